@@ -1,0 +1,325 @@
+#include "Codec932.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "CString.h"
+#include "Mbcs.h"
+
+namespace {
+
+constexpr char16_t kNone = 0xFFFF;
+constexpr char16_t kInvalidPair = 0x30FB;
+
+struct Tables {
+    std::array<char16_t, 256> single{};
+    std::vector<char16_t> pair;     // [lead * 256 + trail] for lead bytes, kNone if unassigned
+    std::vector<std::uint16_t> rev;  // [UTF-16 unit] -> code (1 byte or 2), 0 if none
+    Tables() : pair(65536, kNone), rev(65536, 0) {}
+};
+
+// Converts one code page 932 character through glibc's CP932 table.
+char16_t IconvDecode(iconv_t cd, const unsigned char* in, std::size_t n) {
+    char16_t out[4];
+    char* ip = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
+    char* op = reinterpret_cast<char*>(out);
+    std::size_t il = n, ol = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return kNone;
+    if (sizeof out - ol != 2) return kNone;  // a surrogate pair or several units: not one character
+    return out[0];
+}
+
+unsigned IconvEncode(iconv_t cd, char16_t ch) {
+    unsigned char out[8];
+    char* ip = reinterpret_cast<char*>(&ch);
+    char* op = reinterpret_cast<char*>(out);
+    std::size_t il = 2, ol = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
+    const std::size_t n = sizeof out - ol;
+    if (n == 1) return out[0];
+    if (n == 2) return (out[0] << 8) | out[1];
+    return 0;
+}
+
+const Tables& GetTables() {
+    static const std::unique_ptr<Tables> tables = [] {
+        auto t = std::make_unique<Tables>();
+        iconv_t dec = iconv_open("UTF-16LE", "CP932");
+        iconv_t enc = iconv_open("CP932", "UTF-16LE");
+        if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("the CP932 converter of the C library is missing");
+        for (unsigned b = 0; b < 256; ++b) {
+            unsigned char c = static_cast<unsigned char>(b);
+            char16_t u = kNone;
+            if (b < 0x80) u = static_cast<char16_t>(b);
+            else if (b == 0x80) u = 0x0080;
+            else if (b == 0xA0) u = 0xF8F0;
+            else if (b >= 0xA1 && b <= 0xDF) u = static_cast<char16_t>(0xFF61 + (b - 0xA1));
+            else if (b >= 0xFD) u = static_cast<char16_t>(0xF8F1 + (b - 0xFD));
+            else if (!IsLeadByte932(c)) u = IconvDecode(dec, &c, 1);
+            t->single[b] = u;
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLeadByte932(static_cast<unsigned char>(lead))) continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F) continue;
+                const unsigned char in[2] = {static_cast<unsigned char>(lead),
+                                             static_cast<unsigned char>(trail)};
+                t->pair[(lead << 8) | trail] = IconvDecode(dec, in, 2);
+            }
+        }
+        // The reverse table takes the C library's choice for each character only when that
+        // choice decodes back to the same character.
+        for (unsigned b = 0; b < 256; ++b)
+            if (t->single[b] != kNone && t->rev[t->single[b]] == 0) t->rev[t->single[b]] = b;
+        t->rev[0] = 0;
+        std::vector<bool> seen(65536, false);
+        for (unsigned code = 0x8100; code <= 0xFCFF; ++code) {
+            const char16_t u = t->pair[code];
+            if (u == kNone || seen[u]) continue;
+            seen[u] = true;
+            const unsigned back = IconvEncode(enc, u);
+            if (back >= 0x100 && t->pair[back] == u) t->rev[u] = static_cast<std::uint16_t>(back);
+            else if (t->rev[u] == 0) t->rev[u] = static_cast<std::uint16_t>(code);
+        }
+        iconv_close(dec);
+        iconv_close(enc);
+        return t;
+    }();
+    return *tables;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at s[i]; returns the code point, or U+FFFD for a bad sequence, and
+// advances i past what it consumed (at least one byte).
+char32_t NextUtf8(std::string_view s, std::size_t& i, bool& bad) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    bad = false;
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int n;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
+    else { ++i; bad = true; return 0xFFFD; }
+    std::size_t j = i + 1;
+    for (int k = 0; k < n; ++k, ++j) {
+        if (j >= s.size() || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) {
+            i = j;
+            bad = true;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
+    }
+    i = j;
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        bad = true;
+        return 0xFFFD;
+    }
+    return cp;
+}
+
+}  // namespace
+
+namespace cp932 {
+
+char16_t DecodeChar(unsigned code) {
+    const Tables& t = GetTables();
+    if (code < 0x100) return t.single[code];
+    if (code > 0xFFFF) return kNone;
+    return t.pair[code];
+}
+
+unsigned EncodeChar(char16_t ch) {
+    if (ch == 0) return 0;
+    return GetTables().rev[ch];
+}
+
+std::u16string ToUtf16(std::string_view bytes, int* unmapped) {
+    const Tables& t = GetTables();
+    std::u16string out;
+    out.reserve(bytes.size());
+    int lost = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out += static_cast<char16_t>(c);
+            ++i;
+            continue;
+        }
+        if (IsLeadByte932(c)) {
+            if (i + 1 < bytes.size() && IsTrailByte932(static_cast<unsigned char>(bytes[i + 1]))) {
+                const char16_t u = t.pair[(c << 8) | static_cast<unsigned char>(bytes[i + 1])];
+                if (u == kNone) {
+                    out += kInvalidPair;
+                    ++lost;
+                } else {
+                    out += u;
+                }
+                i += 2;
+            } else {
+                // A lead byte without a trail byte: the next byte stays a character of its own.
+                out += kInvalidPair;
+                ++lost;
+                ++i;
+            }
+            continue;
+        }
+        const char16_t u = t.single[c];
+        if (u == kNone) {
+            out += kInvalidPair;
+            ++lost;
+        } else {
+            out += u;
+        }
+        ++i;
+    }
+    if (unmapped) *unmapped = lost;
+    return out;
+}
+
+std::string FromUtf16(std::u16string_view text, int* unmapped) {
+    const Tables& t = GetTables();
+    std::string out;
+    out.reserve(text.size() * 2);
+    int lost = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            ++i;  // a character beyond the BMP: never in code page 932
+            out += '?';
+            ++lost;
+            continue;
+        }
+        const unsigned code = t.rev[u];
+        if (code == 0) {
+            out += '?';
+            ++lost;
+        } else if (code < 0x100) {
+            out += static_cast<char>(code);
+        } else {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        }
+    }
+    if (unmapped) *unmapped = lost;
+    return out;
+}
+
+std::string ToUtf8(std::string_view bytes, int* unmapped) {
+    return utf::Utf16ToUtf8(ToUtf16(bytes, unmapped));
+}
+
+std::string FromUtf8(std::string_view utf8, int* unmapped) {
+    const Tables& t = GetTables();
+    std::string out;
+    out.reserve(utf8.size());
+    int lost = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        bool bad;
+        const char32_t cp = NextUtf8(utf8, i, bad);
+        const unsigned code = (bad || cp > 0xFFFF) ? 0 : t.rev[cp];
+        if (code == 0) {
+            out += '?';
+            ++lost;
+        } else if (code < 0x100) {
+            out += static_cast<char>(code);
+        } else {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        }
+    }
+    if (unmapped) *unmapped = lost;
+    return out;
+}
+
+}  // namespace cp932
+
+namespace utf {
+
+std::u16string Utf8ToUtf16(std::string_view utf8, int* invalid) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    int badCount = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        bool bad;
+        const char32_t cp = NextUtf8(utf8, i, bad);
+        if (bad) ++badCount;
+        if (cp >= 0x10000) {
+            const char32_t v = cp - 0x10000;
+            out += static_cast<char16_t>(0xD800 + (v >> 10));
+            out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    if (invalid) *invalid = badCount;
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+}  // namespace utf
+
+CString CStringFromUtf8(std::string_view utf8, int* unmapped) {
+    return CString(cp932::FromUtf8(utf8, unmapped));
+}
+
+std::string CStringToUtf8(const CString& text, int* unmapped) {
+    return cp932::ToUtf8(text.View(), unmapped);
+}

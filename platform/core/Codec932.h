@@ -1,0 +1,48 @@
+#pragma once
+// The code page 932 codec, as Windows converts: code page 932 bytes <-> UTF-16 <-> UTF-8.
+// Every conversion can report how many characters it could not map ('unmapped' may be null):
+// an invalid or unassigned two-byte pair decodes to U+30FB and counts; a character that code
+// page 932 cannot hold encodes to '?' and counts; an invalid UTF-8 sequence counts once.
+#include <string>
+#include <string_view>
+
+class CString;
+
+namespace cp932 {
+
+// Decodes code page 932 bytes to UTF-16.
+std::u16string ToUtf16(std::string_view bytes, int* unmapped = nullptr);
+// Encodes UTF-16 to code page 932 bytes. A character is taken only when it decodes back to
+// itself, so U+301C is not taken for U+FF5E.
+std::string FromUtf16(std::u16string_view text, int* unmapped = nullptr);
+// Code page 932 bytes to UTF-8, and back.
+std::string ToUtf8(std::string_view bytes, int* unmapped = nullptr);
+std::string FromUtf8(std::string_view utf8, int* unmapped = nullptr);
+
+// The UTF-16 code of one code page 932 character code (a byte, or lead * 256 + trail);
+// 0xFFFF when it has none.
+char16_t DecodeChar(unsigned code);
+// The code page 932 code of one UTF-16 character (a byte, or lead * 256 + trail); 0 when none.
+unsigned EncodeChar(char16_t ch);
+
+}  // namespace cp932
+
+namespace utf {
+
+// UTF-8 <-> UTF-16; invalid UTF-8 sequences become U+FFFD and are counted, lone surrogates
+// become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8, int* invalid = nullptr);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+}  // namespace utf
+
+// The program's own Japanese texts are UTF-8 literals in the sources; these convert them.
+CString CStringFromUtf8(std::string_view utf8, int* unmapped = nullptr);
+std::string CStringToUtf8(const CString& text, int* unmapped = nullptr);
+
+// SJ("text"): a UTF-8 literal of the program converted to code page 932 once, on first use.
+#define SJ(literal)                                                   \
+    ([]() -> const CString& {                                         \
+        static const CString sj_converted = ::CStringFromUtf8(literal); \
+        return sj_converted;                                          \
+    }())

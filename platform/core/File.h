@@ -1,0 +1,163 @@
+#pragma once
+// CFile, CMemFile and CStdioFile over Linux files. Paths are code page 932 texts converted to
+// UTF-8 at the system call.
+//
+// Writing a file with modeCreate (and without modeNoTruncate) never destroys the previous
+// version before the new one is complete: the bytes go to a temporary file in the same folder,
+// and Close() checks, syncs and renames it into place, then syncs the folder. Abort(), or
+// destroying the object without Close(), throws the temporary file away and leaves the old file
+// as it was.
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "CString.h"
+#include "Exceptions.h"
+#include "WinTypes.h"
+
+struct CFileStatus {
+    std::time_t m_ctime = 0;
+    std::time_t m_mtime = 0;
+    std::time_t m_atime = 0;
+    ULONGLONG m_size = 0;
+    BYTE m_attribute = 0;  // FILE_ATTRIBUTE_READONLY, _DIRECTORY, ...
+    CString m_szFullName;
+};
+
+class CFile {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
+        // Our own: write in place, without the temporary file (for appending and logs).
+        modeInPlace = 0x10000,
+    };
+    enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
+    static constexpr int hFileNull = -1;
+
+    CFile();
+    CFile(LPCTSTR lpszFileName, UINT nOpenFlags);  // throws CFileException
+    virtual ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+    virtual UINT Read(void* lpBuf, UINT nCount);
+    virtual void Write(const void* lpBuf, UINT nCount);
+    virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
+    void SeekToBegin() { Seek(0, begin); }
+    ULONGLONG SeekToEnd() { return Seek(0, end); }
+    virtual ULONGLONG GetLength() const;
+    virtual void SetLength(ULONGLONG dwNewLen);
+    virtual ULONGLONG GetPosition() const;
+    virtual void Flush();
+    virtual void Close();
+    virtual void Abort();
+    BOOL IsOpen() const { return m_hFile != hFileNull; }
+
+    CString GetFilePath() const { return m_strFileName; }
+    CString GetFileName() const;
+    CString GetFileTitle() const;
+    BOOL GetStatus(CFileStatus& rStatus) const;
+
+    static BOOL GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus);
+    static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);  // throws CFileException
+    static void Remove(LPCTSTR lpszFileName);                       // throws CFileException
+
+    int m_hFile;
+
+protected:
+    [[noreturn]] void ThrowErrno(int err) const;
+    void WriteRaw(const void* p, std::size_t n);
+    void ResetState();
+
+    CString m_strFileName;
+    std::string m_fsTarget;  // the file that Close() replaces, when writing through a temporary
+    std::string m_fsTemp;
+    bool m_throwOnError = true;
+};
+
+// A file held in memory, for archives of clipboard data and for tests.
+class CMemFile : public CFile {
+public:
+    CMemFile();
+    explicit CMemFile(std::vector<unsigned char> bytes);
+    ~CMemFile() override;
+
+    BOOL Open(LPCTSTR, UINT, CFileException* = nullptr) override { return FALSE; }
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    ULONGLONG GetLength() const override { return m_data.size(); }
+    void SetLength(ULONGLONG dwNewLen) override;
+    ULONGLONG GetPosition() const override { return m_pos; }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+    const std::vector<unsigned char>& Bytes() const { return m_data; }
+    std::vector<unsigned char> Detach();
+
+private:
+    std::vector<unsigned char> m_data;
+    std::size_t m_pos = 0;
+};
+
+// A buffered file. In text mode (the default, unless typeBinary is given) CR LF on disk is LF in
+// memory and back, and the byte 0x1A ends reading, as on Windows.
+class CStdioFile : public CFile {
+public:
+    CStdioFile();
+    CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags);  // throws CFileException
+    ~CStdioFile() override;
+
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    ULONGLONG GetLength() const override;
+    ULONGLONG GetPosition() const override;
+    void Flush() override;
+    void Close() override;
+    void Abort() override;
+
+    // Reads the next line without its line end; FALSE at the end of the file.
+    BOOL ReadString(CString& rString);
+    // Reads at most nMax - 1 bytes of the next line, keeping its LF; null at the end of the file.
+    LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
+    void WriteString(LPCTSTR lpsz);
+    void WriteString(const CString& s) { WriteText(s.GetString(), s.GetLength()); }
+    void WriteText(const char* p, std::size_t n);
+
+    BOOL IsTextMode() const { return m_text; }
+
+private:
+    int GetByte();   // next byte after text conversion, or -1 at the end
+    int PeekRaw();   // next raw byte without consuming it, or -1
+    bool FillRead();
+    void FlushWrite();
+
+    bool m_text = true;
+    bool m_eof = false;  // text mode met 0x1A
+    std::vector<char> m_rbuf;
+    std::size_t m_rpos = 0;
+    std::size_t m_rend = 0;
+    std::string m_wbuf;
+};
+
+namespace platform_testing {
+// Makes every file write fail with the given errno once this many more bytes have been written
+// (a full disk part-way through a save); a negative count turns the failure off.
+void FailWritesAfter(long long bytes, int err);
+}  // namespace platform_testing

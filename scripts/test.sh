@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds the normal and the sanitizer configuration, and runs every test in both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+./scripts/build.sh release
+ctest --test-dir build --output-on-failure -j "$jobs"
+./scripts/build.sh asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
