@@ -1,0 +1,1 @@
+// The foundation library's sources are added beside this file.
