@@ -51,12 +51,12 @@ IHostServices& GetHostServices() { return g_host ? *g_host : g_stderrHost; }
 
 int DefaultMessageBoxButton(UINT type) {
     static const int kButtons[][3] = {
-        {IDOK, 0, 0},                 // MB_OK
-        {IDOK, IDCANCEL, 0},          // MB_OKCANCEL
-        {IDABORT, IDRETRY, IDIGNORE}, // MB_ABORTRETRYIGNORE
-        {IDYES, IDNO, IDCANCEL},      // MB_YESNOCANCEL
-        {IDYES, IDNO, 0},             // MB_YESNO
-        {IDRETRY, IDCANCEL, 0},       // MB_RETRYCANCEL
+        {IDOK, 0, 0},                  // MB_OK
+        {IDOK, IDCANCEL, 0},           // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE},  // MB_ABORTRETRYIGNORE
+        {IDYES, IDNO, IDCANCEL},       // MB_YESNOCANCEL
+        {IDYES, IDNO, 0},              // MB_YESNO
+        {IDRETRY, IDCANCEL, 0},        // MB_RETRYCANCEL
     };
     const UINT set = type & MB_TYPEMASK;
     if (set >= sizeof kButtons / sizeof kButtons[0]) return IDOK;

@@ -65,9 +65,12 @@ bool ReadValue(const Json::Value& v, ProfileValue& out) {
         const auto it = v.begin();
         if (!it->isString()) return false;
         const std::string member = it.name();
-        if (member == "binary") out.type = ProfileValue::Binary;
-        else if (member == "text_cp932") out.type = ProfileValue::Text;
-        else return false;
+        if (member == "binary")
+            out.type = ProfileValue::Binary;
+        else if (member == "text_cp932")
+            out.type = ProfileValue::Text;
+        else
+            return false;
         if (!FromHex(it->asString(), out.bytes)) return false;
         return out.type == ProfileValue::Binary || out.bytes.find('\0') == std::string::npos;
     }
@@ -123,7 +126,8 @@ std::string NameToUtf8(const std::string& name) {
 
 Json::Value WriteValue(const ProfileValue& value) {
     switch (value.type) {
-        case ProfileValue::Number: return Json::Value(Json::UInt(value.number));
+        case ProfileValue::Number:
+            return Json::Value(Json::UInt(value.number));
         case ProfileValue::Text: {
             std::string utf8;
             if (Cp932ToUtf8Exactly(value.bytes, utf8)) return Json::Value(utf8);
@@ -148,7 +152,8 @@ Json::Value WriteKey(const Key& key) {
     }
     if (!key.values.empty()) {
         Json::Value& values = obj["values"] = Json::Value(Json::objectValue);
-        for (const auto& [folded, nv] : key.values) values[NameToUtf8(nv.name)] = WriteValue(nv.value);
+        for (const auto& [folded, nv] : key.values)
+            values[NameToUtf8(nv.name)] = WriteValue(nv.value);
     }
     return obj;
 }
@@ -160,7 +165,8 @@ std::string FoldProfileName(std::string_view name) {
     const int n = static_cast<int>(folded.size());
     for (int i = 0; i < n;) {
         const int len = CharLen932(folded.data() + i, n - i);
-        if (len == 1 && folded[i] >= 'A' && folded[i] <= 'Z') folded[i] = static_cast<char>(folded[i] + 32);
+        if (len == 1 && folded[i] >= 'A' && folded[i] <= 'Z')
+            folded[i] = static_cast<char>(folded[i] + 32);
         i += len;
     }
     return folded;

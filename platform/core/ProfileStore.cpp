@@ -72,9 +72,12 @@ int WriteAtomically(const std::string& target, const std::string& text) {
     int err = 0;
     for (std::size_t done = 0; done < text.size() && !err;) {
         const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w > 0) done += static_cast<std::size_t>(w);
-        else if (w == 0) err = ENOSPC;
-        else if (errno != EINTR) err = errno;
+        if (w > 0)
+            done += static_cast<std::size_t>(w);
+        else if (w == 0)
+            err = ENOSPC;
+        else if (errno != EINTR)
+            err = errno;
     }
     if (!err && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
@@ -108,7 +111,8 @@ int SetAside(const std::string& target) {
 }
 
 LONG ErrorFromErrno(int err) {
-    return (err == EACCES || err == EPERM || err == EROFS) ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
+    return (err == EACCES || err == EPERM || err == EROFS) ? ERROR_ACCESS_DENIED
+                                                           : ERROR_WRITE_FAULT;
 }
 
 // The lock that orders the writes of every running instance; closing the file releases it.
@@ -175,7 +179,8 @@ bool StorableName(std::string_view name) {
 }
 
 bool StorablePath(int root, const KeyPath& path) {
-    if (root < 0 || root >= kProfileRootCount || path.size() > CProfileStore::kMaxKeyDepth) return false;
+    if (root < 0 || root >= kProfileRootCount || path.size() > CProfileStore::kMaxKeyDepth)
+        return false;
     for (const std::string& name : path)
         if (name.empty() || !StorableName(name)) return false;
     return true;
@@ -215,7 +220,8 @@ CProfileStore::Loaded CProfileStore::LoadFile(const std::string& fsPath) {
     }
     out.state = LoadState::Damaged;
     if (static_cast<std::size_t>(out.id.size) > kMaxFileBytes) return out;
-    const int fd = ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // never wait on a pipe
+    const int fd =
+        ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // never wait on a pipe
     if (fd < 0) return out;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -246,8 +252,9 @@ void CProfileStore::NoteDamaged(const FileId& id) {
 void CProfileStore::ShowPendingNotice() {
     if (!m_noticePending) return;
     m_noticePending = false;
-    CString text = SJ("設定ファイルを読み込めませんでした。既定の設定を使います。"
-                      "このファイルは次に設定を保存するときに名前の末尾に .broken を付けて残します。");
+    CString text =
+        SJ("設定ファイルを読み込めませんでした。既定の設定を使います。"
+           "このファイルは次に設定を保存するときに名前の末尾に .broken を付けて残します。");
     text += " - ";
     text += CStringFromUtf8(m_path);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -283,7 +290,8 @@ LONG CProfileStore::Mutate(F change) {
         if (rc == ERROR_SUCCESS && changed) {
             const std::string text = WriteProfileJson(loaded.tree);
             int err = text.size() > kMaxFileBytes ? EFBIG : 0;
-            if (!err && loaded.state == LoadState::Damaged && loaded.id.exists) err = SetAside(target);
+            if (!err && loaded.state == LoadState::Damaged && loaded.id.exists)
+                err = SetAside(target);
             if (!err) err = WriteAtomically(target, text);
             if (err) {
                 rc = ErrorFromErrno(err);
@@ -327,7 +335,8 @@ bool CProfileStore::KeyExists(int root, const KeyPath& path) {
     return FindKey(Current(), root, path) != nullptr;
 }
 
-std::optional<ProfileValue> CProfileStore::QueryValue(int root, const KeyPath& path, std::string_view name) {
+std::optional<ProfileValue> CProfileStore::QueryValue(int root, const KeyPath& path,
+                                                      std::string_view name) {
     const Key* key = FindKey(Current(), root, path);
     if (!key) return std::nullopt;
     const auto it = key->values.find(FoldProfileName(name));
@@ -335,7 +344,8 @@ std::optional<ProfileValue> CProfileStore::QueryValue(int root, const KeyPath& p
     return it->second.value;
 }
 
-std::optional<std::pair<std::string, ProfileValue>> CProfileStore::EnumValue(int root, const KeyPath& path,
+std::optional<std::pair<std::string, ProfileValue>> CProfileStore::EnumValue(int root,
+                                                                             const KeyPath& path,
                                                                              std::size_t index) {
     const Key* key = FindKey(Current(), root, path);
     if (!key || index >= key->values.size()) return std::nullopt;
@@ -343,7 +353,8 @@ std::optional<std::pair<std::string, ProfileValue>> CProfileStore::EnumValue(int
     return std::make_pair(nv.name, nv.value);
 }
 
-std::optional<std::string> CProfileStore::EnumKey(int root, const KeyPath& path, std::size_t index) {
+std::optional<std::string> CProfileStore::EnumKey(int root, const KeyPath& path,
+                                                  std::size_t index) {
     const Key* key = FindKey(Current(), root, path);
     if (!key || index >= key->keys.size()) return std::nullopt;
     return std::next(key->keys.begin(), static_cast<std::ptrdiff_t>(index))->second.name;
@@ -358,8 +369,8 @@ LONG CProfileStore::CreateKey(int root, const KeyPath& path) {
     });
 }
 
-LONG CProfileStore::SetValue(int root, const KeyPath& path, std::string_view name, const ProfileValue& value,
-                             bool createKey) {
+LONG CProfileStore::SetValue(int root, const KeyPath& path, std::string_view name,
+                             const ProfileValue& value, bool createKey) {
     if (!StorablePath(root, path) || !StorableName(name)) return ERROR_INVALID_PARAMETER;
     if (value.type == ProfileValue::Text && value.bytes.find('\0') != std::string::npos)
         return ERROR_INVALID_PARAMETER;
@@ -437,6 +448,7 @@ CProfileStore& GetProfileStore() {
 
 namespace platform_testing {
 void SetProfileStorePath(const std::string& fsPath) {
-    Instance() = std::make_unique<CProfileStore>(fsPath.empty() ? DefaultProfileStorePath() : fsPath);
+    Instance() =
+        std::make_unique<CProfileStore>(fsPath.empty() ? DefaultProfileStorePath() : fsPath);
 }
 }  // namespace platform_testing

@@ -49,8 +49,8 @@ public:
     explicit CProfileStore(std::string fsPath);
     const std::string& Path() const { return m_path; }
 
-    // ---- The application profile: HKEY_CURRENT_USER\Software\Haskoworks\QUELT for Windows\<section>.
-    // A value of another type than asked for reads as the default.
+    // ---- The application profile: HKEY_CURRENT_USER\Software\Haskoworks\QUELT for
+    // Windows\<section>. A value of another type than asked for reads as the default.
     UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
     CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
     // On success *ppData is a new[] block of *pBytes bytes that the caller deletes.

@@ -23,7 +23,8 @@ UINT CProfileStore::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nD
     return static_cast<UINT>(nDefault);
 }
 
-CString CProfileStore::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) {
+CString CProfileStore::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry,
+                                        LPCTSTR lpszDefault) {
     if (lpszSection && lpszEntry) {
         const auto value = QueryValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry);
         if (value && value->type == ProfileValue::Text) return CString(value->bytes);
@@ -31,7 +32,8 @@ CString CProfileStore::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, 
     return CString(lpszDefault);
 }
 
-BOOL CProfileStore::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, BYTE** ppData, UINT* pBytes) {
+BOOL CProfileStore::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, BYTE** ppData,
+                                     UINT* pBytes) {
     if (!ppData || !pBytes) return FALSE;
     *ppData = nullptr;
     *pBytes = 0;
@@ -48,7 +50,8 @@ BOOL CProfileStore::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int 
     if (!lpszSection || !lpszEntry) return FALSE;
     ProfileValue value;
     value.number = static_cast<DWORD>(nValue);
-    return SetValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry, value, true) == ERROR_SUCCESS;
+    return SetValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry, value, true) ==
+           ERROR_SUCCESS;
 }
 
 BOOL CProfileStore::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue) {
@@ -58,17 +61,22 @@ BOOL CProfileStore::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, L
         if (CProfileStore::SplitPath(lpszSection).empty()) return FALSE;
         return DeleteKey(kProfileCurrentUser, SectionPath(lpszSection)) == ERROR_SUCCESS;
     }
-    if (!lpszValue) return DeleteValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry) == ERROR_SUCCESS;
+    if (!lpszValue)
+        return DeleteValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry) ==
+               ERROR_SUCCESS;
     ProfileValue value;
     value.type = ProfileValue::Text;
     value.bytes = lpszValue;
-    return SetValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry, value, true) == ERROR_SUCCESS;
+    return SetValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry, value, true) ==
+           ERROR_SUCCESS;
 }
 
-BOOL CProfileStore::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes) {
+BOOL CProfileStore::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData,
+                                       UINT nBytes) {
     if (!lpszSection || !lpszEntry || (!pData && nBytes)) return FALSE;
     ProfileValue value;
     value.type = ProfileValue::Binary;
     if (nBytes) value.bytes.assign(reinterpret_cast<const char*>(pData), nBytes);
-    return SetValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry, value, true) == ERROR_SUCCESS;
+    return SetValue(kProfileCurrentUser, SectionPath(lpszSection), lpszEntry, value, true) ==
+           ERROR_SUCCESS;
 }

@@ -42,11 +42,14 @@ HKEY NewHandle(OpenKey key) {
 OpenKey Below(const OpenKey& base, LPCTSTR lpSubKey) {
     OpenKey key = base;
     if (lpSubKey)
-        for (std::string& name : CProfileStore::SplitPath(lpSubKey)) key.path.push_back(std::move(name));
+        for (std::string& name : CProfileStore::SplitPath(lpSubKey))
+            key.path.push_back(std::move(name));
     return key;
 }
 
-std::string NameOf(LPCTSTR lpValueName) { return lpValueName ? std::string(lpValueName) : std::string(); }
+std::string NameOf(LPCTSTR lpValueName) {
+    return lpValueName ? std::string(lpValueName) : std::string();
+}
 
 // A value as the registry hands it out.
 std::string DataOf(const ProfileValue& value, DWORD& type) {
@@ -55,7 +58,8 @@ std::string DataOf(const ProfileValue& value, DWORD& type) {
             type = REG_DWORD;
             const DWORD n = value.number;
             const char bytes[4] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
-                                   static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
+                                   static_cast<char>((n >> 16) & 0xFF),
+                                   static_cast<char>((n >> 24) & 0xFF)};
             return std::string(bytes, 4);
         }
         case ProfileValue::Text:
@@ -74,8 +78,10 @@ LONG CopyData(const std::string& data, LPBYTE lpData, LPDWORD lpcbData) {
     if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
     LONG rc = ERROR_SUCCESS;
     if (lpData) {
-        if (*lpcbData < data.size()) rc = ERROR_MORE_DATA;
-        else std::memcpy(lpData, data.data(), data.size());
+        if (*lpcbData < data.size())
+            rc = ERROR_MORE_DATA;
+        else
+            std::memcpy(lpData, data.data(), data.size());
     }
     if (lpcbData) *lpcbData = static_cast<DWORD>(data.size());
     return rc;
@@ -109,10 +115,12 @@ LONG RegOpenKey(HKEY hKey, LPCTSTR lpSubKey, PHKEY phkResult) {
 
 LONG RegCloseKey(HKEY hKey) {
     if (hKey == HKEY_CURRENT_USER || hKey == HKEY_CLASSES_ROOT) return ERROR_SUCCESS;
-    return Handles().erase(reinterpret_cast<std::uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return Handles().erase(reinterpret_cast<std::uintptr_t>(hKey)) ? ERROR_SUCCESS
+                                                                   : ERROR_INVALID_HANDLE;
 }
 
-LONG RegSetValueEx(HKEY hKey, LPCTSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+LONG RegSetValueEx(HKEY hKey, LPCTSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
+                   DWORD cbData) {
     OpenKey key;
     if (!Resolve(hKey, key)) return ERROR_INVALID_HANDLE;
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
@@ -126,7 +134,8 @@ LONG RegSetValueEx(HKEY hKey, LPCTSTR lpValueName, DWORD, DWORD dwType, const BY
         case REG_DWORD:
             if (cbData != 4) return ERROR_INVALID_PARAMETER;
             value.number = static_cast<DWORD>(lpData[0]) | (static_cast<DWORD>(lpData[1]) << 8) |
-                           (static_cast<DWORD>(lpData[2]) << 16) | (static_cast<DWORD>(lpData[3]) << 24);
+                           (static_cast<DWORD>(lpData[2]) << 16) |
+                           (static_cast<DWORD>(lpData[3]) << 24);
             break;
         case REG_BINARY:
             value.type = ProfileValue::Binary;
@@ -138,12 +147,14 @@ LONG RegSetValueEx(HKEY hKey, LPCTSTR lpValueName, DWORD, DWORD dwType, const BY
     return GetProfileStore().SetValue(key.root, key.path, NameOf(lpValueName), value, false);
 }
 
-LONG RegQueryValueEx(HKEY hKey, LPCTSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+LONG RegQueryValueEx(HKEY hKey, LPCTSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
+                     LPDWORD lpcbData) {
     OpenKey key;
     if (!Resolve(hKey, key)) return ERROR_INVALID_HANDLE;
     CProfileStore& store = GetProfileStore();
     const auto value = store.QueryValue(key.root, key.path, NameOf(lpValueName));
-    if (!value) return store.KeyExists(key.root, key.path) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    if (!value)
+        return store.KeyExists(key.root, key.path) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
     DWORD type;
     const std::string data = DataOf(*value, type);
     if (lpType) *lpType = type;
@@ -157,7 +168,8 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPTSTR lpValueName, LPDWORD lpcchVal
     if (!lpValueName || !lpcchValueName) return ERROR_INVALID_PARAMETER;
     CProfileStore& store = GetProfileStore();
     const auto entry = store.EnumValue(key.root, key.path, dwIndex);
-    if (!entry) return store.KeyExists(key.root, key.path) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+    if (!entry)
+        return store.KeyExists(key.root, key.path) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
     const std::string& name = entry->first;
     if (*lpcchValueName < name.size() + 1) return ERROR_MORE_DATA;
     std::memcpy(lpValueName, name.c_str(), name.size() + 1);

@@ -26,7 +26,8 @@ TEST(HostServicesTest, DefaultButtonFollowsTheButtonSetAndDefButtonFlag) {
         {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
         {MB_RETRYCANCEL | MB_DEFBUTTON3, IDRETRY},
     };
-    for (const Case& c : cases) EXPECT_EQ(DefaultMessageBoxButton(c.type), c.expected) << std::hex << c.type;
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultMessageBoxButton(c.type), c.expected) << std::hex << c.type;
 }
 
 TEST(HostServicesTest, WithoutHostTheMessageGoesToStderrAndGetsItsDefault) {

@@ -23,7 +23,8 @@ protected:
         dir = tmpl;
         path = dir + "/quelt/profile.json";
         platform_testing::SetProfileStorePath(path);
-        host.OnUnscripted([](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
+        host.OnUnscripted(
+            [](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
     }
     void TearDown() override {
         std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'").c_str());
@@ -41,7 +42,8 @@ protected:
         std::vector<std::string> names;
         if (DIR* d = ::opendir(folder.c_str())) {
             while (const dirent* e = ::readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                    names.push_back(e->d_name);
             ::closedir(d);
         }
         std::sort(names.begin(), names.end());

@@ -68,7 +68,8 @@ TEST_F(ProfileStoreTest, NamesCompareWithoutCaseAndKeepTheirFirstCase) {
     EXPECT_EQ(Store().GetProfileInt("System", "ListDirect", 0), 2u);
 
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "software\\haskoworks\\quelt for windows", &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "software\\haskoworks\\quelt for windows", &key),
+              ERROR_SUCCESS);
     char name[64];
     ASSERT_EQ(RegEnumKey(key, 0, name, sizeof name), ERROR_SUCCESS);
     EXPECT_STREQ(name, "System");
@@ -76,7 +77,8 @@ TEST_F(ProfileStoreTest, NamesCompareWithoutCaseAndKeepTheirFirstCase) {
     HKEY section = nullptr;
     ASSERT_EQ(RegOpenKey(key, "system", &section), ERROR_SUCCESS);
     DWORD len = sizeof name;
-    ASSERT_EQ(RegEnumValue(section, 0, name, &len, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegEnumValue(section, 0, name, &len, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
     EXPECT_STREQ(name, "ListDirect");
     RegCloseKey(section);
     RegCloseKey(key);
@@ -112,10 +114,14 @@ TEST_F(ProfileStoreTest, TextsKeepTheirExactBytes) {
         "\"quoted\" ; \\ {\"a\":1}",  // JSON's own characters
     };
     for (std::size_t i = 0; i < std::size(texts); ++i)
-        ASSERT_TRUE(Store().WriteProfileString("Texts", std::to_string(i).c_str(), texts[i].c_str())) << i;
+        ASSERT_TRUE(
+            Store().WriteProfileString("Texts", std::to_string(i).c_str(), texts[i].c_str()))
+            << i;
     CProfileStore fresh(path);
     for (std::size_t i = 0; i < std::size(texts); ++i)
-        EXPECT_EQ(fresh.GetProfileString("Texts", std::to_string(i).c_str()).ToStdString(), texts[i]) << i;
+        EXPECT_EQ(fresh.GetProfileString("Texts", std::to_string(i).c_str()).ToStdString(),
+                  texts[i])
+            << i;
 
     const std::string file = Slurp(path);
     EXPECT_NE(file.find("\"住所録\""), std::string::npos);  // UTF-8 where it converts exactly
@@ -143,7 +149,8 @@ TEST_F(ProfileStoreTest, ReadsAHandWrittenFile) {
     ASSERT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, ".QCV", &key), ERROR_SUCCESS);
     char text[32];
     DWORD cb = sizeof text, type = 0;
-    ASSERT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &cb), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &cb),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_SZ);
     EXPECT_STREQ(text, "QueltQCVFileType");
     RegCloseKey(key);
@@ -183,6 +190,56 @@ TEST_F(ProfileStoreTest, AChangeInTheFileIsSeenByTheNextRead) {
     EXPECT_EQ(Store().GetProfileInt("View", "Card", 0), 2u);
 }
 
+TEST_F(ProfileStoreTest, DefaultPathFollowsXdgConfigHome) {
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+    ::setenv("HOME", "/home/someone", 1);
+    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(DefaultProfileStorePath(), "/cfg/quelt/profile.json");
+    ::setenv("XDG_CONFIG_HOME", "relative/cfg", 1);  // not absolute: ignored
+    EXPECT_EQ(DefaultProfileStorePath(), "/home/someone/.config/quelt/profile.json");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(DefaultProfileStorePath(), "/home/someone/.config/quelt/profile.json");
+    savedXdg ? (void)::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1)
+             : (void)::unsetenv("XDG_CONFIG_HOME");
+    savedHome ? (void)::setenv("HOME", home.c_str(), 1) : (void)::unsetenv("HOME");
+}
+
+TEST_F(ProfileStoreTest, AWriteThroughASymbolicLinkKeepsTheLink) {
+    ASSERT_EQ(::mkdir((dir + "/quelt").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir + "/dotfiles").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("../dotfiles/profile.json", path.c_str()), 0);
+    ASSERT_TRUE(Store().WriteProfileInt("System", "MRU", 3));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(CProfileStore(dir + "/dotfiles/profile.json").GetProfileInt("System", "MRU", 0), 3u);
+}
+
+TEST_F(ProfileStoreTest, NothingIsWrittenThatTheStoreCouldNotReadBack) {
+    ASSERT_TRUE(Store().WriteProfileInt("System", "MRU", 3));
+    // A value that would make the file bigger than the store reads.
+    const std::string big(CProfileStore::kMaxFileBytes / 2 + 1, 'x');
+    EXPECT_FALSE(Store().WriteProfileBinary(
+        "System", "Big", reinterpret_cast<const BYTE*>(big.data()), static_cast<UINT>(big.size())));
+    // Keys nested deeper than the store reads.
+    CProfileStore::KeyPath deepest(CProfileStore::kMaxKeyDepth, "k");
+    ProfileValue v;
+    v.type = ProfileValue::Binary;
+    v.bytes = "\x01";
+    EXPECT_EQ(Store().SetValue(kProfileCurrentUser, deepest, "v", v, true), ERROR_SUCCESS);
+    deepest.push_back("k");
+    EXPECT_EQ(Store().SetValue(kProfileCurrentUser, deepest, "v", v, true),
+              ERROR_INVALID_PARAMETER);
+    deepest.pop_back();
+
+    CProfileStore fresh(path);
+    EXPECT_EQ(fresh.QueryValue(kProfileCurrentUser, deepest, "V"), v);
+    EXPECT_EQ(fresh.GetProfileInt("System", "MRU", 0), 3u);
+    EXPECT_EQ(fresh.GetProfileString("System", "Big", "none"), CString("none"));
+}
+
 // Runs fn in a child process and returns its exit status (0 when fn returned true).
 template <class F>
 int InChild(F fn) {
@@ -215,7 +272,8 @@ TEST_F(ProfileStoreTest, TwoProcessesWritingAtOnceBothKeepTheirValues) {
                 char entry[16];
                 std::snprintf(entry, sizeof entry, "%c%03d", c == 0 ? 'A' : 'B', i);
                 ok = GetProfileStore().WriteProfileInt("Race", entry, i + 1) && ok;
-                ok = GetProfileStore().WriteProfileInt("Race", c == 0 ? "LastA" : "LastB", i + 1) && ok;
+                ok = GetProfileStore().WriteProfileInt("Race", c == 0 ? "LastA" : "LastB", i + 1) &&
+                     ok;
             }
             ::_exit(ok ? 0 : 1);
         }
@@ -277,7 +335,8 @@ TEST_F(ProfileStoreTest, DamagedFileGivesDefaultsOneNoticeAndIsKeptAside) {
         EXPECT_EQ(store.GetProfileInt("System", "MRU", 10), 10u);
         EXPECT_EQ(store.GetProfileString("System", "IniFile", "d"), CString("d"));
         ASSERT_EQ(notices.Questions().size(), 1u);
-        EXPECT_NE(CStringToUtf8(notices.Questions()[0].text).find("設定ファイル"), std::string::npos);
+        EXPECT_NE(CStringToUtf8(notices.Questions()[0].text).find("設定ファイル"),
+                  std::string::npos);
 
         ASSERT_TRUE(store.WriteProfileInt("System", "MRU", 5));
         EXPECT_EQ(store.GetProfileInt("System", "MRU", 10), 5u);
@@ -325,7 +384,8 @@ TEST_F(ProfileStoreTest, AWriteThatFailsPartWayKeepsTheOldFile) {
     EXPECT_EQ(Slurp(path), before);
     EXPECT_EQ(Store().GetProfileString("System", "IniFile"), CString("old"));
     // No temporary file is left behind (the lock file stays).
-    EXPECT_EQ(Listing(dir + "/quelt"), (std::vector<std::string>{"profile.json", "profile.json.lock"}));
+    EXPECT_EQ(Listing(dir + "/quelt"),
+              (std::vector<std::string>{"profile.json", "profile.json.lock"}));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST_F(RegistryTest, CreateOpensOrMakesKeysAndOpenFindsOnlyExistingOnes) {
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Haskoworks", &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, nullptr);
 
-    ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, "qcvfile\\shell\\open\\command", &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, "qcvfile\\shell\\open\\command", &key),
+              ERROR_SUCCESS);
     ASSERT_EQ(SetText(key, nullptr, "quelt \"%1\""), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
@@ -36,9 +37,11 @@ TEST_F(RegistryTest, CreateOpensOrMakesKeysAndOpenFindsOnlyExistingOnes) {
     ASSERT_EQ(RegOpenKey(again, "open\\command", &command), ERROR_SUCCESS);
     char text[64];
     DWORD cb = sizeof text;
-    ASSERT_EQ(RegQueryValueEx(command, "", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &cb), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(command, "", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &cb),
+              ERROR_SUCCESS);
     EXPECT_STREQ(text, "quelt \"%1\"");
-    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "qcvfile", &key), ERROR_FILE_NOT_FOUND);  // another root
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "qcvfile", &key),
+              ERROR_FILE_NOT_FOUND);  // another root
     RegCloseKey(command);
     RegCloseKey(again);
 }
@@ -59,16 +62,19 @@ TEST_F(RegistryTest, QueryGivesTypeAndSizeAndAsksForMoreRoom) {
 
     char small[6];
     cb = sizeof small;
-    EXPECT_EQ(RegQueryValueEx(key, "Name", nullptr, &type, reinterpret_cast<BYTE*>(small), &cb), ERROR_MORE_DATA);
+    EXPECT_EQ(RegQueryValueEx(key, "Name", nullptr, &type, reinterpret_cast<BYTE*>(small), &cb),
+              ERROR_MORE_DATA);
     EXPECT_EQ(cb, 7u);
     char exact[7];
     cb = sizeof exact;
-    ASSERT_EQ(RegQueryValueEx(key, "Name", nullptr, &type, reinterpret_cast<BYTE*>(exact), &cb), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, "Name", nullptr, &type, reinterpret_cast<BYTE*>(exact), &cb),
+              ERROR_SUCCESS);
     EXPECT_STREQ(exact, "abcdef");
 
     DWORD n = 0;
     cb = sizeof n;
-    ASSERT_EQ(RegQueryValueEx(key, "COUNT", nullptr, &type, reinterpret_cast<BYTE*>(&n), &cb), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, "COUNT", nullptr, &type, reinterpret_cast<BYTE*>(&n), &cb),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(n, 0xFFFFFFFEu);
     BYTE got[8];
@@ -105,10 +111,12 @@ TEST_F(RegistryTest, EnumeratesValuesAndKeysInNameOrder) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "LongerName"}));
     DWORD len = 10;  // "LongerName" needs 11 with its zero
-    EXPECT_EQ(RegEnumValue(key, 2, name, &len, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    EXPECT_EQ(RegEnumValue(key, 2, name, &len, nullptr, nullptr, nullptr, nullptr),
+              ERROR_MORE_DATA);
 
     names.clear();
-    for (DWORD i = 0; RegEnumKey(key, i, name, sizeof name) == ERROR_SUCCESS; ++i) names.push_back(name);
+    for (DWORD i = 0; RegEnumKey(key, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+        names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "mid", "zeta"}));
     EXPECT_EQ(RegEnumKey(key, 0, name, 5), ERROR_MORE_DATA);
     RegCloseKey(key);
@@ -129,11 +137,13 @@ TEST_F(RegistryTest, DeletingAKeyTakesItsSubkeysAndLeavesItsHandlesDead) {
     HKEY gone = nullptr;
     EXPECT_EQ(RegOpenKey(key, "Sub\\Deeper", &gone), ERROR_FILE_NOT_FOUND);
     DWORD n = 0, cb = sizeof n;
-    EXPECT_EQ(RegQueryValueEx(deep, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&n), &cb), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryValueEx(deep, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&n), &cb),
+              ERROR_KEY_DELETED);
     EXPECT_EQ(SetNumber(deep, "v", 2), ERROR_KEY_DELETED);
     HKEY child = nullptr;
     EXPECT_EQ(RegCreateKey(deep, "x", &child), ERROR_KEY_DELETED);
-    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\D", &gone), ERROR_SUCCESS);  // the parent stays
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\D", &gone),
+              ERROR_SUCCESS);  // the parent stays
     RegCloseKey(gone);
     RegCloseKey(deep);
     RegCloseKey(key);
@@ -142,10 +152,12 @@ TEST_F(RegistryTest, DeletingAKeyTakesItsSubkeysAndLeavesItsHandlesDead) {
 TEST_F(RegistryTest, ProfileFunctionsAndRegistryShareTheApplicationKey) {
     ASSERT_TRUE(Store().WriteProfileInt("DirMenu", "DirNo", 2));
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Haskoworks\\QUELT for Windows\\DirMenu", &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKey(HKEY_CURRENT_USER, "Software\\Haskoworks\\QUELT for Windows\\DirMenu", &key),
+        ERROR_SUCCESS);
     DWORD n = 0, cb = sizeof n, type = 0;
-    ASSERT_EQ(RegQueryValueEx(key, "DirNo", nullptr, &type, reinterpret_cast<BYTE*>(&n), &cb), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, "DirNo", nullptr, &type, reinterpret_cast<BYTE*>(&n), &cb),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(n, 2u);
     ASSERT_EQ(SetText(key, "Name00", "editor"), ERROR_SUCCESS);
