@@ -50,7 +50,8 @@ std::string XdgFolder(const char* variable, const char* homeDefault) {
 bool MakeFolders(const std::string& path) {
     if (IsFolder(path)) return true;
     const auto slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
+        return false;
     return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(path));
 }
 
@@ -120,13 +121,16 @@ BOOL GetUserConfigFolder(CString& folder) {
 
 BOOL GetSpecialFolderPath(int csidl, CString& folder) {
     switch (csidl) {
-        case CSIDL_PERSONAL: return Result(DocumentsFolder(), folder);
-        case CSIDL_APPDATA: return Result(XdgFolder("XDG_DATA_HOME", "/.local/share"), folder);
+        case CSIDL_PERSONAL:
+            return Result(DocumentsFolder(), folder);
+        case CSIDL_APPDATA:
+            return Result(XdgFolder("XDG_DATA_HOME", "/.local/share"), folder);
         case CSIDL_PROGRAM_FILES: {
             const std::string own = WithoutFinalSlash(FolderOf(ModuleFile()));
             return Result(own.empty() ? own : WithoutFinalSlash(FolderOf(own)), folder);
         }
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 

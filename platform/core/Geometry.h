@@ -148,7 +148,9 @@ public:
     void SetRectEmpty() noexcept { SetRect(0, 0, 0, 0); }
     void CopyRect(LPCRECT r) noexcept { *static_cast<RECT*>(this) = *r; }
 
-    void OffsetRect(LONG dx, LONG dy) noexcept { SetRect(left + dx, top + dy, right + dx, bottom + dy); }
+    void OffsetRect(LONG dx, LONG dy) noexcept {
+        SetRect(left + dx, top + dy, right + dx, bottom + dy);
+    }
     void OffsetRect(POINT p) noexcept { OffsetRect(p.x, p.y); }
     void OffsetRect(SIZE s) noexcept { OffsetRect(s.cx, s.cy); }
     // Moves every edge outwards (Inflate) or inwards (Deflate).

@@ -28,14 +28,19 @@ void ReapFinished() {
 
 INT_PTR ResultFromErrno(int err) {
     switch (err) {
-        case ENOENT: return SE_ERR_FNF;
-        case ENOTDIR: return SE_ERR_PNF;
+        case ENOENT:
+            return SE_ERR_FNF;
+        case ENOTDIR:
+            return SE_ERR_PNF;
         case EACCES:
         case EPERM:
-        case EISDIR: return SE_ERR_ACCESSDENIED;
+        case EISDIR:
+            return SE_ERR_ACCESSDENIED;
         case ENOEXEC:
-        case E2BIG: return SE_ERR_BADFORMAT;
-        default: return SE_ERR_OOM;
+        case E2BIG:
+            return SE_ERR_BADFORMAT;
+        default:
+            return SE_ERR_OOM;
     }
 }
 
@@ -70,7 +75,8 @@ INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& p
     sigfillset(&all);
     if (err == 0) err = ::posix_spawnattr_setsigmask(&attr, &none);
     if (err == 0) err = ::posix_spawnattr_setsigdefault(&attr, &all);
-    if (err == 0) err = ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (err == 0)
+        err = ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     if (err == 0) err = ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
     ::posix_spawnattr_destroy(&attr);
     ::posix_spawn_file_actions_destroy(&actions);

@@ -11,11 +11,11 @@
 #include "WinTypes.h"
 
 constexpr INT_PTR PROGRAM_STARTED = 33;
-constexpr INT_PTR SE_ERR_OOM = 0;            // out of memory or resources
-constexpr INT_PTR SE_ERR_FNF = 2;            // no such program (or an empty name)
-constexpr INT_PTR SE_ERR_PNF = 3;            // a folder of the path does not exist
-constexpr INT_PTR SE_ERR_ACCESSDENIED = 5;   // not executable, or no permission
-constexpr INT_PTR SE_ERR_BADFORMAT = 11;     // not a program the system can run
+constexpr INT_PTR SE_ERR_OOM = 0;           // out of memory or resources
+constexpr INT_PTR SE_ERR_FNF = 2;           // no such program (or an empty name)
+constexpr INT_PTR SE_ERR_PNF = 3;           // a folder of the path does not exist
+constexpr INT_PTR SE_ERR_ACCESSDENIED = 5;  // not executable, or no permission
+constexpr INT_PTR SE_ERR_BADFORMAT = 11;    // not a program the system can run
 // Our own: the program name or an argument holds a zero byte or bytes that are no code page 932
 // text, so it cannot be passed unchanged.
 constexpr INT_PTR SE_ERR_BADARGUMENT = 12;

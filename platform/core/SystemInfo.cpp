@@ -42,8 +42,8 @@ BOOL GetUserName(CString& name) {
 DWORD GetTickCount() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    const unsigned long long ms =
-        static_cast<unsigned long long>(ts.tv_sec) * 1000ULL + static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL;
+    const unsigned long long ms = static_cast<unsigned long long>(ts.tv_sec) * 1000ULL +
+                                  static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL;
     return static_cast<DWORD>(ms);
 }
 

@@ -21,8 +21,8 @@ public:
 
     std::time_t GetTime() const noexcept { return m_time; }
     int GetYear() const;
-    int GetMonth() const;      // 1-12
-    int GetDay() const;        // 1-31
+    int GetMonth() const;  // 1-12
+    int GetDay() const;    // 1-31
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;

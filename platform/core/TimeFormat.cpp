@@ -89,32 +89,75 @@ void Expand(std::string& out, const char* f, std::size_t n, const std::tm& t) {
         i += static_cast<std::size_t>(CharLen932(f + i, static_cast<int>(n - i)));
         const int hour12 = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
         switch (c) {
-            case 'a': out += Pick(names.dayShort, t.tm_wday).View(); break;
-            case 'A': out += Pick(names.dayLong, t.tm_wday).View(); break;
-            case 'b': out += Pick(names.monthShort, t.tm_mon).View(); break;
-            case 'B': out += Pick(names.monthLong, t.tm_mon).View(); break;
+            case 'a':
+                out += Pick(names.dayShort, t.tm_wday).View();
+                break;
+            case 'A':
+                out += Pick(names.dayLong, t.tm_wday).View();
+                break;
+            case 'b':
+                out += Pick(names.monthShort, t.tm_mon).View();
+                break;
+            case 'B':
+                out += Pick(names.monthLong, t.tm_mon).View();
+                break;
             case 'c':
                 ExpandFormat(out, alt ? SJ("%Y年%#m月%#d日 %H:%M:%S") : SJ("%Y/%m/%d %H:%M:%S"), t);
                 break;
-            case 'x': ExpandFormat(out, alt ? SJ("%Y年%#m月%#d日") : SJ("%Y/%m/%d"), t); break;
-            case 'X': ExpandFormat(out, SJ("%H:%M:%S"), t); break;
-            case 'd': AppendNumber(out, t.tm_mday, 2, alt); break;
-            case 'H': AppendNumber(out, t.tm_hour, 2, alt); break;
-            case 'I': AppendNumber(out, hour12, 2, alt); break;
-            case 'j': AppendNumber(out, t.tm_yday + 1, 3, alt); break;
-            case 'm': AppendNumber(out, t.tm_mon + 1, 2, alt); break;
-            case 'M': AppendNumber(out, t.tm_min, 2, alt); break;
-            case 'p': out += (t.tm_hour < 12 ? names.am : names.pm).View(); break;
-            case 'S': AppendNumber(out, t.tm_sec, 2, alt); break;
-            case 'U': AppendNumber(out, WeekOfYear(t, 0), 2, alt); break;
-            case 'w': AppendNumber(out, t.tm_wday, 1, alt); break;
-            case 'W': AppendNumber(out, WeekOfYear(t, 1), 2, alt); break;
-            case 'y': AppendNumber(out, ((t.tm_year + 1900) % 100 + 100) % 100, 2, alt); break;
-            case 'Y': AppendNumber(out, t.tm_year + 1900LL, 4, alt); break;
+            case 'x':
+                ExpandFormat(out, alt ? SJ("%Y年%#m月%#d日") : SJ("%Y/%m/%d"), t);
+                break;
+            case 'X':
+                ExpandFormat(out, SJ("%H:%M:%S"), t);
+                break;
+            case 'd':
+                AppendNumber(out, t.tm_mday, 2, alt);
+                break;
+            case 'H':
+                AppendNumber(out, t.tm_hour, 2, alt);
+                break;
+            case 'I':
+                AppendNumber(out, hour12, 2, alt);
+                break;
+            case 'j':
+                AppendNumber(out, t.tm_yday + 1, 3, alt);
+                break;
+            case 'm':
+                AppendNumber(out, t.tm_mon + 1, 2, alt);
+                break;
+            case 'M':
+                AppendNumber(out, t.tm_min, 2, alt);
+                break;
+            case 'p':
+                out += (t.tm_hour < 12 ? names.am : names.pm).View();
+                break;
+            case 'S':
+                AppendNumber(out, t.tm_sec, 2, alt);
+                break;
+            case 'U':
+                AppendNumber(out, WeekOfYear(t, 0), 2, alt);
+                break;
+            case 'w':
+                AppendNumber(out, t.tm_wday, 1, alt);
+                break;
+            case 'W':
+                AppendNumber(out, WeekOfYear(t, 1), 2, alt);
+                break;
+            case 'y':
+                AppendNumber(out, ((t.tm_year + 1900) % 100 + 100) % 100, 2, alt);
+                break;
+            case 'Y':
+                AppendNumber(out, t.tm_year + 1900LL, 4, alt);
+                break;
             case 'z':
-            case 'Z': out += ZoneName(t); break;
-            case '%': out += '%'; break;
-            default: break;  // no conversion: gives nothing
+            case 'Z':
+                out += ZoneName(t);
+                break;
+            case '%':
+                out += '%';
+                break;
+            default:
+                break;  // no conversion: gives nothing
         }
     }
 }

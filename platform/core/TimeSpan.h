@@ -14,7 +14,9 @@ public:
     // Whole days; the hours, minutes and seconds parts of what is left; and the totals.
     constexpr LONG GetDays() const noexcept { return static_cast<LONG>(m_span / 86400); }
     constexpr LONG GetTotalHours() const noexcept { return static_cast<LONG>(m_span / 3600); }
-    constexpr int GetHours() const noexcept { return static_cast<int>(GetTotalHours() - GetDays() * 24); }
+    constexpr int GetHours() const noexcept {
+        return static_cast<int>(GetTotalHours() - GetDays() * 24);
+    }
     constexpr LONG GetTotalMinutes() const noexcept { return static_cast<LONG>(m_span / 60); }
     constexpr int GetMinutes() const noexcept {
         return static_cast<int>(GetTotalMinutes() - GetTotalHours() * 60);
@@ -25,8 +27,12 @@ public:
     }
     constexpr std::time_t GetTimeSpan() const noexcept { return m_span; }
 
-    constexpr CTimeSpan operator+(CTimeSpan o) const noexcept { return CTimeSpan(m_span + o.m_span); }
-    constexpr CTimeSpan operator-(CTimeSpan o) const noexcept { return CTimeSpan(m_span - o.m_span); }
+    constexpr CTimeSpan operator+(CTimeSpan o) const noexcept {
+        return CTimeSpan(m_span + o.m_span);
+    }
+    constexpr CTimeSpan operator-(CTimeSpan o) const noexcept {
+        return CTimeSpan(m_span - o.m_span);
+    }
     constexpr CTimeSpan operator-() const noexcept { return CTimeSpan(-m_span); }
     CTimeSpan& operator+=(CTimeSpan o) noexcept {
         m_span += o.m_span;

@@ -38,7 +38,9 @@ protected:
         }
         std::system(("rm -rf '" + dir + "'").c_str());
     }
-    static void Set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+    static void Set(const char* name, const std::string& value) {
+        ::setenv(name, value.c_str(), 1);
+    }
     static void Unset(const char* name) { ::unsetenv(name); }
     static bool IsFolder(const std::string& path) {
         struct stat st {};
@@ -98,9 +100,10 @@ TEST_F(FoldersTest, SpecialFolders) {
 
     Set("XDG_CONFIG_HOME", dir + "/conf");
     ::mkdir((dir + "/conf").c_str(), 0700);
-    std::ofstream(dir + "/conf/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
-                                                   "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                                   "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xE6\x9B\xB8\"\n";
+    std::ofstream(dir + "/conf/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\n"
+           "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+           "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xE6\x9B\xB8\"\n";
     ASSERT_TRUE(GetSpecialFolderPath(CSIDL_PERSONAL, folder));
     EXPECT_EQ(CStringToUtf8(folder), dir + "/home/文書");
 

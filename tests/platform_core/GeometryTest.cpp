@@ -18,8 +18,8 @@ TEST(Geometry, RectEdgesFollowTheWindowsRules) {
         BOOL inside;
     };
     const PointCase points[] = {
-        {{10, 20}, TRUE},  {{29, 59}, TRUE},  {{30, 40}, FALSE},
-        {{20, 60}, FALSE}, {{9, 40}, FALSE},  {{20, 19}, FALSE},
+        {{10, 20}, TRUE},  {{29, 59}, TRUE}, {{30, 40}, FALSE},
+        {{20, 60}, FALSE}, {{9, 40}, FALSE}, {{20, 19}, FALSE},
     };
     for (const auto& c : points) EXPECT_EQ(r.PtInRect(c.p), c.inside) << c.p.x << "," << c.p.y;
 
@@ -41,31 +41,70 @@ TEST(Geometry, RectEdgesFollowTheWindowsRules) {
 }
 
 TEST(Geometry, RectOperations) {
+    using Op = void (*)(CRect&);
     struct Case {
         const char* what;
-        CRect (*apply)();
+        CRect start;
+        Op op;
         CRect expected;
     };
     const Case cases[] = {
-        {"offset", [] { CRect r(1, 2, 3, 4); r.OffsetRect(10, 20); return r; }, {11, 22, 13, 24}},
-        {"offset by size", [] { CRect r(1, 2, 3, 4); r.OffsetRect(CSize(-1, -2)); return r; }, {0, 0, 2, 2}},
-        {"inflate", [] { CRect r(10, 10, 20, 20); r.InflateRect(2, 3); return r; }, {8, 7, 22, 23}},
-        {"inflate sides", [] { CRect r(10, 10, 20, 20); r.InflateRect(1, 2, 3, 4); return r; }, {9, 8, 23, 24}},
-        {"deflate", [] { CRect r(10, 10, 20, 20); r.DeflateRect(2, 3); return r; }, {12, 13, 18, 17}},
-        {"deflate by rect", [] { CRect r(10, 10, 20, 20); const CRect d(1, 2, 3, 4); r.DeflateRect(d); return r; }, {11, 12, 17, 16}},
-        {"normalize", [] { CRect r(20, 30, 10, 5); r.NormalizeRect(); return r; }, {10, 5, 20, 30}},
-        {"intersect", [] { CRect r; r.IntersectRect(CRect(0, 0, 10, 10), CRect(5, 5, 15, 15)); return r; }, {5, 5, 10, 10}},
-        {"touching edges do not intersect", [] { CRect r(1, 1, 2, 2); r.IntersectRect(CRect(0, 0, 10, 10), CRect(10, 0, 20, 10)); return r; }, {0, 0, 0, 0}},
-        {"union", [] { CRect r; r.UnionRect(CRect(0, 0, 10, 10), CRect(5, 5, 15, 15)); return r; }, {0, 0, 15, 15}},
-        {"union skips an empty one", [] { CRect r; r.UnionRect(CRect(100, 100, 100, 200), CRect(5, 5, 15, 15)); return r; }, {5, 5, 15, 15}},
-        {"union of two empty ones", [] { CRect r(1, 1, 2, 2); r.UnionRect(CRect(3, 3, 3, 3), CRect(4, 4, 4, 9)); return r; }, {0, 0, 0, 0}},
-        {"and into itself", [] { CRect r(0, 0, 10, 10); r &= CRect(2, 2, 20, 20); return r; }, {2, 2, 10, 10}},
-        {"or into itself", [] { CRect r(0, 0, 10, 10); r |= CRect(2, 2, 20, 20); return r; }, {0, 0, 20, 20}},
-        {"plus point", [] { return CRect(1, 1, 2, 2) + CPoint(3, 4); }, {4, 5, 5, 6}},
-        {"minus size", [] { return CRect(1, 1, 2, 2) - CSize(1, 1); }, {0, 0, 1, 1}},
-        {"from point and size", [] { return CRect(CPoint(5, 6), CSize(10, 20)); }, {5, 6, 15, 26}},
+        {"offset", {1, 2, 3, 4}, [](CRect& r) { r.OffsetRect(10, 20); }, {11, 22, 13, 24}},
+        {"offset by size",
+         {1, 2, 3, 4},
+         [](CRect& r) { r.OffsetRect(CSize(-1, -2)); },
+         {0, 0, 2, 2}},
+        {"inflate", {10, 10, 20, 20}, [](CRect& r) { r.InflateRect(2, 3); }, {8, 7, 22, 23}},
+        {"inflate sides",
+         {10, 10, 20, 20},
+         [](CRect& r) { r.InflateRect(1, 2, 3, 4); },
+         {9, 8, 23, 24}},
+        {"deflate", {10, 10, 20, 20}, [](CRect& r) { r.DeflateRect(2, 3); }, {12, 13, 18, 17}},
+        {"deflate by rect",
+         {10, 10, 20, 20},
+         [](CRect& r) { r.DeflateRect(CRect(1, 2, 3, 4)); },
+         {11, 12, 17, 16}},
+        {"normalize", {20, 30, 10, 5}, [](CRect& r) { r.NormalizeRect(); }, {10, 5, 20, 30}},
+        {"intersect",
+         {},
+         [](CRect& r) { r.IntersectRect(CRect(0, 0, 10, 10), CRect(5, 5, 15, 15)); },
+         {5, 5, 10, 10}},
+        {"touching edges do not intersect",
+         {1, 1, 2, 2},
+         [](CRect& r) { r.IntersectRect(CRect(0, 0, 10, 10), CRect(10, 0, 20, 10)); },
+         {0, 0, 0, 0}},
+        {"union",
+         {},
+         [](CRect& r) { r.UnionRect(CRect(0, 0, 10, 10), CRect(5, 5, 15, 15)); },
+         {0, 0, 15, 15}},
+        {"union skips an empty one",
+         {},
+         [](CRect& r) { r.UnionRect(CRect(100, 100, 100, 200), CRect(5, 5, 15, 15)); },
+         {5, 5, 15, 15}},
+        {"union of two empty ones",
+         {1, 1, 2, 2},
+         [](CRect& r) { r.UnionRect(CRect(3, 3, 3, 3), CRect(4, 4, 4, 9)); },
+         {0, 0, 0, 0}},
+        {"and into itself",
+         {0, 0, 10, 10},
+         [](CRect& r) { r &= CRect(2, 2, 20, 20); },
+         {2, 2, 10, 10}},
+        {"or into itself",
+         {0, 0, 10, 10},
+         [](CRect& r) { r |= CRect(2, 2, 20, 20); },
+         {0, 0, 20, 20}},
+        {"plus point", {1, 1, 2, 2}, [](CRect& r) { r = r + CPoint(3, 4); }, {4, 5, 5, 6}},
+        {"minus size", {1, 1, 2, 2}, [](CRect& r) { r = r - CSize(1, 1); }, {0, 0, 1, 1}},
+        {"from point and size",
+         {},
+         [](CRect& r) { r = CRect(CPoint(5, 6), CSize(10, 20)); },
+         {5, 6, 15, 26}},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.apply(), c.expected) << c.what;
+    for (const auto& c : cases) {
+        CRect r = c.start;
+        c.op(r);
+        EXPECT_EQ(r, c.expected) << c.what;
+    }
 
     CRect r;
     EXPECT_FALSE(r.IntersectRect(CRect(0, 0, 1, 1), CRect(2, 2, 3, 3)));

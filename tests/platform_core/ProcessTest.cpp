@@ -33,14 +33,16 @@ protected:
 
 TEST_F(ProcessTest, AHostileValueArrivesAsExactlyOneArgument) {
     const std::string out = dir + "/out";
-    const std::string value = "a b \"q\" 'x' ; touch " + dir + "/p1 ; $(touch " + dir + "/p2) `touch " +
-                              dir + "/p3` | > " + dir + "/p4 & \\ *\nsecond line 表";
+    const std::string value = "a b \"q\" 'x' ; touch " + dir + "/p1 ; $(touch " + dir +
+                              "/p2) `touch " + dir + "/p3` | > " + dir +
+                              "/p4 & \\ *\nsecond line 表";
     // The shell is the started program here; the value is only its positional parameter $2.
     int exitCode = -1;
-    const INT_PTR r = RunProgram(
-        "/bin/sh", {"-c", "printf '%s|' \"$#\" > \"$1\"; printf '%s' \"$2\" >> \"$1\"", "sh", CString(out),
-                    CStringFromUtf8(value)},
-        exitCode);
+    const INT_PTR r =
+        RunProgram("/bin/sh",
+                   {"-c", "printf '%s|' \"$#\" > \"$1\"; printf '%s' \"$2\" >> \"$1\"", "sh",
+                    CString(out), CStringFromUtf8(value)},
+                   exitCode);
     ASSERT_GT(r, 32);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(Slurp(out), "2|" + value);
@@ -86,9 +88,11 @@ TEST_F(ProcessTest, StartedProgramsInheritNoDescriptorBeyondStdio) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::dup2(fd, 57), 57);
     int exitCode = -1;
-    ASSERT_GT(RunProgram("sh", {"-c", "[ -e /proc/self/fd/57 ] && exit 1; [ -e /proc/self/fd/2 ] || exit 2"},
-                         exitCode),
-              32);
+    ASSERT_GT(
+        RunProgram("sh",
+                   {"-c", "[ -e /proc/self/fd/57 ] && exit 1; [ -e /proc/self/fd/2 ] || exit 2"},
+                   exitCode),
+        32);
     EXPECT_EQ(exitCode, 0);
     ::close(57);
     ::close(fd);
@@ -119,7 +123,8 @@ TEST_F(ProcessTest, DesktopOpenerGetsTheTargetAsOneArgument) {
         const std::string out = dir + "/opened" + std::to_string(n++);
         ::setenv("QUELT_TEST_OUT", out.c_str(), 1);
         EXPECT_GT(OpenWithDesktop(CStringFromUtf8(c.target)), 32);
-        for (int i = 0; i < 1000 && !Exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !Exists(out); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(Slurp(out), "1|" + c.received);
     }
     EXPECT_EQ(OpenWithDesktop(""), SE_ERR_FNF);

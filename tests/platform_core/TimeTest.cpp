@@ -26,7 +26,7 @@ protected:
 
 struct FormatCase {
     std::time_t time;
-    const char* format;  // UTF-8
+    const char* format;    // UTF-8
     const char* expected;  // UTF-8
 };
 
