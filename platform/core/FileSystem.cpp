@@ -59,9 +59,7 @@ bool InGroup(gid_t gid) {
 }
 
 DWORD AttributesOf(const Entry& e, std::string_view name) {
-    DWORD a = S_ISDIR(e.mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-    const mode_t writeBit = e.uid == ::geteuid() ? S_IWUSR : InGroup(e.gid) ? S_IWGRP : S_IWOTH;
-    if ((e.mode & writeBit) == 0) a |= FILE_ATTRIBUTE_READONLY;
+    DWORD a = AttributesFromMode(e.mode, e.uid, e.gid);
     if (!name.empty() && name[0] == '.' && name != "." && name != "..") a |= FILE_ATTRIBUTE_HIDDEN;
     return a;
 }
@@ -162,6 +160,13 @@ bool Describe(const std::string& fsPath, std::string_view fsName, FileFindData& 
 }
 
 }  // namespace
+
+DWORD AttributesFromMode(unsigned mode, unsigned uid, unsigned gid) {
+    DWORD a = S_ISDIR(mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    const mode_t writeBit = uid == ::geteuid() ? S_IWUSR : InGroup(gid) ? S_IWGRP : S_IWOTH;
+    if ((mode & writeBit) == 0) a |= FILE_ATTRIBUTE_READONLY;
+    return a;
+}
 
 DWORD GetFileAttributes(LPCTSTR path) {
     std::string fs;

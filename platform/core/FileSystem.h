@@ -14,6 +14,8 @@ constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 // permissions give the user (as owner, group member or other) no write permission, _HIDDEN for
 // a name beginning with '.'; INVALID_FILE_ATTRIBUTES when nothing exists there.
 DWORD GetFileAttributes(LPCTSTR path);
+// The same attributes (without _HIDDEN) from a file's mode, owner and group.
+DWORD AttributesFromMode(unsigned mode, unsigned uid, unsigned gid);
 // Whether a file or folder exists there, and whether it is a folder.
 BOOL PathFileExists(LPCTSTR path);
 BOOL PathIsDirectory(LPCTSTR path);
