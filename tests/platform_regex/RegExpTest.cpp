@@ -50,6 +50,10 @@ TEST(RegExp, Dialect) {
         {"ａｂｃ", true, "ＡＢＣ", true},
         {"[ａ-ｚ]+", true, "ＱＵＥＬＴ", true},
         {"a", true, "ａ", false},
+        // A quote left open and an extended-mode comment run to the pattern's end.
+        {"a\\Q.(b", false, "xa.(b", true},
+        {"a\\Q.(b", false, "xac(b", false},
+        {"(?x) a b  # note", false, "ab", true},
         // Kanji and kana match themselves; the empty pattern matches everything.
         {"東京.*大阪", false, "東京と大阪", true},
         {"", false, "", true},
@@ -150,6 +154,37 @@ TEST(RegExp, RunawayBacktrackingHitsTheLimit) {
     // The same pattern on a text it can settle is fine.
     EXPECT_TRUE(re.Test("aaaa"));
     EXPECT_EQ(re.Status(), RegExpStatus::Ok);
+}
+
+TEST(RegExp, LongTextsMatchInFull) {
+    RegExp re;
+    re.SetGlobal(true);
+    std::string text(5000, 'x');
+    text.replace(4000, 3, "ab1");
+    re.SetPattern("(?<=a)b(\\d)$");
+    EXPECT_FALSE(re.Test(text));
+    re.SetPattern("(?<=a)b(\\d)");
+    EXPECT_TRUE(re.Test(text));
+    std::string out;
+    EXPECT_TRUE(re.Replace(text + "ab2", "<$1>", out));
+    EXPECT_EQ(out, std::string(4000, 'x') + "a<1>" + std::string(997, 'x') + "a<2>");
+}
+
+TEST(RegExp, LongRunawayTextsStopWithTheLimitError) {
+    // Each start position stays under the match limit, but there are thousands of them.
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += std::string(16, 'a') + "b";
+    RegExp re;
+    re.SetPattern("(a+)+$");
+    EXPECT_FALSE(re.Test(text));
+    EXPECT_EQ(re.Status(), RegExpStatus::LimitReached);
+    // Every match is found after much backtracking.
+    re.SetPattern("(a+)+c|b");
+    re.SetGlobal(true);
+    std::string out = "kept";
+    EXPECT_FALSE(re.Replace(text, "x", out));
+    EXPECT_EQ(re.Status(), RegExpStatus::LimitReached);
+    EXPECT_EQ(out, "kept");
 }
 
 TEST(RegExp, InvalidUtf8TextIsAnErrorResult) {
