@@ -1,5 +1,6 @@
 #include "RegExpDriver.h"
 
+#include <climits>
 #include <cstring>
 
 #include "Codec932.h"
@@ -80,15 +81,16 @@ void CRegExpDriver::SetIgnoreCase(BOOL ignoreCase) { m_regExp.SetIgnoreCase(igno
 void CRegExpDriver::SetGlobal(BOOL global) { m_regExp.SetGlobal(global != FALSE); }
 
 BOOL CRegExpDriver::Test(const CString& text) {
+    m_tooLong = false;
     Convert(text, m_text, false);
     return m_regExp.Test(m_text.utf8) ? TRUE : FALSE;
 }
 
 CString CRegExpDriver::Replace(const CString& source, const CString& replacement) {
+    m_tooLong = false;
     Convert(source, m_text, true);
     Convert(replacement, m_replacement, true);
     if (!m_regExp.ReplacePieces(m_text.utf8, m_replacement.utf8, m_pieces)) return source;
-    if (m_pieces.empty() && source.IsEmpty()) return source;
     if (m_pieces.size() == 1 && !m_pieces[0].fromReplacement && m_pieces[0].begin == 0 &&
         m_pieces[0].end == m_text.utf8.size())
         return source;  // nothing matched: the same text, shared
@@ -101,6 +103,10 @@ CString CRegExpDriver::Replace(const CString& source, const CString& replacement
         p.end = from.ToSource(p.end);
         length += p.end - p.begin;
     }
+    if (length > INT_MAX) {
+        m_tooLong = true;  // a text cannot hold the result
+        return source;
+    }
     CString result;
     char* out = result.GetBufferSetLength(static_cast<int>(length));
     for (const RegExpPiece& p : m_pieces) {
@@ -112,4 +118,11 @@ CString CRegExpDriver::Replace(const CString& source, const CString& replacement
     return result;
 }
 
-CString CRegExpDriver::GetErrorText() const { return CStringFromUtf8(m_regExp.ErrorText()); }
+RegExpStatus CRegExpDriver::GetStatus() const {
+    return m_tooLong ? RegExpStatus::LimitReached : m_regExp.Status();
+}
+
+CString CRegExpDriver::GetErrorText() const {
+    if (m_tooLong) return SJ("置換した結果が長すぎます。");
+    return CStringFromUtf8(m_regExp.ErrorText());
+}

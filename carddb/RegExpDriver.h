@@ -8,6 +8,7 @@
 // GetStatus and GetErrorText; Test then gives FALSE and Replace the source unchanged.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CString.h"
@@ -26,7 +27,7 @@ public:
     CString Replace(const CString& source, const CString& replacement);
 
     // The outcome of the last Test or Replace, and its message for the user.
-    RegExpStatus GetStatus() const { return m_regExp.Status(); }
+    RegExpStatus GetStatus() const;
     CString GetErrorText() const;
 
 private:
@@ -48,4 +49,5 @@ private:
     Converted m_text;
     Converted m_replacement;
     std::vector<RegExpPiece> m_pieces;
+    bool m_tooLong = false;  // the last Replace's result would not fit in a text
 };
