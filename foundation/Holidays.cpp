@@ -16,7 +16,7 @@ long long Key(const Ymd& a) { return Key(a.y, a.m, a.d); }
 
 // 0 Sunday ... 6 Saturday, for any year of the Gregorian calendar extended backwards.
 int Weekday(int year, int month, int day) {
-    std::int64_t y = year - (month <= 2 ? 1 : 0);
+    const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const std::int64_t yoe = y - era * 400;
     const std::int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;

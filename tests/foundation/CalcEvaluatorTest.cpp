@@ -142,8 +142,12 @@ TEST(CalcEvaluator, CasesTable) {
         double value = -12345;
         const int code = Eval(c.text, value);
         EXPECT_EQ(code, c.code) << c.text;
-        if (code == 1 && c.code == 1) EXPECT_NEAR(value, c.value, 1e-9 * (1 + std::fabs(c.value))) << c.text;
-        if (code != 1) EXPECT_EQ(value, -12345) << c.text << ": the result is written only on success";
+        if (code == 1 && c.code == 1) {
+            EXPECT_NEAR(value, c.value, 1e-9 * (1 + std::fabs(c.value))) << c.text;
+        }
+        if (code != 1) {
+            EXPECT_EQ(value, -12345) << c.text << ": the result is written only on success";
+        }
     }
 }
 

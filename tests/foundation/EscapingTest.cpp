@@ -63,7 +63,9 @@ TEST(Scramble, RoundTripsAndHidesTheText) {
         EXPECT_EQ(hex.GetLength(), text.GetLength() * 4);
         for (const char c : hex.View()) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << hex;
         EXPECT_EQ(UnscrambleFromHex(hex, key, 8), text);
-        if (!text.IsEmpty()) EXPECT_EQ(hex.Find(text), -1);
+        if (!text.IsEmpty()) {
+            EXPECT_EQ(hex.Find(text), -1);
+        }
     }
     // Every byte value at every position round-trips, with keys of any size.
     std::string all;
