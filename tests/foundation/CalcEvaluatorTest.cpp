@@ -13,7 +13,7 @@
 namespace {
 
 struct EvalCase {
-    const char* text;  // UTF-8
+    std::string text;  // UTF-8
     int code;
     double value;  // checked only on success
 };
@@ -24,6 +24,12 @@ int Eval(const std::string& utf8, double& value) {
 }
 
 const EvalCase kCases[] = {
+    // Tokens longer than 255 characters fail.
+    {std::string(255, '1'), 1, 1.0 / 9 * (std::pow(10.0, 255) - 1)},
+    {std::string(300, '1'), -1, 0},
+    {"1+" + std::string(300, '9'), -1, 0},
+    {std::string(300, 'a') + "(1)", -1, 0},
+    {"1+" + std::string(300, 'a'), -1, 0},
     // Digit grouping: commas outside parentheses are dropped.
     {"1,000*2", 1, 2000},
     {"max(1,000,2)", 1, 2},  // 1, 000, 2: max takes the last two, the 1 stays below
@@ -123,6 +129,7 @@ const EvalCase kCases[] = {
     {"abs(10^400)", 1, 2147483647},
     {"abs(0-2147483648)", 1, 2147483647},
     {"dateserial(10^300,1,1)", 1, 2147483647},
+    {"dateserial(1e300,1,1)", -3, 0},  // 1e300 is no number token: 1, the name e, 300
     {"dateserial(0-10^300,1,1)", 1, 1},
     {"year(10^300)", 1, 2147483647},
     {"year(10^400)", 1, 2147483647},
@@ -159,15 +166,6 @@ TEST(CalcEvaluator, DomainErrorsSucceedWithNotANumber) {
     EXPECT_TRUE(std::isnan(value));
     EXPECT_EQ(Eval("ln(0)", value), 1);
     EXPECT_TRUE(std::isinf(value));
-}
-
-TEST(CalcEvaluator, TokensLongerThan255CharactersFail) {
-    double value = 0;
-    EXPECT_EQ(Eval(std::string(255, '1'), value), 1);
-    EXPECT_EQ(Eval(std::string(300, '1'), value), -1);
-    EXPECT_EQ(Eval("1+" + std::string(300, '9'), value), -1);
-    EXPECT_EQ(Eval(std::string(300, 'a') + "(1)", value), -1);
-    EXPECT_EQ(Eval("1+" + std::string(300, 'a'), value), -1);
 }
 
 TEST(CalcEvaluator, DeepNestingAndLongTexts) {
