@@ -148,9 +148,9 @@ CString COleDateTime::Format(LPCTSTR format) const {
             i += n;
             continue;
         }
-        const char spec = format[i + 1];
+        const char conversion = format[i + 1];
         i += 2;
-        switch (spec) {
+        switch (conversion) {
             case 'Y': std::snprintf(num, sizeof num, "%d", f.year); out += num; break;
             case 'y': std::snprintf(num, sizeof num, "%02d", f.year % 100); out += num; break;
             case 'm': std::snprintf(num, sizeof num, "%02d", f.month); out += num; break;
