@@ -1,12 +1,10 @@
 #include "OleDateTime.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 #include "Clock.h"
-#include "Codec932.h"
-#include "Mbcs.h"
+#include "TimeFormat.h"
 
 namespace {
 
@@ -133,42 +131,16 @@ COleDateTimeSpan COleDateTime::operator-(const COleDateTime& other) const {
 
 CString COleDateTime::Format(LPCTSTR format) const {
     if (m_status != valid || !format) return CString();
-    static const char* const kDayShort[7] = {"日", "月", "火", "水", "木", "金", "土"};
-    static const char* const kDayLong[7] = {"日曜日", "月曜日", "火曜日", "水曜日",
-                                            "木曜日", "金曜日", "土曜日"};
     const Fields f = Split();
-    const int weekday = GetDayOfWeek() - 1;
-    CString out;
-    char num[16];
-    const int len = static_cast<int>(std::char_traits<char>::length(format));
-    for (int i = 0; i < len;) {
-        const int n = CharLen932(format + i, len - i);
-        if (n == 2 || format[i] != '%' || i + 1 >= len) {
-            out.Append(format + i, n);
-            i += n;
-            continue;
-        }
-        const char conversion = format[i + 1];
-        i += 2;
-        switch (conversion) {
-            case 'Y': std::snprintf(num, sizeof num, "%d", f.year); out += num; break;
-            case 'y': std::snprintf(num, sizeof num, "%02d", f.year % 100); out += num; break;
-            case 'm': std::snprintf(num, sizeof num, "%02d", f.month); out += num; break;
-            case 'd': std::snprintf(num, sizeof num, "%02d", f.day); out += num; break;
-            case 'H': std::snprintf(num, sizeof num, "%02d", f.hour); out += num; break;
-            case 'I': std::snprintf(num, sizeof num, "%02d", f.hour % 12 == 0 ? 12 : f.hour % 12); out += num; break;
-            case 'M': std::snprintf(num, sizeof num, "%02d", f.minute); out += num; break;
-            case 'S': std::snprintf(num, sizeof num, "%02d", f.second); out += num; break;
-            case 'p': out += f.hour < 12 ? SJ("午前") : SJ("午後"); break;
-            case 'a': out += CStringFromUtf8(kDayShort[weekday]); break;
-            case 'A': out += CStringFromUtf8(kDayLong[weekday]); break;
-            case '%': out += '%'; break;
-            default:
-                // Not a conversion: the '%' stands for itself and the next character is read anew.
-                out += '%';
-                i -= 1;
-                break;
-        }
-    }
-    return out;
+    std::tm t{};
+    t.tm_year = f.year - 1900;
+    t.tm_mon = f.month - 1;
+    t.tm_mday = f.day;
+    t.tm_hour = f.hour;
+    t.tm_min = f.minute;
+    t.tm_sec = f.second;
+    t.tm_wday = GetDayOfWeek() - 1;
+    t.tm_yday = static_cast<int>(DaysFromCivil(f.year, f.month, f.day) - DaysFromCivil(f.year, 1, 1));
+    t.tm_isdst = -1;
+    return FormatTime932(format, t);
 }

@@ -46,9 +46,8 @@ public:
     bool operator<=(const COleDateTime& o) const { return m_seconds <= o.m_seconds; }
     bool operator>=(const COleDateTime& o) const { return m_seconds >= o.m_seconds; }
 
-    // The value written by the C runtime's strftime rules (%Y %y %m %d %H %I %M %S %p %a %A %%),
-    // with the Japanese names of the locale the program runs under; other characters are copied.
-    // An invalid value gives an empty text.
+    // The value written by the C runtime's strftime rules, as FormatTime932 writes them (the
+    // Japanese names of the program's locale). An invalid value gives an empty text.
     CString Format(LPCTSTR format) const;
 
 private:

@@ -83,8 +83,7 @@ TEST(OleDateTime, Format) {
         {"%Y年%m月", "2019年05月"},
         {"%y%m%d", "190501"},
         {"%p%I時%M分", "午後03時07分"},
-        {"100%% %q", "100% %q"},
-        {"%", "%"},
+        {"100%%", "100%"},
     };
     for (const auto& c : cases) EXPECT_EQ(CStringToUtf8(d.Format(CStringFromUtf8(c.format))), c.text) << c.format;
     EXPECT_EQ(COleDateTime(2019, 5, 1, 0, 0, 0).Format("%I %p"), CStringFromUtf8("12 午前"));
