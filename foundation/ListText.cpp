@@ -20,14 +20,14 @@ bool IsSeparator(char c, std::string_view separators) {
 
 void Add(CStringArray& pieces, std::string_view piece) { pieces.Add(CString(piece)); }
 
-// The common loop of the two nesting splitters; 'depthAt' tells, for a one-byte character,
-// whether it changes the nesting and whether separators count at the current nesting.
+// The common loop of the two nesting splitters. 'outside' sees every one-byte character, keeps
+// the nesting up to date and tells whether a separator there counts (it stands outside).
 template <class Nesting>
-void SplitNested(std::string_view s, std::string_view separators, Nesting nesting, CStringArray& pieces) {
+void SplitNested(std::string_view s, std::string_view separators, Nesting outside, CStringArray& pieces) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < s.size();) {
         const int n = Step(s, i);
-        if (n == 1 && nesting(s[i]) && IsSeparator(s[i], separators)) {
+        if (n == 1 && outside(s[i]) && IsSeparator(s[i], separators)) {
             Add(pieces, s.substr(start, i - start));
             start = i + 1;
         }
