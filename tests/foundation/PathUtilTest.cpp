@@ -109,3 +109,30 @@ TEST_F(PathFolderTest, ReadOnlyAndSize) {
 TEST(ShellUtilTest, EmptyTextStartsNothing) { EXPECT_EQ(ShellOpen(""), 0); }
 
 }  // namespace
+
+#include <utime.h>
+
+#include "FileInfo.h"
+#include "TimeFormat.h"
+
+namespace {
+
+TEST_F(PathFolderTest, FileInfoGivesLocalTimesSizeAndAttributes) {
+    SetProcessTimeZone();
+    const std::string path = dir + "/info.csv";
+    Put(path, std::string(70000, 'x'));
+    const utimbuf times{1571270700, 1571270700};  // 2019-10-17 09:05 in Japan
+    ASSERT_EQ(::utime(path.c_str(), &times), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    CFileInfo info(path.c_str());
+    EXPECT_EQ(info.m_size, 70000u);
+    EXPECT_EQ(info.m_lastWriteTime, COleDateTime(2019, 10, 17, 9, 5, 0));
+    EXPECT_EQ(info.m_attributes, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+
+    CFileInfo missing((dir + "/none").c_str());
+    EXPECT_EQ(missing.m_path, (dir + "/none").c_str());
+    EXPECT_EQ(missing.m_size, 0u);
+    EXPECT_EQ(missing.m_lastWriteTime, COleDateTime());
+}
+
+}  // namespace
