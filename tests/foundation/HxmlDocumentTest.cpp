@@ -58,6 +58,12 @@ TEST(HxmlDocumentTest, Trees) {
         {"<r><%= x %></r>", "r[= x[]]"},
     };
     for (const Case& c : cases) EXPECT_EQ(RootTree(c.text), c.tree) << c.text;
+
+    // Nothing is decoded or escaped; a comment has no text.
+    CHXMLDocument doc;
+    doc.LoadFromText("<r><a>x &amp; y</a><b><!-- c --></b></r>");
+    EXPECT_EQ(doc.SaveToText(FALSE), "<r><a>x &amp; y</a><b><!-- c --></b></r>");
+    EXPECT_EQ(doc.GetDocumentElement()->GetText(), "x &amp; y");
 }
 
 TEST(HxmlDocumentTest, TextFindAndAttributes) {
