@@ -69,7 +69,8 @@ class CHXMLEndTagIndex {
 public:
     explicit CHXMLEndTagIndex(std::string_view text) {
         const std::size_t n = text.size();
-        for (std::size_t i = 0; i < n; i += static_cast<std::size_t>(CharLen932(text.data() + i, static_cast<int>(n - i)))) {
+        for (std::size_t i = 0; i < n;
+             i += static_cast<std::size_t>(CharLen932(text.data() + i, static_cast<int>(n - i)))) {
             if (text[i] != '<') continue;
             const std::size_t delim = text.find_first_of(" \t>", i + 1);
             if (delim != std::string_view::npos) {
@@ -100,7 +101,7 @@ public:
 private:
     struct Events {
         std::vector<int> positions;
-        std::vector<int> steps;      // +1 opening, -1 end tag
+        std::vector<int> steps;  // +1 opening, -1 end tag
         // level[p]: the running sum of the steps before event p (level[0] = 0); nextLower[p]:
         // the first q > p with level[q] < level[p], or -1. The end tag that matches at depth 0
         // from event k on is event nextLower[k] - 1, the first one that brings the running sum
@@ -114,7 +115,8 @@ private:
             nextLower.assign(m + 1, -1);
             std::vector<int> stack;  // indices with rising levels, nearest last
             for (int p = static_cast<int>(m); p >= 0; --p) {
-                while (!stack.empty() && level[static_cast<std::size_t>(stack.back())] >= level[static_cast<std::size_t>(p)])
+                while (!stack.empty() && level[static_cast<std::size_t>(stack.back())] >=
+                                             level[static_cast<std::size_t>(p)])
                     stack.pop_back();
                 nextLower[static_cast<std::size_t>(p)] = stack.empty() ? -1 : stack.back();
                 stack.push_back(p);
