@@ -153,37 +153,37 @@ CPoint AfxPointFromLParam(LPARAM l);
 #define ON_MESSAGE(msg, fn) QUELT_MSG_ENTRY(msg, 0, 0, 0, AfxKindMessage, m.result = self->fn(m.wParam, m.lParam))
 
 // Commands (menu items, buttons, keys) and control notifications carried by WM_COMMAND.
-#define ON_COMMAND(id, fn) QUELT_MSG_ENTRY(WM_COMMAND, 0, id, id, AfxKindCommand, self->fn())
-#define ON_COMMAND_RANGE(id, idLast, fn) QUELT_MSG_ENTRY(WM_COMMAND, 0, id, idLast, AfxKindCommand, self->fn(m.id))
-#define ON_CONTROL(code, id, fn) QUELT_MSG_ENTRY(WM_COMMAND, int(code), id, id, AfxKindCommand, self->fn())
-#define ON_CONTROL_RANGE(code, id, idLast, fn) \
-    QUELT_MSG_ENTRY(WM_COMMAND, int(code), id, idLast, AfxKindCommand, self->fn(m.id))
-#define ON_CONTROL_REFLECT(code, fn) QUELT_MSG_ENTRY(WM_COMMAND, int(code), 0, 0, AfxKindReflectCommand, self->fn())
-#define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
-#define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
-#define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)
-#define ON_EN_UPDATE(id, fn) ON_CONTROL(EN_UPDATE, id, fn)
-#define ON_EN_SETFOCUS(id, fn) ON_CONTROL(EN_SETFOCUS, id, fn)
-#define ON_EN_KILLFOCUS(id, fn) ON_CONTROL(EN_KILLFOCUS, id, fn)
-#define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
-#define ON_CBN_EDITCHANGE(id, fn) ON_CONTROL(CBN_EDITCHANGE, id, fn)
-#define ON_CBN_SETFOCUS(id, fn) ON_CONTROL(CBN_SETFOCUS, id, fn)
-#define ON_CBN_KILLFOCUS(id, fn) ON_CONTROL(CBN_KILLFOCUS, id, fn)
-#define ON_CBN_DROPDOWN(id, fn) ON_CONTROL(CBN_DROPDOWN, id, fn)
-#define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
-#define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
-#define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
-#define ON_STN_DBLCLK(id, fn) ON_CONTROL(STN_DBLCLK, id, fn)
+#define ON_COMMAND(theId, fn) QUELT_MSG_ENTRY(WM_COMMAND, 0, theId, theId, AfxKindCommand, self->fn())
+#define ON_COMMAND_RANGE(theId, theLastId, fn) QUELT_MSG_ENTRY(WM_COMMAND, 0, theId, theLastId, AfxKindCommand, self->fn(m.id))
+#define ON_CONTROL(theCode, theId, fn) QUELT_MSG_ENTRY(WM_COMMAND, int(theCode), theId, theId, AfxKindCommand, self->fn())
+#define ON_CONTROL_RANGE(theCode, theId, theLastId, fn) \
+    QUELT_MSG_ENTRY(WM_COMMAND, int(theCode), theId, theLastId, AfxKindCommand, self->fn(m.id))
+#define ON_CONTROL_REFLECT(theCode, fn) QUELT_MSG_ENTRY(WM_COMMAND, int(theCode), 0, 0, AfxKindReflectCommand, self->fn())
+#define ON_BN_CLICKED(theId, fn) ON_CONTROL(BN_CLICKED, theId, fn)
+#define ON_BN_DOUBLECLICKED(theId, fn) ON_CONTROL(BN_DOUBLECLICKED, theId, fn)
+#define ON_EN_CHANGE(theId, fn) ON_CONTROL(EN_CHANGE, theId, fn)
+#define ON_EN_UPDATE(theId, fn) ON_CONTROL(EN_UPDATE, theId, fn)
+#define ON_EN_SETFOCUS(theId, fn) ON_CONTROL(EN_SETFOCUS, theId, fn)
+#define ON_EN_KILLFOCUS(theId, fn) ON_CONTROL(EN_KILLFOCUS, theId, fn)
+#define ON_CBN_SELCHANGE(theId, fn) ON_CONTROL(CBN_SELCHANGE, theId, fn)
+#define ON_CBN_EDITCHANGE(theId, fn) ON_CONTROL(CBN_EDITCHANGE, theId, fn)
+#define ON_CBN_SETFOCUS(theId, fn) ON_CONTROL(CBN_SETFOCUS, theId, fn)
+#define ON_CBN_KILLFOCUS(theId, fn) ON_CONTROL(CBN_KILLFOCUS, theId, fn)
+#define ON_CBN_DROPDOWN(theId, fn) ON_CONTROL(CBN_DROPDOWN, theId, fn)
+#define ON_LBN_SELCHANGE(theId, fn) ON_CONTROL(LBN_SELCHANGE, theId, fn)
+#define ON_LBN_DBLCLK(theId, fn) ON_CONTROL(LBN_DBLCLK, theId, fn)
+#define ON_STN_CLICKED(theId, fn) ON_CONTROL(STN_CLICKED, theId, fn)
+#define ON_STN_DBLCLK(theId, fn) ON_CONTROL(STN_DBLCLK, theId, fn)
 #define ON_EN_CHANGE_REFLECT(fn) ON_CONTROL_REFLECT(EN_CHANGE, fn)
 #define ON_EN_UPDATE_REFLECT(fn) ON_CONTROL_REFLECT(EN_UPDATE, fn)
 
 // Notifications carried by WM_NOTIFY: void handler(NMHDR*, LRESULT*).
-#define ON_NOTIFY(code, id, fn)                                                          \
-    QUELT_MSG_ENTRY(WM_NOTIFY, int(code), id, id, AfxKindNotify,                         \
+#define ON_NOTIFY(theCode, theId, fn)                                                          \
+    QUELT_MSG_ENTRY(WM_NOTIFY, int(theCode), theId, theId, AfxKindNotify,                         \
                     self->fn(reinterpret_cast<NMHDR*>(m.lParam), &m.result))
-#define ON_NOTIFY_RANGE(code, id, idLast, fn)                                            \
-    QUELT_MSG_ENTRY(WM_NOTIFY, int(code), id, idLast, AfxKindNotify,                     \
+#define ON_NOTIFY_RANGE(theCode, theId, theLastId, fn)                                            \
+    QUELT_MSG_ENTRY(WM_NOTIFY, int(theCode), theId, theLastId, AfxKindNotify,                     \
                     self->fn(m.id, reinterpret_cast<NMHDR*>(m.lParam), &m.result))
-#define ON_NOTIFY_REFLECT(code, fn)                                                      \
-    QUELT_MSG_ENTRY(WM_NOTIFY, int(code), 0, 0, AfxKindReflectNotify,                    \
+#define ON_NOTIFY_REFLECT(theCode, fn)                                                      \
+    QUELT_MSG_ENTRY(WM_NOTIFY, int(theCode), 0, 0, AfxKindReflectNotify,                    \
                     self->fn(reinterpret_cast<NMHDR*>(m.lParam), &m.result))

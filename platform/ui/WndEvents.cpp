@@ -310,6 +310,7 @@ BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
 
 class KeyPreFilter : public QObject {
 public:
+    // The key of the last override check, so that its key press is not translated twice.
     struct Seen {
         int key = 0;
         Qt::KeyboardModifiers mods;
@@ -320,6 +321,9 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        // Only where the key starts: a key that a child ignores travels on to its parents.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? o != focus : !(qobject_cast<QWidget*>(o) && static_cast<QWidget*>(o)->isWindow())) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::ShortcutOverride) {
             const BOOL done = PreTranslateKey(o, ke);
@@ -327,7 +331,6 @@ public:
             if (done) e->accept();
             return done != FALSE;
         }
-        if (!qobject_cast<QWidget*>(o)) return false;
         if (seen.valid && seen.key == ke->key() && seen.mods == ke->modifiers() && seen.text == ke->text()) {
             seen.valid = false;
             return seen.consumed;
