@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Codec932.h"
+#include "FileSystem.h"
 #include "Paths.h"
 
 namespace {
@@ -68,11 +69,7 @@ void SyncDir(const std::string& dir) {
 }
 
 BYTE AttributesOf(const struct stat& st) {
-    BYTE a = 0;
-    if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= FILE_ATTRIBUTE_READONLY;
-    if (!S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_ARCHIVE;
-    return a;
+    return static_cast<BYTE>(AttributesFromMode(st.st_mode, st.st_uid, st.st_gid) & 0x7F);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "HostServices.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Codec932.h"
+#include "StringTable.h"
+
+namespace {
+
+constexpr UINT kAppTitleId = 57344;
+
+// The host of a run without a user interface: messages go to stderr, questions get their
+// default answer, progress is never cancelled.
+class CStderrHost : public IHostServices {
+public:
+    int MessageBox(const CString& text, const CString& caption, UINT type) override {
+        std::string line;
+        if (!caption.IsEmpty()) line = CStringToUtf8(caption) + ": ";
+        line += CStringToUtf8(text);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return DefaultMessageBoxButton(type);
+    }
+    void BeginProgress(const CString&, const CString&, int, int, bool) override {}
+    void SetProgressText(const CString&) override {}
+    void SetProgressPos(int) override {}
+    bool IsProgressCancelled() override { return false; }
+    void EndProgress() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void PumpMessages() override {}
+};
+
+CStderrHost g_stderrHost;
+IHostServices* g_host = nullptr;
+
+CString AppTitle() {
+    const CString* title = FindStringResource(kAppTitleId);
+    return title ? *title : CString();
+}
+
+}  // namespace
+
+IHostServices* SetHostServices(IHostServices* host) {
+    IHostServices* previous = g_host;
+    g_host = host;
+    return previous;
+}
+
+IHostServices& GetHostServices() { return g_host ? *g_host : g_stderrHost; }
+
+int DefaultMessageBoxButton(UINT type) {
+    static const int kButtons[][3] = {
+        {IDOK, 0, 0},                  // MB_OK
+        {IDOK, IDCANCEL, 0},           // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE},  // MB_ABORTRETRYIGNORE
+        {IDYES, IDNO, IDCANCEL},       // MB_YESNOCANCEL
+        {IDYES, IDNO, 0},              // MB_YESNO
+        {IDRETRY, IDCANCEL, 0},        // MB_RETRYCANCEL
+    };
+    const UINT set = type & MB_TYPEMASK;
+    if (set >= sizeof kButtons / sizeof kButtons[0]) return IDOK;
+    const UINT n = (type & MB_DEFMASK) >> 8;
+    if (n < 3 && kButtons[set][n] != 0) return kButtons[set][n];
+    return kButtons[set][0];
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
+    return GetHostServices().MessageBox(CString(lpszText), AppTitle(), nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT) {
+    CString text;
+    text.LoadString(nIDPrompt);
+    return GetHostServices().MessageBox(text, AppTitle(), nType);
+}

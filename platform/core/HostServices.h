@@ -1,0 +1,44 @@
+#pragma once
+// The host services: everything below the windows layer that must ask or tell the user something
+// goes through here. The GUI installs its host at start-up; a run that installs nothing gets a
+// default host that writes messages to stderr and answers each question with its default button.
+#include "CString.h"
+#include "WinTypes.h"
+
+class IHostServices {
+public:
+    virtual ~IHostServices() = default;
+
+    // A message box; type holds the MB_ button set, icon and default-button flags. Returns the
+    // button chosen (IDOK, IDCANCEL, IDYES, IDNO, ...).
+    virtual int MessageBox(const CString& text, const CString& caption, UINT type) = 0;
+
+    // One progress display at a time: Begin shows it, End takes it down.
+    virtual void BeginProgress(const CString& title, const CString& text, int lower, int upper,
+                               bool cancellable) = 0;
+    virtual void SetProgressText(const CString& text) = 0;
+    virtual void SetProgressPos(int pos) = 0;
+    // TRUE once the user has pressed the progress display's cancel button.
+    virtual bool IsProgressCancelled() = 0;
+    virtual void EndProgress() = 0;
+
+    // The wait cursor; calls nest.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // Lets the user interface handle the events waiting for it (repaint, the cancel button).
+    virtual void PumpMessages() = 0;
+};
+
+// Installs a host (null puts the default host back); returns the host that was installed.
+IHostServices* SetHostServices(IHostServices* host);
+// The installed host, or the default host.
+IHostServices& GetHostServices();
+
+// The button that a message box of this type has as its default (MB_DEFBUTTONn of its buttons;
+// the first button when n is beyond them).
+int DefaultMessageBoxButton(UINT type);
+
+// Message boxes captioned with the application's title (string 57344, when registered).
+int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));

@@ -1,0 +1,120 @@
+#include "Process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "Paths.h"
+
+extern char** environ;
+
+namespace {
+
+// Programs started without waiting; they are reaped at the next start so that none stays a
+// zombie for long.
+std::vector<pid_t> g_started;
+
+void ReapFinished() {
+    std::erase_if(g_started, [](pid_t pid) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+}
+
+INT_PTR ResultFromErrno(int err) {
+    switch (err) {
+        case ENOENT:
+            return SE_ERR_FNF;
+        case ENOTDIR:
+            return SE_ERR_PNF;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            return SE_ERR_ACCESSDENIED;
+        case ENOEXEC:
+        case E2BIG:
+            return SE_ERR_BADFORMAT;
+        default:
+            return SE_ERR_OOM;
+    }
+}
+
+// One argument as the file system and the started program take it: UTF-8, with nothing lost.
+bool ToArgument(const CString& text, std::string& out) {
+    if (text.View().find('\0') != std::string_view::npos) return false;
+    return ToFsPath(text, out);
+}
+
+INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid) {
+    if (program.IsEmpty()) return SE_ERR_FNF;
+    std::vector<std::string> utf8(args.size() + 1);
+    if (!ToArgument(program, utf8[0])) return SE_ERR_BADARGUMENT;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!ToArgument(args[i], utf8[i + 1])) return SE_ERR_BADARGUMENT;
+    std::vector<char*> argv;
+    argv.reserve(utf8.size() + 1);
+    for (auto& a : utf8) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return SE_ERR_OOM;
+    if (::posix_spawnattr_init(&attr) != 0) {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return SE_ERR_OOM;
+    }
+    // Only standard input, output and error pass to the program; its signals start as new.
+    int err = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    if (err == 0) err = ::posix_spawnattr_setsigmask(&attr, &none);
+    if (err == 0) err = ::posix_spawnattr_setsigdefault(&attr, &all);
+    if (err == 0)
+        err = ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (err == 0) err = ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attr);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return err == 0 ? PROGRAM_STARTED : ResultFromErrno(err);
+}
+
+}  // namespace
+
+INT_PTR StartProgram(const CString& program, const std::vector<CString>& args) {
+    ReapFinished();
+    pid_t pid = 0;
+    const INT_PTR result = Spawn(program, args, pid);
+    if (result > 32) g_started.push_back(pid);
+    return result;
+}
+
+INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int& exitCode) {
+    ReapFinished();
+    pid_t pid = 0;
+    const INT_PTR result = Spawn(program, args, pid);
+    if (result <= 32) return result;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r != pid) {
+        exitCode = -1;
+    } else if (WIFEXITED(status)) {
+        exitCode = WEXITSTATUS(status);
+    } else {
+        exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    }
+    return result;
+}
+
+INT_PTR OpenWithDesktop(const CString& target) {
+    if (target.IsEmpty()) return SE_ERR_FNF;
+    const CString arg = target[0] == '-' ? CString("./") + target : target;
+    return StartProgram("xdg-open", {arg});
+}

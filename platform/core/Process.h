@@ -1,0 +1,35 @@
+#pragma once
+// Starting outside programs: always with an argument vector, never through a shell, so a value
+// taken from a card file reaches the program as exactly one argument whatever it holds. The
+// started program inherits no file descriptor of ours beyond standard input, output and error.
+//
+// Results are as the shell's start function gives them: above 32 counts as started, 32 or less
+// names the reason it was not.
+#include <vector>
+
+#include "CString.h"
+#include "WinTypes.h"
+
+constexpr INT_PTR PROGRAM_STARTED = 33;
+constexpr INT_PTR SE_ERR_OOM = 0;           // out of memory or resources
+constexpr INT_PTR SE_ERR_FNF = 2;           // no such program (or an empty name)
+constexpr INT_PTR SE_ERR_PNF = 3;           // a folder of the path does not exist
+constexpr INT_PTR SE_ERR_ACCESSDENIED = 5;  // not executable, or no permission
+constexpr INT_PTR SE_ERR_BADFORMAT = 11;    // not a program the system can run
+// Our own: the program name or an argument holds a zero byte or bytes that are no code page 932
+// text, so it cannot be passed unchanged.
+constexpr INT_PTR SE_ERR_BADARGUMENT = 12;
+
+// Starts the program (looked up on PATH unless the name holds a '/') with the arguments, and
+// does not wait for it.
+INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
+
+// Starts the program and waits for it to end. When it started, exitCode receives its exit
+// status (128 + the signal number when a signal ended it; -1 when the status could not be
+// learned).
+INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int& exitCode);
+
+// Opens a file, folder or address with the desktop's opener (xdg-open, one argument). A
+// relative name beginning with '-' is passed as "./name" so that it cannot read as an option.
+// An empty target starts nothing and gives SE_ERR_FNF.
+INT_PTR OpenWithDesktop(const CString& target);

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "Codec932.h"
+#include "File.h"
+#include "FileSystem.h"
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/quelt-fs-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        platform_testing::FailWritesAfter(-1, 0);
+        std::system(("chmod -R u+w '" + dir + "'; rm -rf '" + dir + "'").c_str());
+    }
+    std::string Put(const std::string& name, const std::string& bytes) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+    int Entries() {
+        int n = 0;
+        DIR* d = ::opendir(dir.c_str());
+        while (const dirent* e = ::readdir(d)) n += e->d_name[0] != '.' || e->d_name[1] == 'q';
+        ::closedir(d);
+        return n;
+    }
+    std::string dir;
+};
+
+TEST(MatchFileName, WildcardsStepByCharacterAndExtensionsIgnoreCase) {
+    struct Case {
+        const char* name;  // UTF-8
+        const char* pattern;
+        BOOL match;
+    };
+    const Case cases[] = {
+        {"data.csv", "*.csv", TRUE},
+        {"DATA.CSV", "*.csv", TRUE},
+        {"data.csv", "*.CSV", TRUE},
+        {"x.TXT", "x.t?t", TRUE},
+        {"Data.csv", "data.*", FALSE},  // the name part compares exactly
+        {"README.txt", "readme.txt", FALSE},
+        {"data", "*.*", TRUE},
+        {"data", "data.*", TRUE},
+        {"data", "*.csv", FALSE},
+        {"a.b.spi", "*.spi", TRUE},
+        {"a.spi.bak", "*.spi", FALSE},
+        {"abc", "a?c", TRUE},
+        {"ac", "a?c", FALSE},
+        {"abc", "", FALSE},
+        {"aXbXc", "a*b*c", TRUE},
+        {"aXbXd", "a*b*c", FALSE},
+        {"表.csv", "?.csv", TRUE},  // a double-byte character is one character
+        {"表x.csv", "?.csv", FALSE},
+        {"表", "*\\", FALSE},  // 表 ends in the byte 0x5C, which is no character of its own
+        {"ｶｰﾄﾞ.CSV", "ｶ*.csv", TRUE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchFileName(CStringFromUtf8(c.name), CStringFromUtf8(c.pattern)), c.match)
+            << c.name << " ~ " << c.pattern;
+}
+
+TEST_F(FileSystemTest, FindFilesListsMatchingEntriesWithTheirDetails) {
+    Put("a.spi", "12345");
+    Put("B.SPI", "");
+    Put("c.txt", "");
+    Put("d.spi.bak", "");
+    Put(".hidden.spi", "");
+    Put("\xE8\xA1\xA8.spi", "");      // 表.spi
+    Put("\xF0\x9F\x98\x80.spi", "");  // an emoji name code page 932 cannot hold
+    ::mkdir((dir + "/sub.spi").c_str(), 0755);
+    ::chmod((dir + "/B.SPI").c_str(), 0444);
+    const timeval times[2] = {{1500000000, 0}, {1571270707, 0}};
+    ::utimes((dir + "/a.spi").c_str(), times);
+
+    std::vector<FileFindData> found;
+    ASSERT_TRUE(FindFiles((dir + "/*.spi").c_str(), found));
+    std::vector<std::string> names;
+    for (const auto& f : found) names.push_back(CStringToUtf8(f.cFileName));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".hidden.spi", "B.SPI", "a.spi", "sub.spi", "表.spi"}));
+    EXPECT_EQ(found[0].dwFileAttributes, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(found[1].dwFileAttributes, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(found[2].dwFileAttributes, FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(found[2].nFileSize, 5u);
+    EXPECT_EQ(found[2].ftLastWriteTime, 1571270707);
+    EXPECT_EQ(found[2].ftLastAccessTime, 1500000000);
+    EXPECT_NE(found[2].ftCreationTime, 0);
+    EXPECT_EQ(found[3].dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+
+    // Without wildcards the one name is looked up, exactly.
+    ASSERT_TRUE(FindFiles((dir + "/c.txt").c_str(), found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].cFileName, "c.txt");
+    ASSERT_TRUE(FindFiles((dir + "/C.TXT").c_str(), found));
+    EXPECT_TRUE(found.empty());
+    ASSERT_TRUE(FindFiles((dir + "/*.none").c_str(), found));
+    EXPECT_TRUE(found.empty());
+
+    EXPECT_FALSE(FindFiles((dir + "/missing/*.spi").c_str(), found));
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_F(FileSystemTest, AttributesAndExistence) {
+    const std::string file = Put("f.csv", "x");
+    const std::string ro = Put("ro.csv", "x");
+    ::chmod(ro.c_str(), 0444);
+    const std::string other = Put("other.csv", "x");
+    ::chmod(other.c_str(), 0466);  // only the group and others may write; we are the owner
+
+    struct Case {
+        std::string path;
+        DWORD attributes;
+    };
+    const Case cases[] = {
+        {file, FILE_ATTRIBUTE_ARCHIVE},
+        {ro, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY},
+        {other, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY},
+        {dir, FILE_ATTRIBUTE_DIRECTORY},
+        {dir + "/missing", INVALID_FILE_ATTRIBUTES},
+        {dir + "/\x85\x40", INVALID_FILE_ATTRIBUTES},  // no code page 932 character
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetFileAttributes(c.path.c_str()), c.attributes) << c.path;
+        EXPECT_EQ(PathFileExists(c.path.c_str()), c.attributes != INVALID_FILE_ATTRIBUTES);
+    }
+    EXPECT_TRUE(PathIsDirectory(dir.c_str()));
+    EXPECT_FALSE(PathIsDirectory(file.c_str()));
+    EXPECT_FALSE(PathIsDirectory((dir + "/missing").c_str()));
+}
+
+TEST_F(FileSystemTest, CreateAndDelete) {
+    const std::string sub = dir + "/sub";
+    EXPECT_TRUE(CreateDirectory(sub.c_str()));
+    EXPECT_FALSE(CreateDirectory(sub.c_str()));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(CreateDirectory((dir + "/no/such").c_str()));
+
+    const std::string file = Put("f.csv", "x");
+    const std::string ro = Put("ro.csv", "x");
+    ::chmod(ro.c_str(), 0444);
+    EXPECT_TRUE(DeleteFile(file.c_str()));
+    EXPECT_FALSE(Exists(file));
+    EXPECT_FALSE(DeleteFile(file.c_str()));
+    EXPECT_FALSE(DeleteFile(ro.c_str()));  // read-only files are kept, as on Windows
+    EXPECT_TRUE(Exists(ro));
+    EXPECT_FALSE(DeleteFile(sub.c_str()));
+    EXPECT_TRUE(Exists(sub));
+}
+
+TEST_F(FileSystemTest, MoveNeverReplacesAnExistingFile) {
+    const std::string a = Put("a.csv", "A");
+    const std::string b = Put("b.csv", "B");
+    EXPECT_FALSE(MoveFile(a.c_str(), b.c_str()));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Slurp(a), "A");
+    EXPECT_EQ(Slurp(b), "B");
+
+    const std::string c = dir + "/c.bak";
+    EXPECT_TRUE(MoveFile(a.c_str(), c.c_str()));
+    EXPECT_FALSE(Exists(a));
+    EXPECT_EQ(Slurp(c), "A");
+    EXPECT_FALSE(MoveFile(a.c_str(), (dir + "/d").c_str()));
+}
+
+TEST_F(FileSystemTest, MoveToAnotherFileSystemCopiesThenDeletes) {
+    struct stat here {
+    }, shm{};
+    if (::stat(dir.c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    char tmpl[] = "/dev/shm/quelt-fs-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string other = tmpl;
+    const std::string a = Put("a.csv", "A");
+    EXPECT_TRUE(MoveFile(a.c_str(), (other + "/a.csv").c_str()));
+    EXPECT_FALSE(Exists(a));
+    EXPECT_EQ(Slurp(other + "/a.csv"), "A");
+    const std::string b = Put("b.csv", "B");
+    EXPECT_FALSE(MoveFile(b.c_str(), (other + "/a.csv").c_str()));
+    EXPECT_EQ(Slurp(b), "B");
+    std::system(("rm -rf '" + other + "'").c_str());
+}
+
+TEST_F(FileSystemTest, CopyReplacesTheTargetWholeOrNotAtAll) {
+    const std::string src = Put("src.csv", std::string(200000, 'S'));
+    const std::string dst = Put("dst.csv", "old");
+
+    EXPECT_FALSE(CopyFile(src.c_str(), dst.c_str(), TRUE));
+    EXPECT_EQ(Slurp(dst), "old");
+
+    // A disk that fills part-way leaves the old target and no temporary file behind.
+    const int before = Entries();
+    platform_testing::FailWritesAfter(70000, ENOSPC);
+    EXPECT_FALSE(CopyFile(src.c_str(), dst.c_str(), FALSE));
+    EXPECT_EQ(errno, ENOSPC);
+    platform_testing::FailWritesAfter(-1, 0);
+    EXPECT_EQ(Slurp(dst), "old");
+    EXPECT_EQ(Entries(), before);
+
+    EXPECT_TRUE(CopyFile(src.c_str(), dst.c_str(), FALSE));
+    EXPECT_EQ(Slurp(dst), Slurp(src));
+    const std::string fresh = dir + "/fresh.csv";
+    EXPECT_TRUE(CopyFile(src.c_str(), fresh.c_str(), TRUE));
+    EXPECT_EQ(Slurp(fresh), Slurp(src));
+
+    ::chmod(dst.c_str(), 0444);
+    EXPECT_FALSE(CopyFile(Put("new.csv", "new").c_str(), dst.c_str(), FALSE));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(Slurp(dst), Slurp(src));
+    EXPECT_FALSE(CopyFile((dir + "/missing").c_str(), fresh.c_str(), FALSE));
+    EXPECT_FALSE(CopyFile(dir.c_str(), fresh.c_str(), FALSE));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "Codec932.h"
+#include "Folders.h"
+#include "SystemInfo.h"
+
+namespace {
+
+class FoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/quelt-folders-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR"}) {
+            const char* v = std::getenv(name);
+            saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+        }
+        Set("HOME", dir + "/home");
+        Unset("XDG_DATA_HOME");
+        Unset("XDG_CONFIG_HOME");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    static void Set(const char* name, const std::string& value) {
+        ::setenv(name, value.c_str(), 1);
+    }
+    static void Unset(const char* name) { ::unsetenv(name); }
+    static bool IsFolder(const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    std::string dir;
+    std::map<std::string, std::optional<std::string>> saved;
+};
+
+TEST_F(FoldersTest, DataAndConfigurationFoldersHonourXdgAndAreCreated) {
+    struct Case {
+        const char* variable;
+        std::optional<std::string> value;  // relative to dir; nullopt leaves it unset
+        BOOL (*get)(CString&);
+        std::string expected;  // relative to dir
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME", std::nullopt, GetUserDataFolder, "/home/.local/share/quelt"},
+        {"XDG_DATA_HOME", "/data", GetUserDataFolder, "/data/quelt"},
+        {"XDG_CONFIG_HOME", std::nullopt, GetUserConfigFolder, "/home/.config/quelt"},
+        {"XDG_CONFIG_HOME", "/conf/", GetUserConfigFolder, "/conf/quelt"},
+    };
+    for (const auto& c : cases) {
+        if (c.value)
+            Set(c.variable, dir + *c.value);
+        else
+            Unset(c.variable);
+        CString folder;
+        ASSERT_TRUE(c.get(folder)) << c.expected;
+        EXPECT_EQ(folder.ToStdString(), dir + c.expected);
+        EXPECT_TRUE(IsFolder(dir + c.expected));
+        EXPECT_TRUE(c.get(folder)) << "an existing folder is fine";
+    }
+    // A relative value is ignored, as the XDG rules say.
+    Set("XDG_DATA_HOME", "relative/data");
+    CString folder;
+    ASSERT_TRUE(GetUserDataFolder(folder));
+    EXPECT_EQ(folder.ToStdString(), dir + "/home/.local/share/quelt");
+}
+
+TEST_F(FoldersTest, AFolderThatCannotBeHeldOrMadeIsAnError) {
+    Set("XDG_DATA_HOME", dir + "/\xF0\x9F\x98\x80");  // an emoji: no code page 932 name
+    CString folder = "unchanged";
+    EXPECT_FALSE(GetUserDataFolder(folder));
+    EXPECT_EQ(folder, "unchanged");
+    EXPECT_FALSE(IsFolder(dir + "/\xF0\x9F\x98\x80"));
+
+    std::ofstream(dir + "/file") << "x";
+    Set("XDG_CONFIG_HOME", dir + "/file");
+    EXPECT_FALSE(GetUserConfigFolder(folder));
+}
+
+TEST_F(FoldersTest, SpecialFolders) {
+    CString folder;
+    ASSERT_TRUE(GetSpecialFolderPath(CSIDL_PERSONAL, folder));
+    EXPECT_EQ(folder.ToStdString(), dir + "/home");
+
+    Set("XDG_CONFIG_HOME", dir + "/conf");
+    ::mkdir((dir + "/conf").c_str(), 0700);
+    std::ofstream(dir + "/conf/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\n"
+           "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+           "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xE6\x9B\xB8\"\n";
+    ASSERT_TRUE(GetSpecialFolderPath(CSIDL_PERSONAL, folder));
+    EXPECT_EQ(CStringToUtf8(folder), dir + "/home/文書");
+
+    Set("XDG_DATA_HOME", dir + "/data");
+    ASSERT_TRUE(GetSpecialFolderPath(CSIDL_APPDATA, folder));
+    EXPECT_EQ(folder.ToStdString(), dir + "/data");
+    EXPECT_FALSE(GetSpecialFolderPath(12345, folder));
+}
+
+TEST_F(FoldersTest, ProgramFolderHoldsTheRunningProgram) {
+    CString file, folder;
+    ASSERT_TRUE(GetModuleFileName(file));
+    ASSERT_TRUE(GetProgramFolder(folder));
+    ASSERT_FALSE(folder.IsEmpty());
+    EXPECT_EQ(folder.Right(1), "/");
+    EXPECT_EQ(folder + "platform_core_tests", file);
+    EXPECT_EQ(::access(file.GetString(), X_OK), 0);
+}
+
+TEST_F(FoldersTest, TemporaryFolderAndFiles) {
+    CString tmp;
+    Set("TMPDIR", dir);
+    ASSERT_TRUE(GetTempPath(tmp));
+    EXPECT_EQ(tmp.ToStdString(), dir + "/");
+    Set("TMPDIR", dir + "/missing");
+    ASSERT_TRUE(GetTempPath(tmp));
+    EXPECT_EQ(tmp, "/tmp/");
+
+    CString a, b;
+    ASSERT_TRUE(GetTempFileName(dir.c_str(), "qlt", a));
+    ASSERT_TRUE(GetTempFileName((dir + "/").c_str(), "qlt", b));
+    EXPECT_NE(a, b);
+    for (const CString& p : {a, b}) {
+        EXPECT_EQ(p.Left(static_cast<int>(dir.size()) + 4).ToStdString(), dir + "/qlt");
+        EXPECT_EQ(p.Right(4), ".tmp");
+        struct stat st {};
+        ASSERT_EQ(::stat(p.GetString(), &st), 0);
+        EXPECT_EQ(st.st_size, 0);
+    }
+    EXPECT_FALSE(GetTempFileName(dir.c_str(), "a/b", a));
+    EXPECT_FALSE(GetTempFileName((dir + "/missing").c_str(), "q", a));
+}
+
+TEST(SystemInfo, ComputerUserAndClock) {
+    CString host, user;
+    ASSERT_TRUE(GetComputerName(host));
+    utsname u{};
+    ASSERT_EQ(::uname(&u), 0);
+    EXPECT_EQ(host.ToStdString(), u.nodename);
+    ASSERT_TRUE(GetUserName(user));
+    EXPECT_FALSE(user.IsEmpty());
+
+    const DWORD start = GetTickCount();
+    Sleep(30);
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, 30u);
+    EXPECT_LT(elapsed, 5000u);
+}
+
+}  // namespace
