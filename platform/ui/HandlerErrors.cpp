@@ -1,8 +1,8 @@
 #include "HandlerErrors.h"
 
-#include <QMessageBox>
-
 #include "CmdTarget.h"
+#include "Codec932.h"
+#include "HostServices.h"
 
 namespace {
 std::function<void(const std::string&)>& Reporter() {
@@ -17,7 +17,7 @@ void AfxReportHandlerException(const char* what) {
         Reporter()(text);
         return;
     }
-    QMessageBox::critical(nullptr, QStringLiteral("QUELT"), QString::fromUtf8(text.c_str()));
+    GetHostServices().MessageBox(CStringFromUtf8(text), CString(), MB_OK | MB_ICONERROR);
 }
 
 namespace platform_testing {

@@ -1,7 +1,7 @@
 #pragma once
 // The window messages, styles, notification codes and small structures of the windows layer,
 // with the numeric values that the program's code and its stored files rely on.
-#include "UiGeometry.h"
+#include "Geometry.h"
 #include "WinTypes.h"
 
 struct HWND__;
