@@ -17,6 +17,7 @@
 #include "CmdTarget.h"
 #include "Codec932.h"
 #include "ControlFactory.h"
+#include "ControlWidgets.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
 #include "QtText.h"
@@ -159,7 +160,12 @@ bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
     }
     DispatchToWindow(st, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, k.vk, KeyMessageLParam(k), ke, o);
     if (!guard || k.alt) return true;
-    // The characters the key types follow as WM_CHAR, lead byte first.
+    // The characters the key types follow as WM_CHAR, lead byte first. A character that code
+    // page 932 cannot hold is refused with a beep rather than handed on as '?'.
+    if (!FitsCodePage932(ke->text())) {
+        LayerBeep();
+        return true;
+    }
     const std::string bytes = Cp932Bytes(ke->text());
     for (unsigned char c : bytes) {
         if (!guard) break;
@@ -178,6 +184,10 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
     // The pre-edit goes to the widget; committed text arrives as whole characters.
     QInputMethodEvent rest(ie->preeditString(), ie->attributes());
     o->event(&rest);
+    if (!FitsCodePage932(ie->commitString())) {
+        LayerBeep();
+        return true;
+    }
     const std::string bytes = Cp932Bytes(ie->commitString());
     for (unsigned char c : bytes) {
         if (!guard) break;
