@@ -538,7 +538,8 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
 
 BOOL CWnd::IsWindowEnabled() const {
     QWidget* w = GetWidget();
-    return w && w->isEnabled();
+    WndState* st = WndState::Of(w);
+    return w && w->isEnabled() && !(st && st->modalDisabled > 0);
 }
 
 BOOL CWnd::IsIconic() const {

@@ -172,6 +172,8 @@ public:
     // Key-downs pass here first, for the focused window and each parent, before the widget,
     // the toolkit's shortcuts or the menu mnemonics see them; TRUE stops the key.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // The dialog keys for a window of controls (dialogs, form views): Escape, Enter.
+    BOOL IsDialogMessage(LPMSG pMsg);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // A notification of this control, reflected back to it by the parent; TRUE stops it there.
