@@ -25,6 +25,8 @@
 #include "WndDefaults.h"
 #include "WndState.h"
 
+void ApplyCtlColor(WndState* st);
+
 namespace {
 
 LPARAM PointParam(QPoint p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
@@ -208,6 +210,7 @@ public:
         switch (e->type()) {
         case QEvent::FocusIn: return HandleFocus(st, o, e, true);
         case QEvent::FocusOut: return HandleFocus(st, o, e, false);
+        case QEvent::Paint: ApplyCtlColor(st); break;
         default: break;
         }
         if (!HasPermanent(st)) return false;
