@@ -30,9 +30,17 @@ bool ForwardCurrentEvent(WndState* st, UINT message) {
     WndCurrentMessage* cur = CurrentMessage();
     if (!cur || cur->state != st || !cur->event || cur->forwarded || cur->msg.message != message) return false;
     cur->forwarded = true;
-    // QObject::event is public: the widget's own handling, without the filters again.
     QObject* target = cur->receiver ? cur->receiver : st->widget;
-    target->event(cur->event);
+    if (target == st->widget) {
+        // QObject::event is public: the widget's own handling, without the filters again.
+        target->event(cur->event);
+    } else {
+        // A scroll area's viewport is handled by the area through a filter of its own: the
+        // event goes round again, past ours.
+        BypassEvent(cur->event);
+        QCoreApplication::sendEvent(target, cur->event);
+        BypassEvent(nullptr);
+    }
     return true;
 }
 

@@ -10,3 +10,6 @@ CString ControlGetText(WndState* st);
 void ControlSetText(WndState* st, const CString& text);
 // Dialog codes of a kind of control.
 UINT DefaultDlgCode(WndState* st);
+// The event that the layer's filter lets pass untouched (one being handed back to its widget).
+void BypassEvent(QEvent* e);
+bool IsBypassed(const QEvent* e);

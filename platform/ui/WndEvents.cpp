@@ -202,9 +202,17 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+const QEvent* g_bypass = nullptr;
+}  // namespace
+
+void BypassEvent(QEvent* e) { g_bypass = e; }
+bool IsBypassed(const QEvent* e) { return e && e == g_bypass; }
+
 class WndEventFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (IsBypassed(e)) return false;
         WndState* st = WndState::OwnerOf(o);
         if (!st || st->destroying) return false;
         switch (e->type()) {
