@@ -71,6 +71,25 @@ void CUGMem::NoteHint(int column, uint32_t setId) {
     }
 }
 
+uint32_t CUGMem::RoomFor(uint32_t needed) const {
+    // Rows filled one after the other are alike: room for the last one's size makes one move of
+    // the block, not one per cell.
+    const uint32_t grown = std::max(m_typicalRowSize, needed + needed / 2);
+    return std::min(grown, needed + 4096);
+}
+
+void CUGMem::SettleGrowingRow() {
+    if (!m_growing) return;
+    m_growing = false;
+    UGMemRow* r = RowAt(m_growingRow);
+    if (!r) return;
+    if (m_growingCapacity > r->size) {
+        TrimMemRow(*SlotOf(m_growingRow));
+        ResetCursor();
+    }
+    m_typicalRowSize = r->size;
+}
+
 template <class F>
 void CUGMem::ForEachRow(F f) {
     for (UGMemRow*& r : m_headingRows) f(r);
@@ -98,6 +117,7 @@ int CUGMem::GetCell(int column, int row, CUGCell* cell) {
 
 int CUGMem::SetCell(int column, int row, CUGCell* cell) {
     if (!cell) return UG_ERR;
+    if (m_growing && m_growingRow != row) SettleGrowingRow();
     const bool hasText = cell->IsPropertySet(UGCELL_TEXT);
     const uint32_t textLength = hasText ? static_cast<uint32_t>(cell->m_text.GetLength()) : 0;
     const size_t rowsBefore = m_rows.size();
@@ -120,14 +140,13 @@ int CUGMem::SetCell(int column, int row, CUGCell* cell) {
 
         unsigned char head[kMemHeadMax];
         const uint32_t headLength = EncodeMemHead(id, hasText, textLength, head);
-        auto encode = [&](uint32_t zerosBefore, uint32_t zerosAfter) {
-            m_scratch.assign(zerosBefore, '\0');
-            m_scratch.append(reinterpret_cast<const char*>(head), headLength);
-            if (hasText) m_scratch.append(cell->m_text.GetString(), textLength);
-            m_scratch.append(zerosAfter, '\0');
-        };
-        auto bytes = [&] { return reinterpret_cast<const unsigned char*>(m_scratch.data()); };
-        auto length = [&] { return static_cast<uint32_t>(m_scratch.size()); };
+        UGMemPiece piece;
+        piece.head = head;
+        piece.headLength = headLength;
+        if (hasText) {
+            piece.text = cell->m_text.GetString();
+            piece.textLength = textLength;
+        }
 
         // The rows up to this one; the first row ever made is row 0.
         if (row >= 0 && static_cast<size_t>(row) >= m_rows.size()) {
@@ -143,33 +162,38 @@ int CUGMem::SetCell(int column, int row, CUGCell* cell) {
         }
         UGMemRow*& slot = *SlotOf(row);
         uint32_t cursorOffset = 0;
+        uint32_t capacity = m_growing ? m_growingCapacity : (slot ? slot->size : 0);
+        auto room = [&] { return RoomFor((slot ? slot->size : 0) + piece.Size()); };
         if (!slot) {
             // A row without positions gets them from column 0 to the column, either way.
             const uint32_t gap = static_cast<uint32_t>(column >= 0 ? column : -static_cast<long long>(column));
-            encode(column >= 0 ? gap : 0, column >= 0 ? 0 : gap);
-            UGMemRow* made = NewMemRow(std::min(0, column), gap + 1, bytes(), length());
+            (column >= 0 ? piece.zerosBefore : piece.zerosAfter) = gap;
+            capacity = room();
+            UGMemRow* made = NewMemRow(std::min(0, column), gap + 1, piece, &capacity);
             if (!made) throw std::bad_alloc();
             slot = made;
             cursorOffset = column >= 0 ? gap : 0;
         } else if (inRow) {
-            encode(0, 0);
-            if (!SpliceMemRow(slot, from, to, bytes(), length(), 0)) throw std::bad_alloc();
+            if (!SpliceMemRow(slot, &capacity, from, to, piece, 0, room())) throw std::bad_alloc();
             cursorOffset = from;
         } else if (column < slot->first) {
             const uint32_t added = static_cast<uint32_t>(slot->first - column);
-            encode(0, added - 1);
-            if (!SpliceMemRow(slot, 0, 0, bytes(), length(), static_cast<int>(added)))
+            piece.zerosAfter = added - 1;
+            if (!SpliceMemRow(slot, &capacity, 0, 0, piece, static_cast<int>(added), room()))
                 throw std::bad_alloc();
             slot->first = column;
             cursorOffset = 0;
         } else {
             const uint32_t gap = static_cast<uint32_t>(column - slot->Last() - 1);
-            encode(gap, 0);
+            piece.zerosBefore = gap;
             const uint32_t end = slot->size;
-            if (!SpliceMemRow(slot, end, end, bytes(), length(), static_cast<int>(gap + 1)))
+            if (!SpliceMemRow(slot, &capacity, end, end, piece, static_cast<int>(gap + 1), room()))
                 throw std::bad_alloc();
             cursorOffset = end + gap;
         }
+        m_growing = true;
+        m_growingRow = row;
+        m_growingCapacity = capacity;
         m_cursorRow = slot;
         m_cursorRowIndex = row;
         m_cursorPos = static_cast<uint32_t>(column - slot->first);
@@ -209,6 +233,7 @@ int CUGMem::FindOverflowSource(int* column, int row) {
 
 int CUGMem::InsertColumn(int column) {
     if (!HasRows() || column < 0) return 1;
+    SettleGrowingRow();
     ResetCursor();
     // Room first, in every row that reaches the column: nothing moves unless all rows can.
     bool roomy = true;
@@ -237,6 +262,7 @@ int CUGMem::InsertColumn(int column) {
 
 int CUGMem::DeleteColumn(int column) {
     if (!HasRows() || column < 0) return 1;
+    SettleGrowingRow();
     ResetCursor();
     ForEachRow([&](UGMemRow*& r) {
         if (!r || column > r->Last()) return;
@@ -244,11 +270,12 @@ int CUGMem::DeleteColumn(int column) {
         const UGMemPosition p = DecodeMemPosition(r->Data() + from);
         if (p.Stored()) m_sets->Release(p.SetId());
         // Shrinking only: these splices need no memory.
+        UGMemPiece nothing;
         if (column == r->Last()) {
-            const unsigned char nothing = 0;
-            SpliceMemRow(r, from, from + p.bytes, &nothing, 1, 0);
+            nothing.zerosBefore = 1;
+            SpliceMemRow(r, nullptr, from, from + p.bytes, nothing, 0);
         } else {
-            SpliceMemRow(r, from, from + p.bytes, nullptr, 0, -1);
+            SpliceMemRow(r, nullptr, from, from + p.bytes, nothing, -1);
         }
     });
     if (m_ctrl) m_ctrl->ShiftDataSourceColumns(this, column, -1);
@@ -264,6 +291,7 @@ int CUGMem::ClearAll() {
     std::vector<UGMemRow*>().swap(m_headingRows);
     m_sets->Clear();
     m_hints.clear();
+    m_growing = false;
     ResetCursor();
     return -1;
 }

@@ -8,7 +8,6 @@
 // text bytes, and for each cell a few bytes naming its property set; the sets (everything but
 // the text) are shared by all cells that have the same properties.
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "UGDataSource.h"
@@ -47,6 +46,10 @@ private:
     // Byte offset of a position, walking from the cursor when it lies before it.
     uint32_t OffsetOf(int rowIndex, const UGMemRow* row, uint32_t pos);
     void ResetCursor() { m_cursorRow = nullptr; }
+    // The room a row being filled is given when it must grow.
+    uint32_t RoomFor(uint32_t needed) const;
+    // The row being filled keeps spare room until a write goes to another row.
+    void SettleGrowingRow();
     uint32_t HintFor(int column) const;
     void NoteHint(int column, uint32_t setId);
     // The same operation on every row, heading rows included.
@@ -57,7 +60,10 @@ private:
     std::vector<UGMemRow*> m_headingRows;  // rows -1, -2, ...
     std::unique_ptr<UGPropertySets> m_sets;
     std::vector<uint32_t> m_hints;  // the set last stored in each column
-    std::string m_scratch;
+    bool m_growing = false;
+    int m_growingRow = 0;
+    uint32_t m_growingCapacity = 0;
+    uint32_t m_typicalRowSize = 0;  // the size of the row filled last
     // Where the last access ended, so that neighbouring positions cost one step.
     const UGMemRow* m_cursorRow = nullptr;
     int m_cursorRowIndex = 0;
@@ -66,6 +72,7 @@ private:
 };
 
 namespace grid_testing {
-// The memory stores' next allocations succeed this many times, then one fails.
+// The memory stores' next allocations succeed this many times, then every one fails until
+// this is called with -1.
 void FailStoreAllocation(int after);
 }  // namespace grid_testing

@@ -1,5 +1,6 @@
 #include "UGMemRow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,36 +58,63 @@ uint32_t EncodeMemHead(uint32_t setId, bool hasText, uint32_t textLength, unsign
     return n;
 }
 
-UGMemRow* NewMemRow(int first, uint32_t count, const unsigned char* bytes, uint32_t size) {
-    auto* row = static_cast<UGMemRow*>(StoreRealloc(nullptr, sizeof(UGMemRow) + size));
+void UGMemPiece::WriteTo(unsigned char* out) const {
+    if (zerosBefore) std::memset(out, 0, zerosBefore);
+    out += zerosBefore;
+    if (headLength) std::memcpy(out, head, headLength);
+    out += headLength;
+    if (textLength) std::memcpy(out, text, textLength);
+    out += textLength;
+    if (zerosAfter) std::memset(out, 0, zerosAfter);
+}
+
+UGMemRow* NewMemRow(int first, uint32_t count, const UGMemPiece& bytes, uint32_t* capacity) {
+    const uint32_t size = bytes.Size();
+    uint32_t room = capacity ? std::max(*capacity, size) : size;
+    auto* row = static_cast<UGMemRow*>(StoreRealloc(nullptr, sizeof(UGMemRow) + room));
+    if (!row && room > size) {
+        room = size;
+        row = static_cast<UGMemRow*>(StoreRealloc(nullptr, sizeof(UGMemRow) + room));
+    }
     if (!row) return nullptr;
     row->first = first;
     row->count = count;
     row->size = size;
-    if (size) std::memcpy(row->Data(), bytes, size);
+    bytes.WriteTo(row->Data());
+    if (capacity) *capacity = room;
     return row;
 }
 
-bool SpliceMemRow(UGMemRow*& row, uint32_t from, uint32_t to, const unsigned char* bytes, uint32_t size,
-                  int countDelta) {
+bool SpliceMemRow(UGMemRow*& row, uint32_t* capacity, uint32_t from, uint32_t to, const UGMemPiece& bytes,
+                  int countDelta, uint32_t room) {
+    const uint32_t size = bytes.Size();
     const uint32_t oldSize = row->size;
     const uint32_t tail = oldSize - to;
     const uint32_t newSize = from + size + tail;
-    if (newSize > oldSize) {
-        void* p = StoreRealloc(row, sizeof(UGMemRow) + newSize);
+    const uint32_t have = capacity ? *capacity : oldSize;
+    if (newSize > have) {
+        uint32_t ask = std::max(newSize, room);
+        void* p = StoreRealloc(row, sizeof(UGMemRow) + ask);
+        if (!p && ask > newSize) {
+            ask = newSize;
+            p = StoreRealloc(row, sizeof(UGMemRow) + ask);
+        }
         if (!p) return false;
         row = static_cast<UGMemRow*>(p);
+        if (capacity) *capacity = ask;
     }
     unsigned char* d = row->Data();
     if (tail) std::memmove(d + from + size, d + to, tail);
-    if (size) std::memcpy(d + from, bytes, size);
+    bytes.WriteTo(d + from);
     row->size = newSize;
     row->count = static_cast<uint32_t>(static_cast<int>(row->count) + countDelta);
-    if (newSize < oldSize) {
-        // A shrink that fails keeps the larger block, which is as good.
-        if (void* p = std::realloc(row, sizeof(UGMemRow) + newSize)) row = static_cast<UGMemRow*>(p);
-    }
+    if (!capacity && newSize < oldSize) TrimMemRow(row);
     return true;
+}
+
+void TrimMemRow(UGMemRow*& row) {
+    // A shrink that fails keeps the larger block, which is as good.
+    if (void* p = std::realloc(row, sizeof(UGMemRow) + row->size)) row = static_cast<UGMemRow*>(p);
 }
 
 void FreeMemRow(UGMemRow* row) { StoreFree(row); }

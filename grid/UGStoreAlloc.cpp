@@ -6,14 +6,11 @@
 #include "UGMem.h"
 
 namespace {
-int g_failAfter = -1;  // allocations still allowed before one fails; -1 never
+int g_failAfter = -1;  // allocations still allowed before they fail; -1 never
 
 bool FailNow() {
     if (g_failAfter < 0) return false;
-    if (g_failAfter == 0) {
-        g_failAfter = -1;
-        return true;
-    }
+    if (g_failAfter == 0) return true;
     --g_failAfter;
     return false;
 }
