@@ -67,7 +67,7 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
         return FALSE;
     }
     auto* layout = new QVBoxLayout(dlg);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(t.form);
     dlg->setWindowTitle(t.title);
     dlg->setFont(DefaultGuiFont()->font);

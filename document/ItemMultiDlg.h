@@ -1,0 +1,26 @@
+#pragma once
+// The choice of an ordered list of items (dialog 214): the items not chosen on the left in item
+// order, the chosen ones on the right in the order they were added.
+#include "Collections.h"
+#include "Dialog.h"
+
+class CItemMultiDlg : public CDialog {
+    DECLARE_DYNAMIC(CItemMultiDlg)
+public:
+    explicit CItemMultiDlg(CWnd* pParent = nullptr) : CDialog(214, pParent) {}
+
+    CStringArray m_ItemNames;
+    // The chosen item indices in their order (in and out).
+    CUIntArray m_Chosen;
+
+    BOOL OnInitDialog() override;
+    void OnAdd();
+    void OnRemove();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool IsChosen(int item) const;
+    // Fills both lists again, keeping the left list's top line, with the given selections.
+    void Refill(int leftSel, int rightSel);
+};
