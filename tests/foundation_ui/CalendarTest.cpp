@@ -180,8 +180,9 @@ TEST_F(Calendar, PaintsJuly2021WithItsMovedHolidays) {
         CDC dc(&image);
         cal.Draw(&dc);
     }
-    const QDir out(QDir::current());
-    image.save(out.filePath(QStringLiteral("calendar-2021-07.png")));
+    // For review by eye: the window itself, with its buttons.
+    QDir().mkpath(QStringLiteral("screenshots"));
+    cal.GetWidget()->grab().save(QStringLiteral("screenshots/calendar-2021-07.png"));
     CClientDC mdc(&cal);
     mdc.SelectObject(&cal.m_Font);
     TEXTMETRIC tm{};

@@ -1,6 +1,7 @@
 // The common dialogs, answered through the dialog observer.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -121,6 +122,8 @@ TEST_F(CommonDialogs, ExtraAreaAndTypeChangeThatRewritesTheName) {
         hadCheckBox = hadCheckBox && d.IsDlgButtonChecked(1120) == 1;
         f.SetFileNameText("list.csv");
         f.SelectFilterIndex(2);
+        QDir().mkpath(QStringLiteral("screenshots"));
+        d.GetWidget()->grab().save(QStringLiteral("screenshots/file-dialog-extra-area.png"));
         d.ClickButton(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
