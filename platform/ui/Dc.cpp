@@ -69,6 +69,7 @@ void CDC::Begin(QPaintDevice* device, QPainter* borrowed) {
         m_painter = new QPainter(device);
         m_ownsPainter = true;
     }
+    m_painterFont = nullptr;
     if (m_painter) {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -101,6 +102,7 @@ BOOL CDC::RestoreDC(int nSavedDC) {
     ApplyPen();
     ApplyBrush();
     ApplyClip();
+    m_painterFont = nullptr;
     return TRUE;
 }
 
@@ -362,6 +364,7 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
         m_painter->setBrush(Qt::NoBrush);
         m_painter->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
         m_painter->restore();
+    m_painterFont = nullptr;
     }
     return TRUE;
 }
@@ -426,6 +429,7 @@ void CDC::DrawFocusRect(LPCRECT r) {
         if (r->right - 1 > r->left) m_painter->fillRect(QRect(r->right - 1, y, 1, 1), white);
     }
     m_painter->restore();
+    m_painterFont = nullptr;
 }
 
 void CDC::InvertRect(LPCRECT r) { PatBlt(r->left, r->top, r->right - r->left, r->bottom - r->top, DSTINVERT); }
@@ -443,6 +447,7 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD dwRop) {
         m_painter->fillRect(QRect(x, y, w, h), ToQBrush(m_state->brush));
     }
     m_painter->restore();
+    m_painterFont = nullptr;
     return TRUE;
 }
 

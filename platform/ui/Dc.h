@@ -144,6 +144,7 @@ private:
     bool m_ownsPainter = false;
     QPaintDevice* m_device = nullptr;
     BOOL m_printing = FALSE;
+    HGDIOBJ m_painterFont = nullptr;  // the font the painter has now
 
     void ApplyPen();
     void ApplyBrush();

@@ -99,7 +99,11 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
         m_painter->fillRect(QRect(x, y, TextWidth(p, n), h), ToQColor(m_state->bkColor));
     if (n <= 0) return;
     const QString text = ToQString(CString(p, n));
-    m_painter->setFont(f->font);
+    // Font and pen change only when they differ from the last text drawn.
+    if (m_painterFont != f) {
+        m_painter->setFont(f->font);
+        m_painterFont = f;
+    }
     m_painter->setPen(ToQColor(m_state->textColor));
     m_painter->drawText(QPoint(x, y + f->ascent), text);
     if (underline >= 0 && underline < n) {
@@ -132,15 +136,13 @@ BOOL CDC::ExtTextOut(int x, int y, UINT opts, LPCRECT r, LPCTSTR s, UINT n, cons
     if (!m_painter) return TRUE;
     if (r && (opts & ETO_OPAQUE))
         m_painter->fillRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), ToQColor(m_state->bkColor));
-    if (r && (opts & ETO_CLIPPED)) {
-        m_painter->save();
-        m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Qt::IntersectClip);
-    }
+    const bool clip = r && (opts & ETO_CLIPPED);
+    if (clip) m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Qt::IntersectClip);
     const int oldMode = m_state->bkMode;
     if (opts & ETO_OPAQUE) m_state->bkMode = TRANSPARENT;  // the rectangle is the background
     if (s && n) TextOut(x, y, s, static_cast<int>(n));
     m_state->bkMode = oldMode;
-    if (r && (opts & ETO_CLIPPED)) m_painter->restore();
+    if (clip) ApplyClip();  // back to the device's own clipping
     return TRUE;
 }
 
@@ -289,10 +291,7 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
 
     if (m_painter) {
         const bool clip = !(fmt & DT_NOCLIP);
-        if (clip) {
-            m_painter->save();
-            m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Qt::IntersectClip);
-        }
+        if (clip) m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Qt::IntersectClip);
         int y = top;
         for (const Line& l : lines) {
             int x = r->left;
@@ -316,11 +315,7 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
             }
             y += lineHeight;
         }
-        if (clip) {
-            m_painter->restore();
-            ApplyPen();
-            ApplyBrush();
-        }
+        if (clip) ApplyClip();  // back to the device's own clipping
     }
     if (single && (fmt & (DT_VCENTER | DT_BOTTOM))) return top - r->top + lineHeight;
     return total;
