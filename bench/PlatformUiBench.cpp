@@ -51,7 +51,8 @@ public:
         CDC* dc = CDC::FromHandle(dis->hDC);
         CString text;
         text.Format("card %u", dis->itemID);
-        dc->FillSolidRect(&dis->rcItem, (dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 255, 255));
+        dc->FillSolidRect(&dis->rcItem,
+                          (dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 255, 255));
         dc->TextOut(dis->rcItem.left + 2, dis->rcItem.top, text);
     }
 };
@@ -60,10 +61,12 @@ public:
 void BM_NoDataList(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     CWnd top;
-    top.CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 600), nullptr, 0);
+    top.CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 600), nullptr,
+                 0);
     for (auto _ : state) {
         Rows list;
-        list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT,
+        list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_EXTENDEDSEL |
+                        LBS_NOINTEGRALHEIGHT,
                     CRect(0, 0, 280, 580), &top, 1);
         list.SetItemHeight(0, 16);
         list.SetCount(count);

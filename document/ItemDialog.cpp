@@ -6,7 +6,7 @@
 IMPLEMENT_DYNAMIC(CItemDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(CItemDialog, CDialog)
-    ON_LBN_DBLCLK(110, OnOK)
+ON_LBN_DBLCLK(110, OnOK)
 END_MESSAGE_MAP()
 
 BOOL CItemDialog::OnInitDialog() {

@@ -5,8 +5,8 @@
 IMPLEMENT_DYNAMIC(CItemMultiDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CItemMultiDlg, CDialog)
-    ON_BN_CLICKED(130, OnAdd)
-    ON_BN_CLICKED(131, OnRemove)
+ON_BN_CLICKED(130, OnAdd)
+ON_BN_CLICKED(131, OnRemove)
 END_MESSAGE_MAP()
 
 namespace {

@@ -3,7 +3,7 @@
 IMPLEMENT_DYNAMIC(CThreeDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CThreeDlg, CDialog)
-    ON_BN_CLICKED(358, OnSecond)
+ON_BN_CLICKED(358, OnSecond)
 END_MESSAGE_MAP()
 
 BOOL CThreeDlg::OnInitDialog() {

@@ -58,7 +58,8 @@ WndState* WndState::OwnerOf(QObject* o) {
 
 WndCurrentMessage* CurrentMessage() { return Current(); }
 
-LRESULT DispatchToWindow(WndState* st, UINT message, WPARAM wParam, LPARAM lParam, QEvent* ev, QObject* receiver) {
+LRESULT DispatchToWindow(WndState* st, UINT message, WPARAM wParam, LPARAM lParam, QEvent* ev,
+                         QObject* receiver) {
     CWnd* wnd = st->permanent ? st->permanent : CWnd::FromHandle(CWnd::HandleOf(st->widget));
     if (!wnd) return 0;
     QPointer<WndState> guard(st);
@@ -88,8 +89,10 @@ LRESULT DispatchToWindow(WndState* st, UINT message, WPARAM wParam, LPARAM lPara
         --guard->depth;
         if (guard->depth == 0 && guard->destroyPending) {
             guard->destroyPending = false;
-            if (guard->permanent) guard->permanent->DestroyWindow();
-            else guard->widget->deleteLater();
+            if (guard->permanent)
+                guard->permanent->DestroyWindow();
+            else
+                guard->widget->deleteLater();
         }
     }
     return result;

@@ -47,7 +47,8 @@ protected:
 TEST_F(SmallDialogs, InputKeepsItsOwnCopyOfThePromptAndReturnsEmptyText) {
     CInputDlg dlg;
     {
-        std::string prompt = CStringFromUtf8("現在の設定条件に付ける名前を入力してください").ToStdString();
+        std::string prompt =
+            CStringFromUtf8("現在の設定条件に付ける名前を入力してください").ToStdString();
         dlg.SetPrompt(prompt.c_str());
         prompt.assign(prompt.size(), 'x');  // the caller's buffer changes before the dialog opens
     }
@@ -79,8 +80,8 @@ TEST_F(SmallDialogs, ItemChoiceWithAndWithoutNone) {
         int wantSelectedLine;
         int wantIndex;
     } cases[] = {
-        {1, 0, -1, 1, 0},   // "選択無し" first, the first item preselected
-        {1, 0, 0, 1, -1},   // choosing "選択無し" gives -1
+        {1, 0, -1, 1, 0},  // "選択無し" first, the first item preselected
+        {1, 0, 0, 1, -1},  // choosing "選択無し" gives -1
         {0, 2, -1, 2, 2},
         {0, 0, 1, 0, 1},
     };
@@ -114,7 +115,8 @@ TEST_F(SmallDialogs, ItemChoiceByDoubleClick) {
     platform_testing::SetDialogObserver([](UINT, CDialog& d) {
         auto* list = static_cast<CListBox*>(d.GetDlgItem(110));
         list->SetCurSel(1);
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(110, LBN_DBLCLK), reinterpret_cast<LPARAM>(list->m_hWnd));
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(110, LBN_DBLCLK),
+                      reinterpret_cast<LPARAM>(list->m_hWnd));
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nIndex, 1);
@@ -141,7 +143,8 @@ TEST_F(SmallDialogs, ItemSetByCheckBoxes) {
         d.ClickButton(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(std::vector<UINT>({dlg.m_Checks[0], dlg.m_Checks[1], dlg.m_Checks[2]}), (std::vector<UINT>{1, 0, 1}));
+    EXPECT_EQ(std::vector<UINT>({dlg.m_Checks[0], dlg.m_Checks[1], dlg.m_Checks[2]}),
+              (std::vector<UINT>{1, 0, 1}));
 
     platform_testing::SetDialogObserver([](UINT, CDialog& d) {
         static_cast<CCheckListBox*>(d.GetDlgItem(161))->SetCheck(1, 1);
@@ -182,7 +185,8 @@ TEST_F(SmallDialogs, OrderedItemsAddAndRemove) {
         d.ClickButton(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(std::vector<UINT>({dlg.m_Chosen[0], dlg.m_Chosen[1], dlg.m_Chosen[2]}), (std::vector<UINT>{2, 3, 1}));
+    EXPECT_EQ(std::vector<UINT>({dlg.m_Chosen[0], dlg.m_Chosen[1], dlg.m_Chosen[2]}),
+              (std::vector<UINT>{2, 3, 1}));
     EXPECT_EQ(dlg.m_Chosen.GetSize(), 3);
 }
 

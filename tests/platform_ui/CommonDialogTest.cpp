@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* kFilter = "カンマ区切り (*.qcsv;*.csv)|*.qcsv;*.csv|TAB区切り (*.tsv)|*.tsv|すべて (*.*)|*.*||";
+const char* kFilter =
+    "カンマ区切り (*.qcsv;*.csv)|*.qcsv;*.csv|TAB区切り (*.tsv)|*.tsv|すべて (*.*)|*.*||";
 
 class CommonDialogs : public ::testing::Test {
 protected:
@@ -52,9 +53,9 @@ TEST_F(CommonDialogs, ANameWithoutExtensionGetsTheChosenFilters) {
         const char* typed;
         const char* path;
     } cases[] = {
-        {1, "cards", "cards.qcsv"},   // the filter's first pattern
+        {1, "cards", "cards.qcsv"},  // the filter's first pattern
         {2, "cards", "cards.tsv"},
-        {3, "cards", "cards.qcsv"},   // "*.*": the default extension
+        {3, "cards", "cards.qcsv"},  // "*.*": the default extension
         {2, "cards.csv", "cards.csv"},
     };
     for (const auto& c : cases) {
@@ -135,7 +136,8 @@ TEST_F(CommonDialogs, ExtraAreaAndTypeChangeThatRewritesTheName) {
 TEST_F(CommonDialogs, OpenManyFiles) {
     Touch("a.csv");
     Touch("b.csv");
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, CStringFromUtf8(kFilter));
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+                    CStringFromUtf8(kFilter));
     dlg.m_ofn.lpstrInitialDir = folder;
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         static_cast<CFileDialog&>(d).SetFileNameText("\"a.csv\" \"b.csv\"");

@@ -41,26 +41,28 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(PaintWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_MOUSEWHEEL()
-    ON_WM_CHAR()
-    ON_WM_VSCROLL()
-    ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
+ON_WM_PAINT()
+ON_WM_MOUSEWHEEL()
+ON_WM_CHAR()
+ON_WM_VSCROLL()
+ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
 END_MESSAGE_MAP()
 
 class Windows : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
-        ASSERT_TRUE(wnd.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 110), &top, 100));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE,
+                                 CRect(0, 0, 300, 200), nullptr, 0));
+        ASSERT_TRUE(wnd.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 110),
+                               &top, 100));
         QApplication::setActiveWindow(top.GetWidget());
         QCoreApplication::processEvents();
         wnd.paints = 0;
     }
     void TearDown() override { top.DestroyWindow(); }
     void Wheel(int delta) {
-        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(wnd.GetWidget(), &e);
     }
     CWnd top;
@@ -96,16 +98,17 @@ TEST_F(Windows, WheelDeltasBelowOneNotchAddUpAndATurnDropsThem) {
         {{120}, {120}},
         {{-240}, {-240}},
         {{40, 40, 40}, {120}},
-        {{80, 80}, {120}},          // 40 stays over
-        {{80, -40, -80}, {-120}},   // the turn drops the 80
+        {{80, 80}, {120}},         // 40 stays over
+        {{80, -40, -80}, {-120}},  // the turn drops the 80
         {{100, 100, 100}, {120, 120}},
     };
     for (const auto& c : cases) {
         PaintWnd fresh;  // nothing left over from an earlier turn
-        ASSERT_TRUE(fresh.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 120, 50, 170), &top, 101));
+        ASSERT_TRUE(fresh.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 120, 50, 170),
+                                 &top, 101));
         for (int d : c.deltas) {
-            QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, d), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+            QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, d), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(fresh.GetWidget(), &e);
         }
         EXPECT_EQ(fresh.wheels, c.want);
@@ -115,7 +118,8 @@ TEST_F(Windows, WheelDeltasBelowOneNotchAddUpAndATurnDropsThem) {
 
 TEST_F(Windows, OwnScrollBarsKeep32BitPositionsAndReportRequests) {
     PaintWnd sw;
-    ASSERT_TRUE(sw.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 100, 100), &top, 102));
+    ASSERT_TRUE(sw.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL,
+                          CRect(0, 0, 100, 100), &top, 102));
     CRect before;
     sw.GetClientRect(&before);
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 3000000, 100, 2500000, 0};
