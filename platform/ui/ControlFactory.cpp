@@ -214,7 +214,7 @@ QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* paren
     return w;
 }
 
-CWnd* NewObjectOfKind(WndKind kind) {
+CWnd* NewObjectOfKind(WndKind kind, const QWidget* w) {
     switch (kind) {
         case WndKind::Static:
             return new CStatic;
@@ -224,8 +224,11 @@ CWnd* NewObjectOfKind(WndKind kind) {
             return new CButton;
         case WndKind::ComboBox:
             return new CComboBox;
-        case WndKind::ListBox:
+        case WndKind::ListBox: {
+            auto* box = qobject_cast<const ListBoxWidget*>(w);
+            if (box && box->checkList) return new CCheckListBox;
             return new CListBox;
+        }
         case WndKind::ScrollBar:
             return new CScrollBar;
         case WndKind::Progress:

@@ -67,7 +67,7 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     if (!st) return nullptr;
     if (st->permanent) return st->permanent;
     if (!st->temporary) {
-        st->temporary.reset(NewObjectOfKind(st->kind));
+        st->temporary.reset(NewObjectOfKind(st->kind, st->widget));
         st->temporary->m_hWnd = hWnd;
     }
     return st->temporary.get();

@@ -304,7 +304,9 @@ public:
 
 namespace {
 WndEventFilter* Filter() {
-    static WndEventFilter* filter = new WndEventFilter;
+    static QPointer<WndEventFilter> filter;
+    if (!filter) filter = new WndEventFilter;
+    if (!filter->parent() && QCoreApplication::instance()) filter->setParent(QCoreApplication::instance());
     return filter;
 }
 }  // namespace
@@ -396,10 +398,12 @@ public:
 };
 
 void InstallAppFilter() {
-    static bool installed = false;
-    if (installed || !QCoreApplication::instance()) return;
-    installed = true;
-    QCoreApplication::instance()->installEventFilter(new KeyPreFilter);
+    // Owned by the application object, which deletes it at the end.
+    static QPointer<KeyPreFilter> filter;
+    if (filter || !QCoreApplication::instance()) return;
+    filter = new KeyPreFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
 }  // namespace
@@ -464,7 +468,9 @@ public:
 };
 
 PostedDispatcher* Dispatcher() {
-    static PostedDispatcher* d = new PostedDispatcher;
+    static QPointer<PostedDispatcher> d;
+    if (!d) d = new PostedDispatcher;
+    if (!d->parent() && QCoreApplication::instance()) d->setParent(QCoreApplication::instance());
     return d;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "CmdTarget.h"
+#include "GdiData.h"
 #include "SysColors.h"
 
 namespace {
@@ -28,6 +29,7 @@ WndState::WndState(QWidget* w, UINT nID, WndKind k)
 
 WndState::~WndState() {
     for (auto& [id, timer] : timers) delete timer;
+    GdiRelease(font);
     Registry().erase(widget);
     if (permanent) {
         // The widget went away under its object (a parent destroyed it): the object forgets it.
