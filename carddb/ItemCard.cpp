@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "Mbcs.h"
 #include "TextMeasure.h"
 #include "TextWidth.h"
 

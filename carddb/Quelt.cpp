@@ -262,6 +262,30 @@ CString Quelt::GetValueAsHtml(int i) const {
     return text;
 }
 
+void Quelt::PadValues(int n) {
+    const int count = GetCount();
+    if (n > kMaxValues) n = kMaxValues;
+    if (n <= count) return;
+    std::vector<std::string_view> values(static_cast<std::size_t>(n));
+    std::vector<BYTE> flags(static_cast<std::size_t>(n), 1);
+    for (int k = 0; k < count; ++k) {
+        values[k] = ValueView(k);
+        flags[k] = Flags()[k];
+    }
+    Block* keep = m_block;
+    if (keep) ++keep->refs;
+    Rebuild(values.data(), flags.data(), n);
+    ReleaseBlock(keep);
+}
+
+void Quelt::EmptyAllValues() {
+    const int count = GetCount();
+    if (count == 0) return;
+    std::vector<std::string_view> values(static_cast<std::size_t>(count));
+    std::vector<BYTE> flags(Flags(), Flags() + count);
+    Rebuild(values.data(), flags.data(), count);
+}
+
 void Quelt::SwapValues(Quelt& other) noexcept { std::swap(m_block, other.m_block); }
 
 void Quelt::SwapValuePair(int a, int b) {

@@ -71,7 +71,9 @@ public:
     // Replaces every value by those of one line (comma, or TAB when tab is set). TRUE; FALSE for
     // an empty text (no values then).
     BOOL ParseLine(LPCTSTR line, BOOL tab);
-    BOOL ParseLine(std::string_view line, BOOL tab);
+    // The same over a text of known length; truncated (when given) tells whether values past the
+    // 300th were left out.
+    BOOL ParseLine(std::string_view line, BOOL tab, bool* truncated = nullptr);
     // Value i in its one-line form (direction 0) or back from it (direction 1).
     CString GetEncodedValue(int i, int direction) const;
     // The card as one comma line in the one-line form, ending with a line feed.
@@ -91,6 +93,11 @@ public:
     BOOL IsEqual(const Quelt& other) const;
     BOOL HasSameValues(const Quelt& other, const CUIntArray& items) const;
     CString GetValueAsHtml(int i) const;
+
+    // Appends empty quoted values up to n values, in one step.
+    void PadValues(int n);
+    // Empties every value, keeping the flags.
+    void EmptyAllValues();
 
     // Exchanges the values (not mark, visible flag or serial) of two cards in constant time.
     void SwapValues(Quelt& other) noexcept;

@@ -227,7 +227,8 @@ BOOL Quelt::ParseLine(LPCTSTR line, BOOL tab) {
     return ParseLine(std::string_view(line ? line : ""), tab);
 }
 
-BOOL Quelt::ParseLine(std::string_view line, BOOL tab) {
+BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
+    if (truncated) *truncated = false;
     const char sep = tab ? '\t' : ',';
     ReleaseBlock(m_block);
     m_block = nullptr;
@@ -275,6 +276,7 @@ BOOL Quelt::ParseLine(std::string_view line, BOOL tab) {
         cursor = end + 1;
     }
 
+    if (truncated) *truncated = cursor < n;
     const int count = static_cast<int>(spans.size());
     std::vector<std::string_view>& values = t_values;
     std::vector<BYTE>& flags = t_flags;

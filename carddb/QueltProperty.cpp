@@ -25,6 +25,17 @@ CQueltProperty& CQueltProperty::operator=(const CQueltProperty& other) {
 
 CQueltProperty::~CQueltProperty() = default;
 
+void CQueltProperty::Swap(CQueltProperty& other) noexcept {
+    std::swap(m_property, other.m_property);
+    std::swap(m_itemList, other.m_itemList);
+    std::swap(m_isFirstLineItem, other.m_isFirstLineItem);
+    std::swap(m_fileEncoding, other.m_fileEncoding);
+    std::swap(m_msCsvFormat, other.m_msCsvFormat);
+    std::swap(m_templateCard, other.m_templateCard);
+    std::swap(m_useTemplate, other.m_useTemplate);
+    std::swap(m_itemProps, other.m_itemProps);
+}
+
 void CQueltProperty::ClearItemProps() { m_itemProps.clear(); }
 
 void CQueltProperty::AddItemProp(const CItemProperty& prop) {

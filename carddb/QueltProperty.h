@@ -18,6 +18,9 @@ public:
     CQueltProperty& operator=(const CQueltProperty& other);
     ~CQueltProperty() override;
 
+    // Exchanges the whole record with another in constant time (undo).
+    void Swap(CQueltProperty& other) noexcept;
+
     // Drops every stored item setting.
     void ClearItemProps();
     int GetItemPropCount() const { return static_cast<int>(m_itemProps.size()); }
