@@ -176,7 +176,7 @@ TEST(Quelt, WriteLineForms) {
          true, false, "\"a,b\",\"c\nd\",\"e\"\"f\",g\n", {1, 1, 1, 0}},
         {"multi-line encloses a bare comma", {"a,b"}, {0}, true, false, "\"a,b\"\n", {1}},
         {"a TAB in a TAB file is enclosed", {"a\tb", "c,d"}, {0, 0}, false, true,
-         "\"a\tb\"\tc\x04" "d\n", {1, 0}},
+         "\"a\tb\"\tc,d\n", {1, 0}},
         {"a lone LF or CR is a line break", {"a\nb", "c\rd"}, {0, 1}, false, false,
          "a\x01\x02" "b,\"c\x01\x02" "d\"\n", {0, 1}},
         {"lone breaks in the multi-line form", {"a\nb", "c\rd"}, {0, 0}, true, false,
