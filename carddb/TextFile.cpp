@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Codec932.h"
 #include "JisEucCodec.h"
 #include "Paths.h"
 #include "TextEncoding.h"
@@ -71,7 +72,8 @@ void CTextFile::Convert(std::string_view raw, std::string& out) {
             EucJpToSjisBuf(raw, out, &lost);
             break;
         case ENCODING_UTF8:
-            out.assign(Utf8ToAnsiStr(raw, &lost).View());
+            // The byte-order mark was dropped at the start of the file.
+            out = cp932::FromUtf8(raw, &lost);
             break;
         default:
             out.assign(raw);
@@ -111,11 +113,16 @@ bool CTextFile::FillLines() {
         take = lastLf + 1;
     }
     if (take == 0) return false;
-    // CR LF becomes LF; a CR that ends the block and whose LF is still to come stays pending.
-    std::string chunk = m_raw.substr(0, take);
-    m_raw.erase(0, take);
-    CrLfToLf(chunk, 0);
-    Convert(chunk, m_lines);
+    // The lines of the block, CR LF as LF, converted; the rest of the block waits for its line end.
+    std::string rest(m_raw, take);
+    m_raw.resize(take);
+    CrLfToLf(m_raw, 0);
+    if (m_code == ENCODING_JIS || m_code == ENCODING_EUCJP || m_code == ENCODING_UTF8) {
+        Convert(m_raw, m_lines);
+    } else {
+        m_lines.swap(m_raw);
+    }
+    m_raw.swap(rest);
     return !m_lines.empty();
 }
 
@@ -168,12 +175,10 @@ void CTextFile::WriteText(std::string_view text) {
             SjisToEucJpBuf(text, m_scratch, &lost);
             src = m_scratch;
             break;
-        case ENCODING_UTF8: {
-            const CString u = AnsiToUtf8Str(text, &lost);
-            m_scratch.assign(u.View());
+        case ENCODING_UTF8:
+            m_scratch = cp932::ToUtf8(text, &lost);
             src = m_scratch;
             break;
-        }
         default:
             break;
     }
