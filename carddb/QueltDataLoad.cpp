@@ -6,7 +6,7 @@
 
 #include "Codec932.h"
 #include "FileCustom.h"
-#include "FileSystem.h"
+#include "FileUtil.h"
 #include "HostServices.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -118,8 +118,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // Read-only checks; only a load that may ask shows notices and takes the lock.
     m_lock.SetPath(filePath);
     int notice = -1;
-    const DWORD attributes = GetFileAttributes(filePath);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    if (IsFileReadOnly(filePath)) {
         m_readOnly = 1;
         notice = kReadOnlyAttribute;
     } else if (m_lock.IsLockedByOther()) {
