@@ -20,7 +20,14 @@ constexpr COLORREF kColorButtonFace = 0xF0F0F0;
 class CItemProperty : public CObject {
 public:
     // Item kinds (Type).
-    enum { kTypeText = 0, kTypeChoice = 1, kTypePreview = 2, kTypeLinked = 3, kTypeCheck = 4, kTypeHtml = 5 };
+    enum {
+        kTypeText = 0,
+        kTypeChoice = 1,
+        kTypePreview = 2,
+        kTypeLinked = 3,
+        kTypeCheck = 4,
+        kTypeHtml = 5
+    };
     // Bits of Options.
     enum : DWORD {
         kOptionDigitGrouping = 1,

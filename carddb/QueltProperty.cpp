@@ -19,7 +19,8 @@ CQueltProperty& CQueltProperty::operator=(const CQueltProperty& other) {
     m_templateCard.reset(other.m_templateCard ? new Quelt(*other.m_templateCard) : nullptr);
     m_itemProps.clear();
     m_itemProps.reserve(other.m_itemProps.size());
-    for (const auto& p : other.m_itemProps) m_itemProps.push_back(std::make_unique<CItemProperty>(*p));
+    for (const auto& p : other.m_itemProps)
+        m_itemProps.push_back(std::make_unique<CItemProperty>(*p));
     return *this;
 }
 
