@@ -89,23 +89,23 @@ void JsonToRect(const Json::Value& obj, RECT& r) {
 
 Json::Value JsonFromFont(const FontDescription& font) {
     Json::Value obj(Json::objectValue);
-    obj["FaceName"] = JsonText(font.GetFaceName());
-    obj["Height"] = font.lfHeight;
-    obj["Weight"] = font.lfWeight;
-    obj["Italic"] = font.lfItalic;
-    obj["Underline"] = font.lfUnderline;
-    obj["CharSet"] = font.lfCharSet;
+    obj["FaceName"] = JsonText(font.faceName);
+    obj["Height"] = font.height;
+    obj["Weight"] = font.weight;
+    obj["Italic"] = font.italic;
+    obj["Underline"] = font.underline;
+    obj["CharSet"] = font.charSet;
     return obj;
 }
 
 void JsonToFont(const Json::Value& obj, FontDescription& font) {
     FontDescription read;
-    read.SetFaceName(JsonGetText(obj, "FaceName"));
-    read.lfHeight = JsonGetInt(obj, "Height");
-    read.lfWeight = JsonGetInt(obj, "Weight");
-    read.lfItalic = static_cast<BYTE>(JsonGetInt(obj, "Italic"));
-    read.lfUnderline = static_cast<BYTE>(JsonGetInt(obj, "Underline"));
-    read.lfCharSet = static_cast<BYTE>(JsonGetInt(obj, "CharSet"));
+    read.faceName = LimitFaceName(JsonGetText(obj, "FaceName"));
+    read.height = JsonGetInt(obj, "Height");
+    read.weight = JsonGetInt(obj, "Weight");
+    read.italic = static_cast<BYTE>(JsonGetInt(obj, "Italic"));
+    read.underline = static_cast<BYTE>(JsonGetInt(obj, "Underline"));
+    read.charSet = static_cast<BYTE>(JsonGetInt(obj, "CharSet"));
     font = read;
 }
 

@@ -14,7 +14,7 @@
 #include "Archive.h"
 #include "CString.h"
 #include "Collections.h"
-#include "FontDescription.h"
+#include "FontFace.h"
 #include "Geometry.h"
 
 // ---- Single values.
@@ -46,8 +46,7 @@ Json::Value JsonFromRect(LONG left, LONG top, LONG right, LONG bottom);
 inline Json::Value JsonFromRect(const RECT& r) { return JsonFromRect(r.left, r.top, r.right, r.bottom); }
 void JsonToRect(const Json::Value& obj, RECT& r);
 Json::Value JsonFromFont(const FontDescription& font);
-// A description of zeros, then FaceName (cut to 31 bytes), Height, Weight, Italic, Underline and
-// CharSet.
+// FaceName (cut to 31 bytes), Height, Weight, Italic, Underline and CharSet; a missing one is 0.
 void JsonToFont(const Json::Value& obj, FontDescription& font);
 Json::Value JsonFromStringArray(const CStringArray& list);
 void JsonToStringArray(const Json::Value& array, CStringArray& list);

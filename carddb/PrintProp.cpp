@@ -13,13 +13,14 @@ CPrintProp::CPrintProp() {
     Keisen = static_cast<int>(profile.GetProfileInt("Print", "Keisen", 0));
     Sotowaku = static_cast<int>(profile.GetProfileInt("Print", "Sotowaku", 5));
     PrintForm = static_cast<int>(profile.GetProfileInt("Print", "Form", 0));
-    Font.lfHeight = static_cast<LONG>(profile.GetProfileInt("PFont", "Size", 36));
-    Font.lfWeight = static_cast<LONG>(profile.GetProfileInt("PFont", "Weight", 400));
-    Font.lfItalic = static_cast<BYTE>(profile.GetProfileInt("PFont", "Italic", 0));
-    Font.lfUnderline = static_cast<BYTE>(profile.GetProfileInt("PFont", "Underline", 0));
-    Font.lfCharSet = 128;
-    Font.lfPitchAndFamily = 0x30;
-    Font.SetFaceName(profile.GetProfileString("PFont", "FaceName", SJ("ＭＳ ゴシック")));
+    // The description holds what the files keep; whoever creates the font adds width 0, no
+    // strike-out and the modern family.
+    Font.height = static_cast<LONG>(profile.GetProfileInt("PFont", "Size", 36));
+    Font.weight = static_cast<LONG>(profile.GetProfileInt("PFont", "Weight", 400));
+    Font.italic = static_cast<BYTE>(profile.GetProfileInt("PFont", "Italic", 0));
+    Font.underline = static_cast<BYTE>(profile.GetProfileInt("PFont", "Underline", 0));
+    Font.charSet = 128;
+    Font.faceName = LimitFaceName(profile.GetProfileString("PFont", "FaceName", SJ("ＭＳ ゴシック")));
 }
 
 void CPrintProp::Serialize(CArchive& ar) {
@@ -175,7 +176,7 @@ BOOL CPrintProp::RemoveItemsFrom(int count) {
 
 bool operator==(const CPrintProp& a, const CPrintProp& b) {
     if (a.Name != b.Name || a.Keisen != b.Keisen || a.Sotowaku != b.Sotowaku ||
-        a.PrintForm != b.PrintForm || a.TackPrint != b.TackPrint || !a.Font.SameStoredFields(b.Font) ||
+        a.PrintForm != b.PrintForm || a.TackPrint != b.TackPrint || !(a.Font == b.Font) ||
         a.CardForm != b.CardForm || a.Options != b.Options || a.YohakuTop != b.YohakuTop ||
         a.YohakuLeft != b.YohakuLeft || a.YohakuRight != b.YohakuRight ||
         a.YohakuBottom != b.YohakuBottom || a.PrintItem.Vector() != b.PrintItem.Vector() ||

@@ -4,7 +4,7 @@
 #include <json/json.h>
 
 #include "Collections.h"
-#include "FontDescription.h"
+#include "FontFace.h"
 #include "Object.h"
 #include "OwningArray.h"
 #include "PrintItemProp.h"

@@ -26,15 +26,14 @@ void WriteRect(CArchive& ar, const RECT& r) {
 void ReadRect(CArchive& ar, RECT& r) { ar >> r.left >> r.top >> r.right >> r.bottom; }
 
 void WriteFontDescription(CArchive& ar, const FontDescription& font) {
-    ar << font.GetFaceName() << font.lfHeight << font.lfWeight << font.lfItalic << font.lfUnderline
-       << font.lfCharSet;
+    ar << font.faceName << font.height << font.weight << font.italic << font.underline
+       << font.charSet;
 }
 
 void ReadFontDescription(CArchive& ar, FontDescription& font) {
     FontDescription read;
-    CString face;
-    ar >> face;
-    read.SetFaceName(face);
-    ar >> read.lfHeight >> read.lfWeight >> read.lfItalic >> read.lfUnderline >> read.lfCharSet;
+    ar >> read.faceName >> read.height >> read.weight >> read.italic >> read.underline >>
+        read.charSet;
+    read.faceName = LimitFaceName(read.faceName);
     font = read;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces of the settings records' archive forms that several records share.
 #include "Archive.h"
-#include "FontDescription.h"
+#include "FontFace.h"
 #include "Geometry.h"
 
 // The reserve block of the condition and sort-key records: five ints written as 0 and five
@@ -16,8 +16,7 @@ int ReadIntCount(CArchive& ar, unsigned bytesPerElement);
 void WriteRect(CArchive& ar, const RECT& r);
 void ReadRect(CArchive& ar, RECT& r);
 
-// A font: face name, height, weight (32-bit), italic, underline, character set (8-bit). Reading
-// starts from a description of zeros, so every other field is 0.
+// A font: face name, height, weight (32-bit), italic, underline, character set (8-bit).
 void WriteFontDescription(CArchive& ar, const FontDescription& font);
 void ReadFontDescription(CArchive& ar, FontDescription& font);
 

@@ -57,18 +57,17 @@ TEST_F(JsonPersistence, RectanglesFontsAndLists) {
     EXPECT_EQ(back.bottom, 0);
 
     FontDescription font;
-    font.SetFaceName(S("ＭＳ 明朝"));
-    font.lfHeight = -16;
-    font.lfWeight = 700;
-    font.lfItalic = 1;
-    font.lfCharSet = 128;
-    font.lfPitchAndFamily = 0x31;  // not in the JSON form
+    font.faceName = S("ＭＳ 明朝");
+    font.height = -16;
+    font.weight = 700;
+    font.italic = 1;
+    font.charSet = 128;
     FontDescription read;
-    read.lfWidth = 8;
+    read.underline = 1;
     JsonToFont(JsonFromFont(font), read);
-    EXPECT_TRUE(read.SameStoredFields(font));
-    EXPECT_EQ(read.lfWidth, 0);
-    EXPECT_EQ(read.lfPitchAndFamily, 0);
+    EXPECT_EQ(read, font);
+    JsonToFont(Json::Value(), read);
+    EXPECT_EQ(read, FontDescription());
 
     // A face name is cut to 31 bytes on a character boundary: 15 double-byte characters and
     // one more byte would split the 16th, so 30 bytes stay.
@@ -77,10 +76,10 @@ TEST_F(JsonPersistence, RectanglesFontsAndLists) {
     Json::Value longFace;
     longFace["FaceName"] = face;
     JsonToFont(longFace, read);
-    EXPECT_EQ(read.GetFaceName().GetLength(), 30);
+    EXPECT_EQ(read.faceName.GetLength(), 30);
     longFace["FaceName"] = "a" + face;
     JsonToFont(longFace, read);
-    EXPECT_EQ(read.GetFaceName().GetLength(), 31);
+    EXPECT_EQ(read.faceName.GetLength(), 31);
 
     CStringArray texts;
     texts.Add(S("表"));

@@ -45,10 +45,10 @@ CPrintProp GoldenSetting() {
     p.YohakuBottom = 5.0;
     p.AddItem(2, Record("Name", 1, 0, 20, 2, 1, 0, 0, 1, "[", "]"));
     p.AddItem(0, Record("No", 0, 1, 8, 0, 0, 1, 3, 0));
-    p.Font.SetFaceName(S("ＭＳ ゴシック"));
-    p.Font.lfHeight = 36;
-    p.Font.lfWeight = 400;
-    p.Font.lfUnderline = 1;
+    p.Font.faceName = S("ＭＳ ゴシック");
+    p.Font.height = 36;
+    p.Font.weight = 400;
+    p.Font.underline = 1;
     return p;
 }
 
@@ -64,11 +64,10 @@ TEST_F(PrintRecords, DefaultsComeFromTheProfile) {
     EXPECT_EQ(plain.Name, S("標準の印刷"));
     EXPECT_EQ(plain.Sotowaku, 5);
     EXPECT_EQ(plain.CardForm, -1);
-    EXPECT_EQ(plain.Font.GetFaceName(), S("ＭＳ ゴシック"));
-    EXPECT_EQ(plain.Font.lfHeight, 36);
-    EXPECT_EQ(plain.Font.lfWeight, 400);
-    EXPECT_EQ(plain.Font.lfCharSet, 128);
-    EXPECT_EQ(plain.Font.lfPitchAndFamily, 0x30);
+    EXPECT_EQ(plain.Font.faceName, S("ＭＳ ゴシック"));
+    EXPECT_EQ(plain.Font.height, 36);
+    EXPECT_EQ(plain.Font.weight, 400);
+    EXPECT_EQ(plain.Font.charSet, 128);
     EXPECT_EQ(plain.GetItemCount(), 0);
 
     CProfileStore& profile = GetProfileStore();
@@ -82,10 +81,10 @@ TEST_F(PrintRecords, DefaultsComeFromTheProfile) {
     EXPECT_EQ(set.Keisen, 1);
     EXPECT_EQ(set.Sotowaku, 9);
     EXPECT_EQ(set.PrintForm, 2);
-    EXPECT_EQ(set.Font.lfHeight, 48);
-    EXPECT_EQ(set.Font.lfItalic, 1);
+    EXPECT_EQ(set.Font.height, 48);
+    EXPECT_EQ(set.Font.italic, 1);
     // Cut to 31 bytes, which would split the 16th character: 30 stay.
-    EXPECT_EQ(set.Font.GetFaceName(), S("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ"));
+    EXPECT_EQ(set.Font.faceName, S("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ"));
 
     profile.WriteProfileInt("Label", "Row", 4);
     profile.WriteProfileInt("Label", "Cx", 50);
@@ -108,7 +107,6 @@ TEST_F(PrintRecords, PrintSettingWithTwoItemsReadsAndWritesByteForByte) {
     EXPECT_EQ(Items(read), (std::vector<UINT>{2, 0}));
     EXPECT_EQ(read.GetItemProp(0)->EndStr, "]");
     EXPECT_TRUE(read.GetItemProp(0)->IsBoxed());
-    EXPECT_EQ(read.Font.lfPitchAndFamily, 0);  // not stored
     EXPECT_EQ(read.GetNumberMode(), 1);
     EXPECT_EQ(read.GetListWrap(), 1);
     EXPECT_EQ(Store([&](CArchive& ar) { read.Serialize(ar); }), golden);
@@ -132,8 +130,8 @@ TEST_F(PrintRecords, OlderVersionsKeepTheDefaultsOfWhatTheyLack) {
     EXPECT_EQ(r599.Align, 2);
     EXPECT_EQ(r599.IsEnter, 1);
     EXPECT_EQ(r599.IsItem, 0);  // IsItem is set to 1 only for version 1 in card form
-    EXPECT_EQ(v600.Font.GetFaceName(), "X");
-    EXPECT_EQ(v600.Font.lfHeight, 10);
+    EXPECT_EQ(v600.Font.faceName, "X");
+    EXPECT_EQ(v600.Font.height, 10);
 
     CPrintProp v1;
     Load(HexFixture("print_prop_v1_card.hex"), [&](CArchive& ar) { v1.Serialize(ar); });
@@ -257,8 +255,7 @@ TEST_F(PrintRecords, JsonFormRoundTripsAndMissingKeysReadAsZero) {
     EXPECT_EQ(empty.Sotowaku, 0);
     EXPECT_TRUE(empty.Name.IsEmpty());
     EXPECT_DOUBLE_EQ(empty.YohakuTop, 0.0);
-    EXPECT_TRUE(empty.Font.GetFaceName().IsEmpty());
-    EXPECT_EQ(empty.Font.lfHeight, 0);
+    EXPECT_EQ(empty.Font, FontDescription());
 
     // Wrong types and lists out of step.
     Json::Value bad;
