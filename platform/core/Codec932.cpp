@@ -275,6 +275,30 @@ std::string FromUtf8(std::string_view utf8, int* unmapped) {
 
 }  // namespace cp932
 
+namespace jisx0212 {
+
+char16_t DecodeChar(unsigned row, unsigned cell) {
+    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E) return kNone;
+    // 94 x 94 characters through the C library's EUC-JP table, built once.
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(94 * 94, kNone);
+        iconv_t dec = iconv_open("UTF-16LE", "EUC-JP");
+        if (dec == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("the EUC-JP converter of the C library is missing");
+        for (unsigned r = 0; r < 94; ++r)
+            for (unsigned c = 0; c < 94; ++c) {
+                const unsigned char in[3] = {0x8F, static_cast<unsigned char>(0xA1 + r),
+                                             static_cast<unsigned char>(0xA1 + c)};
+                t[r * 94 + c] = IconvDecode(dec, in, 3);
+            }
+        iconv_close(dec);
+        return t;
+    }();
+    return table[(row - 0x21) * 94 + (cell - 0x21)];
+}
+
+}  // namespace jisx0212
+
 namespace utf {
 
 std::u16string Utf8ToUtf16(std::string_view utf8, int* invalid) {

@@ -27,6 +27,14 @@ unsigned EncodeChar(char16_t ch);
 
 }  // namespace cp932
 
+namespace jisx0212 {
+
+// The UTF-16 character of a JIS X 0212 code (row and cell 0x21-0x7E each, as EUC-JP writes them
+// after 0x8F with the top bits set); 0xFFFF when it has none.
+char16_t DecodeChar(unsigned row, unsigned cell);
+
+}  // namespace jisx0212
+
 namespace utf {
 
 // UTF-8 <-> UTF-16; invalid UTF-8 sequences become U+FFFD and are counted, lone surrogates

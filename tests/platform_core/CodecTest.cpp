@@ -67,4 +67,12 @@ TEST(Codec932, Utf8RoundTripAndInvalidSequences) {
     EXPECT_EQ(utf::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
+TEST(Codec932, JisX0212Characters) {
+    EXPECT_EQ(jisx0212::DecodeChar(0x54, 0x63), u'\u7E8A');  // in code page 932 as 0xFA5C
+    EXPECT_EQ(jisx0212::DecodeChar(0x22, 0x2F), u'\u02D8');  // breve: not in code page 932
+    EXPECT_EQ(jisx0212::DecodeChar(0x21, 0x21), 0xFFFF);     // unassigned
+    EXPECT_EQ(jisx0212::DecodeChar(0x20, 0x21), 0xFFFF);
+    EXPECT_EQ(jisx0212::DecodeChar(0x21, 0x7F), 0xFFFF);
+}
+
 }  // namespace

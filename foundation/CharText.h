@@ -1,0 +1,13 @@
+#pragma once
+// Character helpers over code page 932 text, and the mail-address syntax check.
+#include "CString.h"
+#include "WinTypes.h"
+
+// 1 when the byte at the index is the first byte of a two-byte character (reading the text from
+// its start), 0 for a one-byte character or a second byte, -1 when the index is not in the text.
+int IsLeadByteAt(LPCTSTR text, int index);
+// The last character: "" for an empty text, else its last one or two bytes.
+CString GetLastChar(LPCTSTR text);
+// Mail-address syntax: before the first '@' ASCII letters, digits and _!#$%&'*+-/=?^{|}~. ;
+// after it letters, digits, '-' and '.', with at least one '.'.
+bool IsMailAddress(LPCTSTR text);

@@ -1,0 +1,12 @@
+#pragma once
+// The shift state of one JIS (ISO-2022-JP) stream being read. The stream owns it and resets it
+// when it is opened; a kanji or kana run carries from one line to the next within the stream.
+
+class CJisShiftState {
+public:
+    void Reset() { *this = CJisShiftState(); }
+
+    bool m_kanji = false;         // two-byte characters follow
+    bool m_supplementary = false; // ... of JIS X 0212 (ESC $ ( D) rather than JIS X 0208
+    bool m_kana = false;          // half-width katakana follow (at most one of kanji and kana)
+};

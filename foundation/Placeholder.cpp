@@ -1,1 +1,0 @@
-// The foundation library's sources are added beside this file.
