@@ -139,7 +139,9 @@ std::string JsonToStyledString(const Json::Value& value) {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "   ";
     builder["emitUTF8"] = true;
-    return Json::writeString(builder, value) + "\n";
+    std::string text = Json::writeString(builder, value);
+    text += '\n';
+    return text;
 }
 
 bool JsonParse(const std::string& text, Json::Value& value) {

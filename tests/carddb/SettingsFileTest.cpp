@@ -101,6 +101,35 @@ TEST_F(SettingsFile, TheJsonFormComesFirstAndAnEmptyOneBlocksTheArchiveForm) {
     EXPECT_FALSE(blocked.IsReadOnly());
 }
 
+TEST_F(SettingsFile, JsonSettingsOfNoPropAndReadTwice) {
+    // An array: parsed, no "prop", so every member reads as 0 or empty.
+    Put(dir + "/x.qcj", std::string("[]"));
+    CQueltData data;
+    ASSERT_EQ(data.LoadPropertyFile(PathOf("x.csv")), 1);
+    EXPECT_EQ(data.m_jsonProperty, 1);
+    EXPECT_EQ(data.m_property.m_isFirstLineItem, 0);
+    EXPECT_TRUE(data.m_property.m_cgiFile.IsEmpty());
+    EXPECT_EQ(data.m_property.m_printProps.GetSize(), 1);
+
+    // Reading the same settings twice into one card data: each list once.
+    CQueltProperty r;
+    r.m_title = S("表の題");
+    r.AddItemProp(CItemProperty());
+    r.m_select.Add(std::make_unique<CQueltSelectSet>());
+    Json::Value root;
+    root["prop"] = r.ToJson();
+    Put(dir + "/x.qcj", JsonToStyledString(root));
+    ASSERT_EQ(data.LoadPropertyFile(PathOf("x.csv")), 1);
+    ASSERT_EQ(data.LoadPropertyFile(PathOf("x.csv")), 1);
+    EXPECT_EQ(data.m_property.m_title, S("表の題"));
+    EXPECT_EQ(data.m_property.GetItemPropCount(), 1);
+    EXPECT_EQ(data.m_property.m_select.GetSize(), 1);
+    EXPECT_EQ(data.m_property.GetItemProp(0).m_propertyFilePath, PathOf("x.qcj"));
+    EXPECT_TRUE(data.HasPropertyFileFor(PathOf("x.csv")));
+    EXPECT_EQ(data.HasJsonPropertyFile(PathOf("x.csv")), 1);
+    EXPECT_EQ(data.HasBinaryPropertyFile(PathOf("x.csv")), 0);
+}
+
 TEST_F(SettingsFile, StoredItemsBeyondTheFileAreIgnored) {
     CQueltProperty r;
     for (int i = 0; i < 5; ++i) {
