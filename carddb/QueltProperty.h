@@ -14,6 +14,7 @@
 
 #include "CString.h"
 #include "FormSet.h"
+#include "HtmlBodyAttributes.h"
 #include "ItemProperty.h"
 #include "Object.h"
 #include "OwningArray.h"
@@ -110,8 +111,7 @@ public:
     CString m_perlPath;
     CString m_cgiHtmlReturnUrl;
     int m_cgiJcode = 1;
-    // The BODY tag of the search program's pages, as its attributes record writes it.
-    CString m_cgiHtmlBody;
+    CHtmlBodyAttributes m_cgiHtmlBody;  // stored as its BODY tag
     COLORREF m_cgiItemColor = RGB(128, 255, 128);
     COLORREF m_cgiBackColor = RGB(255, 255, 255);
     CString m_cgiReturn;

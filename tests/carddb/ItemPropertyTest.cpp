@@ -338,7 +338,7 @@ TEST_F(ItemProperty, ReferencePathsAreTakenFromTheSettingsFilesFolder) {
         {"/a/b/x.qcv", ".\\y.csv", "/a/b/y.csv"},
         {"/a/b/x.qcv", "..\\c\\y.csv", "/a/c/y.csv"},
         {"/a/b/x.qcv", "../../y.csv", "/y.csv"},
-        {"/a/b/x.qcv", "../../../y.csv", "../../../y.csv"},  // climbs past the root
+        {"/a/b/x.qcv", "../../../y.csv", "/y.csv"},  // climbing past the root stays there
         {"/a/b/x.qcv", "\\abs\\y.csv", "/abs/y.csv"},         // begins with a separator
         {"/a/b/x.qcv", "/abs/y.csv", "/abs/y.csv"},
         {"/a/b/x.qcv", "C:\\data\\y.csv", "C:/data/y.csv"},   // holds a ':'

@@ -187,12 +187,23 @@ TEST_F(QueltProperty, VersionEdges) {
     EXPECT_THROW(refused.Serialize(ar), CArchiveException);
 }
 
-TEST_F(QueltProperty, PropertyIsStoredIn16Bits) {
+TEST_F(QueltProperty, PropertyIsStoredIn16BitsAndThePageBodyAsItsTag) {
     CQueltProperty r;
     r.m_property = 65536 + 7;
+    r.m_cgiHtmlBody.m_backgroundColor = "FF0000";
+    r.m_cgiHtmlBody.m_leftMargin = "5";
+    const Bytes bytes = Stored(r);
+    const std::string tag = "<BODY BGCOLOR=\"#FF0000\" LEFTMARGIN=\"5\" MARGINWIDTH=\"5\">";
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(static_cast<char>(tag.size()) + tag),
+              std::string::npos);
     CQueltProperty read;
-    Load(Stored(r), [&](CArchive& ar) { read.Serialize(ar); });
+    Load(bytes, [&](CArchive& ar) { read.Serialize(ar); });
     EXPECT_EQ(read.m_property, 7);
+    EXPECT_EQ(read.m_cgiHtmlBody.m_backgroundColor, "FF0000");
+    EXPECT_EQ(read.m_cgiHtmlBody.m_leftMargin, "5");
+    CQueltProperty fromJson;
+    fromJson.FromJson(r.ToJson());
+    EXPECT_EQ(fromJson.m_cgiHtmlBody.BuildBodyTag(FALSE), CString(tag));
 }
 
 TEST_F(QueltProperty, AFailingSavedFilterOrSortSaysSoAndLeavesItsListEmpty) {
