@@ -77,7 +77,8 @@ BOOL CPrintLabelList::Save() {
 
     const CString userPath = GetUserFilePath();
     if (userPath.IsEmpty() || userPath == path) {
-        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     const WriteResult result = WriteLabels(userPath, m_labels);
@@ -88,7 +89,8 @@ BOOL CPrintLabelList::Save() {
         return FALSE;
     }
     if (result == WriteResult::WriteFailed) {
-        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     GetProfileStore().WriteProfileString("System", "PrintTackFile", userPath);

@@ -19,7 +19,8 @@ void LoadColor(CArchive& ar, COLORREF& c) { c = static_cast<COLORREF>(ReadLong(a
 // Reads one of the saved lists under its own guard: on failure the message, an empty list, and
 // the failure goes on to the caller.
 template <class T>
-void LoadGuarded(CArchive& ar, OwningArray<T>& list, const CRuntimeClass* cls, const char* message) {
+void LoadGuarded(CArchive& ar, OwningArray<T>& list, const CRuntimeClass* cls,
+                 const char* message) {
     try {
         list.SerializeObjects(ar, cls);
     } catch (const CArchiveException&) {
@@ -34,7 +35,8 @@ void LoadGuarded(CArchive& ar, OwningArray<T>& list, const CRuntimeClass* cls, c
 void CQueltProperty::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << kVersion << static_cast<WORD>(m_property);
-        ar << m_title << m_author << m_jsonFileName << static_cast<DWORD>(m_backColor) << m_backImage;
+        ar << m_title << m_author << m_jsonFileName << static_cast<DWORD>(m_backColor)
+           << m_backImage;
         Store(ar, m_fixed);
         Store(ar, m_itemList);
         Store(ar, m_isFirstLineItem);

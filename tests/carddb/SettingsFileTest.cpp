@@ -231,7 +231,8 @@ TEST_F(SettingsFile, UnreadableSettingsOpenTheCardFileReadOnlyAndAreNeverWritten
         {"a null tag", "x.qcv", patched(items + 2, {0x00, 0x00}), 0},
         {"a reference to an object", "x.qcv", patched(second, {0x02, 0x00}), 0},
         {"a count of 2^31", "x.qcv", patched(items, {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80}), 0},
-        {"a text longer than the file", "x.qcv", patched(4, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), 0},
+        {"a text longer than the file", "x.qcv", patched(4, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
+         0},
         {"a truncated file", "x.qcv", text.substr(0, items + 50), 0},
         {"a damaged sort set", "x.qcv", patched(text.find("CQueltSortSet"), {'X'}), 1},
         {"text that is no JSON", "x.qcj", R"({"prop": {"Title": )", 1},
@@ -286,9 +287,13 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldSettingsFileAndSaysWhy) {
     EXPECT_EQ(Slurp(card), kCards);
     EXPECT_EQ(Slurp(dir + "/x.qcv"), before);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].rfind("プロパティファイルの保存に失敗しました。再度保存してください。 - ", 0), 0u)
+    EXPECT_EQ(
+        Messages()[0].rfind("プロパティファイルの保存に失敗しました。再度保存してください。 - ", 0),
+        0u)
         << Messages()[0];
-    EXPECT_GT(Messages()[0].size(), std::string("プロパティファイルの保存に失敗しました。再度保存してください。 - ").size());
+    EXPECT_GT(
+        Messages()[0].size(),
+        std::string("プロパティファイルの保存に失敗しました。再度保存してください。 - ").size());
 }
 
 }  // namespace
