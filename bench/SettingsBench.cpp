@@ -155,10 +155,10 @@ CQueltData& LoadedWithSettings() {
     static bool loaded = false;
     if (!loaded) {
         loaded = true;
-        CardFileSpec spec;
-        spec.cards = 1'000'000;
+        CardFileSpec cardsFile;
+        cardsFile.cards = 1'000'000;
         const std::string path = std::string(Folder()) + "/cards.csv";
-        WriteCardFile(path, spec);
+        WriteCardFile(path, cardsFile);
         data.LoadFile(path.c_str(), 0, 0);
         data.m_property = BigRecord();
     }
