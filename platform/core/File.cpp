@@ -169,10 +169,17 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     }
     const bool create = (nOpenFlags & modeCreate) != 0;
     const bool truncate = create && !(nOpenFlags & modeNoTruncate);
-    const bool viaTemp = truncate && access != O_RDONLY && !(nOpenFlags & modeInPlace);
+    bool viaTemp = truncate && access != O_RDONLY && !(nOpenFlags & modeInPlace);
+    // A device, pipe or socket is written in place: there is no file to replace.
+    std::string target;
+    if (viaTemp) {
+        target = ResolveTarget(fs);
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            viaTemp = false;
+    }
     int fd;
     if (viaTemp) {
-        const std::string target = ResolveTarget(fs);
         struct stat st {};
         if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             if (pError) *pError = CFileException(CFileException::accessDenied, EISDIR, m_strFileName);
@@ -493,16 +500,32 @@ UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
 }
 
 BOOL CStdioFile::ReadString(CString& rString) {
+    std::string line;
+    const bool any = ReadLineInto(line, false);
+    rString = CString(std::string_view(line));
+    return any ? TRUE : FALSE;
+}
+
+BOOL CStdioFile::ReadLine(CString& rString) {
+    std::string line;
+    const bool any = ReadLineInto(line, true);
+    rString = CString(std::string_view(line));
+    return any ? TRUE : FALSE;
+}
+
+bool CStdioFile::ReadLineInto(std::string& line, bool keepEnd) {
     if (m_hFile == hFileNull) ThrowErrno(EBADF);
     FlushWrite();
-    std::string line;
     bool any = false;
     for (;;) {
         if (!m_text || m_eof) {
             const int c = GetByte();
             if (c < 0) break;
             any = true;
-            if (c == '\n') break;
+            if (c == '\n') {
+                if (keepEnd) line += '\n';
+                break;
+            }
             line += static_cast<char>(c);
             continue;
         }
@@ -521,11 +544,13 @@ BOOL CStdioFile::ReadString(CString& rString) {
         const int c = GetByte();
         if (c < 0) break;
         any = true;
-        if (c == '\n') break;
+        if (c == '\n') {
+            if (keepEnd) line += '\n';
+            break;
+        }
         line += static_cast<char>(c);
     }
-    rString = CString(std::string_view(line));
-    return any ? TRUE : FALSE;
+    return any;
 }
 
 LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {

@@ -6,7 +6,7 @@
 // version before the new one is complete: the bytes go to a temporary file in the same folder,
 // and Close() checks, syncs and renames it into place, then syncs the folder. Abort(), or
 // destroying the object without Close(), throws the temporary file away and leaves the old file
-// as it was.
+// as it was. A path that names a device, a pipe or a socket is written in place.
 #include <ctime>
 #include <string>
 #include <vector>
@@ -134,6 +134,8 @@ public:
 
     // Reads the next line without its line end; FALSE at the end of the file.
     BOOL ReadString(CString& rString);
+    // Reads the next line with its LF (when it has one); FALSE at the end of the file.
+    BOOL ReadLine(CString& rString);
     // Reads at most nMax - 1 bytes of the next line, keeping its LF; null at the end of the file.
     LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
     void WriteString(LPCTSTR lpsz);
@@ -143,6 +145,7 @@ public:
     BOOL IsTextMode() const { return m_text; }
 
 private:
+    bool ReadLineInto(std::string& line, bool keepEnd);
     int GetByte();   // next byte after text conversion, or -1 at the end
     int PeekRaw();   // next raw byte without consuming it, or -1
     bool FillRead();

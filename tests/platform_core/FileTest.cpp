@@ -148,3 +148,35 @@ TEST_F(FileTest, OpenFailuresAndPaths) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileDeviceTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
+    CStdioFile f;
+    ASSERT_TRUE(f.Open("/dev/full", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    f.WriteString("x");
+    EXPECT_THROW(f.Close(), CFileException);
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(FileDeviceTest, ReadLineKeepsTheLineEnd) {
+    char tmpl[] = "/tmp/quelt-line-XXXXXX";
+    const int fd = ::mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "a\r\nb", 4), 4);
+    ::close(fd);
+    CStdioFile f;
+    ASSERT_TRUE(f.Open(tmpl, CFile::modeRead));
+    CString line;
+    ASSERT_TRUE(f.ReadLine(line));
+    EXPECT_EQ(line, "a\n");
+    ASSERT_TRUE(f.ReadLine(line));
+    EXPECT_EQ(line, "b");
+    EXPECT_FALSE(f.ReadLine(line));
+    f.Close();
+    ::unlink(tmpl);
+}
+
+}  // namespace

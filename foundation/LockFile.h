@@ -1,0 +1,43 @@
+#pragma once
+// CLockFile: the advisory lock of one card file, a small text file named after the card file
+// plus ".lock" whose existence tells other running copies that the file is being edited. Only
+// the existence of the lock file counts; its content (time, computer name, user text) is never
+// read.
+//
+// The lock is created exclusively: a lock that this object does not own is written only when no
+// file of that name exists, so of two programs that race for one card file exactly one gets it.
+// Copies of the object are plain copies (the card data is copied whole for undo); destroying
+// one deletes nothing.
+#include "CString.h"
+#include "WinTypes.h"
+
+// The card file's path with ".lock" appended.
+CString GetLockFileName(const CString& path);
+
+class CLockFile {
+public:
+    // A different path is stored and ownership dropped (the old lock file is left alone); the
+    // same path keeps ownership.
+    void SetPath(const CString& path);
+    const CString& GetPath() const { return m_path; }
+    BOOL IsOwned() const { return m_owned; }
+
+    // 1 when the lock file exists and this object has not written it; 0 for an empty path.
+    BOOL IsLockedByOther() const;
+    // Takes the lock: 1 on success and for an empty path; 0 when another holder's lock exists
+    // or the lock file cannot be written. A lock this object owns is rewritten with the time.
+    BOOL Lock();
+    // Deletes the lock file this object owns: 1 when deleted (ownership then ends) and for an
+    // empty path; 0 when not owned (nothing is deleted) or the delete failed.
+    BOOL Unlock();
+    // Whether this program may write the given card file: 1 for the own, owned path, otherwise
+    // 1 exactly when that path has no lock file.
+    BOOL CanWrite(const CString& path) const;
+
+private:
+    CString BuildText() const;
+
+    CString m_path;
+    CString m_userText;  // the third line; nothing sets it
+    BOOL m_owned = FALSE;
+};

@@ -1,0 +1,168 @@
+#include "LockFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "SystemInfo.h"
+#include "TempDir.h"
+#include "TimeFormat.h"
+
+namespace {
+
+class LockFileTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        card = dir + "/list.qcsv";
+        lock = card + ".lock";
+    }
+    void TearDown() override {
+        platform_testing::SetClock(std::nullopt);
+        TempDirTest::TearDown();
+    }
+    std::string card, lock;
+};
+
+TEST_F(LockFileTest, LockFileHoldsTimeComputerAndEmptyUserLine) {
+    SetProcessTimeZone();
+    platform_testing::SetClock(1571270700);  // 2019-10-17 09:05 in Japan
+    CLockFile a;
+    a.SetPath(card.c_str());
+    ASSERT_TRUE(a.Lock());
+    CString computer;
+    ASSERT_TRUE(GetComputerName(computer));
+    EXPECT_EQ(Slurp(lock), "2019/10/17 09:05\r\n" + computer.ToStdString() + "\r\n\r\n");
+    EXPECT_EQ(GetLockFileName("D:/data/list.qcsv"), "D:/data/list.qcsv.lock");
+}
+
+TEST_F(LockFileTest, TwoObjectsSeeEachOthersLocks) {
+    CLockFile a, b;
+    a.SetPath(card.c_str());
+    b.SetPath(card.c_str());
+    EXPECT_FALSE(a.IsLockedByOther());
+    ASSERT_TRUE(a.Lock());
+    EXPECT_FALSE(a.IsLockedByOther());
+    EXPECT_TRUE(b.IsLockedByOther());
+    EXPECT_FALSE(b.Lock());
+    EXPECT_FALSE(b.Unlock());  // not its lock: left in place
+    EXPECT_TRUE(Exists(lock));
+
+    // Own path: writable although the lock file exists; another path: only without a lock.
+    EXPECT_TRUE(a.CanWrite(card.c_str()));
+    EXPECT_FALSE(b.CanWrite(card.c_str()));
+    const std::string other = dir + "/other.csv";
+    EXPECT_TRUE(a.CanWrite(other.c_str()));
+    Put(other + ".lock", "");
+    EXPECT_FALSE(a.CanWrite(other.c_str()));
+
+    // Locking again rewrites the own lock with the current time.
+    platform_testing::SetClock(1000000000);
+    Put(lock, "stale");
+    EXPECT_TRUE(a.Lock());
+    EXPECT_NE(Slurp(lock), "stale");
+
+    EXPECT_TRUE(a.Unlock());
+    EXPECT_FALSE(Exists(lock));
+    EXPECT_FALSE(b.IsLockedByOther());
+    ASSERT_TRUE(b.Lock());
+    // Once released, the first object no longer counts the file as its own.
+    EXPECT_TRUE(a.IsLockedByOther());
+    EXPECT_FALSE(a.CanWrite(card.c_str()));
+}
+
+TEST_F(LockFileTest, SetPathKeepsOrDropsOwnership) {
+    CLockFile a;
+    a.SetPath(card.c_str());
+    ASSERT_TRUE(a.Lock());
+    a.SetPath(card.c_str());
+    EXPECT_TRUE(a.IsOwned());
+    EXPECT_FALSE(a.IsLockedByOther());
+    a.SetPath((dir + "/new.csv").c_str());
+    EXPECT_FALSE(a.IsOwned());
+    EXPECT_TRUE(Exists(lock));  // the old lock is not deleted
+    a.SetPath(card.c_str());
+    EXPECT_TRUE(a.IsLockedByOther());
+    EXPECT_FALSE(a.Unlock());
+}
+
+TEST_F(LockFileTest, EmptyPathLocksNothing) {
+    CLockFile a;
+    EXPECT_FALSE(a.IsLockedByOther());
+    EXPECT_TRUE(a.Lock());
+    EXPECT_FALSE(a.IsOwned());
+    EXPECT_FALSE(a.Unlock());
+}
+
+TEST_F(LockFileTest, AnyLockFileContentOrAFolderCountsAsAnotherHolder) {
+    const std::string contents[] = {"", std::string("\0\xff\x1a", 3), std::string(100000, 'x')};
+    for (const std::string& bytes : contents) {
+        Put(lock, bytes);
+        CLockFile a;
+        a.SetPath(card.c_str());
+        EXPECT_TRUE(a.IsLockedByOther());
+        EXPECT_FALSE(a.CanWrite(card.c_str()));
+        EXPECT_FALSE(a.Lock());
+        EXPECT_EQ(Slurp(lock), bytes);
+    }
+    ::unlink(lock.c_str());
+    ASSERT_EQ(::mkdir(lock.c_str(), 0755), 0);
+    CLockFile a;
+    a.SetPath(card.c_str());
+    EXPECT_TRUE(a.IsLockedByOther());
+    EXPECT_FALSE(a.Lock());
+}
+
+TEST_F(LockFileTest, UnwritableFolderGivesNoLock) {
+    if (::geteuid() == 0) {
+        // root writes anywhere; a missing folder stands in for one it may not write
+        CLockFile a;
+        a.SetPath((dir + "/missing/list.csv").c_str());
+        EXPECT_FALSE(a.Lock());
+        EXPECT_FALSE(a.IsOwned());
+        return;
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    CLockFile a;
+    a.SetPath(card.c_str());
+    EXPECT_FALSE(a.Lock());
+    EXPECT_FALSE(Exists(lock));
+}
+
+TEST_F(LockFileTest, OfProcessesRacingForOneFileExactlyOneGetsTheLock) {
+    constexpr int kRacers = 8;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kRacers; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            char c;
+            (void)!::read(go[0], &c, 1);  // wait until every racer stands ready
+            CLockFile mine;
+            mine.SetPath(card.c_str());
+            ::_exit(mine.Lock() ? 1 : 0);
+        }
+        pids.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // starts them all at once
+    int winners = 0;
+    for (const pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        winners += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(winners, 1);
+}
+
+}  // namespace
