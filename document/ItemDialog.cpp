@@ -18,7 +18,7 @@ BOOL CItemDialog::OnInitDialog() {
         list->AddString(SJ("選択無し"));
         ++select;
     }
-    for (int i = 0; i < m_ItemNames.GetSize(); ++i) list->AddString(m_ItemNames[i]);
+    for (int i = 0; i < ItemCount(); ++i) list->AddString(m_pHeader->GetValue(i));
     list->SetCurSel(select);
     return TRUE;
 }

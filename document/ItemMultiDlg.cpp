@@ -35,11 +35,11 @@ void CItemMultiDlg::Refill(int leftSel, int rightSel) {
     const int top = left->GetTopIndex();
     left->ResetContent();
     right->ResetContent();
-    for (int i = 0; i < m_ItemNames.GetSize(); ++i)
-        if (!IsChosen(i)) left->AddString(m_ItemNames[i]);
+    for (int i = 0; i < ItemCount(); ++i)
+        if (!IsChosen(i)) left->AddString(m_pHeader->GetValue(i));
     for (int i = 0; i < m_Chosen.GetSize(); ++i) {
         const int item = static_cast<int>(m_Chosen[i]);
-        right->AddString(item >= 0 && item < m_ItemNames.GetSize() ? m_ItemNames[item] : CString());
+        right->AddString(item >= 0 && item < ItemCount() ? m_pHeader->GetValue(item) : "");
     }
     if (left->GetCount() > 0) left->SetTopIndex(Clamp(top, left->GetCount()));
     left->SetCurSel(Clamp(leftSel, left->GetCount()));
@@ -56,14 +56,14 @@ void CItemMultiDlg::OnAdd() {
     if (line < 0) return;
     // The line-th item that is not chosen.
     int item = -1;
-    for (int i = 0, n = -1; i < m_ItemNames.GetSize(); ++i)
+    for (int i = 0, n = -1; i < ItemCount(); ++i)
         if (!IsChosen(i) && ++n == line) {
             item = i;
             break;
         }
     if (item < 0) return;
     m_Chosen.Add(static_cast<UINT>(item));
-    List(this, 110)->AddString(m_ItemNames[item]);
+    List(this, 110)->AddString(m_pHeader->GetValue(item));
     left->DeleteString(static_cast<UINT>(line));
     left->SetCurSel(Clamp(line, left->GetCount()));
 }

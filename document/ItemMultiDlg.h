@@ -3,13 +3,15 @@
 // order, the chosen ones on the right in the order they were added.
 #include "Collections.h"
 #include "Dialog.h"
+#include "ItemCard.h"
 
 class CItemMultiDlg : public CDialog {
     DECLARE_DYNAMIC(CItemMultiDlg)
 public:
     explicit CItemMultiDlg(CWnd* pParent = nullptr) : CDialog(214, pParent) {}
 
-    CStringArray m_ItemNames;
+    // The header card: its values are the item names.
+    const CItemCard* m_pHeader = nullptr;
     // The chosen item indices in their order (in and out).
     CUIntArray m_Chosen;
 
@@ -20,6 +22,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    int ItemCount() const { return m_pHeader ? m_pHeader->GetCount() : 0; }
     bool IsChosen(int item) const;
     // Fills both lists again, keeping the left list's top line, with the given selections.
     void Refill(int leftSel, int rightSel);

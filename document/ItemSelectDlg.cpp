@@ -8,8 +8,8 @@ BOOL CItemSelectDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow();
     auto* list = static_cast<CCheckListBox*>(GetDlgItem(161));
-    for (int i = 0; i < m_ItemNames.GetSize(); ++i) {
-        list->AddString(m_ItemNames[i]);
+    for (int i = 0; i < ItemCount(); ++i) {
+        list->AddString(m_pHeader->GetValue(i));
         list->SetCheck(i, i < m_Checks.GetSize() && m_Checks[i] ? 1 : 0);
     }
     return TRUE;
@@ -17,7 +17,7 @@ BOOL CItemSelectDlg::OnInitDialog() {
 
 void CItemSelectDlg::OnOK() {
     auto* list = static_cast<CCheckListBox*>(GetDlgItem(161));
-    m_Checks.SetSize(m_ItemNames.GetSize());
-    for (int i = 0; i < m_ItemNames.GetSize(); ++i) m_Checks[i] = list->GetCheck(i) ? 1 : 0;
+    m_Checks.SetSize(ItemCount());
+    for (int i = 0; i < ItemCount(); ++i) m_Checks[i] = list->GetCheck(i) ? 1 : 0;
     EndDialog(IDOK);
 }

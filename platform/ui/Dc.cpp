@@ -66,7 +66,10 @@ CDC::CDC() : m_hDC(reinterpret_cast<HDC>(this)), m_state(std::make_unique<State>
 
 CDC::CDC(QPaintDevice* device) : CDC() { Begin(device); }
 
-CDC::~CDC() { End(); }
+CDC::~CDC() {
+    End();
+    for (HGDIOBJ h : m_measureFonts) GdiRelease(h);
+}
 
 void CDC::Begin(QPaintDevice* device, QPainter* borrowed) {
     End();

@@ -8,6 +8,7 @@
 
 #include "CString.h"
 #include "Object.h"
+#include "TextMeasure.h"
 #include "WinGdi.h"
 
 class QPaintDevice;
@@ -19,7 +20,8 @@ class CFont;
 class CRgn;
 class CWnd;
 
-class CDC : public CObject {
+// It also measures for the code below the windows layer (ITextMeasure).
+class CDC : public CObject, public ITextMeasure {
     DECLARE_DYNAMIC(CDC)
 public:
     CDC();
@@ -125,6 +127,11 @@ public:
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
 
+    // Measuring for the code below the windows layer, in the selected or a pushed font.
+    int MeasureTextWidth(LPCTSTR text, int length) override;
+    void PushMeasureFont(const FontDescription& font) override;
+    void PopMeasureFont() override;
+
     // Layer internals.
     // Draws with a painter that stays the caller's (owner-drawn rows, paint events).
     void BeginOnPainter(QPainter* painter) { Begin(painter->device(), painter); }
@@ -146,7 +153,8 @@ private:
     bool m_ownsPainter = false;
     QPaintDevice* m_device = nullptr;
     BOOL m_printing = FALSE;
-    HGDIOBJ m_painterFont = nullptr;  // the font the painter has now
+    HGDIOBJ m_painterFont = nullptr;      // the font the painter has now
+    std::vector<HGDIOBJ> m_measureFonts;  // fonts selected before each PushMeasureFont
 
     void ApplyPen();
     void ApplyBrush();

@@ -1,10 +1,12 @@
 // Text on a device: TextOut, ExtTextOut, extents, metrics and DrawText, over code page 932 bytes.
 #include <QFontMetrics>
 #include <QPainter>
+#include <cstring>
 #include <vector>
 
 #include "Codec932.h"
 #include "Dc.h"
+#include "Font.h"
 #include "DcState.h"
 #include "Mbcs.h"
 #include "QtText.h"
@@ -341,4 +343,35 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
     }
     if (single && (fmt & (DT_VCENTER | DT_BOTTOM))) return top - r->top + lineHeight;
     return total;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Measuring for the card database: widths in the font a stored description names.
+
+int CDC::MeasureTextWidth(LPCTSTR text, int length) {
+    return text && length > 0 ? TextWidth(text, length) : 0;
+}
+
+void CDC::PushMeasureFont(const FontDescription& font) {
+    LOGFONT lf{};
+    lf.lfHeight = font.height;
+    lf.lfWeight = font.weight;
+    lf.lfItalic = font.italic;
+    lf.lfUnderline = font.underline;
+    lf.lfCharSet = font.charSet;
+    std::strncpy(lf.lfFaceName, font.faceName.GetString(), LF_FACESIZE - 1);
+    auto* h = new HGDIOBJ__(GdiType::Font);
+    h->logFont = lf;
+    h->font = FontFromLogFont(lf);
+    m_measureFonts.push_back(GdiAddRef(m_state->font));
+    SelectObject(static_cast<HGDIOBJ>(h));
+    GdiRelease(h);  // the device's selection holds it now
+}
+
+void CDC::PopMeasureFont() {
+    if (m_measureFonts.empty()) return;
+    HGDIOBJ previous = m_measureFonts.back();
+    m_measureFonts.pop_back();
+    SelectObject(previous);
+    GdiRelease(previous);
 }

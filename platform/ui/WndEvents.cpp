@@ -306,7 +306,8 @@ namespace {
 WndEventFilter* Filter() {
     static QPointer<WndEventFilter> filter;
     if (!filter) filter = new WndEventFilter;
-    if (!filter->parent() && QCoreApplication::instance()) filter->setParent(QCoreApplication::instance());
+    if (!filter->parent() && QCoreApplication::instance())
+        filter->setParent(QCoreApplication::instance());
     return filter;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "CheckListBox.h"
 #include "Codec932.h"
 #include "InputDlg.h"
+#include "ItemCard.h"
 #include "ItemDialog.h"
 #include "ItemMultiDlg.h"
 #include "ItemSelectDlg.h"
@@ -22,10 +23,11 @@ void Screenshot(CDialog& d, const char* name) {
     d.GetWidget()->grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
 }
 
-CStringArray Names(std::initializer_list<const char*> names) {
-    CStringArray a;
-    for (const char* n : names) a.Add(CStringFromUtf8(n));
-    return a;
+// A header card whose values are the item names.
+CItemCard Header(const char* namesUtf8) {
+    CItemCard header;
+    header.ParseLine(CStringFromUtf8(namesUtf8), FALSE);
+    return header;
 }
 
 std::vector<CString> Lines(CDialog& d, int id) {
@@ -87,7 +89,8 @@ TEST_F(SmallDialogs, ItemChoiceWithAndWithoutNone) {
     };
     for (const auto& c : cases) {
         CItemDialog dlg;
-        dlg.m_ItemNames.Copy(Names({"氏名", "住所", "電話"}));
+        const CItemCard header = Header("氏名,住所,電話");
+        dlg.m_pHeader = &header;
         dlg.m_bOfferNone = c.offerNone;
         dlg.m_nIndex = c.preselect;
         int selected = -2;
@@ -111,7 +114,8 @@ TEST_F(SmallDialogs, ItemChoiceWithAndWithoutNone) {
 
 TEST_F(SmallDialogs, ItemChoiceByDoubleClick) {
     CItemDialog dlg;
-    dlg.m_ItemNames.Copy(Names({"a", "b"}));
+    const CItemCard header = Header("a,b");
+    dlg.m_pHeader = &header;
     platform_testing::SetDialogObserver([](UINT, CDialog& d) {
         auto* list = static_cast<CListBox*>(d.GetDlgItem(110));
         list->SetCurSel(1);
@@ -124,7 +128,8 @@ TEST_F(SmallDialogs, ItemChoiceByDoubleClick) {
 
 TEST_F(SmallDialogs, ItemSetByCheckBoxes) {
     CItemSelectDlg dlg;
-    dlg.m_ItemNames.Copy(Names({"a", "b", "c"}));
+    const CItemCard header = Header("a,b,c");
+    dlg.m_pHeader = &header;
     dlg.m_Checks.SetSize(3);
     platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
         EXPECT_EQ(id, 165u);
@@ -156,7 +161,8 @@ TEST_F(SmallDialogs, ItemSetByCheckBoxes) {
 
 TEST_F(SmallDialogs, OrderedItemsAddAndRemove) {
     CItemMultiDlg dlg;
-    dlg.m_ItemNames.Copy(Names({"a", "b", "c", "d"}));
+    const CItemCard header = Header("a,b,c,d");
+    dlg.m_pHeader = &header;
     dlg.m_Chosen.Add(2);
     platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
         EXPECT_EQ(id, 214u);
