@@ -239,7 +239,7 @@ int ListBoxWidget::SetCurSel(int index) {
     m_sel.clear();
     if (index < 0 || index >= Count()) {
         viewport()->update();
-        return index == -1 ? LB_ERR : LB_ERR;
+        return LB_ERR;
     }
     m_sel.emplace_back(index, index + 1);
     m_caret = index;
@@ -516,6 +516,7 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 void ListBoxWidget::keyPressEvent(QKeyEvent* e) {
     const int n = Count();
     int target = -1;
+    bool moves = true;  // a key that moves the caret
     const int from = m_caret < 0 ? 0 : m_caret;
     switch (e->key()) {
         case Qt::Key_Up:
@@ -546,11 +547,13 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* e) {
                 MoveCaretTo(m_caret, Qt::NoModifier, true);
                 return;
             }
+            moves = false;
             break;
         default:
+            moves = false;
             break;
     }
-    if (target >= 0 || (target < 0 && (e->key() == Qt::Key_Up || e->key() == Qt::Key_PageUp))) {
+    if (moves) {
         if (n > 0) MoveCaretTo(std::clamp(target, 0, n - 1), e->modifiers(), false);
         return;
     }

@@ -73,7 +73,7 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
     dlg->setWindowTitle(t.title);
     dlg->setFont(DefaultGuiFont()->font);
     auto* st = new WndState(dlg, 0, WndKind::Dialog);
-    st->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | (modal ? 0 : 0);
+    st->style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     st->text = FromQString(t.title);
     st->background = RGB(0xF0, 0xF0, 0xF0);
     st->permanent = this;

@@ -28,7 +28,6 @@ struct HMENU__ {
     std::vector<MenuItem> items;
     CMenu* owner = nullptr;
     std::unique_ptr<CMenu> temporary;
-    bool popup = false;
 };
 
 namespace {
@@ -114,7 +113,6 @@ bool ReadItems(const QJsonArray& items, HMENU h, std::set<int>& ids, QString& er
         const CString text = FromQString(o.value(QStringLiteral("text")).toString());
         if (o.contains(QStringLiteral("items"))) {
             auto* sub = new HMENU__;
-            sub->popup = true;
             h->items.push_back(MakeItem(MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text));
             if (!ReadItems(o.value(QStringLiteral("items")).toArray(), sub, ids, error))
                 return false;
@@ -204,7 +202,6 @@ BOOL CMenu::CreateMenu() {
 
 BOOL CMenu::CreatePopupMenu() {
     if (!CreateMenu()) return FALSE;
-    m_hMenu->popup = true;
     return TRUE;
 }
 

@@ -73,7 +73,6 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     return st->temporary.get();
 }
 
-void CWnd::BindTo(HWND hWnd) { m_hWnd = hWnd; }
 
 // ---------------------------------------------------------------------------------------------
 // Creation and destruction.
@@ -170,7 +169,6 @@ BOOL CWnd::DestroyWindow() {
     }
     for (auto& [id, timer] : st->timers) delete timer;
     st->timers.clear();
-    if (WndCurrentMessage* cur = CurrentMessage()) (void)cur;
     st->permanent = nullptr;
     m_hWnd = nullptr;
     w->hide();

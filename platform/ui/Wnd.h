@@ -187,9 +187,6 @@ public:
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 
-    // Context menus of the window's own menu (frames).
-    virtual CMenu* GetMenu() const { return nullptr; }
-
     // Default handlers: each passes its message to the widget.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
@@ -233,9 +230,6 @@ protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
 
-private:
-    friend class WndBridge;
-    void BindTo(HWND hWnd);
 };
 
 // Win32 functions over windows that the program calls directly.

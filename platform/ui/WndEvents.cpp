@@ -251,9 +251,6 @@ public:
         if (!HasPermanent(st)) return false;
         switch (e->type()) {
             case QEvent::Paint: {
-                if (o != st->widget && qobject_cast<QWidget*>(o) != st->widget) {
-                    // A scroll area's viewport paints for its control.
-                }
                 st->invalid = QRegion();
                 DispatchToWindow(st, WM_PAINT, 0, 0, e, o);
                 return true;

@@ -31,7 +31,6 @@ void CWnd::InvalidateRect(LPCRECT r, BOOL bErase) {
     if (!st) return;
     const QRect q = r ? ToQRect(*r) : st->widget->rect();
     st->invalid += q;
-    if (bErase) st->eraseNeeded = true;
     st->widget->update(q);
 }
 
@@ -123,7 +122,6 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     m_ps.fErase = TRUE;
     st->invalid = QRegion();
     if (st->kind == WndKind::Custom) {
-        st->eraseNeeded = false;
         if (!pWnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_hDC))) m_ps.fErase = TRUE;
     }
 }

@@ -45,7 +45,6 @@ public:
     HFONT font = nullptr;
     COLORREF background;
     QRegion invalid;
-    bool eraseNeeded = false;
     std::map<UINT_PTR, QTimer*> timers;
     WndScrollBar scroll[2];
     int wheelRest = 0;
