@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "Brush.h"
 #include "Codec932.h"
 #include "Dc.h"
 #include "InputMethod.h"
@@ -171,6 +172,76 @@ TEST_F(Windows, InputMethodHintAndCommittedCharacters) {
     std::vector<unsigned> want;
     for (unsigned char b : bytes) want.push_back(b);
     EXPECT_EQ(wnd.chars, want);  // lead byte first, one message a byte
+}
+
+TEST_F(Windows, ScrollWindowMovesTheImageAndInvalidatesTheUncoveredStrip) {
+    wnd.UpdateWindow();
+    const CRect part(0, 0, 200, 10);
+    wnd.InvalidateRect(&part);
+    wnd.ScrollWindow(0, -16);  // the content moves up by 16
+    CRect r;
+    ASSERT_TRUE(wnd.GetUpdateRect(&r));
+    // The waiting strip moved with the image; the strip uncovered at the bottom waits too.
+    EXPECT_EQ(r, CRect(0, -16, 200, 100));
+    wnd.UpdateWindow();
+    EXPECT_FALSE(wnd.GetUpdateRect(&r));
+}
+
+class CaptureWnd : public CWnd {
+public:
+    int lost = 0;
+    void OnCaptureChanged(CWnd*) { ++lost; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CaptureWnd, CWnd)
+ON_WM_CAPTURECHANGED()
+END_MESSAGE_MAP()
+
+TEST_F(Windows, CaptureAndItsLoss) {
+    CaptureWnd a;
+    ASSERT_TRUE(a.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &top, 103));
+    EXPECT_EQ(a.SetCapture(), nullptr);
+    EXPECT_EQ(CWnd::GetCapture(), &a);
+    ReleaseCapture();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(a.lost, 1);
+    a.DestroyWindow();
+}
+
+// A parent that colours its static labels, as dialogs do with WM_CTLCOLOR.
+class ColouringParent : public CWnd {
+public:
+    CBrush white{RGB(255, 255, 255)};
+    std::vector<UINT> kinds;
+    HBRUSH OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {
+        kinds.push_back(nCtlColor);
+        pDC->SetTextColor(RGB(200, 0, 0));
+        return white;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ColouringParent, CWnd)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST(ControlColours, TheParentChoosesTextColourAndBackground) {
+    ColouringParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100),
+                                nullptr, 0));
+    CWnd label;
+    ASSERT_TRUE(
+        label.Create("STATIC", "label", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &parent, 10));
+    CWnd check;
+    ASSERT_TRUE(check.Create("BUTTON", "check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX,
+                             CRect(0, 30, 100, 50), &parent, 11));
+    label.GetWidget()->grab();
+    check.GetWidget()->grab();
+    EXPECT_EQ(parent.kinds, (std::vector<UINT>{CTLCOLOR_STATIC,
+                                               CTLCOLOR_STATIC}));  // a check box asks as a static
+    EXPECT_EQ(label.GetWidget()->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    EXPECT_EQ(label.GetWidget()->palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_TRUE(label.GetWidget()->autoFillBackground());
+    parent.DestroyWindow();
 }
 
 }  // namespace
