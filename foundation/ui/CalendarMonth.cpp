@@ -22,7 +22,8 @@ bool SameMonth(const COleDateTime& a, const COleDateTime& b) {
     return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth();
 }
 
-Layout::Layout(int textHeight, int aveWidth, const CRect& clientRect) : h(textHeight), w(aveWidth), client(clientRect) {
+Layout::Layout(int textHeight, int aveWidth, const CRect& clientRect)
+    : h(textHeight), w(aveWidth), client(clientRect) {
     header = CRect(client.left, client.top, client.right, client.top + 2 * h);
     nextButton = CRect(client.right - 5 * w, h / 4, client.right - w, 2 * h - h / 4);
     prevButton = CRect(w, h / 4, 5 * w, 2 * h - h / 4);

@@ -6,9 +6,10 @@
 class CFileDialogEx : public CFileDialog {
     DECLARE_DYNAMIC(CFileDialogEx)
 public:
-    CFileDialogEx(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
-                  DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
-                  CWnd* pParentWnd = nullptr)
+    CFileDialogEx(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr,
+                  LPCTSTR lpszFileName = nullptr,
+                  DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                  LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr)
         : CFileDialog(bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, pParentWnd) {}
 
     // IDOK when a file was chosen, IDCANCEL (2) when the dialog was cancelled or failed.

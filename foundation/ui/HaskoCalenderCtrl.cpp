@@ -14,17 +14,17 @@
 IMPLEMENT_DYNAMIC(CHaskoCalenderCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CHaskoCalenderCtrl, CWnd)
-    ON_WM_CREATE()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_WM_SIZE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_MOUSEWHEEL()
-    ON_WM_GETDLGCODE()
-    ON_COMMAND(CHaskoCalenderCtrl::IdNextButton, NextMonth)
-    ON_COMMAND(CHaskoCalenderCtrl::IdPrevButton, PrevMonth)
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_MOUSEWHEEL()
+ON_WM_GETDLGCODE()
+ON_COMMAND(CHaskoCalenderCtrl::IdNextButton, NextMonth)
+ON_COMMAND(CHaskoCalenderCtrl::IdPrevButton, PrevMonth)
 END_MESSAGE_MAP()
 
 CHaskoCalenderCtrl::CHaskoCalenderCtrl()
@@ -49,7 +49,8 @@ BOOL CHaskoCalenderCtrl::CreateFromStatic(UINT nID, CWnd* pDialog) {
     QWidget* old = stat->GetWidget();
     QWidget* holder = old->parentWidget();
     QLayout* layout = holder ? holder->layout() : nullptr;
-    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, pDialog, nID)) return FALSE;
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, pDialog, nID))
+        return FALSE;
     // In a laid-out dialog the calendar takes the static's slot in the layout.
     QWidget* mine = GetWidget();
     mine->setMinimumSize(old->minimumSize().expandedTo(QSize(r.Width(), r.Height())));
@@ -71,8 +72,10 @@ int CHaskoCalenderCtrl::OnCreate(LPCREATESTRUCT) {
     GetClientRect(&client);
     const Metrics m = TextMetrics();
     const calendar::Layout layout(m.h, m.w, client);
-    m_NextButton.Create(">", WS_CHILD | WS_VISIBLE | WS_BORDER | BS_PUSHBUTTON, layout.nextButton, this, IdNextButton);
-    m_PrevButton.Create("<", WS_CHILD | WS_VISIBLE | WS_BORDER | BS_PUSHBUTTON, layout.prevButton, this, IdPrevButton);
+    m_NextButton.Create(">", WS_CHILD | WS_VISIBLE | WS_BORDER | BS_PUSHBUTTON, layout.nextButton,
+                        this, IdNextButton);
+    m_PrevButton.Create("<", WS_CHILD | WS_VISIBLE | WS_BORDER | BS_PUSHBUTTON, layout.prevButton,
+                        this, IdPrevButton);
     m_NextButton.SetFont(&m_Font, FALSE);
     m_PrevButton.SetFont(&m_Font, FALSE);
     return 0;
@@ -149,15 +152,19 @@ void CHaskoCalenderCtrl::Draw(CDC* pDC) {
             const CPoint p = layout.TextPos(r + 1, c);
             const CSize size = pDC->GetTextExtent(text);
             COLORREF color = m_WeekColor[c];
-            if (!calendar::SameMonth(day, m_Date)) color = m_OtherMonthColor;
-            else if (m_Holiday[day.GetDay() - 1]) color = m_HolidayColor;
+            if (!calendar::SameMonth(day, m_Date))
+                color = m_OtherMonthColor;
+            else if (m_Holiday[day.GetDay() - 1])
+                color = m_HolidayColor;
             const CRect mark(p.x - 2, p.y - 2, p.x + size.cx + 4, p.y + size.cy + 4);
-            const bool selected = day.GetYear() == year && day.GetMonth() == month && day.GetDay() == m_Date.GetDay();
+            const bool selected =
+                day.GetYear() == year && day.GetMonth() == month && day.GetDay() == m_Date.GetDay();
             if (selected) {
                 pDC->FillSolidRect(&mark, RGB(0, 0, 255));
                 color = RGB(255, 255, 255);
             }
-            if (day.GetYear() == now.GetYear() && day.GetMonth() == now.GetMonth() && day.GetDay() == now.GetDay())
+            if (day.GetYear() == now.GetYear() && day.GetMonth() == now.GetMonth() &&
+                day.GetDay() == now.GetDay())
                 pDC->FrameRect(&mark, &red);
             pDC->SetTextColor(color);
             pDC->TextOut(p.x, p.y, text);
@@ -193,7 +200,8 @@ void CHaskoCalenderCtrl::Notify(int code) {
     CWnd* parent = GetParent();
     if (!parent) return;
     NMHDR hdr{m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), code};
-    parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&hdr));
+    parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()),
+                        reinterpret_cast<LPARAM>(&hdr));
 }
 
 void CHaskoCalenderCtrl::InvalidateDays() {
@@ -217,7 +225,9 @@ void CHaskoCalenderCtrl::ChangeDate(const COleDateTime& date, bool alwaysNewMont
 }
 
 void CHaskoCalenderCtrl::SetDate(const COleDateTime& date) { ChangeDate(date, false); }
-void CHaskoCalenderCtrl::MoveDays(int days) { ChangeDate(m_Date + COleDateTimeSpan(days, 0, 0, 0), false); }
+void CHaskoCalenderCtrl::MoveDays(int days) {
+    ChangeDate(m_Date + COleDateTimeSpan(days, 0, 0, 0), false);
+}
 void CHaskoCalenderCtrl::NextMonth() { ChangeDate(calendar::AddMonths(m_Date, 1), true); }
 void CHaskoCalenderCtrl::PrevMonth() { ChangeDate(calendar::AddMonths(m_Date, -1), true); }
 void CHaskoCalenderCtrl::NextYear() { ChangeDate(calendar::AddMonths(m_Date, 12), true); }
@@ -243,15 +253,29 @@ BOOL CHaskoCalenderCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {
 UINT CHaskoCalenderCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
 
 BOOL CHaskoCalenderCtrl::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->hwnd != m_hWnd || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)) return FALSE;
+    if (pMsg->hwnd != m_hWnd || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+        return FALSE;
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     switch (pMsg->wParam) {
-    case VK_PRIOR: shift ? PrevYear() : PrevMonth(); return TRUE;
-    case VK_NEXT: shift ? NextYear() : NextMonth(); return TRUE;
-    case VK_LEFT: MoveDays(-1); return TRUE;
-    case VK_RIGHT: MoveDays(1); return TRUE;
-    case VK_UP: MoveDays(-7); return TRUE;
-    case VK_DOWN: MoveDays(7); return TRUE;
-    default: return FALSE;
+        case VK_PRIOR:
+            shift ? PrevYear() : PrevMonth();
+            return TRUE;
+        case VK_NEXT:
+            shift ? NextYear() : NextMonth();
+            return TRUE;
+        case VK_LEFT:
+            MoveDays(-1);
+            return TRUE;
+        case VK_RIGHT:
+            MoveDays(1);
+            return TRUE;
+        case VK_UP:
+            MoveDays(-7);
+            return TRUE;
+        case VK_DOWN:
+            MoveDays(7);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }

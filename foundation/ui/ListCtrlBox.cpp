@@ -3,8 +3,8 @@
 IMPLEMENT_DYNAMIC(CListCtrlBox, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CListCtrlBox, CListCtrl)
-    ON_WM_CREATE()
-    ON_WM_RBUTTONDOWN()
+ON_WM_CREATE()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 BOOL CListCtrlBox::PreCreateWindow(CREATESTRUCT& cs) {
@@ -26,7 +26,9 @@ int CListCtrlBox::AddColumn(LPCTSTR heading, int width) {
 }
 
 int CListCtrlBox::AddRowText(int nSubItem, LPCTSTR text, int nImage) {
-    if (nSubItem == 0) return nImage != -1 ? InsertItem(GetItemCount(), text, nImage) : InsertItem(GetItemCount(), text);
+    if (nSubItem == 0)
+        return nImage != -1 ? InsertItem(GetItemCount(), text, nImage)
+                            : InsertItem(GetItemCount(), text);
     const int last = GetItemCount() - 1;
     return SetItemText(last, nSubItem, text) ? last : -1;
 }
@@ -38,7 +40,8 @@ BOOL CListCtrlBox::SetCellText(int nSubItem, int nRow, LPCTSTR text) {
 
 void CListCtrlBox::AutoSizeColumns(int bUseHeader) {
     const int n = GetColumnCount();
-    for (int c = 0; c < n; ++c) SetColumnWidth(c, bUseHeader ? LVSCW_AUTOSIZE_USEHEADER : LVSCW_AUTOSIZE);
+    for (int c = 0; c < n; ++c)
+        SetColumnWidth(c, bUseHeader ? LVSCW_AUTOSIZE_USEHEADER : LVSCW_AUTOSIZE);
 }
 
 int CListCtrlBox::GetSelectedIndex() const { return GetNextItem(-1, LVNI_SELECTED); }
@@ -57,5 +60,6 @@ void CListCtrlBox::SetColumnRightAligned(int nCol) {
 void CListCtrlBox::OnRButtonDown(UINT nFlags, CPoint point) {
     CListCtrl::OnRButtonDown(nFlags, point);
     if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_RBUTTONDOWN, nFlags, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+        parent->SendMessage(WM_RBUTTONDOWN, nFlags,
+                            MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
 }

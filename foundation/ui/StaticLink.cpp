@@ -8,10 +8,10 @@
 IMPLEMENT_DYNAMIC(CStaticLink, CStatic)
 
 BEGIN_MESSAGE_MAP(CStaticLink, CStatic)
-    ON_WM_NCHITTEST()
-    ON_WM_CTLCOLOR_REFLECT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_SETCURSOR()
+ON_WM_NCHITTEST()
+ON_WM_CTLCOLOR_REFLECT()
+ON_WM_LBUTTONDOWN()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -19,7 +19,9 @@ std::function<INT_PTR(const CString&)>& Opener() {
     static std::function<INT_PTR(const CString&)> opener;
     return opener;
 }
-INT_PTR Open(const CString& target) { return Opener() ? Opener()(target) : OpenWithDesktop(target); }
+INT_PTR Open(const CString& target) {
+    return Opener() ? Opener()(target) : OpenWithDesktop(target);
+}
 }  // namespace
 
 namespace platform_testing {

@@ -41,6 +41,34 @@ CString AppTitle() {
 
 }  // namespace
 
+void IHostServices::ShowReadOnlyNotice(int mode, const CString& path) {
+    MessageBox(path + "\n" + ReadOnlyNoticeText(mode), AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString ReadOnlyNoticeText(int mode) {
+    const char* text = "";
+    switch (mode) {
+        case kReadOnlyLockedByOther:
+            text = "このファイルは使用中です。読み取り専用モードで開きます。";
+            break;
+        case kReadOnlyAttribute:
+            text = "このファイルは読み取り専用属性です。読み取り専用モードで開きます。";
+            break;
+        case kReadOnlyLockFailed:
+            text = "このファイルのロックに失敗しました。読み取り専用モードで開きます。";
+            break;
+        case kReadOnlyUnmappable:
+            text = "このファイルにはシフトJISで保存できない文字が含まれています。読み取り専用モードで開きます。";
+            break;
+        case kReadOnlySettingsFile:
+            text = "設定ファイルを読み込めません。読み取り専用モードで開きます。";
+            break;
+        default:
+            break;
+    }
+    return CStringFromUtf8(text);
+}
+
 IHostServices* SetHostServices(IHostServices* host) {
     IHostServices* previous = g_host;
     g_host = host;

@@ -28,7 +28,22 @@ public:
 
     // Lets the user interface handle the events waiting for it (repaint, the cancel button).
     virtual void PumpMessages() = 0;
+
+    // Tells the user that a file opens read-only, and why (ReadOnlyNoticeMode). It informs only;
+    // the default shows ReadOnlyNoticeText in a message box.
+    virtual void ShowReadOnlyNotice(int mode, const CString& path);
 };
+
+// Why a file opens read-only.
+enum ReadOnlyNoticeMode : int {
+    kReadOnlyLockedByOther = 0,  // another holder's lock file exists
+    kReadOnlyAttribute = 1,      // the file cannot be written
+    kReadOnlyLockFailed = 2,     // the lock file could not be created
+    kReadOnlyUnmappable = 3,     // the text holds characters code page 932 lacks
+    kReadOnlySettingsFile = 4,   // the settings file exists but cannot be read
+};
+// The notice's message for a mode.
+CString ReadOnlyNoticeText(int mode);
 
 // Installs a host (null puts the default host back); returns the host that was installed.
 IHostServices* SetHostServices(IHostServices* host);

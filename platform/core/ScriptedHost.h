@@ -35,6 +35,13 @@ public:
     // Answers queued and not yet taken.
     int PendingAnswers() const { return static_cast<int>(m_answers.size() - m_nextAnswer); }
 
+    // The read-only notices shown, in order (mode and path); they need no scripted answer.
+    struct Notice {
+        int mode;
+        CString path;
+    };
+    const std::vector<Notice>& ReadOnlyNotices() const { return m_notices; }
+
     int ProgressCount() const { return m_progressCount; }  // progress displays begun
     bool ProgressActive() const { return m_progressActive; }
     const CString& ProgressTitle() const { return m_progressTitle; }
@@ -51,10 +58,12 @@ public:
     void BeginWaitCursor() override { ++m_waitDepth; }
     void EndWaitCursor() override { --m_waitDepth; }
     void PumpMessages() override {}
+    void ShowReadOnlyNotice(int mode, const CString& path) override { m_notices.push_back({mode, path}); }
 
 private:
     IHostServices* m_previous;
     std::vector<Question> m_questions;
+    std::vector<Notice> m_notices;
     std::vector<int> m_answers;
     std::size_t m_nextAnswer = 0;
     std::function<void(const std::string&)> m_onUnscripted;

@@ -53,8 +53,8 @@ namespace {
 struct ClipboardState {
     bool open = false;
     bool emptied = false;
-    std::map<UINT, HGLOBAL> written;   // blocks set since EmptyClipboard
-    std::vector<HGLOBAL> handedOut;    // blocks given by GetClipboardData, freed at close
+    std::map<UINT, HGLOBAL> written;  // blocks set since EmptyClipboard
+    std::vector<HGLOBAL> handedOut;   // blocks given by GetClipboardData, freed at close
     std::map<std::string, UINT> formats;
     std::map<UINT, std::string> names;
     int unmapped = 0;
@@ -68,7 +68,8 @@ ClipboardState& State() {
 constexpr UINT kFirstRegistered = 0xC000;
 
 QString MimeOf(const std::string& name) {
-    return QStringLiteral("application/x-quelt-") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(name)));
+    return QStringLiteral("application/x-quelt-") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(name)));
 }
 
 std::string Bytes(HGLOBAL h, bool stopAtZero) {
@@ -96,7 +97,8 @@ QList<QUrl> UrlsFromDrop(HGLOBAL h) {
         DragQueryFile(h, i, buf.data(), len + 1);
         buf.resize(len);
         std::string fs;
-        if (ToFsPath(CString(std::string_view(buf)), fs)) urls << QUrl::fromLocalFile(QString::fromStdString(fs));
+        if (ToFsPath(CString(std::string_view(buf)), fs))
+            urls << QUrl::fromLocalFile(QString::fromStdString(fs));
     }
     return urls;
 }
@@ -202,7 +204,8 @@ HANDLE GetClipboardData(UINT format) {
             if (FromFsPath(u.toLocalFile().toStdString(), p)) paths.Add(p);
         }
         h = MakeDropFiles(paths);
-    } else if (auto it = s.names.find(format); it != s.names.end() && data->hasFormat(MimeOf(it->second))) {
+    } else if (auto it = s.names.find(format);
+               it != s.names.end() && data->hasFormat(MimeOf(it->second))) {
         h = BlockOf(data->data(MimeOf(it->second)).toStdString(), true);
     }
     if (h) s.handedOut.push_back(h);

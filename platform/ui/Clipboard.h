@@ -33,7 +33,7 @@ struct DROPFILES {
     DWORD pFiles;  // offset of the first name
     POINT pt;
     BOOL fNC;
-    BOOL fWide;    // 0: names in code page 932
+    BOOL fWide;  // 0: names in code page 932
 };
 
 BOOL OpenClipboard(HWND hWndNewOwner);

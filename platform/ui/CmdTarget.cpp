@@ -45,7 +45,8 @@ BOOL CCmdTarget::CallEntry(const AFX_MSGMAP_ENTRY* entry, AfxMessage& msg) {
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
     const int kind = pExtra && nCode == -1 ? AfxKindUpdateUI : AfxKindCommand;
-    const AFX_MSGMAP_ENTRY* e = FindEntry(WM_COMMAND, kind == AfxKindUpdateUI ? 0 : nCode, nID, kind);
+    const AFX_MSGMAP_ENTRY* e =
+        FindEntry(WM_COMMAND, kind == AfxKindUpdateUI ? 0 : nCode, nID, kind);
     if (!e) return FALSE;
     if (pHandlerInfo) return TRUE;  // only asked whether a handler exists
     AfxMessage m{WM_COMMAND, nID, 0, 0, nID, nCode, pExtra};

@@ -4,13 +4,15 @@
 
 IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
 
-CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd) {
+CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd) {
     m_cc.Flags = dwFlags;
     m_cc.rgbResult = clrInit;
 }
 
 INT_PTR CColorDialog::DoModal() {
-    QWidget* owner = m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner =
+        m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
     auto* dlg = new QColorDialog(owner);
     dlg->setOption(QColorDialog::DontUseNativeDialog, true);
     if (m_cc.lpCustColors)
@@ -24,7 +26,8 @@ INT_PTR CColorDialog::DoModal() {
 }
 
 void CColorDialog::SetCurrentColor(COLORREF c) {
-    if (auto* dlg = qobject_cast<QColorDialog*>(GetWidget())) dlg->setCurrentColor(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    if (auto* dlg = qobject_cast<QColorDialog*>(GetWidget()))
+        dlg->setCurrentColor(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
 }
 
 void CColorDialog::Collect(QDialog* dialog) {

@@ -52,7 +52,8 @@ int CComboBox::AddString(LPCTSTR s) {
     if (st && (st->style & CBS_SORT)) {
         const CString text(s ? s : "");
         index = 0;
-        while (index < c->count() && FromQString(c->itemText(index)).CompareNoCase(text) <= 0) ++index;
+        while (index < c->count() && FromQString(c->itemText(index)).CompareNoCase(text) <= 0)
+            ++index;
     }
     const QString editText = c->isEditable() ? c->currentText() : QString();
     const int cur = c->currentIndex();
@@ -94,7 +95,8 @@ void CComboBox::ResetContent() {
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
     QComboBox* c = Combo(this);
-    rString = (c && nIndex >= 0 && nIndex < c->count()) ? FromQString(c->itemText(nIndex)) : CString();
+    rString =
+        (c && nIndex >= 0 && nIndex < c->count()) ? FromQString(c->itemText(nIndex)) : CString();
 }
 
 int CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const {
@@ -130,7 +132,8 @@ int CComboBox::FindString(int nStartAfter, LPCTSTR s) const {
     const int n = c->count();
     for (int k = 1; k <= n; ++k) {
         const int i = (nStartAfter + k + n) % n;
-        if (FromQString(c->itemText(i)).Left(prefix.GetLength()).CompareNoCase(prefix) == 0) return i;
+        if (FromQString(c->itemText(i)).Left(prefix.GetLength()).CompareNoCase(prefix) == 0)
+            return i;
     }
     return CB_ERR;
 }
@@ -155,8 +158,10 @@ int CComboBox::SelectString(int nStartAfter, LPCTSTR s) {
 
 void CComboBox::ShowDropDown(BOOL bShowIt) {
     if (QComboBox* c = Combo(this)) {
-        if (bShowIt) c->showPopup();
-        else c->hidePopup();
+        if (bShowIt)
+            c->showPopup();
+        else
+            c->hidePopup();
     }
 }
 

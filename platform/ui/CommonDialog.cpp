@@ -11,9 +11,12 @@ IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 void CCommonDialog::ClickButton(int nID) {
     auto* dlg = qobject_cast<QDialog*>(GetWidget());
     if (!dlg) return;
-    if (nID == IDOK) dlg->accept();
-    else if (nID == IDCANCEL) EndDialog(IDCANCEL);
-    else CDialog::ClickButton(nID);
+    if (nID == IDOK)
+        dlg->accept();
+    else if (nID == IDCANCEL)
+        EndDialog(IDCANCEL);
+    else
+        CDialog::ClickButton(nID);
 }
 
 INT_PTR CCommonDialog::RunToolkitDialog(QDialog* dialog) {

@@ -12,6 +12,7 @@ WndKind KindFromWidget(const QWidget* w);
 // The style bits a widget made elsewhere stands for.
 DWORD StyleFromWidget(const QWidget* w, WndKind kind);
 QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* parent);
-CWnd* NewObjectOfKind(WndKind kind);
+// The object of the class that fits the widget (a check list box for a list with check boxes).
+CWnd* NewObjectOfKind(WndKind kind, const QWidget* w);
 // Connects a control's signals to the WM_COMMAND notifications of its parent.
 void ConnectNotifications(WndState* st);

@@ -52,7 +52,8 @@ void EditTextWidget::keyPressEvent(QKeyEvent* e) {
         return;
     }
     // A line break is a plain one (Shift+Enter would give a line separator).
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & Qt::ShiftModifier)) {
         textCursor().insertText(QStringLiteral("\n"));
         return;
     }
@@ -69,7 +70,9 @@ void EditTextWidget::inputMethodEvent(QInputMethodEvent* e) {
     QPlainTextEdit::inputMethodEvent(e);
 }
 
-bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasText();
+}
 
 void EditTextWidget::insertFromMimeData(const QMimeData* source) {
     const QString text = source->text();
@@ -97,8 +100,9 @@ int ListBoxWidget::Insert(int index, const CString& text) {
     const int n = Count();
     if (index < 0 || index > n) index = n;
     if (style & LBS_SORT && index == n) {
-        auto it = std::upper_bound(m_texts.begin(), m_texts.end(), text,
-                                   [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+        auto it = std::upper_bound(
+            m_texts.begin(), m_texts.end(), text,
+            [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
         index = static_cast<int>(it - m_texts.begin());
     }
     m_texts.insert(m_texts.begin() + index, text);
@@ -107,7 +111,8 @@ int ListBoxWidget::Insert(int index, const CString& text) {
     // Selection ranges and the caret move with their rows.
     std::vector<std::pair<int, int>> out;
     for (auto [a, b] : m_sel) {
-        if (a >= index) out.emplace_back(a + 1, b + 1);
+        if (a >= index)
+            out.emplace_back(a + 1, b + 1);
         else if (b > index) {
             out.emplace_back(a, index);
             out.emplace_back(index + 1, b + 1);
@@ -129,9 +134,12 @@ int ListBoxWidget::Delete(int index) {
     m_checks.erase(m_checks.begin() + index);
     std::vector<std::pair<int, int>> out;
     for (auto [a, b] : m_sel) {
-        if (b <= index) out.emplace_back(a, b);
-        else if (a > index) out.emplace_back(a - 1, b - 1);
-        else if (b - 1 > a) out.emplace_back(a, b - 1);
+        if (b <= index)
+            out.emplace_back(a, b);
+        else if (a > index)
+            out.emplace_back(a - 1, b - 1);
+        else if (b - 1 > a)
+            out.emplace_back(a, b - 1);
     }
     m_sel = out;
     if (m_caret > index) --m_caret;
@@ -200,8 +208,10 @@ void ListBoxWidget::AddRange(int first, int last) {
     // Merge touching ranges.
     std::vector<std::pair<int, int>> out;
     for (auto r : m_sel) {
-        if (!out.empty() && out.back().second >= r.first) out.back().second = std::max(out.back().second, r.second);
-        else out.push_back(r);
+        if (!out.empty() && out.back().second >= r.first)
+            out.back().second = std::max(out.back().second, r.second);
+        else
+            out.push_back(r);
     }
     m_sel = out;
 }
@@ -229,7 +239,7 @@ int ListBoxWidget::SetCurSel(int index) {
     m_sel.clear();
     if (index < 0 || index >= Count()) {
         viewport()->update();
-        return index == -1 ? LB_ERR : LB_ERR;
+        return LB_ERR;
     }
     m_sel.emplace_back(index, index + 1);
     m_caret = index;
@@ -257,8 +267,10 @@ int ListBoxWidget::SelectRange(int first, int last, bool select) {
     first = std::max(first, 0);
     last = std::min(last, Count() - 1);
     if (first > last) return LB_ERR;
-    if (select) AddRange(first, last + 1);
-    else RemoveRange(first, last + 1);
+    if (select)
+        AddRange(first, last + 1);
+    else
+        RemoveRange(first, last + 1);
     viewport()->update();
     return 0;
 }
@@ -285,7 +297,9 @@ int ListBoxWidget::SetCaret(int index) {
     return 0;
 }
 
-int ListBoxWidget::VisibleRows() const { return std::max(1, viewport()->height() / std::max(1, m_itemHeight)); }
+int ListBoxWidget::VisibleRows() const {
+    return std::max(1, viewport()->height() / std::max(1, m_itemHeight));
+}
 
 int ListBoxWidget::SetTop(int index) {
     const int maxTop = std::max(0, Count() - VisibleRows());
@@ -362,8 +376,10 @@ void ListBoxWidget::scrollContentsBy(int, int) {
 
 void ListBoxWidget::EnsureVisible(int index) {
     if (index < 0) return;
-    if (index < m_top) SetTop(index);
-    else if (index >= m_top + VisibleRows()) SetTop(index - VisibleRows() + 1);
+    if (index < m_top)
+        SetTop(index);
+    else if (index >= m_top + VisibleRows())
+        SetTop(index - VisibleRows() + 1);
 }
 
 void ListBoxWidget::NotifySelChange() {
@@ -381,7 +397,8 @@ void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r) {
         dis.CtlID = st->id;
         dis.itemID = static_cast<UINT>(index);
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (isEnabled() ? 0 : ODS_DISABLED);
+        dis.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) |
+                        (isEnabled() ? 0 : ODS_DISABLED);
         dis.hwndItem = CWnd::HandleOf(this);
         dis.rcItem = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
         dis.itemData = noData() ? 0 : m_data[static_cast<size_t>(index)];
@@ -409,7 +426,8 @@ void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r) {
         x = b.right() + 4;
     }
     p.setPen(QColor(GetRValue(fg), GetGValue(fg), GetBValue(fg)));
-    p.drawText(QRect(x, r.top(), r.width() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextExpandTabs,
+    p.drawText(QRect(x, r.top(), r.width() - x, r.height()),
+               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextExpandTabs,
                ToQString(m_texts[static_cast<size_t>(index)]));
     if (focus) {
         QPen pen(Qt::black);
@@ -446,8 +464,10 @@ void ListBoxWidget::MoveCaretTo(int index, Qt::KeyboardModifiers mods, bool from
             if (!ctrl) m_sel.clear();
             AddRange(std::min(m_anchor, index), std::max(m_anchor, index) + 1);
         } else if (ctrl && fromMouse) {
-            if (IsSelected(index)) RemoveRange(index, index + 1);
-            else AddRange(index, index + 1);
+            if (IsSelected(index))
+                RemoveRange(index, index + 1);
+            else
+                AddRange(index, index + 1);
             m_anchor = index;
         } else if (!ctrl) {
             m_sel.clear();
@@ -455,8 +475,10 @@ void ListBoxWidget::MoveCaretTo(int index, Qt::KeyboardModifiers mods, bool from
             m_anchor = index;
         }
     } else if (fromMouse) {  // LBS_MULTIPLESEL: a click toggles
-        if (IsSelected(index)) RemoveRange(index, index + 1);
-        else AddRange(index, index + 1);
+        if (IsSelected(index))
+            RemoveRange(index, index + 1);
+        else
+            AddRange(index, index + 1);
     }
     m_caret = index;
     EnsureVisible(index);
@@ -480,7 +502,8 @@ void ListBoxWidget::mousePressEvent(QMouseEvent* e) {
 void ListBoxWidget::mouseMoveEvent(QMouseEvent* e) {
     if (!(e->buttons() & Qt::LeftButton) || (style & LBS_MULTIPLESEL)) return;
     const int i = ItemAt(e->position().toPoint(), nullptr);
-    if (i != m_caret) MoveCaretTo(i, multi() ? (e->modifiers() | Qt::ShiftModifier) : e->modifiers(), true);
+    if (i != m_caret)
+        MoveCaretTo(i, multi() ? (e->modifiers() | Qt::ShiftModifier) : e->modifiers(), true);
 }
 
 void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -493,28 +516,44 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 void ListBoxWidget::keyPressEvent(QKeyEvent* e) {
     const int n = Count();
     int target = -1;
+    bool moves = true;  // a key that moves the caret
     const int from = m_caret < 0 ? 0 : m_caret;
     switch (e->key()) {
-    case Qt::Key_Up: target = from - 1; break;
-    case Qt::Key_Down: target = m_caret < 0 ? 0 : from + 1; break;
-    case Qt::Key_PageUp: target = from - (VisibleRows() - 1); break;
-    case Qt::Key_PageDown: target = from + (VisibleRows() - 1); break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = n - 1; break;
-    case Qt::Key_Space:
-        if (checkList && m_caret >= 0) {
-            SetCheck(m_caret, !Check(m_caret));
-            if (WndState* st = WndState::Of(this)) NotifyParent(st, 9);
-            return;
-        }
-        if ((style & LBS_MULTIPLESEL) && m_caret >= 0) {
-            MoveCaretTo(m_caret, Qt::NoModifier, true);
-            return;
-        }
-        break;
-    default: break;
+        case Qt::Key_Up:
+            target = from - 1;
+            break;
+        case Qt::Key_Down:
+            target = m_caret < 0 ? 0 : from + 1;
+            break;
+        case Qt::Key_PageUp:
+            target = from - (VisibleRows() - 1);
+            break;
+        case Qt::Key_PageDown:
+            target = from + (VisibleRows() - 1);
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = n - 1;
+            break;
+        case Qt::Key_Space:
+            if (checkList && m_caret >= 0) {
+                SetCheck(m_caret, !Check(m_caret));
+                if (WndState* st = WndState::Of(this)) NotifyParent(st, 9);
+                return;
+            }
+            if ((style & LBS_MULTIPLESEL) && m_caret >= 0) {
+                MoveCaretTo(m_caret, Qt::NoModifier, true);
+                return;
+            }
+            moves = false;
+            break;
+        default:
+            moves = false;
+            break;
     }
-    if (target >= 0 || (target < 0 && (e->key() == Qt::Key_Up || e->key() == Qt::Key_PageUp))) {
+    if (moves) {
         if (n > 0) MoveCaretTo(std::clamp(target, 0, n - 1), e->modifiers(), false);
         return;
     }

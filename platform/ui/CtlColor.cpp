@@ -18,24 +18,32 @@ namespace {
 
 UINT CtlColorKind(WndState* st) {
     switch (st->kind) {
-    case WndKind::Edit: return (st->style & ES_READONLY) ? CTLCOLOR_STATIC : CTLCOLOR_EDIT;
-    case WndKind::ListBox: return CTLCOLOR_LISTBOX;
-    case WndKind::ScrollBar: return CTLCOLOR_SCROLLBAR;
-    case WndKind::Button: {
-        const DWORD type = st->style & BS_TYPEMASK;
-        return (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? CTLCOLOR_BTN : CTLCOLOR_STATIC;
-    }
-    default: return CTLCOLOR_STATIC;
+        case WndKind::Edit:
+            return (st->style & ES_READONLY) ? CTLCOLOR_STATIC : CTLCOLOR_EDIT;
+        case WndKind::ListBox:
+            return CTLCOLOR_LISTBOX;
+        case WndKind::ScrollBar:
+            return CTLCOLOR_SCROLLBAR;
+        case WndKind::Button: {
+            const DWORD type = st->style & BS_TYPEMASK;
+            return (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? CTLCOLOR_BTN
+                                                                       : CTLCOLOR_STATIC;
+        }
+        default:
+            return CTLCOLOR_STATIC;
     }
 }
 
 }  // namespace
 
 void ApplyCtlColor(WndState* st) {
-    if (st->kind == WndKind::Custom || st->kind == WndKind::Dialog || st->kind == WndKind::Other) return;
+    if (st->kind == WndKind::Custom || st->kind == WndKind::Dialog || st->kind == WndKind::Other)
+        return;
     WndState* parent = ParentWindowState(st->widget);
-    const bool parentAsks = parent && parent->permanent && parent->permanent->FindEntry(WM_CTLCOLORSTATIC, 0, 0, AfxKindMessage);
-    const bool selfAsks = st->permanent && st->permanent->FindEntry(WM_CTLCOLORSTATIC, 0, 0, AfxKindReflectColor);
+    const bool parentAsks = parent && parent->permanent &&
+                            parent->permanent->FindEntry(WM_CTLCOLORSTATIC, 0, 0, AfxKindMessage);
+    const bool selfAsks =
+        st->permanent && st->permanent->FindEntry(WM_CTLCOLORSTATIC, 0, 0, AfxKindReflectColor);
     if (!parentAsks && !selfAsks) return;
     CWnd* wnd = CWnd::FromWidget(st->widget);
     if (!wnd) return;

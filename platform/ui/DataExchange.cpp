@@ -74,8 +74,10 @@ void TextNumber(CDataExchange* pDX, int nIDC, T& value, long long lo, long long 
         value = static_cast<T>(v);
     } else {
         CString text;
-        if constexpr (std::is_signed_v<T>) text.Format("%lld", static_cast<long long>(value));
-        else text.Format("%llu", static_cast<unsigned long long>(value));
+        if constexpr (std::is_signed_v<T>)
+            text.Format("%lld", static_cast<long long>(value));
+        else
+            text.Format("%llu", static_cast<unsigned long long>(value));
         w->SetWindowText(text);
     }
 }
@@ -84,13 +86,21 @@ void TextNumber(CDataExchange* pDX, int nIDC, T& value, long long lo, long long 
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     CWnd* w = Item(pDX, nIDC, true);
-    if (pDX->m_bSaveAndValidate) w->GetWindowText(value);
-    else w->SetWindowText(value);
+    if (pDX->m_bSaveAndValidate)
+        w->GetWindowText(value);
+    else
+        w->SetWindowText(value);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { TextNumber(pDX, nIDC, value, INT32_MIN, INT32_MAX); }
-void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { TextNumber(pDX, nIDC, value, 0, UINT32_MAX); }
-void DDX_Text(CDataExchange* pDX, int nIDC, long& value) { TextNumber(pDX, nIDC, value, INT32_MIN, INT32_MAX); }
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+    TextNumber(pDX, nIDC, value, INT32_MIN, INT32_MAX);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
+    TextNumber(pDX, nIDC, value, 0, UINT32_MAX);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, long& value) {
+    TextNumber(pDX, nIDC, value, INT32_MIN, INT32_MAX);
+}
 
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
     CWnd* w = Item(pDX, nIDC, true);
@@ -112,8 +122,10 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     auto* b = static_cast<CButton*>(Item(pDX, nIDC, false));
-    if (pDX->m_bSaveAndValidate) value = b->GetCheck();
-    else b->SetCheck(value);
+    if (pDX->m_bSaveAndValidate)
+        value = b->GetCheck();
+    else
+        b->SetCheck(value);
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
@@ -135,8 +147,10 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
     auto* c = static_cast<CComboBox*>(Item(pDX, nIDC, false));
-    if (pDX->m_bSaveAndValidate) index = c->GetCurSel();
-    else c->SetCurSel(index);
+    if (pDX->m_bSaveAndValidate)
+        index = c->GetCurSel();
+    else
+        c->SetCurSel(index);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
@@ -154,23 +168,29 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
         c->GetWindowText(value);
     } else {
         const int i = c->FindStringExact(-1, value);
-        if (i >= 0) c->SetCurSel(i);
-        else if ((c->GetStyle() & 3) != CBS_DROPDOWNLIST) c->SetWindowText(value);
+        if (i >= 0)
+            c->SetCurSel(i);
+        else if ((c->GetStyle() & 3) != CBS_DROPDOWNLIST)
+            c->SetWindowText(value);
     }
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
     auto* l = static_cast<CListBox*>(Item(pDX, nIDC, false));
-    if (pDX->m_bSaveAndValidate) index = l->GetCurSel();
-    else l->SetCurSel(index);
+    if (pDX->m_bSaveAndValidate)
+        index = l->GetCurSel();
+    else
+        l->SetCurSel(index);
 }
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
     auto* l = static_cast<CListBox*>(Item(pDX, nIDC, false));
     if (pDX->m_bSaveAndValidate) {
         const int i = l->GetCurSel();
-        if (i >= 0) l->GetText(i, value);
-        else value.Empty();
+        if (i >= 0)
+            l->GetText(i, value);
+        else
+            value.Empty();
     } else {
         l->SelectString(-1, value);
     }
@@ -193,14 +213,15 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
         AfxMessageBox(msg, MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
     } else if (!pDX->m_bSaveAndValidate && pDX->m_idLastControl && pDX->m_bEditLastControl) {
-        static_cast<CEdit*>(CWnd::FromHandle(pDX->m_idLastControl))->SetLimitText(static_cast<UINT>(nChars));
+        static_cast<CEdit*>(CWnd::FromHandle(pDX->m_idLastControl))
+            ->SetLimitText(static_cast<UINT>(nChars));
     }
 }
 
 namespace {
 void MinMaxFail(CDataExchange* pDX, const CString& lo, const CString& hi, const char* kindUtf8) {
-    CString msg = lo + CStringFromUtf8(" から ") + hi + CStringFromUtf8(" までの") + CStringFromUtf8(kindUtf8) +
-                  CStringFromUtf8("を入力してください。");
+    CString msg = lo + CStringFromUtf8(" から ") + hi + CStringFromUtf8(" までの") +
+                  CStringFromUtf8(kindUtf8) + CStringFromUtf8("を入力してください。");
     AfxMessageBox(msg, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
 }

@@ -20,9 +20,18 @@ CDC::State::State()
       font(GdiAddRef(DefaultGuiFont())) {}
 
 CDC::State::State(const State& o)
-    : pen(GdiAddRef(o.pen)), brush(GdiAddRef(o.brush)), font(GdiAddRef(o.font)), textColor(o.textColor),
-      bkColor(o.bkColor), bkMode(o.bkMode), textAlign(o.textAlign), rop2(o.rop2), org(o.org),
-      windowOrg(o.windowOrg), clip(o.clip), pos(o.pos) {}
+    : pen(GdiAddRef(o.pen)),
+      brush(GdiAddRef(o.brush)),
+      font(GdiAddRef(o.font)),
+      textColor(o.textColor),
+      bkColor(o.bkColor),
+      bkMode(o.bkMode),
+      textAlign(o.textAlign),
+      rop2(o.rop2),
+      org(o.org),
+      windowOrg(o.windowOrg),
+      clip(o.clip),
+      pos(o.pos) {}
 
 CDC::State& CDC::State::operator=(const State& o) {
     if (this == &o) return *this;
@@ -57,7 +66,10 @@ CDC::CDC() : m_hDC(reinterpret_cast<HDC>(this)), m_state(std::make_unique<State>
 
 CDC::CDC(QPaintDevice* device) : CDC() { Begin(device); }
 
-CDC::~CDC() { End(); }
+CDC::~CDC() {
+    End();
+    for (HGDIOBJ h : m_measureFonts) GdiRelease(h);
+}
 
 void CDC::Begin(QPaintDevice* device, QPainter* borrowed) {
     End();
@@ -69,6 +81,7 @@ void CDC::Begin(QPaintDevice* device, QPainter* borrowed) {
         m_painter = new QPainter(device);
         m_ownsPainter = true;
     }
+    m_painterFont = nullptr;
     if (m_painter) {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -101,6 +114,7 @@ BOOL CDC::RestoreDC(int nSavedDC) {
     ApplyPen();
     ApplyBrush();
     ApplyClip();
+    m_painterFont = nullptr;
     return TRUE;
 }
 
@@ -108,15 +122,22 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ h) {
     if (!h) return nullptr;
     HGDIOBJ* slot = nullptr;
     switch (h->type) {
-    case GdiType::Pen: slot = &m_state->pen; break;
-    case GdiType::Brush: slot = &m_state->brush; break;
-    case GdiType::Font: slot = &m_state->font; break;
-    case GdiType::Region: {
-        CRgn* rgn = static_cast<CRgn*>(CGdiObject::FromHandle(h));
-        SelectClipRgn(rgn);
-        return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(SIMPLEREGION));
-    }
-    default: return nullptr;
+        case GdiType::Pen:
+            slot = &m_state->pen;
+            break;
+        case GdiType::Brush:
+            slot = &m_state->brush;
+            break;
+        case GdiType::Font:
+            slot = &m_state->font;
+            break;
+        case GdiType::Region: {
+            CRgn* rgn = static_cast<CRgn*>(CGdiObject::FromHandle(h));
+            SelectClipRgn(rgn);
+            return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(SIMPLEREGION));
+        }
+        default:
+            return nullptr;
     }
     HGDIOBJ old = *slot;
     *slot = GdiAddRef(h);
@@ -128,18 +149,29 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ h) {
 }
 
 CPen* CDC::SelectObject(CPen* pPen) {
-    return pPen ? static_cast<CPen*>(CGdiObject::FromHandle(SelectObject(pPen->m_hObject))) : nullptr;
+    return pPen ? static_cast<CPen*>(CGdiObject::FromHandle(SelectObject(pPen->m_hObject)))
+                : nullptr;
 }
 CBrush* CDC::SelectObject(CBrush* pBrush) {
-    return pBrush ? static_cast<CBrush*>(CGdiObject::FromHandle(SelectObject(pBrush->m_hObject))) : nullptr;
+    return pBrush ? static_cast<CBrush*>(CGdiObject::FromHandle(SelectObject(pBrush->m_hObject)))
+                  : nullptr;
 }
 CFont* CDC::SelectObject(CFont* pFont) {
-    return pFont ? static_cast<CFont*>(CGdiObject::FromHandle(SelectObject(pFont->m_hObject))) : nullptr;
+    return pFont ? static_cast<CFont*>(CGdiObject::FromHandle(SelectObject(pFont->m_hObject)))
+                 : nullptr;
 }
-CGdiObject* CDC::SelectStockObject(int nIndex) { return CGdiObject::FromHandle(SelectObject(GetStockObject(nIndex))); }
-CFont* CDC::GetCurrentFont() const { return static_cast<CFont*>(CGdiObject::FromHandle(m_state->font)); }
-CPen* CDC::GetCurrentPen() const { return static_cast<CPen*>(CGdiObject::FromHandle(m_state->pen)); }
-CBrush* CDC::GetCurrentBrush() const { return static_cast<CBrush*>(CGdiObject::FromHandle(m_state->brush)); }
+CGdiObject* CDC::SelectStockObject(int nIndex) {
+    return CGdiObject::FromHandle(SelectObject(GetStockObject(nIndex)));
+}
+CFont* CDC::GetCurrentFont() const {
+    return static_cast<CFont*>(CGdiObject::FromHandle(m_state->font));
+}
+CPen* CDC::GetCurrentPen() const {
+    return static_cast<CPen*>(CGdiObject::FromHandle(m_state->pen));
+}
+CBrush* CDC::GetCurrentBrush() const {
+    return static_cast<CBrush*>(CGdiObject::FromHandle(m_state->brush));
+}
 HFONT CDC::CurrentFontHandle() const { return m_state->font; }
 
 COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(m_state->textColor, c); }
@@ -189,18 +221,34 @@ void CDC::ApplyPen() {
         QPen pen(ToQColor(h->penColor));
         pen.setWidth(h->penWidth <= 1 ? 0 : h->penWidth);
         switch (h->penStyle) {
-        case PS_DASH: pen.setStyle(Qt::DashLine); break;
-        case PS_DOT: pen.setStyle(Qt::DotLine); break;
-        case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
-        case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
-        default: pen.setStyle(Qt::SolidLine); break;
+            case PS_DASH:
+                pen.setStyle(Qt::DashLine);
+                break;
+            case PS_DOT:
+                pen.setStyle(Qt::DotLine);
+                break;
+            case PS_DASHDOT:
+                pen.setStyle(Qt::DashDotLine);
+                break;
+            case PS_DASHDOTDOT:
+                pen.setStyle(Qt::DashDotDotLine);
+                break;
+            default:
+                pen.setStyle(Qt::SolidLine);
+                break;
         }
         m_painter->setPen(pen);
     }
     switch (m_state->rop2) {
-    case R2_NOT: m_painter->setCompositionMode(QPainter::RasterOp_NotDestination); break;
-    case R2_XORPEN: m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    default: m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+        case R2_NOT:
+            m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+            break;
+        case R2_XORPEN:
+            m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            break;
+        default:
+            m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            break;
     }
 }
 
@@ -209,13 +257,26 @@ QBrush ToQBrush(HGDIOBJ h) {
     if (!h || h->hollow) return Qt::NoBrush;
     Qt::BrushStyle style = Qt::SolidPattern;
     switch (h->hatch) {
-    case HS_HORIZONTAL: style = Qt::HorPattern; break;
-    case HS_VERTICAL: style = Qt::VerPattern; break;
-    case HS_FDIAGONAL: style = Qt::FDiagPattern; break;
-    case HS_BDIAGONAL: style = Qt::BDiagPattern; break;
-    case HS_CROSS: style = Qt::CrossPattern; break;
-    case HS_DIAGCROSS: style = Qt::DiagCrossPattern; break;
-    default: break;
+        case HS_HORIZONTAL:
+            style = Qt::HorPattern;
+            break;
+        case HS_VERTICAL:
+            style = Qt::VerPattern;
+            break;
+        case HS_FDIAGONAL:
+            style = Qt::FDiagPattern;
+            break;
+        case HS_BDIAGONAL:
+            style = Qt::BDiagPattern;
+            break;
+        case HS_CROSS:
+            style = Qt::CrossPattern;
+            break;
+        case HS_DIAGCROSS:
+            style = Qt::DiagCrossPattern;
+            break;
+        default:
+            break;
     }
     return QBrush(ToQColor(h->brushColor), style);
 }
@@ -230,8 +291,10 @@ void CDC::ApplyClip() {
     const QPoint off = Offset(*m_state);
     m_painter->resetTransform();
     m_painter->translate(off);
-    if (m_state->clip) m_painter->setClipRegion(m_state->clip->translated(-off));
-    else m_painter->setClipping(false);
+    if (m_state->clip)
+        m_painter->setClipRegion(m_state->clip->translated(-off));
+    else
+        m_painter->setClipping(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -247,7 +310,9 @@ int CDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
     ApplyClip();
     return m_state->clip->isEmpty() ? NULLREGION : SIMPLEREGION;
 }
-int CDC::IntersectClipRect(LPCRECT r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
+int CDC::IntersectClipRect(LPCRECT r) {
+    return IntersectClipRect(r->left, r->top, r->right, r->bottom);
+}
 
 int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2) {
     QRegion base = m_state->clip ? *m_state->clip : QRegion(-100000, -100000, 200000, 200000);
@@ -256,20 +321,27 @@ int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2) {
     ApplyClip();
     return m_state->clip->isEmpty() ? NULLREGION : COMPLEXREGION;
 }
-int CDC::ExcludeClipRect(LPCRECT r) { return ExcludeClipRect(r->left, r->top, r->right, r->bottom); }
+int CDC::ExcludeClipRect(LPCRECT r) {
+    return ExcludeClipRect(r->left, r->top, r->right, r->bottom);
+}
 
 int CDC::SelectClipRgn(CRgn* pRgn) {
-    if (!pRgn || !pRgn->m_hObject) m_state->clip.reset();
-    else m_state->clip = pRgn->m_hObject->region;
+    if (!pRgn || !pRgn->m_hObject)
+        m_state->clip.reset();
+    else
+        m_state->clip = pRgn->m_hObject->region;
     ApplyClip();
     return SIMPLEREGION;
 }
 
 int CDC::GetClipBox(LPRECT lpRect) const {
     QRect b;
-    if (m_state->clip) b = m_state->clip->boundingRect();
-    else if (m_device) b = QRect(0, 0, m_device->width(), m_device->height());
-    else b = QRect(0, 0, 0, 0);
+    if (m_state->clip)
+        b = m_state->clip->boundingRect();
+    else if (m_device)
+        b = QRect(0, 0, m_device->width(), m_device->height());
+    else
+        b = QRect(0, 0, 0, 0);
     b.translate(-Offset(*m_state));
     *lpRect = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     return b.isEmpty() ? NULLREGION : SIMPLEREGION;
@@ -295,16 +367,24 @@ int CDC::GetDeviceCaps(int nIndex) const {
     const int w = m_device ? m_device->width() : GetSystemMetrics(SM_CXSCREEN);
     const int h = m_device ? m_device->height() : GetSystemMetrics(SM_CYSCREEN);
     switch (nIndex) {
-    case LOGPIXELSX: return dpiX;
-    case LOGPIXELSY: return dpiY;
-    case HORZRES:
-    case PHYSICALWIDTH: return w;
-    case VERTRES:
-    case PHYSICALHEIGHT: return h;
-    case HORZSIZE: return MulDiv(w, 254, dpiX * 10);
-    case VERTSIZE: return MulDiv(h, 254, dpiY * 10);
-    case BITSPIXEL: return 32;
-    default: return 0;
+        case LOGPIXELSX:
+            return dpiX;
+        case LOGPIXELSY:
+            return dpiY;
+        case HORZRES:
+        case PHYSICALWIDTH:
+            return w;
+        case VERTRES:
+        case PHYSICALHEIGHT:
+            return h;
+        case HORZSIZE:
+            return MulDiv(w, 254, dpiX * 10);
+        case VERTSIZE:
+            return MulDiv(h, 254, dpiY * 10);
+        case BITSPIXEL:
+            return 32;
+        default:
+            return 0;
     }
 }
 
@@ -320,7 +400,8 @@ void CDC::FillRect(LPCRECT r, HBRUSH hBrush) {
 
 void CDC::FillSolidRect(LPCRECT r, COLORREF clr) {
     SetBkColor(clr);
-    if (m_painter) m_painter->fillRect(ToQRect(r->left, r->top, r->right, r->bottom), ToQColor(clr));
+    if (m_painter)
+        m_painter->fillRect(ToQRect(r->left, r->top, r->right, r->bottom), ToQColor(clr));
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
@@ -329,7 +410,8 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
 }
 
 void CDC::FrameRect(LPCRECT r, CBrush* pBrush) {
-    if (!m_painter || !pBrush || !pBrush->m_hObject || r->right <= r->left || r->bottom <= r->top) return;
+    if (!m_painter || !pBrush || !pBrush->m_hObject || r->right <= r->left || r->bottom <= r->top)
+        return;
     const QBrush b = ToQBrush(pBrush->m_hObject);
     const int w = r->right - r->left, h = r->bottom - r->top;
     m_painter->fillRect(QRect(r->left, r->top, w, 1), b);
@@ -354,7 +436,8 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
     if (!m_painter || x2 <= x1 || y2 <= y1) return FALSE;
     const bool hasPen = m_state->pen && m_state->pen->penStyle != PS_NULL;
     if (m_state->brush && !m_state->brush->hollow) {
-        const QRect inner = hasPen ? QRect(x1, y1, x2 - x1, y2 - y1) : QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+        const QRect inner =
+            hasPen ? QRect(x1, y1, x2 - x1, y2 - y1) : QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
         m_painter->fillRect(inner, ToQBrush(m_state->brush));
     }
     if (hasPen) {
@@ -362,6 +445,7 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
         m_painter->setBrush(Qt::NoBrush);
         m_painter->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
         m_painter->restore();
+        m_painterFont = nullptr;
     }
     return TRUE;
 }
@@ -406,8 +490,10 @@ BOOL CDC::LineTo(int x, int y) {
     // The end point is not drawn: step back one pixel along the line.
     const int steps = std::max(std::abs(dx), std::abs(dy));
     const QPoint last(from.x() + dx * (steps - 1) / steps, from.y() + dy * (steps - 1) / steps);
-    if (m_state->pen->penWidth <= 1) m_painter->drawLine(from, last);
-    else m_painter->drawLine(from, QPoint(x, y));
+    if (m_state->pen->penWidth <= 1)
+        m_painter->drawLine(from, last);
+    else
+        m_painter->drawLine(from, QPoint(x, y));
     return TRUE;
 }
 
@@ -426,9 +512,12 @@ void CDC::DrawFocusRect(LPCRECT r) {
         if (r->right - 1 > r->left) m_painter->fillRect(QRect(r->right - 1, y, 1, 1), white);
     }
     m_painter->restore();
+    m_painterFont = nullptr;
 }
 
-void CDC::InvertRect(LPCRECT r) { PatBlt(r->left, r->top, r->right - r->left, r->bottom - r->top, DSTINVERT); }
+void CDC::InvertRect(LPCRECT r) {
+    PatBlt(r->left, r->top, r->right - r->left, r->bottom - r->top, DSTINVERT);
+}
 
 BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD dwRop) {
     if (!m_painter) return FALSE;
@@ -443,6 +532,7 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD dwRop) {
         m_painter->fillRect(QRect(x, y, w, h), ToQBrush(m_state->brush));
     }
     m_painter->restore();
+    m_painterFont = nullptr;
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 
 #include "CString.h"
 #include "Object.h"
+#include "TextMeasure.h"
 #include "WinGdi.h"
 
 class QPaintDevice;
@@ -19,7 +20,8 @@ class CFont;
 class CRgn;
 class CWnd;
 
-class CDC : public CObject {
+// It also measures for the code below the windows layer (ITextMeasure).
+class CDC : public CObject, public ITextMeasure {
     DECLARE_DYNAMIC(CDC)
 public:
     CDC();
@@ -106,14 +108,16 @@ public:
     COLORREF SetPixel(int x, int y, COLORREF crColor);
     COLORREF GetPixel(int x, int y) const;
     // Copies from another device that draws on an image.
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                DWORD dwRop);
 
     // Text (code page 932).
     BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
     BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
                     const int* lpDxWidths = nullptr);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, const int* lpDxWidths = nullptr);
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str,
+                    const int* lpDxWidths = nullptr);
     CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const;
     CSize GetOutputTextExtent(const CString& str) const { return GetTextExtent(str); }
@@ -122,6 +126,11 @@ public:
     // double-byte characters, tab expansion, DT_CALCRECT, the '&' prefix unless DT_NOPREFIX.
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+
+    // Measuring for the code below the windows layer, in the selected or a pushed font.
+    int MeasureTextWidth(LPCTSTR text, int length) override;
+    void PushMeasureFont(const FontDescription& font) override;
+    void PopMeasureFont() override;
 
     // Layer internals.
     // Draws with a painter that stays the caller's (owner-drawn rows, paint events).
@@ -144,6 +153,8 @@ private:
     bool m_ownsPainter = false;
     QPaintDevice* m_device = nullptr;
     BOOL m_printing = FALSE;
+    HGDIOBJ m_painterFont = nullptr;      // the font the painter has now
+    std::vector<HGDIOBJ> m_measureFonts;  // fonts selected before each PushMeasureFont
 
     void ApplyPen();
     void ApplyBrush();

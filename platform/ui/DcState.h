@@ -15,10 +15,10 @@ struct CDC::State {
     int bkMode = OPAQUE;
     UINT textAlign = TA_LEFT | TA_TOP;
     int rop2 = R2_COPYPEN;
-    QPoint org;      // viewport origin: logical (0, 0) sits here on the device
+    QPoint org;  // viewport origin: logical (0, 0) sits here on the device
     QPoint windowOrg;
     std::optional<QRegion> clip;  // device coordinates; none: the whole device
-    QPoint pos;      // current position for LineTo
+    QPoint pos;                   // current position for LineTo
 
     State();
     State(const State& o);

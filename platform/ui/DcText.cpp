@@ -1,10 +1,12 @@
 // Text on a device: TextOut, ExtTextOut, extents, metrics and DrawText, over code page 932 bytes.
 #include <QFontMetrics>
 #include <QPainter>
+#include <cstring>
 #include <vector>
 
 #include "Codec932.h"
 #include "Dc.h"
+#include "Font.h"
 #include "DcState.h"
 #include "Mbcs.h"
 #include "QtText.h"
@@ -60,7 +62,9 @@ CSize CDC::GetTextExtent(LPCTSTR s, int n) const {
     return CSize(TextWidth(s, n), f->ascent + f->descent);
 }
 
-CSize CDC::GetTextExtent(const CString& str) const { return GetTextExtent(str.GetString(), str.GetLength()); }
+CSize CDC::GetTextExtent(const CString& str) const {
+    return GetTextExtent(str.GetString(), str.GetLength());
+}
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     if (!tm) return FALSE;
@@ -99,7 +103,11 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
         m_painter->fillRect(QRect(x, y, TextWidth(p, n), h), ToQColor(m_state->bkColor));
     if (n <= 0) return;
     const QString text = ToQString(CString(p, n));
-    m_painter->setFont(f->font);
+    // Font and pen change only when they differ from the last text drawn.
+    if (m_painterFont != f) {
+        m_painter->setFont(f->font);
+        m_painterFont = f;
+    }
     m_painter->setPen(ToQColor(m_state->textColor));
     m_painter->drawText(QPoint(x, y + f->ascent), text);
     if (underline >= 0 && underline < n) {
@@ -118,29 +126,36 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) {
     f->EnsureIntMetrics();
     const UINT align = m_state->textAlign;
     const int w = TextWidth(s, n);
-    if ((align & TA_CENTER) == TA_CENTER) x -= w / 2;
-    else if (align & TA_RIGHT) x -= w;
-    if ((align & TA_BASELINE) == TA_BASELINE) y -= f->ascent;
-    else if (align & TA_BOTTOM) y -= f->ascent + f->descent;
+    if ((align & TA_CENTER) == TA_CENTER)
+        x -= w / 2;
+    else if (align & TA_RIGHT)
+        x -= w;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        y -= f->ascent;
+    else if (align & TA_BOTTOM)
+        y -= f->ascent + f->descent;
     DrawTextLine(x, y, s, n, -1);
     return TRUE;
 }
 
-BOOL CDC::TextOut(int x, int y, const CString& str) { return TextOut(x, y, str.GetString(), str.GetLength()); }
+BOOL CDC::TextOut(int x, int y, const CString& str) {
+    return TextOut(x, y, str.GetString(), str.GetLength());
+}
 
 BOOL CDC::ExtTextOut(int x, int y, UINT opts, LPCRECT r, LPCTSTR s, UINT n, const int*) {
     if (!m_painter) return TRUE;
     if (r && (opts & ETO_OPAQUE))
-        m_painter->fillRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), ToQColor(m_state->bkColor));
-    if (r && (opts & ETO_CLIPPED)) {
-        m_painter->save();
-        m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Qt::IntersectClip);
-    }
+        m_painter->fillRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top),
+                            ToQColor(m_state->bkColor));
+    const bool clip = r && (opts & ETO_CLIPPED);
+    if (clip)
+        m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top),
+                               Qt::IntersectClip);
     const int oldMode = m_state->bkMode;
     if (opts & ETO_OPAQUE) m_state->bkMode = TRANSPARENT;  // the rectangle is the background
     if (s && n) TextOut(x, y, s, static_cast<int>(n));
     m_state->bkMode = oldMode;
-    if (r && (opts & ETO_CLIPPED)) m_painter->restore();
+    if (clip) ApplyClip();  // back to the device's own clipping
     return TRUE;
 }
 
@@ -163,7 +178,9 @@ bool IsBlank(char c) { return c == ' '; }
 
 }  // namespace
 
-int CDC::DrawText(const CString& str, LPRECT r, UINT fmt) { return DrawText(str.GetString(), str.GetLength(), r, fmt); }
+int CDC::DrawText(const CString& str, LPRECT r, UINT fmt) {
+    return DrawText(str.GetString(), str.GetLength(), r, fmt);
+}
 
 int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
     if (!r) return 0;
@@ -196,7 +213,8 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
     const int n = static_cast<int>(text.size());
 
     int tabWidth = 8 * (f->aveWidth > 0 ? f->aveWidth : 1);
-    if (fmt & DT_TABSTOP) tabWidth = static_cast<int>((fmt >> 8) & 0xFF) * (f->aveWidth > 0 ? f->aveWidth : 1);
+    if (fmt & DT_TABSTOP)
+        tabWidth = static_cast<int>((fmt >> 8) & 0xFF) * (f->aveWidth > 0 ? f->aveWidth : 1);
     if (tabWidth <= 0) tabWidth = 1;
     const bool expandTabs = (fmt & DT_EXPANDTABS) != 0;
     // Width of the character at i when the line so far is x wide.
@@ -223,7 +241,8 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
     while (true) {
         // One logical line: up to a line break (none in single-line mode).
         int end = pos;
-        if (single) end = n;
+        if (single)
+            end = n;
         else
             while (end < n && p[end] != '\r' && p[end] != '\n') end += CharLen932(p + end, n - end);
         int start = pos;
@@ -270,8 +289,10 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
     for (const Line& l : lines) widest = std::max(widest, l.width);
     const int total = lineHeight * static_cast<int>(lines.size());
     int top = r->top;
-    if (single && (fmt & DT_VCENTER)) top = r->top + (r->bottom - r->top - lineHeight) / 2;
-    else if (single && (fmt & DT_BOTTOM)) top = r->bottom - lineHeight;
+    if (single && (fmt & DT_VCENTER))
+        top = r->top + (r->bottom - r->top - lineHeight) / 2;
+    else if (single && (fmt & DT_BOTTOM))
+        top = r->bottom - lineHeight;
 
     if (fmt & DT_CALCRECT) {
         if (fmt & DT_CENTER) {
@@ -289,22 +310,24 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
 
     if (m_painter) {
         const bool clip = !(fmt & DT_NOCLIP);
-        if (clip) {
-            m_painter->save();
-            m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top), Qt::IntersectClip);
-        }
+        if (clip)
+            m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top),
+                                   Qt::IntersectClip);
         int y = top;
         for (const Line& l : lines) {
             int x = r->left;
-            if (fmt & DT_CENTER) x = r->left + (maxWidth - l.width) / 2;
-            else if (fmt & DT_RIGHT) x = r->right - l.width;
+            if (fmt & DT_CENTER)
+                x = r->left + (maxWidth - l.width) / 2;
+            else if (fmt & DT_RIGHT)
+                x = r->right - l.width;
             // Draw runs between tabs, each at its expanded place.
             int runStart = l.begin, runX = x, cx = 0;
             for (int i = l.begin; i <= l.end;) {
                 const bool atEnd = i >= l.end;
                 const int len = atEnd ? 0 : CharLen932(p + i, l.end - i);
                 if (atEnd || p[i] == '\t' || p[i] == '\r' || p[i] == '\n') {
-                    const int ul = underline >= runStart && underline < i ? underline - runStart : -1;
+                    const int ul =
+                        underline >= runStart && underline < i ? underline - runStart : -1;
                     DrawTextLine(runX, y, p + runStart, i - runStart, ul);
                     if (atEnd) break;
                     cx += TextWidth(p + runStart, i - runStart);
@@ -316,12 +339,39 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
             }
             y += lineHeight;
         }
-        if (clip) {
-            m_painter->restore();
-            ApplyPen();
-            ApplyBrush();
-        }
+        if (clip) ApplyClip();  // back to the device's own clipping
     }
     if (single && (fmt & (DT_VCENTER | DT_BOTTOM))) return top - r->top + lineHeight;
     return total;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Measuring for the card database: widths in the font a stored description names.
+
+int CDC::MeasureTextWidth(LPCTSTR text, int length) {
+    return text && length > 0 ? TextWidth(text, length) : 0;
+}
+
+void CDC::PushMeasureFont(const FontDescription& font) {
+    LOGFONT lf{};
+    lf.lfHeight = font.height;
+    lf.lfWeight = font.weight;
+    lf.lfItalic = font.italic;
+    lf.lfUnderline = font.underline;
+    lf.lfCharSet = font.charSet;
+    std::strncpy(lf.lfFaceName, font.faceName.GetString(), LF_FACESIZE - 1);
+    auto* h = new HGDIOBJ__(GdiType::Font);
+    h->logFont = lf;
+    h->font = FontFromLogFont(lf);
+    m_measureFonts.push_back(GdiAddRef(m_state->font));
+    SelectObject(static_cast<HGDIOBJ>(h));
+    GdiRelease(h);  // the device's selection holds it now
+}
+
+void CDC::PopMeasureFont() {
+    if (m_measureFonts.empty()) return;
+    HGDIOBJ previous = m_measureFonts.back();
+    m_measureFonts.pop_back();
+    SelectObject(previous);
+    GdiRelease(previous);
 }

@@ -23,11 +23,10 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
-    ON_WM_CLOSE()
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
-
 
 namespace {
 DialogObserver& Observer() {
@@ -46,7 +45,8 @@ void NotifyDialogObserver(UINT nIDTemplate, CDialog& dialog) {
 
 CDialog::CDialog() = default;
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {
     m_nIDHelp = nIDTemplate;
 }
 
@@ -56,7 +56,8 @@ CDialog::~CDialog() {
 }
 
 BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
-    QWidget* owner = pParentWnd && pParentWnd->GetWidget() ? pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner =
+        pParentWnd && pParentWnd->GetWidget() ? pParentWnd->GetWidget()->window() : nullptr;
     if (!owner) owner = QApplication::activeWindow();
     auto* dlg = new DialogWidget(owner);
     dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -67,12 +68,12 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
         return FALSE;
     }
     auto* layout = new QVBoxLayout(dlg);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(t.form);
     dlg->setWindowTitle(t.title);
     dlg->setFont(DefaultGuiFont()->font);
     auto* st = new WndState(dlg, 0, WndKind::Dialog);
-    st->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | (modal ? 0 : 0);
+    st->style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     st->text = FromQString(t.title);
     st->background = RGB(0xF0, 0xF0, 0xF0);
     st->permanent = this;
@@ -209,7 +210,8 @@ QWidget* FocusChain(QWidget* from, bool next) {
     for (int guard = 0; guard < 1000; ++guard) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from) return nullptr;
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && WndState::OwnerOf(w))
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            WndState::OwnerOf(w))
             return w;
     }
     return nullptr;
@@ -240,7 +242,9 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
 
 void CDialog::SetDefID(UINT nID) { m_defId = nID; }
 
-DWORD CDialog::GetDefID() const { return MAKELONG(static_cast<WORD>(m_defId ? m_defId : IDOK), 0x534B /*DC_HASDEFID*/); }
+DWORD CDialog::GetDefID() const {
+    return MAKELONG(static_cast<WORD>(m_defId ? m_defId : IDOK), 0x534B /*DC_HASDEFID*/);
+}
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) { return IsDialogMessage(pMsg); }
 
@@ -265,13 +269,16 @@ BOOL CWnd::IsDialogMessage(LPMSG pMsg) {
     CWnd* focus = GetFocus();
     if (focus && !IsChild(focus) && focus != this) focus = nullptr;
     UINT code = 0;
-    if (focus && focus != this) code = static_cast<UINT>(focus->SendMessage(WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(pMsg)));
+    if (focus && focus != this)
+        code = static_cast<UINT>(
+            focus->SendMessage(WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(pMsg)));
     const bool edit = focus && focus->GetKind() == WndKind::Edit;
     if (vk == VK_ESCAPE) {
         if ((code & DLGC_WANTALLKEYS) && !edit) return FALSE;
         CWnd* cancel = GetDlgItem(IDCANCEL);
         if (cancel && !cancel->IsWindowEnabled()) return TRUE;
-        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
         return TRUE;
     }
     if (code & DLGC_WANTALLKEYS) {
@@ -288,6 +295,7 @@ BOOL CWnd::IsDialogMessage(LPMSG pMsg) {
     if (auto* dlg = dynamic_cast<CDialog*>(this)) def = LOWORD(dlg->GetDefID());
     CWnd* button = GetDlgItem(static_cast<int>(def));
     if (button && !button->IsWindowEnabled()) return TRUE;
-    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(def), BN_CLICKED), reinterpret_cast<LPARAM>(button ? button->m_hWnd : nullptr));
+    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(def), BN_CLICKED),
+                reinterpret_cast<LPARAM>(button ? button->m_hWnd : nullptr));
     return TRUE;
 }

@@ -42,8 +42,10 @@ QString Check(QWidget* form) {
         if (!v.isValid()) return QStringLiteral("control %1 has no ctrlId").arg(w->objectName());
         bool ok = false;
         const int id = v.toString().toInt(&ok);
-        if (!ok || (v.typeId() != QMetaType::Int && v.typeId() != QMetaType::UInt && v.typeId() != QMetaType::LongLong))
-            return QStringLiteral("control %1 has a ctrlId that is no number: %2").arg(w->objectName(), v.toString());
+        if (!ok || (v.typeId() != QMetaType::Int && v.typeId() != QMetaType::UInt &&
+                    v.typeId() != QMetaType::LongLong))
+            return QStringLiteral("control %1 has a ctrlId that is no number: %2")
+                .arg(w->objectName(), v.toString());
         if (id != -1 && !seen.insert(id).second)
             return QStringLiteral("ctrlId %1 is used twice (%2)").arg(id).arg(w->objectName());
     }
@@ -62,7 +64,8 @@ DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
     TemplateLoader loader;
     QWidget* form = loader.load(&file, parent);
     if (!form) {
-        t.error = QStringLiteral("dialog layout %1 cannot be read: %2").arg(path, loader.errorString());
+        t.error =
+            QStringLiteral("dialog layout %1 cannot be read: %2").arg(path, loader.errorString());
         return t;
     }
     const QString problem = Check(form);

@@ -40,7 +40,8 @@ int FromProgramPos(QPlainTextEdit* t, int pos) {
     for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++line) {
         const int start = b.position() + line;
         const int len = b.length() - 1;
-        if (pos <= start + len || !b.next().isValid()) return b.position() + std::min(pos - start, len);
+        if (pos <= start + len || !b.next().isValid())
+            return b.position() + std::min(pos - start, len);
         if (pos < start + len + 2) return b.position() + len;
     }
     return 0;
@@ -106,16 +107,22 @@ void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL) {
 
 void CEdit::Clear() { ReplaceSel(""); }
 void CEdit::Copy() {
-    if (QLineEdit* l = Line(this)) l->copy();
-    else if (QPlainTextEdit* t = Text(this)) t->copy();
+    if (QLineEdit* l = Line(this))
+        l->copy();
+    else if (QPlainTextEdit* t = Text(this))
+        t->copy();
 }
 void CEdit::Cut() {
-    if (QLineEdit* l = Line(this)) l->cut();
-    else if (QPlainTextEdit* t = Text(this)) t->cut();
+    if (QLineEdit* l = Line(this))
+        l->cut();
+    else if (QPlainTextEdit* t = Text(this))
+        t->cut();
 }
 void CEdit::Paste() {
-    if (QLineEdit* l = Line(this)) l->paste();
-    else if (QPlainTextEdit* t = Text(this)) t->paste();
+    if (QLineEdit* l = Line(this))
+        l->paste();
+    else if (QPlainTextEdit* t = Text(this))
+        t->paste();
 }
 
 BOOL CEdit::CanUndo() const {
@@ -126,13 +133,16 @@ BOOL CEdit::CanUndo() const {
 
 BOOL CEdit::Undo() {
     if (!CanUndo()) return FALSE;
-    if (QLineEdit* l = Line(this)) l->undo();
-    else if (QPlainTextEdit* t = Text(this)) t->undo();
+    if (QLineEdit* l = Line(this))
+        l->undo();
+    else if (QPlainTextEdit* t = Text(this))
+        t->undo();
     return TRUE;
 }
 
 void CEdit::EmptyUndoBuffer() {
-    if (QPlainTextEdit* t = Text(this)) t->document()->clearUndoRedoStacks();
+    if (QPlainTextEdit* t = Text(this))
+        t->document()->clearUndoRedoStacks();
     else if (QLineEdit* l = Line(this)) {
         const QString keep = l->text();
         const int pos = l->cursorPosition();
@@ -162,7 +172,9 @@ BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
 }
 
 void CEdit::SetLimitText(UINT nMax) {
-    if (QLineEdit* l = Line(this)) l->setMaxLength(nMax == 0 ? 32767 * 1024 : static_cast<int>(std::min<UINT>(nMax, 0x7FFFFFFF)));
+    if (QLineEdit* l = Line(this))
+        l->setMaxLength(nMax == 0 ? 32767 * 1024
+                                  : static_cast<int>(std::min<UINT>(nMax, 0x7FFFFFFF)));
 }
 
 UINT CEdit::GetLimitText() const {
@@ -201,8 +213,10 @@ int CEdit::LineLength(int nLine) const {
 
 int CEdit::GetLine(int nIndex, LPTSTR buf, int nMax) const {
     CString line;
-    if (QLineEdit* l = Line(this)) line = FromQString(l->text());
-    else if (QPlainTextEdit* t = Text(this)) line = FromQString(t->document()->findBlockByNumber(nIndex).text());
+    if (QLineEdit* l = Line(this))
+        line = FromQString(l->text());
+    else if (QPlainTextEdit* t = Text(this))
+        line = FromQString(t->document()->findBlockByNumber(nIndex).text());
     const int n = std::min(nMax, line.GetLength());
     if (n > 0) std::memcpy(buf, line.GetString(), static_cast<size_t>(n));
     return n;
@@ -227,7 +241,8 @@ void CEdit::SuppressContextMenu(BOOL bSuppress) {
 }
 
 void CEdit::SetMargins(UINT nLeft, UINT nRight) {
-    if (QLineEdit* l = Line(this)) l->setTextMargins(static_cast<int>(nLeft), 0, static_cast<int>(nRight), 0);
+    if (QLineEdit* l = Line(this))
+        l->setTextMargins(static_cast<int>(nLeft), 0, static_cast<int>(nRight), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,17 +251,22 @@ void CEdit::SetMargins(UINT nLeft, UINT nRight) {
 void ApplyEditStyle(WndState* st) {
     const DWORD s = st->style;
     Qt::Alignment align = Qt::AlignLeft;
-    if (s & ES_RIGHT) align = Qt::AlignRight;
-    else if (s & ES_CENTER) align = Qt::AlignHCenter;
+    if (s & ES_RIGHT)
+        align = Qt::AlignRight;
+    else if (s & ES_CENTER)
+        align = Qt::AlignHCenter;
     if (auto* l = qobject_cast<QLineEdit*>(st->widget)) {
         l->setReadOnly(s & ES_READONLY);
         l->setEchoMode((s & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
         l->setAlignment(align | Qt::AlignVCenter);
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(st->widget)) {
         t->setReadOnly(s & ES_READONLY);
-        t->setLineWrapMode((s & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        t->setVerticalScrollBarPolicy((s & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        t->setHorizontalScrollBarPolicy((s & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        t->setLineWrapMode((s & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
+                                                : QPlainTextEdit::WidgetWidth);
+        t->setVerticalScrollBarPolicy((s & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
+        t->setHorizontalScrollBarPolicy((s & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAlwaysOff);
         QTextOption opt = t->document()->defaultTextOption();
         opt.setAlignment(align);
         t->document()->setDefaultTextOption(opt);
@@ -270,7 +290,8 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
         cs.lpszClass = "EDIT";
         QWidget* w = CreateWidgetOfKind(WndKind::Edit, cs, oldWidget->parentWidget());
         w->setGeometry(oldWidget->geometry());
-        if (QLayout* layout = oldWidget->parentWidget() ? oldWidget->parentWidget()->layout() : nullptr)
+        if (QLayout* layout =
+                oldWidget->parentWidget() ? oldWidget->parentWidget()->layout() : nullptr)
             delete layout->replaceWidget(oldWidget, w);
         auto* ns = new WndState(w, st->id, WndKind::Edit);
         ns->style = now;
@@ -286,8 +307,10 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
         ns->modified = modified;
         const bool visible = oldWidget->isVisibleTo(oldWidget->parentWidget());
         const bool focused = oldWidget->hasFocus();
-        if (ns->permanent) ns->permanent->m_hWnd = HandleOf(w);
-        else m_hWnd = HandleOf(w);
+        if (ns->permanent)
+            ns->permanent->m_hWnd = HandleOf(w);
+        else
+            m_hWnd = HandleOf(w);
         st->destroying = true;
         GdiRelease(st->font);
         st->font = nullptr;

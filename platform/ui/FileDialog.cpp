@@ -44,8 +44,8 @@ void FileDialogWidget::accept() {
     if (m_owner->AcceptNames(files)) QDialog::accept();
 }
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
-                         LPCTSTR lpszFilter, CWnd* pParentWnd)
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
+                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd), m_bOpenFileDialog(bOpenFileDialog) {
     m_ofn.lStructSize = sizeof(OPENFILENAME);
     m_ofn.Flags = dwFlags | OFN_EXPLORER;
@@ -85,19 +85,22 @@ QFileDialog* CFileDialog::Dialog() const { return qobject_cast<QFileDialog*>(Get
 
 INT_PTR CFileDialog::DoModal() {
     m_paths.RemoveAll();
-    QWidget* owner = m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner =
+        m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
     auto* dlg = new FileDialogWidget(owner, this);
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg->setOption(QFileDialog::HideNameFilterDetails, true);
     dlg->setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (m_bOpenFileDialog)
-        dlg->setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+        dlg->setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                              : QFileDialog::AnyFile);
     else
         dlg->setFileMode(QFileDialog::AnyFile);
     m_title = m_ofn.lpstrTitle ? CString(m_ofn.lpstrTitle) : CString();
     if (m_title.IsEmpty())
-        m_title = m_bOpenFileDialog ? CStringFromUtf8("ファイルを開く") : CStringFromUtf8("名前を付けて保存");
+        m_title = m_bOpenFileDialog ? CStringFromUtf8("ファイルを開く")
+                                    : CStringFromUtf8("名前を付けて保存");
     dlg->setWindowTitle(ToQString(m_title));
 
     QStringList filters;
@@ -110,9 +113,12 @@ INT_PTR CFileDialog::DoModal() {
         m_ofn.nFilterIndex = static_cast<DWORD>(index);
     }
     const CString initialName(m_szFileName);
-    QString folder = m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir ? FsString(m_ofn.lpstrInitialDir) : QString();
+    QString folder = m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir
+                         ? FsString(m_ofn.lpstrInitialDir)
+                         : QString();
     const QString name = FsString(initialName);
-    if (folder.isEmpty() && name.contains(QLatin1Char('/'))) folder = QFileInfo(name).absolutePath();
+    if (folder.isEmpty() && name.contains(QLatin1Char('/')))
+        folder = QFileInfo(name).absolutePath();
     if (!folder.isEmpty()) dlg->setDirectory(folder);
     if (!name.isEmpty()) dlg->selectFile(QFileInfo(name).fileName());
 
@@ -156,17 +162,21 @@ BOOL CFileDialog::AcceptNames(const QStringList& files) {
         }
         CString path;
         if (!FromFsPath(file.toStdString(), path)) {
-            AfxMessageBox(FromQString(file) + CStringFromUtf8("\nこのファイル名は使えません。"), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(FromQString(file) + CStringFromUtf8("\nこのファイル名は使えません。"),
+                          MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
         const bool exists = QFileInfo::exists(file);
         if (m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !exists) {
-            AfxMessageBox(path + CStringFromUtf8("\nファイルが見つかりません。\nファイル名を確認してください。"),
-                          MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(
+                path +
+                    CStringFromUtf8("\nファイルが見つかりません。\nファイル名を確認してください。"),
+                MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
         if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists &&
-            AfxMessageBox(path + CStringFromUtf8(" は既に存在します。\n上書きしますか?"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            AfxMessageBox(path + CStringFromUtf8(" は既に存在します。\n上書きしますか?"),
+                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return FALSE;
         chosen.Add(path);
     }
@@ -179,7 +189,9 @@ BOOL CFileDialog::AcceptNames(const QStringList& files) {
     return TRUE;
 }
 
-CString CFileDialog::GetPathName() const { return m_paths.GetSize() > 0 ? m_paths[0] : CString(m_szFileName); }
+CString CFileDialog::GetPathName() const {
+    return m_paths.GetSize() > 0 ? m_paths[0] : CString(m_szFileName);
+}
 
 CString CFileDialog::GetFileName() const {
     const CString p = GetPathName();
@@ -214,14 +226,16 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const {
         pos = nullptr;
         return CString();
     }
-    pos = i + 1 < m_paths.GetSize() ? reinterpret_cast<POSITION>(static_cast<uintptr_t>(i + 2)) : nullptr;
+    pos = i + 1 < m_paths.GetSize() ? reinterpret_cast<POSITION>(static_cast<uintptr_t>(i + 2))
+                                    : nullptr;
     return m_paths[i];
 }
 
 CString CFileDialog::GetFileNameText() const {
     QFileDialog* dlg = Dialog();
     if (!dlg) return CString();
-    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) return FromQString(edit->text());
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        return FromQString(edit->text());
     const QStringList sel = dlg->selectedFiles();
     return sel.isEmpty() ? CString() : FromQString(QFileInfo(sel.first()).fileName());
 }
@@ -230,8 +244,10 @@ void CFileDialog::SetFileNameText(LPCTSTR lpszName) {
     QFileDialog* dlg = Dialog();
     if (!dlg) return;
     const QString name = ToQString(lpszName);
-    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(name);
-    else dlg->selectFile(name);
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(name);
+    else
+        dlg->selectFile(name);
 }
 
 void CFileDialog::SelectFilterIndex(int nIndex) {

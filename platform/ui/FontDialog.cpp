@@ -10,7 +10,8 @@
 
 IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
 
-CFontDialog::CFontDialog(const LOGFONT* lplfInitial, DWORD dwFlags, CDC*, CWnd* pParentWnd) : CCommonDialog(pParentWnd) {
+CFontDialog::CFontDialog(const LOGFONT* lplfInitial, DWORD dwFlags, CDC*, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd) {
     m_cf.Flags = dwFlags;
     m_cf.lpLogFont = &m_lf;
     if (lplfInitial) {
@@ -21,7 +22,8 @@ CFontDialog::CFontDialog(const LOGFONT* lplfInitial, DWORD dwFlags, CDC*, CWnd* 
 }
 
 INT_PTR CFontDialog::DoModal() {
-    QWidget* owner = m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner =
+        m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
     auto* dlg = new QFontDialog(owner);
     dlg->setOption(QFontDialog::DontUseNativeDialog, true);
     if (m_lf.lfFaceName[0] || m_lf.lfHeight) dlg->setCurrentFont(FontFromLogFont(m_lf));
@@ -29,7 +31,8 @@ INT_PTR CFontDialog::DoModal() {
 }
 
 void CFontDialog::SetCurrentFont(const LOGFONT& lf) {
-    if (auto* dlg = qobject_cast<QFontDialog*>(GetWidget())) dlg->setCurrentFont(FontFromLogFont(lf));
+    if (auto* dlg = qobject_cast<QFontDialog*>(GetWidget()))
+        dlg->setCurrentFont(FontFromLogFont(lf));
 }
 
 void CFontDialog::Collect(QDialog* dialog) {
@@ -43,7 +46,9 @@ void CFontDialog::Collect(QDialog* dialog) {
     }
     const int px = f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * ScreenDpi() / 72.0);
     lf.lfHeight = -px;
-    lf.lfWeight = f.weight() >= QFont::Bold ? FW_BOLD : (f.weight() > 0 ? static_cast<LONG>(f.weight()) : FW_NORMAL);
+    lf.lfWeight = f.weight() >= QFont::Bold
+                      ? FW_BOLD
+                      : (f.weight() > 0 ? static_cast<LONG>(f.weight()) : FW_NORMAL);
     lf.lfItalic = f.italic();
     lf.lfUnderline = f.underline();
     lf.lfStrikeOut = f.strikeOut();

@@ -19,8 +19,9 @@ struct CHOOSEFONT {
 class CFontDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CFontDialog)
 public:
-    explicit CFontDialog(const LOGFONT* lplfInitial = nullptr, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
-                         CDC* pdcPrinter = nullptr, CWnd* pParentWnd = nullptr);
+    explicit CFontDialog(const LOGFONT* lplfInitial = nullptr,
+                         DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS, CDC* pdcPrinter = nullptr,
+                         CWnd* pParentWnd = nullptr);
     CHOOSEFONT m_cf{};
     LOGFONT m_lf{};
     INT_PTR DoModal() override;

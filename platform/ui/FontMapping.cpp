@@ -18,15 +18,9 @@ struct FaceRow {
 // The Windows Japanese faces and the IPA fonts of the same design (fixed or proportional,
 // Gothic or Mincho).
 constexpr FaceRow kFaces[] = {
-    {"ＭＳ ゴシック", "IPAGothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},
-    {"MS Gothic", "IPAGothic"},
-    {"MS PGothic", "IPAPGothic"},
-    {"MS UI Gothic", "IPAPGothic"},
-    {"MS Mincho", "IPAMincho"},
-    {"MS PMincho", "IPAPMincho"},
+    {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},  {"MS Gothic", "IPAGothic"},        {"MS PGothic", "IPAPGothic"},
+    {"MS UI Gothic", "IPAPGothic"}, {"MS Mincho", "IPAMincho"},        {"MS PMincho", "IPAPMincho"},
 };
 
 // Pixel size whose ascent plus descent comes closest to a cell height without passing it.
@@ -39,8 +33,10 @@ int PixelSizeForCell(QFont font, int cell) {
     for (int i = 0; i < 4; ++i) {
         font.setPixelSize(px);
         const QFontMetricsF m(font);
-        if (std::lround(m.ascent() + m.descent()) > cell && px > 1) --px;
-        else break;
+        if (std::lround(m.ascent() + m.descent()) > cell && px > 1)
+            --px;
+        else
+            break;
     }
     return px;
 }
@@ -58,12 +54,18 @@ const char* MapFaceName(const char* face932) {
 QFont FontFromLogFont(const LOGFONT& lf) {
     QFont font;
     const char* mapped = MapFaceName(lf.lfFaceName);
-    if (mapped) font.setFamily(QString::fromLatin1(mapped));
-    else if (lf.lfFaceName[0]) font.setFamily(QString::fromStdString(cp932::ToUtf8(lf.lfFaceName)));
-    else font.setFamily(QStringLiteral("IPAPGothic"));
-    if (lf.lfHeight < 0) font.setPixelSize(static_cast<int>(-lf.lfHeight));
-    else if (lf.lfHeight > 0) font.setPixelSize(PixelSizeForCell(font, static_cast<int>(lf.lfHeight)));
-    else font.setPixelSize(12);
+    if (mapped)
+        font.setFamily(QString::fromLatin1(mapped));
+    else if (lf.lfFaceName[0])
+        font.setFamily(QString::fromStdString(cp932::ToUtf8(lf.lfFaceName)));
+    else
+        font.setFamily(QStringLiteral("IPAPGothic"));
+    if (lf.lfHeight < 0)
+        font.setPixelSize(static_cast<int>(-lf.lfHeight));
+    else if (lf.lfHeight > 0)
+        font.setPixelSize(PixelSizeForCell(font, static_cast<int>(lf.lfHeight)));
+    else
+        font.setPixelSize(12);
     LONG weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
     if (weight < 100) weight = 100;
     if (weight > 900) weight = 900;
@@ -102,7 +104,8 @@ HFONT DefaultGuiFont() {
         lf.lfHeight = -12;  // 9 points at 96 dots per inch
         lf.lfWeight = FW_NORMAL;
         lf.lfCharSet = SHIFTJIS_CHARSET;
-        std::strncpy(lf.lfFaceName, CStringFromUtf8("ＭＳ Ｐゴシック").GetString(), LF_FACESIZE - 1);
+        std::strncpy(lf.lfFaceName, CStringFromUtf8("ＭＳ Ｐゴシック").GetString(),
+                     LF_FACESIZE - 1);
         f->logFont = lf;
         f->font = FontFromLogFont(lf);
         return f;
@@ -127,16 +130,35 @@ HGDIOBJ GetStockObject(int nIndex) {
         h->penStyle = style;
     };
     switch (nIndex) {
-    case WHITE_BRUSH: brush(RGB(255, 255, 255), false); break;
-    case LTGRAY_BRUSH: brush(RGB(192, 192, 192), false); break;
-    case GRAY_BRUSH: brush(RGB(128, 128, 128), false); break;
-    case DKGRAY_BRUSH: brush(RGB(64, 64, 64), false); break;
-    case BLACK_BRUSH: brush(RGB(0, 0, 0), false); break;
-    case NULL_BRUSH: brush(0, true); break;
-    case WHITE_PEN: pen(RGB(255, 255, 255), PS_SOLID); break;
-    case BLACK_PEN: pen(RGB(0, 0, 0), PS_SOLID); break;
-    case NULL_PEN: pen(0, PS_NULL); break;
-    default: return nullptr;
+        case WHITE_BRUSH:
+            brush(RGB(255, 255, 255), false);
+            break;
+        case LTGRAY_BRUSH:
+            brush(RGB(192, 192, 192), false);
+            break;
+        case GRAY_BRUSH:
+            brush(RGB(128, 128, 128), false);
+            break;
+        case DKGRAY_BRUSH:
+            brush(RGB(64, 64, 64), false);
+            break;
+        case BLACK_BRUSH:
+            brush(RGB(0, 0, 0), false);
+            break;
+        case NULL_BRUSH:
+            brush(0, true);
+            break;
+        case WHITE_PEN:
+            pen(RGB(255, 255, 255), PS_SOLID);
+            break;
+        case BLACK_PEN:
+            pen(RGB(0, 0, 0), PS_SOLID);
+            break;
+        case NULL_PEN:
+            pen(0, PS_NULL);
+            break;
+        default:
+            return nullptr;
     }
     h->stock = true;
     stock[nIndex] = h;

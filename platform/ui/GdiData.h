@@ -11,16 +11,14 @@
 #include "GdiObject.h"
 #include "WinGdi.h"
 
-
-
 enum class GdiType { Pen, Brush, Font, Region, Bitmap };
 
 struct HGDIOBJ__ {
     GdiType type;
     int refs = 1;
     bool stock = false;
-    CGdiObject* owner = nullptr;              // the object that created the handle
-    std::unique_ptr<CGdiObject> wrapper;      // FromHandle's object once the owner is gone
+    CGdiObject* owner = nullptr;          // the object that created the handle
+    std::unique_ptr<CGdiObject> wrapper;  // FromHandle's object once the owner is gone
     // Pens.
     int penStyle = PS_SOLID;
     int penWidth = 1;

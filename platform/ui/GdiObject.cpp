@@ -76,11 +76,21 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) {
     if (h->owner) return h->owner;
     if (!h->wrapper) {
         switch (h->type) {
-        case GdiType::Pen: h->wrapper = std::make_unique<CPen>(); break;
-        case GdiType::Brush: h->wrapper = std::make_unique<CBrush>(); break;
-        case GdiType::Font: h->wrapper = std::make_unique<CFont>(); break;
-        case GdiType::Region: h->wrapper = std::make_unique<CRgn>(); break;
-        default: h->wrapper = std::make_unique<CGdiObject>(); break;
+            case GdiType::Pen:
+                h->wrapper = std::make_unique<CPen>();
+                break;
+            case GdiType::Brush:
+                h->wrapper = std::make_unique<CBrush>();
+                break;
+            case GdiType::Font:
+                h->wrapper = std::make_unique<CFont>();
+                break;
+            case GdiType::Region:
+                h->wrapper = std::make_unique<CRgn>();
+                break;
+            default:
+                h->wrapper = std::make_unique<CGdiObject>();
+                break;
         }
         // The wrapper refers to the handle without owning a reference of its own.
         h->wrapper->m_hObject = h;
@@ -141,7 +151,9 @@ BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) {
     return TRUE;
 }
 
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) { return CreateRectRgn(r->left, r->top, r->right, r->bottom); }
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) {
+    return CreateRectRgn(r->left, r->top, r->right, r->bottom);
+}
 
 int CRgn::GetRgnBox(LPRECT r) const {
     if (!m_hObject) return RGN_ERROR;
@@ -151,7 +163,9 @@ int CRgn::GetRgnBox(LPRECT r) const {
     return m_hObject->region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-BOOL CRgn::PtInRegion(int x, int y) const { return m_hObject && m_hObject->region.contains(QPoint(x, y)); }
+BOOL CRgn::PtInRegion(int x, int y) const {
+    return m_hObject && m_hObject->region.contains(QPoint(x, y));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Fonts.
@@ -165,9 +179,10 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
     return TRUE;
 }
 
-BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
-                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-                       BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename) {
+BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
+                       BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
+                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                       LPCTSTR lpszFacename) {
     LOGFONT lf{};
     lf.lfHeight = nHeight;
     lf.lfWidth = nWidth;

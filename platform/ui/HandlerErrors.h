@@ -5,6 +5,7 @@
 #include <string>
 
 namespace platform_testing {
-// Replaces the report (a message box of the host services by default) with the given function; null restores it.
+// Replaces the report (a message box of the host services by default) with the given function; null
+// restores it.
 void SetHandlerErrorReporter(std::function<void(const std::string& utf8)> reporter);
 }  // namespace platform_testing

@@ -122,7 +122,8 @@ int CListBox::SetItemHeight(int, UINT cy) {
 }
 int CListBox::GetItemRect(int nIndex, LPRECT r) const {
     ListBoxWidget* b = Box(this);
-    if (!b || !r || nIndex < 0 || (nIndex >= b->Count() && !(nIndex == 0 && b->Count() == 0))) return LB_ERR;
+    if (!b || !r || nIndex < 0 || (nIndex >= b->Count() && !(nIndex == 0 && b->Count() == 0)))
+        return LB_ERR;
     QRect q = b->ItemRect(nIndex);
     const QPoint off = b->viewport()->mapTo(b, QPoint(0, 0));
     q.translate(off);

@@ -23,7 +23,9 @@ public:
     DWORD_PTR GetItemData(int nIndex) const;
     int SetItemData(int nIndex, DWORD_PTR dwItemData);
     void* GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
-    int SetItemDataPtr(int nIndex, void* p) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(p)); }
+    int SetItemDataPtr(int nIndex, void* p) {
+        return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(p));
+    }
     int GetCurSel() const;
     int SetCurSel(int nSelect);
     int GetSel(int nIndex) const;
@@ -51,5 +53,3 @@ public:
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct);
 };
-
-

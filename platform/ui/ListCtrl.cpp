@@ -28,7 +28,8 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
     t->setProperty("quelt_exstyle", static_cast<uint>(dwNewStyle));
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setStyleSheet((dwNewStyle & LVS_EX_GRIDLINES)
-                         ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }")
+                         ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
+                                          "border-bottom: 1px solid #d0d0d0; }")
                          : QString());
     return old;
 }
@@ -42,7 +43,8 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
     QTreeWidget* t = Tree(this);
     if (!t) return -1;
     const int n = t->columnCount() == 1 && t->headerItem()->data(0, Qt::UserRole).toInt() == 0 &&
-                          t->headerItem()->text(0).isEmpty() && !t->property("quelt_hascol").toBool()
+                          t->headerItem()->text(0).isEmpty() &&
+                          !t->property("quelt_hascol").toBool()
                       ? 0
                       : t->columnCount();
     if (nCol < 0 || nCol > n) nCol = n;
@@ -88,7 +90,8 @@ BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* c) {
     if (c->mask & LVCF_FMT) {
         t->headerItem()->setData(nCol, Qt::UserRole + 2, c->fmt);
         t->headerItem()->setTextAlignment(nCol, AlignOf(c->fmt));
-        for (int r = 0; r < t->topLevelItemCount(); ++r) t->topLevelItem(r)->setTextAlignment(nCol, AlignOf(c->fmt));
+        for (int r = 0; r < t->topLevelItemCount(); ++r)
+            t->topLevelItem(r)->setTextAlignment(nCol, AlignOf(c->fmt));
     }
     if (c->mask & LVCF_WIDTH) t->setColumnWidth(nCol, c->cx);
     if ((c->mask & LVCF_TEXT) && c->pszText) t->headerItem()->setText(nCol, ToQString(c->pszText));
@@ -108,7 +111,8 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
         int w = 0;
         for (int r = 0; r < t->topLevelItemCount(); ++r)
             w = std::max(w, fm.horizontalAdvance(t->topLevelItem(r)->text(nCol)));
-        if (cx == LVSCW_AUTOSIZE_USEHEADER) w = std::max(w, fm.horizontalAdvance(t->headerItem()->text(nCol)));
+        if (cx == LVSCW_AUTOSIZE_USEHEADER)
+            w = std::max(w, fm.horizontalAdvance(t->headerItem()->text(nCol)));
         cx = w + 12;
     }
     t->setColumnWidth(nCol, cx);

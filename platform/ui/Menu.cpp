@@ -28,7 +28,6 @@ struct HMENU__ {
     std::vector<MenuItem> items;
     CMenu* owner = nullptr;
     std::unique_ptr<CMenu> temporary;
-    bool popup = false;
 };
 
 namespace {
@@ -114,18 +113,20 @@ bool ReadItems(const QJsonArray& items, HMENU h, std::set<int>& ids, QString& er
         const CString text = FromQString(o.value(QStringLiteral("text")).toString());
         if (o.contains(QStringLiteral("items"))) {
             auto* sub = new HMENU__;
-            sub->popup = true;
             h->items.push_back(MakeItem(MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text));
-            if (!ReadItems(o.value(QStringLiteral("items")).toArray(), sub, ids, error)) return false;
+            if (!ReadItems(o.value(QStringLiteral("items")).toArray(), sub, ids, error))
+                return false;
             continue;
         }
         const QJsonValue id = o.value(QStringLiteral("id"));
         if (id.isUndefined()) {
-            error = QStringLiteral("item \"%1\" has no id").arg(o.value(QStringLiteral("text")).toString());
+            error = QStringLiteral("item \"%1\" has no id")
+                        .arg(o.value(QStringLiteral("text")).toString());
             return false;
         }
         if (!id.isDouble() || id.toDouble() != static_cast<double>(id.toInt()) || id.toInt() <= 0) {
-            error = QStringLiteral("item \"%1\" has an id that is no number").arg(o.value(QStringLiteral("text")).toString());
+            error = QStringLiteral("item \"%1\" has an id that is no number")
+                        .arg(o.value(QStringLiteral("text")).toString());
             return false;
         }
         if (!ids.insert(id.toInt()).second) {
@@ -173,7 +174,9 @@ QString CheckMenuFile(const QString& path) {
 }
 
 namespace platform_testing {
-void SetPopupMenuObserver(std::function<UINT(CMenu&, CPoint)> observer) { PopupObserver() = std::move(observer); }
+void SetPopupMenuObserver(std::function<UINT(CMenu&, CPoint)> observer) {
+    PopupObserver() = std::move(observer);
+}
 }  // namespace platform_testing
 
 // ---------------------------------------------------------------------------------------------
@@ -199,7 +202,6 @@ BOOL CMenu::CreateMenu() {
 
 BOOL CMenu::CreatePopupMenu() {
     if (!CreateMenu()) return FALSE;
-    m_hMenu->popup = true;
     return TRUE;
 }
 
@@ -241,7 +243,9 @@ HMENU CMenu::Detach() {
     return h;
 }
 
-UINT CMenu::GetMenuItemCount() const { return m_hMenu ? static_cast<UINT>(m_hMenu->items.size()) : static_cast<UINT>(-1); }
+UINT CMenu::GetMenuItemCount() const {
+    return m_hMenu ? static_cast<UINT>(m_hMenu->items.size()) : static_cast<UINT>(-1);
+}
 
 UINT CMenu::GetMenuItemID(int nPos) const {
     if (!m_hMenu || nPos < 0 || nPos >= static_cast<int>(m_hMenu->items.size())) return 0;
@@ -275,7 +279,8 @@ int CMenu::GetMenuString(UINT nIDItem, LPTSTR lpString, int nMaxCount, UINT nFla
 UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
     const MenuItem* it = Locate(m_hMenu, nID, nFlags);
     if (!it) return static_cast<UINT>(-1);
-    if (it->flags & MF_POPUP) return (it->sub ? static_cast<UINT>(it->sub->items.size()) << 8 : 0) | (it->flags & 0xFF);
+    if (it->flags & MF_POPUP)
+        return (it->sub ? static_cast<UINT>(it->sub->items.size()) << 8 : 0) | (it->flags & 0xFF);
     return it->flags & 0xFFFF;
 }
 
@@ -294,7 +299,8 @@ BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR
     } else if (!Locate(m_hMenu, nPosition, nFlags, &owner, &index)) {
         return FALSE;
     }
-    owner->items.insert(owner->items.begin() + static_cast<std::ptrdiff_t>(index), MakeItem(nFlags, nIDNewItem, lpszNewItem));
+    owner->items.insert(owner->items.begin() + static_cast<std::ptrdiff_t>(index),
+                        MakeItem(nFlags, nIDNewItem, lpszNewItem));
     return TRUE;
 }
 
@@ -381,7 +387,8 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT) {
     if (PopupObserver()) {
         chosen = PopupObserver()(*this, CPoint(x, y));
     } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        QMenu* menu = BuildToolkitMenu(m_hMenu, pWnd ? pWnd->GetWidget() : nullptr, [&chosen](UINT id) { chosen = id; });
+        QMenu* menu = BuildToolkitMenu(m_hMenu, pWnd ? pWnd->GetWidget() : nullptr,
+                                       [&chosen](UINT id) { chosen = id; });
         menu->exec(QPoint(x, y));
         delete menu;
     }

@@ -33,12 +33,18 @@ std::vector<ButtonRow> ButtonsOf(UINT type) {
     const ButtonRow retry{IDRETRY, "再試行(&R)", QMessageBox::AcceptRole};
     const ButtonRow ignore{IDIGNORE, "無視(&I)", QMessageBox::AcceptRole};
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {ok, cancel};
-    case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};
-    case MB_YESNOCANCEL: return {yes, no, cancel};
-    case MB_YESNO: return {yes, no};
-    case MB_RETRYCANCEL: return {retry, cancel};
-    default: return {ok};
+        case MB_OKCANCEL:
+            return {ok, cancel};
+        case MB_ABORTRETRYIGNORE:
+            return {abort, retry, ignore};
+        case MB_YESNOCANCEL:
+            return {yes, no, cancel};
+        case MB_YESNO:
+            return {yes, no};
+        case MB_RETRYCANCEL:
+            return {retry, cancel};
+        default:
+            return {ok};
     }
 }
 
@@ -49,11 +55,20 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
     box.setWindowTitle(ToQString(caption.IsEmpty() ? CString("QUELT") : caption));
     box.setText(ToQString(text));
     switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
+        case MB_ICONHAND:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONASTERISK:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     const auto rows = ButtonsOf(type);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
@@ -62,7 +77,8 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
         QPushButton* b = box.addButton(QString::fromUtf8(r.caption), r.role);
         buttons.emplace_back(b, r.id);
         if (r.id == def) box.setDefaultButton(b);
-        if (r.id == IDCANCEL || (r.id == IDNO && rows.size() == 2) || rows.size() == 1) box.setEscapeButton(b);
+        if (r.id == IDCANCEL || (r.id == IDNO && rows.size() == 2) || rows.size() == 1)
+            box.setEscapeButton(b);
     }
     box.exec();
     for (auto& [b, id] : buttons)
@@ -74,8 +90,9 @@ void CQtHostServices::BeginProgress(const CString& title, const CString& text, i
                                     bool cancellable) {
     EndProgress();
     m_cancelled = false;
-    m_progress = new QProgressDialog(ToQString(text), cancellable ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString(), lower,
-                                     upper, QApplication::activeWindow());
+    m_progress =
+        new QProgressDialog(ToQString(text), cancellable ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString(),
+                            lower, upper, QApplication::activeWindow());
     m_progress->setWindowTitle(ToQString(title));
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(0);

@@ -13,7 +13,8 @@ public:
     ~CQtHostServices() override;
 
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
-    void BeginProgress(const CString& title, const CString& text, int lower, int upper, bool cancellable) override;
+    void BeginProgress(const CString& title, const CString& text, int lower, int upper,
+                       bool cancellable) override;
     void SetProgressText(const CString& text) override;
     void SetProgressPos(int pos) override;
     bool IsProgressCancelled() override;

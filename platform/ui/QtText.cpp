@@ -10,7 +10,8 @@ QString ToQString(const CString& text) {
 QString ToQString(const char* text) { return ToQString(CString(text ? text : "")); }
 
 CString FromQString(const QString& text, int* unmapped) {
-    const std::u16string_view u(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    const std::u16string_view u(reinterpret_cast<const char16_t*>(text.utf16()),
+                                static_cast<size_t>(text.size()));
     return CString(std::string_view(cp932::FromUtf16(u, unmapped)));
 }
 

@@ -19,15 +19,19 @@ IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
-BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID) {
     return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
 }
 
-BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID) {
     return CWnd::Create("BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
 
-int CButton::GetCheck() const { return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
+int CButton::GetCheck() const {
+    return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK));
+}
 void CButton::SetCheck(int nCheck) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck)); }
 UINT CButton::GetButtonStyle() const { return GetStyle() & 0xFFFF; }
 
@@ -35,7 +39,8 @@ void CButton::SetButtonStyle(UINT nStyle, BOOL) {
     WndState* st = WndState::Of(m_hWnd);
     if (!st) return;
     st->style = (st->style & ~0xFFFFu) | (nStyle & 0xFFFF);
-    if (auto* b = qobject_cast<QPushButton*>(st->widget)) b->setDefault((nStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    if (auto* b = qobject_cast<QPushButton*>(st->widget))
+        b->setDefault((nStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -152,7 +157,8 @@ int CProgressCtrl::StepIt() {
     if (!p) return 0;
     const int step = p->property("quelt_step").isValid() ? p->property("quelt_step").toInt() : 10;
     int next = p->value() + step;
-    if (next > p->maximum()) next = p->minimum() + (next - p->maximum()) - 1;  // wraps, as the control does
+    if (next > p->maximum())
+        next = p->minimum() + (next - p->maximum()) - 1;  // wraps, as the control does
     return SetPos(next);
 }
 
@@ -191,6 +197,7 @@ CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
     SpinWidget* s = Spin(this);
     if (!s) return nullptr;
     CWnd* old = FromHandle(reinterpret_cast<HWND>(s->property("quelt_buddy").value<void*>()));
-    s->setProperty("quelt_buddy", QVariant::fromValue<void*>(pWndBuddy ? pWndBuddy->m_hWnd : nullptr));
+    s->setProperty("quelt_buddy",
+                   QVariant::fromValue<void*>(pWndBuddy ? pWndBuddy->m_hWnd : nullptr));
     return old;
 }

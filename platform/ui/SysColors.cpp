@@ -63,43 +63,54 @@ int ScreenDpi() {
 
 int GetSystemMetrics(int nIndex) {
     switch (nIndex) {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-    case SM_CYSCREEN:
-    case SM_CYFULLSCREEN: {
-        int w = 1280, h = 1024;
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            if (QScreen* s = app->primaryScreen()) {
-                w = s->geometry().width();
-                h = s->geometry().height();
-            }
-        if (nIndex == SM_CXSCREEN || nIndex == SM_CXFULLSCREEN) return w;
-        return nIndex == SM_CYFULLSCREEN ? h - 20 : h;
-    }
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-    case SM_CYVSCROLL:
-    case SM_CXHSCROLL:
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 17;
-    case SM_CYCAPTION: return 23;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
-    case SM_CXICON:
-    case SM_CYICON:
-    case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return 20;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CXDRAG:
-    case SM_CYDRAG: return 4;
-    default: return 0;
+        case SM_CXSCREEN:
+        case SM_CXFULLSCREEN:
+        case SM_CYSCREEN:
+        case SM_CYFULLSCREEN: {
+            int w = 1280, h = 1024;
+            if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                if (QScreen* s = app->primaryScreen()) {
+                    w = s->geometry().width();
+                    h = s->geometry().height();
+                }
+            if (nIndex == SM_CXSCREEN || nIndex == SM_CXFULLSCREEN) return w;
+            return nIndex == SM_CYFULLSCREEN ? h - 20 : h;
+        }
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+        case SM_CYVSCROLL:
+        case SM_CXHSCROLL:
+        case SM_CYVTHUMB:
+        case SM_CXHTHUMB:
+            return 17;
+        case SM_CYCAPTION:
+            return 23;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
+        case SM_CXICON:
+        case SM_CYICON:
+        case SM_CXCURSOR:
+        case SM_CYCURSOR:
+            return 32;
+        case SM_CYMENU:
+            return 20;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CXSMICON:
+        case SM_CYSMICON:
+            return 16;
+        case SM_CXDRAG:
+        case SM_CYDRAG:
+            return 4;
+        default:
+            return 0;
     }
 }

@@ -49,18 +49,18 @@ constexpr UINT VK_F10 = 0x79;
 constexpr UINT VK_F24 = 0x87;
 constexpr UINT VK_NUMLOCK = 0x90;
 constexpr UINT VK_SCROLL = 0x91;
-constexpr UINT VK_OEM_1 = 0xBA;       // ':' on a Japanese layout
-constexpr UINT VK_OEM_PLUS = 0xBB;    // ';'
+constexpr UINT VK_OEM_1 = 0xBA;     // ':' on a Japanese layout
+constexpr UINT VK_OEM_PLUS = 0xBB;  // ';'
 constexpr UINT VK_OEM_COMMA = 0xBC;
 constexpr UINT VK_OEM_MINUS = 0xBD;
 constexpr UINT VK_OEM_PERIOD = 0xBE;
-constexpr UINT VK_OEM_2 = 0xBF;       // '/'
-constexpr UINT VK_OEM_3 = 0xC0;       // '@' on a Japanese layout (VK 192)
-constexpr UINT VK_OEM_4 = 0xDB;       // '['
-constexpr UINT VK_OEM_5 = 0xDC;       // '\' and the yen sign
-constexpr UINT VK_OEM_6 = 0xDD;       // ']'
-constexpr UINT VK_OEM_7 = 0xDE;       // '^'
-constexpr UINT VK_OEM_102 = 0xE2;     // '\' and '_'
+constexpr UINT VK_OEM_2 = 0xBF;    // '/'
+constexpr UINT VK_OEM_3 = 0xC0;    // '@' on a Japanese layout (VK 192)
+constexpr UINT VK_OEM_4 = 0xDB;    // '['
+constexpr UINT VK_OEM_5 = 0xDC;    // '\' and the yen sign
+constexpr UINT VK_OEM_6 = 0xDD;    // ']'
+constexpr UINT VK_OEM_7 = 0xDE;    // '^'
+constexpr UINT VK_OEM_102 = 0xE2;  // '\' and '_'
 
 // The state of a key as the last key and mouse events left it: the high bit (0x8000 as a SHORT,
 // negative) while it is down, bit 0 toggled at each press.

@@ -162,7 +162,7 @@ constexpr int MM_ANISOTROPIC = 8;
 constexpr int MulDiv(int a, int b, int c) {
     if (c == 0) return -1;
     const long long p = static_cast<long long>(a) * b;
-    const long long q = (p >= 0) == (c > 0) ? (p + (c > 0 ? c : -c) / 2) / c
-                                            : (p - (c > 0 ? c : -c) / 2) / c;
+    const long long q =
+        (p >= 0) == (c > 0) ? (p + (c > 0 ? c : -c) / 2) / c : (p - (c > 0 ? c : -c) / 2) / c;
     return static_cast<int>(q);
 }

@@ -67,13 +67,12 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     if (!st) return nullptr;
     if (st->permanent) return st->permanent;
     if (!st->temporary) {
-        st->temporary.reset(NewObjectOfKind(st->kind));
+        st->temporary.reset(NewObjectOfKind(st->kind, st->widget));
         st->temporary->m_hWnd = hWnd;
     }
     return st->temporary.get();
 }
 
-void CWnd::BindTo(HWND hWnd) { m_hWnd = hWnd; }
 
 // ---------------------------------------------------------------------------------------------
 // Creation and destruction.
@@ -133,7 +132,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (!m_hWnd) return FALSE;
     CRect client;
     GetClientRect(&client);
-    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
+    SendMessage(WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
     if (m_hWnd && (cs.style & WS_VISIBLE)) w->show();
     return m_hWnd != nullptr;
 }
@@ -169,7 +169,6 @@ BOOL CWnd::DestroyWindow() {
     }
     for (auto& [id, timer] : st->timers) delete timer;
     st->timers.clear();
-    if (WndCurrentMessage* cur = CurrentMessage()) (void)cur;
     st->permanent = nullptr;
     m_hWnd = nullptr;
     w->hide();
@@ -237,7 +236,8 @@ DWORD CWnd::GetStyle() const {
     WndState* st = WndState::Of(m_hWnd);
     if (!st) return 0;
     DWORD s = st->style & ~(WS_VISIBLE | WS_DISABLED);
-    if (st->widget->isVisibleTo(st->widget->parentWidget()) || (st->widget->isWindow() && st->widget->isVisible()))
+    if (st->widget->isVisibleTo(st->widget->parentWidget()) ||
+        (st->widget->isWindow() && st->widget->isVisible()))
         s |= WS_VISIBLE;
     if (!st->widget->isEnabled()) s |= WS_DISABLED;
     return s;
@@ -258,19 +258,21 @@ BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT) {
 // ---------------------------------------------------------------------------------------------
 // Text and font.
 
-void CWnd::SetWindowText(LPCTSTR s) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s ? s : "")); }
+void CWnd::SetWindowText(LPCTSTR s) {
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s ? s : ""));
+}
 
 void CWnd::GetWindowText(CString& rString) const {
     const int n = const_cast<CWnd*>(this)->GetWindowTextLength();
     char* buf = rString.GetBuffer(n + 1);
-    const int got = static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXT, static_cast<WPARAM>(n + 1),
-                                                                          reinterpret_cast<LPARAM>(buf)));
+    const int got = static_cast<int>(const_cast<CWnd*>(this)->SendMessage(
+        WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(buf)));
     rString.ReleaseBuffer(got);
 }
 
 int CWnd::GetWindowText(LPTSTR buf, int nMaxCount) const {
-    return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                                                 reinterpret_cast<LPARAM>(buf)));
+    return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(
+        WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(buf)));
 }
 
 int CWnd::GetWindowTextLength() const {
@@ -336,7 +338,8 @@ CWnd* CWnd::GetDlgItem(int nID) const {
     // A breadth-first search of the registered descendants that belong to this window.
     for (QWidget* child : w->findChildren<QWidget*>()) {
         WndState* st = WndState::Of(child);
-        if (st && static_cast<int>(st->id) == nID && !st->destroying && ParentStateOf(child) == WndState::Of(w))
+        if (st && static_cast<int>(st->id) == nID && !st->destroying &&
+            ParentStateOf(child) == WndState::Of(w))
             return FromHandle(HandleOf(child));
     }
     return nullptr;
@@ -360,8 +363,10 @@ int CWnd::GetDlgItemText(int nID, CString& s) const {
 
 void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
     CString s;
-    if (bSigned) s.Format("%d", static_cast<int>(nValue));
-    else s.Format("%u", nValue);
+    if (bSigned)
+        s.Format("%d", static_cast<int>(nValue));
+    else
+        s.Format("%u", nValue);
     SetDlgItemText(nID, s);
 }
 
@@ -387,7 +392,8 @@ UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
 }
 
 void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
-    for (int id = nIDFirstButton; id <= nIDLastButton; ++id) CheckDlgButton(id, id == nIDCheckButton ? 1 : 0);
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+        CheckDlgButton(id, id == nIDCheckButton ? 1 : 0);
 }
 
 int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) {
@@ -461,7 +467,9 @@ void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT pts, UINT n) const {
     }
 }
 
-void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT r) const { MapWindowPoints(pwndTo, reinterpret_cast<LPPOINT>(r), 2); }
+void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT r) const {
+    MapWindowPoints(pwndTo, reinterpret_cast<LPPOINT>(r), 2);
+}
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     QWidget* w = GetWidget();
@@ -499,8 +507,10 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
         MoveWindow(&r, !(nFlags & SWP_NOREDRAW));
     }
     if (!(nFlags & SWP_NOZORDER)) {
-        if (pWndInsertAfter == &wndTop) w->raise();
-        else if (pWndInsertAfter == &wndBottom) w->lower();
+        if (pWndInsertAfter == &wndTop)
+            w->raise();
+        else if (pWndInsertAfter == &wndBottom)
+            w->lower();
     }
     if (nFlags & SWP_SHOWWINDOW) w->show();
     if (nFlags & SWP_HIDEWINDOW) w->hide();
@@ -512,13 +522,23 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     if (!w) return FALSE;
     const BOOL was = w->isVisibleTo(w->parentWidget()) ? TRUE : FALSE;
     switch (nCmdShow) {
-    case SW_HIDE: w->hide(); break;
-    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: w->showMinimized(); break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL: w->isWindow() ? w->showNormal() : w->show(); break;
-    default: w->show(); break;
+        case SW_HIDE:
+            w->hide();
+            break;
+        case SW_SHOWMAXIMIZED:
+            w->showMaximized();
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+            w->showMinimized();
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            w->isWindow() ? w->showNormal() : w->show();
+            break;
+        default:
+            w->show();
+            break;
     }
     return was;
 }
@@ -574,8 +594,10 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     }
     const QSize size = w->isWindow() ? w->frameGeometry().size() : w->size();
     QPoint tl = area.center() - QPoint(size.width() / 2, size.height() / 2);
-    if (w->isWindow()) w->move(tl);
-    else w->move(w->parentWidget()->mapFromGlobal(tl));
+    if (w->isWindow())
+        w->move(tl);
+    else
+        w->move(w->parentWidget()->mapFromGlobal(tl));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -601,7 +623,8 @@ CWnd* CWnd::SetCapture() {
     CWnd* old = GetCapture();
     QWidget* w = GetWidget();
     if (!w) return old;
-    if (old && old != this) old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
+    if (old && old != this)
+        old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
     g_capture = w;
     w->grabMouse();
     return old;

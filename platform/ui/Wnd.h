@@ -14,7 +14,7 @@ class CRgn;
 
 // The kinds of window the layer creates by class name.
 enum class WndKind {
-    Custom,     // no class: a plain window that paints itself
+    Custom,  // no class: a plain window that paints itself
     Static,
     Edit,
     Button,
@@ -25,7 +25,7 @@ enum class WndKind {
     Spin,
     ListView,
     Dialog,
-    Other,      // a widget the layer does not know (inside a common dialog, say)
+    Other,  // a widget the layer does not know (inside a common dialog, say)
 };
 
 class CWnd : public CCmdTarget {
@@ -41,8 +41,8 @@ public:
 
     // Creation by class name: "STATIC", "EDIT", "BUTTON", "COMBOBOX", "LISTBOX", "SCROLLBAR",
     // "msctls_progress32", "msctls_updown32", "SysListView32", or none for a window of its own.
-    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                        CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
+    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                        const RECT& rect, CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
     BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                   const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
@@ -131,7 +131,8 @@ public:
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     // Moves the window's image and invalidates what was uncovered.
-    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr);
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr,
+                      LPCRECT lpClipRect = nullptr);
     // A device for measuring in the window's font (drawing goes through paint handlers).
     CDC* GetDC();
     int ReleaseDC(CDC* pDC);
@@ -161,7 +162,8 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                                  BOOL bDeep = TRUE);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // What the widget does with a message no handler took.
@@ -184,9 +186,6 @@ public:
     // Owner-drawn controls draw here.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
-
-    // Context menus of the window's own menu (frames).
-    virtual CMenu* GetMenu() const { return nullptr; }
 
     // Default handlers: each passes its message to the widget.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -231,9 +230,6 @@ protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
 
-private:
-    friend class WndBridge;
-    void BindTo(HWND hWnd);
 };
 
 // Win32 functions over windows that the program calls directly.

@@ -29,7 +29,9 @@ void ApplyCtlColor(WndState* st);
 
 namespace {
 
-LPARAM PointParam(QPoint p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
+LPARAM PointParam(QPoint p) {
+    return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y()));
+}
 
 UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     UINT f = 0;
@@ -59,11 +61,20 @@ bool HasPermanent(WndState* st) { return st->permanent != nullptr; }
 // Sends the control notification that goes with a focus change (EN_SETFOCUS and its kin).
 void NotifyFocus(WndState* st, bool gained) {
     switch (st->kind) {
-    case WndKind::Edit: NotifyParent(st, gained ? EN_SETFOCUS : EN_KILLFOCUS); break;
-    case WndKind::ComboBox: NotifyParent(st, gained ? CBN_SETFOCUS : CBN_KILLFOCUS); break;
-    case WndKind::ListBox: NotifyParent(st, gained ? LBN_SETFOCUS : LBN_KILLFOCUS); break;
-    case WndKind::Button: NotifyParent(st, gained ? BN_SETFOCUS : BN_KILLFOCUS); break;
-    default: break;
+        case WndKind::Edit:
+            NotifyParent(st, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+            break;
+        case WndKind::ComboBox:
+            NotifyParent(st, gained ? CBN_SETFOCUS : CBN_KILLFOCUS);
+            break;
+        case WndKind::ListBox:
+            NotifyParent(st, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+            break;
+        case WndKind::Button:
+            NotifyParent(st, gained ? BN_SETFOCUS : BN_KILLFOCUS);
+            break;
+        default:
+            break;
     }
 }
 
@@ -90,7 +101,8 @@ bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
     }
     QPointer<WndState> guard(st);
     if (HasPermanent(st)) {
-        DispatchToWindow(st, gained ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<WPARAM>(other), 0, e, o);
+        DispatchToWindow(st, gained ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<WPARAM>(other),
+                         0, e, o);
     } else {
         o->event(e);
     }
@@ -104,23 +116,33 @@ bool HandleMouse(WndState* st, QObject* o, QMouseEvent* me) {
     UINT msg = 0;
     const Qt::MouseButton b = me->button();
     switch (me->type()) {
-    case QEvent::MouseButtonPress:
-        msg = b == Qt::LeftButton ? WM_LBUTTONDOWN : b == Qt::RightButton ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-        break;
-    case QEvent::MouseButtonRelease:
-        msg = b == Qt::LeftButton ? WM_LBUTTONUP : b == Qt::RightButton ? WM_RBUTTONUP : WM_MBUTTONUP;
-        break;
-    case QEvent::MouseButtonDblClick:
-        msg = b == Qt::LeftButton ? WM_LBUTTONDBLCLK : b == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
-        break;
-    case QEvent::MouseMove: msg = WM_MOUSEMOVE; break;
-    default: return false;
+        case QEvent::MouseButtonPress:
+            msg = b == Qt::LeftButton    ? WM_LBUTTONDOWN
+                  : b == Qt::RightButton ? WM_RBUTTONDOWN
+                                         : WM_MBUTTONDOWN;
+            break;
+        case QEvent::MouseButtonRelease:
+            msg = b == Qt::LeftButton    ? WM_LBUTTONUP
+                  : b == Qt::RightButton ? WM_RBUTTONUP
+                                         : WM_MBUTTONUP;
+            break;
+        case QEvent::MouseButtonDblClick:
+            msg = b == Qt::LeftButton    ? WM_LBUTTONDBLCLK
+                  : b == Qt::RightButton ? WM_RBUTTONDBLCLK
+                                         : WM_MBUTTONDBLCLK;
+            break;
+        case QEvent::MouseMove:
+            msg = WM_MOUSEMOVE;
+            break;
+        default:
+            return false;
     }
     if (b == Qt::LeftButton) NoteKeyEvent(VK_LBUTTON, me->type() != QEvent::MouseButtonRelease);
     if (b == Qt::RightButton) NoteKeyEvent(VK_RBUTTON, me->type() != QEvent::MouseButtonRelease);
     QPointer<WndState> guard(st);
     if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
-        DispatchToWindow(st, WM_SETCURSOR, reinterpret_cast<WPARAM>(CWnd::HandleOf(st->widget)), MAKELPARAM(HTCLIENT, static_cast<WORD>(msg)));
+        DispatchToWindow(st, WM_SETCURSOR, reinterpret_cast<WPARAM>(CWnd::HandleOf(st->widget)),
+                         MAKELPARAM(HTCLIENT, static_cast<WORD>(msg)));
     if (!guard) return true;
     DispatchToWindow(st, msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p), me, o);
     return true;
@@ -216,63 +238,73 @@ public:
         WndState* st = WndState::OwnerOf(o);
         if (!st || st->destroying) return false;
         switch (e->type()) {
-        case QEvent::FocusIn: return HandleFocus(st, o, e, true);
-        case QEvent::FocusOut: return HandleFocus(st, o, e, false);
-        case QEvent::Paint: ApplyCtlColor(st); break;
-        default: break;
+            case QEvent::FocusIn:
+                return HandleFocus(st, o, e, true);
+            case QEvent::FocusOut:
+                return HandleFocus(st, o, e, false);
+            case QEvent::Paint:
+                ApplyCtlColor(st);
+                break;
+            default:
+                break;
         }
         if (!HasPermanent(st)) return false;
         switch (e->type()) {
-        case QEvent::Paint: {
-            if (o != st->widget && qobject_cast<QWidget*>(o) != st->widget) {
-                // A scroll area's viewport paints for its control.
+            case QEvent::Paint: {
+                st->invalid = QRegion();
+                DispatchToWindow(st, WM_PAINT, 0, 0, e, o);
+                return true;
             }
-            st->invalid = QRegion();
-            DispatchToWindow(st, WM_PAINT, 0, 0, e, o);
-            return true;
-        }
-        case QEvent::Resize: {
-            if (o != st->widget) return false;
-            o->event(e);
-            CRect r;
-            st->permanent->GetClientRect(&r);
-            DispatchToWindow(st, WM_SIZE, st->widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                             MAKELPARAM(static_cast<WORD>(r.Width()), static_cast<WORD>(r.Height())));
-            return true;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove: return HandleMouse(st, o, static_cast<QMouseEvent*>(e));
-        case QEvent::Wheel: return HandleWheel(st, o, static_cast<QWheelEvent*>(e));
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (o != st->widget) return false;
-            return HandleKey(st, o, static_cast<QKeyEvent*>(e));
-        case QEvent::InputMethod:
-            if (o != st->widget) return false;
-            return HandleInputMethod(st, o, static_cast<QInputMethodEvent*>(e));
-        case QEvent::ContextMenu: {
-            // The mouse's context menu comes from the right button's release, as on Windows.
-            auto* ce = static_cast<QContextMenuEvent*>(e);
-            if (ce->reason() == QContextMenuEvent::Mouse) return true;
-            DispatchToWindow(st, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(CWnd::HandleOf(st->widget)),
-                             MAKELPARAM(0xFFFF, 0xFFFF));
-            return true;
-        }
-        case QEvent::Close:
-            if (o != st->widget) return false;
-            e->ignore();
-            DispatchToWindow(st, WM_CLOSE, 0, 0);
-            return true;
-        default: return false;
+            case QEvent::Resize: {
+                if (o != st->widget) return false;
+                o->event(e);
+                CRect r;
+                st->permanent->GetClientRect(&r);
+                DispatchToWindow(
+                    st, WM_SIZE, st->widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                    MAKELPARAM(static_cast<WORD>(r.Width()), static_cast<WORD>(r.Height())));
+                return true;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+                return HandleMouse(st, o, static_cast<QMouseEvent*>(e));
+            case QEvent::Wheel:
+                return HandleWheel(st, o, static_cast<QWheelEvent*>(e));
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (o != st->widget) return false;
+                return HandleKey(st, o, static_cast<QKeyEvent*>(e));
+            case QEvent::InputMethod:
+                if (o != st->widget) return false;
+                return HandleInputMethod(st, o, static_cast<QInputMethodEvent*>(e));
+            case QEvent::ContextMenu: {
+                // The mouse's context menu comes from the right button's release, as on Windows.
+                auto* ce = static_cast<QContextMenuEvent*>(e);
+                if (ce->reason() == QContextMenuEvent::Mouse) return true;
+                DispatchToWindow(st, WM_CONTEXTMENU,
+                                 reinterpret_cast<WPARAM>(CWnd::HandleOf(st->widget)),
+                                 MAKELPARAM(0xFFFF, 0xFFFF));
+                return true;
+            }
+            case QEvent::Close:
+                if (o != st->widget) return false;
+                e->ignore();
+                DispatchToWindow(st, WM_CLOSE, 0, 0);
+                return true;
+            default:
+                return false;
         }
     }
 };
 
 namespace {
 WndEventFilter* Filter() {
-    static WndEventFilter* filter = new WndEventFilter;
+    static QPointer<WndEventFilter> filter;
+    if (!filter) filter = new WndEventFilter;
+    if (!filter->parent() && QCoreApplication::instance())
+        filter->setParent(QCoreApplication::instance());
     return filter;
 }
 }  // namespace
@@ -344,7 +376,9 @@ public:
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         // Only where the key starts: a key that a child ignores travels on to its parents.
         QWidget* focus = QApplication::focusWidget();
-        if (focus ? o != focus : !(qobject_cast<QWidget*>(o) && static_cast<QWidget*>(o)->isWindow())) return false;
+        if (focus ? o != focus
+                  : !(qobject_cast<QWidget*>(o) && static_cast<QWidget*>(o)->isWindow()))
+            return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::ShortcutOverride) {
             const BOOL done = PreTranslateKey(o, ke);
@@ -352,7 +386,8 @@ public:
             if (done) e->accept();
             return done != FALSE;
         }
-        if (seen.valid && seen.key == ke->key() && seen.mods == ke->modifiers() && seen.text == ke->text()) {
+        if (seen.valid && seen.key == ke->key() && seen.mods == ke->modifiers() &&
+            seen.text == ke->text()) {
             seen.valid = false;
             return seen.consumed;
         }
@@ -361,10 +396,12 @@ public:
 };
 
 void InstallAppFilter() {
-    static bool installed = false;
-    if (installed || !QCoreApplication::instance()) return;
-    installed = true;
-    QCoreApplication::instance()->installEventFilter(new KeyPreFilter);
+    // Owned by the application object, which deletes it at the end.
+    static QPointer<KeyPreFilter> filter;
+    if (filter || !QCoreApplication::instance()) return;
+    filter = new KeyPreFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
 }  // namespace
@@ -376,14 +413,16 @@ void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { AppHook() = std::move
 void HookWidget(WndState* st) {
     InstallAppFilter();
     st->widget->installEventFilter(Filter());
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(st->widget)) area->viewport()->installEventFilter(Filter());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(st->widget))
+        area->viewport()->installEventFilter(Filter());
     ConnectNotifications(st);
 }
 
 void NotifyParent(WndState* st, UINT code) {
     WndState* parent = ParentWindowState(st->widget);
     if (!parent || parent->destroying) return;
-    DispatchToWindow(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(st->id), static_cast<WORD>(code)),
+    DispatchToWindow(parent, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(st->id), static_cast<WORD>(code)),
                      reinterpret_cast<LPARAM>(CWnd::HandleOf(st->widget)));
 }
 
@@ -427,7 +466,9 @@ public:
 };
 
 PostedDispatcher* Dispatcher() {
-    static PostedDispatcher* d = new PostedDispatcher;
+    static QPointer<PostedDispatcher> d;
+    if (!d) d = new PostedDispatcher;
+    if (!d->parent() && QCoreApplication::instance()) d->setParent(QCoreApplication::instance());
     return d;
 }
 
@@ -459,7 +500,8 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
         timer = new QTimer;
         QPointer<QWidget> w = st->widget;
         QObject::connect(timer, &QTimer::timeout, [w, nIDEvent] {
-            if (WndState* s = WndState::Of(w.data()); s && !s->destroying) DispatchToWindow(s, WM_TIMER, nIDEvent, 0);
+            if (WndState* s = WndState::Of(w.data()); s && !s->destroying)
+                DispatchToWindow(s, WM_TIMER, nIDEvent, 0);
         });
     }
     timer->start(static_cast<int>(nElapse));

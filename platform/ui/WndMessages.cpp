@@ -14,7 +14,8 @@ CWnd* AfxWndFromParam(WPARAM w) { return CWnd::FromHandle(reinterpret_cast<HWND>
 CWnd* AfxWndFromLParam(LPARAM l) { return CWnd::FromHandle(reinterpret_cast<HWND>(l)); }
 CDC* AfxDcFromParam(WPARAM w) { return CDC::FromHandle(reinterpret_cast<HDC>(w)); }
 CPoint AfxPointFromLParam(LPARAM l) {
-    return CPoint(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(l))), static_cast<short>(HIWORD(static_cast<DWORD_PTR>(l))));
+    return CPoint(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(l))),
+                  static_cast<short>(HIWORD(static_cast<DWORD_PTR>(l))));
 }
 
 const AFX_MSGMAP* CWnd::GetThisMessageMap() {
@@ -49,7 +50,8 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
     return result;
 }
 
@@ -109,7 +111,8 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (!hdr) return FALSE;
     if (CWnd* child = FromHandlePermanent(hdr->hwndFrom))
         if (child->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
-    const AFX_MSGMAP_ENTRY* e = FindEntry(WM_NOTIFY, hdr->code, static_cast<UINT>(hdr->idFrom), AfxKindNotify);
+    const AFX_MSGMAP_ENTRY* e =
+        FindEntry(WM_NOTIFY, hdr->code, static_cast<UINT>(hdr->idFrom), AfxKindNotify);
     if (!e) return FALSE;
     AfxMessage m{WM_NOTIFY, wParam, lParam, 0, static_cast<UINT>(hdr->idFrom), hdr->code, nullptr};
     CallEntry(e, m);
@@ -138,9 +141,15 @@ HBRUSH CWnd::SendCtlColor(CDC* pDC, UINT nCtlColor) {
     // The control's own reflected handler answers first, as the class library reflects it.
     WndState* st = WndState::Of(m_hWnd);
     if (st && st->permanent) {
-        if (const AFX_MSGMAP_ENTRY* e = st->permanent->FindEntry(WM_CTLCOLORSTATIC, 0, 0, AfxKindReflectColor)) {
-            AfxMessage m{WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(pDC->m_hDC), reinterpret_cast<LPARAM>(m_hWnd),
-                         0, nCtlColor, 0, nullptr};
+        if (const AFX_MSGMAP_ENTRY* e =
+                st->permanent->FindEntry(WM_CTLCOLORSTATIC, 0, 0, AfxKindReflectColor)) {
+            AfxMessage m{WM_CTLCOLORSTATIC,
+                         reinterpret_cast<WPARAM>(pDC->m_hDC),
+                         reinterpret_cast<LPARAM>(m_hWnd),
+                         0,
+                         nCtlColor,
+                         0,
+                         nullptr};
             st->permanent->CallEntry(e, m);
             if (m.result) return reinterpret_cast<HBRUSH>(m.result);
         }

@@ -31,15 +31,16 @@ void CWnd::InvalidateRect(LPCRECT r, BOOL bErase) {
     if (!st) return;
     const QRect q = r ? ToQRect(*r) : st->widget->rect();
     st->invalid += q;
-    if (bErase) st->eraseNeeded = true;
     st->widget->update(q);
 }
 
 void CWnd::ValidateRect(LPCRECT r) {
     WndState* st = WndState::Of(m_hWnd);
     if (!st) return;
-    if (r) st->invalid -= ToQRect(*r);
-    else st->invalid = QRegion();
+    if (r)
+        st->invalid -= ToQRect(*r);
+    else
+        st->invalid = QRegion();
 }
 
 void CWnd::UpdateWindow() {
@@ -77,9 +78,12 @@ void CWnd::ScrollWindow(int dx, int dy, LPCRECT lpRect, LPCRECT lpClipRect) {
     // What was waiting to be painted moves with the image.
     if (!st->invalid.isEmpty()) st->invalid.translate(dx, dy);
     QRect area = lpRect ? ToQRect(*lpRect) : QRect();
-    if (lpClipRect) area = area.isNull() ? ToQRect(*lpClipRect) : area.intersected(ToQRect(*lpClipRect));
-    if (area.isNull()) st->widget->scroll(dx, dy);
-    else st->widget->scroll(dx, dy, area);
+    if (lpClipRect)
+        area = area.isNull() ? ToQRect(*lpClipRect) : area.intersected(ToQRect(*lpClipRect));
+    if (area.isNull())
+        st->widget->scroll(dx, dy);
+    else
+        st->widget->scroll(dx, dy, area);
     // The uncovered strip waits for the next paint.
     const QRect full = area.isNull() ? st->widget->rect() : area;
     QRegion exposed(full);
@@ -105,7 +109,8 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     m_ps = PAINTSTRUCT{m_hDC, FALSE, RECT{0, 0, 0, 0}};
     WndState* st = pWnd ? WndState::Of(pWnd->m_hWnd) : nullptr;
     WndCurrentMessage* cur = CurrentMessage();
-    if (!st || !cur || cur->state != st || !cur->event || cur->event->type() != QEvent::Paint) return;
+    if (!st || !cur || cur->state != st || !cur->event || cur->event->type() != QEvent::Paint)
+        return;
     cur->forwarded = true;
     auto* pe = static_cast<QPaintEvent*>(cur->event);
     auto* target = qobject_cast<QWidget*>(cur->receiver);
@@ -117,7 +122,6 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     m_ps.fErase = TRUE;
     st->invalid = QRegion();
     if (st->kind == WndKind::Custom) {
-        st->eraseNeeded = false;
         if (!pWnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_hDC))) m_ps.fErase = TRUE;
     }
 }
@@ -134,14 +138,29 @@ QCursor* CursorOf(int id) {
     if (!c) {
         Qt::CursorShape shape = Qt::ArrowCursor;
         switch (id) {
-        case IDC_IBEAM: shape = Qt::IBeamCursor; break;
-        case IDC_WAIT: shape = Qt::WaitCursor; break;
-        case IDC_CROSS: shape = Qt::CrossCursor; break;
-        case IDC_SIZEWE: shape = Qt::SizeHorCursor; break;
-        case IDC_SIZENS: shape = Qt::SizeVerCursor; break;
-        case IDC_SIZEALL: shape = Qt::SizeAllCursor; break;
-        case IDC_HAND: shape = Qt::PointingHandCursor; break;
-        default: break;
+            case IDC_IBEAM:
+                shape = Qt::IBeamCursor;
+                break;
+            case IDC_WAIT:
+                shape = Qt::WaitCursor;
+                break;
+            case IDC_CROSS:
+                shape = Qt::CrossCursor;
+                break;
+            case IDC_SIZEWE:
+                shape = Qt::SizeHorCursor;
+                break;
+            case IDC_SIZENS:
+                shape = Qt::SizeVerCursor;
+                break;
+            case IDC_SIZEALL:
+                shape = Qt::SizeAllCursor;
+                break;
+            case IDC_HAND:
+                shape = Qt::PointingHandCursor;
+                break;
+            default:
+                break;
         }
         c = new QCursor(shape);
     }
@@ -160,8 +179,10 @@ HCURSOR SetCursor(HCURSOR hCursor) {
     if (WndCurrentMessage* cur = CurrentMessage()) w = cur->state->widget;
     if (!w) w = QApplication::widgetAt(QCursor::pos());
     if (w) {
-        if (hCursor) w->setCursor(*reinterpret_cast<QCursor*>(hCursor));
-        else w->setCursor(Qt::BlankCursor);
+        if (hCursor)
+            w->setCursor(*reinterpret_cast<QCursor*>(hCursor));
+        else
+            w->setCursor(Qt::BlankCursor);
         if (WndState* st = WndState::Of(w)) st->cursorSet = true;
     }
     return old;

@@ -31,19 +31,35 @@ QScrollBar* EnsureBar(WndState* st, int bar) {
     QObject::connect(b, &QAbstractSlider::actionTriggered, st, [st, b, bar, msg](int action) {
         UINT code = SB_ENDSCROLL;
         switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-        default: return;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = SB_TOP;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = SB_BOTTOM;
+                break;
+            case QAbstractSlider::SliderMove:
+                code = SB_THUMBTRACK;
+                break;
+            default:
+                return;
         }
         WndScrollBar& s = st->scroll[bar];
         s.trackPos = b->sliderPosition();
         if (code != SB_THUMBTRACK) b->setSliderPosition(s.pos);
-        DispatchToWindow(st, msg, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(s.trackPos)), 0);
+        DispatchToWindow(st, msg,
+                         MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(s.trackPos)), 0);
     });
     QObject::connect(b, &QAbstractSlider::sliderReleased, st, [st, b, bar, msg] {
         WndScrollBar& s = st->scroll[bar];
@@ -67,7 +83,8 @@ void Show(WndState* st, int bar, bool show) {
     if (st->permanent) {
         CRect r;
         st->permanent->GetClientRect(&r);
-        DispatchToWindow(st, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(r.Width()), static_cast<WORD>(r.Height())));
+        DispatchToWindow(st, WM_SIZE, SIZE_RESTORED,
+                         MAKELPARAM(static_cast<WORD>(r.Width()), static_cast<WORD>(r.Height())));
     }
 }
 
@@ -83,7 +100,8 @@ void Sync(WndState* st, int bar, bool disableNoScroll) {
         b->setSingleStep(1);
         b->setValue(sb.pos);
     }
-    const bool needed = sb.max > sb.min && (sb.page == 0 || static_cast<int>(sb.page) <= sb.max - sb.min);
+    const bool needed =
+        sb.max > sb.min && (sb.page == 0 || static_cast<int>(sb.page) <= sb.max - sb.min);
     if (disableNoScroll) {
         b->setEnabled(needed);
         Show(st, bar, true);

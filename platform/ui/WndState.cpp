@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "CmdTarget.h"
+#include "GdiData.h"
 #include "SysColors.h"
 
 namespace {
@@ -28,6 +29,7 @@ WndState::WndState(QWidget* w, UINT nID, WndKind k)
 
 WndState::~WndState() {
     for (auto& [id, timer] : timers) delete timer;
+    GdiRelease(font);
     Registry().erase(widget);
     if (permanent) {
         // The widget went away under its object (a parent destroyed it): the object forgets it.
@@ -58,7 +60,8 @@ WndState* WndState::OwnerOf(QObject* o) {
 
 WndCurrentMessage* CurrentMessage() { return Current(); }
 
-LRESULT DispatchToWindow(WndState* st, UINT message, WPARAM wParam, LPARAM lParam, QEvent* ev, QObject* receiver) {
+LRESULT DispatchToWindow(WndState* st, UINT message, WPARAM wParam, LPARAM lParam, QEvent* ev,
+                         QObject* receiver) {
     CWnd* wnd = st->permanent ? st->permanent : CWnd::FromHandle(CWnd::HandleOf(st->widget));
     if (!wnd) return 0;
     QPointer<WndState> guard(st);
@@ -88,8 +91,10 @@ LRESULT DispatchToWindow(WndState* st, UINT message, WPARAM wParam, LPARAM lPara
         --guard->depth;
         if (guard->depth == 0 && guard->destroyPending) {
             guard->destroyPending = false;
-            if (guard->permanent) guard->permanent->DestroyWindow();
-            else guard->widget->deleteLater();
+            if (guard->permanent)
+                guard->permanent->DestroyWindow();
+            else
+                guard->widget->deleteLater();
         }
     }
     return result;

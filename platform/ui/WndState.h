@@ -45,11 +45,10 @@ public:
     HFONT font = nullptr;
     COLORREF background;
     QRegion invalid;
-    bool eraseNeeded = false;
     std::map<UINT_PTR, QTimer*> timers;
     WndScrollBar scroll[2];
     int wheelRest = 0;
-    int depth = 0;            // handlers of this window running now
+    int depth = 0;  // handlers of this window running now
     bool destroyPending = false;
     bool destroying = false;
     // Edits.
@@ -57,7 +56,7 @@ public:
     bool settingText = false;
     int pendingLead = -1;
     bool suppressContextMenu = false;
-    CString text;       // the window text of kinds that do not hold it themselves
+    CString text;  // the window text of kinds that do not hold it themselves
     bool cursorSet = false;
     int modalDisabled = 0;  // modal dialogs above this window (input is blocked by modality)
 };
@@ -65,8 +64,8 @@ public:
 // The message being handled, for Default() and GetCurrentMessage().
 struct WndCurrentMessage {
     MSG msg;
-    QEvent* event;        // the toolkit event it came from, or null
-    QObject* receiver;    // the widget (or viewport) the event was for
+    QEvent* event;      // the toolkit event it came from, or null
+    QObject* receiver;  // the widget (or viewport) the event was for
     WndState* state;
     bool forwarded;
     WndCurrentMessage* outer;
@@ -74,8 +73,8 @@ struct WndCurrentMessage {
 WndCurrentMessage* CurrentMessage();
 
 // Calls a window's WindowProc with the depth counted and exceptions stopped.
-LRESULT DispatchToWindow(WndState* st, UINT message, WPARAM wParam, LPARAM lParam, QEvent* ev = nullptr,
-                         QObject* receiver = nullptr);
+LRESULT DispatchToWindow(WndState* st, UINT message, WPARAM wParam, LPARAM lParam,
+                         QEvent* ev = nullptr, QObject* receiver = nullptr);
 // Handlers running anywhere (widgets are deleted later while this is not 0).
 int& DispatchNesting();
 // The registered window a widget belongs to (group boxes are no parents).

@@ -18,7 +18,8 @@ QVariant WndWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImCursorRectangle) return QRect(0, 0, 1, fontMetrics().height());
     if (query == Qt::ImEnabled) return true;
     if (query == Qt::ImHints) return static_cast<int>(inputMethodHints());
-    if (query == Qt::ImFont && property("quelt_composition_font").isValid()) return property("quelt_composition_font");
+    if (query == Qt::ImFont && property("quelt_composition_font").isValid())
+        return property("quelt_composition_font");
     return QWidget::inputMethodQuery(query);
 }
 

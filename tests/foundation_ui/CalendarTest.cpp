@@ -35,9 +35,9 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(Host, CWnd)
-    ON_NOTIFY(1, 1200, OnCalendar)
-    ON_NOTIFY(2, 1200, OnCalendar)
-    ON_NOTIFY(-3, 1200, OnCalendar)
+ON_NOTIFY(1, 1200, OnCalendar)
+ON_NOTIFY(2, 1200, OnCalendar)
+ON_NOTIFY(-3, 1200, OnCalendar)
 END_MESSAGE_MAP()
 
 // Today is 15 July 2021 for the whole test.
@@ -49,8 +49,10 @@ struct ClockAtJuly2021 {
 class Calendar : public ClockAtJuly2021, public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 260, 240), nullptr, 0));
-        ASSERT_TRUE(cal.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 240, 220), &host, 1200));
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE,
+                                  CRect(0, 0, 260, 240), nullptr, 0));
+        ASSERT_TRUE(cal.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                               CRect(0, 0, 240, 220), &host, 1200));
         host.codes.clear();
     }
     void TearDown() override {
@@ -95,7 +97,8 @@ TEST_F(Calendar, MonthAndYearStepsClampTheDay) {
         cal.SetDate(c.from);
         host.codes.clear();
         (cal.*c.step)();
-        EXPECT_EQ(cal.m_Date, c.to) << c.to.GetYear() << "/" << c.to.GetMonth() << "/" << c.to.GetDay();
+        EXPECT_EQ(cal.m_Date, c.to)
+            << c.to.GetYear() << "/" << c.to.GetMonth() << "/" << c.to.GetDay();
         EXPECT_EQ(host.codes, (std::vector<int>{2, 1}));  // the month, then the date
     }
 }
@@ -125,7 +128,8 @@ TEST_F(Calendar, ClicksSelectDaysAndBlanksSelectNothing) {
     QTest::mouseClick(cal.GetWidget(), Qt::LeftButton, Qt::NoModifier, between);
     EXPECT_TRUE(host.codes.empty());
     // A grey day of the next month: the month changes.
-    QTest::mouseClick(cal.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(CellPoint(5, 0).x, CellPoint(5, 0).y));
+    QTest::mouseClick(cal.GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(CellPoint(5, 0).x, CellPoint(5, 0).y));
     EXPECT_EQ(cal.m_Date, Day(2021, 8, 1));  // the sixth week begins on 1 August
     EXPECT_EQ(host.codes, (std::vector<int>{2, 1}));
     host.codes.clear();
@@ -135,12 +139,12 @@ TEST_F(Calendar, ClicksSelectDaysAndBlanksSelectNothing) {
 
 TEST_F(Calendar, WheelAndKeys) {
     cal.SetDate(Day(2021, 7, 15));
-    QWheelEvent away(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    QWheelEvent away(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(cal.GetWidget(), &away);
     EXPECT_EQ(cal.m_Date, Day(2021, 7, 8));  // turned away from the user: a week back
-    QWheelEvent towards(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
+    QWheelEvent towards(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(cal.GetWidget(), &towards);
     EXPECT_EQ(cal.m_Date, Day(2021, 7, 15));
 
@@ -151,9 +155,12 @@ TEST_F(Calendar, WheelAndKeys) {
         Qt::KeyboardModifiers mods;
         COleDateTime to;
     } keys[] = {
-        {Qt::Key_Right, Qt::NoModifier, Day(2021, 7, 16)}, {Qt::Key_Left, Qt::NoModifier, Day(2021, 7, 15)},
-        {Qt::Key_Down, Qt::NoModifier, Day(2021, 7, 22)},  {Qt::Key_Up, Qt::NoModifier, Day(2021, 7, 15)},
-        {Qt::Key_PageDown, Qt::NoModifier, Day(2021, 8, 15)}, {Qt::Key_PageUp, Qt::ShiftModifier, Day(2020, 8, 15)},
+        {Qt::Key_Right, Qt::NoModifier, Day(2021, 7, 16)},
+        {Qt::Key_Left, Qt::NoModifier, Day(2021, 7, 15)},
+        {Qt::Key_Down, Qt::NoModifier, Day(2021, 7, 22)},
+        {Qt::Key_Up, Qt::NoModifier, Day(2021, 7, 15)},
+        {Qt::Key_PageDown, Qt::NoModifier, Day(2021, 8, 15)},
+        {Qt::Key_PageUp, Qt::ShiftModifier, Day(2020, 8, 15)},
     };
     for (const auto& k : keys) {
         QTest::keyClick(cal.GetWidget(), k.key, k.mods);
@@ -180,8 +187,9 @@ TEST_F(Calendar, PaintsJuly2021WithItsMovedHolidays) {
         CDC dc(&image);
         cal.Draw(&dc);
     }
-    const QDir out(QDir::current());
-    image.save(out.filePath(QStringLiteral("calendar-2021-07.png")));
+    // For review by eye: the window itself, with its buttons.
+    QDir().mkpath(QStringLiteral("screenshots"));
+    cal.GetWidget()->grab().save(QStringLiteral("screenshots/calendar-2021-07.png"));
     CClientDC mdc(&cal);
     mdc.SelectObject(&cal.m_Font);
     TEXTMETRIC tm{};
@@ -198,7 +206,8 @@ TEST_F(Calendar, PaintsJuly2021WithItsMovedHolidays) {
     };
     const CPoint sel = layout.TextPos(1, 5);  // 2 July, selected
     EXPECT_EQ(image.pixelColor(sel.x - 1, sel.y - 1), QColor(0, 0, 255));
-    EXPECT_TRUE(cellHas(0, 5, [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }));
+    EXPECT_TRUE(
+        cellHas(0, 5, [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }));
     // 15 July is today: framed in red.
     const CPoint today = layout.TextPos(3, 4);
     EXPECT_EQ(image.pixelColor(today.x - 2, today.y), QColor(255, 0, 0));

@@ -45,9 +45,9 @@ TEST_F(Observed, FolderChooserTitleStartAndCancel) {
         bool setPath;
         bool cancel;
     } cases[] = {
-        {"", false, false, true},        // empty title: the default one; nothing preselected
-        {"出力先", false, true, true},   // the path preselected; cancelling keeps it
-        {"", true, true, false},         // the current folder preselected; the choice comes out
+        {"", false, false, true},       // empty title: the default one; nothing preselected
+        {"出力先", false, true, true},  // the path preselected; cancelling keeps it
+        {"", true, true, false},        // the current folder preselected; the choice comes out
     };
     for (const auto& c : cases) {
         CFolderChooser chooser;
@@ -77,7 +77,8 @@ TEST_F(Observed, FolderChooserTitleStartAndCancel) {
 class Links : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE,
+                                 CRect(0, 0, 300, 100), nullptr, 0));
         platform_testing::SetLinkOpener([this](const CString& target) {
             opened.push_back(target);
             return answer;
@@ -94,7 +95,8 @@ protected:
 
 TEST_F(Links, ColourFollowsFailedAndSuccessfulOpens) {
     CStaticLink link;
-    ASSERT_TRUE(link.Create("https://example.org/", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 0, 200, 20), &top, 1001));
+    ASSERT_TRUE(link.Create("https://example.org/", WS_CHILD | WS_VISIBLE | SS_LEFT,
+                            CRect(0, 0, 200, 20), &top, 1001));
     link.GetWidget()->grab();  // paints: the reflected colour request gives blue, underlined
     auto* label = qobject_cast<QLabel*>(link.GetWidget());
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -103,7 +105,7 @@ TEST_F(Links, ColourFollowsFailedAndSuccessfulOpens) {
     const int beeps = platform_testing::BeepCount();
     QTest::mouseClick(link.GetWidget(), Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<CString>{"https://example.org/"});  // its own caption
-    EXPECT_EQ(link.m_color, RGB(0, 0, 255));                         // failed: still blue
+    EXPECT_EQ(link.m_color, RGB(0, 0, 255));                          // failed: still blue
     EXPECT_EQ(platform_testing::BeepCount(), beeps + 1);
 
     answer = 42;
@@ -122,7 +124,8 @@ TEST_F(Links, AnEmptyLabelWithoutLinkDoesNothing) {
     QTest::mouseClick(empty.GetWidget(), Qt::LeftButton);
     EXPECT_TRUE(opened.empty());
     CStaticLink withLink("mailto:someone@example.org");
-    ASSERT_TRUE(withLink.Create(CStringFromUtf8("メール"), WS_CHILD | WS_VISIBLE, CRect(0, 60, 200, 80), &top, 1003));
+    ASSERT_TRUE(withLink.Create(CStringFromUtf8("メール"), WS_CHILD | WS_VISIBLE,
+                                CRect(0, 60, 200, 80), &top, 1003));
     QTest::mouseClick(withLink.GetWidget(), Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<CString>{"mailto:someone@example.org"});
 }
@@ -134,12 +137,13 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(RClickParent, CWnd)
-    ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 TEST(ListCtrlBoxes, RowsCellsAndTheParentsRightClick) {
     RClickParent parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 200),
+                                nullptr, 0));
     CListCtrlBox list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 180), &parent, 1500));
     EXPECT_TRUE(list.GetStyle() & LVS_SINGLESEL);

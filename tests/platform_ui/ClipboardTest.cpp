@@ -34,7 +34,10 @@ TEST(Clipboard, CsvBytesRoundTripBesidePlainText) {
     EXPECT_GE(csv, 0xC000u);
     // A quoted value with the line-break and comma markers and a double-byte character whose
     // trail byte is a backslash.
-    const std::string csvBytes = std::string("\"x\",\"a\x04" "b\x01\x02") + "\x95\x5C" + "\"\n";
+    const std::string csvBytes = std::string(
+                                     "\"x\",\"a\x04"
+                                     "b\x01\x02") +
+                                 "\x95\x5C" + "\"\n";
     const std::string text = CStringFromUtf8("x\tあ\r\n").ToStdString();
     ASSERT_TRUE(OpenClipboard(nullptr));
     ASSERT_TRUE(EmptyClipboard());
@@ -50,7 +53,9 @@ TEST(Clipboard, CsvBytesRoundTripBesidePlainText) {
 }
 
 TEST(Clipboard, PlainTextReadCountsUnmappedCharacters) {
-    QGuiApplication::clipboard()->setText(QString::fromUtf8("a\xF0\x9F\x98\x80" "b\xC3\xA9"));
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8("a\xF0\x9F\x98\x80"
+                          "b\xC3\xA9"));
     EXPECT_EQ(Read(CF_TEXT), "a?b?");
     EXPECT_EQ(LastClipboardUnmappedCount(), 2);
     QGuiApplication::clipboard()->setText(QString::fromUtf8("漢字"));

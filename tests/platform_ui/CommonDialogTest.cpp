@@ -1,6 +1,7 @@
 // The common dialogs, answered through the dialog observer.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-const char* kFilter = "カンマ区切り (*.qcsv;*.csv)|*.qcsv;*.csv|TAB区切り (*.tsv)|*.tsv|すべて (*.*)|*.*||";
+const char* kFilter =
+    "カンマ区切り (*.qcsv;*.csv)|*.qcsv;*.csv|TAB区切り (*.tsv)|*.tsv|すべて (*.*)|*.*||";
 
 class CommonDialogs : public ::testing::Test {
 protected:
@@ -51,9 +53,9 @@ TEST_F(CommonDialogs, ANameWithoutExtensionGetsTheChosenFilters) {
         const char* typed;
         const char* path;
     } cases[] = {
-        {1, "cards", "cards.qcsv"},   // the filter's first pattern
+        {1, "cards", "cards.qcsv"},  // the filter's first pattern
         {2, "cards", "cards.tsv"},
-        {3, "cards", "cards.qcsv"},   // "*.*": the default extension
+        {3, "cards", "cards.qcsv"},  // "*.*": the default extension
         {2, "cards.csv", "cards.csv"},
     };
     for (const auto& c : cases) {
@@ -121,6 +123,8 @@ TEST_F(CommonDialogs, ExtraAreaAndTypeChangeThatRewritesTheName) {
         hadCheckBox = hadCheckBox && d.IsDlgButtonChecked(1120) == 1;
         f.SetFileNameText("list.csv");
         f.SelectFilterIndex(2);
+        QDir().mkpath(QStringLiteral("screenshots"));
+        d.GetWidget()->grab().save(QStringLiteral("screenshots/file-dialog-extra-area.png"));
         d.ClickButton(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
@@ -132,7 +136,8 @@ TEST_F(CommonDialogs, ExtraAreaAndTypeChangeThatRewritesTheName) {
 TEST_F(CommonDialogs, OpenManyFiles) {
     Touch("a.csv");
     Touch("b.csv");
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, CStringFromUtf8(kFilter));
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+                    CStringFromUtf8(kFilter));
     dlg.m_ofn.lpstrInitialDir = folder;
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         static_cast<CFileDialog&>(d).SetFileNameText("\"a.csv\" \"b.csv\"");

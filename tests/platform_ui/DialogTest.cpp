@@ -14,7 +14,8 @@
 namespace {
 
 TEST(DialogLayouts, EveryLayoutLoadsWithItsIds) {
-    const QStringList files = QDir(QStringLiteral(":/dialogs")).entryList(QStringList{QStringLiteral("*.ui")});
+    const QStringList files =
+        QDir(QStringLiteral(":/dialogs")).entryList(QStringList{QStringLiteral("*.ui")});
     ASSERT_FALSE(files.isEmpty());
     for (const QString& f : files) {
         const DialogTemplate t = LoadDialogTemplateFile(QStringLiteral(":/dialogs/") + f, nullptr);
@@ -33,8 +34,8 @@ TEST(DialogLayouts, BadIdsAreRefusedWithAClearError) {
         {"text_id.ui", "is no number"},
     };
     for (const auto& c : cases) {
-        const DialogTemplate t =
-            LoadDialogTemplateFile(QString::fromUtf8(QUELT_FIXTURES "/dialogs/") + QString::fromUtf8(c.file), nullptr);
+        const DialogTemplate t = LoadDialogTemplateFile(
+            QString::fromUtf8(QUELT_FIXTURES "/dialogs/") + QString::fromUtf8(c.file), nullptr);
         EXPECT_EQ(t.form, nullptr) << c.file;
         EXPECT_TRUE(t.error.contains(QString::fromUtf8(c.says))) << t.error.toStdString();
     }
@@ -55,7 +56,8 @@ public:
 class Dialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE,
+                                   CRect(0, 0, 300, 200), nullptr, 0));
     }
     void TearDown() override {
         platform_testing::SetDialogObserver(nullptr);

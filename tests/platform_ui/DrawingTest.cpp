@@ -69,8 +69,10 @@ TEST_F(Drawing, FaceNamesMapWithoutRewritingTheStoredName) {
     const struct {
         const char* face;
         const char* family;
-    } rows[] = {{"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"},
-                {"ＭＳ 明朝", "IPAMincho"},     {"ＭＳ Ｐ明朝", "IPAPMincho"}};
+    } rows[] = {{"ＭＳ ゴシック", "IPAGothic"},
+                {"ＭＳ Ｐゴシック", "IPAPGothic"},
+                {"ＭＳ 明朝", "IPAMincho"},
+                {"ＭＳ Ｐ明朝", "IPAPMincho"}};
     for (const auto& r : rows) {
         const CString face = CStringFromUtf8(r.face);
         EXPECT_STREQ(MapFaceName(face), r.family);
@@ -111,14 +113,15 @@ TEST_F(Drawing, WordBreakAtBlanksKeepsLongWordsWhole) {
         int lines;
         int right;
     } cases[] = {
-        {"abc def", 5 * a, 2, 3 * a},              // breaks at the blank
-        {"abcdefghij", 4 * a, 1, 10 * a},          // one word: never cut
-        {"ab\r\ncd\r\nef", 100, 3, 2 * a},         // line breaks
+        {"abc def", 5 * a, 2, 3 * a},       // breaks at the blank
+        {"abcdefghij", 4 * a, 1, 10 * a},   // one word: never cut
+        {"ab\r\ncd\r\nef", 100, 3, 2 * a},  // line breaks
         {"abc", 100, 1, 3 * a},
     };
     for (const auto& c : cases) {
         CRect r(0, 0, c.width, 0);
-        EXPECT_EQ(dc->DrawText(c.text, -1, &r, DT_WORDBREAK | DT_CALCRECT), c.lines * tm.tmHeight) << c.text;
+        EXPECT_EQ(dc->DrawText(c.text, -1, &r, DT_WORDBREAK | DT_CALCRECT), c.lines * tm.tmHeight)
+            << c.text;
         EXPECT_EQ(r.right, c.right) << c.text;
     }
     // A single line ignores line breaks.

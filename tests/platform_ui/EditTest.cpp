@@ -19,9 +19,11 @@ namespace {
 class Edits : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE,
+                                 CRect(0, 0, 300, 200), nullptr, 0));
         QApplication::setActiveWindow(top.GetWidget());
-        ASSERT_TRUE(single.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, CRect(0, 0, 200, 24), &top, 6000));
+        ASSERT_TRUE(single.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                                  CRect(0, 0, 200, 24), &top, 6000));
         ASSERT_TRUE(multi.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN,
                                  CRect(0, 30, 200, 120), &top, 6001));
     }
@@ -89,7 +91,8 @@ TEST_F(Edits, CharactersCodePage932CannotHoldAreRefusedWithABeep) {
         edit->SetFocus();
         edit->SetSel(2, 2);
         const int beeps = platform_testing::BeepCount();
-        QKeyEvent emoji(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80"));
+        QKeyEvent emoji(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                        QString::fromUtf8("\xF0\x9F\x98\x80"));
         QApplication::sendEvent(edit->GetWidget(), &emoji);
         QInputMethodEvent commit;
         commit.setCommitString(QString::fromUtf8("\xC3\xA9"));  // é
@@ -126,7 +129,8 @@ TEST_F(Edits, TogglingMultiLineRebuildsWithIdTextFontAndPlace) {
 
 TEST_F(Edits, ComboBoxEditChildCanBeSubclassed) {
     CComboBox combo;
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 130, 200, 300), &top, 6002));
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 130, 200, 300), &top, 6002));
     combo.AddString("one");
     combo.AddString("two");
     EXPECT_EQ(combo.GetCount(), 2);

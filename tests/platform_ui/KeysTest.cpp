@@ -22,14 +22,14 @@ TEST(Keys, ToolkitKeysGiveVirtualKeysWithModifiers) {
         {Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier, {'Z', false, true, true}},
         {Qt::Key_F, Qt::AltModifier, {'F', true, false, false}},
         {Qt::Key_5, none, {'5', false, false, false}},
-        {Qt::Key_5, pad, {101, false, false, false}},          // NUMPAD5
-        {Qt::Key_0, pad, {96, false, false, false}},           // NUMPAD0
+        {Qt::Key_5, pad, {101, false, false, false}},  // NUMPAD5
+        {Qt::Key_0, pad, {96, false, false, false}},   // NUMPAD0
         {Qt::Key_Asterisk, pad, {106, false, false, false}},
         {Qt::Key_Plus, pad, {107, false, false, false}},
         {Qt::Key_Minus, pad, {109, false, false, false}},
         {Qt::Key_Slash, pad, {111, false, false, false}},
         {Qt::Key_Minus, none, {VK_OEM_MINUS, false, false, false}},  // not the keypad's
-        {Qt::Key_At, none, {192, false, false, false}},       // '@' of a Japanese layout
+        {Qt::Key_At, none, {192, false, false, false}},              // '@' of a Japanese layout
         {Qt::Key_Return, none, {13, false, false, false}},
         {Qt::Key_Enter, pad, {13, false, false, false}},
         {Qt::Key_Escape, none, {27, false, false, false}},

@@ -13,7 +13,8 @@ namespace {
 class ListBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE,
+                                 CRect(0, 0, 300, 300), nullptr, 0));
         QApplication::setActiveWindow(top.GetWidget());
     }
     void TearDown() override { top.DestroyWindow(); }
@@ -27,15 +28,18 @@ protected:
 
 TEST_F(ListBoxes, ExtendedSelectionByClicksAndKeys) {
     CListBox list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL | LBS_NOTIFY, CRect(0, 0, 200, 280), &top, 300));
-    for (const char* s : {"apple", "Banana", "cherry", "date", "elder", "fig", "grape", "berry", "kiwi", "lime"})
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL | LBS_NOTIFY,
+                            CRect(0, 0, 200, 280), &top, 300));
+    for (const char* s :
+         {"apple", "Banana", "cherry", "date", "elder", "fig", "grape", "berry", "kiwi", "lime"})
         list.AddString(s);
     QWidget* vp = list.GetWidget()->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
     ASSERT_NE(vp, nullptr);
     auto click = [&](int row, Qt::KeyboardModifiers mods) {
         CRect r;
         list.GetItemRect(row, &r);
-        QTest::mouseClick(vp, Qt::LeftButton, mods, QPoint(r.left + 5, r.top + r.Height() / 2 - vp->y()));
+        QTest::mouseClick(vp, Qt::LeftButton, mods,
+                          QPoint(r.left + 5, r.top + r.Height() / 2 - vp->y()));
     };
     click(2, Qt::NoModifier);
     click(5, Qt::ShiftModifier);
@@ -95,15 +99,16 @@ public:
         CDC* dc = CDC::FromHandle(dis->hDC);
         CString text;
         text.Format("row %u", dis->itemID);
-        dc->FillSolidRect(&dis->rcItem, (dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 255, 255));
+        dc->FillSolidRect(&dis->rcItem,
+                          (dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 255, 255));
         dc->TextOut(dis->rcItem.left + 2, dis->rcItem.top, text);
     }
 };
 
 TEST_F(ListBoxes, OwnerDrawnRowsWithoutDataDrawOnlyWhatShows) {
     RowsList list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_EXTENDEDSEL |
-                                LBS_NOINTEGRALHEIGHT,
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NODATA |
+                                LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT,
                             CRect(0, 0, 200, 160), &top, 302));
     list.SetItemHeight(0, 16);
     EXPECT_EQ(list.AddString("x"), LB_ERR);  // no data: only a count
@@ -121,11 +126,13 @@ TEST_F(ListBoxes, OwnerDrawnRowsWithoutDataDrawOnlyWhatShows) {
         EXPECT_EQ(d.itemAction, ODA_DRAWENTIRE);
         EXPECT_EQ(d.CtlType, ODT_LISTBOX);
         EXPECT_EQ(d.CtlID, 302u);
-        EXPECT_EQ(static_cast<bool>(d.itemState & ODS_SELECTED), d.itemID == 999995 || d.itemID == 999996);
+        EXPECT_EQ(static_cast<bool>(d.itemState & ODS_SELECTED),
+                  d.itemID == 999995 || d.itemID == 999996);
         sawSelected = sawSelected || (d.itemState & ODS_SELECTED);
     }
     EXPECT_TRUE(sawSelected);
-    EXPECT_EQ(shot.pixelColor(150, 5 * 16 + 8 + 1), QColor(0, 0, 255));  // row 999995, fifth from the top
+    EXPECT_EQ(shot.pixelColor(150, 5 * 16 + 8 + 1),
+              QColor(0, 0, 255));  // row 999995, fifth from the top
 }
 
 TEST_F(ListBoxes, CheckListRowsToggleBySpace) {

@@ -12,15 +12,18 @@
 namespace {
 
 TEST(Menus, EveryMenuFileLoadsAndBadIdsAreRefused) {
-    for (const QString& f : QDir(QStringLiteral(":/menus")).entryList(QStringList{QStringLiteral("*.json")}))
+    for (const QString& f :
+         QDir(QStringLiteral(":/menus")).entryList(QStringList{QStringLiteral("*.json")}))
         EXPECT_TRUE(CheckMenuFile(QStringLiteral(":/menus/") + f).isEmpty()) << f.toStdString();
     const struct {
         const char* file;
         const char* says;
-    } cases[] = {{"missing_id.json", "has no id"}, {"duplicate_id.json", "57601 is used twice"},
+    } cases[] = {{"missing_id.json", "has no id"},
+                 {"duplicate_id.json", "57601 is used twice"},
                  {"text_id.json", "is no number"}};
     for (const auto& c : cases) {
-        const QString error = CheckMenuFile(QString::fromUtf8(QUELT_FIXTURES "/menus/") + QString::fromUtf8(c.file));
+        const QString error =
+            CheckMenuFile(QString::fromUtf8(QUELT_FIXTURES "/menus/") + QString::fromUtf8(c.file));
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
     }
     CMenu missing;
@@ -45,7 +48,8 @@ TEST(Menus, ReadAndEditByCommandAndByPosition) {
     EXPECT_EQ(text, "CardEdit");
 
     // A key text after a TAB, replaced by command.
-    ASSERT_TRUE(menu.ModifyMenu(57634, MF_BYCOMMAND | MF_STRING, 57634, CStringFromUtf8("コピー(&C)\tCtrl+C")));
+    ASSERT_TRUE(menu.ModifyMenu(57634, MF_BYCOMMAND | MF_STRING, 57634,
+                                CStringFromUtf8("コピー(&C)\tCtrl+C")));
     menu.GetMenuString(57634, text, MF_BYCOMMAND);
     EXPECT_EQ(text, CStringFromUtf8("コピー(&C)\tCtrl+C"));
     EXPECT_EQ(card->GetMenuItemID(3), 57634u);  // same place
@@ -87,7 +91,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CommandWnd, CWnd)
-    ON_COMMAND_RANGE(1, 65535, OnAny)
+ON_COMMAND_RANGE(1, 65535, OnAny)
 END_MESSAGE_MAP()
 
 TEST(Menus, TrackPopupMenuPostsTheChosenCommand) {
@@ -105,7 +109,8 @@ TEST(Menus, TrackPopupMenuPostsTheChosenCommand) {
     EXPECT_TRUE(wnd.commands.empty());  // posted, not sent
     PumpOneMessage();
     EXPECT_EQ(wnd.commands, std::vector<UINT>{57635});
-    EXPECT_EQ(menu.GetSubMenu(0)->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &wnd), static_cast<BOOL>(57635));
+    EXPECT_EQ(menu.GetSubMenu(0)->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &wnd),
+              static_cast<BOOL>(57635));
     platform_testing::SetPopupMenuObserver(nullptr);
     wnd.DestroyWindow();
 }

@@ -42,24 +42,32 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override {
         if (pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_KEYDOWN) {
-            g_log.push_back(name + ":pre:" + std::to_string(pMsg->wParam) + ((pMsg->lParam >> 29) & 1 ? "+alt" : ""));
+            g_log.push_back(name + ":pre:" + std::to_string(pMsg->wParam) +
+                            ((pMsg->lParam >> 29) & 1 ? "+alt" : ""));
             if (consumeAltF && pMsg->wParam == 'F' && ((pMsg->lParam >> 29) & 1)) return TRUE;
         }
         return FALSE;
     }
 
     void OnSetFocus(CWnd* pOld) {
-        g_log.push_back(name + ":setfocus:" + (pOld ? std::to_string(pOld->GetDlgCtrlID()) : "none"));
+        g_log.push_back(name +
+                        ":setfocus:" + (pOld ? std::to_string(pOld->GetDlgCtrlID()) : "none"));
         CWnd::OnSetFocus(pOld);
     }
     void OnKillFocus(CWnd* pNew) {
-        g_log.push_back(name + ":killfocus:" + (pNew ? std::to_string(pNew->GetDlgCtrlID()) : "none"));
+        g_log.push_back(name +
+                        ":killfocus:" + (pNew ? std::to_string(pNew->GetDlgCtrlID()) : "none"));
         CWnd::OnKillFocus(pNew);
     }
-    void OnKeyDown(UINT nChar, UINT, UINT) { g_log.push_back(name + ":keydown:" + std::to_string(nChar)); }
-    void OnChar(UINT nChar, UINT, UINT) { g_log.push_back(name + ":char:" + std::to_string(nChar)); }
+    void OnKeyDown(UINT nChar, UINT, UINT) {
+        g_log.push_back(name + ":keydown:" + std::to_string(nChar));
+    }
+    void OnChar(UINT nChar, UINT, UINT) {
+        g_log.push_back(name + ":char:" + std::to_string(nChar));
+    }
     void OnLButtonDown(UINT nFlags, CPoint pt) {
-        g_log.push_back(name + ":ldown:" + std::to_string(nFlags) + "@" + std::to_string(pt.x) + "," + std::to_string(pt.y));
+        g_log.push_back(name + ":ldown:" + std::to_string(nFlags) + "@" + std::to_string(pt.x) +
+                        "," + std::to_string(pt.y));
         if (destroyOnClick) {
             DestroyWindow();
             g_log.push_back(name + ":after-destroy:" + (m_hWnd ? "alive" : "gone"));
@@ -88,19 +96,19 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(LogWnd, CWnd)
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
-    ON_WM_KEYDOWN()
-    ON_WM_CHAR()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
-    ON_MESSAGE(WM_APP_TEST, OnAppTest)
-    ON_CONTROL_RANGE(EN_CHANGE, 6000, 6299, OnEditChange)
-    ON_EN_KILLFOCUS(6001, OnEditKill)
-    ON_BN_CLICKED(1, OnClicked)
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_APP_TEST, OnAppTest)
+ON_CONTROL_RANGE(EN_CHANGE, 6000, 6299, OnEditChange)
+ON_EN_KILLFOCUS(6001, OnEditKill)
+ON_BN_CLICKED(1, OnClicked)
 END_MESSAGE_MAP()
 
 class Messages : public ::testing::Test {
@@ -108,7 +116,8 @@ protected:
     void SetUp() override {
         g_log.clear();
         top.name = "top";
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE,
+                                 CRect(0, 0, 400, 300), nullptr, 0));
         QApplication::setActiveWindow(top.GetWidget());
         QCoreApplication::processEvents();
         g_log.clear();
@@ -137,14 +146,16 @@ TEST_F(Messages, SendCallsAtOncePostQueuesInOrder) {
 TEST_F(Messages, ControlNotificationsReachTheParentWithTheirCodes) {
     CEdit edit1, edit2;
     ASSERT_TRUE(edit1.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 100, 20), &top, 6000));
-    ASSERT_TRUE(edit2.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 30, 100, 50), &top, 6001));
+    ASSERT_TRUE(
+        edit2.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 30, 100, 50), &top, 6001));
     g_log.clear();
     edit1.SetWindowText("abc");
     EXPECT_EQ(g_log, (std::vector<std::string>{"top:en_change:6000"}));
     EXPECT_FALSE(edit1.GetModify());
 
     CButton ok;
-    ASSERT_TRUE(ok.Create("OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 60, 80, 80), &top, 1));
+    ASSERT_TRUE(
+        ok.Create("OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 60, 80, 80), &top, 1));
     g_log.clear();
     QTest::mouseClick(ok.GetWidget(), Qt::LeftButton);
     EXPECT_EQ(Logged("clicked"), (std::vector<std::string>{"top:clicked"}));
@@ -172,7 +183,8 @@ TEST_F(Messages, FocusChangesNameTheOtherWindow) {
 TEST_F(Messages, MouseFlagsAndDoubleClickInPlaceOfSecondPress) {
     LogWnd a;
     a.name = "a";
-    ASSERT_TRUE(a.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 110), &top, 11));
+    ASSERT_TRUE(
+        a.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 110), &top, 11));
     g_log.clear();
     QTest::mouseClick(a.GetWidget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 7));
     QTest::mouseDClick(a.GetWidget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 7));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "Brush.h"
 #include "Codec932.h"
 #include "Dc.h"
 #include "InputMethod.h"
@@ -41,26 +42,28 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(PaintWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_MOUSEWHEEL()
-    ON_WM_CHAR()
-    ON_WM_VSCROLL()
-    ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
+ON_WM_PAINT()
+ON_WM_MOUSEWHEEL()
+ON_WM_CHAR()
+ON_WM_VSCROLL()
+ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
 END_MESSAGE_MAP()
 
 class Windows : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
-        ASSERT_TRUE(wnd.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 110), &top, 100));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE,
+                                 CRect(0, 0, 300, 200), nullptr, 0));
+        ASSERT_TRUE(wnd.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 110),
+                               &top, 100));
         QApplication::setActiveWindow(top.GetWidget());
         QCoreApplication::processEvents();
         wnd.paints = 0;
     }
     void TearDown() override { top.DestroyWindow(); }
     void Wheel(int delta) {
-        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(wnd.GetWidget(), &e);
     }
     CWnd top;
@@ -96,16 +99,17 @@ TEST_F(Windows, WheelDeltasBelowOneNotchAddUpAndATurnDropsThem) {
         {{120}, {120}},
         {{-240}, {-240}},
         {{40, 40, 40}, {120}},
-        {{80, 80}, {120}},          // 40 stays over
-        {{80, -40, -80}, {-120}},   // the turn drops the 80
+        {{80, 80}, {120}},         // 40 stays over
+        {{80, -40, -80}, {-120}},  // the turn drops the 80
         {{100, 100, 100}, {120, 120}},
     };
     for (const auto& c : cases) {
         PaintWnd fresh;  // nothing left over from an earlier turn
-        ASSERT_TRUE(fresh.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 120, 50, 170), &top, 101));
+        ASSERT_TRUE(fresh.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 120, 50, 170),
+                                 &top, 101));
         for (int d : c.deltas) {
-            QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, d), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+            QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, d), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(fresh.GetWidget(), &e);
         }
         EXPECT_EQ(fresh.wheels, c.want);
@@ -115,7 +119,8 @@ TEST_F(Windows, WheelDeltasBelowOneNotchAddUpAndATurnDropsThem) {
 
 TEST_F(Windows, OwnScrollBarsKeep32BitPositionsAndReportRequests) {
     PaintWnd sw;
-    ASSERT_TRUE(sw.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 100, 100), &top, 102));
+    ASSERT_TRUE(sw.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL,
+                          CRect(0, 0, 100, 100), &top, 102));
     CRect before;
     sw.GetClientRect(&before);
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 3000000, 100, 2500000, 0};
@@ -167,6 +172,76 @@ TEST_F(Windows, InputMethodHintAndCommittedCharacters) {
     std::vector<unsigned> want;
     for (unsigned char b : bytes) want.push_back(b);
     EXPECT_EQ(wnd.chars, want);  // lead byte first, one message a byte
+}
+
+TEST_F(Windows, ScrollWindowMovesTheImageAndInvalidatesTheUncoveredStrip) {
+    wnd.UpdateWindow();
+    const CRect part(0, 0, 200, 10);
+    wnd.InvalidateRect(&part);
+    wnd.ScrollWindow(0, -16);  // the content moves up by 16
+    CRect r;
+    ASSERT_TRUE(wnd.GetUpdateRect(&r));
+    // The waiting strip moved with the image; the strip uncovered at the bottom waits too.
+    EXPECT_EQ(r, CRect(0, -16, 200, 100));
+    wnd.UpdateWindow();
+    EXPECT_FALSE(wnd.GetUpdateRect(&r));
+}
+
+class CaptureWnd : public CWnd {
+public:
+    int lost = 0;
+    void OnCaptureChanged(CWnd*) { ++lost; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CaptureWnd, CWnd)
+ON_WM_CAPTURECHANGED()
+END_MESSAGE_MAP()
+
+TEST_F(Windows, CaptureAndItsLoss) {
+    CaptureWnd a;
+    ASSERT_TRUE(a.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &top, 103));
+    EXPECT_EQ(a.SetCapture(), nullptr);
+    EXPECT_EQ(CWnd::GetCapture(), &a);
+    ReleaseCapture();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(a.lost, 1);
+    a.DestroyWindow();
+}
+
+// A parent that colours its static labels, as dialogs do with WM_CTLCOLOR.
+class ColouringParent : public CWnd {
+public:
+    CBrush white{RGB(255, 255, 255)};
+    std::vector<UINT> kinds;
+    HBRUSH OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {
+        kinds.push_back(nCtlColor);
+        pDC->SetTextColor(RGB(200, 0, 0));
+        return white;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ColouringParent, CWnd)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST(ControlColours, TheParentChoosesTextColourAndBackground) {
+    ColouringParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100),
+                                nullptr, 0));
+    CWnd label;
+    ASSERT_TRUE(
+        label.Create("STATIC", "label", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &parent, 10));
+    CWnd check;
+    ASSERT_TRUE(check.Create("BUTTON", "check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX,
+                             CRect(0, 30, 100, 50), &parent, 11));
+    label.GetWidget()->grab();
+    check.GetWidget()->grab();
+    EXPECT_EQ(parent.kinds, (std::vector<UINT>{CTLCOLOR_STATIC,
+                                               CTLCOLOR_STATIC}));  // a check box asks as a static
+    EXPECT_EQ(label.GetWidget()->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    EXPECT_EQ(label.GetWidget()->palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_TRUE(label.GetWidget()->autoFillBackground());
+    parent.DestroyWindow();
 }
 
 }  // namespace

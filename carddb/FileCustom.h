@@ -1,0 +1,43 @@
+#pragma once
+// CFileCustom: a user-defined delimited text format, kept program-wide in the profile section
+// FileCustom (values name01, ext01, separator01, enter01, ... and Count). A line of the format
+// is rewritten into a comma line that the card's parser reads; a card is written value by value
+// with the format's separator.
+#include "CString.h"
+#include "WinTypes.h"
+
+class Quelt;
+
+class CFileCustom {
+public:
+    CFileCustom() = default;
+    CFileCustom(const CString& name, const CString& ext, const CString& separator,
+                const CString& enter)
+        : m_name(name), m_ext(ext), m_separator(separator), m_enter(enter) {}
+
+    // The number of formats (FileCustom\Count; below 0 reads as 0).
+    static int GetCount();
+    // Reads or writes format n (counted from 1).
+    void Load(int n);
+    void Save(int n) const;
+
+    // Name + "(*." + Ext + ")".
+    CString GetFilterText() const;
+    const CString& GetSeparator() const { return m_separator; }
+    // The separator with each backslash-t replaced by a TAB.
+    CString GetSeparatorText() const;
+    // A line of the format as a comma line: commas as 0x04, each separator closing one quoted
+    // value and opening the next, each Enter text as 0x01 0x02, the whole in double quotes.
+    CString CustomLineToCsv(const CString& line) const;
+    // The card as a line of the format: values joined by the separator, CR LF as the Enter text
+    // (when there is one), a line feed at the end.
+    CString CardToCustomLine(const Quelt& card) const;
+    // What in this value the format cannot write so that it reads back the same: 0 nothing,
+    // 1 the separator, 2 the Enter text, 3 a line break the format cannot express, 4 byte 0x1A.
+    int FindUnwritable(const char* value) const;
+
+    CString m_name;
+    CString m_ext;
+    CString m_separator;
+    CString m_enter;
+};

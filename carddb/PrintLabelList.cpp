@@ -1,0 +1,98 @@
+#include "PrintLabelList.h"
+
+#include <cerrno>
+
+#include "Archive.h"
+#include "Codec932.h"
+#include "File.h"
+#include "Folders.h"
+#include "HostServices.h"
+#include "PathUtil.h"
+#include "ProfileStore.h"
+
+namespace {
+
+constexpr const char* kFileName = "printtack.dat";
+
+enum class WriteResult { Written, OpenFailed, WriteFailed };
+
+WriteResult WriteLabels(const CString& path, std::vector<CPrintLabel>& labels) {
+    CFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return WriteResult::OpenFailed;
+    try {
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<LONG>(labels.size());
+        for (CPrintLabel& label : labels) label.Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (const CException&) {
+        file.Abort();
+        return WriteResult::WriteFailed;
+    }
+    return WriteResult::Written;
+}
+
+}  // namespace
+
+CString CPrintLabelList::GetFilePath() {
+    CString folder;
+    if (!GetProgramFolder(folder)) folder.Empty();
+    return GetProfileStore().GetProfileString("System", "PrintTackFile", folder + kFileName);
+}
+
+CString CPrintLabelList::GetUserFilePath() { return GetAppDataPath("Hasko", "QUELT", kFileName); }
+
+void CPrintLabelList::Load() {
+    if (!m_labels.empty() && !m_retry) return;
+    m_labels.clear();
+    m_retry = false;
+    CFile file;
+    if (file.Open(GetFilePath(), CFile::modeRead | CFile::typeBinary)) {
+        try {
+            CArchive ar(&file, CArchive::load);
+            DWORD n;
+            ar >> n;
+            for (DWORD i = 0; i < n; ++i) {
+                CPrintLabel label;
+                label.Serialize(ar);
+                m_labels.push_back(label);
+            }
+        } catch (const CException& e) {
+            AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+            m_retry = m_labels.empty();
+        }
+    }
+    if (m_labels.empty()) {
+        CPrintLabel standard;
+        standard.Name = SJ("標準");
+        m_labels.push_back(standard);
+    }
+}
+
+BOOL CPrintLabelList::Save() {
+    m_retry = false;
+    const CString path = GetFilePath();
+    if (WriteLabels(path, m_labels) == WriteResult::Written) return TRUE;
+
+    const CString userPath = GetUserFilePath();
+    if (userPath.IsEmpty() || userPath == path) {
+        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    const WriteResult result = WriteLabels(userPath, m_labels);
+    if (result == WriteResult::OpenFailed) {
+        AfxMessageBox(SJ("タックシール設定ファイル - ") + userPath +
+                          SJ(" の書き込み用オープンに失敗しました"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (result == WriteResult::WriteFailed) {
+        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    GetProfileStore().WriteProfileString("System", "PrintTackFile", userPath);
+    return TRUE;
+}

@@ -1,0 +1,372 @@
+#include "Quelt.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "Codec932.h"
+#include "HostServices.h"
+#include "TextFold.h"
+#include "TextMeasure.h"
+
+namespace {
+
+// A free list of card-sized slots carved from large slabs. The card data is used from one
+// thread. The sanitizer build uses the heap, so that it still sees every card's life.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+class CardPool {
+public:
+    void* Take() {
+        if (!m_free) Grow();
+        FreeSlot* slot = m_free;
+        m_free = slot->next;
+        return slot;
+    }
+    void Give(void* p) noexcept {
+        FreeSlot* slot = static_cast<FreeSlot*>(p);
+        slot->next = m_free;
+        m_free = slot;
+    }
+
+private:
+    static constexpr std::size_t kSlotsPerSlab = 8192;
+    void Grow() {
+        const std::size_t slot =
+            (sizeof(Quelt) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        char* slab = static_cast<char*>(::operator new(slot* kSlotsPerSlab));
+        for (std::size_t i = kSlotsPerSlab; i-- > 0;) Give(slab + i * slot);
+    }
+    FreeSlot* m_free = nullptr;
+};
+
+CardPool& Pool() {
+    static CardPool* pool = new CardPool;  // slabs live as long as the program
+    return *pool;
+}
+
+}  // namespace
+
+void* Quelt::operator new(std::size_t size) {
+    if (!kPooled || size != sizeof(Quelt)) return ::operator new(size);
+    return Pool().Take();
+}
+
+void Quelt::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!kPooled || size != sizeof(Quelt)) {
+        ::operator delete(p);
+        return;
+    }
+    Pool().Give(p);
+}
+
+Quelt::Block* Quelt::AllocBlock(int count, std::size_t textBytes) {
+    const std::size_t bytes =
+        sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + textBytes;
+    Block* b = static_cast<Block*>(std::malloc(bytes));
+    if (!b) return nullptr;
+    b->refs = 1;
+    b->count = count;
+    b->textBytes = static_cast<std::uint32_t>(textBytes);
+    b->pad = 0;
+    return b;
+}
+
+void Quelt::ReleaseBlock(Block* b) noexcept {
+    if (b && --b->refs == 0) std::free(b);
+}
+
+Quelt::Quelt() = default;
+
+Quelt::Quelt(LPCTSTR line) { ParseLine(line, FALSE); }
+
+Quelt::Quelt(const Quelt& other)
+    : CObject(other), m_block(other.m_block), m_mark(other.m_mark), m_visible(other.m_visible) {
+    if (m_block) ++m_block->refs;
+}
+
+Quelt& Quelt::operator=(const Quelt& other) {
+    if (this == &other) return *this;
+    if (other.m_block) ++other.m_block->refs;
+    ReleaseBlock(m_block);
+    m_block = other.m_block;
+    m_mark = other.m_mark;
+    m_visible = other.m_visible;
+    return *this;
+}
+
+Quelt::~Quelt() { ReleaseBlock(m_block); }
+
+void Quelt::Rebuild(const std::string_view* values, const BYTE* flags, int count) {
+    if (count <= 0) {
+        ReleaseBlock(m_block);
+        m_block = nullptr;
+        return;
+    }
+    std::size_t text = 0;
+    for (int i = 0; i < count; ++i) text += values[i].size() + 1;
+    Block* b = AllocBlock(count, text);
+    if (!b) throw std::bad_alloc();
+    std::uint32_t* off = b->offsets();
+    char* t = b->text();
+    std::uint32_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        off[i] = pos;
+        if (!values[i].empty()) std::memcpy(t + pos, values[i].data(), values[i].size());
+        pos += static_cast<std::uint32_t>(values[i].size());
+        t[pos++] = 0;
+    }
+    off[count] = pos;
+    std::memcpy(b->flags(), flags, static_cast<std::size_t>(count));
+    ReleaseBlock(m_block);
+    m_block = b;
+}
+
+void Quelt::MakeOwnBlock() {
+    if (!m_block || m_block->refs == 1) return;
+    const int count = m_block->count;
+    const std::size_t bytes =
+        sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + m_block->textBytes;
+    Block* b = static_cast<Block*>(std::malloc(bytes));
+    if (!b) throw std::bad_alloc();
+    std::memcpy(b, m_block, bytes);
+    b->refs = 1;
+    --m_block->refs;
+    m_block = b;
+}
+
+void Quelt::SetQuoted(int i, int flag) {
+    if (i < 0 || i >= GetCount()) return;
+    if (Flags()[i] == static_cast<BYTE>(flag)) return;
+    MakeOwnBlock();
+    m_block->flags()[i] = static_cast<BYTE>(flag);
+}
+
+void Quelt::DeleteValue(int i) {
+    const int count = GetCount();
+    if (i < 0 || i >= count) return;
+    std::vector<std::string_view> values;
+    std::vector<BYTE> flags;
+    values.reserve(count);
+    flags.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        if (k == i) continue;
+        values.push_back(ValueView(k));
+        flags.push_back(Flags()[k]);
+    }
+    Block* keep = m_block;
+    ++keep->refs;  // the views point into it until the new block is built
+    Rebuild(values.data(), flags.data(), count - 1);
+    ReleaseBlock(keep);
+}
+
+void Quelt::AppendValue(LPCTSTR text) {
+    InsertValue(-1);
+    SetValue(GetCount() - 1, text);
+}
+
+void Quelt::InsertValue(int i) {
+    const int count = GetCount();
+    if (i == -1) i = count;
+    if (i < 0 || i > count || count >= kMaxValues) return;
+    std::vector<std::string_view> values;
+    std::vector<BYTE> flags;
+    values.reserve(count + 1);
+    flags.reserve(count + 1);
+    for (int k = 0; k <= count; ++k) {
+        if (k == i) {
+            values.emplace_back();
+            flags.push_back(1);
+        }
+        if (k < count) {
+            values.push_back(ValueView(k));
+            flags.push_back(Flags()[k]);
+        }
+    }
+    Block* keep = m_block;
+    if (keep) ++keep->refs;
+    Rebuild(values.data(), flags.data(), count + 1);
+    ReleaseBlock(keep);
+}
+
+BOOL Quelt::SetValue(int i, LPCTSTR text) {
+    const int count = GetCount();
+    if (i < 0 || i >= count || !text) return FALSE;
+    const std::size_t len = std::strlen(text);
+    const std::string_view old = ValueView(i);
+    if (old.size() == len && std::memcmp(old.data(), text, len) == 0) return TRUE;
+    if (old.size() == len && m_block->refs == 1 &&
+        (text < Text() || text >= Text() + m_block->textBytes)) {
+        // Same length, own block: overwrite in place.
+        std::memcpy(m_block->text() + Offsets()[i], text, len);
+        return TRUE;
+    }
+    std::vector<std::string_view> values(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) values[k] = ValueView(k);
+    std::string copy;
+    try {
+        copy.assign(text, len);  // the text may point into this card
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(SJ("メモリーオーバーフロー"));
+        return FALSE;
+    }
+    values[i] = copy;
+    Block* keep = m_block;
+    ++keep->refs;
+    try {
+        Rebuild(values.data(), Flags(), count);
+    } catch (const std::bad_alloc&) {
+        ReleaseBlock(keep);
+        AfxMessageBox(SJ("メモリーオーバーフロー"));
+        return FALSE;
+    }
+    ReleaseBlock(keep);
+    return TRUE;
+}
+
+void Quelt::ResetEmpty(int n) {
+    if (n < 1) n = 1;
+    if (n > kMaxValues) n = kMaxValues;
+    std::vector<std::string_view> values(static_cast<std::size_t>(n));
+    std::vector<BYTE> flags(static_cast<std::size_t>(n), 1);
+    Rebuild(values.data(), flags.data(), n);
+}
+
+int Quelt::GetTextWidth(ITextMeasure& dc, int i) const {
+    return dc.MeasureTextWidth(GetValue(i), GetValueLength(i));
+}
+
+void Quelt::Clear() {
+    ReleaseBlock(m_block);
+    m_block = nullptr;
+    m_mark = 0;
+    m_visible = 1;
+}
+
+int Quelt::FindValue(LPCTSTR text) const {
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        if (CompareFolded(GetValue(i), text, FOLD_ALL) == 0) return i;
+    }
+    return -1;
+}
+
+BOOL Quelt::HasLineBreak(int i) const {
+    return ValueView(i).find("\r\n") != std::string_view::npos ? TRUE : FALSE;
+}
+
+int Quelt::GetLineCount(int i) const {
+    const std::string_view v = ValueView(i);
+    int n = 1;
+    for (char c : v) n += (c == '\n');
+    return n;
+}
+
+int Quelt::GetTotalLength() const { return m_block ? static_cast<int>(m_block->textBytes) : 0; }
+
+BOOL Quelt::IsEqual(const Quelt& other) const {
+    const int count = GetCount();
+    if (count != other.GetCount()) return FALSE;
+    if (m_block == other.m_block) return TRUE;
+    for (int i = 0; i < count; ++i) {
+        if (ValueView(i) != other.ValueView(i)) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL Quelt::HasSameValues(const Quelt& other, const CUIntArray& items) const {
+    for (UINT item : items) {
+        const int i = static_cast<int>(item);
+        if (i >= GetCount() || i >= other.GetCount()) {
+            if (i < GetCount() || i < other.GetCount()) return FALSE;
+            continue;
+        }
+        if (ValueView(i) != other.ValueView(i)) return FALSE;
+    }
+    return TRUE;
+}
+
+namespace {
+
+// The position of the first case-insensitive occurrence of an ASCII extension, stepping by
+// character, or -1.
+int FindNoCase(const CString& text, const char* ext) {
+    CString lower = text;
+    lower.MakeLower();
+    return lower.Find(ext);
+}
+
+}  // namespace
+
+CString Quelt::GetValueAsHtml(int i) const {
+    CString text(GetValue(i));
+    if (text.IsEmpty()) return SJ("　");
+    if (std::strncmp(text, "http://", 7) == 0 || std::strncmp(text, "https://", 8) == 0 ||
+        std::strncmp(text, "ftp://", 6) == 0) {
+        text = "<a href=\"" + text + "\">" + text + "</a>";
+    }
+    for (const char* ext : {".gif", ".jpg", ".jpeg", ".png"}) {
+        const int at = FindNoCase(text, ext);
+        if (at >= 0 && at + static_cast<int>(std::strlen(ext)) == text.GetLength()) {
+            text = "<img src=\"" + text + "\">";
+        }
+    }
+    return text;
+}
+
+void Quelt::PadValues(int n) {
+    const int count = GetCount();
+    if (n > kMaxValues) n = kMaxValues;
+    if (n <= count) return;
+    std::vector<std::string_view> values(static_cast<std::size_t>(n));
+    std::vector<BYTE> flags(static_cast<std::size_t>(n), 1);
+    for (int k = 0; k < count; ++k) {
+        values[k] = ValueView(k);
+        flags[k] = Flags()[k];
+    }
+    Block* keep = m_block;
+    if (keep) ++keep->refs;
+    Rebuild(values.data(), flags.data(), n);
+    ReleaseBlock(keep);
+}
+
+void Quelt::EmptyAllValues() {
+    const int count = GetCount();
+    if (count == 0) return;
+    std::vector<std::string_view> values(static_cast<std::size_t>(count));
+    std::vector<BYTE> flags(Flags(), Flags() + count);
+    Rebuild(values.data(), flags.data(), count);
+}
+
+void Quelt::SwapValues(Quelt& other) noexcept { std::swap(m_block, other.m_block); }
+
+void Quelt::SwapValuePair(int a, int b) {
+    const int count = GetCount();
+    if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
+    std::vector<std::string_view> values(static_cast<std::size_t>(count));
+    std::vector<BYTE> flags(Flags(), Flags() + count);
+    for (int k = 0; k < count; ++k) values[k] = ValueView(k);
+    std::swap(values[a], values[b]);
+    std::swap(flags[a], flags[b]);
+    Block* keep = m_block;
+    ++keep->refs;
+    Rebuild(values.data(), flags.data(), count);
+    ReleaseBlock(keep);
+}
+
+std::size_t Quelt::BlockBytes() const {
+    if (!m_block) return 0;
+    return sizeof(Block) + sizeof(std::uint32_t) * (m_block->count + 1) + m_block->count +
+           m_block->textBytes;
+}

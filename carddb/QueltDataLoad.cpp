@@ -1,0 +1,295 @@
+// Reading a comma, TAB or user-defined-format card file into the card data.
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "Codec932.h"
+#include "FileCustom.h"
+#include "FileUtil.h"
+#include "HostServices.h"
+#include "QueltData.h"
+#include "TextEncoding.h"
+#include "TextFile.h"
+
+namespace {
+
+constexpr ULONGLONG kProgressFrom = 5242880;
+constexpr int kProgressEvery = 200;
+
+CString GeneratedItemName(int number) {
+    CString digits;
+    digits.Format("%d", number);
+    return SJ("項目") + digits;
+}
+
+// The file-name part of a path.
+CString FileNamePart(const CString& path) {
+    const int slash = path.ReverseFind('/');
+    return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+}  // namespace
+
+// The extension of a path's file name (after its last '.'), in lower case; empty without one.
+CString CardFileExtension(const CString& path) {
+    const CString name = FileNamePart(path);
+    const int dot = name.ReverseFind('.');
+    if (dot < 0) return CString();
+    CString ext = name.Mid(dot + 1);
+    ext.MakeLower();
+    return ext;
+}
+
+int CQueltData::UpdateQuoteState(std::string_view line, BOOL tab) {
+    const char sep = tab ? '\t' : ',';
+    int state = m_quoteState;
+    if (!std::memchr(line.data(), '"', line.size())) {
+        // Without quotes only the open quote matters: it stays open.
+        if (state != 2) state = 0;
+        m_quoteState = state;
+        return state == 2;
+    }
+    // Only the line's bytes before its line feed count.
+    const void* lf = std::memchr(line.data(), '\n', line.size());
+    const char* p = line.data();
+    const char* end = lf ? static_cast<const char*>(lf) : p + line.size();
+    while (p < end) {
+        if (state == 2) {
+            // Inside quotes only a quote matters.
+            const void* q = std::memchr(p, '"', static_cast<std::size_t>(end - p));
+            if (!q) break;
+            p = static_cast<const char*>(q) + 1;
+            if (p < end && *p == '"') {
+                ++p;
+            } else {
+                state = 0;
+                ++p;  // the byte after a closing quote is skipped
+            }
+        } else if (state == 1) {
+            const void* s = std::memchr(p, sep, static_cast<std::size_t>(end - p));
+            if (!s) break;
+            p = static_cast<const char*>(s) + 1;
+            state = 0;
+        } else {
+            state = *p == '"' ? 2 : *p == sep ? 0 : 1;
+            ++p;
+        }
+    }
+    m_quoteState = state;
+    return state == 2;
+}
+
+int CQueltData::JoinContinuation(std::string& pending, std::string& record, BOOL tab) {
+    if (pending.empty()) {
+        if (UpdateQuoteState(record, tab)) {
+            pending.assign(record);
+            if (!pending.empty() && pending.back() == '\n') pending.pop_back();
+            pending += "\x01\x02";
+            m_property.m_msCsvFormat = 1;
+            return 1;
+        }
+        m_quoteState = 0;
+        return 0;
+    }
+    pending += record;
+    if (UpdateQuoteState(record, tab)) {
+        if (!pending.empty() && pending.back() == '\n') {
+            pending.back() = '\x01';
+        } else {
+            pending += '\x01';
+        }
+        pending += '\x02';
+        return 1;
+    }
+    record.swap(pending);
+    pending.clear();
+    m_quoteState = 0;
+    return 0;
+}
+
+int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
+    if (!path || !*path) return 0;
+    const CString filePath(path);
+    m_quoteState = 0;
+    m_filePath = filePath;
+    const CString ext = CardFileExtension(filePath);
+
+    // Read-only checks; only a load that may ask shows notices and takes the lock.
+    m_lock.SetPath(filePath);
+    int notice = -1;
+    if (IsFileReadOnly(filePath)) {
+        m_readOnly = 1;
+        notice = kReadOnlyAttribute;
+    } else if (m_lock.IsLockedByOther()) {
+        m_readOnly = 1;
+        notice = kReadOnlyLockedByOther;
+    }
+    if (notice >= 0) {
+        if (ask == 1) GetHostServices().ShowReadOnlyNotice(notice, filePath);
+    } else if (m_sharedFile == 1 && ask == 1 && !m_lock.Lock()) {
+        GetHostServices().ShowReadOnlyNotice(kReadOnlyLockFailed, filePath);
+        m_readOnly = 1;
+    }
+
+    CTextFile file;
+    if (!file.Open(filePath, CFile::modeRead | CFile::shareDenyNone)) return 0;
+    if (file.HasUtf16Mark()) return 0;
+    m_property.m_fileEncoding = file.GetEncoding();
+    Reset();
+    const ULONGLONG length = file.FileLength();
+    if (length == 0) return 0;
+    // The JSON and XML card files have readers of their own.
+    if (ext == "qcj" || ext == "xml") return 0;
+
+    IHostServices& host = GetHostServices();
+    const bool progress = length >= kProgressFrom;
+    if (progress)
+        host.BeginProgress(FileNamePart(filePath), CString(), 0, static_cast<int>(length / 100000),
+                           true);
+
+    // A settings file that cannot be read leaves its settings at their defaults and the card
+    // file read-only.
+    const bool settingsUnread = LoadPropertyFile(filePath) == 0;
+    const bool custom = openMode >= 1000;
+    CFileCustom format;
+    if (custom) format.Load(openMode - 1000);
+    const BOOL tab = !custom && (ext == "tsv" || openMode == 1);
+    const bool joining = !custom && m_msCsvIn != 0;
+    const bool headerLine = m_property.m_isFirstLineItem != 0;
+
+    int result = 1;
+    int itemCount = 0;
+    bool headerRead = !headerLine;
+    int badLine = 0;  // first physical line holding a value the card cannot keep
+    long long physical = 0;
+    std::string pending, record, scratch;
+    std::string_view line;
+    file.BeforeFirstLine();
+    try {
+        while (file.NextLine(line)) {
+            if (progress && physical % kProgressEvery == 0) {
+                host.PumpMessages();
+                if (host.IsProgressCancelled()) {
+                    result = -2;
+                    break;
+                }
+                host.SetProgressPos(static_cast<int>(file.RawPosition() / 100000));
+            }
+            ++physical;
+            std::string_view rec = line;
+            if (joining) {
+                if (pending.empty()) {
+                    if (UpdateQuoteState(line, tab)) {
+                        // A quoted value goes on on the next line (the joiner's first step).
+                        pending.assign(line);
+                        if (pending.back() == '\n') pending.pop_back();
+                        pending += "\x01\x02";
+                        m_property.m_msCsvFormat = 1;
+                        continue;
+                    }
+                    m_quoteState = 0;
+                } else {
+                    record.assign(line);
+                    if (JoinContinuation(pending, record, tab)) continue;
+                    rec = record;
+                }
+            }
+            if (std::memchr(rec.data(), '\0', rec.size())) {
+                // A value cannot hold a zero byte: it reads as a blank, and the file read-only.
+                scratch.assign(rec);
+                for (char& c : scratch) {
+                    if (c == '\0') c = ' ';
+                }
+                rec = scratch;
+                if (!badLine) badLine = static_cast<int>(physical);
+            }
+            CString csv;
+            if (custom) {
+                csv = format.CustomLineToCsv(CString(rec));
+                rec = csv.View();
+            }
+            const BOOL recTab = custom ? FALSE : tab;
+            bool truncated = false;
+            if (!headerRead) {
+                headerRead = true;
+                if (!m_header.ParseLine(rec, recTab, &truncated)) {
+                    result = -1;
+                    break;
+                }
+                itemCount = m_header.GetCount();
+            } else {
+                Quelt* card = new Quelt;
+                if (!card->ParseLine(rec, recTab, &truncated)) {
+                    delete card;
+                    result = -1;
+                    break;
+                }
+                if (m_all.size() == 256) {
+                    // Room for the cards the rest of the file holds, from the bytes per card so
+                    // far.
+                    const double perCard = static_cast<double>(file.RawPosition()) / 256.0;
+                    if (perCard > 0)
+                        m_all.reserve(
+                            static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) +
+                            256);
+                }
+                if (card->GetCount() > itemCount) itemCount = card->GetCount();
+                AdoptCard(card);
+            }
+            if (truncated && !badLine) badLine = static_cast<int>(physical);
+        }
+    } catch (const std::bad_alloc&) {
+        result = -1;
+    }
+    if (progress) host.EndProgress();
+    if (result == -2) {
+        // A cancelled read leaves nothing half-read behind.
+        Reset();
+        return -2;
+    }
+    // A quoted value that never closed: the rest of the file is not read.
+    if (result == 1 && !pending.empty()) result = -1;
+
+    if (itemCount == 0) itemCount = 1;
+    if (m_all.empty()) {
+        Quelt* card = new Quelt;
+        card->ResetEmpty(itemCount);
+        AdoptCard(card);
+    }
+    if (!headerLine) {
+        m_header.ResetEmpty(itemCount);
+        for (int i = 0; i < itemCount; ++i) m_header.SetValue(i, GeneratedItemName(i + 1));
+    } else {
+        for (int i = m_header.GetCount(); i < itemCount; ++i)
+            m_header.AppendValue(GeneratedItemName(i + 1));
+    }
+    for (Quelt* card : m_all) {
+        if (card->GetCount() < itemCount) card->PadValues(itemCount);
+    }
+    m_quoteMode = 0;
+    for (int i = 0; i < m_header.GetCount(); ++i) {
+        if (m_header.GetQuoteFlag(i)) m_quoteMode = 1;
+    }
+    RebuildDisplayList();
+    if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
+
+    if (badLine) {
+        m_readOnly = 1;
+        if (ask == 1) {
+            CString text;
+            text.Format(SJ("%d行目に読み込めない値があります。読み取り専用モードで開きます。"),
+                        badLine);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
+    if (file.ReadLost() > 0) {
+        m_readOnly = 1;
+        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
+    }
+    if (settingsUnread) {
+        m_readOnly = 1;
+        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
+    }
+    return result;
+}

@@ -1,0 +1,220 @@
+// Writing the card data as a comma, TAB or user-defined-format card file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "CardDbHost.h"
+#include "Codec932.h"
+#include "FileCustom.h"
+#include "FileSystem.h"
+#include "HostServices.h"
+#include "JisEucCodec.h"
+#include "Mbcs.h"
+#include "Paths.h"
+#include "ProfileStore.h"
+#include "QueltData.h"
+#include "TextEncoding.h"
+#include "TextFile.h"
+
+namespace {
+
+constexpr std::size_t kWriteBlock = 1 << 20;
+
+// Whether a code page 932 text holds a character that JIS and EUC-JP cannot write.
+bool LacksJisForm(std::string_view v) {
+    const std::size_t n = v.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(v[i]);
+        if (c < 0x80) continue;
+        if (c >= 0xA1 && c <= 0xDF) continue;  // half-width katakana
+        if (IsLeadByte932(c) && i + 1 < n) {
+            if (SjisToJisCode(c, static_cast<unsigned char>(v[i + 1])) == 0) return true;
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+CString WhatCannotBeWritten(int code) {
+    switch (code) {
+        case 1:
+            return SJ("区切り文字");
+        case 2:
+            return SJ("改行を表す文字列");
+        case 3:
+            return SJ("この形式で書けない改行");
+        case 4:
+            return SJ("制御文字(0x1A)");
+        default:
+            return SJ("この文字コードで保存できない文字");
+    }
+}
+
+}  // namespace
+
+void CQueltData::QuoteSeparatorItems(BOOL tab) {
+    const char sep = tab ? '\t' : ',';
+    const int count = GetItemCount();
+    std::vector<char> selected(static_cast<std::size_t>(count), 0);
+    int left = count;
+    for (const Quelt* card : m_all) {
+        const int n = std::min(count, card->GetCount());
+        for (int i = 0; i < n; ++i) {
+            if (selected[i] || card->GetQuoteFlag(i)) continue;
+            if (std::memchr(card->GetValue(i), sep,
+                            static_cast<std::size_t>(card->GetValueLength(i)))) {
+                selected[i] = 1;
+                --left;
+            }
+        }
+        if (left == 0) break;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!selected[i]) continue;
+        m_header.SetQuoted(i, 1);
+        for (Quelt* card : m_display) {
+            if (i < card->GetCount()) card->SetQuoted(i, 1);
+        }
+    }
+}
+
+// Finds, in one pass over what will be written, the first value that the target cannot hold and
+// asks whether to save anyway. false: do not save.
+bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding,
+                                   int displayedOnly) {
+    const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
+    if (!custom && !jis) return true;
+    auto problem = [&](const Quelt& card, int& item) -> int {
+        const int n = card.GetCount();
+        for (int i = 0; i < n; ++i) {
+            int what = custom ? custom->FindUnwritable(card.GetValue(i)) : 0;
+            if (!what && jis && LacksJisForm(card.ValueView(i))) what = 5;
+            if (what) {
+                item = i;
+                return what;
+            }
+        }
+        return 0;
+    };
+    int item = 0;
+    int what = 0;
+    int cardNumber = 0;  // 0: the header line
+    if (m_property.m_isFirstLineItem) what = problem(m_header, item);
+    if (!what) {
+        const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;
+        for (std::size_t k = 0; k < cards.size() && !what; ++k) {
+            what = problem(*cards[k], item);
+            cardNumber = static_cast<int>(k) + 1;
+        }
+    }
+    if (!what) return true;
+    CString where;
+    const CString name = item < GetItemCount() ? CString(m_header.GetValue(item)) : CString();
+    if (cardNumber == 0) {
+        where.Format(SJ("項目名の行の%d番目の項目"), item + 1);
+    } else {
+        where.Format(SJ("%d枚目のカードの項目「%s」"), cardNumber, name.GetString());
+    }
+    const CString text =
+        where + SJ("に") + WhatCannotBeWritten(what) +
+        SJ("が含まれているため、そのままでは保存できません。このまま保存しますか？");
+    return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
+int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMode,
+                         const CString& backupPath) {
+    m_lastSaveError.Empty();
+    m_backupFailed = 0;
+    const CString filePath(path ? path : "");
+    if (filePath.IsEmpty()) return 0;
+    if (!m_lock.CanWrite(filePath)) {
+        AfxMessageBox(SJ("このファイルは使用中です。書き込みできません。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_readOnly = 1;
+        return 0;
+    }
+    m_filePath = filePath;
+    if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0);
+    const CString ext = CardFileExtension(filePath);
+    // The JSON and XML card files have writers of their own.
+    if (ext == "xml" || ext == "qcj") return 0;
+    if (!SaveText(filePath, displayedOnly, openMode, backupPath)) return 0;
+    SavePropertyFile(filePath);
+    if (relock) {
+        m_lock.SetPath(filePath);
+        if (m_sharedFile == 1) m_lock.Lock();
+        m_readOnly = 0;
+    }
+    return 1;
+}
+
+int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMode,
+                         const CString& backupPath) {
+    const bool custom = openMode >= 1000;
+    CFileCustom format;
+    if (custom) format.Load(openMode - 1000);
+    const BOOL tab = !custom && (CardFileExtension(filePath) == "tsv" || openMode == 1);
+    if (GetCardDbHost().GetQuartCheck()) QuoteSeparatorItems(tab);
+    const int encoding = m_property.m_fileEncoding;
+    if (!ConfirmUnwritable(openMode, custom ? &format : nullptr, encoding, displayedOnly)) return 0;
+
+    const BOOL multiLine = m_property.m_msCsvFormat ? TRUE : FALSE;
+    CTextFile file;
+    CFileException error;
+    if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite, &error)) {
+        m_lastSaveError = error.GetErrorMessage();
+        return 0;
+    }
+    file.SetEncoding(encoding);
+    std::string backupTemp;
+    try {
+        std::string buffer;
+        buffer.reserve(kWriteBlock + 4096);
+        auto put = [&](Quelt& card) {
+            if (custom) {
+                buffer.append(format.CardToCustomLine(card).View());
+            } else {
+                card.AppendLine(buffer, multiLine, tab);
+            }
+            if (buffer.size() >= kWriteBlock) {
+                file.WriteText(buffer);
+                buffer.clear();
+            }
+        };
+        if (m_property.m_isFirstLineItem) put(m_header);
+        for (Quelt* card : displayedOnly ? m_display : m_all) put(*card);
+        if (!buffer.empty()) file.WriteText(buffer);
+        // The old file goes to the backup only once the new one is complete: it is linked (or
+        // copied) beside the backup now and renamed there after the new file is in place.
+        std::string fsPath, fsBackup;
+        if (!backupPath.IsEmpty() && ToFsPath(filePath, fsPath) && ToFsPath(backupPath, fsBackup) &&
+            ::access(fsPath.c_str(), F_OK) == 0) {
+            backupTemp = fsBackup + ".quelt-tmp";
+            ::unlink(backupTemp.c_str());
+            if (::link(fsPath.c_str(), backupTemp.c_str()) != 0 &&
+                !CopyFile(filePath, CString(backupTemp), FALSE)) {
+                backupTemp.clear();
+                m_backupFailed = 1;
+            }
+        }
+        file.Close();
+    } catch (const CFileException& e) {
+        file.Abort();
+        if (!backupTemp.empty()) ::unlink(backupTemp.c_str());
+        m_lastSaveError = e.GetErrorMessage();
+        return 0;
+    }
+    if (!backupTemp.empty()) {
+        std::string fsBackup;
+        ToFsPath(backupPath, fsBackup);
+        if (std::rename(backupTemp.c_str(), fsBackup.c_str()) != 0) {
+            ::unlink(backupTemp.c_str());
+            m_backupFailed = 1;
+        }
+    }
+    return 1;
+}

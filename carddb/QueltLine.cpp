@@ -1,0 +1,415 @@
+// The line form of a card: parsing one line of a comma or TAB file into values, the one-line
+// encoding of a value, and writing a card as one record.
+//
+// The one-line form keeps every card on one physical line: a line break in a value is written as
+// the bytes 0x01 0x02, and in a value that is not enclosed in quotes a comma is written as 0x04
+// and a double quote as 0x03 0x03. The multi-line form writes line breaks as they are, inside
+// quotes. Either way a value is enclosed in quotes when its flag says so, and also when it holds
+// what the form cannot write bare (the flag is then raised for good).
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Quelt.h"
+#include "TextFile.h"
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+struct Span {
+    std::size_t start;
+    std::size_t len;
+    BYTE quoted;
+};
+
+// The first position at or after a start where a pattern begins. Searches of one line start
+// further right each time, so each finder remembers its last answer and scans each byte once.
+template <class Match>
+class Finder {
+public:
+    Finder(const std::string& buf, Match match) : m_buf(buf), m_match(match) {}
+    std::size_t Find(std::size_t from) {
+        if (m_valid && from >= m_from && (m_pos == npos || m_pos >= from)) return m_pos;
+        m_from = from;
+        m_valid = true;
+        m_pos = m_match(m_buf, from);
+        return m_pos;
+    }
+
+private:
+    const std::string& m_buf;
+    Match m_match;
+    bool m_valid = false;
+    std::size_t m_from = 0;
+    std::size_t m_pos = npos;
+};
+
+// The first byte c at or after from.
+std::size_t FindByte(const std::string& buf, std::size_t from, char c) {
+    if (from >= buf.size()) return npos;
+    const void* p = std::memchr(buf.data() + from, c, buf.size() - from);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - buf.data()) : npos;
+}
+
+// The first double quote at or after from that the byte next is followed by.
+std::size_t FindQuoteBefore(const std::string& buf, std::size_t from, char next) {
+    for (std::size_t j = FindByte(buf, from, '"'); j != npos; j = FindByte(buf, j + 1, '"')) {
+        if (j + 1 < buf.size() && buf[j + 1] == next) return j;
+    }
+    return npos;
+}
+
+// The doubled-quote pre-pass: escaped quotes become 0x03 0x03.
+void MarkEscapedQuotes(std::string& buf, char sep) {
+    const std::size_t n = buf.size();
+    // The last quote followed by the separator or a line feed: a quote at field start opens a
+    // quoted field exactly when one lies at or after it.
+    std::size_t lastClose = npos;
+    for (std::size_t j = n - 1; j-- > 0;) {
+        if (buf[j] == '"' && (buf[j + 1] == sep || buf[j + 1] == '\n')) {
+            lastClose = j;
+            break;
+        }
+    }
+    int state = 0;  // 0 field start, 1 unquoted field, 2 quoted field
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = buf[i];
+        const bool pair = c == '"' && i + 1 < n && buf[i + 1] == '"';
+        switch (state) {
+            case 0:
+                if (c == '"') {
+                    if (lastClose != npos && lastClose >= i) {
+                        state = 2;
+                    } else {
+                        state = 1;
+                        if (pair) {
+                            buf[i] = buf[i + 1] = 3;
+                            ++i;
+                        }
+                    }
+                } else if (c != sep) {
+                    state = 1;
+                }
+                break;
+            case 1:
+                if (c == sep) {
+                    state = 0;
+                } else if (pair) {
+                    buf[i] = buf[i + 1] = 3;
+                    ++i;
+                }
+                break;
+            default:
+                if (pair) {
+                    buf[i] = buf[i + 1] = 3;
+                    ++i;
+                } else if (c == '"') {
+                    state = 0;
+                }
+                break;
+        }
+    }
+}
+
+// Replaces each pair a b by x y, left to right without overlap (same length).
+void ReplacePairInPlace(char* p, std::size_t& len, char a, char b, char x, char y) {
+    for (std::size_t i = 0; i + 1 < len; ++i) {
+        if (p[i] == a && p[i + 1] == b) {
+            p[i] = x;
+            p[i + 1] = y;
+            ++i;
+        }
+    }
+}
+
+void DecodeFound(char* p, std::size_t& len);
+
+// The marker decoding of a parsed value, in place: 01 02 CR LF; 03 03 one quote; 03 04 quote
+// and comma; 04 03 comma and quote; a remaining 04 a comma. A lone 03 stays.
+void DecodeMarkers(char* p, std::size_t& len) {
+    bool any = false;
+    for (std::size_t i = 0; i < len && !any; ++i) any = p[i] >= 1 && p[i] <= 4;
+    if (!any) return;
+    DecodeFound(p, len);
+}
+
+// Whether a text holds any of the marker bytes 0x01-0x04.
+bool HasMarkers(const char* p, std::size_t len) {
+    unsigned found = 0;
+    for (std::size_t i = 0; i < len; ++i) found |= static_cast<unsigned char>(p[i] - 1) < 4u;
+    return found != 0;
+}
+
+void DecodeFound(char* p, std::size_t& len) {
+    ReplacePairInPlace(p, len, 1, 2, '\r', '\n');
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < len; ++i) {
+        if (p[i] == 3 && i + 1 < len && p[i + 1] == 3) {
+            p[w++] = '"';
+            ++i;
+        } else {
+            p[w++] = p[i];
+        }
+    }
+    len = w;
+    ReplacePairInPlace(p, len, 3, 4, '"', ',');
+    ReplacePairInPlace(p, len, 4, 3, ',', '"');
+    for (std::size_t i = 0; i < len; ++i) {
+        if (p[i] == 4) p[i] = ',';
+    }
+}
+
+// A set of bytes that need handling when a value is written; the others are copied in runs.
+class SpecialBytes {
+public:
+    explicit SpecialBytes(const char* bytes) {
+        for (const char* p = bytes; *p; ++p) m_set[static_cast<unsigned char>(*p)] = true;
+    }
+    std::size_t Next(std::string_view v, std::size_t from) const {
+        while (from < v.size() && !m_set[static_cast<unsigned char>(v[from])]) ++from;
+        return from;
+    }
+
+private:
+    bool m_set[256] = {};
+};
+
+thread_local std::string t_work;
+thread_local std::vector<Span> t_spans;
+thread_local std::vector<std::string_view> t_values;
+thread_local std::vector<BYTE> t_flags;
+
+// Appends a value in the one-line form: every line break (CR LF, or a lone CR or LF) as 01 02,
+// double quotes doubled; when not quoted, the doubled quotes as 03 03 and (unless keepComma)
+// commas as 04.
+void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSpace,
+                   bool keepComma = false) {
+    static const SpecialBytes special("\r\n\",\x1A");
+    const std::size_t n = v.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t j = special.Next(v, i);
+        out.append(v.data() + i, j - i);
+        if (j == n) break;
+        i = j + 1;
+        switch (v[j]) {
+            case '\r':
+                if (i < n && v[i] == '\n') ++i;
+                [[fallthrough]];
+            case '\n':
+                out += "\x01\x02";
+                break;
+            case '"':
+                out += quoted ? "\"\"" : "\x03\x03";
+                break;
+            case ',':
+                out += quoted || keepComma ? ',' : '\x04';
+                break;
+            default:  // 0x1A
+                out += subSpace ? ' ' : '\x1A';
+                break;
+        }
+    }
+}
+
+// Appends a value for the inside of quotes in the multi-line form: line breaks as line feeds,
+// double quotes doubled.
+void AppendMultiLine(std::string& out, std::string_view v) {
+    static const SpecialBytes special("\r\"\x1A");
+    const std::size_t n = v.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t j = special.Next(v, i);
+        out.append(v.data() + i, j - i);
+        if (j == n) break;
+        i = j + 1;
+        switch (v[j]) {
+            case '\r':
+                if (i < n && v[i] == '\n') ++i;
+                out += '\n';
+                break;
+            case '"':
+                out += "\"\"";
+                break;
+            default:  // 0x1A
+                out += ' ';
+                break;
+        }
+    }
+}
+
+void AppendPlain(std::string& out, std::string_view v) {
+    const std::size_t at = out.size();
+    out.append(v);
+    if (v.find('\x1A') != npos) {
+        for (std::size_t i = at; i < out.size(); ++i) {
+            if (out[i] == '\x1A') out[i] = ' ';
+        }
+    }
+}
+
+}  // namespace
+
+BOOL Quelt::ParseLine(LPCTSTR line, BOOL tab) {
+    return ParseLine(std::string_view(line ? line : ""), tab);
+}
+
+BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
+    if (truncated) *truncated = false;
+    const char sep = tab ? '\t' : ',';
+    ReleaseBlock(m_block);
+    m_block = nullptr;
+    const std::size_t zero = line.find('\0');
+    if (zero != npos) line = line.substr(0, zero);
+    if (line.empty()) return FALSE;
+
+    std::string& buf = t_work;
+    buf.assign(line);
+    if (buf.back() != '\n') buf += '\n';
+    const std::size_t n = buf.size();
+
+    if (n > 2 && std::memchr(buf.data() + 1, '"', n - 1) && buf.find("\"\"", 1) != npos) {
+        MarkEscapedQuotes(buf, sep);
+    }
+
+    auto quoteSep = [sep](const std::string& b, std::size_t f) {
+        return FindQuoteBefore(b, f, sep);
+    };
+    auto quoteLf = [](const std::string& b, std::size_t f) { return FindQuoteBefore(b, f, '\n'); };
+    auto sepOnly = [sep](const std::string& b, std::size_t f) { return FindByte(b, f, sep); };
+    auto lfOnly = [](const std::string& b, std::size_t f) { return FindByte(b, f, '\n'); };
+    Finder<decltype(quoteSep)> findQuoteSep(buf, quoteSep);
+    Finder<decltype(quoteLf)> findQuoteLf(buf, quoteLf);
+    Finder<decltype(sepOnly)> findSep(buf, sepOnly);
+    Finder<decltype(lfOnly)> findLf(buf, lfOnly);
+
+    std::vector<Span>& spans = t_spans;
+    spans.clear();
+    std::size_t cursor = 0;
+    while (spans.size() < static_cast<std::size_t>(kMaxValues) && cursor < n) {
+        if (buf[cursor] == '"') {
+            std::size_t end = findQuoteSep.Find(cursor + 1);
+            if (end == npos) end = findQuoteLf.Find(cursor);
+            if (end != npos) {
+                const std::size_t start = cursor + 1;
+                spans.push_back({start, end > start ? end - start : 0, 1});
+                cursor = end + 2;
+                continue;
+            }
+        }
+        std::size_t end = findSep.Find(cursor);
+        if (end == npos) end = findLf.Find(cursor);
+        if (end == npos) break;
+        spans.push_back({cursor, end - cursor, 0});
+        cursor = end + 1;
+    }
+
+    if (truncated) *truncated = cursor < n;
+    const int count = static_cast<int>(spans.size());
+    std::vector<std::string_view>& values = t_values;
+    std::vector<BYTE>& flags = t_flags;
+    values.resize(spans.size());
+    flags.resize(spans.size());
+    const bool markers = HasMarkers(buf.data(), n);
+    for (int i = 0; i < count; ++i) {
+        Span& s = spans[i];
+        if (markers) DecodeMarkers(buf.data() + s.start, s.len);
+        values[i] = std::string_view(buf.data() + s.start, s.len);
+        flags[i] = s.quoted;
+    }
+    try {
+        Rebuild(values.data(), flags.data(), count);
+    } catch (const std::bad_alloc&) {
+        m_block = nullptr;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString Quelt::GetEncodedValue(int i, int direction) const {
+    const std::string_view v = ValueView(i);
+    const bool quoted = GetQuoteFlag(i) != 0;
+    std::string out;
+    out.reserve(v.size() + 8);
+    if (direction == 0) {
+        AppendEncoded(out, v, quoted, false);
+        return CString(out);
+    }
+    // Back from the one-line form: the steps of the encoding undone in reverse order.
+    std::string t(v);
+    if (!quoted) {
+        for (char& c : t) {
+            if (c == '\x03')
+                c = '"';
+            else if (c == '\x04')
+                c = ',';
+        }
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (t[k] == '"' && k + 1 < t.size() && t[k + 1] == '"') {
+            out += '"';
+            ++k;
+        } else if (t[k] == '\x01' && k + 1 < t.size() && t[k + 1] == '\x02') {
+            out += "\r\n";
+            ++k;
+        } else {
+            out += t[k];
+        }
+    }
+    return CString(out);
+}
+
+CString Quelt::MakeCsvLine() const {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(GetTotalLength()) + 2 * GetCount() + 2);
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out += ',';
+        const bool quoted = GetQuoteFlag(i) != 0;
+        if (quoted) out += '"';
+        AppendEncoded(out, ValueView(i), quoted, false);
+        if (quoted) out += '"';
+    }
+    out += '\n';
+    return CString(out);
+}
+
+void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {
+    const char sep = tab ? '\t' : ',';
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out += sep;
+        const std::string_view v = ValueView(i);
+        bool quoted = GetQuoteFlag(i) != 0;
+        if (multiLine) {
+            if (!quoted && v.find_first_of(tab ? "\r\n\"\t" : "\r\n\",") != npos) {
+                SetQuoted(i, 1);
+                quoted = true;
+            }
+            if (quoted) {
+                out += '"';
+                AppendMultiLine(out, ValueView(i));
+                out += '"';
+            } else {
+                AppendPlain(out, v);
+            }
+        } else {
+            if (!quoted && tab && v.find('\t') != npos) {
+                SetQuoted(i, 1);
+                quoted = true;
+            }
+            // A TAB file has no need to hide its commas.
+            if (quoted) out += '"';
+            AppendEncoded(out, ValueView(i), quoted, true, tab);
+            if (quoted) out += '"';
+        }
+    }
+    out += '\n';
+}
+
+void Quelt::WriteLine(CTextFile& file, BOOL multiLine, BOOL tab) {
+    std::string line;
+    AppendLine(line, multiLine, tab);
+    file.WriteString(CString(line));
+}

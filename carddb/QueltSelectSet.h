@@ -1,0 +1,26 @@
+#pragma once
+// A saved filter: a named list of search conditions applied in order.
+#include "OwningArray.h"
+#include "QueltSelect.h"
+#include "QueltSet.h"
+
+class CQueltSelectSet : public CQueltSet {
+    DECLARE_SERIAL(CQueltSelectSet)
+public:
+    CQueltSelectSet() = default;
+    CQueltSelectSet(const CQueltSelectSet&) = default;
+    CQueltSelectSet& operator=(const CQueltSelectSet&) = default;
+
+    void Serialize(CArchive& ar) override;
+    // {"Select": [conditions], "QueltSet": {name and options}}.
+    Json::Value ToJson() const;
+    void FromJson(const Json::Value& obj);
+
+    // Each condition hears of the deletion; a condition that loses its last item is removed.
+    // The set itself always stays (result 0).
+    BOOL OnItemDeleted(int item) override;
+    void OnItemInserted(int item) override;
+    void OnItemsSwapped(int a, int b) override;
+
+    OwningArray<CQueltSelect> Select;
+};

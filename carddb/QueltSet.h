@@ -1,0 +1,26 @@
+#pragma once
+// The common part of the named sets kept in a file's settings: a name and an option word.
+#include <json/json.h>
+
+#include "CString.h"
+#include "Object.h"
+
+class CQueltSet : public CObject {
+    DECLARE_SERIAL(CQueltSet)
+public:
+    CQueltSet() = default;
+    CQueltSet(const CQueltSet&) = default;
+    CQueltSet& operator=(const CQueltSet&) = default;
+
+    void Serialize(CArchive& ar) override;
+    // {"Name", "Options"}.
+    Json::Value ToJson() const;
+    void FromJson(const Json::Value& obj);
+
+    virtual BOOL OnItemDeleted(int item) { return FALSE; }
+    virtual void OnItemInserted(int item) {}
+    virtual void OnItemsSwapped(int a, int b) {}
+
+    int Options = 0;
+    CString Name;
+};

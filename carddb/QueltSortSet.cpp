@@ -1,0 +1,56 @@
+#include "QueltSortSet.h"
+
+#include "JsonPersistence.h"
+#include "SettingsArchive.h"
+
+IMPLEMENT_SERIAL(CQueltSortSet, CQueltSet, 1)
+
+void CQueltSortSet::Serialize(CArchive& ar) {
+    CQueltSet::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<WORD>(600);
+        WriteReserveBlock(ar);
+    } else {
+        ReadWord(ar);  // the version: every stored version has this form
+        ReadReserveBlock(ar);
+    }
+    Sort.Serialize(ar);
+}
+
+Json::Value CQueltSortSet::ToJson() const {
+    Json::Value obj(Json::objectValue);
+    Json::Value& list = obj["Sort"] = Json::Value(Json::arrayValue);
+    for (const auto& key : Sort) list.append(key->ToJson());
+    obj["QueltSet"] = CQueltSet::ToJson();
+    return obj;
+}
+
+void CQueltSortSet::FromJson(const Json::Value& obj) {
+    CQueltSet::FromJson(JsonMember(obj, "QueltSet"));
+    CQueltSortArray keys;
+    for (const Json::Value& element : JsonGetArray(obj, "Sort")) {
+        auto key = std::make_unique<CQueltSort>();
+        key->FromJson(element);
+        keys.Add(key.release());
+    }
+    Sort = std::move(keys);
+}
+
+BOOL CQueltSortSet::OnItemDeleted(int item) {
+    for (int i = 0; i < Sort.GetSize();) {
+        if (Sort[i]->OnItemDeleted(item)) {
+            Sort.RemoveAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return Sort.IsEmpty();
+}
+
+void CQueltSortSet::OnItemInserted(int item) {
+    for (const auto& key : Sort) key->OnItemInserted(item);
+}
+
+void CQueltSortSet::OnItemsSwapped(int a, int b) {
+    for (const auto& key : Sort) key->OnItemsSwapped(a, b);
+}

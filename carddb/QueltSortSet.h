@@ -1,0 +1,27 @@
+#pragma once
+// A saved sort: a named list of sort keys.
+#include "QueltSet.h"
+#include "QueltSortArray.h"
+
+class CQueltSortSet : public CQueltSet {
+    DECLARE_SERIAL(CQueltSortSet)
+public:
+    CQueltSortSet() = default;
+    CQueltSortSet(const CQueltSortSet&) = default;
+    CQueltSortSet& operator=(const CQueltSortSet&) = default;
+
+    void Serialize(CArchive& ar) override;
+    // {"Sort": [keys], "QueltSet": {name and options}}.
+    Json::Value ToJson() const;
+    void FromJson(const Json::Value& obj);
+
+    // Removes the keys on the deleted item; 1 when no key is left.
+    BOOL OnItemDeleted(int item) override;
+    void OnItemInserted(int item) override;
+    void OnItemsSwapped(int a, int b) override;
+
+    // The set's keys become copies of the given keys.
+    void SetKeys(const CQueltSortArray& keys) { Sort = keys; }
+
+    CQueltSortArray Sort;
+};

@@ -1,0 +1,294 @@
+#include "TextFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <stdio_ext.h>
+#include <vector>
+#include <cstring>
+
+#include "Codec932.h"
+#include "JisEucCodec.h"
+#include "Paths.h"
+#include "TextEncoding.h"
+
+namespace {
+
+constexpr std::size_t kBlock = 1 << 20;
+
+// Turns CR LF into LF in place; a CR not followed by LF stays.
+void CrLfToLf(std::string& s, std::size_t from) {
+    const char* cr = static_cast<const char*>(std::memchr(s.data() + from, '\r', s.size() - from));
+    if (!cr) return;
+    std::size_t w = static_cast<std::size_t>(cr - s.data());
+    for (std::size_t r = w; r < s.size(); ++r) {
+        if (s[r] == '\r' && r + 1 < s.size() && s[r + 1] == '\n') continue;
+        s[w++] = s[r];
+    }
+    s.resize(w);
+}
+
+// Whether the rest of a stream is well-formed UTF-8 (sequences of one to four bytes, overlong
+// forms accepted, as the encoding detection judges), read in blocks; multiByte tells whether it
+// holds any sequence of more than one byte.
+bool ScanUtf8Blocks(std::FILE* fp, bool& multiByte) {
+    static thread_local std::vector<unsigned char> block(kBlock);
+    multiByte = false;
+    int need = 0;
+    for (;;) {
+        const std::size_t n = std::fread(block.data(), 1, block.size(), fp);
+        if (n == 0) break;
+        const unsigned char* p = block.data();
+        const unsigned char* end = p + n;
+        while (p < end) {
+            if (!need) {
+                // Skip ASCII eight bytes at a time.
+                while (end - p >= 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, p, 8);
+                    if (word & 0x8080808080808080ull) break;
+                    p += 8;
+                }
+                if (p == end) break;
+            }
+            const unsigned char c = *p++;
+            if (need) {
+                if ((c & 0xC0) != 0x80) return false;
+                --need;
+            } else if (c >= 0x80) {
+                if (c >= 0xC0 && c <= 0xDF)
+                    need = 1;
+                else if (c >= 0xE0 && c <= 0xEF)
+                    need = 2;
+                else if (c >= 0xF0 && c <= 0xF4)
+                    need = 3;
+                else
+                    return false;
+                multiByte = true;
+            }
+        }
+    }
+    return need == 0;
+}
+
+// The encoding of a card file just opened: a UTF-8 byte-order mark gives UTF-8; otherwise the
+// Japanese detection decides, and Shift_JIS becomes UTF-8 when the file is well-formed UTF-8,
+// EUC-JP or undecided when it is well-formed UTF-8 holding a multi-byte sequence.
+int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
+    unsigned char head[3] = {0, 0, 0};
+    const std::size_t got = std::fread(head, 1, 3, fp);
+    utf16Mark =
+        got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    if (utf16Mark) return ENCODING_UNDECIDED;
+    if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return ENCODING_UTF8;
+    std::fseek(fp, 0, SEEK_SET);
+    int code = DetectJapaneseEncodingFile(fp);
+    if (code == ENCODING_JIS) return code;
+    std::fseek(fp, 0, SEEK_SET);
+    bool multiByte = false;
+    if (ScanUtf8Blocks(fp, multiByte) && (code == ENCODING_SJIS || multiByte)) code = ENCODING_UTF8;
+    return code;
+}
+
+}  // namespace
+
+CTextFile::~CTextFile() {
+    if (m_hFile != hFileNull) CTextFile::Abort();
+}
+
+BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    m_raw.clear();
+    m_lines.clear();
+    m_out.clear();
+    m_linePos = 0;
+    m_first = true;
+    m_eof = false;
+    m_rawRead = 0;
+    m_readLost = 0;
+    m_writeLost = 0;
+    m_utf16Mark = false;
+    m_jis.Reset();
+    m_writing = (nOpenFlags & 3) != modeRead;
+    if (!m_writing) {
+        std::string fs;
+        if (ToFsPath(CString(lpszFileName), fs)) {
+            if (std::FILE* fp = std::fopen(fs.c_str(), "rb")) {
+                static thread_local std::vector<char> buffer(kBlock);
+                std::setvbuf(fp, buffer.data(), _IOFBF, buffer.size());
+                __fsetlocking(fp, FSETLOCKING_BYCALLER);
+                m_code = DetectEncoding(fp, m_utf16Mark);
+                std::fclose(fp);
+            }
+        }
+    }
+    if (!CFile::Open(lpszFileName, (nOpenFlags & ~typeText) | typeBinary, pError)) return FALSE;
+    if (!m_writing) m_length = CFile::GetLength();
+    return TRUE;
+}
+
+void CTextFile::Convert(std::string_view raw, std::string& out) {
+    int lost = 0;
+    switch (m_code) {
+        case ENCODING_JIS:
+            JisToSjisBuf(raw, out, m_jis, &lost);
+            break;
+        case ENCODING_EUCJP:
+            EucJpToSjisBuf(raw, out, &lost);
+            break;
+        case ENCODING_UTF8:
+            // The byte-order mark was dropped at the start of the file.
+            out = cp932::FromUtf8(raw, &lost);
+            break;
+        default:
+            out.assign(raw);
+            break;
+    }
+    m_readLost += lost;
+}
+
+// Reads until at least one whole line (or the rest of the file) is waiting, and converts it.
+bool CTextFile::FillLines() {
+    if (m_linePos < m_lines.size()) return true;
+    m_lines.clear();
+    m_linePos = 0;
+    while (!m_eof) {
+        const std::size_t at = m_raw.size();
+        m_raw.resize(at + kBlock);
+        const UINT n = CFile::Read(m_raw.data() + at, static_cast<UINT>(kBlock));
+        m_raw.resize(at + n);
+        m_rawRead += n;
+        if (n == 0) {
+            m_eof = true;
+            break;
+        }
+        if (m_first) {
+            m_first = false;
+            if (m_code == ENCODING_UTF8 && m_raw.compare(0, 3, "\xEF\xBB\xBF") == 0)
+                m_raw.erase(0, 3);
+        }
+        if (m_raw.find('\n', at > 3 ? at - 3 : 0) != std::string::npos) break;
+    }
+    const std::size_t lastLf = m_raw.rfind('\n');
+    std::size_t take;
+    if (m_eof) {
+        // Only the file's final byte 0x1A ends the text.
+        if (!m_raw.empty() && m_raw.back() == '\x1A') m_raw.pop_back();
+        take = m_raw.size();
+    } else {
+        take = lastLf + 1;
+    }
+    if (take == 0) return false;
+    // The lines of the block, CR LF as LF, converted; the rest of the block waits for its line end.
+    std::string rest(m_raw, take);
+    m_raw.resize(take);
+    CrLfToLf(m_raw, 0);
+    if (m_code == ENCODING_JIS || m_code == ENCODING_EUCJP || m_code == ENCODING_UTF8) {
+        Convert(m_raw, m_lines);
+    } else {
+        m_lines.swap(m_raw);
+    }
+    m_raw.swap(rest);
+    return !m_lines.empty();
+}
+
+BOOL CTextFile::NextLine(std::string_view& line) {
+    if (!FillLines()) return FALSE;
+    const char* base = m_lines.data() + m_linePos;
+    const std::size_t left = m_lines.size() - m_linePos;
+    const void* lf = std::memchr(base, '\n', left);
+    const std::size_t len =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1 : left;
+    line = std::string_view(base, len);
+    m_linePos += len;
+    return TRUE;
+}
+
+BOOL CTextFile::ReadString(char*& buffer, int& size) {
+    std::string_view line;
+    if (!NextLine(line)) return FALSE;
+    if (!buffer || size < static_cast<int>(line.size()) + 1) {
+        delete[] buffer;
+        size = static_cast<int>(line.size()) + 1;
+        buffer = new char[static_cast<std::size_t>(size)];
+    }
+    std::memcpy(buffer, line.data(), line.size());
+    buffer[line.size()] = 0;
+    return TRUE;
+}
+
+BOOL CTextFile::ReadLine(CString& text) {
+    // The raw bytes of the next line, without conversion.
+    const int code = m_code;
+    m_code = ENCODING_SJIS;
+    std::string_view line;
+    const BOOL ok = NextLine(line);
+    m_code = code;
+    if (!ok) return FALSE;
+    text = CString(line);
+    if (text.IsEmpty() || text[text.GetLength() - 1] != '\n') text += '\n';
+    return TRUE;
+}
+
+void CTextFile::WriteText(std::string_view text) {
+    std::string_view src = text;
+    int lost = 0;
+    switch (m_code) {
+        case ENCODING_JIS:
+            SjisToJisBuf(text, m_scratch, &lost);
+            src = m_scratch;
+            break;
+        case ENCODING_EUCJP:
+            SjisToEucJpBuf(text, m_scratch, &lost);
+            src = m_scratch;
+            break;
+        case ENCODING_UTF8:
+            m_scratch = cp932::ToUtf8(text, &lost);
+            src = m_scratch;
+            break;
+        default:
+            break;
+    }
+    m_writeLost += lost;
+    m_out.reserve(m_out.size() + src.size() + src.size() / 16 + 16);
+    std::size_t from = 0;
+    while (from < src.size()) {
+        const void* lf = std::memchr(src.data() + from, '\n', src.size() - from);
+        if (!lf) {
+            m_out.append(src.substr(from));
+            break;
+        }
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - src.data());
+        m_out.append(src.substr(from, at - from));
+        m_out += "\r\n";
+        from = at + 1;
+    }
+    if (m_out.size() >= kBlock) FlushOut();
+}
+
+void CTextFile::FlushOut() {
+    std::size_t done = 0;
+    while (done < m_out.size()) {
+        const std::size_t n = std::min<std::size_t>(m_out.size() - done, 1u << 30);
+        CFile::Write(m_out.data() + done, static_cast<UINT>(n));
+        done += n;
+    }
+    m_out.clear();
+}
+
+void CTextFile::Close() {
+    if (m_hFile == hFileNull) return;
+    if (m_writing && !m_out.empty()) {
+        try {
+            FlushOut();
+        } catch (...) {
+            m_out.clear();
+            CFile::Abort();
+            throw;
+        }
+    }
+    CFile::Close();
+}
+
+void CTextFile::Abort() {
+    m_out.clear();
+    CFile::Abort();
+}

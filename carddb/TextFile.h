@@ -1,0 +1,74 @@
+#pragma once
+// CTextFile: a card file's text, read and written line by line in code page 932 whatever the
+// file's own encoding (0 Shift_JIS, 1 JIS, 2 EUC-JP, 3 UTF-8; 4 and 5 undecided, read and
+// written as Shift_JIS).
+//
+// Reading detects the encoding when the file is opened, reads in large blocks, turns CR LF into
+// LF, converts whole blocks of lines and hands out one physical line at a time, with its line
+// feed. Only a 0x1A that is the file's very last byte ends the text; one anywhere else is data.
+// Writing converts from code page 932, writes each LF as CR LF and buffers; a file opened with
+// modeCreate replaces the old one only on a successful Close() (see CFile).
+#include <string>
+#include <string_view>
+
+#include "File.h"
+#include "JisShiftState.h"
+
+class CTextFile : public CFile {
+public:
+    CTextFile() = default;
+    ~CTextFile() override;
+
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
+    void Close() override;
+    void Abort() override;
+
+    // Called once by the loader before the first line; does nothing.
+    virtual void BeforeFirstLine() {}
+    // The next physical line, converted, with its line feed (none on a last line without one),
+    // in a heap buffer that grows as needed. FALSE at the end of the file.
+    virtual BOOL ReadString(char*& buffer, int& size);
+    // The next physical line as it is in the file (no conversion), with a line feed appended.
+    virtual BOOL ReadLine(CString& text);
+    // Converts the code page 932 text to the file's encoding and writes it.
+    virtual void WriteString(const CString& text) { WriteText(text.View()); }
+    void WriteText(std::string_view text);
+
+    // The next physical line, converted, with its line feed; the view stays valid until the next
+    // call. FALSE at the end of the file.
+    BOOL NextLine(std::string_view& line);
+
+    int GetEncoding() const { return m_code; }
+    void SetEncoding(int code) { m_code = code; }
+    // The file began with a UTF-16 byte-order mark (it is not read then).
+    bool HasUtf16Mark() const { return m_utf16Mark; }
+    // Characters that reading could not convert to code page 932, and characters that writing
+    // could not convert to the file's encoding.
+    int ReadLost() const { return m_readLost; }
+    int WriteLost() const { return m_writeLost; }
+    // Bytes of the file read so far.
+    ULONGLONG RawPosition() const { return m_rawRead; }
+    ULONGLONG FileLength() const { return m_length; }
+
+private:
+    bool FillLines();
+    void Convert(std::string_view raw, std::string& out);
+    void FlushOut();
+
+    int m_code = 0;
+    bool m_writing = false;
+    bool m_utf16Mark = false;
+    bool m_first = true;
+    bool m_eof = false;
+    ULONGLONG m_length = 0;
+    ULONGLONG m_rawRead = 0;
+    int m_readLost = 0;
+    int m_writeLost = 0;
+    CJisShiftState m_jis;
+    std::string m_raw;    // bytes read and not yet converted
+    std::string m_lines;  // converted lines, handed out from m_linePos
+    std::size_t m_linePos = 0;
+    std::string m_scratch;
+    std::string m_out;   // bytes waiting to be written
+    std::string m_line;  // ReadString's and ReadLine's line
+};

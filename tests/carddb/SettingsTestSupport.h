@@ -1,0 +1,139 @@
+#pragma once
+// Helpers of the settings tests: annotated hex fixtures, archives in memory, and a private
+// profile store and scripted host for each test.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Archive.h"
+#include "Codec932.h"
+#include "File.h"
+#include "ProfileStore.h"
+#include "ScriptedHost.h"
+
+namespace settings_test {
+
+using Bytes = std::vector<unsigned char>;
+
+inline CString S(const char* utf8) { return CStringFromUtf8(utf8); }
+
+// A fixture file of hex bytes: '#' starts a comment to the end of the line; a quoted text
+// "..." stands for its ASCII bytes; a line "@name" stands for the bytes of fixture name.
+inline Bytes HexFixture(const std::string& name) {
+    std::ifstream in(std::string(QUELT_FIXTURES) + "/settings/" + name);
+    EXPECT_TRUE(in.good()) << name;
+    Bytes out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '@') {
+            const std::size_t end = line.find_first_of(" \t#");
+            const Bytes part = HexFixture(line.substr(1, end == std::string::npos ? end : end - 1));
+            out.insert(out.end(), part.begin(), part.end());
+            continue;
+        }
+        for (std::size_t i = 0; i < line.size();) {
+            const char c = line[i];
+            if (c == '#') break;
+            if (c == '"') {
+                const std::size_t close = line.find('"', i + 1);
+                for (std::size_t k = i + 1; k < close; ++k)
+                    out.push_back(static_cast<unsigned char>(line[k]));
+                i = close + 1;
+            } else if (std::isxdigit(static_cast<unsigned char>(c))) {
+                out.push_back(
+                    static_cast<unsigned char>(std::stoi(line.substr(i, 2), nullptr, 16)));
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+    }
+    return out;
+}
+
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The bytes that a write through an archive produces.
+template <class F>
+Bytes Store(F write) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return file.Bytes();
+}
+
+// Reads through an archive over the bytes; fails the test unless every byte was read.
+template <class F>
+void Load(const Bytes& bytes, F read) {
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    read(ar);
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+}
+
+// Runs a read over every proper prefix of the bytes: each must fail with an archive exception.
+template <class F>
+void ExpectEveryTruncationFails(const Bytes& bytes, F read) {
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        CMemFile file(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
+        CArchive ar(&file, CArchive::load);
+        EXPECT_THROW(read(ar), CArchiveException) << "prefix of " << n << " bytes";
+    }
+}
+
+inline std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline void Put(const std::string& path, const Bytes& bytes) {
+    Put(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A temporary folder with its own profile store, and a scripted host that fails the test on
+// any question it was not told to expect.
+class SettingsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/quelt-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        platform_testing::SetProfileStorePath(dir + "/config/profile.json");
+        host.OnUnscripted(
+            [](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
+    }
+    void TearDown() override {
+        std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'").c_str());
+        platform_testing::SetProfileStorePath(dir + "/gone/profile.json");
+    }
+    // A path in the temporary folder, as the program takes it.
+    CString PathOf(const std::string& name) const { return CString(dir + "/" + name); }
+    // The texts of the messages shown so far, in UTF-8.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& q : host.Questions()) texts.push_back(CStringToUtf8(q.text));
+        return texts;
+    }
+
+    std::string dir;
+    CScriptedHost host;
+};
+
+}  // namespace settings_test
