@@ -65,9 +65,11 @@ LPCTSTR CUGCtrl::FetchCellText(int column, int row) {
 }
 
 int CUGCtrl::PutCellText(int column, int row, LPCTSTR text) {
+    // The text may be the access cell's own (from FetchCellText): taken before the cell is read.
+    const CString value(text ? text : "");
     m_accessCell.ClearAll();
     ReadCell(column, row, &m_accessCell);
-    m_accessCell.SetText(text);
+    m_accessCell.SetText(value);
     return WriteCell(column, row, &m_accessCell);
 }
 

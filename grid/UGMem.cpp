@@ -83,11 +83,11 @@ void CUGMem::SettleGrowingRow() {
     m_growing = false;
     UGMemRow* r = RowAt(m_growingRow);
     if (!r) return;
+    m_typicalRowSize = r->size;
     if (m_growingCapacity > r->size) {
         TrimMemRow(*SlotOf(m_growingRow));
         ResetCursor();
     }
-    m_typicalRowSize = r->size;
 }
 
 template <class F>

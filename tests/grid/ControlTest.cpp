@@ -8,6 +8,7 @@
 
 #include "SysColors.h"
 #include "UGCellFormat.h"
+#include "UGDataSource.h"
 #include "UGCtrl.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
@@ -205,6 +206,48 @@ TEST_F(Control, ResizingMovesTheFocusOnlyFromTheControlOrItsParent) {
     EXPECT_EQ(CWnd::GetFocus(), reinterpret_cast<CWnd*>(grid.m_cellArea));
 }
 
+TEST_F(Control, PaintingFlags) {
+    LogGrid grid;
+    ASSERT_TRUE(grid.CreateGridWindow(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &top, 77));
+    auto settle = [&] {
+        QApplication::processEvents();
+        grid.m_cellArea->ValidateRect(nullptr);
+    };
+    auto repaintPending = [&] {
+        CRect r;
+        return grid.m_cellArea->GetUpdateRect(&r) != FALSE;
+    };
+    settle();
+    // Switching painting off stores the flag and suppresses nothing; on repaints everything.
+    EXPECT_EQ(grid.SetPaintEnabled(0), 0);
+    EXPECT_EQ(grid.m_GI->m_paintEnabled, 0);
+    EXPECT_FALSE(repaintPending());
+    EXPECT_EQ(grid.SetPaintEnabled(5), 0);
+    EXPECT_EQ(grid.m_GI->m_paintEnabled, 1);
+    EXPECT_TRUE(repaintPending());
+    // While repainting is not allowed the whole-control repaint does nothing.
+    settle();
+    grid.EnableRepaint(0);
+    grid.RepaintAll();
+    EXPECT_FALSE(repaintPending());
+    grid.EnableRepaint(1);
+    grid.RepaintAll();
+    EXPECT_TRUE(repaintPending());
+}
+
+TEST_F(Control, RowAppendedByTheDataSource) {
+    LogGrid grid;
+    grid.SetRowTotal(3, FALSE);
+    EXPECT_EQ(grid.AddRowAtEnd(), 0);
+    EXPECT_EQ(grid.RowCount(), 4);
+    // A source that does not append leaves the count.
+    CUGDataSource refusing;
+    grid.m_GI->m_dataSource = &refusing;
+    EXPECT_EQ(grid.AddRowAtEnd(), -1);
+    EXPECT_EQ(grid.RowCount(), 4);
+    grid.m_GI->m_dataSource = grid.m_GI->m_memStore.get();
+}
+
 TEST_F(Control, RowAndColumnTotals) {
     LogGrid grid;
     CUGGridInfo* gi = grid.m_GI;
@@ -367,6 +410,9 @@ TEST_F(Control, MergedReadsStartFromTheDefaults) {
     EXPECT_STREQ(cell.GetText(), "MINE!");
     EXPECT_EQ(cell.GetBackColor(), RGB(0, 0, 7));
     EXPECT_EQ(cell.GetAlignment(), UG_ALIGN_RIGHT);
+    // A text fetched from the grid can be put straight back.
+    grid.PutCellText(0, 4, grid.FetchCellText(1, 2));
+    EXPECT_STREQ(grid.FetchCellText(0, 4), "mine");
     // A column past the count: nothing read raw, nothing stored, though the owner hears of it.
     cell.SetText("untouched");
     EXPECT_EQ(grid.ReadCell(2, 0, &cell), 1);
