@@ -134,7 +134,7 @@ TEST(Cell, CopiesShareTextsAndDrawingObjects) {
     CUGCellFormat format;
     CUGCell style;
     CUGCell source;
-    source.SetLabel(CString(2048, 'x'));
+    source.SetLabel(CString('x', 2048));
     source.SetText("text");
     source.SetBorderPen(&pen);
     source.SetFont(&font);
