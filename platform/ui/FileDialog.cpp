@@ -34,16 +34,6 @@ QString ToolkitFilter(const CFileDialog::Filter& f) {
 
 }  // namespace
 
-void FileDialogWidget::accept() {
-    const QStringList files = selectedFiles();
-    if (files.isEmpty()) return;
-    if (QFileInfo(files.first()).isDir() && fileMode() != QFileDialog::Directory) {
-        QFileDialog::accept();  // into the folder
-        return;
-    }
-    if (m_owner->AcceptNames(files)) QDialog::accept();
-}
-
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
                          DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd), m_bOpenFileDialog(bOpenFileDialog) {

@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "Codec932.h"
-#include "ControlWidgets.h"
 #include "Dc.h"
 #include "Font.h"
 #include "GdiData.h"

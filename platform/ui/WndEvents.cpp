@@ -17,7 +17,7 @@
 #include "CmdTarget.h"
 #include "Codec932.h"
 #include "ControlFactory.h"
-#include "ControlWidgets.h"
+#include "Beep.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
 #include "QtText.h"
