@@ -75,8 +75,7 @@ QFileDialog* CFileDialog::Dialog() const { return qobject_cast<QFileDialog*>(Get
 
 INT_PTR CFileDialog::DoModal() {
     m_paths.RemoveAll();
-    QWidget* owner =
-        m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner = OwnerWidget();
     auto* dlg = new FileDialogWidget(owner, this);
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
