@@ -7,7 +7,9 @@
 #include "Brush.h"
 #include "CalendarMonth.h"
 #include "Codec932.h"
+#include "ClientDC.h"
 #include "Dc.h"
+#include "PaintDC.h"
 #include "JapaneseDate.h"
 #include "VirtualKeys.h"
 

@@ -11,8 +11,7 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd)
 }
 
 INT_PTR CColorDialog::DoModal() {
-    QWidget* owner =
-        m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner = OwnerWidget();
     auto* dlg = new QColorDialog(owner);
     dlg->setOption(QColorDialog::DontUseNativeDialog, true);
     if (m_cc.lpCustColors)

@@ -8,6 +8,11 @@
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 
+QWidget* CCommonDialog::OwnerWidget() const {
+    QWidget* parent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
+    return parent ? parent->window() : nullptr;
+}
+
 void CCommonDialog::ClickButton(int nID) {
     auto* dlg = qobject_cast<QDialog*>(GetWidget());
     if (!dlg) return;

@@ -17,5 +17,7 @@ protected:
     // window goes, Collect reads the answer from it.
     INT_PTR RunToolkitDialog(QDialog* dialog);
     virtual void Collect(QDialog*) {}
+    // The window the dialog belongs to (the parent's top-level window), or none.
+    QWidget* OwnerWidget() const;
     BOOL OnInitDialog() override { return TRUE; }
 };

@@ -20,7 +20,12 @@
 #include "Button.h"
 #include "CheckListBox.h"
 #include "ComboBox.h"
-#include "ControlWidgets.h"
+#include "Cp932Validator.h"
+#include "EditLineWidget.h"
+#include "EditTextWidget.h"
+#include "ListBoxWidget.h"
+#include "SpinWidget.h"
+#include "ComboWidget.h"
 #include "Edit.h"
 #include "ListBox.h"
 #include "ListCtrl.h"
@@ -298,32 +303,8 @@ void ConnectNotifications(WndState* st) {
             if (auto* b = qobject_cast<QScrollBar*>(w)) {
                 QObject::connect(b, &QAbstractSlider::actionTriggered, st, [st, b](int action) {
                     const UINT msg = b->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
-                    UINT code = SB_ENDSCROLL;
-                    switch (action) {
-                        case QAbstractSlider::SliderSingleStepSub:
-                            code = SB_LINEUP;
-                            break;
-                        case QAbstractSlider::SliderSingleStepAdd:
-                            code = SB_LINEDOWN;
-                            break;
-                        case QAbstractSlider::SliderPageStepSub:
-                            code = SB_PAGEUP;
-                            break;
-                        case QAbstractSlider::SliderPageStepAdd:
-                            code = SB_PAGEDOWN;
-                            break;
-                        case QAbstractSlider::SliderToMinimum:
-                            code = SB_TOP;
-                            break;
-                        case QAbstractSlider::SliderToMaximum:
-                            code = SB_BOTTOM;
-                            break;
-                        case QAbstractSlider::SliderMove:
-                            code = SB_THUMBTRACK;
-                            break;
-                        default:
-                            return;
-                    }
+                    const UINT code = ScrollCodeOfAction(action);
+                    if (code == SB_ENDSCROLL) return;
                     const int pos = b->sliderPosition();
                     // The program moves the bar itself, as on Windows.
                     if (code != SB_THUMBTRACK)

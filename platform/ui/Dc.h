@@ -161,26 +161,3 @@ private:
     void ApplyClip();
     void DrawTextLine(int x, int y, const char* p, int n, int underline);
 };
-
-// Measures only: a device in the window's font for text extents and metrics.
-class CClientDC : public CDC {
-    DECLARE_DYNAMIC(CClientDC)
-public:
-    explicit CClientDC(CWnd* pWnd);
-};
-
-// The device of a paint handler: it draws what the toolkit asked to repaint.
-class CPaintDC : public CDC {
-    DECLARE_DYNAMIC(CPaintDC)
-public:
-    explicit CPaintDC(CWnd* pWnd);
-    ~CPaintDC() override;
-    struct PAINTSTRUCT {
-        HDC hdc;
-        BOOL fErase;
-        RECT rcPaint;
-    } m_ps;
-
-protected:
-    CWnd* m_pWnd;
-};

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "ControlFactory.h"
-#include "ControlWidgets.h"
+#include "ListBoxWidget.h"
 #include "Wnd.h"
 #include "WndState.h"
 

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "ControlFactory.h"
-#include "ControlWidgets.h"
 #include "GdiData.h"
 #include "QtText.h"
 #include "WndDefaults.h"

@@ -34,16 +34,6 @@ QString ToolkitFilter(const CFileDialog::Filter& f) {
 
 }  // namespace
 
-void FileDialogWidget::accept() {
-    const QStringList files = selectedFiles();
-    if (files.isEmpty()) return;
-    if (QFileInfo(files.first()).isDir() && fileMode() != QFileDialog::Directory) {
-        QFileDialog::accept();  // into the folder
-        return;
-    }
-    if (m_owner->AcceptNames(files)) QDialog::accept();
-}
-
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
                          DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd), m_bOpenFileDialog(bOpenFileDialog) {
@@ -85,8 +75,7 @@ QFileDialog* CFileDialog::Dialog() const { return qobject_cast<QFileDialog*>(Get
 
 INT_PTR CFileDialog::DoModal() {
     m_paths.RemoveAll();
-    QWidget* owner =
-        m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner = OwnerWidget();
     auto* dlg = new FileDialogWidget(owner, this);
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);

@@ -8,8 +8,7 @@
 IMPLEMENT_DYNAMIC(CFolderDialog, CCommonDialog)
 
 INT_PTR CFolderDialog::DoModal() {
-    QWidget* owner =
-        m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner = OwnerWidget();
     auto* dlg = new QFileDialog(owner);
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->setOption(QFileDialog::ShowDirsOnly, true);

@@ -22,8 +22,7 @@ CFontDialog::CFontDialog(const LOGFONT* lplfInitial, DWORD dwFlags, CDC*, CWnd* 
 }
 
 INT_PTR CFontDialog::DoModal() {
-    QWidget* owner =
-        m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()->window() : nullptr;
+    QWidget* owner = OwnerWidget();
     auto* dlg = new QFontDialog(owner);
     dlg->setOption(QFontDialog::DontUseNativeDialog, true);
     if (m_lf.lfFaceName[0] || m_lf.lfHeight) dlg->setCurrentFont(FontFromLogFont(m_lf));

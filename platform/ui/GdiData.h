@@ -49,6 +49,8 @@ struct HGDIOBJ__ {
 };
 
 HGDIOBJ GdiAddRef(HGDIOBJ h);
+// A new handle of the type, owned by the object (its old handle released first).
+HGDIOBJ NewGdiHandle(CGdiObject* owner, GdiType type);
 void GdiRelease(HGDIOBJ h);
 // The stock objects of GetStockObject, created on first use and never freed.
 HGDIOBJ GetStockObject(int nIndex);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Brush.h"
+#include "CString.h"
 #include "Codec932.h"
 #include "Font.h"
 #include "GdiData.h"
@@ -11,10 +12,6 @@
 #include "SysColors.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
-IMPLEMENT_DYNAMIC(CPen, CGdiObject)
-IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
-IMPLEMENT_DYNAMIC(CFont, CGdiObject)
-IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
 
 HGDIOBJ__::~HGDIOBJ__() {
     if (wrapper) wrapper->m_hObject = nullptr;  // the wrapper never held a reference
@@ -105,104 +102,82 @@ BOOL DeleteObject(HGDIOBJ hObject) {
     return TRUE;
 }
 
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-HGDIOBJ NewHandle(CGdiObject* owner, GdiType type) {
+HGDIOBJ NewGdiHandle(CGdiObject* owner, GdiType type) {
     owner->DeleteObject();
     auto* h = new HGDIOBJ__(type);
     h->owner = owner;
     owner->m_hObject = h;
     return h;
 }
-}  // namespace
-
-CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }
-
-BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
-    HGDIOBJ h = NewHandle(this, GdiType::Pen);
-    h->penStyle = nPenStyle;
-    h->penWidth = nWidth;
-    h->penColor = crColor;
-    return TRUE;
-}
-
-CBrush::CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
-CBrush::CBrush(int nIndex, COLORREF crColor) { CreateHatchBrush(nIndex, crColor); }
-
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
-    HGDIOBJ h = NewHandle(this, GdiType::Brush);
-    h->brushColor = crColor;
-    return TRUE;
-}
-
-BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor) {
-    HGDIOBJ h = NewHandle(this, GdiType::Brush);
-    h->brushColor = crColor;
-    h->hatch = nIndex;
-    return TRUE;
-}
-
-BOOL CBrush::CreateSysColorBrush(int nIndex) { return CreateSolidBrush(GetSysColor(nIndex)); }
-
-BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) {
-    HGDIOBJ h = NewHandle(this, GdiType::Region);
-    h->region = QRegion(x1, y1, x2 - x1, y2 - y1);
-    return TRUE;
-}
-
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) {
-    return CreateRectRgn(r->left, r->top, r->right, r->bottom);
-}
-
-int CRgn::GetRgnBox(LPRECT r) const {
-    if (!m_hObject) return RGN_ERROR;
-    const QRect b = m_hObject->region.boundingRect();
-    *r = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
-    if (m_hObject->region.isEmpty()) return NULLREGION;
-    return m_hObject->region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
-BOOL CRgn::PtInRegion(int x, int y) const {
-    return m_hObject && m_hObject->region.contains(QPoint(x, y));
-}
 
 // ---------------------------------------------------------------------------------------------
-// Fonts.
+// Stock objects.
 
-BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
-    if (!lpLogFont) return FALSE;
-    HGDIOBJ h = NewHandle(this, GdiType::Font);
-    h->logFont = *lpLogFont;
-    h->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
-    h->font = FontFromLogFont(h->logFont);
-    return TRUE;
+HFONT DefaultGuiFont() {
+    static HGDIOBJ h = [] {
+        auto* f = new HGDIOBJ__(GdiType::Font);
+        f->stock = true;
+        LOGFONT lf{};
+        lf.lfHeight = -12;  // 9 points at 96 dots per inch
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        std::strncpy(lf.lfFaceName, CStringFromUtf8("ＭＳ Ｐゴシック").GetString(),
+                     LF_FACESIZE - 1);
+        f->logFont = lf;
+        f->font = FontFromLogFont(lf);
+        return f;
+    }();
+    return h;
 }
 
-BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
-                       BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
-                       LPCTSTR lpszFacename) {
-    LOGFONT lf{};
-    lf.lfHeight = nHeight;
-    lf.lfWidth = nWidth;
-    lf.lfEscapement = nEscapement;
-    lf.lfOrientation = nOrientation;
-    lf.lfWeight = nWeight;
-    lf.lfItalic = bItalic;
-    lf.lfUnderline = bUnderline;
-    lf.lfStrikeOut = cStrikeOut;
-    lf.lfCharSet = nCharSet;
-    lf.lfOutPrecision = nOutPrecision;
-    lf.lfClipPrecision = nClipPrecision;
-    lf.lfQuality = nQuality;
-    lf.lfPitchAndFamily = nPitchAndFamily;
-    if (lpszFacename) std::strncpy(lf.lfFaceName, lpszFacename, LF_FACESIZE - 1);
-    return CreateFontIndirect(&lf);
-}
-
-int CFont::GetLogFont(LOGFONT* pLogFont) const {
-    if (!m_hObject || !pLogFont) return 0;
-    *pLogFont = m_hObject->logFont;
-    return static_cast<int>(sizeof(LOGFONT));
+HGDIOBJ GetStockObject(int nIndex) {
+    static HGDIOBJ stock[18] = {};
+    if (nIndex < 0 || nIndex >= 18) return nullptr;
+    if (nIndex == SYSTEM_FONT || nIndex == DEFAULT_GUI_FONT) return DefaultGuiFont();
+    if (stock[nIndex]) return stock[nIndex];
+    HGDIOBJ h = nullptr;
+    auto brush = [&](COLORREF c, bool hollow) {
+        h = new HGDIOBJ__(GdiType::Brush);
+        h->brushColor = c;
+        h->hollow = hollow;
+    };
+    auto pen = [&](COLORREF c, int style) {
+        h = new HGDIOBJ__(GdiType::Pen);
+        h->penColor = c;
+        h->penStyle = style;
+    };
+    switch (nIndex) {
+        case WHITE_BRUSH:
+            brush(RGB(255, 255, 255), false);
+            break;
+        case LTGRAY_BRUSH:
+            brush(RGB(192, 192, 192), false);
+            break;
+        case GRAY_BRUSH:
+            brush(RGB(128, 128, 128), false);
+            break;
+        case DKGRAY_BRUSH:
+            brush(RGB(64, 64, 64), false);
+            break;
+        case BLACK_BRUSH:
+            brush(RGB(0, 0, 0), false);
+            break;
+        case NULL_BRUSH:
+            brush(0, true);
+            break;
+        case WHITE_PEN:
+            pen(RGB(255, 255, 255), PS_SOLID);
+            break;
+        case BLACK_PEN:
+            pen(RGB(0, 0, 0), PS_SOLID);
+            break;
+        case NULL_PEN:
+            pen(0, PS_NULL);
+            break;
+        default:
+            return nullptr;
+    }
+    h->stock = true;
+    stock[nIndex] = h;
+    return h;
 }

@@ -2,12 +2,10 @@
 
 #include <cstring>
 
-#include "CheckListBox.h"
-#include "ControlWidgets.h"
+#include "ListBoxWidget.h"
 #include "WndState.h"
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
-IMPLEMENT_DYNAMIC(CCheckListBox, CListBox)
 
 namespace {
 ListBoxWidget* Box(const CWnd* w) { return qobject_cast<ListBoxWidget*>(w->GetWidget()); }
@@ -173,16 +171,3 @@ int CListBox::GetHorizontalExtent() const {
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
-
-BOOL CCheckListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    if (!CListBox::Create(dwStyle, rect, pParentWnd, nID)) return FALSE;
-    if (ListBoxWidget* b = Box(this)) b->checkList = true;
-    return TRUE;
-}
-int CCheckListBox::GetCheck(int nIndex) const {
-    ListBoxWidget* b = Box(this);
-    return b ? b->Check(nIndex) : 0;
-}
-void CCheckListBox::SetCheck(int nIndex, int nCheck) {
-    if (ListBoxWidget* b = Box(this)) b->SetCheck(nIndex, nCheck);
-}

@@ -89,7 +89,6 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
 void CQtHostServices::BeginProgress(const CString& title, const CString& text, int lower, int upper,
                                     bool cancellable) {
     EndProgress();
-    m_cancelled = false;
     m_progress =
         new QProgressDialog(ToQString(text), cancellable ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString(),
                             lower, upper, QApplication::activeWindow());
@@ -98,7 +97,6 @@ void CQtHostServices::BeginProgress(const CString& title, const CString& text, i
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
-    QObject::connect(m_progress, &QProgressDialog::canceled, [this] { m_cancelled = true; });
     m_progress->show();
 }
 
@@ -110,12 +108,11 @@ void CQtHostServices::SetProgressPos(int pos) {
     if (m_progress) m_progress->setValue(pos);
 }
 
-bool CQtHostServices::IsProgressCancelled() { return m_progress && m_cancelled; }
+bool CQtHostServices::IsProgressCancelled() { return m_progress && m_progress->wasCanceled(); }
 
 void CQtHostServices::EndProgress() {
     delete m_progress;
     m_progress = nullptr;
-    m_cancelled = false;
 }
 
 void CQtHostServices::BeginWaitCursor() {

@@ -25,6 +25,5 @@ public:
 
 private:
     QProgressDialog* m_progress = nullptr;
-    bool m_cancelled = false;
     int m_waitDepth = 0;
 };

@@ -73,7 +73,6 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     return st->temporary.get();
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Creation and destruction.
 

@@ -229,7 +229,6 @@ public:
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
-
 };
 
 // Win32 functions over windows that the program calls directly.

@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "Codec932.h"
-#include "ControlWidgets.h"
 #include "Dc.h"
 #include "Font.h"
 #include "GdiData.h"
@@ -250,10 +249,9 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
             if (!edit) {
                 // Other controls take the key itself (Space presses a button).
                 if (ev && ev->type() == QEvent::KeyPress) {
-                    const QByteArray bytes = QByteArray::fromStdString(
-                        cp932::FromUtf16(std::u16string(reinterpret_cast<const char16_t*>(
-                            static_cast<QKeyEvent*>(ev)->text().utf16()))));
-                    if (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) == ch)
+                    const CString bytes = FromQString(static_cast<QKeyEvent*>(ev)->text());
+                    if (!bytes.IsEmpty() &&
+                        static_cast<unsigned char>(bytes[bytes.GetLength() - 1]) == ch)
                         ForwardCurrentEvent(st, message);
                 }
                 return 0;

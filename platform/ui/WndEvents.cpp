@@ -17,7 +17,7 @@
 #include "CmdTarget.h"
 #include "Codec932.h"
 #include "ControlFactory.h"
-#include "ControlWidgets.h"
+#include "Beep.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
 #include "QtText.h"
@@ -166,11 +166,6 @@ bool HandleWheel(WndState* st, QObject* o, QWheelEvent* we) {
     return true;
 }
 
-std::string Cp932Bytes(const QString& text) {
-    return cp932::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                static_cast<size_t>(text.size())));
-}
-
 bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
     const VirtualKey k = VirtualKeyFromEvent(*ke);
     NoteModifiers(ke->modifiers());
@@ -190,7 +185,7 @@ bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
         LayerBeep();
         return true;
     }
-    const std::string bytes = Cp932Bytes(ke->text());
+    const std::string bytes = FromQString(ke->text()).ToStdString();
     for (unsigned char c : bytes) {
         if (!guard) break;
         DispatchToWindow(guard, WM_CHAR, c, KeyMessageLParam(k), ke, o);
@@ -212,7 +207,7 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
         LayerBeep();
         return true;
     }
-    const std::string bytes = Cp932Bytes(ie->commitString());
+    const std::string bytes = FromQString(ie->commitString()).ToStdString();
     for (unsigned char c : bytes) {
         if (!guard) break;
         DispatchToWindow(guard, WM_CHAR, c, 1);

@@ -8,6 +8,27 @@
 #include "ScrollBar.h"
 #include "WndState.h"
 
+UINT ScrollCodeOfAction(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub:
+            return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd:
+            return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum:
+            return SB_TOP;
+        case QAbstractSlider::SliderToMaximum:
+            return SB_BOTTOM;
+        case QAbstractSlider::SliderMove:
+            return SB_THUMBTRACK;
+        default:
+            return SB_ENDSCROLL;
+    }
+}
+
 namespace {
 
 constexpr int kBarSize = 17;
@@ -29,32 +50,8 @@ QScrollBar* EnsureBar(WndState* st, int bar) {
     sb.bar = b;
     const UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
     QObject::connect(b, &QAbstractSlider::actionTriggered, st, [st, b, bar, msg](int action) {
-        UINT code = SB_ENDSCROLL;
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepSub:
-                code = SB_LINEUP;
-                break;
-            case QAbstractSlider::SliderSingleStepAdd:
-                code = SB_LINEDOWN;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                code = SB_PAGEUP;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                code = SB_PAGEDOWN;
-                break;
-            case QAbstractSlider::SliderToMinimum:
-                code = SB_TOP;
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                code = SB_BOTTOM;
-                break;
-            case QAbstractSlider::SliderMove:
-                code = SB_THUMBTRACK;
-                break;
-            default:
-                return;
-        }
+        const UINT code = ScrollCodeOfAction(action);
+        if (code == SB_ENDSCROLL) return;
         WndScrollBar& s = st->scroll[bar];
         s.trackPos = b->sliderPosition();
         if (code != SB_THUMBTRACK) b->setSliderPosition(s.pos);

@@ -81,5 +81,7 @@ int& DispatchNesting();
 WndState* ParentWindowState(const QWidget* w);
 // Sends WM_COMMAND with a notification code to the parent of a control.
 void NotifyParent(WndState* st, UINT code);
+// The scroll request (SB_ code) of a scroll bar's action; SB_ENDSCROLL for none.
+UINT ScrollCodeOfAction(int action);
 // Hooks a widget: the event filter and the notifications of its kind.
 void HookWidget(WndState* st);

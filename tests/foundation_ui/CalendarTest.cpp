@@ -10,7 +10,9 @@
 
 #include "CalendarMonth.h"
 #include "Clock.h"
+#include "ClientDC.h"
 #include "Dc.h"
+#include "PaintDC.h"
 #include "HaskoCalenderCtrl.h"
 
 namespace {

@@ -9,7 +9,9 @@
 
 #include "Brush.h"
 #include "Codec932.h"
+#include "ClientDC.h"
 #include "Dc.h"
+#include "PaintDC.h"
 #include "InputMethod.h"
 #include "Wnd.h"
 

@@ -1,4 +1,4 @@
-// Fonts: LOGFONT to the toolkit's font, the face-name map, point sizes, and the stock objects.
+// CFont: LOGFONT to the toolkit's font, the face-name map, point sizes.
 #include <QFontMetricsF>
 #include <cstring>
 
@@ -94,73 +94,41 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC) {
     return CreatePointFontIndirect(&lf, pDC);
 }
 
-// ---------------------------------------------------------------------------------------------
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 
-HFONT DefaultGuiFont() {
-    static HGDIOBJ h = [] {
-        auto* f = new HGDIOBJ__(GdiType::Font);
-        f->stock = true;
-        LOGFONT lf{};
-        lf.lfHeight = -12;  // 9 points at 96 dots per inch
-        lf.lfWeight = FW_NORMAL;
-        lf.lfCharSet = SHIFTJIS_CHARSET;
-        std::strncpy(lf.lfFaceName, CStringFromUtf8("ＭＳ Ｐゴシック").GetString(),
-                     LF_FACESIZE - 1);
-        f->logFont = lf;
-        f->font = FontFromLogFont(lf);
-        return f;
-    }();
-    return h;
+BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
+    if (!lpLogFont) return FALSE;
+    HGDIOBJ h = NewGdiHandle(this, GdiType::Font);
+    h->logFont = *lpLogFont;
+    h->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    h->font = FontFromLogFont(h->logFont);
+    return TRUE;
 }
 
-HGDIOBJ GetStockObject(int nIndex) {
-    static HGDIOBJ stock[18] = {};
-    if (nIndex < 0 || nIndex >= 18) return nullptr;
-    if (nIndex == SYSTEM_FONT || nIndex == DEFAULT_GUI_FONT) return DefaultGuiFont();
-    if (stock[nIndex]) return stock[nIndex];
-    HGDIOBJ h = nullptr;
-    auto brush = [&](COLORREF c, bool hollow) {
-        h = new HGDIOBJ__(GdiType::Brush);
-        h->brushColor = c;
-        h->hollow = hollow;
-    };
-    auto pen = [&](COLORREF c, int style) {
-        h = new HGDIOBJ__(GdiType::Pen);
-        h->penColor = c;
-        h->penStyle = style;
-    };
-    switch (nIndex) {
-        case WHITE_BRUSH:
-            brush(RGB(255, 255, 255), false);
-            break;
-        case LTGRAY_BRUSH:
-            brush(RGB(192, 192, 192), false);
-            break;
-        case GRAY_BRUSH:
-            brush(RGB(128, 128, 128), false);
-            break;
-        case DKGRAY_BRUSH:
-            brush(RGB(64, 64, 64), false);
-            break;
-        case BLACK_BRUSH:
-            brush(RGB(0, 0, 0), false);
-            break;
-        case NULL_BRUSH:
-            brush(0, true);
-            break;
-        case WHITE_PEN:
-            pen(RGB(255, 255, 255), PS_SOLID);
-            break;
-        case BLACK_PEN:
-            pen(RGB(0, 0, 0), PS_SOLID);
-            break;
-        case NULL_PEN:
-            pen(0, PS_NULL);
-            break;
-        default:
-            return nullptr;
-    }
-    h->stock = true;
-    stock[nIndex] = h;
-    return h;
+BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
+                       BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
+                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                       LPCTSTR lpszFacename) {
+    LOGFONT lf{};
+    lf.lfHeight = nHeight;
+    lf.lfWidth = nWidth;
+    lf.lfEscapement = nEscapement;
+    lf.lfOrientation = nOrientation;
+    lf.lfWeight = nWeight;
+    lf.lfItalic = bItalic;
+    lf.lfUnderline = bUnderline;
+    lf.lfStrikeOut = cStrikeOut;
+    lf.lfCharSet = nCharSet;
+    lf.lfOutPrecision = nOutPrecision;
+    lf.lfClipPrecision = nClipPrecision;
+    lf.lfQuality = nQuality;
+    lf.lfPitchAndFamily = nPitchAndFamily;
+    if (lpszFacename) std::strncpy(lf.lfFaceName, lpszFacename, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+int CFont::GetLogFont(LOGFONT* pLogFont) const {
+    if (!m_hObject || !pLogFont) return 0;
+    *pLogFont = m_hObject->logFont;
+    return static_cast<int>(sizeof(LOGFONT));
 }

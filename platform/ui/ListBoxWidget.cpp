@@ -1,9 +1,6 @@
-#include "ControlWidgets.h"
+#include "ListBoxWidget.h"
 
-#include <QApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -13,78 +10,6 @@
 #include "SysColors.h"
 #include "Wnd.h"
 #include "WndState.h"
-
-namespace {
-int g_beeps = 0;
-}  // namespace
-
-void LayerBeep() {
-    ++g_beeps;
-    QApplication::beep();
-}
-
-void MessageBeep(UINT) { LayerBeep(); }
-
-namespace platform_testing {
-int BeepCount() { return g_beeps; }
-}  // namespace platform_testing
-
-QValidator::State Cp932Validator::validate(QString& input, int&) const {
-    if (FitsCodePage932(input)) return Acceptable;
-    LayerBeep();
-    return Invalid;
-}
-
-EditLineWidget::EditLineWidget(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new Cp932Validator(this));
-    setFrame(true);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-EditTextWidget::EditTextWidget(QWidget* parent) : QPlainTextEdit(parent) {
-    setTabChangesFocus(true);
-}
-
-void EditTextWidget::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty() && !FitsCodePage932(e->text())) {
-        LayerBeep();
-        return;
-    }
-    // A line break is a plain one (Shift+Enter would give a line separator).
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-        (e->modifiers() & Qt::ShiftModifier)) {
-        textCursor().insertText(QStringLiteral("\n"));
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(e);
-}
-
-void EditTextWidget::inputMethodEvent(QInputMethodEvent* e) {
-    if (!e->commitString().isEmpty() && !FitsCodePage932(e->commitString())) {
-        LayerBeep();
-        QInputMethodEvent cleared(e->preeditString(), e->attributes());
-        QPlainTextEdit::inputMethodEvent(&cleared);
-        return;
-    }
-    QPlainTextEdit::inputMethodEvent(e);
-}
-
-bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasText();
-}
-
-void EditTextWidget::insertFromMimeData(const QMimeData* source) {
-    const QString text = source->text();
-    if (!FitsCodePage932(text)) {
-        LayerBeep();
-        return;
-    }
-    textCursor().insertText(text);
-}
-
-// ---------------------------------------------------------------------------------------------
-// List box.
 
 ListBoxWidget::ListBoxWidget(QWidget* parent, DWORD st) : QAbstractScrollArea(parent), style(st) {
     setFocusPolicy(Qt::StrongFocus);
@@ -565,57 +490,4 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QAbstractScrollArea::keyPressEvent(e);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-SpinWidget::SpinWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
-
-void SpinWidget::Step(int delta) {
-    int next = pos + delta;
-    const int lo = std::min(lower, upper), hi = std::max(lower, upper);
-    next = std::clamp(next, lo, hi);
-    if (WndState* st = WndState::Of(this)) {
-        // UDN_DELTAPOS: the parent may refuse the step.
-        struct {
-            NMHDR hdr;
-            int iPos;
-            int iDelta;
-        } nm{{CWnd::HandleOf(this), st->id, -722}, pos, delta};
-        if (WndState* parent = ParentWindowState(this)) {
-            if (DispatchToWindow(parent, WM_NOTIFY, st->id, reinterpret_cast<LPARAM>(&nm))) return;
-            pos = next;
-            const UINT msg = (st->style & 0x0080 /*UDS_HORZ*/) ? WM_HSCROLL : WM_VSCROLL;
-            DispatchToWindow(parent, msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos)),
-                             reinterpret_cast<LPARAM>(CWnd::HandleOf(this)));
-        } else {
-            pos = next;
-        }
-    } else {
-        pos = next;
-    }
-    update();
-}
-
-void SpinWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const int h = height() / 2;
-    p.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
-    p.setPen(QColor(0xA0, 0xA0, 0xA0));
-    p.drawRect(0, 0, width() - 1, h - 1);
-    p.drawRect(0, h, width() - 1, height() - h - 1);
-    p.setPen(Qt::black);
-    p.drawText(QRect(0, 0, width(), h), Qt::AlignCenter, QStringLiteral("▲"));
-    p.drawText(QRect(0, h, width(), height() - h), Qt::AlignCenter, QStringLiteral("▼"));
-}
-
-void SpinWidget::mousePressEvent(QMouseEvent* e) {
-    // Up increases when the range runs upwards, as the control does.
-    const int dir = lower <= upper ? 1 : -1;
-    Step(e->position().y() < height() / 2 ? dir : -dir);
-}
-
-void ComboWidget::showPopup() {
-    if (WndState* st = WndState::Of(this)) NotifyParent(st, CBN_DROPDOWN);
-    QComboBox::showPopup();
 }

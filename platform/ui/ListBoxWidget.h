@@ -1,44 +1,9 @@
 #pragma once
-// The widgets behind edits, list boxes and spin buttons, where the toolkit's own do not behave
-// as the program expects.
 #include <QAbstractScrollArea>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QValidator>
-#include <QWidget>
 #include <vector>
 
 #include "CString.h"
 #include "WinUser.h"
-
-class WndState;
-
-// Refuses, with a beep, any text that code page 932 cannot hold.
-class Cp932Validator : public QValidator {
-public:
-    explicit Cp932Validator(QObject* parent) : QValidator(parent) {}
-    State validate(QString& input, int& pos) const override;
-};
-
-class EditLineWidget : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit EditLineWidget(QWidget* parent);
-};
-
-// A multi-line edit; unwrapped under ES_AUTOHSCROLL.
-class EditTextWidget : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    explicit EditTextWidget(QWidget* parent);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
-};
 
 // A list box: plain strings, owner-drawn rows, or rows without data (only a count); single,
 // multiple or extended selection kept as ranges, so a million rows cost what a thousand do.
@@ -116,29 +81,3 @@ private:
     void NotifySelChange();
     void DrawRow(QPainter& p, int index, const QRect& r);
 };
-
-// An up-down control: two arrow buttons that step a position within a range.
-class SpinWidget : public QWidget {
-    Q_OBJECT
-public:
-    explicit SpinWidget(QWidget* parent);
-    int lower = 0;
-    int upper = 100;
-    int pos = 0;
-    void Step(int delta);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-};
-
-// A combo box that tells its parent before its list drops down (CBN_DROPDOWN).
-class ComboWidget : public QComboBox {
-    Q_OBJECT
-public:
-    explicit ComboWidget(QWidget* parent) : QComboBox(parent) {}
-    void showPopup() override;
-};
-
-// Beeps and counts the beep (tests read the count).
-void LayerBeep();
