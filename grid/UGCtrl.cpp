@@ -6,6 +6,7 @@
 
 #include "Brush.h"
 #include "Dc.h"
+#include "PaintDC.h"
 #include "SysColors.h"
 #include "UGCnrBtn.h"
 #include "UGGrid.h"
