@@ -178,7 +178,14 @@ void CUGCtrl::OnSize(UINT, int, int) {
     m_repaintAllowed = 1;
 }
 
+int CUGCtrl::s_painting = 0;
+
+void CUGCtrl::UpdateNow(CWnd* wnd) {
+    if (wnd && wnd->m_hWnd && s_painting == 0) wnd->UpdateWindow();
+}
+
 void CUGCtrl::OnPaint() {
+    const PaintScope scope;
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
@@ -312,7 +319,7 @@ int CUGCtrl::RepaintCell(int column, int row) {
     if (heading) {
         if (heading->m_hWnd) {
             heading->Invalidate(TRUE);
-            heading->UpdateWindow();
+            UpdateNow(heading);
         }
     } else {
         m_cellArea->RedrawCell(column, row);
