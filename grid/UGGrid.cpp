@@ -655,18 +655,17 @@ BOOL CUGGrid::OnMouseWheel(UINT flags, short delta, CPoint point) {
 // ---------------------------------------------------------------------------------------------
 // Focus and the rest.
 
-void CUGGrid::OnSetFocus(CWnd* oldWnd) {
+// The toolkit's own focus handling would repaint the whole window; the current cell is enough.
+void CUGGrid::OnSetFocus(CWnd*) {
     m_hasFocus = 1;
     m_cellTypeOwnsMouse = 0;
-    CWnd::OnSetFocus(oldWnd);
     m_ctrl->OnSetFocus(UG_SECTION_CELLS);
     PlaceComposition();
     RedrawCell(m_GI->m_currentColumn, m_GI->m_currentRow);
 }
 
-void CUGGrid::OnKillFocus(CWnd* newWnd) {
+void CUGGrid::OnKillFocus(CWnd*) {
     m_hasFocus = 0;
-    CWnd::OnKillFocus(newWnd);
     RedrawCell(m_GI->m_currentColumn, m_GI->m_currentRow);
     m_ctrl->NotifyGridFocusLost(UG_SECTION_CELLS);
 }

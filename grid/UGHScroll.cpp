@@ -32,7 +32,6 @@ void CUGHScroll::Update() {
     }
     if (gi->m_leftColumn != gi->m_prevLeftColumn || rangeSet)
         SetScrollPos(gi->m_leftColumn - gi->m_frozenColumns, TRUE);
-    Invalidate(TRUE);
 }
 
 void CUGHScroll::Scroll(UINT code, UINT position) {

@@ -242,6 +242,8 @@ void CUGSideHdg::DrawHeading(CDC* dc) {
         if (row >= gi->m_rowCount) break;
         const int h = gi->RowHeight(row);
         if (h <= 0) continue;
+        // A row that starts below the window is walked, not drawn.
+        if (y >= height) break;
         long long x = 0;
         for (int column = -m; column <= -1; ++column) {
             const int w = HeadingColumnWidth(column);
