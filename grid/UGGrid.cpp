@@ -229,10 +229,12 @@ void CUGGrid::RedrawAfterMove() {
         if (sx < 0) strip.left = std::max<LONG>(area.right + sx, area.left);
         if (sx > 0) strip.right = std::min<LONG>(area.left + sx, area.right);
         if (!strip.IsRectEmpty()) m_requested.push_back(strip);
+        // Scrolled forwards: from the last column (row) drawn, which may have shown only in part;
+        // backwards: the columns (rows) before the previous left column (top row).
         if (dx > 0) m_redraw.AddRange(gi->m_rightColumn, 0, gi->m_columnCount, gi->m_rowCount);
-        if (dx < 0) m_redraw.AddRange(0, 0, gi->m_prevLeftColumn, gi->m_rowCount);
+        if (dx < 0) m_redraw.AddRange(0, 0, gi->m_prevLeftColumn - 1, gi->m_rowCount);
         if (dy > 0) m_redraw.AddRange(0, gi->m_bottomRow, gi->m_columnCount, gi->m_rowCount);
-        if (dy < 0) m_redraw.AddRange(0, 0, gi->m_columnCount, gi->m_prevTopRow);
+        if (dy < 0) m_redraw.AddRange(0, 0, gi->m_columnCount, gi->m_prevTopRow - 1);
     }
     if (gi->m_wholeRowSelection) {
         m_redraw.AddRange(0, gi->m_prevCurrentRow, gi->m_columnCount - 1, gi->m_prevCurrentRow);

@@ -199,7 +199,7 @@ void CUGSideHdg::RedrawAfterMove() {
         else strip.bottom = std::min<LONG>(area.top - static_cast<LONG>(shift), area.bottom);
         if (!strip.IsRectEmpty()) m_requested.push_back(strip);
         if (shift > 0) m_redraw.ExtendFirstRange(-m, m_lastDrawnRow, -1, gi->m_rowCount);
-        else m_redraw.ExtendFirstRange(-m, 0, -1, gi->m_prevTopRow);
+        else m_redraw.ExtendFirstRange(-m, 0, -1, gi->m_prevTopRow - 1);
     }
     m_redraw.ExtendFirstRange(-m, gi->m_prevCurrentRow, -1, gi->m_prevCurrentRow);
     m_redraw.ExtendFirstRange(-m, gi->m_currentRow, -1, gi->m_currentRow);

@@ -53,6 +53,7 @@ TEST_F(Paint, CellsDrawnPerPass) {
              ResetCounts(g);
              g.ScrollRows(1);
          }, 4, 10},
+        {"a scroll back by one row", [](LoggingGrid& g) { g.ScrollRows(0); }, 4, 1},
         {"a jump", [](LoggingGrid& g) { g.MoveToRow(700); }, 40, 10},
         {"a jump back by Ctrl+Home", [](LoggingGrid& g) { Key(g, VK_HOME, false, true); }, 40, 10},
         // A repaint request queues the current cell as a move does.
