@@ -246,11 +246,13 @@ public:
         Settle(100);
         Shot("14-ime-committed-editing");
         Key(Qt::Key_Return);
-        Shot("15-edit-stored");
+        Shot("15-edit-stored-next-row-editing");
+        Key(Qt::Key_Escape);
+        Shot("16-escape-ends-without-storing");
 
         // The popup menu on a right click, shown and dismissed.
         QTimer::singleShot(400, [this] {
-            Shot("16-popup-menu");
+            Shot("17-popup-menu");
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         });
         QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, CellCentre(2, 8));

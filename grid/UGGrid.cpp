@@ -388,7 +388,8 @@ void CUGGrid::DrawCells(CDC* dc) {
         rect.right = std::max<LONG>(rect.right, rect.left + extent.cx + 2 * gi->m_textMargin);
         dc->FillSolidRect(&rect, RGB(255, 255, 255));
         dc->SetTextColor(RGB(0, 0, 0));
-        const int textY = rect.top + std::max<int>((rect.Height() - extent.cy) / 2, 0);
+        // Where the cell's own text would start.
+        const int textY = rect.top + 1;
         dc->ExtTextOut(rect.left + gi->m_textMargin, textY, ETO_CLIPPED, &rect, m_preedit);
         dc->FillSolidRect(rect.left + gi->m_textMargin, std::min<int>(textY + extent.cy, rect.bottom - 1), extent.cx, 1,
                           RGB(0, 0, 0));
