@@ -19,13 +19,14 @@ CString ResolveReferencePath(const CString& settingsPath, CString rel) {
     CString folder = settingsPath.Left(slash);
     if (rel.Left(2) == "./") return folder + "/" + rel.Mid(2);
     if (rel.Find("../") < 0) return folder + "/" + rel;
-    while (rel.Left(3) == "../") {
+    CString rest = rel;
+    while (rest.Left(3) == "../") {
         const int cut = folder.ReverseFind('/');
         if (cut < 0) return rel;
         folder = folder.Left(cut);
-        rel = rel.Mid(3);
+        rest = rest.Mid(3);
     }
-    return folder + "/" + rel;
+    return folder + "/" + rest;
 }
 
 }  // namespace
