@@ -10,7 +10,7 @@
 // Sources: QueltData.cpp (life cycle, display list, cards), QueltDataItems.cpp (items,
 // settings, extraction, find condition), QueltDataStats.cpp (value statistics),
 // QueltDataText.cpp (building from clipboard text), QueltDataLoad.cpp (reading card files),
-// QueltDataSave.cpp (writing them).
+// QueltDataSave.cpp (writing them), QueltDataNewCard.cpp (new cards and initial values).
 #include <string>
 #include <vector>
 
@@ -51,7 +51,7 @@ public:
     // list, settings, find condition and quoting mode. The lock, the read-only and shared-file
     // state and the file path stay with each object.
     void Exchange(CQueltData& other) noexcept;
-    // Reset, the header becomes a copy of the given one, and one empty card is added.
+    // Reset, the header becomes a copy of the given one, and one new card is added (NewCard).
     BOOL ResetWithHeader(const CItemCard& header);
     // Builds the data from a block of text (the clipboard): the first line names the items.
     // 0 when the text has no line feed, its first line gives no item, or a line holds more than
@@ -94,6 +94,13 @@ public:
     // Recalculates the computed items of every card from this one on (the formula engine fills
     // it; nothing to do while no item is computed).
     void RecalculateFrom(int card);
+    // A card built from the items' initial values (or the template card's values when it is in
+    // use), inserted before the card at the display index, or appended for -1.
+    void NewCard(int displayIndex);
+    // The initial value of one item for a card to be placed at the display index (-1: at the
+    // end): the item's DefaultStr, or what its automatic form (Today(...), Before(), First(),
+    // AutoNumber()) gives, with each backslash-n made a line break.
+    CString GetInitialValue(int displayIndex, int item);
 
     // ---- Items -------------------------------------------------------------------------------
     int GetItemCount() const { return m_header.GetCount(); }
@@ -196,6 +203,9 @@ public:
 
 private:
     friend class CardFileReader;
+
+    // Replaces a card's values by these (every value quoted when flags is null).
+    static void FillCard(Quelt& card, const std::string_view* values, const BYTE* flags, int count);
 
     // Appends a card the data now owns, without rebuilding the display list.
     void AdoptCard(Quelt* card) {
