@@ -10,7 +10,8 @@
 // Sources: QueltData.cpp (life cycle, display list, cards), QueltDataItems.cpp (items,
 // settings, extraction, find condition), QueltDataStats.cpp (value statistics),
 // QueltDataText.cpp (building from clipboard text), QueltDataLoad.cpp (reading card files),
-// QueltDataSave.cpp (writing them), QueltDataNewCard.cpp (new cards and initial values).
+// QueltDataSave.cpp (writing them), QueltDataXml.cpp (the XML card file), QueltDataNewCard.cpp
+// (new cards and initial values).
 #include <string>
 #include <vector>
 
@@ -147,6 +148,11 @@ public:
     CString GetLastSaveError() const { return m_lastSaveError; }
     // The last save was done but its backup could not be made.
     int BackupFailed() const { return m_backupFailed; }
+    // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
+    // writer refuses names and values that the reader could not give back; the backup path, when
+    // given, receives the old file once the new one is complete.
+    int SaveXml(LPCTSTR path, const CString& backupPath = CString());
+    int LoadFromXml(LPCTSTR path);
     // The line joiner of the reader: 1 when the record goes on on the next physical line, 0 when
     // the buffer holds a whole record.
     int JoinContinuation(std::string& pending, std::string& record, BOOL tab);
@@ -206,6 +212,14 @@ private:
 
     // Replaces a card's values by these (every value quoted when flags is null).
     static void FillCard(Quelt& card, const std::string_view* values, const BYTE* flags, int count);
+    // The XML reader; with progress it shows the reading on the progress display and may be
+    // cancelled (-2).
+    int ReadXml(const CString& path, bool progress);
+    // Takes the cards just read into AllCard: each card padded to the item count, one item named
+    // 項目1 when none was read, one empty card when none was read; every name quoted.
+    void TakeReadCards(std::vector<Quelt*>& cards, const std::vector<CString>& names);
+    // Characters that the last XML read could not hold in code page 932.
+    int m_lostOnRead = 0;
 
     // Appends a card the data now owns, without rebuilding the display list.
     void AdoptCard(Quelt* card) {

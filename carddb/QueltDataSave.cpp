@@ -131,9 +131,14 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     m_filePath = filePath;
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0);
     const CString ext = CardFileExtension(filePath);
-    // The JSON and XML card files have writers of their own.
-    if (ext == "xml" || ext == "qcj") return 0;
-    if (!SaveText(filePath, displayedOnly, openMode, backupPath)) return 0;
+    // The JSON card file comes with its writer.
+    if (ext == "qcj") return 0;
+    if (ext == "xml") {
+        // The XML writer shows its own failures; a failed write writes no settings.
+        if (!SaveXml(filePath, backupPath)) return 0;
+    } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
+        return 0;
+    }
     SavePropertyFile(filePath);
     if (relock) {
         m_lock.SetPath(filePath);
