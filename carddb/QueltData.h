@@ -10,8 +10,8 @@
 // Sources: QueltData.cpp (life cycle, display list, cards), QueltDataItems.cpp (items,
 // settings, extraction, find condition), QueltDataStats.cpp (value statistics),
 // QueltDataText.cpp (building from clipboard text), QueltDataLoad.cpp (reading card files),
-// QueltDataSave.cpp (writing them), QueltDataXml.cpp (the XML card file), QueltDataNewCard.cpp
-// (new cards and initial values).
+// QueltDataSave.cpp (writing them), QueltDataXml.cpp and QueltDataJson.cpp (the XML and JSON
+// card files and the JSON data export), QueltDataNewCard.cpp (new cards and initial values).
 #include <string>
 #include <vector>
 
@@ -153,6 +153,15 @@ public:
     // given, receives the old file once the new one is complete.
     int SaveXml(LPCTSTR path, const CString& backupPath = CString());
     int LoadFromXml(LPCTSTR path);
+    // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why).
+    int SaveJson(LPCTSTR path, const CString& backupPath = CString());
+    int LoadJson(LPCTSTR path);
+    // The JSON data export of every card in file order, with the items whose entry in the
+    // selection is not 0 (a missing entry is 0): 1 written, 0 not (the writer has shown why).
+    int SaveJsonData(LPCTSTR path, const CUIntArray& selection);
+    // A text in the form of a JSON string before its conversion to UTF-8: backslash, double
+    // quote, slash, LF, CR and TAB escaped with a backslash, other control characters as \u00XX.
+    static CString EscapeJson(const CString& text);
     // The line joiner of the reader: 1 when the record goes on on the next physical line, 0 when
     // the buffer holds a whole record.
     int JoinContinuation(std::string& pending, std::string& record, BOOL tab);
@@ -218,7 +227,7 @@ private:
     // Takes the cards just read into AllCard: each card padded to the item count, one item named
     // 項目1 when none was read, one empty card when none was read; every name quoted.
     void TakeReadCards(std::vector<Quelt*>& cards, const std::vector<CString>& names);
-    // Characters that the last XML read could not hold in code page 932.
+    // Characters that the last XML or JSON read could not hold in code page 932.
     int m_lostOnRead = 0;
 
     // Appends a card the data now owns, without rebuilding the display list.

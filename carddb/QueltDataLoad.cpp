@@ -147,8 +147,13 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         m_readOnly = 1;
         if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
     };
-    // The JSON card file comes with its reader.
-    if (json) return 0;
+    if (json) {
+        // A JSON card file has no settings file.
+        file.Close();
+        if (!LoadJson(filePath)) return 0;
+        noteLost();
+        return 1;
+    }
 
     const bool progress = length >= kProgressFrom;
     if (progress) host.BeginProgress(FileNamePart(filePath), CString(), 0, static_cast<int>(length / 100000), true);

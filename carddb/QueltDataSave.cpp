@@ -131,11 +131,9 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     m_filePath = filePath;
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0);
     const CString ext = CardFileExtension(filePath);
-    // The JSON card file comes with its writer.
-    if (ext == "qcj") return 0;
-    if (ext == "xml") {
-        // The XML writer shows its own failures; a failed write writes no settings.
-        if (!SaveXml(filePath, backupPath)) return 0;
+    if (ext == "xml" || ext == "qcj") {
+        // The XML and JSON writers show their own failures; a failed write writes no settings.
+        if (!(ext == "xml" ? SaveXml(filePath, backupPath) : SaveJson(filePath, backupPath))) return 0;
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
         return 0;
     }
