@@ -13,7 +13,9 @@ bool EqualNoCase(const CString& a, LPCTSTR b) {
 
 bool IsRemoval(const CString& value) { return value.IsEmpty() || value == "\"\""; }
 
-bool StartsComment(const char* s, int i, int n) { return s[i] == '/' && i + 1 < n && s[i + 1] == '*'; }
+bool StartsComment(const char* s, int i, int n) {
+    return s[i] == '/' && i + 1 < n && s[i + 1] == '*';
+}
 
 }  // namespace
 
@@ -134,7 +136,9 @@ CString CStyle::ToText(BOOL declarationsOnly, BOOL laidOut) {
     return text + "}";
 }
 
-void CStyle::SetSelectorText(LPCTSTR text) { GetFirstSelector().Set(text ? text : "", "", "", FALSE); }
+void CStyle::SetSelectorText(LPCTSTR text) {
+    GetFirstSelector().Set(text ? text : "", "", "", FALSE);
+}
 
 int CStyle::FindProperty(LPCTSTR name) const {
     for (int i = 0; i < m_elements.GetSize(); ++i)
@@ -248,7 +252,8 @@ CString CStyle::BuildPreviewHtml(LPCTSTR sample) {
         if (tag.IsEmpty()) tag = "DIV";
         openings += "<" + tag;
         if (!selector.GetName().IsEmpty())
-            openings += CString(selector.IsId() ? " ID=\"" : " CLASS=\"") + selector.GetName() + "\"";
+            openings +=
+                CString(selector.IsId() ? " ID=\"" : " CLASS=\"") + selector.GetName() + "\"";
         if (tag == "A") openings += " HREF=dummy";
         openings += ">";
         if (tag == "TR") openings += "<TD>";

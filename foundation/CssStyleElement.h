@@ -45,7 +45,9 @@ public:
     // '+', '-' and '.' is the number and the rest is looked up as a unit (-1 when it is none);
     // a text without such a run is the number whole, with unit -1.
     void SplitNumberUnit(const CString& text, CString& number, int& unit) const;
-    void SplitOwnNumberUnit(CString& number, int& unit) const { SplitNumberUnit(m_value, number, unit); }
+    void SplitOwnNumberUnit(CString& number, int& unit) const {
+        SplitNumberUnit(m_value, number, unit);
+    }
     // Cuts the value into parts at blanks (a quoted part keeps its quotes); returns the count.
     int SplitValueParts();
     int GetPartCount() const { return m_parts.GetSize(); }

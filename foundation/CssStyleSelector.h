@@ -15,7 +15,9 @@ public:
     // A null text leaves that part unchanged; the flag is always set.
     void Set(LPCTSTR element, LPCTSTR name, LPCTSTR pseudoClass, BOOL isId);
     void Assign(const CStyleSelector& other) { *this = other; }
-    BOOL IsEmpty() const { return m_element.IsEmpty() && m_name.IsEmpty() && m_pseudoClass.IsEmpty(); }
+    BOOL IsEmpty() const {
+        return m_element.IsEmpty() && m_name.IsEmpty() && m_pseudoClass.IsEmpty();
+    }
 
     const CString& GetElement() const { return m_element; }
     const CString& GetName() const { return m_name; }

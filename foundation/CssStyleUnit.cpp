@@ -9,7 +9,7 @@ CStyleUnitArray::CStyleUnitArray() {
         const char* label;
     } rows[] = {
         {"px", "ピクセル"}, {"em", "文字 em"}, {"%", "パーセント"}, {"rem", "文字 rem"},
-        {"pt", "ポイント"}, {"in", "インチ"},  {"cm", "センチ"},     {"mm", "ミリ"},
+        {"pt", "ポイント"}, {"in", "インチ"},  {"cm", "センチ"},    {"mm", "ミリ"},
         {"ex", "X高"},      {"pc", "パイカ"},
     };
     for (const auto& row : rows) Add(CStyleUnit{CStringFromUtf8(row.label), row.unit});

@@ -48,8 +48,8 @@ bool WriteIfChanged(const CString& path, const std::string& bytes) {
 // Letters, digits and "._+-" only.
 bool IsPlainExtension(const std::string& ext) {
     for (const char c : ext) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '.' || c == '_' || c == '+' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '+' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -108,10 +108,18 @@ std::string PackageText(const std::string& mime, const CString& description, int
     const std::string glob = "*." + extension;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"" + mime + "\">\n"
-           "    <comment>" + comment + "</comment>\n"
-           "    <icon name=\"quelt-" + std::to_string(iconIndex) + "\"/>\n"
-           "    <glob pattern=\"" + glob + "\"/>\n"
+           "  <mime-type type=\"" +
+           mime +
+           "\">\n"
+           "    <comment>" +
+           comment +
+           "</comment>\n"
+           "    <icon name=\"quelt-" +
+           std::to_string(iconIndex) +
+           "\"/>\n"
+           "    <glob pattern=\"" +
+           glob +
+           "\"/>\n"
            "  </mime-type>\n"
            "</mime-info>\n";
 }
@@ -122,10 +130,13 @@ std::string DesktopText(const std::string& program, const std::vector<std::strin
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=QUELT\n"
-           "Exec=" + ExecArgument(program) + " %F\n"
+           "Exec=" +
+           ExecArgument(program) +
+           " %F\n"
            "Icon=quelt\n"
            "Terminal=false\n"
-           "MimeType=" + list + "\n";
+           "MimeType=" +
+           list + "\n";
 }
 
 }  // namespace
@@ -160,11 +171,11 @@ void RegisterFileType(LPCTSTR extension, LPCTSTR description, int iconIndex) {
     if (!listed) types.push_back(mime);
     CString program;
     if (!GetModuleFileName(program)) program.Empty();
-    const bool entryChanged = WriteIfChanged(desktopPath, DesktopText(CStringToUtf8(program), types));
+    const bool entryChanged =
+        WriteIfChanged(desktopPath, DesktopText(CStringToUtf8(program), types));
 
     int exitCode = 0;
-    if (packageChanged)
-        RunProgram("update-mime-database", {dataHome + "/mime"}, exitCode);
+    if (packageChanged) RunProgram("update-mime-database", {dataHome + "/mime"}, exitCode);
     if (packageChanged || entryChanged)
         RunProgram("xdg-mime", {"default", kDesktopFile, mime.c_str()}, exitCode);
 }

@@ -185,7 +185,8 @@ CString CHtmlElement::GetText(BOOL lineBreaks) const {
     if (lineBreaks) text += "\r\n";
     text += m_innerText;
     const int len = m_innerText.GetLength();
-    const bool endsWithBreak = len >= 2 && m_innerText[len - 2] == '\r' && m_innerText[len - 1] == '\n';
+    const bool endsWithBreak =
+        len >= 2 && m_innerText[len - 2] == '\r' && m_innerText[len - 1] == '\n';
     if (lineBreaks && !endsWithBreak) text += "\r\n";
     if (m_hasEndTag) text += GetEndTag();
     return text;

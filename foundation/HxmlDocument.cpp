@@ -24,7 +24,8 @@ std::string DeclaredEncoding(std::string_view declaration) {
     if (key == std::string_view::npos) return std::string();
     std::size_t i = key + 8;
     while (i < declaration.size() && (IsSpace(declaration[i]) || declaration[i] == '=')) ++i;
-    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return std::string();
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+        return std::string();
     const char quote = declaration[i];
     const std::size_t end = declaration.find(quote, i + 1);
     if (end == std::string_view::npos) return std::string();
@@ -35,7 +36,8 @@ enum class Source { AsIs, Utf8, EucJp };
 
 Source SourceOf(const std::string& declared, const std::string& body) {
     if (declared == "utf-8" || declared == "utf8") return Source::Utf8;
-    if (declared == "euc-jp" || declared == "euc_jp" || declared == "eucjp" || declared == "x-euc-jp")
+    if (declared == "euc-jp" || declared == "euc_jp" || declared == "eucjp" ||
+        declared == "x-euc-jp")
         return Source::EucJp;
     if (!declared.empty()) return Source::AsIs;
     if (IsValidUtf8Buf(body.c_str())) return Source::Utf8;
@@ -47,7 +49,8 @@ Source SourceOf(const std::string& declared, const std::string& body) {
 
 CHXMLElement* CHXMLDocument::GetDocumentElement() const {
     CHXMLNode* first = m_children.GetAt(0);
-    return first && first->GetNodeType() == HXML_ELEMENT ? static_cast<CHXMLElement*>(first) : nullptr;
+    return first && first->GetNodeType() == HXML_ELEMENT ? static_cast<CHXMLElement*>(first)
+                                                         : nullptr;
 }
 
 int CHXMLDocument::LoadFromText(const CString& text) {

@@ -1,7 +1,6 @@
 #include "HxmlElement.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -58,16 +57,20 @@ struct FoldedEqual {
     }
 };
 
-// Finds the end tag that matches an element in one piece of content. For a name N, every
-// "<N" followed by a blank, TAB or '>' whose tag does not end in "/>" opens a nested element
-// of that name, and every "</N>" closes one; the match of an element is the first "</N>" behind
-// its name at which no nested element is open. All tags of the content are read once, so
-// finding every match costs about the content's length, whatever the markup.
-class EndTagIndex {
+}  // namespace
+
+// Finds the end tag that matches an element. For a name N, every "<N" followed by a blank, TAB
+// or '>' whose tag does not end in "/>" opens a nested element of that name, and every "</N>"
+// closes one; the match of an element is the first "</N>" behind its name at which no nested
+// element is open. The tags of the whole text are read once and serve every element nested in
+// it (a search that ends beyond an element's content finds nothing there), so parsing costs
+// about the text's length whatever the markup.
+class CHXMLEndTagIndex {
 public:
-    explicit EndTagIndex(std::string_view text) {
+    explicit CHXMLEndTagIndex(std::string_view text) {
         const std::size_t n = text.size();
-        for (std::size_t i = 0; i < n; i += static_cast<std::size_t>(CharLen932(text.data() + i, static_cast<int>(n - i)))) {
+        for (std::size_t i = 0; i < n;
+             i += static_cast<std::size_t>(CharLen932(text.data() + i, static_cast<int>(n - i)))) {
             if (text[i] != '<') continue;
             const std::size_t delim = text.find_first_of(" \t>", i + 1);
             if (delim != std::string_view::npos) {
@@ -98,7 +101,7 @@ public:
 private:
     struct Events {
         std::vector<int> positions;
-        std::vector<int> steps;      // +1 opening, -1 end tag
+        std::vector<int> steps;  // +1 opening, -1 end tag
         // level[p]: the running sum of the steps before event p (level[0] = 0); nextLower[p]:
         // the first q > p with level[q] < level[p], or -1. The end tag that matches at depth 0
         // from event k on is event nextLower[k] - 1, the first one that brings the running sum
@@ -112,7 +115,8 @@ private:
             nextLower.assign(m + 1, -1);
             std::vector<int> stack;  // indices with rising levels, nearest last
             for (int p = static_cast<int>(m); p >= 0; --p) {
-                while (!stack.empty() && level[static_cast<std::size_t>(stack.back())] >= level[static_cast<std::size_t>(p)])
+                while (!stack.empty() && level[static_cast<std::size_t>(stack.back())] >=
+                                             level[static_cast<std::size_t>(p)])
                     stack.pop_back();
                 nextLower[static_cast<std::size_t>(p)] = stack.empty() ? -1 : stack.back();
                 stack.push_back(p);
@@ -127,34 +131,7 @@ private:
     std::unordered_map<std::string_view, Events, FoldedHash, FoldedEqual> m_byName;
 };
 
-// The same search by scanning the text from 'from', for as long as the byte budget lasts:
-// cheap for the usual markup, where an element's end tag follows soon. -2 when the budget ran
-// out before the search ended.
-int ScanForEndTag(std::string_view text, std::string_view name, std::size_t from, long long& budget) {
-    const std::string open = "<" + std::string(name);
-    const std::string close = "</" + std::string(name) + ">";
-    int depth = 0;
-    std::size_t i = from;
-    for (;;) {
-        const std::size_t lt = text.find('<', i);  // '<' is never a trail byte
-        budget -= static_cast<long long>((lt == std::string_view::npos ? text.size() : lt) - i) + 1;
-        if (budget < 0) return -2;
-        if (lt == std::string_view::npos) return -1;
-        if (MatchAtNoCase(text, lt, close)) {
-            if (depth == 0) return static_cast<int>(lt);
-            --depth;
-            i = lt + close.size();
-            continue;
-        }
-        const std::size_t after = lt + open.size();
-        if (MatchAtNoCase(text, lt, open) && after < text.size() &&
-            (text[after] == ' ' || text[after] == '\t' || text[after] == '>')) {
-            const std::size_t gt = text.find('>', after);
-            if (gt != std::string_view::npos && text[gt - 1] != '/') ++depth;
-        }
-        i = lt + 1;
-    }
-}
+namespace {
 
 bool StartsWith(const CString& text, int pos, std::string_view prefix) {
     return text.View().substr(static_cast<std::size_t>(pos)).substr(0, prefix.size()) == prefix;
@@ -174,14 +151,14 @@ int FindOneOfFrom(const CString& text, const char* set, int pos) {
 }  // namespace
 
 int CHXMLNodeList::ParseInto(const CString& text, CHXMLElement* parent) {
-    return ParseInto(text, parent, parent ? parent->m_depth : 0);
+    const CHXMLEndTagIndex index(text.View());
+    return ParseInto(text, parent, parent ? parent->m_depth : 0, index, 0);
 }
 
-int CHXMLNodeList::ParseInto(const CString& text, CHXMLElement* parent, int depth) {
+int CHXMLNodeList::ParseInto(const CString& text, CHXMLElement* parent, int depth,
+                             const CHXMLEndTagIndex& index, int base) {
     int running = parent ? parent->m_startTagEnd : 0;
     const int n = text.GetLength();
-    std::optional<EndTagIndex> index;
-    long long budget = 4LL * n + 4096;
     auto add = [&](CHXMLNode* node) {
         if (parent)
             parent->AppendChild(node);
@@ -219,14 +196,9 @@ int CHXMLNodeList::ParseInto(const CString& text, CHXMLElement* parent, int dept
             int nameEnd = FindOneOfFrom(text, "> \t", pos + 1);
             if (nameEnd < 0) nameEnd = n;
             const CString name = text.Mid(pos + 1, nameEnd - pos - 1);
-            int endTag = index ? -2 : ScanForEndTag(text.View(), name.View(), nameEnd, budget);
-            if (endTag == -2) {
-                // Scanning grew too long for this content (much unclosed markup): read all its
-                // tags once and answer every further search from them.
-                if (!index) index.emplace(text.View());
-                endTag = index->Find(name.View(), nameEnd);
-            }
-            if (endTag >= 0) {
+            int endTag = index.Find(name.View(), base + nameEnd);
+            if (endTag >= 0) endTag -= base;
+            if (endTag >= 0 && endTag + name.GetLength() + 3 <= n) {
                 consumed = endTag + name.GetLength() + 3 - pos;  // through "</name>"
             } else {
                 const int gt = text.Find('>', pos);
@@ -234,7 +206,7 @@ int CHXMLNodeList::ParseInto(const CString& text, CHXMLElement* parent, int dept
             }
             auto* element = new CHXMLElement(CString(), running);
             add(element);
-            element->Parse(text.Mid(pos, consumed), depth + 1);
+            element->Parse(text.Mid(pos, consumed), depth + 1, index, base + pos);
         }
         running += consumed;
         pos += consumed;
@@ -272,7 +244,12 @@ int CHXMLElement::ParseStartTag(const CString& text) {
     return gt;
 }
 
-void CHXMLElement::Parse(const CString& text, int depth) {
+void CHXMLElement::Parse(const CString& text) {
+    const CHXMLEndTagIndex index(text.View());
+    Parse(text, 0, index, 0);
+}
+
+void CHXMLElement::Parse(const CString& text, int depth, const CHXMLEndTagIndex& index, int base) {
     m_depth = depth;
     if (text.Find('<') < 0) {
         AppendChild(new CHXMLTextNode(text, m_offset));
@@ -293,7 +270,7 @@ void CHXMLElement::Parse(const CString& text, int depth) {
         AppendChild(new CHXMLTextNode(content, m_startTagEnd));  // nested too deeply: kept as text
         return;
     }
-    m_children.ParseInto(content, this, depth);
+    m_children.ParseInto(content, this, depth, index, base + contentStart);
 }
 
 void CHXMLElement::ParseAttributes(const CString& text) {
@@ -394,7 +371,8 @@ CString CHXMLElement::GetAttribute(LPCTSTR name) const {
 
 void CHXMLElement::SetNodeValue(const CString& value) {
     DeleteChildren();
-    m_children.ParseInto(value, this, m_depth);
+    const CHXMLEndTagIndex index(value.View());
+    m_children.ParseInto(value, this, m_depth, index, 0);
 }
 
 CString CHXMLElement::GetText() const {

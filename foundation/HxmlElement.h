@@ -26,7 +26,7 @@ public:
     CString GetXml() const override;
 
     // Parses the element's whole text, from its "<" through its end tag (or only its start tag).
-    void Parse(const CString& text) { Parse(text, 0); }
+    void Parse(const CString& text);
     // Appends the attributes of an attribute text.
     void ParseAttributes(const CString& text);
 
@@ -43,7 +43,7 @@ public:
 
 private:
     friend class CHXMLNodeList;
-    void Parse(const CString& text, int depth);
+    void Parse(const CString& text, int depth, const CHXMLEndTagIndex& index, int base);
     // Returns the position of the '>' that ends the start tag, or -1 when there is none.
     int ParseStartTag(const CString& text);
 

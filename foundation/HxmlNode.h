@@ -10,6 +10,7 @@
 
 class CHXMLNode;
 class CHXMLElement;
+class CHXMLEndTagIndex;
 
 // A list of node pointers. A node's own child list is emptied by the node, which deletes the
 // children; any other list (a search result) owns nothing.
@@ -37,7 +38,9 @@ public:
 
 private:
     friend class CHXMLElement;
-    int ParseInto(const CString& text, CHXMLElement* parent, int depth);
+    // base: where the text starts in the text the index was made of.
+    int ParseInto(const CString& text, CHXMLElement* parent, int depth,
+                  const CHXMLEndTagIndex& index, int base);
 
     std::vector<CHXMLNode*> m_nodes;
 };

@@ -21,7 +21,7 @@ CString CWideText::Mid(int start, int count) const {
     start = std::clamp(start, 0, length);
     count = std::clamp(count, 0, length - start);
     return FromWide(std::u16string_view(m_text).substr(static_cast<std::size_t>(start),
-                                                        static_cast<std::size_t>(count)));
+                                                       static_cast<std::size_t>(count)));
 }
 
 CString CWideText::Left(int count) const { return Mid(0, count); }

@@ -95,9 +95,8 @@ TEST(WindowsVersionTest, Codes) {
         int major, minor, platform, code;
     };
     const Case cases[] = {
-        {4, 0, 1, 1},  {4, 10, 1, 3}, {4, 90, 1, 5}, {3, 95, 1, 0}, {4, 0, 2, 6},
-        {5, 0, 2, 7},  {5, 1, 2, 8},  {5, 2, 2, 8},  {6, 1, 2, 9},  {3, 51, 2, 0},
-        {0, 0, 0, 0},
+        {4, 0, 1, 1}, {4, 10, 1, 3}, {4, 90, 1, 5}, {3, 95, 1, 0}, {4, 0, 2, 6}, {5, 0, 2, 7},
+        {5, 1, 2, 8}, {5, 2, 2, 8},  {6, 1, 2, 9},  {3, 51, 2, 0}, {0, 0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CWindowsVersion(c.major, c.minor, c.platform).GetVersionCode(), c.code)

@@ -15,8 +15,9 @@ namespace {
 std::vector<std::string> Elements(const CStyle& style) {
     std::vector<std::string> out;
     for (const CStyleElement& e : style.GetElements())
-        out.push_back(e.IsVerbatim() ? "v:" + e.GetName().ToStdString()
-                                     : e.GetName().ToStdString() + "=" + e.GetValue().ToStdString());
+        out.push_back(e.IsVerbatim()
+                          ? "v:" + e.GetName().ToStdString()
+                          : e.GetName().ToStdString() + "=" + e.GetValue().ToStdString());
     return out;
 }
 
@@ -64,7 +65,7 @@ TEST(CssStyleTest, ParseRuleNeedsBothBraces) {
     EXPECT_EQ(style.CStyleName::ToText(), "old");  // untouched without '{'
     EXPECT_EQ(style.ParseRule(" h1, h2 { x: y"), 0);
     EXPECT_EQ(style.CStyleName::ToText(), "h1, h2");  // replaced once '{' was found
-    EXPECT_EQ(style.GetProperty("a"), "b");          // declarations kept without '}'
+    EXPECT_EQ(style.GetProperty("a"), "b");           // declarations kept without '}'
     EXPECT_EQ(style.ParseRule("{ a: 1 } trailing"), 1);
     EXPECT_EQ(style.GetSelectorKind(), -1);
 }
@@ -163,9 +164,9 @@ TEST(CssStyleTest, SplitNumberUnit) {
         int unit;
     };
     const Case cases[] = {
-        {"12px", "12", 0}, {"1.5em", "1.5", 1}, {"50%", "50", 2},    {"12PX", "12", -1},
-        {"-3pc", "-3", 9}, {"7", "7", -1},      {"auto", "AUTO-LABEL", -1}, {"inherit", "inherit", -1},
-        {"", "", -1},
+        {"12px", "12", 0},          {"1.5em", "1.5", 1},        {"50%", "50", 2},
+        {"12PX", "12", -1},         {"-3pc", "-3", 9},          {"7", "7", -1},
+        {"auto", "AUTO-LABEL", -1}, {"inherit", "inherit", -1}, {"", "", -1},
     };
     for (const Case& c : cases) {
         CString number;
@@ -187,11 +188,9 @@ TEST(CssStyleTest, ValuePartsAndBoxValues) {
         std::vector<std::string> parts;
     };
     const Case cases[] = {
-        {"1px 2px  3px", {"1px", "2px", "3px"}},
-        {"'MS P' serif", {"'MS P'", "serif"}},
+        {"1px 2px  3px", {"1px", "2px", "3px"}}, {"'MS P' serif", {"'MS P'", "serif"}},
         {"\"a b\",x y", {"\"a b\"", "x", "y"}},  // the byte after the closing quote is skipped
-        {"\"open ended", {"\"open ended"}},
-        {"  ", {}},
+        {"\"open ended", {"\"open ended"}},      {"  ", {}},
     };
     for (const Case& c : cases) {
         CStyleElement e("font", c.value);
@@ -205,9 +204,9 @@ TEST(CssStyleTest, ValuePartsAndBoxValues) {
         const char* sides;  // top right bottom left
     };
     const Box boxes[] = {
-        {"1px", 1, "1px 1px 1px 1px"}, {"1px 2px", 2, "1px 2px 1px 2px"},
+        {"1px", 1, "1px 1px 1px 1px"},         {"1px 2px", 2, "1px 2px 1px 2px"},
         {"1px 2px 3px", 3, "1px 2px 3px 2px"}, {"1px 2px 3px 4px", 4, "1px 2px 3px 4px"},
-        {"1 2 3 4 5", 5, "t r b l"}, {"", 0, "t r b l"},
+        {"1 2 3 4 5", 5, "t r b l"},           {"", 0, "t r b l"},
     };
     for (const Box& b : boxes) {
         CStyleElement e("margin", b.value);
@@ -340,9 +339,9 @@ TEST(CssStyleTest, UnitTable) {
     EXPECT_EQ(CStringToUtf8(units.GetCopyAt(8).m_label), "X高");
     FakeList list;
     units.FillComboBox(&list);
-    EXPECT_EQ(list.rows, (std::vector<std::string>{"ピクセル", "文字 em", "パーセント", "文字 rem",
-                                                   "ポイント", "インチ", "センチ", "ミリ", "X高",
-                                                   "パイカ"}));
+    EXPECT_EQ(list.rows,
+              (std::vector<std::string>{"ピクセル", "文字 em", "パーセント", "文字 rem", "ポイント",
+                                        "インチ", "センチ", "ミリ", "X高", "パイカ"}));
     units.FillComboBox(nullptr);
 }
 

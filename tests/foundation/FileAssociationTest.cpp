@@ -54,9 +54,9 @@ TEST_F(FileAssociationTest, WritesPackageAndDesktopEntryOnceInUtf8) {
     EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos);
     EXPECT_NE(entry.find(" %F\n"), std::string::npos);
     EXPECT_NE(entry.find("\nMimeType=application/x-qcsvfile;\n"), std::string::npos);
-    EXPECT_EQ(Slurp(log),
-              "update-mime-database " + data + "/mime\n"
-              "xdg-mime default quelt.desktop application/x-qcsvfile\n");
+    EXPECT_EQ(Slurp(log), "update-mime-database " + data +
+                              "/mime\n"
+                              "xdg-mime default quelt.desktop application/x-qcsvfile\n");
 }
 
 TEST_F(FileAssociationTest, TypesAccumulateWithoutDuplicatesAndCsvUsesTheSharedType) {

@@ -34,7 +34,7 @@ TEST(HtmlBodyAttributesTest, ParseBodyTag) {
     body.ParseBodyTag("<body leftmargin=\"5\" bgcolor=\"#FF0000\" bgproperties=\"fixed\">");
     EXPECT_EQ(body.m_leftMargin, "5");
     EXPECT_EQ(body.m_backgroundColor, "FF0000");
-    EXPECT_EQ(body.m_textColor, "");   // absent: emptied
+    EXPECT_EQ(body.m_textColor, "");      // absent: emptied
     EXPECT_TRUE(body.m_fixedBackground);  // not "FIXED" exactly: kept as it was
 
     CHtmlBodyAttributes other;

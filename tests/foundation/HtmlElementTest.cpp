@@ -180,7 +180,8 @@ TEST(HtmlElementTest, DoubleByteValuesAndMarkupOfAnyShape) {
 
     std::string noise;
     for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 131 + 7) % 256);
-    for (const std::string& text : {noise, std::string("<a \"'\\\"=== / /"), std::string("<<<>>>")}) {
+    for (const std::string& text :
+         {noise, std::string("<a \"'\\\"=== / /"), std::string("<<<>>>")}) {
         CHtmlElement any;
         any.ConstructFromTag(CString(std::string_view(text)));
         any.GetText(TRUE);

@@ -50,7 +50,7 @@ TEST(HxmlDocumentTest, Trees) {
         {"<b><![CDATA[open</b>", "b[]"},
         {"<b>a<c/>d</b>", "b[#text:a,c[],#text:d]"},
         {"<b><!---></b>", "b[!---[]]"},  // too short for a comment
-        {"<x>1</x><y/>", "x[]"},  // the root is the whole text, which does not end with </x>
+        {"<x>1</x><y/>", "x[]"},         // the root is the whole text, which does not end with </x>
         {"<!DOCTYPE html><html></html>", "!DOCTYPE[]"},
         {"<r><a><b></a></r>", "r[a[b[]]]"},
         {"<r><a></b></r>", "r[a[],/b[]]"},
@@ -58,12 +58,19 @@ TEST(HxmlDocumentTest, Trees) {
         {"<r><%= x %></r>", "r[= x[]]"},
     };
     for (const Case& c : cases) EXPECT_EQ(RootTree(c.text), c.tree) << c.text;
+
+    // Nothing is decoded or escaped; a comment has no text.
+    CHXMLDocument doc;
+    doc.LoadFromText("<r><a>x &amp; y</a><b><!-- c --></b></r>");
+    EXPECT_EQ(doc.SaveToText(FALSE), "<r><a>x &amp; y</a><b><!-- c --></b></r>");
+    EXPECT_EQ(doc.GetDocumentElement()->GetText(), "x &amp; y");
 }
 
 TEST(HxmlDocumentTest, TextFindAndAttributes) {
     CHXMLDocument doc;
-    doc.LoadFromText("<wfs><list><error>one</error><x><error>two<!--c--></error></x></list>"
-                     "<p v='1' w=\"2\" x>3</p></wfs>");
+    doc.LoadFromText(
+        "<wfs><list><error>one</error><x><error>two<!--c--></error></x></list>"
+        "<p v='1' w=\"2\" x>3</p></wfs>");
     const CHXMLElement* root = doc.GetDocumentElement();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetNodeName(), "wfs");
@@ -106,7 +113,8 @@ TEST(HxmlDocumentTest, Attributes) {
         CHXMLElement e("e");
         e.ParseAttributes(c.text);
         CString xml;
-        for (const CHXMLAttribute& a : e.GetAttributes()) xml += (xml.IsEmpty() ? "" : " ") + a.GetXml();
+        for (const CHXMLAttribute& a : e.GetAttributes())
+            xml += (xml.IsEmpty() ? "" : " ") + a.GetXml();
         EXPECT_EQ(xml, c.xml) << c.text;
     }
 }
@@ -126,7 +134,8 @@ TEST(HxmlDocumentTest, FlagsOffsetsAndWriting) {
     EXPECT_EQ(s->GetNextSibling(), root->GetChildNodes()->GetAt(1));
     EXPECT_EQ(s->GetParentNode(), root);
     EXPECT_EQ(doc.SaveToText(FALSE), "<r a=\"1\"><s />t<u>v</u></r>");
-    EXPECT_EQ(doc.SaveToText(TRUE), "<?xml version=\"1.0\" encoding=\"utf-8\" ?><r a=\"1\"><s />t<u>v</u></r>");
+    EXPECT_EQ(doc.SaveToText(TRUE),
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?><r a=\"1\"><s />t<u>v</u></r>");
 
     // A copy is deep; changing the value reparses the children.
     std::unique_ptr<CHXMLNode> copy(root->CloneNode());
@@ -155,10 +164,14 @@ TEST(HxmlDocumentTest, EncodingsAndDeclarations) {
         bool hasRoot;
     };
     const Case cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<wfs><error>" + japanese + "</error></wfs>", true},
-        {"\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' ?><wfs><error>" + japanese + "</error></wfs>", true},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<wfs><error>" + japanese + "</error></wfs>",
+         true},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' ?><wfs><error>" + japanese +
+             "</error></wfs>",
+         true},
         {"<?xml version=\"1.0\" encoding=\"EUC-JP\"?><wfs><error>" + euc + "</error></wfs>", true},
-        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><wfs><error>" + cp932 + "</error></wfs>", true},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><wfs><error>" + cp932 + "</error></wfs>",
+         true},
         {"<wfs><error>" + japanese + "</error></wfs>", true},  // undeclared UTF-8
         {"<wfs><error>" + euc + "</error></wfs>", true},       // undeclared EUC-JP
         {"<wfs><error>" + cp932 + "</error></wfs>", true},     // undeclared Shift_JIS

@@ -54,13 +54,14 @@ TEST(PathUtilTest, MakeAbsolutePath) {
         {"/a/x.csv", "\x95\x5C\\y.png", "/a/\x95\x5C/y.png"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MakeAbsolutePath(c.base, c.relative), c.expected) << c.base << " + " << c.relative;
+        EXPECT_EQ(MakeAbsolutePath(c.base, c.relative), c.expected)
+            << c.base << " + " << c.relative;
 }
 
 TEST(PathUtilTest, GetFileExtensionReadsTheLastComponent) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/x/y.tar.gz", "gz"}, {"/x/y", ""}, {"a.b/c", ""}, {"/x/y.", ""},
-        {"name.QCSV", "QCSV"}, {"", ""},
+        {"/x/y.tar.gz", "gz"}, {"/x/y", ""},          {"a.b/c", ""},
+        {"/x/y.", ""},         {"name.QCSV", "QCSV"}, {"", ""},
     };
     for (const auto& [path, ext] : cases) EXPECT_EQ(GetFileExtension(path), ext) << path;
 }

@@ -101,7 +101,7 @@ TEST_F(ProfileListsTest, HistoryAddToTop) {
     EXPECT_EQ(list.AddToTop("new"), 1);  // the oldest drops out
     EXPECT_EQ(list.GetSize(), 20);
     EXPECT_EQ(Entries(list).back(), "18");
-    EXPECT_EQ(list.AddToTop("NEW"), 1);  // case counts
+    EXPECT_EQ(list.AddToTop("NEW"), 1);    // case counts
     EXPECT_EQ(list.AddToTop(list[3]), 0);  // an entry of its own
     EXPECT_EQ(list.GetSize(), 20);
     CHistoryList empty;
