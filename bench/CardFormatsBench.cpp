@@ -67,7 +67,8 @@ const std::string& Saved(bool xml) {
     std::string& path = paths[xml ? 1 : 0];
     if (path.empty()) {
         path = Folder() + (xml ? "/saved.xml" : "/saved.qcj");
-        const int written = xml ? Generated().SaveXml(path.c_str()) : Generated().SaveJson(path.c_str());
+        const int written =
+            xml ? Generated().SaveXml(path.c_str()) : Generated().SaveJson(path.c_str());
         if (!written) std::abort();
     }
     return path;
@@ -79,7 +80,8 @@ long long StatusKb(const char* key) {
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(status, line)) {
-        if (line.compare(0, prefix.size(), prefix) == 0) return std::atoll(line.c_str() + prefix.size());
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::atoll(line.c_str() + prefix.size());
     }
     return -1;
 }

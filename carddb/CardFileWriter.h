@@ -35,6 +35,7 @@ private:
     CString m_path;
     CString m_backupPath;
     std::string m_buffer;
-    std::string m_backupTemp;  // the old file linked beside the backup until the new one is in place
+    std::string
+        m_backupTemp;  // the old file linked beside the backup until the new one is in place
     bool m_backupFailed = false;
 };

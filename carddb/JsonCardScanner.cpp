@@ -75,14 +75,16 @@ bool ScalarText(const Json::Value& v, std::string_view document, std::string_vie
     if (v.isString()) {
         const char* begin = nullptr;
         const char* end = nullptr;
-        text = v.getString(&begin, &end) && begin ? std::string_view(begin, static_cast<std::size_t>(end - begin))
-                                                  : std::string_view();
+        text = v.getString(&begin, &end) && begin
+                   ? std::string_view(begin, static_cast<std::size_t>(end - begin))
+                   : std::string_view();
     } else if (v.isNull()) {
         text = std::string_view();
     } else {
         const auto start = static_cast<std::size_t>(v.getOffsetStart());
         const auto limit = static_cast<std::size_t>(v.getOffsetLimit());
-        text = limit > start && limit <= document.size() ? document.substr(start, limit - start) : std::string_view();
+        text = limit > start && limit <= document.size() ? document.substr(start, limit - start)
+                                                         : std::string_view();
     }
     return true;
 }
@@ -111,10 +113,15 @@ bool HexQuad(const char*& p, const char* end, unsigned& value) {
     for (int i = 0; i < 4; ++i) {
         const char c = *p++;
         value *= 16;
-        if (c >= '0' && c <= '9') value += static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f') value += static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') value += static_cast<unsigned>(c - 'A' + 10);
-        else return false;
+        if (c >= '0' && c <= '9') {
+            value += static_cast<unsigned>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            value += static_cast<unsigned>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            value += static_cast<unsigned>(c - 'A' + 10);
+        } else {
+            return false;
+        }
     }
     return true;
 }
@@ -130,14 +137,30 @@ bool DecodeString(const char* p, const char* end, std::string& out) {
         }
         if (p == end) return false;
         switch (*p++) {
-            case '"': out += '"'; break;
-            case '/': out += '/'; break;
-            case '\\': out += '\\'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 unsigned cp;
                 if (!HexQuad(p, end, cp)) return false;
@@ -152,7 +175,8 @@ bool DecodeString(const char* p, const char* end, std::string& out) {
                 AppendCodePoint(out, cp);
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -166,7 +190,8 @@ public:
         bool wrong;  // a card of the run holds an array or an object
     };
 
-    Scanner(Input& in, const CJsonCardScanner::CardSink& onCard, const CJsonCardScanner::ResetSink& onReset)
+    Scanner(Input& in, const CJsonCardScanner::CardSink& onCard,
+            const CJsonCardScanner::ResetSink& onReset)
         : m_in(in), m_onCard(onCard), m_onReset(onReset), m_cardReader(MakeCardReader()) {}
 
     // Walks the document; afterwards the skeleton and the runs are complete, unless a card was
@@ -302,8 +327,8 @@ bool Scanner::ValueLength(std::size_t& length) {
             }
         }
     } else {
-        for (int c; (c = m_in.At(k)) >= 0 && !IsBlank(c) && c != ',' && c != ']' && c != '}' && c != '/' &&
-                    c != '"' && c != '[' && c != '{' && c != ':';)
+        for (int c; (c = m_in.At(k)) >= 0 && !IsBlank(c) && c != ',' && c != ']' && c != '}' &&
+                    c != '/' && c != '"' && c != '[' && c != '{' && c != ':';)
             ++k;
     }
     length = k - start;
@@ -322,8 +347,8 @@ void Scanner::Walk() {
         if (m_in.Peek() != '"' || !StringEnd(m_in.pos, end)) return CopyRest();
         // The member's name, decoded by the parser itself.
         Json::Value key;
-        const bool isCards = JsonParse(m_in.buf.substr(m_in.pos, end - m_in.pos), key) && key.isString() &&
-                             key.asString() == "cards";
+        const bool isCards = JsonParse(m_in.buf.substr(m_in.pos, end - m_in.pos), key) &&
+                             key.isString() && key.asString() == "cards";
         Copy(end - m_in.pos);
         if (!SkipBlanks() || m_in.Peek() != ':') return CopyRest();
         Copy(1);
@@ -513,7 +538,8 @@ CJsonCardScanner::Result CJsonCardScanner::Scan(const CString& path, const CardS
     m_cards.clear();
     std::string fsPath;
     if (!ToFsPath(path, fsPath)) return kUnreadable;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fsPath.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fsPath.c_str(), "rb"),
+                                                         std::fclose);
     if (!file) return kUnreadable;
     Input in(file.get());
     if (in.Peek() < 0) return kUnreadable;  // empty, or unreadable from the start

@@ -20,13 +20,20 @@ const char kHex[] = "0123456789ABCDEF";
 // The escape of one byte of a JSON string, or null when the byte stands for itself.
 const char* JsonEscape(unsigned char c, char (&control)[7]) {
     switch (c) {
-        case '\\': return "\\\\";
-        case '"': return "\\\"";
-        case '/': return "\\/";
-        case '\n': return "\\n";
-        case '\r': return "\\r";
-        case '\t': return "\\t";
-        default: break;
+        case '\\':
+            return "\\\\";
+        case '"':
+            return "\\\"";
+        case '/':
+            return "\\/";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            break;
     }
     if (c >= 0x20) return nullptr;
     control[0] = '\\';
@@ -92,7 +99,8 @@ CString CQueltData::EscapeJson(const CString& text) {
     char control[7];
     for (std::size_t i = 0; i < v.size();) {
         const unsigned char c = static_cast<unsigned char>(v[i]);
-        if (IsLeadByte932(c) && i + 1 < v.size() && IsTrailByte932(static_cast<unsigned char>(v[i + 1]))) {
+        if (IsLeadByte932(c) && i + 1 < v.size() &&
+            IsTrailByte932(static_cast<unsigned char>(v[i + 1]))) {
             out.append(v.data() + i, 2);
             i += 2;
             continue;
@@ -182,7 +190,8 @@ int CQueltData::LoadJson(LPCTSTR path) {
     Reset();
     m_lostOnRead = 0;
     int lost = 0;
-    std::vector<Quelt*> cards;  // every card read, by its number (null: more values than a card holds)
+    std::vector<Quelt*>
+        cards;  // every card read, by its number (null: more values than a card holds)
     std::vector<int> cardLost;  // the characters each card could not hold
     std::string text;
     std::vector<std::size_t> ends;
@@ -252,7 +261,8 @@ int CQueltData::LoadJson(LPCTSTR path) {
             generated.Format("%d", i + 1);
             names.push_back(SJ("項目") + generated);
         }
-        if (names.size() > static_cast<std::size_t>(Quelt::kMaxValues)) result = CJsonCardScanner::kWrongShape;
+        if (names.size() > static_cast<std::size_t>(Quelt::kMaxValues))
+            result = CJsonCardScanner::kWrongShape;
     }
     dropCards();
     if (result != CJsonCardScanner::kRead) {

@@ -47,7 +47,9 @@ CString FormatToday(CString format) {
 }  // namespace
 
 CString CQueltData::GetInitialValue(int displayIndex, int item) {
-    const CString text(item >= 0 && item < GetItemCount() ? m_header.GetItemProperty(item).m_defaultStr : CString());
+    const CString text(item >= 0 && item < GetItemCount()
+                           ? m_header.GetItemProperty(item).m_defaultStr
+                           : CString());
     CString value = text;
     const int shown = DisplayCardCount();
     if (StartsWithKeyword(text, "Today(")) {
@@ -81,7 +83,8 @@ CString CQueltData::GetInitialValue(int displayIndex, int item) {
 
 void CQueltData::NewCard(int displayIndex) {
     const int count = GetItemCount();
-    const Quelt* templateCard = m_property.m_useTemplate == 1 ? m_property.m_templateCard.get() : nullptr;
+    const Quelt* templateCard =
+        m_property.m_useTemplate == 1 ? m_property.m_templateCard.get() : nullptr;
     std::vector<CString> texts(static_cast<std::size_t>(count));
     std::vector<std::string_view> values(static_cast<std::size_t>(count));
     std::vector<BYTE> flags(static_cast<std::size_t>(count));
@@ -103,7 +106,8 @@ void CQueltData::NewCard(int displayIndex) {
     }
 }
 
-void CQueltData::FillCard(Quelt& card, const std::string_view* values, const BYTE* flags, int count) {
+void CQueltData::FillCard(Quelt& card, const std::string_view* values, const BYTE* flags,
+                          int count) {
     if (flags) {
         card.Rebuild(values, flags, count);
         return;

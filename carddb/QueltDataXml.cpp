@@ -28,8 +28,9 @@ const CString& ReadFailure() { return SJ("XMLファイルの読み込みに失�
 bool IsNameStartChar(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
            (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
-           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+           (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
            (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
 }
 
@@ -82,18 +83,29 @@ void AppendXmlText(std::string& out, std::string_view v, bool utf8) {
         const char* escaped = nullptr;
         std::size_t used = 1;
         switch (c) {
-            case '&': escaped = "&amp;"; break;
-            case '<': escaped = "&lt;"; break;
-            case '>': escaped = "&gt;"; break;
-            case '"': escaped = "&quot;"; break;
-            case '\'': escaped = "&apos;"; break;
+            case '&':
+                escaped = "&amp;";
+                break;
+            case '<':
+                escaped = "&lt;";
+                break;
+            case '>':
+                escaped = "&gt;";
+                break;
+            case '"':
+                escaped = "&quot;";
+                break;
+            case '\'':
+                escaped = "&apos;";
+                break;
             case '\r':
                 if (i + 1 < n && v[i + 1] == '\n') {
                     escaped = "\n";
                     used = 2;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (escaped) {
             flush(i);
@@ -123,7 +135,8 @@ void AppendCardText(std::string& out, std::string_view utf8, int& lost) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t lf = utf8.find('\n', start);
-        cp932::AppendFromUtf8(out, utf8.substr(start, lf == std::string_view::npos ? lf : lf - start), &lost);
+        cp932::AppendFromUtf8(
+            out, utf8.substr(start, lf == std::string_view::npos ? lf : lf - start), &lost);
         if (lf == std::string_view::npos) break;
         out += "\r\n";
         start = lf + 1;
@@ -152,9 +165,12 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
         for (int i = 0; i < n; ++i) {
             const std::string_view v = card->ValueView(i);
             if (HasForbiddenControl(v))
-                return refuse(SJ("エラー：XMLに使用出来ない文字が含まれています："), m_header.GetValue(i));
-            if (v.size() > CXmlReader::kMaxTextBytes / 3 && XmlTextBytes(v) > CXmlReader::kMaxTextBytes)
-                return refuse(SJ("エラー：XMLに保存できない長さの値があります："), m_header.GetValue(i));
+                return refuse(SJ("エラー：XMLに使用出来ない文字が含まれています："),
+                              m_header.GetValue(i));
+            if (v.size() > CXmlReader::kMaxTextBytes / 3 &&
+                XmlTextBytes(v) > CXmlReader::kMaxTextBytes)
+                return refuse(SJ("エラー：XMLに保存できない長さの値があります："),
+                              m_header.GetValue(i));
         }
     }
     // The style sheet's name stands in double quotes inside the instruction.
@@ -170,7 +186,8 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
             out.append(text);
         }
     };
-    std::vector<std::string> startTags(static_cast<std::size_t>(count)), endTags(static_cast<std::size_t>(count));
+    std::vector<std::string> startTags(static_cast<std::size_t>(count)),
+        endTags(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         startTags[i] = "\t<";
         put(startTags[i], m_header.ValueView(i));
@@ -253,9 +270,10 @@ int CQueltData::ReadXml(const CString& path, bool progress) {
             if (pos < names.size() && names[pos] == item) {
                 target = pos;
             } else {
-                const auto found = std::find_if(names.begin(), names.end(), [&](const CString& known) {
-                    return CompareFolded(known, item, FOLD_ALL) == 0;
-                });
+                const auto found =
+                    std::find_if(names.begin(), names.end(), [&](const CString& known) {
+                        return CompareFolded(known, item, FOLD_ALL) == 0;
+                    });
                 target = static_cast<std::size_t>(found - names.begin());
                 if (found == names.end()) {
                     names.push_back(item);
@@ -290,7 +308,8 @@ int CQueltData::ReadXml(const CString& path, bool progress) {
         if (depth == 0) {
             if (kind == CXmlReader::kElement) {
                 rootSeen = true;
-            } else if (kind == CXmlReader::kProcessingInstruction && !hrefFound && reader.Name() == "xml-stylesheet") {
+            } else if (kind == CXmlReader::kProcessingInstruction && !hrefFound &&
+                       reader.Name() == "xml-stylesheet") {
                 hrefFound = true;
                 CHtmlElement instruction;
                 instruction.ParseAttributes(CStringFromUtf8(reader.Value(), &lost));

@@ -67,14 +67,17 @@ int DecodeCp932(unsigned char* out, int* outLength, const unsigned char* in, int
 }
 
 // No entity outside the document is ever read.
-xmlParserInputPtr RefuseOutsideEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+xmlParserInputPtr RefuseOutsideEntity(const char*, const char*, xmlParserCtxtPtr) {
+    return nullptr;
+}
 
 void SetUpParser() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
         // The names a document may declare for code page 932 text.
-        for (const char* name : {"Shift_JIS", "Shift-JIS", "SJIS", "x-sjis", "MS_Kanji", "csShiftJIS"})
+        for (const char* name :
+             {"Shift_JIS", "Shift-JIS", "SJIS", "x-sjis", "MS_Kanji", "csShiftJIS"})
             xmlNewCharEncodingHandler(name, DecodeCp932, nullptr);
         xmlSetExternalEntityLoader(RefuseOutsideEntity);
     });
@@ -147,7 +150,8 @@ BOOL CXmlReader::Open(const CString& path) {
     }
     // No DTD loading, no entity substitution, no network; the parser's size limits stay on.
     const int options = XML_PARSE_NONET;
-    m_state->reader = xmlReaderForIO(State::ReadBlock, State::CloseFile, m_state.get(), nullptr, nullptr, options);
+    m_state->reader = xmlReaderForIO(State::ReadBlock, State::CloseFile, m_state.get(), nullptr,
+                                     nullptr, options);
     if (!m_state->reader) {
         m_state->file = nullptr;  // closed by the failed reader
         m_state->Fail("the reader cannot be created");
@@ -166,20 +170,30 @@ int CXmlReader::Read() {
     }
     if (r == 0) return 0;
     switch (xmlTextReaderNodeType(m_state->reader)) {
-        case XML_READER_TYPE_ELEMENT: m_kind = kElement; break;
-        case XML_READER_TYPE_END_ELEMENT: m_kind = kEndElement; break;
+        case XML_READER_TYPE_ELEMENT:
+            m_kind = kElement;
+            break;
+        case XML_READER_TYPE_END_ELEMENT:
+            m_kind = kEndElement;
+            break;
         case XML_READER_TYPE_TEXT:
         case XML_READER_TYPE_CDATA:
         case XML_READER_TYPE_WHITESPACE:
-        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: m_kind = kText; break;
-        case XML_READER_TYPE_PROCESSING_INSTRUCTION: m_kind = kProcessingInstruction; break;
+        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+            m_kind = kText;
+            break;
+        case XML_READER_TYPE_PROCESSING_INSTRUCTION:
+            m_kind = kProcessingInstruction;
+            break;
         case XML_READER_TYPE_ENTITY_REFERENCE:
         case XML_READER_TYPE_ENTITY:
         case XML_READER_TYPE_END_ENTITY:
             // Substituting would read declarations; leaving it out would lose text.
             m_state->Fail("a reference to an entity");
             return -1;
-        default: m_kind = kOther; break;
+        default:
+            m_kind = kOther;
+            break;
     }
     return 1;
 }
@@ -193,12 +207,14 @@ BOOL CXmlReader::IsEmptyElement() const {
 }
 
 std::string_view CXmlReader::Name() const {
-    const xmlChar* name = m_state && m_state->reader ? xmlTextReaderConstName(m_state->reader) : nullptr;
+    const xmlChar* name =
+        m_state && m_state->reader ? xmlTextReaderConstName(m_state->reader) : nullptr;
     return name ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
 }
 
 std::string_view CXmlReader::Value() const {
-    const xmlChar* value = m_state && m_state->reader ? xmlTextReaderConstValue(m_state->reader) : nullptr;
+    const xmlChar* value =
+        m_state && m_state->reader ? xmlTextReaderConstValue(m_state->reader) : nullptr;
     return value ? std::string_view(reinterpret_cast<const char*>(value)) : std::string_view();
 }
 

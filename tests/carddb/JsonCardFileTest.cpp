@@ -70,8 +70,10 @@ Outcome ReadWhole(const std::string& bytes) {
     auto text = [&](const Json::Value& v, std::string& out) {
         std::string utf8;
         if (v.isArray() || v.isObject()) return false;
-        if (v.isString()) utf8 = v.asString();
-        else if (!v.isNull()) utf8 = bytes.substr(bom + v.getOffsetStart(), v.getOffsetLimit() - v.getOffsetStart());
+        if (v.isString())
+            utf8 = v.asString();
+        else if (!v.isNull())
+            utf8 = bytes.substr(bom + v.getOffsetStart(), v.getOffsetLimit() - v.getOffsetStart());
         int missing = 0;
         out = cp932::FromUtf8(utf8, &missing);
         lost += missing;
@@ -101,7 +103,8 @@ Outcome ReadWhole(const std::string& bytes) {
             widest = std::max(widest, t.back().size());
         }
     }
-    for (std::size_t i = t[0].size(); i < widest; ++i) t[0].push_back(B("項目") + std::to_string(i + 1));
+    for (std::size_t i = t[0].size(); i < widest; ++i)
+        t[0].push_back(B("項目") + std::to_string(i + 1));
     if (!shape || t[0].size() > 300) {
         o.messages = {failed};
         return o;
@@ -168,7 +171,8 @@ TEST_F(JsonCardFileTest, WritesTheDataExport) {
     // A short selection leaves the items past it out; no item at all leaves the number alone.
     selection.RemoveAll();
     ASSERT_EQ(data.SaveJsonData(Path("export.json").c_str(), selection), 1);
-    EXPECT_EQ(Slurp(Path("export.json")), "{\r\n\"data\":[{ \"no\":1},\r\n{ \"no\":2}\r\n\r\n]\r\n}\r\n");
+    EXPECT_EQ(Slurp(Path("export.json")),
+              "{\r\n\"data\":[{ \"no\":1},\r\n{ \"no\":2}\r\n\r\n]\r\n}\r\n");
     data.GetAllCard(0)->SetSelected(1);
     data.RebuildDisplayList();
     data.DeleteDisplayedCards();
@@ -181,11 +185,16 @@ TEST_F(JsonCardFileTest, EscapesCharacterByCharacter) {
         const char* text;
         const char* escaped;
     } cases[] = {
-        {"a\\b", "a\\\\b"},   {"\"q\"", "\\\"q\\\""},    {"1/2", "1\\/2"},
-        {"\r\n\t", "\\r\\n\\t"}, {"\x01\x1f", "\\u0001\\u001F"}, {"表ソ", "表ソ"},  // trail bytes 0x5C stay
+        {"a\\b", "a\\\\b"},
+        {"\"q\"", "\\\"q\\\""},
+        {"1/2", "1\\/2"},
+        {"\r\n\t", "\\r\\n\\t"},
+        {"\x01\x1f", "\\u0001\\u001F"},
+        {"表ソ", "表ソ"},  // trail bytes 0x5C stay
         {"\x7f", "\x7f"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CQueltData::EscapeJson(S(c.text)), S(c.escaped)) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(CQueltData::EscapeJson(S(c.text)), S(c.escaped)) << c.text;
 }
 
 TEST_F(JsonCardFileTest, ReadsShortAndLongCardsAndScalars) {
@@ -274,7 +283,8 @@ TEST_F(JsonCardFileTest, StreamingReadEqualsAWholeDocumentParse) {
         "{\"items\":[],\"cards\":[]}",
         "{\"items\":[],\"cards\":[[]]}",
         "{\"items\":[\"a\",\"\\u0000b\"],\"cards\":[[\"\\ud83d\\ude00\"]]}",
-        std::string("{\"items\":[\"a\"],\"cards\":[[\"x\\\"\"]],\"z\":\"") + std::string(3000000, 'p') + "\"}",
+        std::string("{\"items\":[\"a\"],\"cards\":[[\"x\\\"\"]],\"z\":\"") +
+            std::string(3000000, 'p') + "\"}",
     };
     // Nesting about the parser's limit, in a card and elsewhere.
     for (int depth : {251, 252, 253, 254, 255}) {
@@ -288,14 +298,17 @@ TEST_F(JsonCardFileTest, StreamingReadEqualsAWholeDocumentParse) {
         }
         ::closedir(folder);
     }
-    for (const std::string& doc : docs) EXPECT_EQ(ReadStreaming(doc), ReadWhole(doc)) << doc.substr(0, 200);
+    for (const std::string& doc : docs)
+        EXPECT_EQ(ReadStreaming(doc), ReadWhole(doc)) << doc.substr(0, 200);
 
     // Random damage to documents of the card file's form.
     std::mt19937 random(7);
     const std::string pieces = "[]{},:\"\\/* \nu0a1etrlsfd-.\xEF\xBB\xBF";
     const std::string bases[] = {
-        "{\"items\":[\"a\",1],\"cards\":[[\"x\",\"\\u3042\"],/*c*/\n[\"1/2\",2,true],\n[]\n],\"cards\":[[\"q\"]]}",
-        "\xEF\xBB\xBF // c\n{\"cards\" : [ [\"x\\/\",\"\\ud800\\udc00\"] , [ 1 , null ], [] , [\"\\t\"] ],\"items\":[\"a\"]}",
+        "{\"items\":[\"a\",1],\"cards\":[[\"x\",\"\\u3042\"],/*c*/\n[\"1/"
+        "2\",2,true],\n[]\n],\"cards\":[[\"q\"]]}",
+        "\xEF\xBB\xBF // c\n{\"cards\" : [ [\"x\\/\",\"\\ud800\\udc00\"] , [ 1 , null ], [] , "
+        "[\"\\t\"] ],\"items\":[\"a\"]}",
     };
     for (const std::string& base : bases) {
         for (int round = 0; round < 300; ++round) {
@@ -379,9 +392,12 @@ TEST_F(JsonCardFileTest, FailedWritesKeepTheOldFile) {
         Put(Path("f.qcj"), "old");
         platform_testing::FailWritesAfter(1 << 20, ENOSPC);
         host.Answer(IDOK);
-        EXPECT_EQ(writer ? data.SaveJsonData(Path("f.qcj").c_str(), all) : data.SaveFile(Path("f.qcj").c_str(), 0, 0, 0), 0);
+        EXPECT_EQ(writer ? data.SaveJsonData(Path("f.qcj").c_str(), all)
+                         : data.SaveFile(Path("f.qcj").c_str(), 0, 0, 0),
+                  0);
         platform_testing::FailWritesAfter(-1, 0);
-        EXPECT_NE(CStringToUtf8(host.Questions().back().text).find(Path("f.qcj")), std::string::npos);
+        EXPECT_NE(CStringToUtf8(host.Questions().back().text).find(Path("f.qcj")),
+                  std::string::npos);
         EXPECT_EQ(Slurp(Path("f.qcj")), "old");
     }
 }

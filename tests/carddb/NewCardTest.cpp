@@ -28,7 +28,8 @@ protected:
         CardFixture::TearDown();
     }
     // One item with the given initial value over cards holding these values.
-    static void Make(CQueltData& data, const char* defaultStr, const std::vector<const char*>& values) {
+    static void Make(CQueltData& data, const char* defaultStr,
+                     const std::vector<const char*>& values) {
         std::string text = "n\n";
         for (const char* v : values) text += std::string(v) + "\n";
         ASSERT_TRUE(data.LoadFromText(S(text.c_str()), FALSE));
@@ -47,9 +48,9 @@ TEST_F(NewCardTest, AutomaticInitialValues) {
         {"Today(%Y年%m月%d日(%e))", {}, -1, "2024年01月03日(水)"},
         {"today()", {}, -1, "2024/01/03"},
         {"TODAY(%#m/%#d %H:%M", {}, -1, "2024/01/03"},  // no closing parenthesis: the default
-        {"Today(%F)", {}, -1, ""},                     // no conversion of the program's runtime
-        {"Today(%Y%)", {}, -1, "2024"},                // a trailing % gives nothing
-        {"Today(%%e)", {}, -1, "&ee&&"},               // %% takes the marker's first half
+        {"Today(%F)", {}, -1, ""},                      // no conversion of the program's runtime
+        {"Today(%Y%)", {}, -1, "2024"},                 // a trailing % gives nothing
+        {"Today(%%e)", {}, -1, "&ee&&"},                // %% takes the marker's first half
         {"AutoNumber()", {"3", "10", "abc"}, -1, "11"},
         {"autonumber()", {}, -1, "1"},
         {"AutoNumber()", {"-5", "-3"}, -1, "-2"},

@@ -24,7 +24,9 @@ protected:
         for (int i = 0; i < data.GetAllCardCount(); ++i) t.push_back(Values(*data.GetAllCard(i)));
         return t;
     }
-    static std::string XmlFixture(const std::string& name) { return Slurp(std::string(QUELT_FIXTURES) + "/xml/" + name); }
+    static std::string XmlFixture(const std::string& name) {
+        return Slurp(std::string(QUELT_FIXTURES) + "/xml/" + name);
+    }
     // Copies a fixture into the test folder and reads it with the XML reader.
     int Read(CQueltData& data, const std::string& fixture) {
         Put(Path(fixture), XmlFixture(fixture));
@@ -67,7 +69,8 @@ TEST_F(XmlCardFileTest, WritesEachValueAsTheItemCardDoes) {
     ASSERT_EQ(data.SaveXml(Path("out.xml").c_str()), 1);
     const std::string text = Slurp(Path("out.xml"));
     for (int i = 0; i < data.GetItemCount(); ++i) {
-        std::string element = data.m_header.GetValueAsXml(i, data.GetAllCard(0)->GetValue(i)).ToStdString();
+        std::string element =
+            data.m_header.GetValueAsXml(i, data.GetAllCard(0)->GetValue(i)).ToStdString();
         std::string onDisk;
         for (char c : element) onDisk += c == '\n' ? std::string("\r\n") : std::string(1, c);
         EXPECT_NE(text.find("\t" + onDisk + "\r\n"), std::string::npos) << onDisk;
@@ -99,9 +102,10 @@ TEST_F(XmlCardFileTest, RefusesNamesAndValuesItCouldNotReadBack) {
     };
     const std::string badName = "エラー：XMLのタグ名に使用出来ない項目名です：";
     const Case cases[] = {
-        {"1abc", "v", "1abc"},     {"a b", "v", "a b"},   {"a_b", "v", "a_b"},  {"１番", "v", "１番"},
-        {"", "v", ""},             {"①", "v", "①"},      {"×印", "v", "×印"},  {"a\x01", "v", "a\x01"},
-        {"漢字", "v", nullptr},    {"Ａ1", "v", nullptr}, {"ｶﾅ", "v", nullptr},
+        {"1abc", "v", "1abc"}, {"a b", "v", "a b"},     {"a_b", "v", "a_b"},
+        {"１番", "v", "１番"}, {"", "v", ""},           {"①", "v", "①"},
+        {"×印", "v", "×印"},   {"a\x01", "v", "a\x01"}, {"漢字", "v", nullptr},
+        {"Ａ1", "v", nullptr}, {"ｶﾅ", "v", nullptr},
     };
     for (const Case& c : cases) {
         Put(Path("keep.xml"), "old");
@@ -156,7 +160,8 @@ TEST_F(XmlCardFileTest, LaterCardsFindTheirItems) {
     CQueltData data;
     ASSERT_EQ(Read(data, "missing_and_new.xml"), 1);
     // By position, then by folded name (B, ｃ), else as a new item padding the cards before.
-    EXPECT_EQ(TableOf(data), (Table{{"a", "b", "c"}, {"1", "2", ""}, {"3", "", "4"}, {"6", "5", "7"}}));
+    EXPECT_EQ(TableOf(data),
+              (Table{{"a", "b", "c"}, {"1", "2", ""}, {"3", "", "4"}, {"6", "5", "7"}}));
     EXPECT_EQ(Flags(*data.GetAllCard(0)), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(data.m_property.m_xslFile, "");
 }
@@ -189,7 +194,8 @@ TEST_F(XmlCardFileTest, KeepsTheFirstStyleSheet) {
     ASSERT_EQ(Read(data, "stylesheet.xml"), 1);
     EXPECT_EQ(data.m_property.m_xslFile, "view.xsl");
     ASSERT_EQ(data.SaveXml(Path("again.xml").c_str()), 1);
-    EXPECT_NE(Slurp(Path("again.xml")).find("<?xml-stylesheet type=\"text/xsl\" href=\"view.xsl\" ?>\r\n"),
+    EXPECT_NE(Slurp(Path("again.xml"))
+                  .find("<?xml-stylesheet type=\"text/xsl\" href=\"view.xsl\" ?>\r\n"),
               std::string::npos);
     // A style sheet named in Japanese is written in the file's encoding.
     data.m_property.m_xslFile = S("表示.xsl");
@@ -215,7 +221,8 @@ TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
         // Read in place, beside the files the first two name.
         CQueltData data;
         host.Answer(IDOK);
-        EXPECT_EQ(data.LoadFromXml((std::string(QUELT_FIXTURES) + "/xml/" + c.fixture).c_str()), 0) << c.fixture;
+        EXPECT_EQ(data.LoadFromXml((std::string(QUELT_FIXTURES) + "/xml/" + c.fixture).c_str()), 0)
+            << c.fixture;
         EXPECT_EQ(Messages().back(), c.message) << c.fixture;
         EXPECT_EQ(data.GetItemCount(), 0) << c.fixture;
         EXPECT_EQ(data.GetAllCardCount(), 0) << c.fixture;

@@ -34,7 +34,8 @@ protected:
         int result;
         while ((result = r.Read()) == 1) {
             static const char* const kinds[] = {"E", "/E", "T", "PI", "O"};
-            out += std::string(kinds[r.Kind()]) + std::to_string(r.Depth()) + " " + std::string(r.Name());
+            out += std::string(kinds[r.Kind()]) + std::to_string(r.Depth()) + " " +
+                   std::string(r.Name());
             if (r.Kind() == CXmlReader::kText || r.Kind() == CXmlReader::kProcessingInstruction)
                 out += " [" + std::string(r.Value()) + "]";
             if (r.IsEmptyElement()) out += " empty";
@@ -47,9 +48,10 @@ protected:
 };
 
 TEST_F(XmlReaderTest, GivesTheNodesInOrder) {
-    const std::string path = Put("a.xml",
-                                 "<?xml version=\"1.0\"?>\n<?style href=\"s.xsl\"?>\n<!--c-->\n"
-                                 "<r a='1'>t&amp;&lt;&#x41;&#12354;<b/><![CDATA[<x>]]><c>\n</c></r>\n");
+    const std::string path =
+        Put("a.xml",
+            "<?xml version=\"1.0\"?>\n<?style href=\"s.xsl\"?>\n<!--c-->\n"
+            "<r a='1'>t&amp;&lt;&#x41;&#12354;<b/><![CDATA[<x>]]><c>\n</c></r>\n");
     EXPECT_EQ(Walk(path),
               "PI0 style [href=\"s.xsl\"]\nO0 #comment\nE0 r\nT1 #text [t&<Aあ]\nE1 b empty\n"
               "T1 #cdata-section [<x>]\nE1 c\nT2 #text [\n]\n/E1 c\n/E0 r\n=> 0");
@@ -58,9 +60,9 @@ TEST_F(XmlReaderTest, GivesTheNodesInOrder) {
 TEST_F(XmlReaderTest, ShiftJisDocumentsUseTheProgramsCodec) {
     // NEC row 13, the NEC-selected and the IBM extension rows, trail bytes that look like ASCII,
     // then a pair without a character.
-    const std::string path = Put("s.xml", std::string("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>") +
-                                              "\x87\x40\xED\x40\xFA\x40\x95\x5C\x83\x5C\x82\xA0" + "\x85\x40" +
-                                              "</r>");
+    const std::string path =
+        Put("s.xml", std::string("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>") +
+                         "\x87\x40\xED\x40\xFA\x40\x95\x5C\x83\x5C\x82\xA0" + "\x85\x40" + "</r>");
     CXmlReader r;
     EXPECT_EQ(Walk(path, &r), "E0 r\nT1 #text [①纊ⅰ表ソあ・]\n/E0 r\n=> 0");
     EXPECT_EQ(r.DecodeLosses(), 1);
@@ -81,8 +83,10 @@ TEST_F(XmlReaderTest, RefusesWhatWouldReachOutsideOrLoseText) {
         const char* label;
         std::string text;
     } cases[] = {
-        {"outside entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + dir + "/secret.txt\">]><r>&x;</r>"},
-        {"outside entity in an attribute", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + dir + "/secret.txt\">]><r a=\"&x;\"/>"},
+        {"outside entity",
+         "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + dir + "/secret.txt\">]><r>&x;</r>"},
+        {"outside entity in an attribute",
+         "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + dir + "/secret.txt\">]><r a=\"&x;\"/>"},
         {"entity of an outside DTD", "<!DOCTYPE r SYSTEM \"" + dir + "/defs.dtd\"><r>&e;</r>"},
         {"inside entity", "<!DOCTYPE r [<!ENTITY x \"v\">]><r>&x;</r>"},
         {"undeclared entity", "<r>&x;</r>"},
