@@ -130,6 +130,13 @@ std::size_t XmlTextBytes(std::string_view v) {
     return n;
 }
 
+// A name the reader gave, in code page 932; the characters it could not hold are added to lost.
+CString CardName(std::string_view utf8, int& lost) {
+    std::string name;
+    cp932::AppendFromUtf8(name, utf8, &lost);
+    return CString(name);
+}
+
 // Converts a text the reader gave to code page 932, each LF becoming CR LF again.
 void AppendCardText(std::string& out, std::string_view utf8, int& lost) {
     std::size_t start = 0;
@@ -261,12 +268,12 @@ int CQueltData::ReadXml(const CString& path, bool progress) {
         std::size_t target = names.size();
         if (cards.empty()) {
             // The first card names the items, in the order of its elements.
-            names.push_back(CStringFromUtf8(name, &lost));
+            names.push_back(CardName(name, lost));
             namesUtf8.push_back(name);
         } else if (pos < names.size() && namesUtf8[pos] == name) {
             target = pos;
         } else {
-            const CString item = CStringFromUtf8(name, &lost);
+            const CString item = CardName(name, lost);
             if (pos < names.size() && names[pos] == item) {
                 target = pos;
             } else {
@@ -312,7 +319,7 @@ int CQueltData::ReadXml(const CString& path, bool progress) {
                        reader.Name() == "xml-stylesheet") {
                 hrefFound = true;
                 CHtmlElement instruction;
-                instruction.ParseAttributes(CStringFromUtf8(reader.Value(), &lost));
+                instruction.ParseAttributes(CardName(reader.Value(), lost));
                 href = instruction.GetAttribute("href");
             }
         } else if (depth == 1) {

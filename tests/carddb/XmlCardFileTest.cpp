@@ -189,6 +189,24 @@ TEST_F(XmlCardFileTest, ShiftJisUsesTheProgramsCodec) {
     EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyUnmappable);
 }
 
+TEST_F(XmlCardFileTest, TextCodePage932CannotHoldOpensReadOnly) {
+    const char* docs[] = {
+        "<QUELT><CARD><a😀>x</a😀><b>y</b></CARD></QUELT>",
+        "<QUELT><CARD><a>x</a></CARD><CARD><c😀>x</c😀><a>y</a></CARD></QUELT>",
+        "<QUELT><CARD><a>é</a><b>y</b></CARD></QUELT>",
+        "<?xml-stylesheet href=\"😀.xsl\"?><QUELT><CARD><a>x</a></CARD></QUELT>",
+    };
+    for (const char* doc : docs) {
+        Put(Path("lost.xml"), doc);
+        CQueltData data;
+        const std::size_t notices = host.ReadOnlyNotices().size();
+        ASSERT_EQ(data.LoadFile(Path("lost.xml").c_str(), 1, 0), 1) << doc;
+        EXPECT_EQ(data.m_readOnly, 1) << doc;
+        ASSERT_EQ(host.ReadOnlyNotices().size(), notices + 1) << doc;
+        EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlyUnmappable);
+    }
+}
+
 TEST_F(XmlCardFileTest, KeepsTheFirstStyleSheet) {
     CQueltData data;
     ASSERT_EQ(Read(data, "stylesheet.xml"), 1);
