@@ -190,9 +190,10 @@ int CQueltData::LoadJson(LPCTSTR path) {
     Reset();
     m_lostOnRead = 0;
     int lost = 0;
-    std::vector<Quelt*>
-        cards;  // every card read, by its number (null: more values than a card holds)
-    std::vector<int> cardLost;  // the characters each card could not hold
+    // Every card read, by its number (null: more values than a card holds), and the characters
+    // each could not hold.
+    std::vector<Quelt*> cards;
+    std::vector<int> cardLost;
     std::string text;
     std::vector<std::size_t> ends;
     std::vector<std::string_view> views;

@@ -286,6 +286,24 @@ TEST_F(XmlCardFileTest, LoadFileAndSaveFileKeepTheSettingsRules) {
     EXPECT_EQ(Slurp(Path("c.xml")), XmlFixture("saved_utf8.xml"));
 }
 
+TEST_F(XmlCardFileTest, ALargeFileShowsProgressAndCanBeCancelled) {
+    std::string text = "<QUELT>\r\n";
+    while (text.size() < 6u << 20) text += "<CARD>\t<a>value one</a>\t<b>value two</b></CARD>\r\n";
+    Put(Path("big.xml"), text + "</QUELT>\r\n");
+    host.CancelProgressAt(10);
+    CQueltData data;
+    EXPECT_EQ(data.LoadFile(Path("big.xml").c_str(), 1, 0), -2);
+    EXPECT_EQ(host.ProgressCount(), 1);
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_EQ(data.GetItemCount(), 0);
+    EXPECT_EQ(data.GetAllCardCount(), 0);
+    CQueltData whole;
+    EXPECT_EQ(whole.LoadFile(Path("big.xml").c_str(), 1, 0), 1);
+    EXPECT_EQ(host.ProgressCount(), 2);
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_EQ(whole.GetAllCardCount(), static_cast<int>((text.size() - 9) / 49));
+}
+
 TEST_F(XmlCardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     Put(Path("b.xml"), XmlFixture("saved_utf8.xml"));
     Put(Path("b.bak"), "older backup");
