@@ -172,6 +172,12 @@ TEST_F(XmlCardFileTest, OnlyElementsAreCardsAndItems) {
     EXPECT_EQ(TableOf(data), (Table{{"a", "b"}, {"x", " y "}, {"<z>", "pqr"}}));
     ASSERT_EQ(Read(data, "text_only_card.xml"), 1);
     EXPECT_EQ(TableOf(data), (Table{{B("項目1")}, {""}}));
+    // The parser knows UTF-16 by its byte-order mark.
+    const std::u16string utf16 = u"\uFEFF<QUELT><CARD><名前>山田</名前></CARD></QUELT>";
+    Put(Path("utf16.xml"),
+        std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2));
+    ASSERT_EQ(data.LoadFile(Path("utf16.xml").c_str(), 0, 0), 1);
+    EXPECT_EQ(TableOf(data), (Table{{B("名前")}, {B("山田")}}));
 }
 
 TEST_F(XmlCardFileTest, ShiftJisUsesTheProgramsCodec) {
