@@ -77,7 +77,7 @@ void CQueltData::Exchange(CQueltData& other) noexcept {
 BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
     Reset();
     m_header = header;
-    AddEmptyCard();
+    NewCard(-1);
     return TRUE;
 }
 

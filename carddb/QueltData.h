@@ -10,7 +10,8 @@
 // Sources: QueltData.cpp (life cycle, display list, cards), QueltDataItems.cpp (items,
 // settings, extraction, find condition), QueltDataStats.cpp (value statistics),
 // QueltDataText.cpp (building from clipboard text), QueltDataLoad.cpp (reading card files),
-// QueltDataSave.cpp (writing them).
+// QueltDataSave.cpp (writing them), QueltDataXml.cpp and QueltDataJson.cpp (the XML and JSON
+// card files and the JSON data export), QueltDataNewCard.cpp (new cards and initial values).
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ public:
     // list, settings, find condition and quoting mode. The lock, the read-only and shared-file
     // state and the file path stay with each object.
     void Exchange(CQueltData& other) noexcept;
-    // Reset, the header becomes a copy of the given one, and one empty card is added.
+    // Reset, the header becomes a copy of the given one, and one new card is added (NewCard).
     BOOL ResetWithHeader(const CItemCard& header);
     // Builds the data from a block of text (the clipboard): the first line names the items.
     // 0 when the text has no line feed, its first line gives no item, or a line holds more than
@@ -99,6 +100,13 @@ public:
     // Recalculates the computed items of every card from this one on (the formula engine fills
     // it; nothing to do while no item is computed).
     void RecalculateFrom(int card);
+    // A card built from the items' initial values (or the template card's values when it is in
+    // use), inserted before the card at the display index, or appended for -1.
+    void NewCard(int displayIndex);
+    // The initial value of one item for a card to be placed at the display index (-1: at the
+    // end): the item's DefaultStr, or what its automatic form (Today(...), Before(), First(),
+    // AutoNumber()) gives, with each backslash-n made a line break.
+    CString GetInitialValue(int displayIndex, int item);
 
     // ---- Items -------------------------------------------------------------------------------
     int GetItemCount() const { return m_header.GetCount(); }
@@ -145,6 +153,20 @@ public:
     CString GetLastSaveError() const { return m_lastSaveError; }
     // The last save was done but its backup could not be made.
     int BackupFailed() const { return m_backupFailed; }
+    // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
+    // writer refuses names and values that the reader could not give back; the backup path, when
+    // given, receives the old file once the new one is complete.
+    int SaveXml(LPCTSTR path, const CString& backupPath = CString());
+    int LoadFromXml(LPCTSTR path);
+    // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why).
+    int SaveJson(LPCTSTR path, const CString& backupPath = CString());
+    int LoadJson(LPCTSTR path);
+    // The JSON data export of every card in file order, with the items whose entry in the
+    // selection is not 0 (a missing entry is 0): 1 written, 0 not (the writer has shown why).
+    int SaveJsonData(LPCTSTR path, const CUIntArray& selection);
+    // A text in the form of a JSON string before its conversion to UTF-8: backslash, double
+    // quote, slash, LF, CR and TAB escaped with a backslash, other control characters as \u00XX.
+    static CString EscapeJson(const CString& text);
     // The line joiner of the reader: 1 when the record goes on on the next physical line, 0 when
     // the buffer holds a whole record.
     int JoinContinuation(std::string& pending, std::string& record, BOOL tab);
@@ -201,6 +223,17 @@ public:
 
 private:
     friend class CardFileReader;
+
+    // Replaces a card's values by these (every value quoted when flags is null).
+    static void FillCard(Quelt& card, const std::string_view* values, const BYTE* flags, int count);
+    // The XML reader; with progress it shows the reading on the progress display and may be
+    // cancelled (-2).
+    int ReadXml(const CString& path, bool progress);
+    // Takes the cards just read into AllCard: each card padded to the item count, one item named
+    // 項目1 when none was read, one empty card when none was read; every name quoted.
+    void TakeReadCards(std::vector<Quelt*>& cards, const std::vector<CString>& names);
+    // Characters that the last XML or JSON read could not hold in code page 932.
+    int m_lostOnRead = 0;
 
     // Appends a card the data now owns, without rebuilding the display list.
     void AdoptCard(Quelt* card) {
