@@ -1,7 +1,10 @@
 #pragma once
 // What the card database core needs of the application: the application installs its host at
 // start-up, tests install fakes. Without one, the default host reads the profile.
+#include "CString.h"
 #include "WinTypes.h"
+
+class CQueltData;
 
 class ICardDbHost {
 public:
@@ -9,6 +12,9 @@ public:
     // The program-wide switch System\QuartCheck (read at start, default 1): saving a text card
     // file first quotes every item whose values hold the separator.
     virtual int GetQuartCheck() = 0;
+    // The card data of the document that has this card file open (the path compared exactly),
+    // or null when no document has it open.
+    virtual CQueltData* FindOpenDocument(const CString& path) { return nullptr; }
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.

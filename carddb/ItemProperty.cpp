@@ -1,5 +1,7 @@
 #include "ItemProperty.h"
 
+#include "Archive.h"
+
 void CItemProperty::CopyLayout(const CItemProperty& src) {
     m_isProperty = src.m_isProperty;
     m_rect = src.m_rect;
@@ -64,4 +66,20 @@ CString CItemProperty::GetReferenceFilePath() const {
 
 CString CItemProperty::GetReferencedItemName() const {
     return m_optionArray.GetSize() > 2 ? m_optionArray[2] : CString();
+}
+
+IMPLEMENT_SERIAL(CItemProperty, CObject, 1)
+
+CRect RectFromOriginSize(int left, int top, int width, int height) {
+    return CRect(left, top, left + width, top + height);
+}
+
+void CItemProperty::MoveTo(CRect& rect, const RECT& r) {
+    if (!IsAllZero(rect) && !IsAllZero(r)) {
+        const LONG width = rect.right - rect.left;
+        const LONG height = rect.bottom - rect.top;
+        rect.SetRect(r.left, r.top, r.left + width, r.top + height);
+    } else {
+        rect = r;
+    }
 }

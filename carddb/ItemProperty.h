@@ -2,8 +2,13 @@
 // CItemProperty: the settings of one item (column) of a card file: its kind, its place and look
 // on the card form, its formula and initial value, and the flags the exporters read.
 //
-// Fonts are descriptions only; whoever draws creates the font. The stored forms (archive and
-// JSON) and the choice helpers that read other card files are added with the settings file.
+// Fonts are descriptions only; whoever draws creates the font (and the brush of BackColor).
+// Sources: ItemProperty.cpp (copies, item numbers, layout), ItemPropertyStore.cpp (the archive
+// and JSON forms), ItemPropertyChoices.cpp (choices, also from another card file).
+#include <json/json.h>
+
+#include <memory>
+
 #include "CString.h"
 #include "Collections.h"
 #include "Geometry.h"
@@ -17,7 +22,13 @@ constexpr COLORREF kColorWindowText = 0x000000;
 constexpr COLORREF kColorWindow = 0xFFFFFF;
 constexpr COLORREF kColorButtonFace = 0xF0F0F0;
 
+class CQueltData;
+
+// A rectangle from its left and top edges, width and height.
+CRect RectFromOriginSize(int left, int top, int width, int height);
+
 class CItemProperty : public CObject {
+    DECLARE_SERIAL(CItemProperty)
 public:
     // Item kinds (Type).
     enum { kTypeText = 0, kTypeChoice = 1, kTypePreview = 2, kTypeLinked = 3, kTypeCheck = 4, kTypeHtml = 5 };
@@ -29,10 +40,23 @@ public:
         kOptionNoJson = 8,
     };
 
+    // A copy has no cache of referenced card data and an assignment keeps the target's (see
+    // ReferencedCache); moving takes the cache along, as the header's slots move.
     CItemProperty() = default;
     CItemProperty(const CItemProperty&) = default;
     CItemProperty& operator=(const CItemProperty&) = default;
+    CItemProperty(CItemProperty&&) noexcept = default;
+    CItemProperty& operator=(CItemProperty&&) noexcept = default;
     ~CItemProperty() override = default;
+
+    // ---- Stored forms ------------------------------------------------------------------------
+    // The archive form (version 700 as an int, then the fields by version group); afterwards
+    // PropertyFilePath is the archive's file.
+    void Serialize(CArchive& ar) override;
+    Json::Value ToJson() const;
+    // Every member from the object (a missing one reads as 0 or empty); what the JSON form does
+    // not carry gets its default.
+    void FromJson(const Json::Value& obj);
 
     // Copies the layout and look only (a card layout taken into the header or stored from it).
     void CopyLayout(const CItemProperty& src);
@@ -47,9 +71,59 @@ public:
     bool IsFileReferenceChoice() const;
     CString GetReferenceFilePath() const;
     CString GetReferencedItemName() const;
+    // The card data of the referenced file: the open document's when the file is open,
+    // otherwise this record's cache, loaded once per path (and again while it has no cards).
+    // A relative path is taken from the folder of PropertyFilePath; '\' separates as '/' does.
+    CQueltData* GetReferencedData();
+    // Drops the cache when the file is open as a document; otherwise loads it again.
+    void ReloadReferencedData();
+    // The path GetReferencedData reads.
+    CString GetResolvedReferencePath() const;
+    // Every choice followed by "\n": the entries of the list, or the referenced item's value on
+    // every displayed card of the referenced file (empty without cards or without that item).
+    CString GetChoicesText();
+    // Appends the same choices to a list.
+    void FillChoiceList(CStringArray& list);
 
     // The item gets its values by recalculation (a formula, or a linked item).
     bool IsComputed() const { return !m_calcString.IsEmpty() || m_type == kTypeLinked; }
+    // After item n was edited this item must be shown again: a formula, an image preview, or a
+    // linked item keyed by item n.
+    bool NeedsRefreshAfterEdit(int n) const {
+        return !m_calcString.IsEmpty() || m_type == kTypePreview ||
+               (m_type == kTypeLinked && m_refOptionItem == n);
+    }
+
+    // ---- Layout on the card form ---------------------------------------------------------------
+    const CRect& GetRect() const { return m_rect; }
+    const CRect& GetLabelRect() const { return m_labelRect; }
+    void SetValueRect(const RECT& r) { m_rect = r; }
+    void SetLabelRect(const RECT& r) { m_labelRect = r; }
+    void ClearLayoutRects() {
+        m_rect.SetRectEmpty();
+        m_labelRect.SetRectEmpty();
+    }
+    // With both the new and the current rectangle set, the rectangle moves to the new left and
+    // top and keeps its size; otherwise it becomes the new one.
+    void MoveRect(const RECT& r) { MoveTo(m_rect, r); }
+    void MoveLabelRect(const RECT& r) { MoveTo(m_labelRect, r); }
+    // The card form places the item at its stored rectangle.
+    bool HasCustomRect() const { return m_isProperty != 0 && !IsAllZero(m_rect); }
+    void SetPositioned(int flag) { m_isProperty = flag; }
+
+    // ---- Option bits and the input method ------------------------------------------------------
+    BOOL HasDigitGrouping() const { return (m_options & kOptionDigitGrouping) != 0; }
+    // Bits 1 to 23 stay, bits 24 to 31 are cleared.
+    void SetDigitGrouping(BOOL on) {
+        m_options = (m_options & 0x00FFFFFEu) | (on ? kOptionDigitGrouping : 0u);
+    }
+    // The item goes into JSON data export while the bit value 8 is clear.
+    BOOL IsJsonOutput() const { return (m_options & kOptionNoJson) == 0; }
+    void SetJsonOutput(BOOL on) {
+        m_options = on ? (m_options & ~DWORD{kOptionNoJson}) : (m_options | kOptionNoJson);
+    }
+    int GetImeMode() const { return m_ime; }
+    void SetImeMode(int mode) { m_ime = mode; }
 
     // Members, with their defaults.
     int m_isProperty = 0;
@@ -94,4 +168,31 @@ public:
     int m_valueLines = 0;
     CString m_reservedText[9];
     int m_reservedInt[6] = {0, 0, 0, 0, 0, 0};
+
+private:
+    // The card data of the referenced file, when it is not open as a document. It is never
+    // copied: a copy starts without it and an assignment leaves the target's as it is.
+    class ReferencedCache {
+    public:
+        struct Deleter {
+            void operator()(CQueltData* data) const;
+        };
+        ReferencedCache() = default;
+        ReferencedCache(const ReferencedCache&) noexcept {}
+        ReferencedCache& operator=(const ReferencedCache&) noexcept { return *this; }
+        ReferencedCache(ReferencedCache&&) noexcept = default;
+        ReferencedCache& operator=(ReferencedCache&&) noexcept = default;
+        std::unique_ptr<CQueltData, Deleter> data;
+    };
+
+    static bool IsAllZero(const RECT& r) {
+        return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+    }
+    static void MoveTo(CRect& rect, const RECT& r);
+
+    ReferencedCache m_referencedData;
+
+public:
+    // Whether this record holds a cache (for tests).
+    bool HasReferencedCache() const { return m_referencedData.data != nullptr; }
 };

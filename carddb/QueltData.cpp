@@ -30,6 +30,7 @@ void CQueltData::DestroyCards() {
 void CQueltData::Reset() {
     m_header.Clear();
     DestroyCards();
+    m_selectSet.Select.RemoveAll();
 }
 
 void CQueltData::CopyFrom(CQueltData& other) {

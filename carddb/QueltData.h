@@ -20,6 +20,8 @@
 #include "LockFile.h"
 #include "Quelt.h"
 #include "QueltProperty.h"
+#include "QueltSelectSet.h"
+#include "QueltSortArray.h"
 #include "RegExpDriver.h"
 #include "WinTypes.h"
 
@@ -144,13 +146,20 @@ public:
     int UpdateQuoteState(std::string_view line, BOOL tab);
     // Marks as quoted every item holding the separator in an unquoted value.
     void QuoteSeparatorItems(BOOL tab);
-    // The settings file (completed with the settings file): read before the cards, applied
-    // after them, written after the card file.
-    void LoadPropertyFile(LPCTSTR path);
+    // The settings file beside the card file (QueltDataSettings.cpp): read before the cards,
+    // applied after them, written after the card file. LoadPropertyFile gives 0 when a settings
+    // file exists but could not be read: what was not read keeps its defaults, and no save
+    // writes over that file.
+    int LoadPropertyFile(LPCTSTR path);
     void ApplyLoadedSettings();
     void SavePropertyFile(LPCTSTR path);
-    // Whether a settings file of either form lies beside the card file.
+    // Whether the last LoadPropertyFile of this card file found a settings file.
     bool HasPropertyFileFor(const CString& path) const;
+    // Whether a settings file of either form exists beside the card file.
+    int HasBinaryPropertyFile(const CString& path) const;
+    int HasJsonPropertyFile(const CString& path) const;
+    // The current print setting.
+    CPrintProp& GetCurrentPrintProp() { return m_property.GetCurrentPrintProp(); }
 
     const CString& GetFilePath() const { return m_filePath; }
     void SetFilePath(const CString& path) { m_filePath = path; }
@@ -181,6 +190,9 @@ public:
     CQueltProperty m_property;
     CLockFile m_lock;
     int m_quoteState = 0;
+    // The current sort keys, and the conditions applied since all cards were last shown.
+    CQueltSortArray m_sortKeys;
+    CQueltSelectSet m_selectSet;
 
 private:
     friend class CardFileReader;
@@ -203,4 +215,8 @@ private:
     bool m_displayInFileOrder = true;   // the display list is as a rebuild leaves it
     CString m_lastSaveError;
     int m_backupFailed = 0;
+    // The card file whose settings file the last LoadPropertyFile found, and that settings file
+    // when it could not be read.
+    CString m_settingsFoundFor;
+    CString m_unreadSettingsFile;
 };

@@ -144,7 +144,9 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     const bool progress = length >= kProgressFrom;
     if (progress) host.BeginProgress(FileNamePart(filePath), CString(), 0, static_cast<int>(length / 100000), true);
 
-    LoadPropertyFile(filePath);
+    // A settings file that cannot be read leaves its settings at their defaults and the card
+    // file read-only.
+    const bool settingsUnread = LoadPropertyFile(filePath) == 0;
     const bool custom = openMode >= 1000;
     CFileCustom format;
     if (custom) format.Load(openMode - 1000);
@@ -274,6 +276,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (file.ReadLost() > 0) {
         m_readOnly = 1;
         if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
+    }
+    if (settingsUnread) {
+        m_readOnly = 1;
+        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
     }
     return result;
 }

@@ -1,16 +1,194 @@
-// The settings file beside a card file: read before the cards, applied after them, written
-// after the card file. Reading and writing its forms come with the settings file; until then
-// no settings file is read or written.
+// The settings file beside a card file: its names, reading it before the cards (the ".qcj"
+// JSON form first, then the ".qcv" archive form), applying it to the items after them, and
+// writing it after the card file.
+//
+// Beyond the plain rules: a settings name equal to the card file's own path is never read or
+// written; a JSON card file (".qcj") has no settings file; a ".qcj" beside a card file that is
+// itself a JSON card file ("cards" and no "prop") is neither read nor written over, the ".qcv"
+// serving instead; and a settings file that exists but cannot be read is never written over.
+#include <new>
+#include <string>
+
+#include "Archive.h"
+#include "Codec932.h"
+#include "File.h"
+#include "FileSystem.h"
+#include "HostServices.h"
+#include "JsonPersistence.h"
+#include "Mbcs.h"
+#include "PropertyFileNames.h"
 #include "QueltData.h"
 
-void CQueltData::LoadPropertyFile(LPCTSTR) {}
+namespace {
 
-bool CQueltData::HasPropertyFileFor(const CString&) const { return false; }
+enum class SettingsRead { Read, Empty, NotSettings, Failed };
+
+bool IsJsonCardFileRoot(const Json::Value& root) {
+    return root.isObject() && root.isMember("cards") && !root.isMember("prop");
+}
+
+// The whole content of a file; false when it cannot be read.
+bool ReadWhole(const CString& path, std::string& bytes) {
+    try {
+        CFile file(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone);
+        const ULONGLONG length = file.GetLength();
+        bytes.assign(static_cast<std::size_t>(length), '\0');
+        return length == 0 || file.Read(bytes.data(), static_cast<UINT>(length)) == length;
+    } catch (const CException&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Whether the file is a JSON card file rather than a settings file.
+bool IsJsonCardFile(const CString& path) {
+    if (!PathFileExists(path)) return false;
+    std::string bytes;
+    Json::Value root;
+    return ReadWhole(path, bytes) && !bytes.empty() && JsonParse(bytes, root) && IsJsonCardFileRoot(root);
+}
+
+SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property) {
+    std::string bytes;
+    if (!ReadWhole(path, bytes)) return SettingsRead::Failed;
+    if (bytes.empty()) return SettingsRead::Empty;
+    Json::Value root;
+    if (!JsonParse(bytes, root)) {
+        AfxMessageBox(SJ("JSON解析失敗"), MB_OK);
+        return SettingsRead::Failed;
+    }
+    if (IsJsonCardFileRoot(root)) return SettingsRead::NotSettings;
+    const Json::Value& prop = JsonMember(root, "prop");
+    // A text that code page 932 cannot hold would come back changed from a save.
+    if (JsonCountUnmappedTexts(prop) > 0) return SettingsRead::Failed;
+    try {
+        property.ClearItemProps();
+        property.FromJson(prop);
+    } catch (const std::bad_alloc&) {
+        property.EnsurePrintProps();
+        return SettingsRead::Failed;
+    }
+    property.SetItemPropsFilePath(path);
+    return SettingsRead::Read;
+}
+
+SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone))
+        return SettingsRead::Failed;
+    SettingsRead result = SettingsRead::Failed;
+    try {
+        if (file.GetLength() == 0) return SettingsRead::Empty;
+        property.ClearItemProps();
+        CArchive ar(&file, CArchive::load);
+        property.Serialize(ar);
+        result = SettingsRead::Read;
+    } catch (const CException&) {
+    } catch (const std::exception&) {
+    }
+    // Whatever was read stays; the record keeps its rules.
+    property.EnsurePrintProps();
+    property.SetItemPropsFilePath(path);
+    return result;
+}
+
+// The system's description of a failure, at most 255 bytes, never cut inside a character.
+CString FailureText(const CException& e) {
+    const CString text = e.GetErrorMessage();
+    int keep = 0;
+    while (keep < text.GetLength()) {
+        const int step = CharLen932(text.GetString() + keep, text.GetLength() - keep);
+        if (keep + step > 255) break;
+        keep += step;
+    }
+    return text.Left(keep);
+}
+
+}  // namespace
+
+int CQueltData::HasBinaryPropertyFile(const CString& path) const {
+    return PathFileExists(MakePropertyFileName(path)) ? 1 : 0;
+}
+
+int CQueltData::HasJsonPropertyFile(const CString& path) const {
+    return PathFileExists(MakeJsonPropertyFileName(path)) ? 1 : 0;
+}
+
+bool CQueltData::HasPropertyFileFor(const CString& path) const {
+    return !m_settingsFoundFor.IsEmpty() && m_settingsFoundFor == path;
+}
+
+int CQueltData::LoadPropertyFile(LPCTSTR path) {
+    const CString cardPath(path ? path : "");
+    m_settingsFoundFor.Empty();
+    m_unreadSettingsFile.Empty();
+    if (cardPath.IsEmpty() || CardFileExtension(cardPath) == "qcj") return 1;
+
+    const CString jsonName = MakeJsonPropertyFileName(cardPath);
+    if (jsonName != cardPath && PathFileExists(jsonName)) {
+        const SettingsRead read = ReadJsonSettings(jsonName, m_property);
+        if (read != SettingsRead::NotSettings) {
+            m_settingsFoundFor = cardPath;
+            if (read == SettingsRead::Empty) return 1;  // an empty file: nothing, and no fallback
+            // Unreadable or not, the settings are in JSON form: a later save writes them so.
+            m_jsonProperty = 1;
+            if (read == SettingsRead::Read) return 1;
+            m_unreadSettingsFile = jsonName;
+            return 0;
+        }
+    }
+    const CString archiveName = MakePropertyFileName(cardPath);
+    if (archiveName != cardPath && PathFileExists(archiveName)) {
+        m_settingsFoundFor = cardPath;
+        const SettingsRead read = ReadArchiveSettings(archiveName, m_property);
+        if (read == SettingsRead::Empty) return 1;
+        m_jsonProperty = 0;
+        if (read == SettingsRead::Read) return 1;
+        m_unreadSettingsFile = archiveName;
+        return 0;
+    }
+    return 1;
+}
 
 void CQueltData::ApplyLoadedSettings() {
     const int count = GetItemCount();
+    m_property.RemoveMissingPrintItems(count);
     const int stored = m_property.GetItemPropCount();
     for (int i = 0; i < count && i < stored; ++i) SetItemProperty(i, m_property.GetItemProp(i));
 }
 
-void CQueltData::SavePropertyFile(LPCTSTR) { StoreItemProperties(); }
+void CQueltData::SavePropertyFile(LPCTSTR path) {
+    const CString cardPath(path ? path : "");
+    StoreItemProperties();
+    if (!m_property.NeedsSaving() || cardPath.IsEmpty()) return;
+    // A JSON card file has no settings file.
+    if (CardFileExtension(cardPath) == "qcj") return;
+    bool json = m_jsonProperty == 1;
+    CString name = json ? MakeJsonPropertyFileName(cardPath) : MakePropertyFileName(cardPath);
+    if (json && IsJsonCardFile(name)) {
+        // The JSON name is taken by a JSON card file: the settings go to the archive form.
+        json = false;
+        m_jsonProperty = 0;
+        name = MakePropertyFileName(cardPath);
+    }
+    if (name == cardPath || name == m_unreadSettingsFile) return;
+    try {
+        CFile file(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        if (json) {
+            Json::Value root(Json::objectValue);
+            root["prop"] = m_property.ToJson();
+            const std::string text = JsonToStyledString(root);
+            file.Write(text.data(), static_cast<UINT>(text.size()));
+        } else {
+            CArchive ar(&file, CArchive::store);
+            m_property.Serialize(ar);
+            ar.Close();
+        }
+        file.Close();
+        m_property.SetItemPropsFilePath(name);
+    } catch (const CException& e) {
+        AfxMessageBox(SJ("プロパティファイルの保存に失敗しました。再度保存してください。 - ") + FailureText(e),
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
+}

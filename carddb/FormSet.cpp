@@ -1,0 +1,60 @@
+#include "FormSet.h"
+
+#include <utility>
+
+#include "JsonPersistence.h"
+#include "SettingsArchive.h"
+
+IMPLEMENT_SERIAL(CFormSet, CObject, 1)
+
+namespace {
+// The least bytes of an item's settings in the archive form (the oldest version, no fonts).
+constexpr unsigned kItemPropertyBytes = 95;
+}  // namespace
+
+void CFormSet::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(700) << m_name << static_cast<LONG>(m_itemProps.size());
+        for (CItemProperty& prop : m_itemProps) prop.Serialize(ar);
+        return;
+    }
+    ReadLong(ar);  // the version: read and not otherwise used
+    CString name;
+    ar >> name;
+    const int n = ReadIntCount(ar, kItemPropertyBytes);
+    std::vector<CItemProperty> props(static_cast<std::size_t>(n));
+    for (CItemProperty& prop : props) prop.Serialize(ar);
+    m_name = name;
+    m_itemProps = std::move(props);
+}
+
+Json::Value CFormSet::ToJson() const {
+    Json::Value obj(Json::objectValue);
+    obj["Name"] = JsonText(m_name);
+    Json::Value& list = obj["ItemProps"] = Json::Value(Json::arrayValue);
+    for (const CItemProperty& prop : m_itemProps) list.append(prop.ToJson());
+    return obj;
+}
+
+void CFormSet::FromJson(const Json::Value& obj) {
+    m_name = JsonGetText(obj, "Name");
+    const Json::Value& list = JsonGetArray(obj, "ItemProps");
+    std::vector<CItemProperty> props(list.size());
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) props[i].FromJson(list[i]);
+    m_itemProps = std::move(props);
+}
+
+void CFormSet::OnItemDeleted(int n) {
+    if (n < 0 || n >= GetCount()) return;
+    m_itemProps.erase(m_itemProps.begin() + n);
+}
+
+void CFormSet::OnItemInserted(int n) {
+    if (n < 0 || n > GetCount()) return;
+    m_itemProps.insert(m_itemProps.begin() + n, CItemProperty());
+}
+
+void CFormSet::OnItemsSwapped(int a, int b) {
+    if (a < 0 || b < 0 || a >= GetCount() || b >= GetCount()) return;
+    std::swap(m_itemProps[static_cast<std::size_t>(a)], m_itemProps[static_cast<std::size_t>(b)]);
+}

@@ -1,0 +1,98 @@
+// The choices of a choice item: its own list, or the values of an item of another card file.
+#include <string>
+
+#include "CardDbHost.h"
+#include "ItemProperty.h"
+#include "QueltData.h"
+
+namespace {
+
+// A reference path taken from the folder of the settings file. '\' separates as '/' does (the
+// paths may come from files written on Windows); a path that begins with a separator or holds a
+// ':' is used as it is. Leading "../" steps climb from the folder; when they would climb past
+// its first folder the text is used as it is.
+CString ResolveReferencePath(const CString& settingsPath, CString rel) {
+    rel.Replace('\\', '/');
+    if (rel.Find(':') >= 0 || rel.Left(1) == "/") return rel;
+    const int slash = settingsPath.ReverseFind('/');
+    if (slash < 0) return rel;
+    CString folder = settingsPath.Left(slash);
+    if (rel.Left(2) == "./") return folder + "/" + rel.Mid(2);
+    if (rel.Find("../") < 0) return folder + "/" + rel;
+    CString rest = rel;
+    while (rest.Left(3) == "../") {
+        const int cut = folder.ReverseFind('/');
+        if (cut < 0) return rel;
+        folder = folder.Left(cut);
+        rest = rest.Mid(3);
+    }
+    return folder + "/" + rest;
+}
+
+}  // namespace
+
+void CItemProperty::ReferencedCache::Deleter::operator()(CQueltData* data) const { delete data; }
+
+CString CItemProperty::GetResolvedReferencePath() const {
+    return ResolveReferencePath(m_propertyFilePath, GetReferenceFilePath());
+}
+
+CQueltData* CItemProperty::GetReferencedData() {
+    const CString path = GetResolvedReferencePath();
+    if (CQueltData* open = GetCardDbHost().FindOpenDocument(path)) {
+        m_referencedData.data.reset();
+        return open;
+    }
+    std::unique_ptr<CQueltData, ReferencedCache::Deleter>& cache = m_referencedData.data;
+    if (!cache || cache->DisplayCardCount() == 0 || cache->GetFilePath() != path) {
+        // A fresh object, so that nothing of another file's settings is carried over.
+        cache.reset(new CQueltData);
+        cache->LoadFile(path, 0, 0);
+    }
+    return cache.get();
+}
+
+void CItemProperty::ReloadReferencedData() {
+    const CString path = GetResolvedReferencePath();
+    if (GetCardDbHost().FindOpenDocument(path)) {
+        m_referencedData.data.reset();
+        return;
+    }
+    m_referencedData.data.reset(new CQueltData);
+    m_referencedData.data->LoadFile(path, 0, 0);
+}
+
+namespace {
+
+// Calls put(value) for every choice; false when there is none to give.
+template <class Put>
+void ForEachChoice(CItemProperty& prop, Put put) {
+    if (!prop.IsFileReferenceChoice()) {
+        for (const CString& choice : prop.m_optionArray) put(choice.View());
+        return;
+    }
+    CQueltData* data = prop.GetReferencedData();
+    if (!data || data->DisplayCardCount() == 0) return;
+    const int item = data->m_header.FindValue(prop.GetReferencedItemName());
+    if (item < 0) return;
+    const int count = data->DisplayCardCount();
+    for (int i = 0; i < count; ++i) {
+        const Quelt* card = data->CardAt(i);
+        put(item < card->GetCount() ? card->ValueView(item) : std::string_view());
+    }
+}
+
+}  // namespace
+
+CString CItemProperty::GetChoicesText() {
+    std::string text;
+    ForEachChoice(*this, [&](std::string_view value) {
+        text.append(value);
+        text += '\n';
+    });
+    return CString(text);
+}
+
+void CItemProperty::FillChoiceList(CStringArray& list) {
+    ForEachChoice(*this, [&](std::string_view value) { list.Add(CString(value)); });
+}
