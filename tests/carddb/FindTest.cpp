@@ -241,6 +241,7 @@ TEST_F(FindTest, SearchInsideOneValue) {
         {"ポポ", "|", 0, false, 4, -1, -1},
         {"ポ|", "|", 0, false, 3, 2, 3},
         {"ポポ", "ﾎﾟ", 1, false, 4, 2, 4},
+        {"＝、", "＝", 0, false, 4, 0, 2},  // 0x81 0x81 0x81 0x41: no match from the trail byte
         {"ポポ", "ポ", 1, false, 3, 0, 2},  // an offset inside a character: only whole ones before it
         {"ポポ", "ポ", 1, true, 1, 2, 4},   // ...and after it
     };
