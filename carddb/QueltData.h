@@ -202,6 +202,9 @@ public:
     // card's value directly calls NoteChanged.
     unsigned GetChangeCount() const { return m_changeCount; }
     void NoteChanged() { ++m_changeCount; }
+    // Asks the processor to fetch the cards a few places after i in the list, and their values,
+    // for loops that read every card.
+    static void PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i);
 
     // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
     // Replaces in the item's value of the listed cards (null: every displayed card); with store
@@ -330,6 +333,9 @@ private:
     void ClearMatchError();
     // Records a failure of the regular expression; TRUE when there was one.
     BOOL TakeRegExpError();
-    // The value of the item on the card; empty when the card has no such value.
-    static std::string_view ValueOf(const Quelt& card, int item);
+    // The value of the item on the card; empty when the card has no such value. Zero-terminated
+    // either way.
+    static std::string_view ValueOf(const Quelt& card, int item) {
+        return item >= 0 && item < card.GetCount() ? card.ValueView(item) : std::string_view("");
+    }
 };

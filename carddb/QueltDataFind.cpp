@@ -7,11 +7,6 @@
 #include "QueltData.h"
 #include "TextFold.h"
 
-std::string_view CQueltData::ValueOf(const Quelt& card, int item) {
-    if (item < 0 || item >= card.GetCount()) return std::string_view("");
-    return card.ValueView(item);
-}
-
 void CQueltData::ClearMatchError() {
     if (m_matchStatus == RegExpStatus::Ok) return;
     m_matchStatus = RegExpStatus::Ok;
