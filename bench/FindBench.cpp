@@ -33,10 +33,10 @@ void UseTemporaryProfile() {
 CQueltData& Loaded() {
     static CQueltData* data = [] {
         UseTemporaryProfile();
-        CardFileSpec spec;
-        spec.cards = kCards;
+        CardFileSpec file;
+        file.cards = kCards;
         auto* d = new CQueltData;
-        if (!d->LoadFromText(CString(GenerateCardFile(spec)), FALSE)) std::abort();
+        if (!d->LoadFromText(CString(GenerateCardFile(file)), FALSE)) std::abort();
         d->m_foldFlags = 255;
         return d;
     }();
@@ -114,11 +114,11 @@ void BM_FilterByOtherFile(benchmark::State& state) {
     data.ShowAllCards();
     static CQueltData* other = [] {
         UseTemporaryProfile();
-        CardFileSpec spec;
-        spec.cards = kCards;
-        spec.seed = 2;
+        CardFileSpec file;
+        file.cards = kCards;
+        file.seed = 2;
         auto* d = new CQueltData;
-        if (!d->LoadFromText(CString(GenerateCardFile(spec)), FALSE)) std::abort();
+        if (!d->LoadFromText(CString(GenerateCardFile(file)), FALSE)) std::abort();
         return d;
     }();
     const int item = state.range(0) == 0 ? 7 : -1;
