@@ -56,38 +56,50 @@ const Generated& File(int kind, int cards) {
     spec.tab = kind == 1;
     spec.utf8 = kind == 2;
     spec.multiLine = kind == 2;
-    const std::string path = std::string(Folder()) + "/gen" + std::to_string(kind) + "-" + std::to_string(cards) +
-                             (spec.tab ? ".tsv" : ".csv");
+    const std::string path = std::string(Folder()) + "/gen" + std::to_string(kind) + "-" +
+                             std::to_string(cards) + (spec.tab ? ".tsv" : ".csv");
     const long long size = WriteCardFile(path, spec);
     return files[{kind, cards}] = Generated{path, size};
 }
 
 const char* KindName(int kind) {
     switch (kind) {
-        case 0: return "sjis-comma-oneline";
-        case 1: return "sjis-tab-oneline";
-        default: return "utf8-comma-multiline";
+        case 0:
+            return "sjis-comma-oneline";
+        case 1:
+            return "sjis-tab-oneline";
+        default:
+            return "utf8-comma-multiline";
     }
 }
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Bytes in use from the heap, mapped blocks included.
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 void BM_Load(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const Generated& file = File(kind, kCards);
     state.SetLabel(KindName(kind));
+    // The memory a loaded file holds, and with an undo snapshot, measured on a first load (which
+    // also creates the card pool); the timed loads then measure reading, not the first touch of
+    // memory that a fresh process pays once.
     double memory = 0, memoryWithUndo = 0;
-    for (auto _ : state) {
+    {
         const std::size_t before = HeapInUse();
+        CQueltData data;
+        data.LoadFile(file.path.c_str(), 0, 0);
+        memory = static_cast<double>(HeapInUse() - before) / static_cast<double>(file.size);
+        CQueltData undo;
+        undo.CopyFrom(data);
+        memoryWithUndo = static_cast<double>(HeapInUse() - before) / static_cast<double>(file.size);
+    }
+    for (auto _ : state) {
         auto data = std::make_unique<CQueltData>();
         if (data->LoadFile(file.path.c_str(), 0, 0) != 1) state.SkipWithError("load failed");
         state.PauseTiming();
-        memory = static_cast<double>(HeapInUse() - before) / static_cast<double>(file.size);
-        {
-            CQueltData undo;
-            undo.CopyFrom(*data);
-            memoryWithUndo = static_cast<double>(HeapInUse() - before) / static_cast<double>(file.size);
-        }
         data.reset();
         state.ResumeTiming();
     }
@@ -168,6 +180,10 @@ const CString& ClipboardText(int cards) {
 
 void BM_LoadFromText(benchmark::State& state) {
     const CString& text = ClipboardText(static_cast<int>(state.range(0)));
+    {
+        CQueltData warm;
+        warm.LoadFromText(text, FALSE);
+    }
     for (auto _ : state) {
         CQueltData data;
         if (!data.LoadFromText(text, FALSE)) state.SkipWithError("no data");
@@ -177,8 +193,12 @@ void BM_LoadFromText(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadFromText)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadFromText)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_DeleteDisplayedCards(benchmark::State& state) {
     const CString& text = ClipboardText(static_cast<int>(state.range(0)));
@@ -196,7 +216,11 @@ void BM_DeleteDisplayedCards(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DeleteDisplayedCards)->RangeMultiplier(10)->Range(10'000, 1'000'000)
-    ->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteDisplayedCards)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -117,7 +117,8 @@ int CQueltData::GetAllCardIndex(int displayIndex) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (m_posStale) RenumberPositions();
         const int pos = card->m_pos;
-        if (pos >= 0 && pos < GetAllCardCount() && m_all[static_cast<std::size_t>(pos)] == card) return pos;
+        if (pos >= 0 && pos < GetAllCardCount() && m_all[static_cast<std::size_t>(pos)] == card)
+            return pos;
         m_posStale = true;
     }
     AfxMessageBox(SJ("AllCardにありません"));
@@ -143,7 +144,8 @@ int CQueltData::SetVisibleCardIndices(const CUIntArray& positions) {
     return DisplayCardCount();
 }
 
-// ---- Cards ---------------------------------------------------------------------------------------
+// ---- Cards
+// ---------------------------------------------------------------------------------------
 
 void CQueltData::AddEmptyCard() {
     Quelt* card = new Quelt(m_header);
@@ -162,9 +164,11 @@ void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
     Quelt* copy = new Quelt(card);
     NoteChanged();
     if (displayIndex >= DisplayCardCount()) {
-        // Nothing shown there: the copy goes after every card.
-        AdoptCard(copy);
+        // Nothing shown there: the copy goes after the last card shown, or first when none is.
+        const int pos = m_display.empty() ? 0 : GetAllCardIndex(DisplayCardCount() - 1) + 1;
+        m_all.insert(m_all.begin() + pos, copy);
         m_display.push_back(copy);
+        m_posStale = true;
         if (!copy->IsSelected()) m_displayInFileOrder = false;
         return;
     }
@@ -203,7 +207,8 @@ void CQueltData::SwapCards(int a, int b) {
     const int pa = GetAllCardIndex(a);
     const int pb = GetAllCardIndex(b);
     std::swap(m_all[static_cast<std::size_t>(pa)], m_all[static_cast<std::size_t>(pb)]);
-    std::swap(m_all[static_cast<std::size_t>(pa)]->m_pos, m_all[static_cast<std::size_t>(pb)]->m_pos);
+    std::swap(m_all[static_cast<std::size_t>(pa)]->m_pos,
+              m_all[static_cast<std::size_t>(pb)]->m_pos);
     std::swap(m_display[static_cast<std::size_t>(a)], m_display[static_cast<std::size_t>(b)]);
 }
 

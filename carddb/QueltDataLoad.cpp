@@ -6,7 +6,7 @@
 
 #include "Codec932.h"
 #include "FileCustom.h"
-#include "FileSystem.h"
+#include "FileUtil.h"
 #include "HostServices.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -50,27 +50,30 @@ int CQueltData::UpdateQuoteState(std::string_view line, BOOL tab) {
         m_quoteState = state;
         return state == 2;
     }
-    const std::size_t n = line.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = line[i];
-        if (c == '\n') break;
-        switch (state) {
-            case 0:
-                state = c == '"' ? 2 : c == sep ? 0 : 1;
-                break;
-            case 1:
-                if (c == sep) state = 0;
-                break;
-            default:
-                if (c == '"') {
-                    if (i + 1 < n && line[i + 1] == '"') {
-                        ++i;
-                    } else {
-                        state = 0;
-                        ++i;  // the byte after a closing quote is skipped
-                    }
-                }
-                break;
+    // Only the line's bytes before its line feed count.
+    const void* lf = std::memchr(line.data(), '\n', line.size());
+    const char* p = line.data();
+    const char* end = lf ? static_cast<const char*>(lf) : p + line.size();
+    while (p < end) {
+        if (state == 2) {
+            // Inside quotes only a quote matters.
+            const void* q = std::memchr(p, '"', static_cast<std::size_t>(end - p));
+            if (!q) break;
+            p = static_cast<const char*>(q) + 1;
+            if (p < end && *p == '"') {
+                ++p;
+            } else {
+                state = 0;
+                ++p;  // the byte after a closing quote is skipped
+            }
+        } else if (state == 1) {
+            const void* s = std::memchr(p, sep, static_cast<std::size_t>(end - p));
+            if (!s) break;
+            p = static_cast<const char*>(s) + 1;
+            state = 0;
+        } else {
+            state = *p == '"' ? 2 : *p == sep ? 0 : 1;
+            ++p;
         }
     }
     m_quoteState = state;
@@ -115,8 +118,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // Read-only checks; only a load that may ask shows notices and takes the lock.
     m_lock.SetPath(filePath);
     int notice = -1;
-    const DWORD attributes = GetFileAttributes(filePath);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    if (IsFileReadOnly(filePath)) {
         m_readOnly = 1;
         notice = kReadOnlyAttribute;
     } else if (m_lock.IsLockedByOther()) {
@@ -142,7 +144,9 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
 
     IHostServices& host = GetHostServices();
     const bool progress = length >= kProgressFrom;
-    if (progress) host.BeginProgress(FileNamePart(filePath), CString(), 0, static_cast<int>(length / 100000), true);
+    if (progress)
+        host.BeginProgress(FileNamePart(filePath), CString(), 0, static_cast<int>(length / 100000),
+                           true);
 
     // A settings file that cannot be read leaves its settings at their defaults and the card
     // file read-only.
@@ -222,9 +226,13 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                     break;
                 }
                 if (m_all.size() == 256) {
-                    // Room for the cards the rest of the file holds, from the bytes per card so far.
+                    // Room for the cards the rest of the file holds, from the bytes per card so
+                    // far.
                     const double perCard = static_cast<double>(file.RawPosition()) / 256.0;
-                    if (perCard > 0) m_all.reserve(static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) + 256);
+                    if (perCard > 0)
+                        m_all.reserve(
+                            static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) +
+                            256);
                 }
                 if (card->GetCount() > itemCount) itemCount = card->GetCount();
                 AdoptCard(card);
@@ -253,7 +261,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         m_header.ResetEmpty(itemCount);
         for (int i = 0; i < itemCount; ++i) m_header.SetValue(i, GeneratedItemName(i + 1));
     } else {
-        for (int i = m_header.GetCount(); i < itemCount; ++i) m_header.AppendValue(GeneratedItemName(i + 1));
+        for (int i = m_header.GetCount(); i < itemCount; ++i)
+            m_header.AppendValue(GeneratedItemName(i + 1));
     }
     for (Quelt* card : m_all) {
         if (card->GetCount() < itemCount) card->PadValues(itemCount);
@@ -269,7 +278,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         m_readOnly = 1;
         if (ask == 1) {
             CString text;
-            text.Format(SJ("%d行目に読み込めない値があります。読み取り専用モードで開きます。"), badLine);
+            text.Format(SJ("%d行目に読み込めない値があります。読み取り専用モードで開きます。"),
+                        badLine);
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
     }

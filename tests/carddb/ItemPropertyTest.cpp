@@ -164,7 +164,8 @@ TEST_F(ItemProperty, JsonReadingOfEarlierFilesAndOfMissingMembers) {
     Json::Value lone;
     ASSERT_TRUE(JsonParse(R"({"IsFont": 1, "IsItemFont": 1,
         "Font": {"FaceName": "L", "Height": 9, "Weight": 700, "Italic": 0, "Underline": 0,
-        "CharSet": 128}})", lone));
+        "CharSet": 128}})",
+                          lone));
     CItemProperty read;
     read.FromJson(lone);
     EXPECT_EQ(read.m_font.faceName, "L");
@@ -188,7 +189,8 @@ TEST_F(ItemProperty, JsonReadingOfEarlierFilesAndOfMissingMembers) {
     // Wrong types never throw; negative colours read as their bit pattern.
     Json::Value bad;
     ASSERT_TRUE(JsonParse(R"({"Rect": [1, 2], "TextColor": -1, "IsFont": "1", "Font": 5,
-        "OptionArray": "abc", "IsItemFont": 1, "ItemFont": [], "Type": 1.9})", bad));
+        "OptionArray": "abc", "IsItemFont": 1, "ItemFont": [], "Type": 1.9})",
+                          bad));
     CItemProperty fromBad;
     fromBad.FromJson(bad);
     EXPECT_EQ(fromBad.m_rect, CRect());
@@ -338,10 +340,10 @@ TEST_F(ItemProperty, ReferencePathsAreTakenFromTheSettingsFilesFolder) {
         {"/a/b/x.qcv", ".\\y.csv", "/a/b/y.csv"},
         {"/a/b/x.qcv", "..\\c\\y.csv", "/a/c/y.csv"},
         {"/a/b/x.qcv", "../../y.csv", "/y.csv"},
-        {"/a/b/x.qcv", "../../../y.csv", "../../../y.csv"},  // climbs past the root
-        {"/a/b/x.qcv", "\\abs\\y.csv", "/abs/y.csv"},         // begins with a separator
+        {"/a/b/x.qcv", "../../../y.csv", "/y.csv"},    // climbing past the root stays there
+        {"/a/b/x.qcv", "\\abs\\y.csv", "/abs/y.csv"},  // begins with a separator
         {"/a/b/x.qcv", "/abs/y.csv", "/abs/y.csv"},
-        {"/a/b/x.qcv", "C:\\data\\y.csv", "C:/data/y.csv"},   // holds a ':'
+        {"/a/b/x.qcv", "C:\\data\\y.csv", "C:/data/y.csv"},  // holds a ':'
         {"/a/b/x.qcv", "sub/../y.csv", "/a/b/sub/../y.csv"},
     };
     for (const auto& c : cases) {
@@ -441,7 +443,8 @@ TEST_F(ItemProperty, CardLayouts) {
     }
     const std::string bytes = Slurp(path);
     // Version 700 as an int, the name, a count of 3 as an int.
-    EXPECT_EQ(bytes.substr(0, 15), std::string("\xBC\x02\x00\x00\x06", 5) + S("横並び").ToStdString() +
+    EXPECT_EQ(bytes.substr(0, 15), std::string("\xBC\x02\x00\x00\x06", 5) +
+                                       S("横並び").ToStdString() +
                                        std::string("\x03\x00\x00\x00", 4));
     CFormSet read;
     {

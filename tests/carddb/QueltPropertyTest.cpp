@@ -187,12 +187,23 @@ TEST_F(QueltProperty, VersionEdges) {
     EXPECT_THROW(refused.Serialize(ar), CArchiveException);
 }
 
-TEST_F(QueltProperty, PropertyIsStoredIn16Bits) {
+TEST_F(QueltProperty, PropertyIsStoredIn16BitsAndThePageBodyAsItsTag) {
     CQueltProperty r;
     r.m_property = 65536 + 7;
+    r.m_cgiHtmlBody.m_backgroundColor = "FF0000";
+    r.m_cgiHtmlBody.m_leftMargin = "5";
+    const Bytes bytes = Stored(r);
+    const std::string tag = "<BODY BGCOLOR=\"#FF0000\" LEFTMARGIN=\"5\" MARGINWIDTH=\"5\">";
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(static_cast<char>(tag.size()) + tag),
+              std::string::npos);
     CQueltProperty read;
-    Load(Stored(r), [&](CArchive& ar) { read.Serialize(ar); });
+    Load(bytes, [&](CArchive& ar) { read.Serialize(ar); });
     EXPECT_EQ(read.m_property, 7);
+    EXPECT_EQ(read.m_cgiHtmlBody.m_backgroundColor, "FF0000");
+    EXPECT_EQ(read.m_cgiHtmlBody.m_leftMargin, "5");
+    CQueltProperty fromJson;
+    fromJson.FromJson(r.ToJson());
+    EXPECT_EQ(fromJson.m_cgiHtmlBody.BuildBodyTag(FALSE), CString(tag));
 }
 
 TEST_F(QueltProperty, AFailingSavedFilterOrSortSaysSoAndLeavesItsListEmpty) {
@@ -211,11 +222,13 @@ TEST_F(QueltProperty, AFailingSavedFilterOrSortSaysSoAndLeavesItsListEmpty) {
         EXPECT_THROW(r.Serialize(ar), CArchiveException);
         if (std::string(name) == "CQueltSelectSet") {
             EXPECT_TRUE(r.m_select.IsEmpty());
-            EXPECT_EQ(Messages().back(), "ファイル読み込み中、絞り込み条件の読み込みにエラーが発生しました");
+            EXPECT_EQ(Messages().back(),
+                      "ファイル読み込み中、絞り込み条件の読み込みにエラーが発生しました");
         } else {
             EXPECT_EQ(r.m_select.GetSize(), 1);
             EXPECT_TRUE(r.m_sortSet.IsEmpty());
-            EXPECT_EQ(Messages().back(), "ファイル読み込み中、保存した整列条件の読み込みにエラーが発生しました");
+            EXPECT_EQ(Messages().back(),
+                      "ファイル読み込み中、保存した整列条件の読み込みにエラーが発生しました");
         }
     }
 }
@@ -298,9 +311,9 @@ TEST_F(QueltProperty, ItemNumberMaintenance) {
     r.m_templateCard->SetValue(2, "c");
 
     r.OnItemDeleted(0);
-    EXPECT_EQ(r.m_printProps[0]->GetItemCount(), 0);       // printed item 0 gone
-    EXPECT_EQ(r.m_printProps[1]->PrintItem[0], 0u);        // item 1 lowered
-    ASSERT_EQ(r.m_sortSet.GetSize(), 1);                   // the set of the only key went
+    EXPECT_EQ(r.m_printProps[0]->GetItemCount(), 0);  // printed item 0 gone
+    EXPECT_EQ(r.m_printProps[1]->PrintItem[0], 0u);   // item 1 lowered
+    ASSERT_EQ(r.m_sortSet.GetSize(), 1);              // the set of the only key went
     EXPECT_EQ(r.m_sortSet[0]->Sort[0]->SortItem, 0);
     EXPECT_EQ(r.m_templateCard->GetCount(), 2);
     EXPECT_STREQ(r.m_templateCard->GetValue(0), "b");
@@ -331,9 +344,11 @@ TEST_F(QueltProperty, MissingPrintItemsAreDroppedWithOneMessage) {
     r.m_itemList = 4;
     host.Answer(IDOK);
     r.RemoveMissingPrintItems(3);
-    EXPECT_EQ(Messages(), std::vector<std::string>{
-                              "現在は存在しない項目が印刷設定に見つかりましたので削除しました。項目が"
-                              "QUELT以外で編集された可能性があります。必要な場合、印刷設定を再設定してください"});
+    EXPECT_EQ(
+        Messages(),
+        std::vector<std::string>{
+            "現在は存在しない項目が印刷設定に見つかりましたので削除しました。項目が"
+            "QUELT以外で編集された可能性があります。必要な場合、印刷設定を再設定してください"});
     EXPECT_EQ(r.m_printProps[0]->GetItemCount(), 0);
     EXPECT_EQ(r.m_printProps[2]->GetItemCount(), 1);
     EXPECT_EQ(r.m_itemList, 0);
@@ -378,7 +393,8 @@ TEST_F(QueltProperty, JsonForm) {
     Json::Value bad;
     ASSERT_TRUE(JsonParse(R"({"Title": 1, "ItemList": "2", "CgiStyle": -1, "PrintPropNo": 9,
         "PrintProps": {"a": 1}, "ItemProps": [[], 3, {"Type": 2}], "Select": "x",
-        "FormSet": [{"ItemProps": {}}]})", bad));
+        "FormSet": [{"ItemProps": {}}]})",
+                          bad));
     CQueltProperty fromBad;
     fromBad.FromJson(bad);
     EXPECT_TRUE(fromBad.m_title.IsEmpty());

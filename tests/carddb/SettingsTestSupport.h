@@ -46,7 +46,8 @@ inline Bytes HexFixture(const std::string& name) {
                     out.push_back(static_cast<unsigned char>(line[k]));
                 i = close + 1;
             } else if (std::isxdigit(static_cast<unsigned char>(c))) {
-                out.push_back(static_cast<unsigned char>(std::stoi(line.substr(i, 2), nullptr, 16)));
+                out.push_back(
+                    static_cast<unsigned char>(std::stoi(line.substr(i, 2), nullptr, 16)));
                 i += 2;
             } else {
                 ++i;
