@@ -47,7 +47,8 @@ CQueltData& Loaded() {
 void RunFilter(benchmark::State& state, const CUIntArray& items, int type, const char* utf8) {
     CQueltData& data = Loaded();
     data.ShowAllCards();
-    if (!data.SetFindConditionItems(items, type, CStringFromUtf8(utf8), 0)) state.SkipWithError("items");
+    if (!data.SetFindConditionItems(items, type, CStringFromUtf8(utf8), 0))
+        state.SkipWithError("items");
     int matched = 0;
     for (auto _ : state) {
         matched = data.FilterMatching();
@@ -106,7 +107,10 @@ void BM_FilterDuplicates(benchmark::State& state) {
     state.counters["pairs"] = pairs;
     state.SetLabel(state.range(0) == 0 ? "one item" : "three items");
 }
-BENCHMARK(BM_FilterDuplicates)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FilterDuplicates)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Against a second file of a million cards: by the e-mail item, and by whole cards.
 void BM_FilterByOtherFile(benchmark::State& state) {
@@ -184,7 +188,8 @@ void BM_DistinctValues(benchmark::State& state) {
     static CQueltData& data = *[] {
         UseTemporaryProfile();
         std::string text = "v\n";
-        for (int i = 0; i < kCards; ++i) text += "Value" + std::to_string((static_cast<long long>(i) * 7919) % 100000) + "\n";
+        for (int i = 0; i < kCards; ++i)
+            text += "Value" + std::to_string((static_cast<long long>(i) * 7919) % 100000) + "\n";
         auto* d = new CQueltData;
         if (!d->LoadFromText(CString(text), FALSE)) std::abort();
         return d;

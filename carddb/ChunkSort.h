@@ -13,7 +13,9 @@ struct CodeChunk {
     std::uint64_t high = 0;
     std::uint64_t middle = 0;
     std::uint64_t low = 0;
-    bool operator==(const CodeChunk& o) const { return high == o.high && middle == o.middle && low == o.low; }
+    bool operator==(const CodeChunk& o) const {
+        return high == o.high && middle == o.middle && low == o.low;
+    }
     bool operator<(const CodeChunk& o) const {
         if (high != o.high) return high < o.high;
         return middle != o.middle ? middle < o.middle : low < o.low;
@@ -35,7 +37,9 @@ void SortByChunks(std::vector<std::uint32_t>& ids, Reader read) {
         CodeChunk chunk;
         std::uint32_t id;
         std::uint32_t offset;
-        bool operator<(const Record& o) const { return chunk == o.chunk ? id < o.id : chunk < o.chunk; }
+        bool operator<(const Record& o) const {
+            return chunk == o.chunk ? id < o.id : chunk < o.chunk;
+        }
     };
     std::vector<Record> records(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -58,7 +62,8 @@ void SortByChunks(std::vector<std::uint32_t>& ids, Reader read) {
             while (e < range.end && records[e].chunk == records[b].chunk) ++e;
             // Equal chunks whose last code is not 0 may go on: read the next chunk.
             if (e - b > 1 && (records[b].chunk.low & 0xFFFF) != 0) {
-                for (std::size_t k = b; k < e; ++k) records[k].chunk = read(records[k].id, records[k].offset);
+                for (std::size_t k = b; k < e; ++k)
+                    records[k].chunk = read(records[k].id, records[k].offset);
                 pending.push_back({b, e});
             }
             b = e;

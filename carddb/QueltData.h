@@ -139,12 +139,25 @@ public:
     // ---- Find (QueltDataFind.cpp) --------------------------------------------------------------
     // Match types of the find condition, and the mark pre-filter.
     enum FindType {
-        kFindWords = 0, kFindEqual = 1, kFindBeginning = 2, kFindEnding = 3, kFindGreater = 4,
-        kFindLess = 5, kFindGreaterEqual = 6, kFindLessEqual = 7, kFindNotContaining = 8,
-        kFindNotEqual = 9, kFindRegExp = 10,
+        kFindWords = 0,
+        kFindEqual = 1,
+        kFindBeginning = 2,
+        kFindEnding = 3,
+        kFindGreater = 4,
+        kFindLess = 5,
+        kFindGreaterEqual = 6,
+        kFindLessEqual = 7,
+        kFindNotContaining = 8,
+        kFindNotEqual = 9,
+        kFindRegExp = 10,
     };
-    enum FindMark { kMarkAny = 0, kMarkOnlyMarked = 1, kMarkOnlyUnmarked = 2, kMarkMarkedMatch = 3,
-                    kMarkUnmarkedMatch = 4 };
+    enum FindMark {
+        kMarkAny = 0,
+        kMarkOnlyMarked = 1,
+        kMarkOnlyUnmarked = 2,
+        kMarkMarkedMatch = 3,
+        kMarkUnmarkedMatch = 4
+    };
     // Operators joining the words of a type-0 search text.
     enum { kWordOr = 0, kWordAnd = 1 };
     // The words of a type-0 search text and the operator in front of each (the first has "or").

@@ -38,7 +38,8 @@ public:
     // The same, adding a new group when there is none; added tells which.
     template <class Equal>
     int Add(std::uint64_t hash, Equal equal, bool& added) {
-        if (m_hashes.size() * 2 >= m_slots.size()) Rehash(std::max<std::size_t>(64, m_slots.size() * 2));
+        if (m_hashes.size() * 2 >= m_slots.size())
+            Rehash(std::max<std::size_t>(64, m_slots.size() * 2));
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const std::uint64_t entry = m_slots[slot];
@@ -139,7 +140,9 @@ int CQueltData::FilterMatching() {
         }
     }
     if (count > 0) {
-        for (int i = 0; i < n; ++i) m_display[static_cast<std::size_t>(i)]->SetSelected(matched[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < n; ++i)
+            m_display[static_cast<std::size_t>(i)]->SetSelected(
+                matched[static_cast<std::size_t>(i)]);
     }
     RebuildDisplayList();
     return count;
@@ -204,7 +207,10 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
     for (std::size_t i = 0; i < n; ++i) {
         const Quelt& card = *m_display[i];
         bool added = false;
-        groupOf[i] = table.Add(hashes[i], [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, &items); }, added);
+        groupOf[i] = table.Add(
+            hashes[i],
+            [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, &items); },
+            added);
         if (added) firsts.push_back(&card);
     }
     std::vector<long long> sizes(firsts.size());
@@ -239,11 +245,19 @@ int CQueltData::FilterByOtherFile(const CQueltData& other, int itemHere, int ite
         bool added = false;
         int g;
         if (whole) {
-            g = table.Add(HashCard(*card, all), [&](int k) { return EqualCards(*firsts[static_cast<std::size_t>(k)], *card, all); }, added);
+            g = table.Add(
+                HashCard(*card, all),
+                [&](int k) { return EqualCards(*firsts[static_cast<std::size_t>(k)], *card, all); },
+                added);
         } else {
             if (itemThere < 0 || itemThere >= card->GetCount()) continue;
             const std::string_view v = card->ValueView(itemThere);
-            g = table.Add(Finish(HashValue(v)), [&](int k) { return firsts[static_cast<std::size_t>(k)]->ValueView(itemThere) == v; }, added);
+            g = table.Add(
+                Finish(HashValue(v)),
+                [&](int k) {
+                    return firsts[static_cast<std::size_t>(k)]->ValueView(itemThere) == v;
+                },
+                added);
         }
         if (added) {
             firsts.push_back(card);
@@ -259,10 +273,14 @@ int CQueltData::FilterByOtherFile(const CQueltData& other, int itemHere, int ite
         const Quelt& card = *m_display[i];
         int g = -1;
         if (whole) {
-            g = table.Find(HashCard(card, all), [&](int k) { return EqualCards(*firsts[static_cast<std::size_t>(k)], card, all); });
+            g = table.Find(HashCard(card, all), [&](int k) {
+                return EqualCards(*firsts[static_cast<std::size_t>(k)], card, all);
+            });
         } else if (itemHere >= 0 && itemHere < card.GetCount()) {
             const std::string_view v = card.ValueView(itemHere);
-            g = table.Find(Finish(HashValue(v)), [&](int k) { return firsts[static_cast<std::size_t>(k)]->ValueView(itemThere) == v; });
+            g = table.Find(Finish(HashValue(v)), [&](int k) {
+                return firsts[static_cast<std::size_t>(k)]->ValueView(itemThere) == v;
+            });
         }
         if (g >= 0) {
             matched[i] = 1;

@@ -49,7 +49,8 @@ BOOL CQueltData::MatchCard(const Quelt& card, BOOL fresh, int step) {
         default:
             break;
     }
-    if (m_findText.IsEmpty() && m_findType != kFindEqual && m_findType != kFindNotEqual) return FALSE;
+    if (m_findText.IsEmpty() && m_findType != kFindEqual && m_findType != kFindNotEqual)
+        return FALSE;
 
     const int count = m_findItems.GetSize();
     if (fresh) {
@@ -108,7 +109,8 @@ namespace {
 // The first character start at or after the offset (an offset on a trail byte moves on).
 int AlignToChar(std::string_view s, int offset) {
     int i = 0;
-    while (i < offset && i < static_cast<int>(s.size())) i += CharLen932(s.data() + i, static_cast<int>(s.size()) - i);
+    while (i < offset && i < static_cast<int>(s.size()))
+        i += CharLen932(s.data() + i, static_cast<int>(s.size()) - i);
     return i;
 }
 

@@ -17,7 +17,12 @@
 
 namespace {
 
-enum SortMode { kTextAscending = 0, kNumberAscending = 1, kTextDescending = 2, kNumberDescending = 3 };
+enum SortMode {
+    kTextAscending = 0,
+    kNumberAscending = 1,
+    kTextDescending = 2,
+    kNumberDescending = 3
+};
 
 int Sign(double a, double b) { return (a > b) - (a < b); }
 
@@ -70,7 +75,8 @@ public:
         SortByChunks(order, [this](std::uint32_t id, std::uint32_t& offset) {
             const std::uint32_t begin = m_starts[id] + offset, end = m_starts[id + 1];
             CodeChunk chunk;
-            for (std::uint32_t k = 0; k < CodeChunk::kCodes; ++k) chunk.Push(begin + k < end ? m_pool[begin + k] : 0);
+            for (std::uint32_t k = 0; k < CodeChunk::kCodes; ++k)
+                chunk.Push(begin + k < end ? m_pool[begin + k] : 0);
             offset += CodeChunk::kCodes;
             return chunk;
         });
@@ -87,13 +93,15 @@ private:
     }
     bool Equal(std::uint32_t id, const std::vector<std::uint16_t>& codes) const {
         const std::size_t len = m_starts[id + 1] - m_starts[id];
-        return len == codes.size() && std::equal(codes.begin(), codes.end(), m_pool.begin() + m_starts[id]);
+        return len == codes.size() &&
+               std::equal(codes.begin(), codes.end(), m_pool.begin() + m_starts[id]);
     }
     void Grow() {
         std::vector<std::uint32_t> table(std::max<std::size_t>(64, m_table.size() * 2));
         const std::size_t mask = table.size() - 1;
         for (std::uint32_t id = 0; id + 1 < m_starts.size(); ++id) {
-            std::size_t slot = Hash(m_pool.data() + m_starts[id], m_starts[id + 1] - m_starts[id]) & mask;
+            std::size_t slot =
+                Hash(m_pool.data() + m_starts[id], m_starts[id + 1] - m_starts[id]) & mask;
             while (table[slot] != 0) slot = (slot + 1) & mask;
             table[slot] = id + 1;
         }
@@ -142,7 +150,8 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
     std::vector<SortRecord<K>> records(n);
     std::vector<std::unique_ptr<FoldedTextRanks>> ranks(K);
     for (int k = 0; k < K; ++k) {
-        if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text) ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
+        if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text)
+            ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
     }
     for (std::size_t i = 0; i < n; ++i) {
         CQueltData::PrefetchCards(all, i);
@@ -152,20 +161,24 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
             const SortKey& key = keys[static_cast<std::size_t>(k)];
             switch (key.kind) {
                 case SortKey::Mark:
-                    r.keys[k] = static_cast<std::uint64_t>(static_cast<std::int64_t>(card.IsMarked())) ^ kTopBit;
+                    r.keys[k] =
+                        static_cast<std::uint64_t>(static_cast<std::int64_t>(card.IsMarked())) ^
+                        kTopBit;
                     break;
                 case SortKey::Number:
                     r.keys[k] = NumberOrdinal(ParseNumber(CardValue(card, key.item).data()));
                     break;
                 case SortKey::Text: {
                     std::uint32_t id = 0;
-                    if (!ranks[static_cast<std::size_t>(k)]->Add(CardValue(card, key.item), id)) return false;
+                    if (!ranks[static_cast<std::size_t>(k)]->Add(CardValue(card, key.item), id))
+                        return false;
                     r.keys[k] = id;
                     break;
                 }
             }
         }
-        r.tail = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(card.GetSerial())) << 32) | i;
+        r.tail =
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(card.GetSerial())) << 32) | i;
     }
     for (int k = 0; k < K; ++k) {
         const bool descending = keys[static_cast<std::size_t>(k)].descending;
@@ -201,7 +214,9 @@ BOOL CQueltData::SetSortKeys(const CQueltSortArray& keys) {
     for (const auto& key : given) {
         // An item equal to the item count is the mark key.
         if (key->SortItem < 0 || key->SortItem > items) {
-            AfxMessageBox(SJ("現在は存在しない項目が整列指定項目に見つかりました。項目がQUELT以外で編集された可能性があります。"));
+            AfxMessageBox(
+                SJ("現在は存在しない項目が整列指定項目に見つかりました。項目がQUELT以外で編集された"
+                   "可能性があります。"));
             return FALSE;
         }
         m_sortKeys.Add(new CQueltSort(*key));
@@ -235,7 +250,8 @@ int CQueltData::CompareCards(const Quelt& a, const Quelt& b) const {
 void CQueltData::Sort() {
     const int items = GetItemCount();
     for (const auto& key : m_sortKeys) {
-        if (key->SortItem >= 0 && key->SortItem < items && m_header.GetItemProperty(key->SortItem).IsComputed()) {
+        if (key->SortItem >= 0 && key->SortItem < items &&
+            m_header.GetItemProperty(key->SortItem).IsComputed()) {
             RecalculateFrom(0);
             break;
         }
@@ -268,18 +284,35 @@ void CQueltData::Sort() {
     }
     bool done = false;
     switch (keys.size()) {
-        case 0: done = SortByRecords<0>(m_all, keys, m_foldFlags); break;
-        case 1: done = SortByRecords<1>(m_all, keys, m_foldFlags); break;
-        case 2: done = SortByRecords<2>(m_all, keys, m_foldFlags); break;
-        case 3: done = SortByRecords<3>(m_all, keys, m_foldFlags); break;
-        case 4: done = SortByRecords<4>(m_all, keys, m_foldFlags); break;
-        case 5: done = SortByRecords<5>(m_all, keys, m_foldFlags); break;
-        case 6: done = SortByRecords<6>(m_all, keys, m_foldFlags); break;
-        default: break;
+        case 0:
+            done = SortByRecords<0>(m_all, keys, m_foldFlags);
+            break;
+        case 1:
+            done = SortByRecords<1>(m_all, keys, m_foldFlags);
+            break;
+        case 2:
+            done = SortByRecords<2>(m_all, keys, m_foldFlags);
+            break;
+        case 3:
+            done = SortByRecords<3>(m_all, keys, m_foldFlags);
+            break;
+        case 4:
+            done = SortByRecords<4>(m_all, keys, m_foldFlags);
+            break;
+        case 5:
+            done = SortByRecords<5>(m_all, keys, m_foldFlags);
+            break;
+        case 6:
+            done = SortByRecords<6>(m_all, keys, m_foldFlags);
+            break;
+        default:
+            break;
     }
     if (!done) {
         // Many keys, or texts too large for the records: each comparison reads the cards.
-        std::stable_sort(m_all.begin(), m_all.end(), [this](const Quelt* a, const Quelt* b) { return CompareCards(*a, *b) < 0; });
+        std::stable_sort(m_all.begin(), m_all.end(), [this](const Quelt* a, const Quelt* b) {
+            return CompareCards(*a, *b) < 0;
+        });
     }
     AllCardChanged();
     RebuildDisplayList();

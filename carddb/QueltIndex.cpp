@@ -44,7 +44,8 @@ void CQueltIndex::Build(const CQueltData* source, int item, int options) {
         for (int k = 0; k < CodeChunk::kCodes; ++k) {
             unsigned code = 0;
             if (offset < key.size()) {
-                const int len = CharLen932(key.data() + offset, static_cast<int>(key.size() - offset));
+                const int len =
+                    CharLen932(key.data() + offset, static_cast<int>(key.size() - offset));
                 code = CharCode932(key.data() + offset, len);
                 offset += static_cast<std::uint32_t>(len);
             }
@@ -62,8 +63,9 @@ int CQueltIndex::Find(LPCTSTR text) const {
     if (!m_source) return -1;
     const std::string_view key = text ? text : "";
     if (IsStale()) return m_source->FindCardByValue(m_item, key.data());
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
-                                     [this](const Entry& e, std::string_view k) { return CompareKeys(KeyOf(e), k) < 0; });
+    const auto it = std::lower_bound(
+        m_entries.begin(), m_entries.end(), key,
+        [this](const Entry& e, std::string_view k) { return CompareKeys(KeyOf(e), k) < 0; });
     if (it == m_entries.end() || KeyOf(*it) != key) return -1;
     return it->card;
 }

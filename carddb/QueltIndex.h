@@ -45,7 +45,9 @@ private:
         std::uint32_t length;
         int card;
     };
-    std::string_view KeyOf(const Entry& e) const { return std::string_view(m_keys).substr(e.offset, e.length); }
+    std::string_view KeyOf(const Entry& e) const {
+        return std::string_view(m_keys).substr(e.offset, e.length);
+    }
 
     std::string m_keys;
     std::vector<Entry> m_entries;
