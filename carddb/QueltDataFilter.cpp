@@ -10,44 +10,42 @@
 
 namespace {
 
-// Groups of equal keys found by hash (open addressing): every group is numbered in the order it
-// was first met, and the caller keeps what each group stands for and says whether a key equals
-// a group's.
+// Groups of equal keys found by hash (open addressing, room for a number of groups fixed at the
+// start): every group is numbered in the order it was first met, and the caller keeps what each
+// group stands for and says whether a key equals a group's.
 class GroupTable {
 public:
-    void Reserve(std::size_t groups) {
+    explicit GroupTable(std::size_t maxGroups) {
         std::size_t size = 64;
-        while (size < groups * 2) size *= 2;
-        if (size > m_slots.size()) Rehash(size);
-        m_hashes.reserve(groups);
+        while (size < maxGroups * 2) size *= 2;
+        m_slots.assign(size, 0);
     }
-    int Count() const { return static_cast<int>(m_hashes.size()); }
+    int Count() const { return m_count; }
+    // Asks the processor to fetch the slot where a key with this hash begins its search.
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slots[hash & Mask()]); }
 
     // The group of a key with this hash for which equal(group) holds, or -1.
     template <class Equal>
     int Find(std::uint64_t hash, Equal equal) const {
-        if (m_slots.empty()) return -1;
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        for (std::size_t slot = hash & Mask();; slot = (slot + 1) & Mask()) {
             const std::uint64_t entry = m_slots[slot];
             if (entry == 0) return -1;
             const int group = static_cast<int>(entry & 0xFFFFFFFFu) - 1;
             if ((entry >> 32) == (hash >> 32) && equal(group)) return group;
         }
     }
-    // The same, adding a new group when there is none; added tells which.
+    // The same, adding a new group when there is none (at most the groups the table was made
+    // for); added tells which.
     template <class Equal>
     int Add(std::uint64_t hash, Equal equal, bool& added) {
-        if (m_hashes.size() * 2 >= m_slots.size())
-            Rehash(std::max<std::size_t>(64, m_slots.size() * 2));
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        for (std::size_t slot = hash & Mask();; slot = (slot + 1) & Mask()) {
             const std::uint64_t entry = m_slots[slot];
             if (entry == 0) {
-                m_hashes.push_back(hash);
-                m_slots[slot] = Slot(hash, m_hashes.size() - 1);
+                // The hash's high half beside the group + 1: most probes read only the table.
+                m_slots[slot] =
+                    (hash & 0xFFFFFFFF00000000ull) | static_cast<std::uint32_t>(++m_count);
                 added = true;
-                return static_cast<int>(m_hashes.size() - 1);
+                return m_count - 1;
             }
             const int group = static_cast<int>(entry & 0xFFFFFFFFu) - 1;
             if ((entry >> 32) == (hash >> 32) && equal(group)) {
@@ -58,23 +56,10 @@ public:
     }
 
 private:
-    // The hash's high half beside the group + 1, so that most probes read only the table.
-    static std::uint64_t Slot(std::uint64_t hash, std::size_t group) {
-        return (hash & 0xFFFFFFFF00000000ull) | static_cast<std::uint64_t>(group + 1);
-    }
-    void Rehash(std::size_t size) {
-        std::vector<std::uint64_t> slots(size);
-        const std::size_t mask = size - 1;
-        for (std::size_t g = 0; g < m_hashes.size(); ++g) {
-            std::size_t slot = m_hashes[g] & mask;
-            while (slots[slot] != 0) slot = (slot + 1) & mask;
-            slots[slot] = Slot(m_hashes[g], g);
-        }
-        m_slots.swap(slots);
-    }
+    std::size_t Mask() const { return m_slots.size() - 1; }
 
     std::vector<std::uint64_t> m_slots;  // 0 for a free slot
-    std::vector<std::uint64_t> m_hashes;
+    int m_count = 0;
 };
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
@@ -112,6 +97,9 @@ bool EqualCards(const Quelt& a, const Quelt& b, const CUIntArray* items) {
 }
 
 int Saturate(long long n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
+// How far ahead of its use a table slot is fetched.
+constexpr std::size_t kTableAhead = 8;
 
 }  // namespace
 
@@ -195,8 +183,7 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
     // A group of g equal cards holds g(g-1)/2 equal pairs; every card of a group of two or more
     // is shown, or every card but the group's first with laterOnly.
     const std::size_t n = m_display.size();
-    GroupTable table;
-    table.Reserve(n);
+    GroupTable table(n);
     std::vector<const Quelt*> firsts;
     std::vector<int> groupOf(n);
     std::vector<std::uint64_t> hashes(n);
@@ -205,6 +192,7 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
         hashes[i] = HashCard(*m_display[i], &items);
     }
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kTableAhead < n) table.Prefetch(hashes[i + kTableAhead]);
         const Quelt& card = *m_display[i];
         bool added = false;
         groupOf[i] = table.Add(
@@ -232,56 +220,66 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
 
 int CQueltData::FilterByOtherFile(const CQueltData& other, int itemHere, int itemThere) {
     // The other file's displayed cards in groups of equal keys, with their counts; each card here
-    // matches as many cards there as its key's group holds.
+    // matches as many cards there as its key's group holds. A key is a card's whole value list,
+    // or its value of the item (a card without that item has no key).
     const bool whole = itemHere == -1;
-    const CUIntArray* all = nullptr;
-    GroupTable table;
-    table.Reserve(other.m_display.size());
-    std::vector<const Quelt*> firsts;
-    std::vector<long long> counts;
-    for (std::size_t i = 0; i < other.m_display.size(); ++i) {
-        PrefetchCards(other.m_display, i);
-        const Quelt* card = other.m_display[i];
-        bool added = false;
-        int g;
-        if (whole) {
-            g = table.Add(
-                HashCard(*card, all),
-                [&](int k) { return EqualCards(*firsts[static_cast<std::size_t>(k)], *card, all); },
-                added);
-        } else {
-            if (itemThere < 0 || itemThere >= card->GetCount()) continue;
-            const std::string_view v = card->ValueView(itemThere);
-            g = table.Add(
-                Finish(HashValue(v)),
-                [&](int k) {
-                    return firsts[static_cast<std::size_t>(k)]->ValueView(itemThere) == v;
-                },
-                added);
+    struct Key {
+        std::uint64_t hash = 0;
+        std::string_view value;       // the item's value
+        const Quelt* card = nullptr;  // null: no key
+    };
+    auto keysOf = [whole](const std::vector<Quelt*>& cards, int item, std::vector<Key>& keys) {
+        keys.assign(cards.size(), Key());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            PrefetchCards(cards, i);
+            const Quelt& card = *cards[i];
+            Key& key = keys[i];
+            if (whole) {
+                key.hash = HashCard(card, nullptr);
+            } else if (item >= 0 && item < card.GetCount()) {
+                key.value = card.ValueView(item);
+                key.hash = Finish(HashValue(key.value));
+            } else {
+                continue;
+            }
+            key.card = &card;
         }
+    };
+    auto equal = [whole](const Key& a, const Key& b) {
+        return whole ? a.card->IsEqual(*b.card) != FALSE : a.value == b.value;
+    };
+
+    std::vector<Key> there;
+    keysOf(other.m_display, itemThere, there);
+    GroupTable table(there.size());
+    std::vector<std::uint32_t> firsts;  // the first key of each group, by its place there
+    std::vector<std::uint32_t> counts;
+    for (std::size_t i = 0; i < there.size(); ++i) {
+        if (i + kTableAhead < there.size()) table.Prefetch(there[i + kTableAhead].hash);
+        if (!there[i].card) continue;
+        bool added = false;
+        const int g = table.Add(
+            there[i].hash,
+            [&](int k) { return equal(there[firsts[static_cast<std::size_t>(k)]], there[i]); },
+            added);
         if (added) {
-            firsts.push_back(card);
+            firsts.push_back(static_cast<std::uint32_t>(i));
             counts.push_back(0);
         }
         ++counts[static_cast<std::size_t>(g)];
     }
+
+    std::vector<Key> here;
+    keysOf(m_display, itemHere, here);
     const std::size_t n = m_display.size();
     std::vector<char> matched(n);
     long long pairs = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        PrefetchCards(m_display, i);
-        const Quelt& card = *m_display[i];
-        int g = -1;
-        if (whole) {
-            g = table.Find(HashCard(card, all), [&](int k) {
-                return EqualCards(*firsts[static_cast<std::size_t>(k)], card, all);
-            });
-        } else if (itemHere >= 0 && itemHere < card.GetCount()) {
-            const std::string_view v = card.ValueView(itemHere);
-            g = table.Find(Finish(HashValue(v)), [&](int k) {
-                return firsts[static_cast<std::size_t>(k)]->ValueView(itemThere) == v;
-            });
-        }
+        if (i + kTableAhead < n) table.Prefetch(here[i + kTableAhead].hash);
+        if (!here[i].card) continue;
+        const int g = table.Find(here[i].hash, [&](int k) {
+            return equal(there[firsts[static_cast<std::size_t>(k)]], here[i]);
+        });
         if (g >= 0) {
             matched[i] = 1;
             pairs += counts[static_cast<std::size_t>(g)];
