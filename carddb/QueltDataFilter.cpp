@@ -20,7 +20,6 @@ public:
         while (size < maxGroups * 2) size *= 2;
         m_slots.assign(size, 0);
     }
-    int Count() const { return m_count; }
     // Asks the processor to fetch the slot where a key with this hash begins its search.
     void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slots[hash & Mask()]); }
 
