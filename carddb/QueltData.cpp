@@ -20,6 +20,7 @@ CQueltData::CQueltData() {
 CQueltData::~CQueltData() { Reset(); }
 
 void CQueltData::DestroyCards() {
+    NoteChanged();
     for (Quelt* card : m_all) delete card;
     m_all.clear();
     m_display.clear();
@@ -54,6 +55,8 @@ void CQueltData::CopyFrom(CQueltData& other) {
 
 void CQueltData::Exchange(CQueltData& other) noexcept {
     if (&other == this) return;
+    NoteChanged();
+    other.NoteChanged();
     m_header.Swap(other.m_header);
     m_all.swap(other.m_all);
     m_display.swap(other.m_display);
@@ -84,6 +87,7 @@ BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
 // ---- Display list ------------------------------------------------------------------------------
 
 int CQueltData::RebuildDisplayList() {
+    NoteChanged();
     m_display.clear();
     m_display.reserve(m_all.size());
     for (Quelt* card : m_all) {
@@ -94,6 +98,7 @@ int CQueltData::RebuildDisplayList() {
 }
 
 void CQueltData::DisplayAppended(Quelt* card) {
+    NoteChanged();
     if (m_displayInFileOrder) {
         if (card->IsSelected()) m_display.push_back(card);
     } else {
@@ -157,6 +162,7 @@ void CQueltData::AppendCard(const Quelt& card) {
 
 void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
     Quelt* copy = new Quelt(card);
+    NoteChanged();
     if (displayIndex >= DisplayCardCount()) {
         // Nothing shown there: the copy goes after the last card shown, or first when none is.
         const int pos = m_display.empty() ? 0 : GetAllCardIndex(DisplayCardCount() - 1) + 1;
@@ -176,6 +182,7 @@ void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
 void CQueltData::DeleteCard(int displayIndex) {
     Quelt* card = CardAt(displayIndex);
     const int pos = GetAllCardIndex(displayIndex);
+    NoteChanged();
     if (m_all[static_cast<std::size_t>(pos)] == card) {
         m_all.erase(m_all.begin() + pos);
         m_posStale = true;
@@ -196,6 +203,7 @@ void CQueltData::DuplicateCard(int displayIndex) {
 
 void CQueltData::SwapCards(int a, int b) {
     if (a == b) return;
+    NoteChanged();
     const int pa = GetAllCardIndex(a);
     const int pb = GetAllCardIndex(b);
     std::swap(m_all[static_cast<std::size_t>(pa)], m_all[static_cast<std::size_t>(pb)]);
@@ -205,6 +213,7 @@ void CQueltData::SwapCards(int a, int b) {
 }
 
 void CQueltData::DeleteDisplayedCards() {
+    NoteChanged();
     // Mark the displayed cards, then compact AllCard in one pass.
     for (Quelt* card : m_display) card->m_pos = -1;
     std::size_t w = 0;
