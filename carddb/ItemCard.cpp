@@ -8,6 +8,7 @@
 #include "TextWidth.h"
 
 CItemCard::CItemCard(const CItemCard& other) : Quelt(other) {
+    m_props.reserve(kMaxValues);
     const std::size_t n = std::min<std::size_t>(other.m_props.size(), static_cast<std::size_t>(GetCount()));
     m_props.assign(other.m_props.begin(), other.m_props.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -21,6 +22,9 @@ CItemCard& CItemCard::operator=(const CItemCard& other) {
 }
 
 void CItemCard::EnsureSlots(int n) const {
+    // Room for every slot at once, so that a reference to one item's settings stays valid while
+    // others are reached.
+    if (m_props.capacity() < static_cast<std::size_t>(kMaxValues)) m_props.reserve(kMaxValues);
     if (n > static_cast<int>(m_props.size())) m_props.resize(static_cast<std::size_t>(n));
 }
 

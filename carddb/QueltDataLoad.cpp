@@ -177,8 +177,11 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
             if (joining) {
                 if (pending.empty()) {
                     if (UpdateQuoteState(line, tab)) {
-                        record.assign(line);
-                        JoinContinuation(pending, record, tab);
+                        // A quoted value goes on on the next line (the joiner's first step).
+                        pending.assign(line);
+                        if (pending.back() == '\n') pending.pop_back();
+                        pending += "\x01\x02";
+                        m_property.m_msCsvFormat = 1;
                         continue;
                     }
                     m_quoteState = 0;

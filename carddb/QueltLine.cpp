@@ -153,8 +153,10 @@ thread_local std::vector<std::string_view> t_values;
 thread_local std::vector<BYTE> t_flags;
 
 // Appends a value in the one-line form: every line break (CR LF, or a lone CR or LF) as 01 02,
-// double quotes doubled; when not quoted, commas as 04 and the doubled quotes as 03 03.
-void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSpace) {
+// double quotes doubled; when not quoted, the doubled quotes as 03 03 and (unless keepComma)
+// commas as 04.
+void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSpace,
+                   bool keepComma = false) {
     const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char c = v[i];
@@ -175,7 +177,7 @@ void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSp
                 }
                 break;
             case ',':
-                out += quoted ? ',' : '\x04';
+                out += quoted || keepComma ? ',' : '\x04';
                 break;
             case '\x1A':
                 out += subSpace ? ' ' : c;
@@ -367,8 +369,9 @@ void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {
                 SetQuoted(i, 1);
                 quoted = true;
             }
+            // A TAB file has no need to hide its commas.
             if (quoted) out += '"';
-            AppendEncoded(out, ValueView(i), quoted, true);
+            AppendEncoded(out, ValueView(i), quoted, true, tab);
             if (quoted) out += '"';
         }
     }

@@ -1,0 +1,376 @@
+// Reading and writing card files against hand-worked fixtures.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "CardFixture.h"
+#include "File.h"
+#include "LockFile.h"
+#include "QueltData.h"
+#include "TextEncoding.h"
+
+namespace {
+
+class CardFileTest : public CardFixture {
+protected:
+    // Copies a fixture into the test folder and loads it.
+    int Load(CQueltData& data, const std::string& fixture, int ask = 0, int mode = 0,
+             const std::string& as = "") {
+        const std::string path = Path(as.empty() ? fixture : as);
+        Put(path, Fixture(fixture));
+        return data.LoadFile(path.c_str(), ask, mode);
+    }
+    static std::vector<std::vector<std::string>> Table(const CQueltData& data) {
+        std::vector<std::vector<std::string>> t{Values(data.m_header)};
+        for (int i = 0; i < data.GetAllCardCount(); ++i) t.push_back(Values(*data.GetAllCard(i)));
+        return t;
+    }
+};
+
+struct RoundTripCase {
+    const char* fixture;
+    int mode;
+    int encoding;
+    int msCsvFormat;
+};
+
+TEST_F(CardFileTest, ReadThenSaveGivesTheSameBytes) {
+    const RoundTripCase cases[] = {
+        {"oneline_sjis.csv", 0, ENCODING_SJIS, 0}, {"multiline.csv", 0, ENCODING_SJIS, 1},
+        {"cards.tsv", 0, ENCODING_SJIS, 0},        {"enc_sjis.csv", 0, ENCODING_SJIS, 0},
+        {"enc_jis.csv", 0, ENCODING_JIS, 0},       {"enc_eucjp.csv", 0, ENCODING_EUCJP, 0},
+        {"enc_utf8.csv", 0, ENCODING_UTF8, 0},     {"enc_ascii.csv", 0, ENCODING_UNDECIDED, 0},
+    };
+    for (const RoundTripCase& c : cases) {
+        for (int quartCheck : {0, 1}) {
+            // The quoting pass changes what holds an unquoted comma.
+            if (quartCheck && std::string(c.fixture) == "oneline_sjis.csv") continue;
+            cardHost.quartCheck = quartCheck;
+            CQueltData data;
+            ASSERT_EQ(Load(data, c.fixture, 0, c.mode), 1) << c.fixture;
+            EXPECT_EQ(data.m_property.m_fileEncoding, c.encoding) << c.fixture;
+            EXPECT_EQ(data.m_property.m_msCsvFormat, c.msCsvFormat) << c.fixture;
+            const std::string out = Path(std::string("out-") + c.fixture);
+            ASSERT_EQ(data.SaveFile(out.c_str(), 0, 0, c.mode), 1) << c.fixture;
+            EXPECT_EQ(Slurp(out), Fixture(c.fixture)) << c.fixture << " QuartCheck " << quartCheck;
+        }
+    }
+}
+
+TEST_F(CardFileTest, EncodingsReadToTheSameText) {
+    CQueltData sjis;
+    ASSERT_EQ(Load(sjis, "enc_sjis.csv"), 1);
+    for (const char* name : {"enc_jis.csv", "enc_eucjp.csv", "enc_utf8.csv"}) {
+        CQueltData other;
+        ASSERT_EQ(Load(other, name), 1);
+        EXPECT_EQ(Table(other), Table(sjis)) << name;
+        EXPECT_EQ(other.m_readOnly, 0) << name;
+    }
+    EXPECT_EQ(Table(sjis)[1], (std::vector<std::string>{B("あん"), B("表,ポ")}));
+}
+
+TEST_F(CardFileTest, FixtureValues) {
+    CQueltData one, multi, tab;
+    ASSERT_EQ(Load(one, "oneline_sjis.csv"), 1);
+    EXPECT_EQ(Values(*one.GetAllCard(1)), (std::vector<std::string>{"a\"b", "x\r\ny", "c,d"}));
+    EXPECT_EQ(Flags(*one.GetAllCard(1)), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(one.m_quoteMode, 1);
+    ASSERT_EQ(Load(multi, "multiline.csv"), 1);
+    EXPECT_EQ(multi.GetAllCardCount(), 2);
+    EXPECT_EQ(multi.GetAllCard(0)->ValueView(1), B("一行目\r\n二行目"));
+    EXPECT_EQ(multi.m_quoteMode, 0);
+    ASSERT_EQ(Load(tab, "cards.tsv"), 1);
+    EXPECT_EQ(Values(*tab.GetAllCard(1)), (std::vector<std::string>{"x,y", "q\"z"}));
+    // The same TAB file named .txt and opened in comma mode splits on commas; in TAB mode on TABs.
+    CQueltData asText, asTab;
+    ASSERT_EQ(Load(asText, "cards.tsv", 0, 0, "cards.txt"), 1);
+    EXPECT_EQ(asText.GetItemCount(), 2);
+    EXPECT_EQ(asText.GetAllCard(1)->ValueView(0), "x");
+    ASSERT_EQ(Load(asTab, "cards.tsv", 0, 1, "cards2.txt"), 1);
+    EXPECT_EQ(asTab.GetAllCard(1)->ValueView(0), "x,y");
+}
+
+TEST_F(CardFileTest, JoiningCanBeTurnedOff) {
+    GetProfileStore().WriteProfileInt("System", "MsCsvIn", 0);
+    CQueltData data;
+    ASSERT_EQ(Load(data, "multiline.csv"), 1);
+    EXPECT_EQ(data.GetAllCardCount(), 3);
+    EXPECT_EQ(data.m_property.m_msCsvFormat, 0);
+}
+
+TEST_F(CardFileTest, ShapesOfFiles) {
+    CQueltData data;
+    EXPECT_EQ(Load(data, "header_only.csv"), 1);
+    EXPECT_EQ(Table(data), (std::vector<std::vector<std::string>>{{"a", "b"}, {"", ""}}));
+    EXPECT_EQ(Flags(*data.GetAllCard(0)), (std::vector<int>{1, 1}));
+
+    EXPECT_EQ(Load(data, "unclosed.csv"), -1);
+    EXPECT_EQ(Table(data), (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", "2"}}));
+    EXPECT_EQ(data.DisplayCardCount(), 1);
+
+    Put(Path("empty.csv"), "");
+    EXPECT_EQ(data.LoadFile(Path("empty.csv").c_str(), 0, 0), 0);
+    EXPECT_EQ(data.GetItemCount(), 0);
+    EXPECT_EQ(data.LoadFile("", 0, 0), 0);
+    EXPECT_EQ(data.LoadFile(Path("missing.csv").c_str(), 0, 0), 0);
+    EXPECT_EQ(Load(data, "utf16.csv"), 0);
+
+    GetProfileStore().WriteProfileInt("System", "Item", 1);  // no header line
+    CQueltData ragged;
+    ASSERT_EQ(Load(ragged, "ragged.csv"), 1);
+    EXPECT_EQ(Values(ragged.m_header), (std::vector<std::string>{B("項目1"), B("項目2"), B("項目3"),
+                                                                 B("項目4"), B("項目5")}));
+    EXPECT_EQ(Flags(ragged.m_header), (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(Values(*ragged.GetAllCard(0)), (std::vector<std::string>{"1", "2", "3", "", ""}));
+    EXPECT_EQ(Flags(*ragged.GetAllCard(2)), (std::vector<int>{0, 1, 1, 1, 1}));
+    // Saved without a header line.
+    ASSERT_EQ(ragged.SaveFile(Path("ragged-out.csv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("ragged-out.csv")), "1,2,3,\"\",\"\"\r\n1,2,3,4,5\r\n1,\"\",\"\",\"\",\"\"\r\n");
+}
+
+TEST_F(CardFileTest, ANamedHeaderWidensWithGeneratedNames) {
+    Put(Path("w.csv"), "a,b\r\n1\r\n1,2,3,4\r\n");
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("w.csv").c_str(), 0, 0), 1);
+    EXPECT_EQ(Values(data.m_header), (std::vector<std::string>{"a", "b", B("項目3"), B("項目4")}));
+    EXPECT_EQ(Values(*data.GetAllCard(0)), (std::vector<std::string>{"1", "", "", ""}));
+}
+
+TEST_F(CardFileTest, HostileInputsLoadSafely) {
+    for (const char* name : {"hostile_binary.bin", "hostile_cr_only.csv", "hostile_lead_byte.csv",
+                             "hostile_many_values.csv", "hostile_nul.csv", "hostile_sub.csv"}) {
+        CQueltData data;
+        const int result = Load(data, name);
+        EXPECT_TRUE(result == 1 || result == -1) << name;
+        for (int i = 0; i < data.GetAllCardCount(); ++i) {
+            EXPECT_EQ(data.GetAllCard(i)->GetCount(), data.GetItemCount()) << name;
+        }
+    }
+    CQueltData cr;
+    ASSERT_EQ(Load(cr, "hostile_cr_only.csv"), 1);
+    EXPECT_EQ(cr.GetAllCardCount(), 1);  // CR alone is no line end
+}
+
+TEST_F(CardFileTest, OnlyAFinalSubEndsTheFile) {
+    CQueltData data;
+    ASSERT_EQ(Load(data, "hostile_sub.csv"), 1);
+    EXPECT_EQ(Table(data), (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", "\x1A" "2"}}));
+    ASSERT_EQ(data.SaveFile(Path("sub-out.csv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("sub-out.csv")), "a,b\r\n1, 2\r\n");
+}
+
+TEST_F(CardFileTest, DataTheCardsCannotHoldOpensReadOnly) {
+    struct Case {
+        const char* fixture;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"hostile_many_values.csv", "2行目に読み込めない値があります。読み取り専用モードで開きます。"},
+        {"hostile_nul.csv", "3行目に読み込めない値があります。読み取り専用モードで開きます。"},
+    };
+    for (const Case& c : cases) {
+        CQueltData quiet;
+        const std::size_t asked_before = host.Questions().size();
+        ASSERT_EQ(Load(quiet, c.fixture, 0), 1);
+        EXPECT_EQ(quiet.m_readOnly, 1);
+        EXPECT_EQ(host.Questions().size(), asked_before);
+        CQueltData asked;
+        host.Answer(IDOK);
+        ASSERT_EQ(Load(asked, c.fixture, 1), 1);
+        EXPECT_EQ(asked.m_readOnly, 1);
+        ASSERT_FALSE(host.Questions().empty());
+        EXPECT_EQ(host.Questions().back().text, S(c.message));
+    }
+    CQueltData emoji;
+    ASSERT_EQ(Load(emoji, "emoji_utf8.csv", 1), 1);
+    EXPECT_EQ(emoji.m_readOnly, 1);
+    ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyUnmappable);
+}
+
+TEST_F(CardFileTest, ReadOnlyNoticesAndTheLock) {
+    Put(Path("ro.csv"), "a\r\n1\r\n");
+    ::chmod(Path("ro.csv").c_str(), 0444);
+    const bool root = ::geteuid() == 0;
+    CQueltData ro;
+    ASSERT_EQ(ro.LoadFile(Path("ro.csv").c_str(), 1, 0), 1);
+    EXPECT_EQ(ro.m_readOnly, 1);
+    ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyAttribute);
+    (void)root;
+
+    Put(Path("locked.csv"), "a\r\n1\r\n");
+    Put(Path("locked.csv.lock"), "someone else\r\n");
+    CQueltData quiet;
+    ASSERT_EQ(quiet.LoadFile(Path("locked.csv").c_str(), 0, 0), 1);
+    EXPECT_EQ(quiet.m_readOnly, 1);
+    EXPECT_EQ(host.ReadOnlyNotices().size(), 1u);  // ask 0 shows nothing
+    CQueltData asked;
+    ASSERT_EQ(asked.LoadFile(Path("locked.csv").c_str(), 1, 0), 1);
+    ASSERT_EQ(host.ReadOnlyNotices().size(), 2u);
+    EXPECT_EQ(host.ReadOnlyNotices()[1].mode, kReadOnlyLockedByOther);
+
+    // Shared-file mode takes the lock only when it may ask.
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    Put(Path("shared.csv"), "a\r\n1\r\n");
+    CQueltData noAsk;
+    ASSERT_EQ(noAsk.LoadFile(Path("shared.csv").c_str(), 0, 0), 1);
+    EXPECT_NE(::access(Path("shared.csv.lock").c_str(), F_OK), 0);
+    CQueltData owner;
+    ASSERT_EQ(owner.LoadFile(Path("shared.csv").c_str(), 1, 0), 1);
+    EXPECT_EQ(::access(Path("shared.csv.lock").c_str(), F_OK), 0);
+    EXPECT_EQ(owner.m_readOnly, 0);
+    // The owner saves over its own lock.
+    ASSERT_EQ(owner.SaveFile(Path("shared.csv").c_str(), 0, 1, 0), 1);
+    owner.m_lock.Unlock();
+}
+
+TEST_F(CardFileTest, SaveRefusesAForeignLockAndLeavesTheFile) {
+    Put(Path("l.csv"), "a\r\n1\r\n");
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("l.csv").c_str(), 0, 0), 1);
+    data.CardAt(0)->SetValue(0, "2");
+    Put(Path("l.csv.lock"), "x");
+    host.Answer(IDOK);
+    EXPECT_EQ(data.SaveFile(Path("l.csv").c_str(), 0, 1, 0), 0);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, S("このファイルは使用中です。書き込みできません。"));
+    EXPECT_EQ(data.m_readOnly, 1);
+    EXPECT_EQ(Slurp(Path("l.csv")), "a\r\n1\r\n");
+}
+
+TEST_F(CardFileTest, QuartCheckAndSeparators) {
+    Put(Path("q.csv"), "a,b\r\n1,x\x04y\r\n2,z\r\n");
+    cardHost.quartCheck = 1;
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("q.csv").c_str(), 0, 0), 1);
+    ASSERT_EQ(data.SaveFile(Path("q-out.csv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("q-out.csv")), "a,\"b\"\r\n1,\"x,y\"\r\n2,\"z\"\r\n");
+    // A .tsv name writes TABs whatever the mode; a .csv name with mode 1 too.
+    cardHost.quartCheck = 0;
+    ASSERT_EQ(data.SaveFile(Path("t.tsv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("t.tsv")), "a\t\"b\"\r\n1\t\"x,y\"\r\n2\t\"z\"\r\n");
+    ASSERT_EQ(data.SaveFile(Path("t.csv").c_str(), 0, 0, 1), 1);
+    EXPECT_EQ(Slurp(Path("t.csv")), Slurp(Path("t.tsv")));
+}
+
+TEST_F(CardFileTest, FilteredFileKeepsItsHiddenCards) {
+    Put(Path("f.tsv"), "a\tb\r\n1\t\"h\tidden\"\r\n2\tshown\r\n3\t\"c,d\"\r\n");
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("f.tsv").c_str(), 0, 0), 1);
+    data.GetAllCard(0)->SetQuoted(1, 0);  // a TAB in an unquoted value
+    data.GetAllCard(2)->SetQuoted(1, 0);
+    data.GetAllCard(0)->SetSelected(0);
+    data.GetAllCard(2)->SetSelected(0);
+    data.RebuildDisplayList();
+    ASSERT_EQ(data.SaveFile(Path("f-all.tsv").c_str(), 0, 0, 0), 1);
+    ASSERT_EQ(data.SaveFile(Path("f-shown.tsv").c_str(), 1, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("f-shown.tsv")), "a\tb\r\n2\tshown\r\n");
+    CQueltData back;
+    ASSERT_EQ(back.LoadFile(Path("f-all.tsv").c_str(), 0, 0), 1);
+    EXPECT_EQ(back.GetAllCard(0)->ValueView(1), "h\tidden");
+    EXPECT_EQ(back.GetAllCard(2)->ValueView(1), "c,d");
+    // The same file as comma CSV in the multi-line form keeps its commas too.
+    data.m_property.m_msCsvFormat = 1;
+    ASSERT_EQ(data.SaveFile(Path("f.csv").c_str(), 0, 0, 0), 1);
+    CQueltData comma;
+    ASSERT_EQ(comma.LoadFile(Path("f.csv").c_str(), 0, 0), 1);
+    EXPECT_EQ(comma.GetAllCard(2)->ValueView(1), "c,d");
+}
+
+TEST_F(CardFileTest, EucJpIsWrittenBackAsEucJpAndNewFilesAsShiftJis) {
+    CQueltData euc;
+    ASSERT_EQ(Load(euc, "enc_eucjp.csv"), 1);
+    euc.CardAt(0)->SetValue(0, S("い"));
+    ASSERT_EQ(euc.SaveFile(Path("e.csv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("e.csv")).substr(0, 15), std::string("\xCC\xBE\xC1\xB0,\xA5\xE1\xA5\xE2\r\n\xA4\xA4,\""));
+    CQueltData fresh;
+    ASSERT_TRUE(fresh.LoadFromText(S("名前\n表\n"), FALSE));
+    ASSERT_EQ(fresh.SaveFile(Path("new.csv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("new.csv")), B("名前\r\n表\r\n"));
+}
+
+TEST_F(CardFileTest, UnwritableValuesAsk) {
+    CQueltData euc;
+    ASSERT_EQ(Load(euc, "enc_eucjp.csv"), 1);
+    const std::string before = Slurp(Path("enc_eucjp.csv"));
+    euc.CardAt(1)->SetValue(1, "\xFA\x40");  // an IBM extension kanji: no EUC-JP form
+    host.Answer(IDNO);
+    EXPECT_EQ(euc.SaveFile(Path("enc_eucjp.csv").c_str(), 0, 0, 0), 0);
+    EXPECT_EQ(Slurp(Path("enc_eucjp.csv")), before);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_NE(host.Questions()[0].text.Find(S("2枚目のカードの項目「メモ」")), -1);
+    host.Answer(IDYES);
+    EXPECT_EQ(euc.SaveFile(Path("enc_eucjp.csv").c_str(), 0, 0, 0), 1);
+}
+
+TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
+    Put(Path("b.csv"), "a\r\nold\r\n");
+    Put(Path("b.bak"), "older backup");
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("b.csv").c_str(), 0, 0), 1);
+    data.CardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
+    platform_testing::FailWritesAfter(1 << 20, ENOSPC);
+    EXPECT_EQ(data.SaveFile(Path("b.csv").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 0);
+    platform_testing::FailWritesAfter(-1, 0);
+    EXPECT_FALSE(data.GetLastSaveError().IsEmpty());
+    EXPECT_EQ(Slurp(Path("b.csv")), "a\r\nold\r\n");
+    EXPECT_EQ(Slurp(Path("b.bak")), "older backup");
+    // A save that works moves the old file to the backup.
+    data.CardAt(0)->SetValue(0, "new");
+    ASSERT_EQ(data.SaveFile(Path("b.csv").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 1);
+    EXPECT_EQ(Slurp(Path("b.csv")), "a\r\nnew\r\n");
+    EXPECT_EQ(Slurp(Path("b.bak")), "a\r\nold\r\n");
+    EXPECT_EQ(data.BackupFailed(), 0);
+}
+
+TEST_F(CardFileTest, SaveWritesThroughALinkAndKeepsPermissions) {
+    Put(Path("real.csv"), "a\r\n1\r\n");
+    ::chmod(Path("real.csv").c_str(), 0640);
+    ASSERT_EQ(::symlink("real.csv", Path("link.csv").c_str()), 0);
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("link.csv").c_str(), 0, 0), 1);
+    data.CardAt(0)->SetValue(0, "2");
+    ASSERT_EQ(data.SaveFile(Path("link.csv").c_str(), 0, 0, 0), 1);
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("link.csv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Slurp(Path("real.csv")), "a\r\n2\r\n");
+    ASSERT_EQ(::stat(Path("real.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(CardFileTest, CancellingALargeLoadLeavesNothing) {
+    std::string text = "a,b,c\r\n";
+    while (text.size() < 6u << 20) text += "value one,value two,value three\r\n";
+    Put(Path("big.csv"), text);
+    host.CancelProgressAt(10);
+    CQueltData data;
+    EXPECT_EQ(data.LoadFile(Path("big.csv").c_str(), 1, 0), -2);
+    EXPECT_EQ(host.ProgressCount(), 1);
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_EQ(data.GetItemCount(), 0);
+    EXPECT_EQ(data.GetAllCardCount(), 0);
+    EXPECT_EQ(data.DisplayCardCount(), 0);
+    // Without a cancel the whole file is read.
+    CQueltData whole;
+    EXPECT_EQ(whole.LoadFile(Path("big.csv").c_str(), 1, 0), 1);
+    EXPECT_EQ(host.ProgressCount(), 2);
+    EXPECT_EQ(whole.GetAllCardCount(), static_cast<int>((text.size() - 7) / 33));
+}
+
+TEST_F(CardFileTest, OneVeryLongLine) {
+    std::string line(50u << 20, 'x');
+    line[1000] = ',';
+    Put(Path("long.csv"), "a,b\r\n" + line + "\r\n");
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("long.csv").c_str(), 0, 0), 1);
+    ASSERT_EQ(data.GetAllCardCount(), 1);
+    EXPECT_EQ(data.GetAllCard(0)->GetValueLength(1), static_cast<int>(line.size()) - 1001);
+}
+
+}  // namespace

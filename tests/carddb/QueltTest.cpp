@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CardFixture.h"
+#include "Quelt.h"
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    std::string line;
+    bool tab;
+    std::vector<std::string> values;
+    std::vector<int> flags;
+};
+
+TEST(QueltParse, Lines) {
+    const ParseCase cases[] = {
+        {"escaped quote in a quoted value", "\"a\"\"b\",c\n", false, {"a\"b", "c"}, {1, 0}},
+        {"escaped quote unquoted", "a\"\"b,c\n", false, {"a\"b", "c"}, {0, 0}},
+        {"0x04 is a comma", "a\x04" "b,c\n", false, {"a,b", "c"}, {0, 0}},
+        {"0x01 0x02 is a line break in either kind",
+         "\"x\x01\x02y\",z\x01\x02w\n", false, {"x\r\ny", "z\r\nw"}, {1, 0}},
+        {"a line feed alone is one empty value", "\n", false, {""}, {0}},
+        {"a quote that never closes stays in the value", "a,\"bc\n", false, {"a", "\"bc"}, {0, 0}},
+        {"an empty quoted value", "\"\"\n", false, {""}, {1}},
+        {"a trailing separator gives an empty value", "a,\n", false, {"a", ""}, {0, 0}},
+        {"a lone 0x03 stays", "a\x03" "b\n", false, {"a\x03" "b"}, {0}},
+        {"03 04 and 04 03", "\x03\x04" "x\x04\x03\n", false, {"\",x,\""}, {0}},
+        {"03 03 before 04 03", "\x04\x03\x03\n", false, {",\""}, {0}},
+        {"no line feed at the end", "a,b", false, {"a", "b"}, {0, 0}},
+        {"a CR before the line feed stays", "a\r\n", false, {"a\r"}, {0}},
+        {"TAB splits, commas stay", "a\tb,c\n", true, {"a", "b,c"}, {0, 0}},
+        {"quoted values in a TAB line", "\"a\tb\"\t\"c\"\"\"\n", true, {"a\tb", "c\""}, {1, 1}},
+        {"two empty quoted values with an escaped one",
+         "\"\",\"\"\"\"\n", false, {"", "\""}, {1, 1}},
+        {"quoted value with a comma", "\"a,b\",c\n", false, {"a,b", "c"}, {1, 0}},
+        {"kanji whose trail bytes are \\ and |", B("表,ポ\n"), false, {B("表"), B("ポ")}, {0, 0}},
+    };
+    for (const ParseCase& c : cases) {
+        Quelt card;
+        EXPECT_TRUE(card.ParseLine(c.line, c.tab)) << c.name;
+        EXPECT_EQ(Values(card), c.values) << c.name;
+        EXPECT_EQ(Flags(card), c.flags) << c.name;
+    }
+}
+
+TEST(QueltParse, KeepsAtMostThreeHundredValues) {
+    std::string line;
+    for (int i = 0; i < 305; ++i) line += std::to_string(i) + ",";
+    line += "\n";
+    Quelt card;
+    bool truncated = false;
+    card.ParseLine(line, FALSE, &truncated);
+    EXPECT_EQ(card.GetCount(), 300);
+    EXPECT_STREQ(card.GetValue(299), "299");
+    EXPECT_TRUE(truncated);
+    card.ParseLine(line.substr(line.find("5,") + 0, 0) + "a,b\n", FALSE, &truncated);
+    EXPECT_FALSE(truncated);
+}
+
+TEST(QueltParse, EmptyTextGivesNoValues) {
+    Quelt card("a,b\n");
+    EXPECT_FALSE(card.ParseLine("", FALSE));
+    EXPECT_EQ(card.GetCount(), 0);
+}
+
+TEST(Quelt, ResetEmpty) {
+    Quelt card;
+    card.ResetEmpty(0);
+    EXPECT_EQ(Values(card), std::vector<std::string>{""});
+    EXPECT_EQ(Flags(card), std::vector<int>{1});
+    card.ResetEmpty(3);
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(Flags(card), (std::vector<int>{1, 1, 1}));
+}
+
+TEST(Quelt, ValueOperations) {
+    Quelt card("a,b,c\n");
+    card.InsertValue(1);
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"a", "", "b", "c"}));
+    EXPECT_EQ(Flags(card), (std::vector<int>{0, 1, 0, 0}));
+    card.InsertValue(9);  // beyond the values: nothing
+    EXPECT_EQ(card.GetCount(), 4);
+    card.AppendValue("z");
+    EXPECT_STREQ(card.GetValue(4), "z");
+    card.DeleteValue(0);
+    card.DeleteValue(7);
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"", "b", "c", "z"}));
+    EXPECT_TRUE(card.SetValue(0, card.GetValue(2)));  // a text from the card itself
+    EXPECT_FALSE(card.SetValue(4, "x"));
+    EXPECT_FALSE(card.SetValue(0, nullptr));
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"c", "b", "c", "z"}));
+    EXPECT_EQ(card.GetTotalLength(), 8);
+}
+
+TEST(Quelt, CopiesShareTextUntilChangedAndLeaveTheSerial) {
+    Quelt a("x,y\n");
+    a.SetMark(1);
+    a.SetSerial(7);
+    a.SetSelected(0);
+    Quelt b(a);
+    EXPECT_EQ(b.GetSerial(), 0);
+    EXPECT_EQ(b.IsMarked(), 1);
+    EXPECT_EQ(b.IsSelected(), 0);
+    EXPECT_EQ(a.GetValue(0), b.GetValue(0));  // one shared block
+    b.SetValue(0, "changed");
+    b.SetQuoted(1, 1);
+    EXPECT_STREQ(a.GetValue(0), "x");
+    EXPECT_EQ(a.GetQuoteFlag(1), 0);
+    EXPECT_STREQ(b.GetValue(0), "changed");
+    Quelt empty;
+    Quelt c(empty);
+    EXPECT_EQ(c.GetCount(), 0);
+}
+
+struct EncodeCase {
+    std::string value;
+    int flag;
+    std::string encoded;
+};
+
+TEST(Quelt, EncodedValueBothWays) {
+    const EncodeCase cases[] = {
+        {"a,\"b", 0, "a\x04\x03\x03" "b"},
+        {"a,\"b", 1, "a,\"\"b"},
+        {"x\r\ny", 0, "x\x01\x02y"},
+        {"x\r\ny", 1, "x\x01\x02y"},
+        {"t\tu", 0, "t\tu"},
+        {"\"\"", 0, "\x03\x03\x03\x03"},
+    };
+    for (const EncodeCase& c : cases) {
+        Quelt card;
+        card.ResetEmpty(1);
+        card.SetValue(0, c.value.c_str());
+        card.SetQuoted(0, c.flag);
+        const CString encoded = card.GetEncodedValue(0, 0);
+        EXPECT_EQ(encoded.ToStdString(), c.encoded);
+        card.SetValue(0, encoded);
+        EXPECT_EQ(card.GetEncodedValue(0, 1).ToStdString(), c.value);
+    }
+}
+
+TEST(Quelt, MakeCsvLineParsesBack) {
+    Quelt card;
+    card.ResetEmpty(3);
+    card.SetValue(0, "a,\"b");
+    card.SetQuoted(0, 0);
+    card.SetValue(1, "x\r\ny,\"z\"");
+    card.SetValue(2, B("表").c_str());
+    const CString line = card.MakeCsvLine();
+    EXPECT_EQ(line.ToStdString(), "a\x04\x03\x03" "b,\"x\x01\x02y,\"\"z\"\"\",\"" + B("表") + "\"\n");
+    Quelt back;
+    back.ParseLine(line, FALSE);
+    EXPECT_EQ(Values(back), Values(card));
+    EXPECT_EQ(Flags(back), Flags(card));
+}
+
+struct WriteCase {
+    const char* name;
+    std::vector<std::string> values;
+    std::vector<int> flags;
+    bool multiLine;
+    bool tab;
+    std::string line;
+    std::vector<int> flagsAfter;
+};
+
+TEST(Quelt, WriteLineForms) {
+    const WriteCase cases[] = {
+        {"one-line comma", {"a,b", "c\r\nd", "e\"f"}, {0, 1, 0}, false, false,
+         "a\x04" "b,\"c\x01\x02" "d\",e\x03\x03" "f\n", {0, 1, 0}},
+        {"multi-line quotes what holds a break or a quote", {"a,b", "c\r\nd", "e\"f", "g"}, {1, 0, 0, 0},
+         true, false, "\"a,b\",\"c\nd\",\"e\"\"f\",g\n", {1, 1, 1, 0}},
+        {"multi-line encloses a bare comma", {"a,b"}, {0}, true, false, "\"a,b\"\n", {1}},
+        {"a TAB in a TAB file is enclosed", {"a\tb", "c,d"}, {0, 0}, false, true,
+         "\"a\tb\"\tc,d\n", {1, 0}},
+        {"a lone LF or CR is a line break", {"a\nb", "c\rd"}, {0, 1}, false, false,
+         "a\x01\x02" "b,\"c\x01\x02" "d\"\n", {0, 1}},
+        {"lone breaks in the multi-line form", {"a\nb", "c\rd"}, {0, 0}, true, false,
+         "\"a\nb\",\"c\nd\"\n", {1, 1}},
+        {"0x1A becomes a space", {"a\x1A" "b", "c\x1A"}, {0, 1}, true, false, "a b,\"c \"\n", {0, 1}},
+        {"0x1A in the one-line form", {"a\x1A"}, {2}, false, false, "\"a \"\n", {2}},
+        {"flag 2 is quoted", {"x,y"}, {2}, false, false, "\"x,y\"\n", {2}},
+    };
+    for (const WriteCase& c : cases) {
+        Quelt card;
+        card.ResetEmpty(static_cast<int>(c.values.size()));
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            card.SetValue(static_cast<int>(i), c.values[i].c_str());
+            card.SetQuoted(static_cast<int>(i), c.flags[i]);
+        }
+        std::string out;
+        card.AppendLine(out, c.multiLine, c.tab);
+        EXPECT_EQ(out, c.line) << c.name;
+        EXPECT_EQ(Flags(card), c.flagsAfter) << c.name;
+    }
+}
+
+TEST(Quelt, ValueAsHtml) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", B("　")},
+        {"plain <b>", "plain <b>"},
+        {"http://x/a", "<a href=\"http://x/a\">http://x/a</a>"},
+        {"https://x/a.png", "<a href=\"https://x/a.png\">https://x/a.png</a>"},
+        {"pic.JPEG", "<img src=\"pic.JPEG\">"},
+        {"a.gif.txt", "a.gif.txt"},
+        {"a.png.png", "a.png.png"},
+    };
+    for (const auto& [value, html] : cases) {
+        Quelt card;
+        card.ResetEmpty(1);
+        card.SetValue(0, value.c_str());
+        EXPECT_EQ(card.GetValueAsHtml(0).ToStdString(), html) << value;
+    }
+}
+
+TEST(Quelt, ServicesOverValues) {
+    Quelt card(CString(B("ｱｲｳ,abc,x\r\ny\r\nz") + "\n"));
+    EXPECT_EQ(card.FindValue(S("あいう")), 0);
+    EXPECT_EQ(card.FindValue("ABC"), 1);
+    EXPECT_EQ(card.FindValue("abcd"), -1);
+    Quelt lines;
+    lines.ResetEmpty(2);
+    lines.SetValue(0, "x\r\ny\nz");
+    EXPECT_TRUE(lines.HasLineBreak(0));
+    EXPECT_FALSE(lines.HasLineBreak(1));
+    EXPECT_EQ(lines.GetLineCount(0), 3);
+    EXPECT_EQ(lines.GetLineCount(1), 1);
+    Quelt a("1,2,3\n"), b("1,9,3\n"), c("1,2\n");
+    EXPECT_FALSE(a.IsEqual(b));
+    EXPECT_FALSE(a.IsEqual(c));
+    EXPECT_TRUE(a.IsEqual(Quelt("1,2,3\n")));
+    CUIntArray items;
+    items.Add(0);
+    items.Add(2);
+    EXPECT_TRUE(a.HasSameValues(b, items));
+    items.Add(1);
+    EXPECT_FALSE(a.HasSameValues(b, items));
+}
+
+}  // namespace
