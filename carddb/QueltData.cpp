@@ -20,6 +20,7 @@ CQueltData::CQueltData() {
 CQueltData::~CQueltData() { Reset(); }
 
 void CQueltData::DestroyCards() {
+    change_stamps::NoteStructureChanged();
     for (Quelt* card : m_all) delete card;
     m_all.clear();
     m_display.clear();
@@ -54,6 +55,7 @@ void CQueltData::CopyFrom(CQueltData& other) {
 
 void CQueltData::Exchange(CQueltData& other) noexcept {
     if (&other == this) return;
+    change_stamps::NoteStructureChanged();
     m_header.Swap(other.m_header);
     m_all.swap(other.m_all);
     m_display.swap(other.m_display);
@@ -84,6 +86,7 @@ BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
 // ---- Display list ------------------------------------------------------------------------------
 
 int CQueltData::RebuildDisplayList() {
+    change_stamps::NoteStructureChanged();
     m_display.clear();
     m_display.reserve(m_all.size());
     for (Quelt* card : m_all) {
@@ -154,6 +157,7 @@ void CQueltData::AppendCard(const Quelt& card) {
 }
 
 void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
+    change_stamps::NoteStructureChanged();
     Quelt* copy = new Quelt(card);
     if (displayIndex >= DisplayCardCount()) {
         // Nothing shown there: the copy goes after every card.
@@ -170,6 +174,7 @@ void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
 }
 
 void CQueltData::DeleteCard(int displayIndex) {
+    change_stamps::NoteStructureChanged();
     Quelt* card = CardAt(displayIndex);
     const int pos = GetAllCardIndex(displayIndex);
     if (m_all[static_cast<std::size_t>(pos)] == card) {
@@ -192,6 +197,7 @@ void CQueltData::DuplicateCard(int displayIndex) {
 
 void CQueltData::SwapCards(int a, int b) {
     if (a == b) return;
+    change_stamps::NoteStructureChanged();
     const int pa = GetAllCardIndex(a);
     const int pb = GetAllCardIndex(b);
     std::swap(m_all[static_cast<std::size_t>(pa)], m_all[static_cast<std::size_t>(pb)]);
@@ -200,6 +206,7 @@ void CQueltData::SwapCards(int a, int b) {
 }
 
 void CQueltData::DeleteDisplayedCards() {
+    change_stamps::NoteStructureChanged();
     // Mark the displayed cards, then compact AllCard in one pass.
     for (Quelt* card : m_display) card->m_pos = -1;
     std::size_t w = 0;
@@ -227,11 +234,3 @@ void CQueltData::SetSerialsFromDisplay() {
     const int n = DisplayCardCount();
     for (int i = 0; i < n; ++i) m_display[static_cast<std::size_t>(i)]->SetSerial(i);
 }
-
-CString CQueltData::GetItemValue(int index, int item, BOOL allCard, BOOL) {
-    const Quelt* card = allCard ? GetAllCard(index) : CardAt(index);
-    if (item < 0 || item >= card->GetCount()) return CString();
-    return CString(card->GetValue(item));
-}
-
-void CQueltData::RecalculateFrom(int) {}
