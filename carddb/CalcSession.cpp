@@ -13,7 +13,12 @@ struct FrameKey {
     const CQueltData* data;
     const Quelt* card;
     int item;
+    int kind;
+    bool cyclic;
 };
+
+// Every frame from 'first' on is part of a cycle.
+void MarkCyclic(std::size_t first);
 
 int g_sessions = 0;
 std::uint64_t g_epoch = 0;
@@ -41,6 +46,11 @@ void AddLink(CalcDependencies& deps, const CalcDependencies::Link& link) {
     AddOnce(deps.links, link, [](const auto& a, const auto& b) {
         return a.state == b.state && a.linkedItem == b.linkedItem;
     });
+}
+
+void MarkCyclic(std::size_t first) {
+    for (std::size_t i = first; i < g_frames.size(); ++i) g_frames[i].cyclic = true;
+    CCalcSession::NoteUnstable();
 }
 
 }  // namespace
@@ -87,24 +97,28 @@ std::uint64_t CCalcSession::Epoch() { return g_epoch; }
 
 bool CCalcSession::InSession() { return g_sessions > 0; }
 
-CCalcSession::Frame::Frame(const CQueltData* data, const Quelt* card, int item) : m_entered(false) {
+CCalcSession::Frame::Frame(const CQueltData* data, const Quelt* card, int item, FrameKind kind) : m_entered(false) {
     if (g_frames.size() >= static_cast<std::size_t>(kMaxDepth)) {
-        NoteUnstable();
+        MarkCyclic(0);
         return;
     }
-    for (const FrameKey& f : g_frames) {
-        if (f.data == data && f.card == card && f.item == item) {
-            NoteUnstable();
+    for (std::size_t i = 0; i < g_frames.size(); ++i) {
+        const FrameKey& f = g_frames[i];
+        if (f.data == data && f.card == card && f.item == item && f.kind == kind) {
+            MarkCyclic(i);
             return;
         }
     }
-    g_frames.push_back({data, card, item});
+    m_index = g_frames.size();
+    g_frames.push_back({data, card, item, kind, false});
     m_entered = true;
 }
 
 CCalcSession::Frame::~Frame() {
     if (m_entered) g_frames.pop_back();
 }
+
+bool CCalcSession::Frame::Cyclic() const { return !m_entered || g_frames[m_index].cyclic; }
 
 CCalcSession::Recording::Recording(CalcDependencies& deps) : m_deps(deps) {
     m_deps = CalcDependencies();

@@ -57,19 +57,28 @@ public:
     static std::uint64_t Epoch();
     static bool InSession();
 
-    // A value being computed for the lifetime of the frame.
+    // What a frame computes: the value of an item in a card, or the statistics of an item over
+    // the displayed cards.
+    enum FrameKind { kValueFrame, kStatisticsFrame };
+
+    // A value being computed for the lifetime of the frame. Meeting a frame again closes a
+    // cycle: that frame and every frame opened after it are part of it, and each gives the
+    // circular-reference text instead of its value. Frames deeper than kMaxDepth count as a
+    // cycle through all of them.
     class Frame {
     public:
-        Frame(const CQueltData* data, const Quelt* card, int item);
+        Frame(const CQueltData* data, const Quelt* card, int item, FrameKind kind = kValueFrame);
         ~Frame();
         Frame(const Frame&) = delete;
         Frame& operator=(const Frame&) = delete;
-        // False when the value was already being computed (or the frames ran too deep): the
-        // caller gives the circular-reference text.
+        // False when the value is already being computed: the caller gives the circular text.
         bool Entered() const { return m_entered; }
+        // The frame turned out to be part of a cycle.
+        bool Cyclic() const;
 
     private:
         bool m_entered;
+        std::size_t m_index = 0;
     };
 
     // Records the dependencies of a computation into 'deps' for its lifetime; they are also

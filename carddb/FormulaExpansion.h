@@ -6,7 +6,9 @@
 // steps in the same order.
 //
 // The rewriting is bounded: a formula that reaches its own item again through other formulas,
-// or a value that names its own item, would otherwise expand for ever.
+// or a value that names its own item, would otherwise expand for ever. Lengths and work are
+// measured without the markers of a plan, so that a plan that meets a bound tells that the
+// expansion with values meets it too, at that step or before.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,15 +35,27 @@ public:
     virtual ExpandStatus Reference(std::string_view name, int item, std::string& value) = 0;
     // A part of the text is about to be dropped (an aggregate call with its arguments).
     virtual void Dropping(std::string_view) {}
+    // Bytes of the text that stand in for values and do not count towards its length.
+    virtual std::size_t MarkerBytes(const std::string&) { return 0; }
+};
+
+// How far an expansion has gone: its longest text and the bytes it looked through (both counted
+// without markers), and the number of times it measured them.
+struct ExpansionProgress {
+    std::size_t maxLength = 0;
+    std::uint64_t work = 0;
+    int operations = 0;
 };
 
 class CFormulaExpansion {
 public:
     // Bounds of one expansion.
-    static constexpr int kMaxRounds = 4096;                      // reference rounds
-    static constexpr int kMaxReplacements = 16384;               // aggregate calls replaced
-    static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;       // text length
-    static constexpr std::uint64_t kMaxWork = std::uint64_t{64} << 20;  // bytes looked through
+    static constexpr int kMaxRounds = 4096;                             // reference rounds
+    static constexpr int kMaxReplacements = 1024;                       // aggregate calls replaced
+    static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;      // text length
+    static constexpr std::uint64_t kMaxWork = std::uint64_t{16} << 20;  // bytes looked through
+    // The work charged for one measurement is this many times the text's length, at most.
+    static constexpr std::uint64_t kMaxWorkFactor = 12;
 
     explicit CFormulaExpansion(IExpansionSource& source) : m_source(source) {}
 
@@ -50,21 +64,17 @@ public:
     // Aggregates, then the references one by one, each followed by the aggregates again.
     ExpandStatus ExpandReferences(std::string& text);
 
-    // What the expansion did, for the plans' bound checks.
-    int Rounds() const { return m_rounds; }
-    int Replacements() const { return m_replacements; }
-    std::size_t MaxLength() const { return m_maxLength; }
-    // Which bound stopped the expansion: the counts of rounds and replacements (which do not
-    // depend on the values put in) or the length and work (which do).
-    bool StoppedByCount() const { return m_stoppedByCount; }
+    const ExpansionProgress& Progress() const { return m_progress; }
+    // Whether an expansion that went as far as 'progress' with markers can have met its bounds
+    // when 'valueBytes' more bytes of values stand in the markers' places.
+    static bool MayExceedBounds(const ExpansionProgress& progress, std::size_t valueBytes);
 
 private:
-    bool Grow(const std::string& text);
+    // Measures the text after a step; false when it is past the bounds.
+    bool Grow(const std::string& text, std::uint64_t factor);
 
     IExpansionSource& m_source;
     int m_rounds = 0;
     int m_replacements = 0;
-    std::size_t m_maxLength = 0;
-    std::uint64_t m_work = 0;
-    bool m_stoppedByCount = false;
+    ExpansionProgress m_progress;
 };

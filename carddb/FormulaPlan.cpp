@@ -30,18 +30,19 @@ std::size_t SlotAt(const std::string& text, std::size_t i) {
 class PlanSource : public IExpansionSource {
 public:
     PlanSource(CQueltData& data, std::vector<CFormulaPlan::Step>& steps) : m_data(data), m_steps(steps) {}
+    void Watch(const CFormulaExpansion* expansion) { m_expansion = expansion; }
 
     int ResolveName(std::string_view name) override { return m_data.CalcState().FindName(name); }
 
     ExpandStatus Aggregate(int kind, int item, std::string& value) override {
         value = Marker(m_steps.size());
-        m_steps.push_back({CFormulaPlan::Step::kAggregate, item, kind, false});
+        Add(CFormulaPlan::Step::kAggregate, item, kind, false);
         return ExpandStatus::kOk;
     }
 
     ExpandStatus Reference(std::string_view, int item, std::string& value) override {
         if (item < 0) {
-            m_steps.push_back({CFormulaPlan::Step::kNoItem, -1, 0, false});
+            Add(CFormulaPlan::Step::kNoItem, -1, 0, false);
             return ExpandStatus::kNoItem;
         }
         const CItemProperty& prop = std::as_const(m_data.m_header).GetItemProperty(item);
@@ -53,7 +54,7 @@ public:
             return ExpandStatus::kOk;
         }
         value = Marker(m_steps.size());
-        m_steps.push_back({CFormulaPlan::Step::kReference, item, 0, linked});
+        Add(CFormulaPlan::Step::kReference, item, 0, linked);
         return ExpandStatus::kOk;
     }
 
@@ -61,11 +62,22 @@ public:
         if (part.find('\0') != std::string_view::npos) valuesDropped = true;
     }
 
+    std::size_t MarkerBytes(const std::string& text) override {
+        std::size_t n = 0;
+        for (std::size_t i = text.find('\0'); i != std::string::npos; i = text.find('\0', i + 3)) n += 3;
+        return n;
+    }
+
+    void Add(CFormulaPlan::Step::Kind kind, int item, int aggregate, bool linked) {
+        m_steps.push_back({kind, item, aggregate, linked, m_expansion->Progress()});
+    }
+
     bool valuesDropped = false;
 
 private:
     CQueltData& m_data;
     std::vector<CFormulaPlan::Step>& m_steps;
+    const CFormulaExpansion* m_expansion = nullptr;
 };
 
 // Whether every marker starts a character (no lead byte before it takes its zero byte).
@@ -84,15 +96,12 @@ CFormulaPlan CFormulaPlan::Compile(CQueltData& data, const std::string& formula)
     CFormulaPlan plan;
     PlanSource source(data, plan.m_steps);
     CFormulaExpansion expansion(source);
+    source.Watch(&expansion);
     std::string text = formula;
     const ExpandStatus status = expansion.ExpandReferences(text);
     if (source.valuesDropped || plan.m_steps.size() > static_cast<std::size_t>(kMaxSlots)) return plan;
-    if (status == ExpandStatus::kBounded) {
-        // Bounds of length and work depend on the values: only the counted bounds are the same
-        // on every card.
-        if (!expansion.StoppedByCount()) return plan;
-        plan.m_steps.push_back({Step::kBounded, -1, 0, false});
-    }
+    // Measured without markers, a bound met here is met with any values, at this step or before.
+    if (status == ExpandStatus::kBounded) plan.m_steps.push_back({Step::kBounded, -1, 0, false, expansion.Progress()});
     // The markers in the text where the expansion stopped: none was ever dropped, so these are
     // the most that any earlier text held.
     if (!MarkersStandAlone(text)) return plan;
@@ -104,16 +113,9 @@ CFormulaPlan CFormulaPlan::Compile(CQueltData& data, const std::string& formula)
         }
     }
     if (status == ExpandStatus::kOk) plan.m_text = std::move(text);
-    plan.m_maxLength = expansion.MaxLength();
-    plan.m_operations = 1 + expansion.Rounds() + expansion.Replacements();
+    plan.m_end = expansion.Progress();
     plan.m_usable = true;
     return plan;
-}
-
-bool CFormulaPlan::MayExceedBounds(std::size_t valueBytes) const {
-    const std::size_t longest = m_maxLength + valueBytes;
-    if (longest > CFormulaExpansion::kMaxBytes) return true;
-    return static_cast<std::uint64_t>(longest) * static_cast<std::uint64_t>(m_operations) > CFormulaExpansion::kMaxWork;
 }
 
 void CFormulaPlan::Fill(const std::vector<std::string>& values, std::string& out) const {

@@ -12,8 +12,8 @@
 //
 // This gives the same text as the expansion on the card as long as no value can change the
 // course of the expansion: a value that holds an ASCII letter, '%', '[', ']', '(' or ')', or ends
-// in a lead byte without its trail byte, or that would take the text past the expansion's bounds,
-// makes the caller expand that card the long way.
+// in a lead byte without its trail byte, or that could take the text past the expansion's bounds
+// where the markers did not, makes the caller expand that card the long way.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,22 +30,22 @@ public:
         int item;       // the item referenced or aggregated
         int aggregate;  // AggregateKind of an aggregate step
         bool linked;    // a reference to a linked item
+        ExpansionProgress progress;  // how far the expansion had gone when it took the step
     };
 
-    // Compiles the formula of the item. The plan is not usable when the formula's expansion
-    // itself depends on the values (see above); the caller then always expands the long way.
+    // Compiles a formula of the card data. The plan is not usable when the formula's course
+    // depends on the values in ways the markers cannot show (see above); the caller then always
+    // expands the long way.
     static CFormulaPlan Compile(CQueltData& data, const std::string& formula);
 
     bool IsUsable() const { return m_usable; }
+    // The steps; a kNoItem or kBounded step is the last one.
     const std::vector<Step>& Steps() const { return m_steps; }
-    // The expanded text with the slot markers (meaningful when the last step is no kNoItem or
-    // kBounded).
+    // The expanded text with the slot markers (when no step ends the expansion early).
     const std::string& Text() const { return m_text; }
-    // How often slot s stands in the text.
+    // How often slot s stands in the text where the expansion ended.
     int SlotCount(std::size_t s) const { return m_slotCounts[s]; }
-    // Whether the expansion with these values can have reached its length and work bounds:
-    // 'valueBytes' is the sum over the slots of their length times their count.
-    bool MayExceedBounds(std::size_t valueBytes) const;
+    const ExpansionProgress& EndProgress() const { return m_end; }
     // The text with the values of the slots in the markers' places.
     void Fill(const std::vector<std::string>& values, std::string& out) const;
 
@@ -56,6 +56,5 @@ private:
     std::vector<Step> m_steps;
     std::string m_text;
     std::vector<int> m_slotCounts;
-    std::size_t m_maxLength = 0;
-    int m_operations = 0;
+    ExpansionProgress m_end;
 };

@@ -128,6 +128,7 @@ CString CQueltCalc::Calculate(int card, int item, BOOL allCard, BOOL store) {
                 }
                 break;
         }
+        if (frame.Cyclic()) result = CircularText().ToStdString();
     }
     if (store) StoreValue(*m_data, target, item, result);
     return CString(result);
@@ -179,25 +180,32 @@ ExpandStatus CQueltCalc::RunPlan(const CFormulaPlan& plan, std::string& text, bo
     const std::vector<CFormulaPlan::Step>& steps = plan.Steps();
     std::vector<std::string> values(steps.size());
     std::size_t valueBytes = 0;
-    ExpandStatus status = ExpandStatus::kOk;
     longWay = true;
-    for (std::size_t s = 0; s < steps.size() && status == ExpandStatus::kOk; ++s) {
+    for (std::size_t s = 0; s < steps.size(); ++s) {
         const CFormulaPlan::Step& step = steps[s];
+        ExpandStatus status = ExpandStatus::kOk;
         switch (step.kind) {
             case CFormulaPlan::Step::kReference: status = ReferenceValue(step.item, values[s]); break;
             case CFormulaPlan::Step::kAggregate: status = AggregateValue(step.aggregate, step.item, values[s]); break;
             case CFormulaPlan::Step::kNoItem: status = ExpandStatus::kNoItem; break;
             case CFormulaPlan::Step::kBounded: status = ExpandStatus::kBounded; break;
         }
-        if (status == ExpandStatus::kOk) {
-            if (!IsInert(values[s])) return status;
-            valueBytes += values[s].size() * static_cast<std::size_t>(plan.SlotCount(s));
+        if (status != ExpandStatus::kOk) {
+            // The expansion with values ends here too, unless the values took it past a bound
+            // before (and a bound met by the markers is met with any values).
+            if (status != ExpandStatus::kBounded && CFormulaExpansion::MayExceedBounds(step.progress, valueBytes)) {
+                return status;
+            }
+            longWay = false;
+            return status;
         }
+        if (!IsInert(values[s])) return status;
+        valueBytes += values[s].size() * static_cast<std::size_t>(plan.SlotCount(s));
     }
-    if (plan.MayExceedBounds(valueBytes)) return status;
+    if (CFormulaExpansion::MayExceedBounds(plan.EndProgress(), valueBytes)) return ExpandStatus::kOk;
     longWay = false;
-    if (status == ExpandStatus::kOk) plan.Fill(values, text);
-    return status;
+    plan.Fill(values, text);
+    return ExpandStatus::kOk;
 }
 
 // ---- References -------------------------------------------------------------------------------
@@ -244,6 +252,7 @@ ExpandStatus CQueltCalc::AggregateValue(int kind, int item, std::string& value) 
         case kAggMinItem:
         case kAggVarp: {
             const CQueltCalcState::Statistics s = state.StatisticsAll(item);
+            if (s.cyclic) return ExpandStatus::kBounded;
             if (kind == kAggSum) value = Number15(s.sum);
             else if (s.count == 0) value = "0";
             else if (kind == kAggAverage) value = Number15(s.sum / s.count);

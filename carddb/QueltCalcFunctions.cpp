@@ -29,7 +29,7 @@ constexpr std::string_view kCalls[kFunctionCount] = {
 // Bounds of the function calls of one evaluation: nesting, calls and bytes looked through.
 constexpr int kMaxDepth = 100;
 constexpr int kMaxCalls = 100000;
-constexpr std::uint64_t kMaxWork = std::uint64_t{64} << 20;
+constexpr std::uint64_t kMaxWork = std::uint64_t{16} << 20;
 
 CString Str(std::string_view text) {
     std::string s;

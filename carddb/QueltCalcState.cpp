@@ -171,8 +171,14 @@ CQueltCalcState::Statistics CQueltCalcState::StatisticsAll(int item) {
     CachedStatistics entry;
     {
         CCalcSession::Recording recording(entry.deps);
+        CCalcSession::Frame frame(&m_data, nullptr, item, CCalcSession::kStatisticsFrame);
+        if (!frame.Entered()) {
+            entry.value.cyclic = true;
+            return entry.value;
+        }
         CCalcSession::NoteSettings(*this);
         entry.value = ComputeStatistics(item);
+        entry.value.cyclic = frame.Cyclic();
     }
     const Statistics value = entry.value;
     if (caching && !entry.deps.unstable) m_statistics[item] = std::move(entry);

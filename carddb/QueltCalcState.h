@@ -60,6 +60,7 @@ public:
     struct Statistics {
         int count = 0;
         double sum = 0, max = 0, min = 0, variance = 0;
+        bool cyclic = false;  // the item's values depend on these statistics
     };
     // ComputeStatisticsAll's results for the item, cached.
     Statistics StatisticsAll(int item);

@@ -88,7 +88,7 @@ CString CQueltData::GetLinkedValue(int index, int item, BOOL allCard, BOOL store
     const int pos = target.FindDisplayedCard(link.keyColumn, key.View());
     if (pos >= 0 && link.shownColumn >= 0) value = link.data->GetItemValue(pos, link.shownColumn, FALSE, TRUE);
     SetFound(found, 1);
-    return value;
+    return frame.Cyclic() ? CQueltCalc::CircularText() : value;
 }
 
 CString CQueltData::GetReferenceValue(int index, LPCTSTR name, BOOL allCard, int* found) {
