@@ -177,6 +177,10 @@ CQueltCalcState::Statistics CQueltCalcState::StatisticsAll(int item) {
             return entry.value;
         }
         CCalcSession::NoteSettings(*this);
+        // Computing stores the item's values: a stored value changed since (by hand) is
+        // stored again by the next computation, so the result depends on them too.
+        CCalcSession::NoteRead(*this, item);
+        ++m_statisticsComputations;
         entry.value = ComputeStatistics(item);
         entry.value.cyclic = frame.Cyclic();
     }

@@ -66,6 +66,9 @@ public:
     Statistics StatisticsAll(int item);
     // The SUMTIME text of the item, cached.
     std::string SumTime(int item);
+    // How many times statistics were computed rather than taken from the cache (tests and
+    // benchmarks show the caching with it).
+    long long StatisticsComputations() const { return m_statisticsComputations; }
 
     // ---- Linked items ------------------------------------------------------------------------
     struct LinkTarget {
@@ -130,6 +133,7 @@ private:
     std::vector<ItemPlan> m_plans;
 
     std::unordered_map<int, CachedStatistics> m_statistics;
+    long long m_statisticsComputations = 0;
     std::unordered_map<int, CachedText> m_sumTimes;
     std::unordered_map<int, LinkMemo> m_links;
     std::unordered_map<int, KeyIndex> m_indexes;
