@@ -70,24 +70,33 @@ const char* KindName(int kind) {
     }
 }
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Bytes in use from the heap, mapped blocks included.
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 void BM_Load(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const Generated& file = File(kind, kCards);
     state.SetLabel(KindName(kind));
+    // The memory a loaded file holds, and with an undo snapshot, measured on a first load (which
+    // also creates the card pool); the timed loads then measure reading, not the first touch of
+    // memory that a fresh process pays once.
     double memory = 0, memoryWithUndo = 0;
-    for (auto _ : state) {
+    {
         const std::size_t before = HeapInUse();
+        CQueltData data;
+        data.LoadFile(file.path.c_str(), 0, 0);
+        memory = static_cast<double>(HeapInUse() - before) / static_cast<double>(file.size);
+        CQueltData undo;
+        undo.CopyFrom(data);
+        memoryWithUndo = static_cast<double>(HeapInUse() - before) / static_cast<double>(file.size);
+    }
+    for (auto _ : state) {
         auto data = std::make_unique<CQueltData>();
         if (data->LoadFile(file.path.c_str(), 0, 0) != 1) state.SkipWithError("load failed");
         state.PauseTiming();
-        memory = static_cast<double>(HeapInUse() - before) / static_cast<double>(file.size);
-        {
-            CQueltData undo;
-            undo.CopyFrom(*data);
-            memoryWithUndo = static_cast<double>(HeapInUse() - before) / static_cast<double>(file.size);
-        }
         data.reset();
         state.ResumeTiming();
     }
@@ -168,6 +177,10 @@ const CString& ClipboardText(int cards) {
 
 void BM_LoadFromText(benchmark::State& state) {
     const CString& text = ClipboardText(static_cast<int>(state.range(0)));
+    {
+        CQueltData warm;
+        warm.LoadFromText(text, FALSE);
+    }
     for (auto _ : state) {
         CQueltData data;
         if (!data.LoadFromText(text, FALSE)) state.SkipWithError("no data");

@@ -17,7 +17,9 @@ public:
 
     int GetCount() const { return static_cast<int>(m_itemProps.size()); }
     CItemProperty& GetItemProp(int i) { return m_itemProps[static_cast<std::size_t>(i)]; }
-    const CItemProperty& GetItemProp(int i) const { return m_itemProps[static_cast<std::size_t>(i)]; }
+    const CItemProperty& GetItemProp(int i) const {
+        return m_itemProps[static_cast<std::size_t>(i)];
+    }
     void RemoveAll() { m_itemProps.clear(); }
     void Add(const CItemProperty& prop) { m_itemProps.push_back(prop); }
 

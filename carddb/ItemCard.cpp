@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "Escaping.h"
+#include "HtmlElement.h"
 #include "Mbcs.h"
 #include "TextMeasure.h"
 #include "TextWidth.h"
@@ -103,34 +105,11 @@ BOOL CItemCard::IsXmlNameValid(int i) const {
 }
 
 CString CItemCard::GetValueAsXml(int i, const CString& text) const {
-    std::string body;
-    body.reserve(static_cast<std::size_t>(text.GetLength()) + 16);
-    const std::string_view v = text.View();
-    for (std::size_t k = 0; k < v.size(); ++k) {
-        const char c = v[k];
-        switch (c) {
-            case '\r':
-                if (k + 1 < v.size() && v[k + 1] == '\n') {
-                    body += '\n';
-                    ++k;
-                } else {
-                    body += c;
-                }
-                break;
-            case '&': body += "&amp;"; break;
-            case '<': body += "&lt;"; break;
-            case '>': body += "&gt;"; break;
-            case '"': body += "&quot;"; break;
-            case '\'': body += "&apos;"; break;
-            default:
-                body += c;
-                // A trail byte is never one of the escaped characters, but keep the pair whole.
-                if (IsLeadByte932(static_cast<unsigned char>(c)) && k + 1 < v.size()) body += v[++k];
-                break;
-        }
-    }
-    const CString name(GetValue(i));
-    return "<" + name + ">" + CString(body) + "</" + name + ">";
+    CString content = text;
+    content.Replace("\r\n", "\n");
+    CHtmlElement element;
+    element.ConstructWithText(GetValue(i), EscapeXmlEntities(content));
+    return element.GetText(FALSE);
 }
 
 void CItemCard::LoadFormLayout(const CFormSet& layout) {

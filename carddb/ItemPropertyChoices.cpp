@@ -3,29 +3,19 @@
 
 #include "CardDbHost.h"
 #include "ItemProperty.h"
+#include "PathUtil.h"
 #include "QueltData.h"
 
 namespace {
 
 // A reference path taken from the folder of the settings file. '\' separates as '/' does (the
 // paths may come from files written on Windows); a path that begins with a separator or holds a
-// ':' is used as it is. Leading "../" steps climb from the folder; when they would climb past
-// its first folder the text is used as it is.
-CString ResolveReferencePath(const CString& settingsPath, CString rel) {
-    rel.Replace('\\', '/');
-    if (rel.Find(':') >= 0 || rel.Left(1) == "/") return rel;
-    const int slash = settingsPath.ReverseFind('/');
-    if (slash < 0) return rel;
-    CString folder = settingsPath.Left(slash);
-    if (rel.Left(2) == "./") return folder + "/" + rel.Mid(2);
-    if (rel.Find("../") < 0) return folder + "/" + rel;
-    while (rel.Left(3) == "../") {
-        const int cut = folder.ReverseFind('/');
-        if (cut < 0) return rel;
-        folder = folder.Left(cut);
-        rel = rel.Mid(3);
-    }
-    return folder + "/" + rel;
+// ':' is used as it is.
+CString ResolveReferencePath(const CString& settingsPath, const CString& rel) {
+    CString path = rel;
+    path.Replace('\\', '/');  // steps by character: a trail byte 0x5C stays
+    if (path.Find(':') >= 0 || path.Left(1) == "/") return path;
+    return MakeAbsolutePath(settingsPath, rel);
 }
 
 }  // namespace

@@ -118,50 +118,50 @@ void CItemProperty::Serialize(CArchive& ar) {
 
 Json::Value CItemProperty::ToJson() const {
     Json::Value obj(Json::objectValue);
-    obj["IsProperty"] = m_isProperty;
-    obj["Rect"] = JsonFromRect(m_rect);
-    obj["LabelRect"] = JsonFromRect(m_labelRect);
-    obj["Ime"] = m_ime;
-    obj["Type"] = m_type;
-    obj["Align"] = m_align;
-    obj["IsFont"] = m_isFont;
-    obj["TextColor"] = static_cast<UINT>(m_textColor);
-    obj["BackColor"] = static_cast<UINT>(m_backColor);
-    obj["IsItemFont"] = m_isItemFont;
+    obj[Json::StaticString("IsProperty")] = m_isProperty;
+    obj[Json::StaticString("Rect")] = JsonFromRect(m_rect);
+    obj[Json::StaticString("LabelRect")] = JsonFromRect(m_labelRect);
+    obj[Json::StaticString("Ime")] = m_ime;
+    obj[Json::StaticString("Type")] = m_type;
+    obj[Json::StaticString("Align")] = m_align;
+    obj[Json::StaticString("IsFont")] = m_isFont;
+    obj[Json::StaticString("TextColor")] = static_cast<UINT>(m_textColor);
+    obj[Json::StaticString("BackColor")] = static_cast<UINT>(m_backColor);
+    obj[Json::StaticString("IsItemFont")] = m_isItemFont;
     // "Font" holds the value font, or the label font when only that is set, as earlier files
     // have it; the label font also has a key of its own, so that both fonts survive.
     if (m_isFont) {
-        obj["Font"] = JsonFromFont(m_font);
+        obj[Json::StaticString("Font")] = JsonFromFont(m_font);
     } else if (m_isItemFont) {
-        obj["Font"] = JsonFromFont(m_itemFont);
+        obj[Json::StaticString("Font")] = JsonFromFont(m_itemFont);
     }
-    if (m_isItemFont) obj["ItemFont"] = JsonFromFont(m_itemFont);
-    obj["ItemTextColor"] = static_cast<UINT>(m_itemTextColor);
-    obj["ItemBackColor"] = static_cast<UINT>(m_itemBackColor);
-    obj["IsView"] = m_isView;
-    obj["CalcString"] = JsonText(m_calcString);
-    obj["IsListWidth"] = m_isListWidth;
-    obj["ListWidth"] = m_listWidth;
-    obj["MultiLine"] = m_multiLine;
-    obj["LabelViewMode"] = m_labelViewMode;
-    obj["Format"] = m_format;
-    obj["RefItem"] = JsonText(m_refItem);
-    obj["RefOptionItem"] = m_refOptionItem;
-    obj["DefaultStr"] = JsonText(m_defaultStr);
-    obj["IsCgiSelect"] = m_isCgiSelect;
-    obj["IsCgiListView"] = m_isCgiListView;
-    obj["IsCgiItemView"] = m_isCgiItemView;
-    obj["IsHtmlListView"] = m_isHtmlListView;
-    obj["IsHtmlCardView"] = m_isHtmlCardView;
-    obj["PreviewItem"] = m_previewItem;
-    obj["HtmlLinkName"] = JsonText(m_htmlLinkName);
-    obj["PreviewDir"] = JsonText(m_previewDir);
-    obj["Options"] = static_cast<UINT>(m_options);
-    obj["EnterMode"] = m_enterMode;
-    obj["CgiLinkItem"] = m_cgiLinkItem;
-    obj["CheckText"] = JsonText(m_checkText);
-    obj["ValueLines"] = m_valueLines;
-    obj["OptionArray"] = JsonFromStringArray(m_optionArray);
+    if (m_isItemFont) obj[Json::StaticString("ItemFont")] = JsonFromFont(m_itemFont);
+    obj[Json::StaticString("ItemTextColor")] = static_cast<UINT>(m_itemTextColor);
+    obj[Json::StaticString("ItemBackColor")] = static_cast<UINT>(m_itemBackColor);
+    obj[Json::StaticString("IsView")] = m_isView;
+    obj[Json::StaticString("CalcString")] = JsonText(m_calcString);
+    obj[Json::StaticString("IsListWidth")] = m_isListWidth;
+    obj[Json::StaticString("ListWidth")] = m_listWidth;
+    obj[Json::StaticString("MultiLine")] = m_multiLine;
+    obj[Json::StaticString("LabelViewMode")] = m_labelViewMode;
+    obj[Json::StaticString("Format")] = m_format;
+    obj[Json::StaticString("RefItem")] = JsonText(m_refItem);
+    obj[Json::StaticString("RefOptionItem")] = m_refOptionItem;
+    obj[Json::StaticString("DefaultStr")] = JsonText(m_defaultStr);
+    obj[Json::StaticString("IsCgiSelect")] = m_isCgiSelect;
+    obj[Json::StaticString("IsCgiListView")] = m_isCgiListView;
+    obj[Json::StaticString("IsCgiItemView")] = m_isCgiItemView;
+    obj[Json::StaticString("IsHtmlListView")] = m_isHtmlListView;
+    obj[Json::StaticString("IsHtmlCardView")] = m_isHtmlCardView;
+    obj[Json::StaticString("PreviewItem")] = m_previewItem;
+    obj[Json::StaticString("HtmlLinkName")] = JsonText(m_htmlLinkName);
+    obj[Json::StaticString("PreviewDir")] = JsonText(m_previewDir);
+    obj[Json::StaticString("Options")] = static_cast<UINT>(m_options);
+    obj[Json::StaticString("EnterMode")] = m_enterMode;
+    obj[Json::StaticString("CgiLinkItem")] = m_cgiLinkItem;
+    obj[Json::StaticString("CheckText")] = JsonText(m_checkText);
+    obj[Json::StaticString("ValueLines")] = m_valueLines;
+    obj[Json::StaticString("OptionArray")] = JsonFromStringArray(m_optionArray);
     return obj;
 }
 

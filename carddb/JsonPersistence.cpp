@@ -73,10 +73,10 @@ const Json::Value& JsonGetArray(const Json::Value& obj, const char* key) {
 
 Json::Value JsonFromRect(LONG left, LONG top, LONG right, LONG bottom) {
     Json::Value obj(Json::objectValue);
-    obj["left"] = left;
-    obj["top"] = top;
-    obj["right"] = right;
-    obj["bottom"] = bottom;
+    obj[Json::StaticString("left")] = left;
+    obj[Json::StaticString("top")] = top;
+    obj[Json::StaticString("right")] = right;
+    obj[Json::StaticString("bottom")] = bottom;
     return obj;
 }
 
@@ -89,12 +89,12 @@ void JsonToRect(const Json::Value& obj, RECT& r) {
 
 Json::Value JsonFromFont(const FontDescription& font) {
     Json::Value obj(Json::objectValue);
-    obj["FaceName"] = JsonText(font.faceName);
-    obj["Height"] = font.height;
-    obj["Weight"] = font.weight;
-    obj["Italic"] = font.italic;
-    obj["Underline"] = font.underline;
-    obj["CharSet"] = font.charSet;
+    obj[Json::StaticString("FaceName")] = JsonText(font.faceName);
+    obj[Json::StaticString("Height")] = font.height;
+    obj[Json::StaticString("Weight")] = font.weight;
+    obj[Json::StaticString("Italic")] = font.italic;
+    obj[Json::StaticString("Underline")] = font.underline;
+    obj[Json::StaticString("CharSet")] = font.charSet;
     return obj;
 }
 
@@ -139,7 +139,9 @@ std::string JsonToStyledString(const Json::Value& value) {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "   ";
     builder["emitUTF8"] = true;
-    return Json::writeString(builder, value) + "\n";
+    std::string text = Json::writeString(builder, value);
+    text += '\n';
+    return text;
 }
 
 bool JsonParse(const std::string& text, Json::Value& value) {

@@ -43,7 +43,9 @@ const Json::Value& JsonGetArray(const Json::Value& obj, const char* key);
 
 // ---- Objects and lists.
 Json::Value JsonFromRect(LONG left, LONG top, LONG right, LONG bottom);
-inline Json::Value JsonFromRect(const RECT& r) { return JsonFromRect(r.left, r.top, r.right, r.bottom); }
+inline Json::Value JsonFromRect(const RECT& r) {
+    return JsonFromRect(r.left, r.top, r.right, r.bottom);
+}
 void JsonToRect(const Json::Value& obj, RECT& r);
 Json::Value JsonFromFont(const FontDescription& font);
 // FaceName (cut to 31 bytes), Height, Weight, Italic, Underline and CharSet; a missing one is 0.

@@ -5,9 +5,9 @@
 #include "Archive.h"
 #include "Codec932.h"
 #include "File.h"
-#include "FileSystem.h"
 #include "Folders.h"
 #include "HostServices.h"
+#include "PathUtil.h"
 #include "ProfileStore.h"
 
 namespace {
@@ -33,16 +33,6 @@ WriteResult WriteLabels(const CString& path, std::vector<CPrintLabel>& labels) {
     return WriteResult::Written;
 }
 
-// Creates the folders on the way to a file; FALSE when one cannot be made.
-BOOL MakeFolders(const CString& filePath) {
-    for (int i = 1; i < filePath.GetLength(); ++i) {
-        if (filePath[i] != '/') continue;
-        const CString folder = filePath.Left(i);
-        if (!PathIsDirectory(folder) && !CreateDirectory(folder)) return FALSE;
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 CString CPrintLabelList::GetFilePath() {
@@ -51,11 +41,7 @@ CString CPrintLabelList::GetFilePath() {
     return GetProfileStore().GetProfileString("System", "PrintTackFile", folder + kFileName);
 }
 
-CString CPrintLabelList::GetUserFilePath() {
-    CString folder;
-    if (!GetSpecialFolderPath(CSIDL_APPDATA, folder)) return CString();
-    return folder + "/Hasko/QUELT/" + kFileName;
-}
+CString CPrintLabelList::GetUserFilePath() { return GetAppDataPath("Hasko", "QUELT", kFileName); }
 
 void CPrintLabelList::Load() {
     if (!m_labels.empty() && !m_retry) return;
@@ -91,11 +77,11 @@ BOOL CPrintLabelList::Save() {
 
     const CString userPath = GetUserFilePath();
     if (userPath.IsEmpty() || userPath == path) {
-        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    const WriteResult result =
-        MakeFolders(userPath) ? WriteLabels(userPath, m_labels) : WriteResult::OpenFailed;
+    const WriteResult result = WriteLabels(userPath, m_labels);
     if (result == WriteResult::OpenFailed) {
         AfxMessageBox(SJ("タックシール設定ファイル - ") + userPath +
                           SJ(" の書き込み用オープンに失敗しました"),
@@ -103,7 +89,8 @@ BOOL CPrintLabelList::Save() {
         return FALSE;
     }
     if (result == WriteResult::WriteFailed) {
-        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     GetProfileStore().WriteProfileString("System", "PrintTackFile", userPath);

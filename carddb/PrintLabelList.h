@@ -20,7 +20,8 @@ public:
 
     // System\PrintTackFile, by default "printtack.dat" in the program's folder.
     static CString GetFilePath();
-    // The per-user place: the application-data folder, Hasko/QUELT/printtack.dat.
+    // The per-user place: the application-data folder, Hasko/QUELT/printtack.dat (the folder is
+    // made when it is missing).
     static CString GetUserFilePath();
 
     int GetSize() const { return static_cast<int>(m_labels.size()); }

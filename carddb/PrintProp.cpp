@@ -20,7 +20,8 @@ CPrintProp::CPrintProp() {
     Font.italic = static_cast<BYTE>(profile.GetProfileInt("PFont", "Italic", 0));
     Font.underline = static_cast<BYTE>(profile.GetProfileInt("PFont", "Underline", 0));
     Font.charSet = 128;
-    Font.faceName = LimitFaceName(profile.GetProfileString("PFont", "FaceName", SJ("ＭＳ ゴシック")));
+    Font.faceName =
+        LimitFaceName(profile.GetProfileString("PFont", "FaceName", SJ("ＭＳ ゴシック")));
 }
 
 void CPrintProp::Serialize(CArchive& ar) {
@@ -154,8 +155,10 @@ void CPrintProp::OnItemsSwapped(int a, int b) {
     const UINT ua = static_cast<UINT>(a);
     const UINT ub = static_cast<UINT>(b);
     for (UINT& entry : PrintItem) {
-        if (entry == ua) entry = ub;
-        else if (entry == ub) entry = ua;
+        if (entry == ua)
+            entry = ub;
+        else if (entry == ub)
+            entry = ua;
     }
 }
 

@@ -55,7 +55,7 @@ public:
     CString Name;
     CString Header[3];  // left, centre, right
     CString Footer[3];
-    CUIntArray PrintItem;                       // the printed items, in print order
+    CUIntArray PrintItem;                        // the printed items, in print order
     OwningArray<CPrintItemProp> PrintItemProps;  // parallel to PrintItem
     int Keisen = 0;
     int Sotowaku = 5;

@@ -1,5 +1,6 @@
 #include "Quelt.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -10,6 +11,65 @@
 #include "HostServices.h"
 #include "TextFold.h"
 #include "TextMeasure.h"
+
+namespace {
+
+// A free list of card-sized slots carved from large slabs. The card data is used from one
+// thread. The sanitizer build uses the heap, so that it still sees every card's life.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+class CardPool {
+public:
+    void* Take() {
+        if (!m_free) Grow();
+        FreeSlot* slot = m_free;
+        m_free = slot->next;
+        return slot;
+    }
+    void Give(void* p) noexcept {
+        FreeSlot* slot = static_cast<FreeSlot*>(p);
+        slot->next = m_free;
+        m_free = slot;
+    }
+
+private:
+    static constexpr std::size_t kSlotsPerSlab = 8192;
+    void Grow() {
+        const std::size_t slot = (sizeof(Quelt) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        char* slab = static_cast<char*>(::operator new(slot * kSlotsPerSlab));
+        for (std::size_t i = kSlotsPerSlab; i-- > 0;) Give(slab + i * slot);
+    }
+    FreeSlot* m_free = nullptr;
+};
+
+CardPool& Pool() {
+    static CardPool* pool = new CardPool;  // slabs live as long as the program
+    return *pool;
+}
+
+}  // namespace
+
+void* Quelt::operator new(std::size_t size) {
+    if (!kPooled || size != sizeof(Quelt)) return ::operator new(size);
+    return Pool().Take();
+}
+
+void Quelt::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!kPooled || size != sizeof(Quelt)) {
+        ::operator delete(p);
+        return;
+    }
+    Pool().Give(p);
+}
 
 Quelt::Block* Quelt::AllocBlock(int count, std::size_t textBytes) {
     const std::size_t bytes = sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + textBytes;

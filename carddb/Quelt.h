@@ -31,6 +31,11 @@ public:
     Quelt& operator=(const Quelt& other);
     ~Quelt() override;
 
+    // Cards come from a pool: a file of a million cards costs a million small objects, and
+    // every undo snapshot as many again. Derived classes of another size use the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // ---- Values ----------------------------------------------------------------------------
     // Removes value i; an index outside the values does nothing.
     virtual void DeleteValue(int i);

@@ -160,9 +160,11 @@ void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
     change_stamps::NoteStructureChanged();
     Quelt* copy = new Quelt(card);
     if (displayIndex >= DisplayCardCount()) {
-        // Nothing shown there: the copy goes after every card.
-        AdoptCard(copy);
+        // Nothing shown there: the copy goes after the last card shown, or first when none is.
+        const int pos = m_display.empty() ? 0 : GetAllCardIndex(DisplayCardCount() - 1) + 1;
+        m_all.insert(m_all.begin() + pos, copy);
         m_display.push_back(copy);
+        m_posStale = true;
         if (!copy->IsSelected()) m_displayInFileOrder = false;
         return;
     }

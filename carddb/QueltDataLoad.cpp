@@ -6,7 +6,7 @@
 
 #include "Codec932.h"
 #include "FileCustom.h"
-#include "FileSystem.h"
+#include "FileUtil.h"
 #include "HostServices.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -50,27 +50,30 @@ int CQueltData::UpdateQuoteState(std::string_view line, BOOL tab) {
         m_quoteState = state;
         return state == 2;
     }
-    const std::size_t n = line.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = line[i];
-        if (c == '\n') break;
-        switch (state) {
-            case 0:
-                state = c == '"' ? 2 : c == sep ? 0 : 1;
-                break;
-            case 1:
-                if (c == sep) state = 0;
-                break;
-            default:
-                if (c == '"') {
-                    if (i + 1 < n && line[i + 1] == '"') {
-                        ++i;
-                    } else {
-                        state = 0;
-                        ++i;  // the byte after a closing quote is skipped
-                    }
-                }
-                break;
+    // Only the line's bytes before its line feed count.
+    const void* lf = std::memchr(line.data(), '\n', line.size());
+    const char* p = line.data();
+    const char* end = lf ? static_cast<const char*>(lf) : p + line.size();
+    while (p < end) {
+        if (state == 2) {
+            // Inside quotes only a quote matters.
+            const void* q = std::memchr(p, '"', static_cast<std::size_t>(end - p));
+            if (!q) break;
+            p = static_cast<const char*>(q) + 1;
+            if (p < end && *p == '"') {
+                ++p;
+            } else {
+                state = 0;
+                ++p;  // the byte after a closing quote is skipped
+            }
+        } else if (state == 1) {
+            const void* s = std::memchr(p, sep, static_cast<std::size_t>(end - p));
+            if (!s) break;
+            p = static_cast<const char*>(s) + 1;
+            state = 0;
+        } else {
+            state = *p == '"' ? 2 : *p == sep ? 0 : 1;
+            ++p;
         }
     }
     m_quoteState = state;
@@ -115,8 +118,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // Read-only checks; only a load that may ask shows notices and takes the lock.
     m_lock.SetPath(filePath);
     int notice = -1;
-    const DWORD attributes = GetFileAttributes(filePath);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    if (IsFileReadOnly(filePath)) {
         m_readOnly = 1;
         notice = kReadOnlyAttribute;
     } else if (m_lock.IsLockedByOther()) {

@@ -46,7 +46,8 @@ bool IsJsonCardFile(const CString& path) {
     if (!PathFileExists(path)) return false;
     std::string bytes;
     Json::Value root;
-    return ReadWhole(path, bytes) && !bytes.empty() && JsonParse(bytes, root) && IsJsonCardFileRoot(root);
+    return ReadWhole(path, bytes) && !bytes.empty() && JsonParse(bytes, root) &&
+           IsJsonCardFileRoot(root);
 }
 
 SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property) {
@@ -188,7 +189,8 @@ void CQueltData::SavePropertyFile(LPCTSTR path) {
         file.Close();
         m_property.SetItemPropsFilePath(name);
     } catch (const CException& e) {
-        AfxMessageBox(SJ("プロパティファイルの保存に失敗しました。再度保存してください。 - ") + FailureText(e),
+        AfxMessageBox(SJ("プロパティファイルの保存に失敗しました。再度保存してください。 - ") +
+                          FailureText(e),
                       MB_OK | MB_ICONEXCLAMATION);
     }
 }

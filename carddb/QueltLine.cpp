@@ -124,12 +124,25 @@ void ReplacePairInPlace(char* p, std::size_t& len, char a, char b, char x, char 
     }
 }
 
+void DecodeFound(char* p, std::size_t& len);
+
 // The marker decoding of a parsed value, in place: 01 02 CR LF; 03 03 one quote; 03 04 quote
 // and comma; 04 03 comma and quote; a remaining 04 a comma. A lone 03 stays.
 void DecodeMarkers(char* p, std::size_t& len) {
     bool any = false;
     for (std::size_t i = 0; i < len && !any; ++i) any = p[i] >= 1 && p[i] <= 4;
     if (!any) return;
+    DecodeFound(p, len);
+}
+
+// Whether a text holds any of the marker bytes 0x01-0x04.
+bool HasMarkers(const char* p, std::size_t len) {
+    unsigned found = 0;
+    for (std::size_t i = 0; i < len; ++i) found |= static_cast<unsigned char>(p[i] - 1) < 4u;
+    return found != 0;
+}
+
+void DecodeFound(char* p, std::size_t& len) {
     ReplacePairInPlace(p, len, 1, 2, '\r', '\n');
     std::size_t w = 0;
     for (std::size_t i = 0; i < len; ++i) {
@@ -148,6 +161,21 @@ void DecodeMarkers(char* p, std::size_t& len) {
     }
 }
 
+// A set of bytes that need handling when a value is written; the others are copied in runs.
+class SpecialBytes {
+public:
+    explicit SpecialBytes(const char* bytes) {
+        for (const char* p = bytes; *p; ++p) m_set[static_cast<unsigned char>(*p)] = true;
+    }
+    std::size_t Next(std::string_view v, std::size_t from) const {
+        while (from < v.size() && !m_set[static_cast<unsigned char>(v[from])]) ++from;
+        return from;
+    }
+
+private:
+    bool m_set[256] = {};
+};
+
 thread_local std::string t_work;
 thread_local std::vector<Span> t_spans;
 thread_local std::vector<std::string_view> t_values;
@@ -158,33 +186,29 @@ thread_local std::vector<BYTE> t_flags;
 // commas as 04.
 void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSpace,
                    bool keepComma = false) {
+    static const SpecialBytes special("\r\n\",\x1A");
     const std::size_t n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = v[i];
-        switch (c) {
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t j = special.Next(v, i);
+        out.append(v.data() + i, j - i);
+        if (j == n) break;
+        i = j + 1;
+        switch (v[j]) {
             case '\r':
-                if (i + 1 < n && v[i + 1] == '\n') ++i;
+                if (i < n && v[i] == '\n') ++i;
                 [[fallthrough]];
             case '\n':
-                out += '\x01';
-                out += '\x02';
+                out += "\x01\x02";
                 break;
             case '"':
-                if (quoted) {
-                    out += "\"\"";
-                } else {
-                    out += '\x03';
-                    out += '\x03';
-                }
+                out += quoted ? "\"\"" : "\x03\x03";
                 break;
             case ',':
                 out += quoted || keepComma ? ',' : '\x04';
                 break;
-            case '\x1A':
-                out += subSpace ? ' ' : c;
-                break;
-            default:
-                out += c;
+            default:  // 0x1A
+                out += subSpace ? ' ' : '\x1A';
                 break;
         }
     }
@@ -193,22 +217,24 @@ void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSp
 // Appends a value for the inside of quotes in the multi-line form: line breaks as line feeds,
 // double quotes doubled.
 void AppendMultiLine(std::string& out, std::string_view v) {
+    static const SpecialBytes special("\r\"\x1A");
     const std::size_t n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = v[i];
-        switch (c) {
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t j = special.Next(v, i);
+        out.append(v.data() + i, j - i);
+        if (j == n) break;
+        i = j + 1;
+        switch (v[j]) {
             case '\r':
-                if (i + 1 < n && v[i + 1] == '\n') ++i;
+                if (i < n && v[i] == '\n') ++i;
                 out += '\n';
                 break;
             case '"':
                 out += "\"\"";
                 break;
-            case '\x1A':
+            default:  // 0x1A
                 out += ' ';
-                break;
-            default:
-                out += c;
                 break;
         }
     }
@@ -286,9 +312,10 @@ BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
     std::vector<BYTE>& flags = t_flags;
     values.resize(spans.size());
     flags.resize(spans.size());
+    const bool markers = HasMarkers(buf.data(), n);
     for (int i = 0; i < count; ++i) {
         Span& s = spans[i];
-        DecodeMarkers(buf.data() + s.start, s.len);
+        if (markers) DecodeMarkers(buf.data() + s.start, s.len);
         values[i] = std::string_view(buf.data() + s.start, s.len);
         flags[i] = s.quoted;
     }

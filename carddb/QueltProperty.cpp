@@ -15,7 +15,6 @@ CQueltProperty::CQueltProperty() {
     m_cgiHtmlFile = "search.html";
     m_cgiHtmlTitle = SJ("検索");
     m_perlPath = "/usr/local/bin/perl";
-    m_cgiHtmlBody = "<BODY>";
     m_htmlCTitle = SJ("詳細");
     m_printProps.Add(std::make_unique<CPrintProp>());
 }

@@ -14,6 +14,7 @@
 
 #include "CString.h"
 #include "FormSet.h"
+#include "HtmlBodyAttributes.h"
 #include "ItemProperty.h"
 #include "Object.h"
 #include "OwningArray.h"
@@ -26,7 +27,12 @@ class CQueltProperty : public CObject {
     DECLARE_SERIAL(CQueltProperty)
 public:
     // Bits of CgiStyle.
-    enum : DWORD { kCgiNoAll = 1, kCgiKeywordSearch = 2, kCgiNoFormStyle = 4, kCgiNoResultStyle = 8 };
+    enum : DWORD {
+        kCgiNoAll = 1,
+        kCgiKeywordSearch = 2,
+        kCgiNoFormStyle = 4,
+        kCgiNoResultStyle = 8
+    };
 
     // Defaults; IsFirstLineItem follows System\Item (0 by default: the first line holds names);
     // one default print setting.
@@ -110,8 +116,7 @@ public:
     CString m_perlPath;
     CString m_cgiHtmlReturnUrl;
     int m_cgiJcode = 1;
-    // The BODY tag of the search program's pages, as its attributes record writes it.
-    CString m_cgiHtmlBody;
+    CHtmlBodyAttributes m_cgiHtmlBody;  // stored as its BODY tag
     COLORREF m_cgiItemColor = RGB(128, 255, 128);
     COLORREF m_cgiBackColor = RGB(255, 255, 255);
     CString m_cgiReturn;
@@ -167,7 +172,9 @@ public:
     int m_form = 0;
 
 private:
-    void SetStyle(DWORD bit, int flag) { m_cgiStyle = flag ? (m_cgiStyle | bit) : (m_cgiStyle & ~bit); }
+    void SetStyle(DWORD bit, int flag) {
+        m_cgiStyle = flag ? (m_cgiStyle | bit) : (m_cgiStyle & ~bit);
+    }
     int IsStyle(DWORD bit) const { return (m_cgiStyle & bit) != 0 ? 1 : 0; }
     // Copies what assignment copies.
     void CopyFileSettings(const CQueltProperty& other);

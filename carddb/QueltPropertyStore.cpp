@@ -19,7 +19,8 @@ void LoadColor(CArchive& ar, COLORREF& c) { c = static_cast<COLORREF>(ReadLong(a
 // Reads one of the saved lists under its own guard: on failure the message, an empty list, and
 // the failure goes on to the caller.
 template <class T>
-void LoadGuarded(CArchive& ar, OwningArray<T>& list, const CRuntimeClass* cls, const char* message) {
+void LoadGuarded(CArchive& ar, OwningArray<T>& list, const CRuntimeClass* cls,
+                 const char* message) {
     try {
         list.SerializeObjects(ar, cls);
     } catch (const CArchiveException&) {
@@ -34,7 +35,8 @@ void LoadGuarded(CArchive& ar, OwningArray<T>& list, const CRuntimeClass* cls, c
 void CQueltProperty::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << kVersion << static_cast<WORD>(m_property);
-        ar << m_title << m_author << m_jsonFileName << static_cast<DWORD>(m_backColor) << m_backImage;
+        ar << m_title << m_author << m_jsonFileName << static_cast<DWORD>(m_backColor)
+           << m_backImage;
         Store(ar, m_fixed);
         Store(ar, m_itemList);
         Store(ar, m_isFirstLineItem);
@@ -44,7 +46,7 @@ void CQueltProperty::Serialize(CArchive& ar) {
         ar << m_cgiFile << m_cgiCsvFilePath << m_cgiPath << m_cgiHtmlFile << m_cgiHtmlTitle
            << m_perlPath << m_cgiHtmlReturnUrl;
         Store(ar, m_cgiJcode);
-        ar << m_cgiHtmlBody;
+        ar << m_cgiHtmlBody.BuildBodyTag(FALSE);
         ar << static_cast<DWORD>(m_cgiItemColor) << static_cast<DWORD>(m_cgiBackColor);
         ar << m_cgiReturn << m_cgiHtmlTemplate;
         Store(ar, m_isCgiCardView);
@@ -97,7 +99,9 @@ void CQueltProperty::Serialize(CArchive& ar) {
         ar >> m_cgiFile >> m_cgiCsvFilePath >> m_cgiPath >> m_cgiHtmlFile >> m_cgiHtmlTitle >>
             m_perlPath >> m_cgiHtmlReturnUrl;
         Load(ar, m_cgiJcode);
-        ar >> m_cgiHtmlBody;
+        CString body;
+        ar >> body;
+        m_cgiHtmlBody.ParseBodyTag(body);
     }
     if (v > 460) {
         LoadColor(ar, m_cgiItemColor);
@@ -203,7 +207,7 @@ Json::Value CQueltProperty::ToJson() const {
     o["PerlPath"] = JsonText(m_perlPath);
     o["CgiHtmlReturnUrl"] = JsonText(m_cgiHtmlReturnUrl);
     o["CgiJcode"] = m_cgiJcode;
-    o["CgiHtmlBody"] = JsonText(m_cgiHtmlBody);
+    o["CgiHtmlBody"] = JsonText(m_cgiHtmlBody.BuildBodyTag(FALSE));
     o["CgiItemColor"] = static_cast<UINT>(m_cgiItemColor);
     o["CgiBackColor"] = static_cast<UINT>(m_cgiBackColor);
     o["CgiReturn"] = JsonText(m_cgiReturn);
@@ -274,7 +278,7 @@ void CQueltProperty::FromJson(const Json::Value& o) {
     m_perlPath = JsonGetText(o, "PerlPath");
     m_cgiHtmlReturnUrl = JsonGetText(o, "CgiHtmlReturnUrl");
     m_cgiJcode = JsonGetInt(o, "CgiJcode");
-    m_cgiHtmlBody = JsonGetText(o, "CgiHtmlBody");
+    m_cgiHtmlBody.ParseBodyTag(JsonGetText(o, "CgiHtmlBody"));
     m_cgiItemColor = JsonGetUInt(o, "CgiItemColor");
     m_cgiBackColor = JsonGetUInt(o, "CgiBackColor");
     m_cgiReturn = JsonGetText(o, "CgiReturn");

@@ -25,7 +25,8 @@ void CQueltSelect::Serialize(CArchive& ar) {
         ar << kVersion << static_cast<LONG>(Type) << SelectString;
         ar << static_cast<LONG>(ISearch) << static_cast<LONG>(ZSearch) << static_cast<LONG>(HSearch)
            << static_cast<LONG>(YSearch) << static_cast<LONG>(SearchMode)
-           << static_cast<LONG>(SelectMode) << static_cast<LONG>(Mark) << static_cast<LONG>(Options);
+           << static_cast<LONG>(SelectMode) << static_cast<LONG>(Mark)
+           << static_cast<LONG>(Options);
         WriteReserveBlock(ar);
         ar << static_cast<LONG>(Items.GetSize());
         for (UINT item : Items) ar << static_cast<LONG>(item);
@@ -121,7 +122,9 @@ void CQueltSelect::OnItemsSwapped(int a, int b) {
     const UINT ua = static_cast<UINT>(a);
     const UINT ub = static_cast<UINT>(b);
     for (UINT& entry : Items.Vector()) {
-        if (entry == ua) entry = ub;
-        else if (entry == ub) entry = ua;
+        if (entry == ua)
+            entry = ub;
+        else if (entry == ub)
+            entry = ua;
     }
 }

@@ -47,6 +47,8 @@ void CQueltSort::OnItemInserted(int item) {
 }
 
 void CQueltSort::OnItemsSwapped(int a, int b) {
-    if (SortItem == a) SortItem = b;
-    else if (SortItem == b) SortItem = a;
+    if (SortItem == a)
+        SortItem = b;
+    else if (SortItem == b)
+        SortItem = a;
 }

@@ -25,5 +25,6 @@ public:
 
     int Options = 0;
     int SortItem = 0;
-    int SortMode = 0;  // 0 text ascending, 1 numbers ascending, 2 text descending, 3 numbers descending
+    int SortMode =
+        0;  // 0 text ascending, 1 numbers ascending, 2 text descending, 3 numbers descending
 };

@@ -19,9 +19,7 @@ int ReadIntCount(CArchive& ar, unsigned bytesPerElement) {
     return n;
 }
 
-void WriteRect(CArchive& ar, const RECT& r) {
-    ar << r.left << r.top << r.right << r.bottom;
-}
+void WriteRect(CArchive& ar, const RECT& r) { ar << r.left << r.top << r.right << r.bottom; }
 
 void ReadRect(CArchive& ar, RECT& r) { ar >> r.left >> r.top >> r.right >> r.bottom; }
 

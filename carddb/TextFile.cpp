@@ -1,8 +1,12 @@
 #include "TextFile.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <stdio_ext.h>
+#include <vector>
 #include <cstring>
 
+#include "Codec932.h"
 #include "JisEucCodec.h"
 #include "Paths.h"
 #include "TextEncoding.h"
@@ -21,6 +25,63 @@ void CrLfToLf(std::string& s, std::size_t from) {
         s[w++] = s[r];
     }
     s.resize(w);
+}
+
+// Whether the rest of a stream is well-formed UTF-8 (sequences of one to four bytes, overlong
+// forms accepted, as the encoding detection judges), read in blocks; multiByte tells whether it
+// holds any sequence of more than one byte.
+bool ScanUtf8Blocks(std::FILE* fp, bool& multiByte) {
+    static thread_local std::vector<unsigned char> block(kBlock);
+    multiByte = false;
+    int need = 0;
+    for (;;) {
+        const std::size_t n = std::fread(block.data(), 1, block.size(), fp);
+        if (n == 0) break;
+        const unsigned char* p = block.data();
+        const unsigned char* end = p + n;
+        while (p < end) {
+            if (!need) {
+                // Skip ASCII eight bytes at a time.
+                while (end - p >= 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, p, 8);
+                    if (word & 0x8080808080808080ull) break;
+                    p += 8;
+                }
+                if (p == end) break;
+            }
+            const unsigned char c = *p++;
+            if (need) {
+                if ((c & 0xC0) != 0x80) return false;
+                --need;
+            } else if (c >= 0x80) {
+                if (c >= 0xC0 && c <= 0xDF) need = 1;
+                else if (c >= 0xE0 && c <= 0xEF) need = 2;
+                else if (c >= 0xF0 && c <= 0xF4) need = 3;
+                else return false;
+                multiByte = true;
+            }
+        }
+    }
+    return need == 0;
+}
+
+// The encoding of a card file just opened: a UTF-8 byte-order mark gives UTF-8; otherwise the
+// Japanese detection decides, and Shift_JIS becomes UTF-8 when the file is well-formed UTF-8,
+// EUC-JP or undecided when it is well-formed UTF-8 holding a multi-byte sequence.
+int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
+    unsigned char head[3] = {0, 0, 0};
+    const std::size_t got = std::fread(head, 1, 3, fp);
+    utf16Mark = got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    if (utf16Mark) return ENCODING_UNDECIDED;
+    if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return ENCODING_UTF8;
+    std::fseek(fp, 0, SEEK_SET);
+    int code = DetectJapaneseEncodingFile(fp);
+    if (code == ENCODING_JIS) return code;
+    std::fseek(fp, 0, SEEK_SET);
+    bool multiByte = false;
+    if (ScanUtf8Blocks(fp, multiByte) && (code == ENCODING_SJIS || multiByte)) code = ENCODING_UTF8;
+    return code;
 }
 
 }  // namespace
@@ -46,12 +107,10 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
         std::string fs;
         if (ToFsPath(CString(lpszFileName), fs)) {
             if (std::FILE* fp = std::fopen(fs.c_str(), "rb")) {
-                unsigned char head[2] = {0, 0};
-                const std::size_t n = std::fread(head, 1, 2, fp);
-                m_utf16Mark = n == 2 && ((head[0] == 0xFF && head[1] == 0xFE) ||
-                                         (head[0] == 0xFE && head[1] == 0xFF));
-                std::fseek(fp, 0, SEEK_SET);
-                if (!m_utf16Mark) m_code = DetectCardFileEncoding(fp);
+                static thread_local std::vector<char> buffer(kBlock);
+                std::setvbuf(fp, buffer.data(), _IOFBF, buffer.size());
+                __fsetlocking(fp, FSETLOCKING_BYCALLER);
+                m_code = DetectEncoding(fp, m_utf16Mark);
                 std::fclose(fp);
             }
         }
@@ -71,7 +130,8 @@ void CTextFile::Convert(std::string_view raw, std::string& out) {
             EucJpToSjisBuf(raw, out, &lost);
             break;
         case ENCODING_UTF8:
-            out.assign(Utf8ToAnsiStr(raw, &lost).View());
+            // The byte-order mark was dropped at the start of the file.
+            out = cp932::FromUtf8(raw, &lost);
             break;
         default:
             out.assign(raw);
@@ -111,11 +171,16 @@ bool CTextFile::FillLines() {
         take = lastLf + 1;
     }
     if (take == 0) return false;
-    // CR LF becomes LF; a CR that ends the block and whose LF is still to come stays pending.
-    std::string chunk = m_raw.substr(0, take);
-    m_raw.erase(0, take);
-    CrLfToLf(chunk, 0);
-    Convert(chunk, m_lines);
+    // The lines of the block, CR LF as LF, converted; the rest of the block waits for its line end.
+    std::string rest(m_raw, take);
+    m_raw.resize(take);
+    CrLfToLf(m_raw, 0);
+    if (m_code == ENCODING_JIS || m_code == ENCODING_EUCJP || m_code == ENCODING_UTF8) {
+        Convert(m_raw, m_lines);
+    } else {
+        m_lines.swap(m_raw);
+    }
+    m_raw.swap(rest);
     return !m_lines.empty();
 }
 
@@ -168,12 +233,10 @@ void CTextFile::WriteText(std::string_view text) {
             SjisToEucJpBuf(text, m_scratch, &lost);
             src = m_scratch;
             break;
-        case ENCODING_UTF8: {
-            const CString u = AnsiToUtf8Str(text, &lost);
-            m_scratch.assign(u.View());
+        case ENCODING_UTF8:
+            m_scratch = cp932::ToUtf8(text, &lost);
             src = m_scratch;
             break;
-        }
         default:
             break;
     }

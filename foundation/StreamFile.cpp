@@ -28,24 +28,36 @@ bool FlagsForMode(const char* mode, UINT& flags, bool& append, bool& readable) {
     bool plus = false, binary = false, text = false;
     for (const char* p = mode + 1; *p; ++p) {
         switch (*p) {
-            case '+': plus = true; break;
-            case 'b': binary = true; break;
-            case 't': text = true; break;
-            default: return false;
+            case '+':
+                plus = true;
+                break;
+            case 'b':
+                binary = true;
+                break;
+            case 't':
+                text = true;
+                break;
+            default:
+                return false;
         }
     }
     if (binary && text) return false;
     append = false;
     readable = mode[0] == 'r' || plus;
     switch (mode[0]) {
-        case 'r': flags = plus ? CFile::modeReadWrite : CFile::modeRead; break;
-        case 'w': flags = (plus ? CFile::modeReadWrite : CFile::modeWrite) | CFile::modeCreate; break;
+        case 'r':
+            flags = plus ? CFile::modeReadWrite : CFile::modeRead;
+            break;
+        case 'w':
+            flags = (plus ? CFile::modeReadWrite : CFile::modeWrite) | CFile::modeCreate;
+            break;
         case 'a':
             flags = (plus ? CFile::modeReadWrite : CFile::modeWrite) | CFile::modeCreate |
                     CFile::modeNoTruncate | CFile::modeInPlace;
             append = true;
             break;
-        default: return false;
+        default:
+            return false;
     }
     flags |= binary ? CFile::typeBinary : CFile::typeText;
     return true;
@@ -172,7 +184,8 @@ std::size_t CStreamFile::Read(void* buffer, std::size_t count) {
     try {
         while (done < count) {
             const std::size_t chunk = std::min<std::size_t>(count - done, 1u << 30);
-            const UINT n = m_file->Read(static_cast<char*>(buffer) + done, static_cast<UINT>(chunk));
+            const UINT n =
+                m_file->Read(static_cast<char*>(buffer) + done, static_cast<UINT>(chunk));
             done += n;
             if (n < chunk) break;
         }

@@ -12,6 +12,7 @@
 #include "LockFile.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -371,6 +372,33 @@ TEST_F(CardFileTest, OneVeryLongLine) {
     ASSERT_EQ(data.LoadFile(Path("long.csv").c_str(), 0, 0), 1);
     ASSERT_EQ(data.GetAllCardCount(), 1);
     EXPECT_EQ(data.GetAllCard(0)->GetValueLength(1), static_cast<int>(line.size()) - 1001);
+}
+
+}  // namespace
+
+namespace {
+
+// The reader's block-wise detection decides as the foundation's detection of card files does.
+TEST_F(CardFileTest, DetectionAgreesWithTheFoundation) {
+    for (const char* name : {"enc_sjis.csv", "enc_jis.csv", "enc_eucjp.csv", "enc_utf8.csv", "enc_ascii.csv",
+                             "emoji_utf8.csv", "hostile_binary.bin", "hostile_lead_byte.csv", "multiline.csv"}) {
+        const std::string path = Path(name);
+        Put(path, Fixture(name));
+        std::FILE* fp = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(fp, nullptr);
+        const int expected = DetectCardFileEncoding(fp);
+        std::fclose(fp);
+        CTextFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+        EXPECT_EQ(file.GetEncoding(), expected) << name;
+    }
+    Put(Path("bom.csv"), "\xEF\xBB\xBF" "a,b\r\n");
+    CTextFile bom;
+    ASSERT_TRUE(bom.Open(Path("bom.csv").c_str(), CFile::modeRead));
+    EXPECT_EQ(bom.GetEncoding(), ENCODING_UTF8);
+    std::string_view line;
+    ASSERT_TRUE(bom.NextLine(line));
+    EXPECT_EQ(line, "a,b\n");
 }
 
 }  // namespace

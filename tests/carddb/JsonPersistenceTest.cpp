@@ -24,11 +24,16 @@ TEST_F(JsonPersistence, GettersCheckTypesAndNeverThrow) {
         UINT asUInt;
     };
     const Case cases[] = {
-        {"i", -5, 0xFFFFFFFBu},       {"u", -1, 0xFFFFFFFFu},  // either sign
-        {"neg", -1, 0xFFFFFFFFu},     {"big", 0, 0},           // beyond 32 bits
-        {"r", 7, 7},                  {"s", 0, 0},             // a number as a string
-        {"b", 0, 0},                  {"n", 0, 0},
-        {"a", 0, 0},                  {"o", 0, 0},
+        {"i", -5, 0xFFFFFFFBu},
+        {"u", -1, 0xFFFFFFFFu},  // either sign
+        {"neg", -1, 0xFFFFFFFFu},
+        {"big", 0, 0},  // beyond 32 bits
+        {"r", 7, 7},
+        {"s", 0, 0},  // a number as a string
+        {"b", 0, 0},
+        {"n", 0, 0},
+        {"a", 0, 0},
+        {"o", 0, 0},
         {"missing", 0, 0},
     };
     for (const Case& c : cases) {
@@ -130,7 +135,8 @@ TEST_F(JsonPersistence, FailuresOfReading) {
     // Nesting far beyond any settings document is refused, not followed.
     host.Answer(IDOK);
     std::string deep(100000, '[');
-    Load(Bytes(deep.begin(), deep.end()), [&](CArchive& ar) { EXPECT_FALSE(JsonSerialize(value, ar)); });
+    Load(Bytes(deep.begin(), deep.end()),
+         [&](CArchive& ar) { EXPECT_FALSE(JsonSerialize(value, ar)); });
     // Whole files: an empty one gives 0, a missing one throws.
     Put(dir + "/empty.qcj", std::string());
     EXPECT_FALSE(JsonLoadFile(value, PathOf("empty.qcj")));

@@ -117,8 +117,10 @@ TEST_F(PrintLabelList, NoFileGivesTheDefaultSheetAndASecondLoadReadsNothing) {
 }
 
 TEST_F(PrintLabelList, ADamagedFileKeepsTheSheetsReadWholeAndSaysSo) {
-    const Bytes whole = Concat({{3, 0, 0, 0}, RecordBytes("A", 3, {0x01}),
-                                RecordBytes("B", 2, {0x01}), RecordBytes("C", 1, {0x01})});
+    const Bytes whole = Concat({{3, 0, 0, 0},
+                                RecordBytes("A", 3, {0x01}),
+                                RecordBytes("B", 2, {0x01}),
+                                RecordBytes("C", 1, {0x01})});
     Put(path, Bytes(whole.begin(), whole.end() - 10));
     host.Answer(IDOK);
     CPrintLabelList list;
@@ -175,17 +177,20 @@ TEST_F(PrintLabelList, WhenNoPlaceCanBeWrittenTheUserIsToldAndTheOldFileStays) {
     EXPECT_FALSE(list.Save());
     platform_testing::FailWritesAfter(-1, 0);
     EXPECT_EQ(Slurp(path), before);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"タックシール設定ファイルの書き込みに失敗しました"});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"タックシール設定ファイルの書き込みに失敗しました"});
 
     // The user folder cannot be made either (a file stands in its place).
-    GetProfileStore().WriteProfileString("System", "PrintTackFile", CString(dir + "/no/printtack.dat"));
+    GetProfileStore().WriteProfileString("System", "PrintTackFile",
+                                         CString(dir + "/no/printtack.dat"));
     ::setenv("XDG_DATA_HOME", (dir + "/datafile").c_str(), 1);
     Put(dir + "/datafile", std::string("a file"));
     host.Answer(IDOK);
     EXPECT_FALSE(list.Save());
     ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages()[1], "タックシール設定ファイル - " + dir +
-                                 "/datafile/Hasko/QUELT/printtack.dat の書き込み用オープンに失敗しました");
+    EXPECT_EQ(Messages()[1],
+              "タックシール設定ファイル - " + dir +
+                  "/datafile/Hasko/QUELT/printtack.dat の書き込み用オープンに失敗しました");
     EXPECT_EQ(GetProfileStore().GetProfileString("System", "PrintTackFile"),
               CString(dir + "/no/printtack.dat"));
 }

@@ -76,7 +76,8 @@ TEST_F(PrintRecords, DefaultsComeFromTheProfile) {
     profile.WriteProfileInt("Print", "Form", 2);
     profile.WriteProfileInt("PFont", "Size", 48);
     profile.WriteProfileInt("PFont", "Italic", 1);
-    profile.WriteProfileString("PFont", "FaceName", S("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ"));  // 32 bytes
+    profile.WriteProfileString("PFont", "FaceName",
+                               S("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ"));  // 32 bytes
     CPrintProp set;
     EXPECT_EQ(set.Keisen, 1);
     EXPECT_EQ(set.Sotowaku, 9);
@@ -164,7 +165,8 @@ TEST_F(PrintRecords, DamagedListsKeepPrintedItemsAndRecordsInStep) {
 
 TEST_F(PrintRecords, Renumbering) {
     CPrintProp p;
-    for (UINT n : {0u, 2u, 3u, 5u}) p.AddItem(n, Record(std::to_string(n).c_str(), 1, 0, 0, 0, 1, 0, 0, 0));
+    for (UINT n : {0u, 2u, 3u, 5u})
+        p.AddItem(n, Record(std::to_string(n).c_str(), 1, 0, 0, 0, 1, 0, 0, 0));
     p.OnItemDeleted(2);
     EXPECT_EQ(Items(p), (std::vector<UINT>{0, 2, 4}));
     EXPECT_EQ(RecordNames(p), (std::vector<CString>{"0", "3", "5"}));
@@ -175,7 +177,8 @@ TEST_F(PrintRecords, Renumbering) {
     EXPECT_EQ(RecordNames(p), (std::vector<CString>{"0", "3", "5"}));
 
     CPrintProp q;
-    for (UINT n : {0u, 4u, 1u, 7u}) q.AddItem(n, Record(std::to_string(n).c_str(), 1, 0, 0, 0, 1, 0, 0, 0));
+    for (UINT n : {0u, 4u, 1u, 7u})
+        q.AddItem(n, Record(std::to_string(n).c_str(), 1, 0, 0, 0, 1, 0, 0, 0));
     EXPECT_TRUE(q.RemoveItemsFrom(3));
     EXPECT_EQ(Items(q), (std::vector<UINT>{0, 1}));
     EXPECT_EQ(RecordNames(q), (std::vector<CString>{"0", "1"}));
@@ -260,7 +263,8 @@ TEST_F(PrintRecords, JsonFormRoundTripsAndMissingKeysReadAsZero) {
     // Wrong types and lists out of step.
     Json::Value bad;
     ASSERT_TRUE(JsonParse(R"({"Name": 3, "Options": -1, "PrintItem": [1, "2", 3],
-        "PrintProp": [{"Width": "8"}], "PrintFont": [], "YohakuTop": "1"})", bad));
+        "PrintProp": [{"Width": "8"}], "PrintFont": [], "YohakuTop": "1"})",
+                          bad));
     CPrintProp fromBad;
     fromBad.FromJson(bad);
     EXPECT_TRUE(fromBad.Name.IsEmpty());

@@ -19,7 +19,7 @@ TEST_F(PropertyFileNames, SettingsNamesFromCardFileNames) {
         {"/d/cards", "/d/cardsqcv", "/d/cardsqcj"},
         {"/d/cards.QCV", "/d/cards.qcv", "/d/cards.qcj"},  // the comparison keeps case
         {"/d/cards.qcv", "/d/cards.qcv", "/d/cards.qcv"},
-        {"/d/cards.qcj", "/d/cards.qcv", "/d/cards.qcj"},  // a JSON card file names itself
+        {"/d/cards.qcj", "/d/cards.qcv", "/d/cards.qcj"},        // a JSON card file names itself
         {"/d/a.b/cards", "/d/a.b/cardsqcv", "/d/a.b/cardsqcj"},  // a folder's dot never counts
         {"/d/a.b/cards.tsv", "/d/a.b/cards.qcv", "/d/a.b/cards.qcj"},
         {"/d/x.y.csv", "/d/x.y.qcv", "/d/x.y.qcj"},

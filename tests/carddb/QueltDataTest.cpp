@@ -304,3 +304,49 @@ TEST_F(QueltDataTest, SettingsFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+struct QuoteStateCase {
+    int start;
+    std::string line;
+    bool tab;
+    int open;
+    int state;
+};
+
+TEST_F(QueltDataTest, QuoteStateOverOneLine) {
+    const QuoteStateCase cases[] = {
+        {0, "a,\"b\n", false, 1, 2},      {0, "a,\"b\"\",c\n", false, 1, 2},
+        {0, "\"b\"\"\",c\n", false, 0, 1}, {2, "x\",y\n", false, 0, 1},
+        {2, "\"\"\n", false, 1, 2},       {2, "no quote\n", false, 1, 2},
+        {0, "a\"b,c\n", false, 0, 1},     {0, "a\t\"b,c\n", true, 1, 2},
+        {2, "\"", false, 0, 0},           {0, "\"a\"\n", false, 0, 0},
+    };
+    CQueltData data;
+    for (const QuoteStateCase& c : cases) {
+        data.m_quoteState = c.start;
+        EXPECT_EQ(data.UpdateQuoteState(c.line, c.tab), c.open) << c.line;
+        EXPECT_EQ(data.m_quoteState, c.state) << c.line;
+    }
+}
+
+TEST_F(QueltDataTest, JoinerGluesPhysicalLines) {
+    CQueltData data;
+    std::string pending, record = "1,\"x\"\"y\n";
+    EXPECT_EQ(data.JoinContinuation(pending, record, FALSE), 1);
+    EXPECT_EQ(pending, "1,\"x\"\"y\x01\x02");
+    EXPECT_EQ(data.m_property.m_msCsvFormat, 1);
+    record = "\n";
+    EXPECT_EQ(data.JoinContinuation(pending, record, FALSE), 1);
+    record = "z\",w\n";
+    EXPECT_EQ(data.JoinContinuation(pending, record, FALSE), 0);
+    EXPECT_EQ(record, "1,\"x\"\"y\x01\x02\x01\x02z\",w\n");
+    EXPECT_TRUE(pending.empty());
+    EXPECT_EQ(data.m_quoteState, 0);
+    Quelt card;
+    card.ParseLine(record, FALSE);
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"1", "x\"y\r\n\r\nz", "w"}));
+}
+
+}  // namespace

@@ -274,7 +274,8 @@ TEST_F(QueltRecords, JsonFormsRoundTripAndReadMissingMembersAsZero) {
     // profile's defaults; wrong types read as 0 or empty.
     Json::Value bare;
     ASSERT_TRUE(JsonParse(R"({"Select":[{}, {"Type":"1","SelectString":5,"Items":{"a":1},
-        "ISearch":true,"Mark":[3]}], "Sort":[1]})", bare));
+        "ISearch":true,"Mark":[3]}], "Sort":[1]})",
+                          bare));
     CQueltSelectSet fromBare;
     fromBare.FromJson(bare);
     EXPECT_TRUE(fromBare.Name.IsEmpty());

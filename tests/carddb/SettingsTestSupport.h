@@ -24,13 +24,19 @@ using Bytes = std::vector<unsigned char>;
 inline CString S(const char* utf8) { return CStringFromUtf8(utf8); }
 
 // A fixture file of hex bytes: '#' starts a comment to the end of the line; a quoted text
-// "..." stands for its ASCII bytes.
+// "..." stands for its ASCII bytes; a line "@name" stands for the bytes of fixture name.
 inline Bytes HexFixture(const std::string& name) {
     std::ifstream in(std::string(QUELT_FIXTURES) + "/settings/" + name);
     EXPECT_TRUE(in.good()) << name;
     Bytes out;
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '@') {
+            const std::size_t end = line.find_first_of(" \t#");
+            const Bytes part = HexFixture(line.substr(1, end == std::string::npos ? end : end - 1));
+            out.insert(out.end(), part.begin(), part.end());
+            continue;
+        }
         for (std::size_t i = 0; i < line.size();) {
             const char c = line[i];
             if (c == '#') break;
@@ -40,7 +46,8 @@ inline Bytes HexFixture(const std::string& name) {
                     out.push_back(static_cast<unsigned char>(line[k]));
                 i = close + 1;
             } else if (std::isxdigit(static_cast<unsigned char>(c))) {
-                out.push_back(static_cast<unsigned char>(std::stoi(line.substr(i, 2), nullptr, 16)));
+                out.push_back(
+                    static_cast<unsigned char>(std::stoi(line.substr(i, 2), nullptr, 16)));
                 i += 2;
             } else {
                 ++i;

@@ -132,7 +132,8 @@ TEST_F(StreamFileTest, TextModeWritesCrLfAndBinaryModeWritesBytes) {
     {
         CStreamFile f;
         f.Open(t.c_str(), "wt");
-        f << "a\n" << "b";
+        f << "a\n"
+          << "b";
         f.WriteInt(-42).WriteInt(7);
         f.Close();
     }

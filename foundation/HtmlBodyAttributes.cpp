@@ -1,0 +1,128 @@
+#include "HtmlBodyAttributes.h"
+
+#include "CssStyle.h"
+#include "HtmlElement.h"
+
+namespace {
+
+// A margin that is a bare number gets "px": browsers ignore a margin without a unit.
+CString CssMargin(const CString& margin) {
+    int digits = 0, dots = 0, i = 0;
+    const int n = margin.GetLength();
+    if (i < n && (margin[i] == '+' || margin[i] == '-')) ++i;
+    for (; i < n; ++i) {
+        if (margin[i] >= '0' && margin[i] <= '9')
+            ++digits;
+        else if (margin[i] == '.')
+            ++dots;
+        else
+            return margin;
+    }
+    return digits > 0 && dots <= 1 ? margin + "px" : margin;
+}
+
+CString RuleText(LPCTSTR rule, LPCTSTR property, const CString& color, BOOL declarationsOnly) {
+    CStyle style;
+    style.ParseRule(rule);
+    style.SetProperty(property, "#" + color);
+    return style.ToText(declarationsOnly, TRUE);
+}
+
+}  // namespace
+
+CString GetTagAttributeValue(LPCTSTR tag, LPCTSTR name) {
+    const CString text(tag ? tag : "");
+    CString upper = text;
+    upper.MakeUpper();
+    CString key = CString(" ") + (name ? name : "");
+    key.MakeUpper();
+    const int found = upper.Find(key);
+    if (found < 0) return CString();
+    int pos = found + key.GetLength();
+    const int n = text.GetLength();
+    while (pos < n && (text[pos] == ' ' || text[pos] == '=')) ++pos;
+    if (pos < n && text[pos] == '"') ++pos;
+    int end = text.Find('"', pos);
+    if (end < 0) end = text.Find(' ', pos);
+    if (end < 0) end = text.Find('>', pos);
+    if (end < 0) end = n;
+    CString value = text.Mid(pos, end - pos);
+    if (!value.IsEmpty() && value[0] == '"')
+        value = value.GetLength() >= 2 ? value.Mid(1, value.GetLength() - 2) : CString();
+    return value;
+}
+
+CString GetTagColorAttribute(LPCTSTR tag, LPCTSTR name) {
+    const CString value = GetTagAttributeValue(tag, name);
+    return value.GetLength() > 6 ? value.Right(6) : value;
+}
+
+void CHtmlBodyAttributes::ParseBodyTag(LPCTSTR text) {
+    m_background = GetTagAttributeValue(text, "BACKGROUND");
+    if (GetTagAttributeValue(text, "BGPROPERTIES") == "FIXED") m_fixedBackground = TRUE;
+    m_backgroundColor = GetTagColorAttribute(text, "BGCOLOR");
+    m_textColor = GetTagColorAttribute(text, "TEXT");
+    m_linkColor = GetTagColorAttribute(text, "LINK");
+    m_visitedLinkColor = GetTagColorAttribute(text, "VLINK");
+    m_activeLinkColor = GetTagColorAttribute(text, "ALINK");
+    m_leftMargin = GetTagAttributeValue(text, "LEFTMARGIN");
+    if (m_leftMargin.IsEmpty()) m_leftMargin = GetTagAttributeValue(text, "MARGINWIDTH");
+    m_topMargin = GetTagAttributeValue(text, "TOPMARGIN");
+    if (m_topMargin.IsEmpty()) m_topMargin = GetTagAttributeValue(text, "MARGINHEIGHT");
+}
+
+CString CHtmlBodyAttributes::BuildBodyTag(BOOL lowerCase) const {
+    auto quoted = [](const CString& v) { return "\"" + v + "\""; };
+    CString tag = "<BODY";
+    if (!m_background.IsEmpty()) tag += " BACKGROUND=" + quoted(m_background);
+    if (m_fixedBackground) tag += " BGPROPERTIES=\"FIXED\"";
+    const struct {
+        const char* name;
+        const CString& color;
+    } colors[] = {{"BGCOLOR", m_backgroundColor},
+                  {"TEXT", m_textColor},
+                  {"LINK", m_linkColor},
+                  {"VLINK", m_visitedLinkColor},
+                  {"ALINK", m_activeLinkColor}};
+    for (const auto& c : colors)
+        if (!c.color.IsEmpty()) tag += CString(" ") + c.name + "=" + quoted("#" + c.color);
+    if (!m_topMargin.IsEmpty())
+        tag += " TOPMARGIN=" + quoted(m_topMargin) + " MARGINHEIGHT=" + quoted(m_topMargin);
+    if (!m_leftMargin.IsEmpty())
+        tag += " LEFTMARGIN=" + quoted(m_leftMargin) + " MARGINWIDTH=" + quoted(m_leftMargin);
+    tag += ">";
+    if (!lowerCase) return tag;
+    CHtmlElement element;
+    element.ConstructFromTag(tag);
+    element.ChangeCase(1);
+    return element.GetStartTag();
+}
+
+CString CHtmlBodyAttributes::BuildBodyCss(BOOL declarationsOnly) const {
+    CStyle body;
+    body.ParseRule("body {\r\n}\r\n");
+    if (!m_background.IsEmpty()) {
+        CStyleElement url;
+        url.SetUrlValue(m_background);
+        body.SetProperty("background-image", url.GetValue());
+    }
+    if (m_fixedBackground) body.SetProperty("background-attachment", "fixed");
+    if (!m_backgroundColor.IsEmpty()) body.SetProperty("background-color", "#" + m_backgroundColor);
+    if (!m_textColor.IsEmpty()) body.SetProperty("color", "#" + m_textColor);
+    if (!m_topMargin.IsEmpty()) {
+        body.SetProperty("margin-top", CssMargin(m_topMargin));
+        body.SetProperty("margin-bottom", CssMargin(m_topMargin));
+    }
+    if (!m_leftMargin.IsEmpty()) {
+        body.SetProperty("margin-left", CssMargin(m_leftMargin));
+        body.SetProperty("margin-right", CssMargin(m_leftMargin));
+    }
+    CString text = body.ToText(declarationsOnly, TRUE);
+    if (!m_linkColor.IsEmpty())
+        text += RuleText("a:link {\r\n}\r\n", "color", m_linkColor, declarationsOnly);
+    if (!m_visitedLinkColor.IsEmpty())
+        text += RuleText("a:visited {\r\n}\r\n", "color", m_visitedLinkColor, declarationsOnly);
+    if (!m_activeLinkColor.IsEmpty())
+        text += RuleText("a:hover {\r\n}\r\n", "color", m_activeLinkColor, declarationsOnly);
+    return text;
+}
