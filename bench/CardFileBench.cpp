@@ -56,17 +56,20 @@ const Generated& File(int kind, int cards) {
     spec.tab = kind == 1;
     spec.utf8 = kind == 2;
     spec.multiLine = kind == 2;
-    const std::string path = std::string(Folder()) + "/gen" + std::to_string(kind) + "-" + std::to_string(cards) +
-                             (spec.tab ? ".tsv" : ".csv");
+    const std::string path = std::string(Folder()) + "/gen" + std::to_string(kind) + "-" +
+                             std::to_string(cards) + (spec.tab ? ".tsv" : ".csv");
     const long long size = WriteCardFile(path, spec);
     return files[{kind, cards}] = Generated{path, size};
 }
 
 const char* KindName(int kind) {
     switch (kind) {
-        case 0: return "sjis-comma-oneline";
-        case 1: return "sjis-tab-oneline";
-        default: return "utf8-comma-multiline";
+        case 0:
+            return "sjis-comma-oneline";
+        case 1:
+            return "sjis-tab-oneline";
+        default:
+            return "utf8-comma-multiline";
     }
 }
 
@@ -190,8 +193,12 @@ void BM_LoadFromText(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadFromText)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadFromText)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_DeleteDisplayedCards(benchmark::State& state) {
     const CString& text = ClipboardText(static_cast<int>(state.range(0)));
@@ -209,7 +216,11 @@ void BM_DeleteDisplayedCards(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DeleteDisplayedCards)->RangeMultiplier(10)->Range(10'000, 1'000'000)
-    ->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteDisplayedCards)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

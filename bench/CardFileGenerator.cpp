@@ -30,16 +30,25 @@ std::vector<std::string> Sj(std::initializer_list<const char*> utf8) {
 }
 
 struct Words {
-    std::vector<std::string> family = Sj({"山田", "佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "中村", "小林", "加藤", "表", "吉田"});
-    std::vector<std::string> familyKana = Sj({"やまだ", "さとう", "すずき", "たかはし", "たなか", "いとう", "わたなべ", "なかむら", "こばやし", "かとう", "おもて", "よしだ"});
-    std::vector<std::string> given = Sj({"太郎", "花子", "一郎", "美咲", "翔太", "陽菜", "大輔", "結衣", "ポール", "健"});
-    std::vector<std::string> givenKana = Sj({"たろう", "はなこ", "いちろう", "みさき", "しょうた", "ひな", "だいすけ", "ゆい", "ぽーる", "けん"});
-    std::vector<std::string> place = Sj({"東京都千代田区", "大阪府大阪市北区", "北海道札幌市中央区", "神奈川県横浜市西区", "福岡県福岡市博多区", "愛知県名古屋市中区"});
+    std::vector<std::string> family = Sj({"山田", "佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺",
+                                          "中村", "小林", "加藤", "表", "吉田"});
+    std::vector<std::string> familyKana =
+        Sj({"やまだ", "さとう", "すずき", "たかはし", "たなか", "いとう", "わたなべ", "なかむら",
+            "こばやし", "かとう", "おもて", "よしだ"});
+    std::vector<std::string> given =
+        Sj({"太郎", "花子", "一郎", "美咲", "翔太", "陽菜", "大輔", "結衣", "ポール", "健"});
+    std::vector<std::string> givenKana = Sj({"たろう", "はなこ", "いちろう", "みさき", "しょうた",
+                                             "ひな", "だいすけ", "ゆい", "ぽーる", "けん"});
+    std::vector<std::string> place =
+        Sj({"東京都千代田区", "大阪府大阪市北区", "北海道札幌市中央区", "神奈川県横浜市西区",
+            "福岡県福岡市博多区", "愛知県名古屋市中区"});
     std::vector<std::string> kind = Sj({"個人", "法人", "会員", "非会員", "取引先"});
-    std::vector<std::string> note = Sj({"特記事項なし", "電話連絡済み", "資料送付予定", "表計算ソフトから移行", "ポイント付与"});
+    std::vector<std::string> note = Sj(
+        {"特記事項なし", "電話連絡済み", "資料送付予定", "表計算ソフトから移行", "ポイント付与"});
     std::string space = CStringFromUtf8("　").ToStdString();
     std::string chome = CStringFromUtf8("丁目").ToStdString();
-    std::vector<std::string> items = Sj({"氏名", "ふりがな", "生年月日", "金額", "郵便番号", "住所", "電話", "メール", "区分", "備考", "数量", "更新日"});
+    std::vector<std::string> items = Sj({"氏名", "ふりがな", "生年月日", "金額", "郵便番号", "住所",
+                                         "電話", "メール", "区分", "備考", "数量", "更新日"});
 };
 
 // Appends a value: enclosed in quotes when asked or needed, doubled quotes inside; a line break
@@ -96,28 +105,38 @@ std::string GenerateCardFile(const CardFileSpec& spec) {
         const std::uint32_t g = rng.Below(static_cast<std::uint32_t>(w.given.size()));
         v[0] = w.family[f] + w.space + w.given[g];
         v[1] = w.familyKana[f] + " " + w.givenKana[g];
-        v[2] = std::to_string(1940 + rng.Below(70)) + "/" + std::to_string(1 + rng.Below(12)) + "/" +
-               std::to_string(1 + rng.Below(28));
+        v[2] = std::to_string(1940 + rng.Below(70)) + "/" + std::to_string(1 + rng.Below(12)) +
+               "/" + std::to_string(1 + rng.Below(28));
         v[3] = Grouped(rng.Below(10000000));
         v[4] = Digits(rng, 3) + "-" + Digits(rng, 4);
-        v[5] = w.place[rng.Below(static_cast<std::uint32_t>(w.place.size()))] + std::to_string(1 + rng.Below(9)) +
-               w.chome + std::to_string(1 + rng.Below(30)) + "-" + std::to_string(1 + rng.Below(20));
+        v[5] = w.place[rng.Below(static_cast<std::uint32_t>(w.place.size()))] +
+               std::to_string(1 + rng.Below(9)) + w.chome + std::to_string(1 + rng.Below(30)) +
+               "-" + std::to_string(1 + rng.Below(20));
         v[6] = "0" + Digits(rng, 1 + rng.Below(3)) + "-" + Digits(rng, 4) + "-" + Digits(rng, 4);
         v[7] = "user" + std::to_string(rng.Below(1000000)) + "@example.jp";
         v[8] = w.kind[rng.Below(static_cast<std::uint32_t>(w.kind.size()))];
         v[9] = w.note[rng.Below(static_cast<std::uint32_t>(w.note.size()))];
         switch (rng.Below(10)) {
-            case 0: v[9] += ", " + w.note[rng.Below(5)]; break;
-            case 1: v[9] = "\"" + v[9] + "\""; break;
-            case 2: v[9] += "\r\n" + w.note[rng.Below(5)]; break;
-            default: break;
+            case 0:
+                v[9] += ", " + w.note[rng.Below(5)];
+                break;
+            case 1:
+                v[9] = "\"" + v[9] + "\"";
+                break;
+            case 2:
+                v[9] += "\r\n" + w.note[rng.Below(5)];
+                break;
+            default:
+                break;
         }
         v[10] = std::to_string(rng.Below(1000));
-        v[11] = "2024/" + std::to_string(1 + rng.Below(12)) + "/" + std::to_string(1 + rng.Below(28)) + " " +
-                std::to_string(rng.Below(24)) + ":" + Digits(rng, 2);
+        v[11] = "2024/" + std::to_string(1 + rng.Below(12)) + "/" +
+                std::to_string(1 + rng.Below(28)) + " " + std::to_string(rng.Below(24)) + ":" +
+                Digits(rng, 2);
         for (int i = 0; i < 12; ++i) {
             if (i) out += sep;
-            AppendValue(out, v[static_cast<std::size_t>(i)], i == 0 || i == 5 || rng.Below(4) == 0, spec.multiLine);
+            AppendValue(out, v[static_cast<std::size_t>(i)], i == 0 || i == 5 || rng.Below(4) == 0,
+                        spec.multiLine);
         }
         out += "\r\n";
     }

@@ -8,7 +8,8 @@ class CDefaultCardDbHost : public ICardDbHost {
 public:
     int GetQuartCheck() override {
         if (m_quartCheck < 0) {
-            m_quartCheck = static_cast<int>(GetProfileStore().GetProfileInt("System", "QuartCheck", 1));
+            m_quartCheck =
+                static_cast<int>(GetProfileStore().GetProfileInt("System", "QuartCheck", 1));
         }
         return m_quartCheck;
     }

@@ -11,7 +11,8 @@ class Quelt;
 class CFileCustom {
 public:
     CFileCustom() = default;
-    CFileCustom(const CString& name, const CString& ext, const CString& separator, const CString& enter)
+    CFileCustom(const CString& name, const CString& ext, const CString& separator,
+                const CString& enter)
         : m_name(name), m_ext(ext), m_separator(separator), m_enter(enter) {}
 
     // The number of formats (FileCustom\Count; below 0 reads as 0).

@@ -11,14 +11,16 @@
 
 CItemCard::CItemCard(const CItemCard& other) : Quelt(other) {
     m_props.reserve(kMaxValues);
-    const std::size_t n = std::min<std::size_t>(other.m_props.size(), static_cast<std::size_t>(GetCount()));
+    const std::size_t n =
+        std::min<std::size_t>(other.m_props.size(), static_cast<std::size_t>(GetCount()));
     m_props.assign(other.m_props.begin(), other.m_props.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 CItemCard& CItemCard::operator=(const CItemCard& other) {
     if (this == &other) return *this;
     Quelt::operator=(other);
-    const std::size_t n = std::min<std::size_t>(other.m_props.size(), static_cast<std::size_t>(GetCount()));
+    const std::size_t n =
+        std::min<std::size_t>(other.m_props.size(), static_cast<std::size_t>(GetCount()));
     m_props.assign(other.m_props.begin(), other.m_props.begin() + static_cast<std::ptrdiff_t>(n));
     return *this;
 }
@@ -82,7 +84,8 @@ int CItemCard::GetLinkedItems(int n, CUIntArray& items) const {
     for (int i = 0; i < count; ++i) {
         if (i == n) continue;
         const CItemProperty& p = GetItemProperty(i);
-        if (p.m_type == CItemProperty::kTypeLinked && p.m_refOptionItem == n) items.Add(static_cast<UINT>(i));
+        if (p.m_type == CItemProperty::kTypeLinked && p.m_refOptionItem == n)
+            items.Add(static_cast<UINT>(i));
     }
     return items.GetSize();
 }

@@ -31,7 +31,14 @@ class CItemProperty : public CObject {
     DECLARE_SERIAL(CItemProperty)
 public:
     // Item kinds (Type).
-    enum { kTypeText = 0, kTypeChoice = 1, kTypePreview = 2, kTypeLinked = 3, kTypeCheck = 4, kTypeHtml = 5 };
+    enum {
+        kTypeText = 0,
+        kTypeChoice = 1,
+        kTypePreview = 2,
+        kTypeLinked = 3,
+        kTypeCheck = 4,
+        kTypeHtml = 5
+    };
     // Bits of Options.
     enum : DWORD {
         kOptionDigitGrouping = 1,

@@ -43,8 +43,9 @@ public:
 private:
     static constexpr std::size_t kSlotsPerSlab = 8192;
     void Grow() {
-        const std::size_t slot = (sizeof(Quelt) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-        char* slab = static_cast<char*>(::operator new(slot * kSlotsPerSlab));
+        const std::size_t slot =
+            (sizeof(Quelt) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        char* slab = static_cast<char*>(::operator new(slot* kSlotsPerSlab));
         for (std::size_t i = kSlotsPerSlab; i-- > 0;) Give(slab + i * slot);
     }
     FreeSlot* m_free = nullptr;
@@ -72,7 +73,8 @@ void Quelt::operator delete(void* p, std::size_t size) noexcept {
 }
 
 Quelt::Block* Quelt::AllocBlock(int count, std::size_t textBytes) {
-    const std::size_t bytes = sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + textBytes;
+    const std::size_t bytes =
+        sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + textBytes;
     Block* b = static_cast<Block*>(std::malloc(bytes));
     if (!b) return nullptr;
     b->refs = 1;
@@ -136,8 +138,8 @@ void Quelt::Rebuild(const std::string_view* values, const BYTE* flags, int count
 void Quelt::MakeOwnBlock() {
     if (!m_block || m_block->refs == 1) return;
     const int count = m_block->count;
-    const std::size_t bytes = sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count +
-                              m_block->textBytes;
+    const std::size_t bytes =
+        sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + m_block->textBytes;
     Block* b = static_cast<Block*>(std::malloc(bytes));
     if (!b) throw std::bad_alloc();
     std::memcpy(b, m_block, bytes);
@@ -209,7 +211,8 @@ BOOL Quelt::SetValue(int i, LPCTSTR text) {
     const std::string_view old = ValueView(i);
     if (old.size() == len && std::memcmp(old.data(), text, len) == 0) return TRUE;
     change_stamps::NoteValueChanged(i);
-    if (old.size() == len && m_block->refs == 1 && (text < Text() || text >= Text() + m_block->textBytes)) {
+    if (old.size() == len && m_block->refs == 1 &&
+        (text < Text() || text >= Text() + m_block->textBytes)) {
         // Same length, own block: overwrite in place.
         std::memcpy(m_block->text() + Offsets()[i], text, len);
         return TRUE;

@@ -115,7 +115,8 @@ int CQueltData::GetAllCardIndex(int displayIndex) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (m_posStale) RenumberPositions();
         const int pos = card->m_pos;
-        if (pos >= 0 && pos < GetAllCardCount() && m_all[static_cast<std::size_t>(pos)] == card) return pos;
+        if (pos >= 0 && pos < GetAllCardCount() && m_all[static_cast<std::size_t>(pos)] == card)
+            return pos;
         m_posStale = true;
     }
     AfxMessageBox(SJ("AllCardにありません"));
@@ -141,7 +142,8 @@ int CQueltData::SetVisibleCardIndices(const CUIntArray& positions) {
     return DisplayCardCount();
 }
 
-// ---- Cards ---------------------------------------------------------------------------------------
+// ---- Cards
+// ---------------------------------------------------------------------------------------
 
 void CQueltData::AddEmptyCard() {
     Quelt* card = new Quelt(m_header);
@@ -203,7 +205,8 @@ void CQueltData::SwapCards(int a, int b) {
     const int pa = GetAllCardIndex(a);
     const int pb = GetAllCardIndex(b);
     std::swap(m_all[static_cast<std::size_t>(pa)], m_all[static_cast<std::size_t>(pb)]);
-    std::swap(m_all[static_cast<std::size_t>(pa)]->m_pos, m_all[static_cast<std::size_t>(pb)]->m_pos);
+    std::swap(m_all[static_cast<std::size_t>(pa)]->m_pos,
+              m_all[static_cast<std::size_t>(pb)]->m_pos);
     std::swap(m_display[static_cast<std::size_t>(a)], m_display[static_cast<std::size_t>(b)]);
 }
 

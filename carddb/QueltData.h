@@ -64,7 +64,9 @@ public:
     // ---- Display list -------------------------------------------------------------------------
     int RebuildDisplayList();
     int DisplayCardCount() const { return static_cast<int>(m_display.size()); }
-    Quelt* CardAt(int displayIndex) const { return m_display[static_cast<std::size_t>(displayIndex)]; }
+    Quelt* CardAt(int displayIndex) const {
+        return m_display[static_cast<std::size_t>(displayIndex)];
+    }
     int GetAllCardCount() const { return static_cast<int>(m_all.size()); }
     Quelt* GetAllCard(int pos) const { return m_all[static_cast<std::size_t>(pos)]; }
     BOOL IsFiltered() const { return m_display.size() != m_all.size(); }
@@ -241,12 +243,13 @@ private:
     void DestroyCards();
     void RenumberPositions();
     int SaveText(const CString& path, int displayedOnly, int openMode, const CString& backupPath);
-    bool ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding, int displayedOnly);
+    bool ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding,
+                           int displayedOnly);
 
     std::vector<Quelt*> m_all;
     std::vector<Quelt*> m_display;
-    bool m_posStale = false;            // card positions need renumbering
-    bool m_displayInFileOrder = true;   // the display list is as a rebuild leaves it
+    bool m_posStale = false;           // card positions need renumbering
+    bool m_displayInFileOrder = true;  // the display list is as a rebuild leaves it
     CString m_lastSaveError;
     int m_backupFailed = 0;
     // The card file whose settings file the last LoadPropertyFile found, and that settings file

@@ -144,7 +144,9 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
 
     IHostServices& host = GetHostServices();
     const bool progress = length >= kProgressFrom;
-    if (progress) host.BeginProgress(FileNamePart(filePath), CString(), 0, static_cast<int>(length / 100000), true);
+    if (progress)
+        host.BeginProgress(FileNamePart(filePath), CString(), 0, static_cast<int>(length / 100000),
+                           true);
 
     // A settings file that cannot be read leaves its settings at their defaults and the card
     // file read-only.
@@ -224,9 +226,13 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                     break;
                 }
                 if (m_all.size() == 256) {
-                    // Room for the cards the rest of the file holds, from the bytes per card so far.
+                    // Room for the cards the rest of the file holds, from the bytes per card so
+                    // far.
                     const double perCard = static_cast<double>(file.RawPosition()) / 256.0;
-                    if (perCard > 0) m_all.reserve(static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) + 256);
+                    if (perCard > 0)
+                        m_all.reserve(
+                            static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) +
+                            256);
                 }
                 if (card->GetCount() > itemCount) itemCount = card->GetCount();
                 AdoptCard(card);
@@ -255,7 +261,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         m_header.ResetEmpty(itemCount);
         for (int i = 0; i < itemCount; ++i) m_header.SetValue(i, GeneratedItemName(i + 1));
     } else {
-        for (int i = m_header.GetCount(); i < itemCount; ++i) m_header.AppendValue(GeneratedItemName(i + 1));
+        for (int i = m_header.GetCount(); i < itemCount; ++i)
+            m_header.AppendValue(GeneratedItemName(i + 1));
     }
     for (Quelt* card : m_all) {
         if (card->GetCount() < itemCount) card->PadValues(itemCount);
@@ -271,7 +278,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         m_readOnly = 1;
         if (ask == 1) {
             CString text;
-            text.Format(SJ("%d行目に読み込めない値があります。読み取り専用モードで開きます。"), badLine);
+            text.Format(SJ("%d行目に読み込めない値があります。読み取り専用モードで開きます。"),
+                        badLine);
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
     }

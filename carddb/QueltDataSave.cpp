@@ -41,11 +41,16 @@ bool LacksJisForm(std::string_view v) {
 
 CString WhatCannotBeWritten(int code) {
     switch (code) {
-        case 1: return SJ("区切り文字");
-        case 2: return SJ("改行を表す文字列");
-        case 3: return SJ("この形式で書けない改行");
-        case 4: return SJ("制御文字(0x1A)");
-        default: return SJ("この文字コードで保存できない文字");
+        case 1:
+            return SJ("区切り文字");
+        case 2:
+            return SJ("改行を表す文字列");
+        case 3:
+            return SJ("この形式で書けない改行");
+        case 4:
+            return SJ("制御文字(0x1A)");
+        default:
+            return SJ("この文字コードで保存できない文字");
     }
 }
 
@@ -60,7 +65,8 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
         const int n = std::min(count, card->GetCount());
         for (int i = 0; i < n; ++i) {
             if (selected[i] || card->GetQuoteFlag(i)) continue;
-            if (std::memchr(card->GetValue(i), sep, static_cast<std::size_t>(card->GetValueLength(i)))) {
+            if (std::memchr(card->GetValue(i), sep,
+                            static_cast<std::size_t>(card->GetValueLength(i)))) {
                 selected[i] = 1;
                 --left;
             }
@@ -78,7 +84,8 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
 
 // Finds, in one pass over what will be written, the first value that the target cannot hold and
 // asks whether to save anyway. false: do not save.
-bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding, int displayedOnly) {
+bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding,
+                                   int displayedOnly) {
     const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
     if (!custom && !jis) return true;
     auto problem = [&](const Quelt& card, int& item) -> int {
@@ -112,8 +119,9 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     } else {
         where.Format(SJ("%d枚目のカードの項目「%s」"), cardNumber, name.GetString());
     }
-    const CString text = where + SJ("に") + WhatCannotBeWritten(what) +
-                         SJ("が含まれているため、そのままでは保存できません。このまま保存しますか？");
+    const CString text =
+        where + SJ("に") + WhatCannotBeWritten(what) +
+        SJ("が含まれているため、そのままでは保存できません。このまま保存しますか？");
     return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
@@ -124,7 +132,8 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     const CString filePath(path ? path : "");
     if (filePath.IsEmpty()) return 0;
     if (!m_lock.CanWrite(filePath)) {
-        AfxMessageBox(SJ("このファイルは使用中です。書き込みできません。"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SJ("このファイルは使用中です。書き込みできません。"),
+                      MB_OK | MB_ICONEXCLAMATION);
         m_readOnly = 1;
         return 0;
     }

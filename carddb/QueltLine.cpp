@@ -271,12 +271,13 @@ BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
     if (buf.back() != '\n') buf += '\n';
     const std::size_t n = buf.size();
 
-    if (n > 2 && std::memchr(buf.data() + 1, '"', n - 1) &&
-        buf.find("\"\"", 1) != npos) {
+    if (n > 2 && std::memchr(buf.data() + 1, '"', n - 1) && buf.find("\"\"", 1) != npos) {
         MarkEscapedQuotes(buf, sep);
     }
 
-    auto quoteSep = [sep](const std::string& b, std::size_t f) { return FindQuoteBefore(b, f, sep); };
+    auto quoteSep = [sep](const std::string& b, std::size_t f) {
+        return FindQuoteBefore(b, f, sep);
+    };
     auto quoteLf = [](const std::string& b, std::size_t f) { return FindQuoteBefore(b, f, '\n'); };
     auto sepOnly = [sep](const std::string& b, std::size_t f) { return FindByte(b, f, sep); };
     auto lfOnly = [](const std::string& b, std::size_t f) { return FindByte(b, f, '\n'); };
@@ -341,8 +342,10 @@ CString Quelt::GetEncodedValue(int i, int direction) const {
     std::string t(v);
     if (!quoted) {
         for (char& c : t) {
-            if (c == '\x03') c = '"';
-            else if (c == '\x04') c = ',';
+            if (c == '\x03')
+                c = '"';
+            else if (c == '\x04')
+                c = ',';
         }
     }
     for (std::size_t k = 0; k < t.size(); ++k) {

@@ -55,10 +55,14 @@ bool ScanUtf8Blocks(std::FILE* fp, bool& multiByte) {
                 if ((c & 0xC0) != 0x80) return false;
                 --need;
             } else if (c >= 0x80) {
-                if (c >= 0xC0 && c <= 0xDF) need = 1;
-                else if (c >= 0xE0 && c <= 0xEF) need = 2;
-                else if (c >= 0xF0 && c <= 0xF4) need = 3;
-                else return false;
+                if (c >= 0xC0 && c <= 0xDF)
+                    need = 1;
+                else if (c >= 0xE0 && c <= 0xEF)
+                    need = 2;
+                else if (c >= 0xF0 && c <= 0xF4)
+                    need = 3;
+                else
+                    return false;
                 multiByte = true;
             }
         }
@@ -72,7 +76,8 @@ bool ScanUtf8Blocks(std::FILE* fp, bool& multiByte) {
 int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
     unsigned char head[3] = {0, 0, 0};
     const std::size_t got = std::fread(head, 1, 3, fp);
-    utf16Mark = got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    utf16Mark =
+        got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
     if (utf16Mark) return ENCODING_UNDECIDED;
     if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return ENCODING_UTF8;
     std::fseek(fp, 0, SEEK_SET);
@@ -157,7 +162,8 @@ bool CTextFile::FillLines() {
         }
         if (m_first) {
             m_first = false;
-            if (m_code == ENCODING_UTF8 && m_raw.compare(0, 3, "\xEF\xBB\xBF") == 0) m_raw.erase(0, 3);
+            if (m_code == ENCODING_UTF8 && m_raw.compare(0, 3, "\xEF\xBB\xBF") == 0)
+                m_raw.erase(0, 3);
         }
         if (m_raw.find('\n', at > 3 ? at - 3 : 0) != std::string::npos) break;
     }
@@ -189,7 +195,8 @@ BOOL CTextFile::NextLine(std::string_view& line) {
     const char* base = m_lines.data() + m_linePos;
     const std::size_t left = m_lines.size() - m_linePos;
     const void* lf = std::memchr(base, '\n', left);
-    const std::size_t len = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1 : left;
+    const std::size_t len =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1 : left;
     line = std::string_view(base, len);
     m_linePos += len;
     return TRUE;

@@ -69,6 +69,6 @@ private:
     std::string m_lines;  // converted lines, handed out from m_linePos
     std::size_t m_linePos = 0;
     std::string m_scratch;
-    std::string m_out;    // bytes waiting to be written
-    std::string m_line;   // ReadString's and ReadLine's line
+    std::string m_out;   // bytes waiting to be written
+    std::string m_line;  // ReadString's and ReadLine's line
 };

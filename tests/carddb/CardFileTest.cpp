@@ -130,7 +130,8 @@ TEST_F(CardFileTest, ShapesOfFiles) {
     EXPECT_EQ(Flags(*ragged.GetAllCard(2)), (std::vector<int>{0, 1, 1, 1, 1}));
     // Saved without a header line.
     ASSERT_EQ(ragged.SaveFile(Path("ragged-out.csv").c_str(), 0, 0, 0), 1);
-    EXPECT_EQ(Slurp(Path("ragged-out.csv")), "1,2,3,\"\",\"\"\r\n1,2,3,4,5\r\n1,\"\",\"\",\"\",\"\"\r\n");
+    EXPECT_EQ(Slurp(Path("ragged-out.csv")),
+              "1,2,3,\"\",\"\"\r\n1,2,3,4,5\r\n1,\"\",\"\",\"\",\"\"\r\n");
 }
 
 TEST_F(CardFileTest, ANamedHeaderWidensWithGeneratedNames) {
@@ -159,7 +160,10 @@ TEST_F(CardFileTest, HostileInputsLoadSafely) {
 TEST_F(CardFileTest, OnlyAFinalSubEndsTheFile) {
     CQueltData data;
     ASSERT_EQ(Load(data, "hostile_sub.csv"), 1);
-    EXPECT_EQ(Table(data), (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", "\x1A" "2"}}));
+    EXPECT_EQ(Table(data), (std::vector<std::vector<std::string>>{{"a", "b"},
+                                                                  {"1",
+                                                                   "\x1A"
+                                                                   "2"}}));
     ASSERT_EQ(data.SaveFile(Path("sub-out.csv").c_str(), 0, 0, 0), 1);
     EXPECT_EQ(Slurp(Path("sub-out.csv")), "a,b\r\n1, 2\r\n");
 }
@@ -170,7 +174,8 @@ TEST_F(CardFileTest, DataTheCardsCannotHoldOpensReadOnly) {
         const char* message;
     };
     const Case cases[] = {
-        {"hostile_many_values.csv", "2行目に読み込めない値があります。読み取り専用モードで開きます。"},
+        {"hostile_many_values.csv",
+         "2行目に読み込めない値があります。読み取り専用モードで開きます。"},
         {"hostile_nul.csv", "3行目に読み込めない値があります。読み取り専用モードで開きます。"},
     };
     for (const Case& c : cases) {
@@ -288,7 +293,8 @@ TEST_F(CardFileTest, EucJpIsWrittenBackAsEucJpAndNewFilesAsShiftJis) {
     ASSERT_EQ(Load(euc, "enc_eucjp.csv"), 1);
     euc.CardAt(0)->SetValue(0, S("い"));
     ASSERT_EQ(euc.SaveFile(Path("e.csv").c_str(), 0, 0, 0), 1);
-    EXPECT_EQ(Slurp(Path("e.csv")).substr(0, 15), std::string("\xCC\xBE\xC1\xB0,\xA5\xE1\xA5\xE2\r\n\xA4\xA4,\""));
+    EXPECT_EQ(Slurp(Path("e.csv")).substr(0, 15),
+              std::string("\xCC\xBE\xC1\xB0,\xA5\xE1\xA5\xE2\r\n\xA4\xA4,\""));
     CQueltData fresh;
     ASSERT_TRUE(fresh.LoadFromText(S("名前\n表\n"), FALSE));
     ASSERT_EQ(fresh.SaveFile(Path("new.csv").c_str(), 0, 0, 0), 1);
@@ -380,8 +386,9 @@ namespace {
 
 // The reader's block-wise detection decides as the foundation's detection of card files does.
 TEST_F(CardFileTest, DetectionAgreesWithTheFoundation) {
-    for (const char* name : {"enc_sjis.csv", "enc_jis.csv", "enc_eucjp.csv", "enc_utf8.csv", "enc_ascii.csv",
-                             "emoji_utf8.csv", "hostile_binary.bin", "hostile_lead_byte.csv", "multiline.csv"}) {
+    for (const char* name :
+         {"enc_sjis.csv", "enc_jis.csv", "enc_eucjp.csv", "enc_utf8.csv", "enc_ascii.csv",
+          "emoji_utf8.csv", "hostile_binary.bin", "hostile_lead_byte.csv", "multiline.csv"}) {
         const std::string path = Path(name);
         Put(path, Fixture(name));
         std::FILE* fp = std::fopen(path.c_str(), "rb");
@@ -392,7 +399,9 @@ TEST_F(CardFileTest, DetectionAgreesWithTheFoundation) {
         ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
         EXPECT_EQ(file.GetEncoding(), expected) << name;
     }
-    Put(Path("bom.csv"), "\xEF\xBB\xBF" "a,b\r\n");
+    Put(Path("bom.csv"),
+        "\xEF\xBB\xBF"
+        "a,b\r\n");
     CTextFile bom;
     ASSERT_TRUE(bom.Open(Path("bom.csv").c_str(), CFile::modeRead));
     EXPECT_EQ(bom.GetEncoding(), ENCODING_UTF8);

@@ -52,7 +52,8 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir = tmpl;
         platform_testing::SetProfileStorePath(dir + "/profile/profile.json");
-        host.OnUnscripted([](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
+        host.OnUnscripted(
+            [](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
     }
     void TearDown() override {
         std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'").c_str());

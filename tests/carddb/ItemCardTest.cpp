@@ -67,10 +67,9 @@ TEST(ItemCard, DeletingAKeyItemUnlinks) {
 
 TEST(ItemCard, XmlNames) {
     const std::pair<const char*, bool> cases[] = {
-        {"name", true},   {"", true},           {"1st", false},     {"-x", false},
-        {".x", false},    {"a_b", false},       {"a b", false},     {"a-b", false},
-        {"名前", true},   {"１番", false},      {"ａ＿ｂ", false},  {"表示", true},
-        {"ポイント", true},
+        {"name", true},    {"", true},     {"1st", false},     {"-x", false},  {".x", false},
+        {"a_b", false},    {"a b", false}, {"a-b", false},     {"名前", true}, {"１番", false},
+        {"ａ＿ｂ", false}, {"表示", true}, {"ポイント", true},
     };
     for (const auto& [name, valid] : cases) {
         CItemCard header;

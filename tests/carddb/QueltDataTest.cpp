@@ -18,12 +18,14 @@ protected:
     }
     static std::vector<std::string> Shown(const CQueltData& data) {
         std::vector<std::string> v;
-        for (int i = 0; i < data.DisplayCardCount(); ++i) v.emplace_back(data.CardAt(i)->GetValue(0));
+        for (int i = 0; i < data.DisplayCardCount(); ++i)
+            v.emplace_back(data.CardAt(i)->GetValue(0));
         return v;
     }
     static std::vector<std::string> All(const CQueltData& data) {
         std::vector<std::string> v;
-        for (int i = 0; i < data.GetAllCardCount(); ++i) v.emplace_back(data.GetAllCard(i)->GetValue(0));
+        for (int i = 0; i < data.GetAllCardCount(); ++i)
+            v.emplace_back(data.GetAllCard(i)->GetValue(0));
         return v;
     }
     static void Hide(CQueltData& data, const std::vector<int>& positions) {
@@ -317,11 +319,16 @@ struct QuoteStateCase {
 
 TEST_F(QueltDataTest, QuoteStateOverOneLine) {
     const QuoteStateCase cases[] = {
-        {0, "a,\"b\n", false, 1, 2},      {0, "a,\"b\"\",c\n", false, 1, 2},
-        {0, "\"b\"\"\",c\n", false, 0, 1}, {2, "x\",y\n", false, 0, 1},
-        {2, "\"\"\n", false, 1, 2},       {2, "no quote\n", false, 1, 2},
-        {0, "a\"b,c\n", false, 0, 1},     {0, "a\t\"b,c\n", true, 1, 2},
-        {2, "\"", false, 0, 0},           {0, "\"a\"\n", false, 0, 0},
+        {0, "a,\"b\n", false, 1, 2},
+        {0, "a,\"b\"\",c\n", false, 1, 2},
+        {0, "\"b\"\"\",c\n", false, 0, 1},
+        {2, "x\",y\n", false, 0, 1},
+        {2, "\"\"\n", false, 1, 2},
+        {2, "no quote\n", false, 1, 2},
+        {0, "a\"b,c\n", false, 0, 1},
+        {0, "a\t\"b,c\n", true, 1, 2},
+        {2, "\"", false, 0, 0},
+        {0, "\"a\"\n", false, 0, 0},
     };
     CQueltData data;
     for (const QuoteStateCase& c : cases) {

@@ -20,22 +20,44 @@ TEST(QueltParse, Lines) {
     const ParseCase cases[] = {
         {"escaped quote in a quoted value", "\"a\"\"b\",c\n", false, {"a\"b", "c"}, {1, 0}},
         {"escaped quote unquoted", "a\"\"b,c\n", false, {"a\"b", "c"}, {0, 0}},
-        {"0x04 is a comma", "a\x04" "b,c\n", false, {"a,b", "c"}, {0, 0}},
+        {"0x04 is a comma",
+         "a\x04"
+         "b,c\n",
+         false,
+         {"a,b", "c"},
+         {0, 0}},
         {"0x01 0x02 is a line break in either kind",
-         "\"x\x01\x02y\",z\x01\x02w\n", false, {"x\r\ny", "z\r\nw"}, {1, 0}},
+         "\"x\x01\x02y\",z\x01\x02w\n",
+         false,
+         {"x\r\ny", "z\r\nw"},
+         {1, 0}},
         {"a line feed alone is one empty value", "\n", false, {""}, {0}},
         {"a quote that never closes stays in the value", "a,\"bc\n", false, {"a", "\"bc"}, {0, 0}},
         {"an empty quoted value", "\"\"\n", false, {""}, {1}},
         {"a trailing separator gives an empty value", "a,\n", false, {"a", ""}, {0, 0}},
-        {"a lone 0x03 stays", "a\x03" "b\n", false, {"a\x03" "b"}, {0}},
-        {"03 04 and 04 03", "\x03\x04" "x\x04\x03\n", false, {"\",x,\""}, {0}},
+        {"a lone 0x03 stays",
+         "a\x03"
+         "b\n",
+         false,
+         {"a\x03"
+          "b"},
+         {0}},
+        {"03 04 and 04 03",
+         "\x03\x04"
+         "x\x04\x03\n",
+         false,
+         {"\",x,\""},
+         {0}},
         {"03 03 before 04 03", "\x04\x03\x03\n", false, {",\""}, {0}},
         {"no line feed at the end", "a,b", false, {"a", "b"}, {0, 0}},
         {"a CR before the line feed stays", "a\r\n", false, {"a\r"}, {0}},
         {"TAB splits, commas stay", "a\tb,c\n", true, {"a", "b,c"}, {0, 0}},
         {"quoted values in a TAB line", "\"a\tb\"\t\"c\"\"\"\n", true, {"a\tb", "c\""}, {1, 1}},
         {"two empty quoted values with an escaped one",
-         "\"\",\"\"\"\"\n", false, {"", "\""}, {1, 1}},
+         "\"\",\"\"\"\"\n",
+         false,
+         {"", "\""},
+         {1, 1}},
         {"quoted value with a comma", "\"a,b\",c\n", false, {"a,b", "c"}, {1, 0}},
         {"kanji whose trail bytes are \\ and |", B("表,ポ\n"), false, {B("表"), B("ポ")}, {0, 0}},
     };
@@ -124,7 +146,9 @@ struct EncodeCase {
 
 TEST(Quelt, EncodedValueBothWays) {
     const EncodeCase cases[] = {
-        {"a,\"b", 0, "a\x04\x03\x03" "b"},
+        {"a,\"b", 0,
+         "a\x04\x03\x03"
+         "b"},
         {"a,\"b", 1, "a,\"\"b"},
         {"x\r\ny", 0, "x\x01\x02y"},
         {"x\r\ny", 1, "x\x01\x02y"},
@@ -151,7 +175,10 @@ TEST(Quelt, MakeCsvLineParsesBack) {
     card.SetValue(1, "x\r\ny,\"z\"");
     card.SetValue(2, B("表").c_str());
     const CString line = card.MakeCsvLine();
-    EXPECT_EQ(line.ToStdString(), "a\x04\x03\x03" "b,\"x\x01\x02y,\"\"z\"\"\",\"" + B("表") + "\"\n");
+    EXPECT_EQ(line.ToStdString(),
+              "a\x04\x03\x03"
+              "b,\"x\x01\x02y,\"\"z\"\"\",\"" +
+                  B("表") + "\"\n");
     Quelt back;
     back.ParseLine(line, FALSE);
     EXPECT_EQ(Values(back), Values(card));
@@ -170,18 +197,56 @@ struct WriteCase {
 
 TEST(Quelt, WriteLineForms) {
     const WriteCase cases[] = {
-        {"one-line comma", {"a,b", "c\r\nd", "e\"f"}, {0, 1, 0}, false, false,
-         "a\x04" "b,\"c\x01\x02" "d\",e\x03\x03" "f\n", {0, 1, 0}},
-        {"multi-line quotes what holds a break or a quote", {"a,b", "c\r\nd", "e\"f", "g"}, {1, 0, 0, 0},
-         true, false, "\"a,b\",\"c\nd\",\"e\"\"f\",g\n", {1, 1, 1, 0}},
+        {"one-line comma",
+         {"a,b", "c\r\nd", "e\"f"},
+         {0, 1, 0},
+         false,
+         false,
+         "a\x04"
+         "b,\"c\x01\x02"
+         "d\",e\x03\x03"
+         "f\n",
+         {0, 1, 0}},
+        {"multi-line quotes what holds a break or a quote",
+         {"a,b", "c\r\nd", "e\"f", "g"},
+         {1, 0, 0, 0},
+         true,
+         false,
+         "\"a,b\",\"c\nd\",\"e\"\"f\",g\n",
+         {1, 1, 1, 0}},
         {"multi-line encloses a bare comma", {"a,b"}, {0}, true, false, "\"a,b\"\n", {1}},
-        {"a TAB in a TAB file is enclosed", {"a\tb", "c,d"}, {0, 0}, false, true,
-         "\"a\tb\"\tc,d\n", {1, 0}},
-        {"a lone LF or CR is a line break", {"a\nb", "c\rd"}, {0, 1}, false, false,
-         "a\x01\x02" "b,\"c\x01\x02" "d\"\n", {0, 1}},
-        {"lone breaks in the multi-line form", {"a\nb", "c\rd"}, {0, 0}, true, false,
-         "\"a\nb\",\"c\nd\"\n", {1, 1}},
-        {"0x1A becomes a space", {"a\x1A" "b", "c\x1A"}, {0, 1}, true, false, "a b,\"c \"\n", {0, 1}},
+        {"a TAB in a TAB file is enclosed",
+         {"a\tb", "c,d"},
+         {0, 0},
+         false,
+         true,
+         "\"a\tb\"\tc,d\n",
+         {1, 0}},
+        {"a lone LF or CR is a line break",
+         {"a\nb", "c\rd"},
+         {0, 1},
+         false,
+         false,
+         "a\x01\x02"
+         "b,\"c\x01\x02"
+         "d\"\n",
+         {0, 1}},
+        {"lone breaks in the multi-line form",
+         {"a\nb", "c\rd"},
+         {0, 0},
+         true,
+         false,
+         "\"a\nb\",\"c\nd\"\n",
+         {1, 1}},
+        {"0x1A becomes a space",
+         {"a\x1A"
+          "b",
+          "c\x1A"},
+         {0, 1},
+         true,
+         false,
+         "a b,\"c \"\n",
+         {0, 1}},
         {"0x1A in the one-line form", {"a\x1A"}, {2}, false, false, "\"a \"\n", {2}},
         {"flag 2 is quoted", {"x,y"}, {2}, false, false, "\"x,y\"\n", {2}},
     };

@@ -27,7 +27,8 @@ std::string Expected(const std::string& v) {
 class RoundTripTest : public CardFixture {};
 
 TEST_F(RoundTripTest, RandomValuesComeBack) {
-    const std::vector<std::string> pieces = {"a", ",", "\"", "\r\n", "\n", "\r", "\t", B("表"), B("ポ"), " "};
+    const std::vector<std::string> pieces = {"a",  ",",  "\"",    "\r\n",  "\n",
+                                             "\r", "\t", B("表"), B("ポ"), " "};
     std::mt19937 rng(20261212);
     auto randomValue = [&] {
         std::string v;
@@ -43,10 +44,12 @@ TEST_F(RoundTripTest, RandomValuesComeBack) {
                 cardHost.quartCheck = quartCheck;
                 CQueltData data;
                 std::string header;
-                for (int i = 0; i < kItems; ++i) header += (i ? "," : "") + std::string("i") + std::to_string(i);
+                for (int i = 0; i < kItems; ++i)
+                    header += (i ? "," : "") + std::string("i") + std::to_string(i);
                 ASSERT_TRUE(data.LoadFromText((header + "\n").c_str(), FALSE));
                 data.DeleteDisplayedCards();
-                for (int i = 0; i < kItems; ++i) data.m_header.SetQuoted(i, static_cast<int>(rng() % 3));
+                for (int i = 0; i < kItems; ++i)
+                    data.m_header.SetQuoted(i, static_cast<int>(rng() % 3));
                 std::vector<std::vector<std::string>> expected;
                 for (int c = 0; c < kCards; ++c) {
                     Quelt card;
@@ -58,7 +61,8 @@ TEST_F(RoundTripTest, RandomValuesComeBack) {
                         card.SetQuoted(i, static_cast<int>(rng() % 3));
                         row.push_back(Expected(v));
                     }
-                    card.SetSelected(static_cast<int>(rng() % 4 != 0));  // hidden cards are written too
+                    card.SetSelected(
+                        static_cast<int>(rng() % 4 != 0));  // hidden cards are written too
                     data.AppendCard(card);
                     expected.push_back(row);
                 }
@@ -66,12 +70,14 @@ TEST_F(RoundTripTest, RandomValuesComeBack) {
                 const std::string path = Path(name);
                 ASSERT_EQ(data.SaveFile(path.c_str(), 0, 0, 0), 1);
                 CQueltData back;
-                ASSERT_EQ(back.LoadFile(path.c_str(), 0, 0), 1) << name << " multi-line " << multiLine;
+                ASSERT_EQ(back.LoadFile(path.c_str(), 0, 0), 1)
+                    << name << " multi-line " << multiLine;
                 ASSERT_EQ(back.GetAllCardCount(), kCards) << name << " multi-line " << multiLine;
                 ASSERT_EQ(back.GetItemCount(), kItems);
                 for (int c = 0; c < kCards; ++c) {
                     EXPECT_EQ(Values(*back.GetAllCard(c)), expected[c])
-                        << name << " multi-line " << multiLine << " QuartCheck " << quartCheck << " card " << c;
+                        << name << " multi-line " << multiLine << " QuartCheck " << quartCheck
+                        << " card " << c;
                 }
             }
         }
@@ -79,7 +85,8 @@ TEST_F(RoundTripTest, RandomValuesComeBack) {
 }
 
 TEST_F(RoundTripTest, OneLineFormThroughMakeCsvLine) {
-    const std::vector<std::string> pieces = {"a", ",", "\"", "\r\n", "\t", B("表"), B("ポ"), "\"\""};
+    const std::vector<std::string> pieces = {"a",  ",",     "\"",    "\r\n",
+                                             "\t", B("表"), B("ポ"), "\"\""};
     std::mt19937 rng(7);
     for (int round = 0; round < 300; ++round) {
         Quelt card;
@@ -87,7 +94,8 @@ TEST_F(RoundTripTest, OneLineFormThroughMakeCsvLine) {
         card.ResetEmpty(n);
         for (int i = 0; i < n; ++i) {
             std::string v;
-            for (int k = static_cast<int>(rng() % 6); k > 0; --k) v += pieces[rng() % pieces.size()];
+            for (int k = static_cast<int>(rng() % 6); k > 0; --k)
+                v += pieces[rng() % pieces.size()];
             card.SetValue(i, v.c_str());
             card.SetQuoted(i, static_cast<int>(rng() % 2));
         }
