@@ -21,6 +21,7 @@ CQueltData::~CQueltData() { Reset(); }
 
 void CQueltData::DestroyCards() {
     change_stamps::NoteStructureChanged();
+    NoteChanged();
     for (Quelt* card : m_all) delete card;
     m_all.clear();
     m_display.clear();
@@ -56,6 +57,8 @@ void CQueltData::CopyFrom(CQueltData& other) {
 void CQueltData::Exchange(CQueltData& other) noexcept {
     if (&other == this) return;
     change_stamps::NoteStructureChanged();
+    NoteChanged();
+    other.NoteChanged();
     m_header.Swap(other.m_header);
     m_all.swap(other.m_all);
     m_display.swap(other.m_display);
@@ -87,6 +90,7 @@ BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
 
 int CQueltData::RebuildDisplayList() {
     change_stamps::NoteStructureChanged();
+    NoteChanged();
     m_display.clear();
     m_display.reserve(m_all.size());
     for (Quelt* card : m_all) {
@@ -97,6 +101,7 @@ int CQueltData::RebuildDisplayList() {
 }
 
 void CQueltData::DisplayAppended(Quelt* card) {
+    NoteChanged();
     if (m_displayInFileOrder) {
         if (card->IsSelected()) m_display.push_back(card);
     } else {
@@ -161,6 +166,7 @@ void CQueltData::AppendCard(const Quelt& card) {
 void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
     change_stamps::NoteStructureChanged();
     Quelt* copy = new Quelt(card);
+    NoteChanged();
     if (displayIndex >= DisplayCardCount()) {
         // Nothing shown there: the copy goes after the last card shown, or first when none is.
         const int pos = m_display.empty() ? 0 : GetAllCardIndex(DisplayCardCount() - 1) + 1;
@@ -181,6 +187,7 @@ void CQueltData::DeleteCard(int displayIndex) {
     change_stamps::NoteStructureChanged();
     Quelt* card = CardAt(displayIndex);
     const int pos = GetAllCardIndex(displayIndex);
+    NoteChanged();
     if (m_all[static_cast<std::size_t>(pos)] == card) {
         m_all.erase(m_all.begin() + pos);
         m_posStale = true;
@@ -202,6 +209,7 @@ void CQueltData::DuplicateCard(int displayIndex) {
 void CQueltData::SwapCards(int a, int b) {
     if (a == b) return;
     change_stamps::NoteStructureChanged();
+    NoteChanged();
     const int pa = GetAllCardIndex(a);
     const int pb = GetAllCardIndex(b);
     std::swap(m_all[static_cast<std::size_t>(pa)], m_all[static_cast<std::size_t>(pb)]);
@@ -212,6 +220,7 @@ void CQueltData::SwapCards(int a, int b) {
 
 void CQueltData::DeleteDisplayedCards() {
     change_stamps::NoteStructureChanged();
+    NoteChanged();
     // Mark the displayed cards, then compact AllCard in one pass.
     for (Quelt* card : m_display) card->m_pos = -1;
     std::size_t w = 0;

@@ -10,7 +10,10 @@
 // Sources: QueltData.cpp (life cycle, display list, cards), QueltDataItems.cpp (items,
 // settings, extraction, find condition), QueltDataStats.cpp (value statistics),
 // QueltDataText.cpp (building from clipboard text), QueltDataLoad.cpp (reading card files),
-// QueltDataSave.cpp (writing them), QueltDataRecalc.cpp (values of computed items).
+// QueltDataSave.cpp (writing them), QueltDataFind.cpp (matching and find), QueltDataFilter.cpp
+// (filters and extraction), QueltDataSort.cpp (sorting), QueltDataReplace.cpp and
+// QueltDataValues.cpp (replacing and deriving values), QueltDataRecalc.cpp (values of computed
+// items).
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@
 #include "ItemCard.h"
 #include "LockFile.h"
 #include "Quelt.h"
+#include "PreparedFind.h"
+#include "QueltIndex.h"
 #include "QueltProperty.h"
 #include "QueltSelectSet.h"
 #include "QueltSortArray.h"
@@ -162,6 +167,102 @@ public:
     void SetFindCondition(int item, int type, LPCTSTR text, int mark);
     BOOL SetFindConditionItems(const CUIntArray& items, int type, LPCTSTR text, int mark);
 
+    // ---- Find (QueltDataFind.cpp) --------------------------------------------------------------
+    // Match types of the find condition, and the mark pre-filter.
+    enum FindType {
+        kFindWords = 0, kFindEqual = 1, kFindBeginning = 2, kFindEnding = 3, kFindGreater = 4,
+        kFindLess = 5, kFindGreaterEqual = 6, kFindLessEqual = 7, kFindNotContaining = 8,
+        kFindNotEqual = 9, kFindRegExp = 10,
+    };
+    enum FindMark { kMarkAny = 0, kMarkOnlyMarked = 1, kMarkOnlyUnmarked = 2, kMarkMarkedMatch = 3,
+                    kMarkUnmarkedMatch = 4 };
+    // Operators joining the words of a type-0 search text.
+    enum { kWordOr = 0, kWordAnd = 1 };
+    // The words of a type-0 search text and the operator in front of each (the first has "or").
+    static void SplitSearchWords(const CString& text, CStringArray& words, CUIntArray& operators);
+    // Whether the card matches the find condition. fresh starts at the first searched item (step
+    // 1) or the last (step -1); otherwise the search goes on from the item of the last match.
+    // FindItemPos names the matching item (-1 for a match by the mark); FoundStart and FoundEnd
+    // the matched stretch in its value when the type gives one.
+    BOOL MatchCard(const Quelt& card, BOOL fresh, int step);
+    BOOL MatchCardAt(int displayIndex, BOOL fresh, int step);
+    // The display index of the next (previous) matching card from displayIndex, or -1.
+    int FindNext(int displayIndex, BOOL first);
+    int FindPrevious(int displayIndex);
+    // The search text in the value of the first searched item, after (before) a byte offset;
+    // 1 with the stretch in FoundStart and FoundEnd, else 0.
+    BOOL FindInItemForward(int displayIndex, int offset);
+    BOOL FindInItemBackward(int displayIndex, int offset);
+    int GetFoundStart() const { return m_foundStart; }
+    int GetFoundEnd() const { return m_foundEnd; }
+    // A regular expression that does not compile, or a match that ran into the time or
+    // backtracking limits, stops find, filter, extraction and pattern replace: they then change
+    // nothing and give -1. The status and the message for the user describe the last of them.
+    BOOL HasMatchError() const { return m_matchStatus != RegExpStatus::Ok; }
+    RegExpStatus GetMatchStatus() const { return m_matchStatus; }
+    const CString& GetMatchErrorText() const { return m_matchErrorText; }
+
+    // ---- Filtering (QueltDataFilter.cpp); each rebuilds the display list --------------------
+    // Keeps shown the displayed cards that match; the number that matched (none: nothing hidden).
+    int FilterMatching();
+    // While filtered, shows the hidden cards that match; their number.
+    int Widen();
+    // Shows every card and forgets the conditions in force.
+    void ShowAllCards();
+    // Hides the marked displayed cards (inverts the filter when none would be left); their number.
+    int HideMarkedCards();
+    void InvertFilter();
+    // Keeps shown the displayed cards equal on the items to another displayed card (with
+    // laterOnly, all but the first of each group); the number of equal pairs.
+    int FilterDuplicates(const CUIntArray& items, BOOL laterOnly);
+    // Keeps shown the displayed cards whose value of itemHere equals the value of itemThere of a
+    // displayed card of the other data (itemHere -1: whole cards equal); the number of pairs.
+    int FilterByOtherFile(const CQueltData& other, int itemHere, int itemThere);
+    // Fills the target with the matching cards: mode 0 of the whole file, 1 of the displayed
+    // cards, 2 the displayed cards and the hidden ones that match; then deletes the items whose
+    // keep entry is 0. The number of cards copied.
+    int ExtractMatching(CQueltData& target, int mode, CUIntArray& keep);
+
+    // ---- Sorting and the card index (QueltDataSort.cpp) --------------------------------------
+    void SortByItem(int item, int mode);
+    // Copies the keys and sorts; FALSE (with a message, nothing sorted) at a key whose item does
+    // not exist.
+    BOOL SetSortKeys(const CQueltSortArray& keys);
+    // Sorts every card by the sort keys; equal cards keep the order they were shown in.
+    void Sort();
+    int CompareCards(const Quelt& a, const Quelt& b) const;
+    // The display index of the first displayed card whose value of the item is the text, or -1.
+    int FindCardByValue(int item, LPCTSTR text) const;
+    // Counts changes of the cards, their values and the display list, so that an index knows
+    // when it is stale. Operations of the card data count their own changes; whoever sets a
+    // card's value directly calls NoteChanged.
+    unsigned GetChangeCount() const { return m_changeCount; }
+    void NoteChanged() { ++m_changeCount; }
+
+    // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
+    // Replaces in the item's value of the listed cards (null: every displayed card); with store
+    // FALSE only counts. The number of values changed, -1 on a pattern error (nothing stored).
+    int ReplaceInItem(int item, const CString& search, const CString& replacement, BOOL regExp,
+                      const CUIntArray* cards, BOOL store = TRUE);
+    int ReplaceEqualValues(int item, const CString& oldText, const CString& newText,
+                           const CUIntArray* cards, BOOL store = TRUE);
+    // The text with each %[item name] replaced by the card's value of that item.
+    CString ExpandItemReferences(const CString& text, int displayIndex) const;
+    CString FormatNumber(double value) const;
+    // Collapses runs of double quotes before a character into one; the number of cards.
+    int CollapseDoubledQuotes();
+    // The non-empty values of the item over the displayed cards: mode 0 sorted and distinct, 1
+    // from the last card, 2 from the first (distinct when asked); ASCII case is ignored.
+    void CollectDistinctValues(int item, CStringArray& values, int mode, BOOL distinct) const;
+    void SetTemplateCard(int displayIndex);
+    // Takes the item layouts of card layout n; FALSE when there is none.
+    BOOL ApplyFormSet(int n);
+    static CString InsertThousandsSeparators(const CString& text);
+    // The file named by the preview source of the item on the card, resolved against the
+    // item's preview folder or the base folder; empty when the item has no valid source.
+    CString GetPreviewFilePath(int displayIndex, int item, const CString& baseFolder) const;
+    int SetPreviewFileName(int displayIndex, int item, LPCTSTR text);
+
     // ---- Card files --------------------------------------------------------------------------
     // Reads a card file: 1 read, 0 not read at all, -1 stopped early, -2 cancelled. ask lets
     // the loader show notices and take the lock; openMode is 0 comma, 1 TAB, 1000 + N the
@@ -228,6 +329,8 @@ public:
     // The current sort keys, and the conditions applied since all cards were last shown.
     CQueltSortArray m_sortKeys;
     CQueltSelectSet m_selectSet;
+    // The card index used by linked items.
+    CQueltIndex m_index;
 
 private:
     friend class CardFileReader;
@@ -256,6 +359,17 @@ private:
     // when it could not be read.
     CString m_settingsFoundFor;
     CString m_unreadSettingsFile;
+    // Find: the condition prepared for matching, and the outcome of the last operation.
+    CPreparedFind m_prepared;
+    RegExpStatus m_matchStatus = RegExpStatus::Ok;
+    CString m_matchErrorText;
+    unsigned m_changeCount = 0;
+
+    void ClearMatchError();
+    // Records a failure of the regular expression; TRUE when there was one.
+    BOOL TakeRegExpError();
+    // The value of the item on the card; empty when the card has no such value.
+    static std::string_view ValueOf(const Quelt& card, int item);
 
     struct CalcStateDeleter {
         void operator()(CQueltCalcState* state) const;
