@@ -223,4 +223,18 @@ TEST_F(LinkedItemsTest, SavingStoresFreshResults) {
     }
 }
 
+TEST_F(LinkedItemsTest, SortingOnAComputedKeyRecalculatesFirst) {
+    WriteProducts();
+    CQueltData data;
+    Build(data, "code,product,qty,total", {"B02,,1,", "A01,,3,", "C03,,2,"});
+    Link(data, 0, 1, "products.csv", "code", "name");
+    SetFormula(data, 3, "%[qty]*10");
+    data.SortByItem(3, 3);  // numbers, descending
+    EXPECT_EQ(Column(data, 3), (std::vector<std::string>{"30", "20", "10"}));
+    EXPECT_EQ(Column(data, 0), (std::vector<std::string>{"A01", "C03", "B02"}));
+    data.SortByItem(1, 0);  // the linked names, as texts
+    EXPECT_EQ(Column(data, 1), (std::vector<std::string>{"", "みかん", "りんご"}));
+    EXPECT_EQ(Column(data, 0), (std::vector<std::string>{"C03", "B02", "A01"}));
+}
+
 }  // namespace
