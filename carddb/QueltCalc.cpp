@@ -2,6 +2,7 @@
 // error texts.
 #include "QueltCalc.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "CalcEvaluator.h"
@@ -130,8 +131,9 @@ CString CQueltCalc::Calculate(int card, int item, BOOL allCard, BOOL store) {
         }
         if (frame.Cyclic()) result = CircularText().ToStdString();
     }
-    if (store) StoreValue(*m_data, target, item, result);
-    return CString(result);
+    CString value(result);
+    if (store) StoreValue(*m_data, target, item, value);
+    return value;
 }
 
 int CQueltCalc::ExpandFormula(CString& text, int card, int item, BOOL allCard) {
@@ -225,7 +227,16 @@ CString CQueltCalc::ReferenceText(CQueltData& data, int card, int item, BOOL all
 }
 
 ExpandStatus CQueltCalc::ReferenceValue(int item, std::string& value) {
-    value = ReferenceText(*m_data, m_card, item, m_allCard).ToStdString();
+    const CItemProperty& prop = PropertyOf(*m_data, item);
+    if (IsLinked(prop) || !prop.m_calcString.IsEmpty()) {
+        value = ReferenceText(*m_data, m_card, item, m_allCard).ToStdString();
+    } else {
+        // A plain item's stored value, straight from the card.
+        const Quelt* card = m_allCard ? m_data->GetAllCard(m_card) : m_data->CardAt(m_card);
+        CCalcSession::NoteRead(m_data->CalcState(), item);
+        value.assign(item < card->GetCount() ? card->ValueView(item) : std::string_view());
+        if (prop.HasDigitGrouping()) value.erase(std::remove(value.begin(), value.end(), ','), value.end());
+    }
     return AdjustReferenced(value, m_data->m_calcNull);
 }
 
@@ -366,11 +377,11 @@ BOOL CQueltCalc::FormulaReferencesItem(int changedItem, int formulaItem) {
 
 // ---- Storing and statistics --------------------------------------------------------------------
 
-void CQueltCalc::StoreValue(CQueltData& data, Quelt* card, int item, std::string_view value) {
-    if (item < 0 || item >= card->GetCount() || card->ValueView(item) == value) return;
+void CQueltCalc::StoreValue(CQueltData& data, Quelt* card, int item, const CString& value) {
+    if (item < 0 || item >= card->GetCount() || card->ValueView(item) == value.View()) return;
     {
         change_stamps::ValueNotesSuppressed engineStore;
-        card->SetValue(item, std::string(value).c_str());
+        card->SetValue(item, value);
     }
     data.CalcState().NoteEngineStore(item);
 }

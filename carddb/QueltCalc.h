@@ -82,7 +82,7 @@ public:
     // The text a reference to a known item stands for in the card.
     static CString ReferenceText(CQueltData& data, int card, int item, BOOL allCard);
     // Stores a computed value into the card when it differs from the stored one.
-    static void StoreValue(CQueltData& data, Quelt* card, int item, std::string_view value);
+    static void StoreValue(CQueltData& data, Quelt* card, int item, const CString& value);
     // Statistics: adds a value that is a number text; the variance slot collects the squares
     // until FinishVariance turns them into the population variance.
     static void AddToStatistics(const CString& value, int& count, double& sum, double& max, double& min,

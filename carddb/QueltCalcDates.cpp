@@ -63,7 +63,9 @@ long long CountWithExtra(int first, int last, const std::vector<int>& extra) {
 // A number argument: evaluated and truncated, 0 when it does not evaluate.
 int EvaluatedInt(const std::string& text) {
     double value = 0;
-    if (formula_text::FindNoCase(text, "NOW") != formula_text::npos) CCalcSession::NoteToday();
+    if (CCalcSession::IsRecording() && formula_text::FindNoCase(text, "NOW") != formula_text::npos) {
+        CCalcSession::NoteToday();
+    }
     return CCalcEvaluator().Evaluate(text.c_str(), value) == CCalcEvaluator::kSuccess ? DoubleToInt32(value) : 0;
 }
 

@@ -119,8 +119,8 @@ bool CQueltCalc::Fits(std::size_t bytes) {
 }
 
 int CQueltCalc::Evaluate(const std::string& text, double& value) {
-    // "now" and its relatives read today's date.
-    if (formula_text::FindNoCase(text, "NOW") != npos) CCalcSession::NoteToday();
+    // "now" and its relatives read today's date, which a cached result must then depend on.
+    if (CCalcSession::IsRecording() && formula_text::FindNoCase(text, "NOW") != npos) CCalcSession::NoteToday();
     return CCalcEvaluator().Evaluate(text.c_str(), value);
 }
 

@@ -130,7 +130,7 @@ void CQueltData::RecalculateCard(int pos) {
     for (int item = 0; item < count && item < Quelt::kMaxValues; ++item) {
         if (!std::as_const(m_header).GetItemProperty(item).IsComputed()) continue;
         const CString value = GetItemValue(pos, item, TRUE, TRUE);
-        CQueltCalc::StoreValue(*this, card, item, value.View());
+        CQueltCalc::StoreValue(*this, card, item, value);
     }
 }
 

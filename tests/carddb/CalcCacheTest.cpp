@@ -100,6 +100,20 @@ TEST_F(CalcCacheTest, AggregatesAreComputedAgainOnlyAfterAChange) {
     EXPECT_EQ(state.StatisticsComputations(), 6);
 }
 
+TEST_F(CalcCacheTest, CachedAggregatesFollowTheClock) {
+    CQueltData data;
+    Build(data, "born,age,sum,now", {"2000/06/15,,,", "1990/01/01,,,"});
+    SetFormula(data, 1, "YEARS(%[born])");
+    SetFormula(data, 2, "STR(SUM(%[age]))");
+    SetFormula(data, 3, "SUM(%[sum])+NOWYEAR*0+AVERAGE(%[born])+CALC(nowyear)");
+    SetToday(2024, 6, 15);
+    EXPECT_EQ(Value(data, 0, 2), "58");
+    EXPECT_EQ(Value(data, 0, 3), "2140");  // 58 twice, and the year
+    SetToday(2025, 6, 15);
+    EXPECT_EQ(Value(data, 0, 2), "60");
+    EXPECT_EQ(Value(data, 0, 3), "2145");
+}
+
 // One random file with its referenced file, built the same way for each engine.
 struct World {
     CQueltData main;
@@ -121,6 +135,7 @@ const char* const kFormulas[] = {
     "%[f1]-%[f0]",
     "STR(LEFT(%[link],1)%[a])",
     "SUM(%[link])*AFTER(%[b])",
+    "MAXITEM(%[f2])",  // over a running total, which depends on the chain flag
 };
 constexpr int kFirstFormula = 5;
 constexpr int kFormulaCount = static_cast<int>(sizeof kFormulas / sizeof kFormulas[0]);
