@@ -104,7 +104,8 @@ void CQueltCalcState::RefreshSettings() {
     for (int i = 0; i < count; ++i) m_names.emplace(formula_text::FoldAsciiCase(m_data.m_header.ValueView(i)), i);
     m_plans.clear();
     m_plans.resize(static_cast<std::size_t>(count));
-    m_links.clear();
+    m_keyTargets.clear();
+    m_linkColumns.clear();
     m_derivedSignature = signature;
     m_derivedValid = true;
 }
@@ -231,39 +232,48 @@ std::string CQueltCalcState::ComputeSumTime(int item) {
 
 // ---- Linked items -------------------------------------------------------------------------------
 
+CQueltData* CQueltCalcState::KeyTargetData(int keyItem) {
+    const std::uint64_t epoch = CCalcSession::InSession() ? CCalcSession::Epoch() : 0;
+    KeyTarget& known = m_keyTargets[keyItem];
+    if (known.data && FromId(known.target) && ((epoch != 0 && known.epoch == epoch) || known.keepAcrossSessions)) {
+        known.epoch = epoch;
+        return known.data;
+    }
+    KeyTarget fetched;
+    fetched.epoch = epoch;
+    fetched.data = m_data.m_header.GetItemProperty(keyItem).GetReferencedData();
+    if (fetched.data) {
+        fetched.target = fetched.data->CalcState().Id();
+        fetched.keepAcrossSessions = fetched.data->DisplayCardCount() == 0;
+    }
+    m_keyTargets[keyItem] = fetched;
+    return fetched.data;
+}
+
 CQueltCalcState::LinkTarget CQueltCalcState::ResolveLink(int linkedItem) {
     if (calc_testing::CachesEnabled()) RefreshSettings();
-    const std::uint64_t epoch = CCalcSession::InSession() ? CCalcSession::Epoch() : 0;
-    auto known = m_links.find(linkedItem);
-    if (known != m_links.end()) {
-        LinkMemo& memo = known->second;
-        if (epoch != 0 && memo.epoch == epoch) return memo.link;
-        if (memo.keepAcrossSessions && FromId(memo.target)) {
-            memo.epoch = epoch;
-            return memo.link;
-        }
-    }
-    LinkMemo memo;
-    memo.epoch = epoch;
+    LinkTarget link;
     const int count = m_data.GetItemCount();
-    if (linkedItem >= 0 && linkedItem < count) {
-        const CItemProperty& prop = std::as_const(m_data.m_header).GetItemProperty(linkedItem);
-        const int keyItem = prop.m_refOptionItem;
-        if (keyItem != linkedItem && keyItem >= 0 && keyItem < count &&
-            m_data.m_header.GetItemProperty(keyItem).IsFileReferenceChoice()) {
-            CItemProperty& keyProp = m_data.m_header.GetItemProperty(keyItem);
-            if (CQueltData* target = keyProp.GetReferencedData()) {
-                memo.link.data = target;
-                memo.link.keyColumn = target->m_header.FindValue(keyProp.GetReferencedItemName());
-                memo.link.shownColumn = target->m_header.FindValue(prop.m_refItem);
-                memo.target = target->CalcState().Id();
-                // A file that gave no cards is not read again on every lookup.
-                memo.keepAcrossSessions = target->DisplayCardCount() == 0;
-            }
-        }
+    if (linkedItem < 0 || linkedItem >= count) return link;
+    const CItemProperty& prop = std::as_const(m_data.m_header).GetItemProperty(linkedItem);
+    const int keyItem = prop.m_refOptionItem;
+    if (keyItem == linkedItem || keyItem < 0 || keyItem >= count) return link;
+    const CItemProperty& keyProp = std::as_const(m_data.m_header).GetItemProperty(keyItem);
+    if (!keyProp.IsFileReferenceChoice()) return link;
+    link.data = KeyTargetData(keyItem);
+    if (!link.data) return link;
+    const std::uint64_t epoch = CCalcSession::InSession() ? CCalcSession::Epoch() : 0;
+    const std::uint64_t target = link.data->CalcState().Id();
+    LinkColumns& columns = m_linkColumns[linkedItem];
+    if (epoch == 0 || columns.epoch != epoch || columns.target != target) {
+        columns.epoch = epoch;
+        columns.target = target;
+        columns.keyColumn = link.data->m_header.FindValue(keyProp.GetReferencedItemName());
+        columns.shownColumn = link.data->m_header.FindValue(prop.m_refItem);
     }
-    m_links[linkedItem] = memo;
-    return memo.link;
+    link.keyColumn = columns.keyColumn;
+    link.shownColumn = columns.shownColumn;
+    return link;
 }
 
 std::uint64_t CQueltCalcState::LinkTargetId(int linkedItem) {
@@ -272,8 +282,8 @@ std::uint64_t CQueltCalcState::LinkTargetId(int linkedItem) {
 }
 
 void CQueltCalcState::BeginPass() {
-    for (auto& [item, memo] : m_links) {
-        if (memo.keepAcrossSessions) memo = LinkMemo();
+    for (auto& [item, known] : m_keyTargets) {
+        if (known.keepAcrossSessions) known = KeyTarget();
     }
 }
 

@@ -104,11 +104,13 @@ private:
         std::string value;
         CalcDependencies deps;
     };
-    struct LinkMemo {
-        std::uint64_t epoch = 0;      // the session it was resolved in
-        std::uint64_t target = 0;     // the target's state id
-        LinkTarget link;
-        bool keepAcrossSessions = false;  // the file could not be read
+    // The card data a key item refers to. Fetched once per session and key item: fetching it
+    // again may replace a cache that holds no cards, while lookups of the session still use it.
+    struct KeyTarget {
+        std::uint64_t epoch = 0;   // the session it was fetched in
+        std::uint64_t target = 0;  // the data's state id
+        CQueltData* data = nullptr;
+        bool keepAcrossSessions = false;  // the file gave no cards: not read again until a pass
     };
     struct KeyIndex {
         std::vector<int> order;  // display positions sorted by (value, position)
@@ -117,6 +119,7 @@ private:
     };
 
     void RefreshSettings();
+    CQueltData* KeyTargetData(int keyItem);
     bool IndexCurrent(int column) const;
     Statistics ComputeStatistics(int item);
     std::string ComputeSumTime(int item);
@@ -135,6 +138,14 @@ private:
     std::unordered_map<int, CachedStatistics> m_statistics;
     long long m_statisticsComputations = 0;
     std::unordered_map<int, CachedText> m_sumTimes;
-    std::unordered_map<int, LinkMemo> m_links;
+    std::unordered_map<int, KeyTarget> m_keyTargets;
+    // The columns of a linked item in its target, found once per session.
+    struct LinkColumns {
+        std::uint64_t epoch = 0;
+        std::uint64_t target = 0;
+        int keyColumn = -1;
+        int shownColumn = -1;
+    };
+    std::unordered_map<int, LinkColumns> m_linkColumns;
     std::unordered_map<int, KeyIndex> m_indexes;
 };

@@ -208,7 +208,8 @@ TEST_F(QueltCalcTest, RunningTotalAndSelfReferences) {
 
 TEST_F(QueltCalcTest, ReferencesToCalculatedItemsAreInlined) {
     CQueltData data;
-    Build(data, "price,c,d,e,f", {"5,,,,"});
+    Build(data, "price,c,d,e,f,grouped", {"5,,,,,\"1,234,567\""});
+    data.m_header.GetItemProperty(5).SetDigitGrouping(TRUE);
     SetFormula(data, 1, "%[PRICE]*2");
     SetFormula(data, 2, "DATESTR(730486)");
     SetFormula(data, 3, "%[C]+1");
@@ -219,6 +220,7 @@ TEST_F(QueltCalcTest, ReferencesToCalculatedItemsAreInlined) {
     EXPECT_EQ(U(data.GetReferenceValue(0, "d", FALSE, &found)), "DATESTR(730486)");
     EXPECT_EQ(U(data.GetReferenceValue(0, "F", FALSE, &found)), "dAtEsTr(1)");
     EXPECT_EQ(U(data.GetReferenceValue(0, "Price", FALSE, &found)), "5");
+    EXPECT_EQ(U(data.GetReferenceValue(0, "grouped", FALSE, &found)), "1234567");
     EXPECT_EQ(U(data.GetReferenceValue(0, "nothing", FALSE, &found)), "");
     EXPECT_EQ(found, 0);
     EXPECT_EQ(data.FindItemNoCase("PRICE"), 0);
