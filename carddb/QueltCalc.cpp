@@ -89,51 +89,50 @@ CString CQueltCalc::Calculate(int card, int item, BOOL allCard, BOOL store) {
     Quelt* target = allCard ? m_data->GetAllCard(card) : m_data->CardAt(card);
     CQueltCalcState& state = m_data->CalcState();
     CCalcSession::NoteSettings(state);
-    std::string result;
+    CString result;
     if (state.IsSelfReference(item)) {
-        result = CircularText().ToStdString();
+        result = CircularText();
     } else {
         CCalcSession::Frame frame(m_data, target, item);
         if (!frame.Entered()) return CircularText();
         std::string text;
-        switch (Expand(text, card, item, allCard)) {
-            case ExpandStatus::kNoItem:
-            case ExpandStatus::kEmptyNull:
-                if (m_data->m_calcNull == 1) result = "0";
-                else if (m_data->m_calcNull != 2) result = SJ("Err:計算式が誤っています（該当する項目なし）").ToStdString();
-                break;
-            case ExpandStatus::kBounded:
-                result = CircularText().ToStdString();
-                break;
-            case ExpandStatus::kOk:
-                if (formula_text::StartsWithNoCase(text, "STR(")) {
-                    // The text up to the parenthesis that closes "STR("; what follows is dropped.
-                    const std::size_t close = formula_text::MatchingClose(text, 4);
-                    result = text.substr(4, close == npos ? npos : close - 4);
-                    break;
-                }
-                double value = 0;
-                switch (Evaluate(text, value)) {
-                    case CCalcEvaluator::kSuccess:
-                        if (store && (m_data->m_calcComma || PropertyOf(*m_data, item).HasDigitGrouping())) {
-                            result = FormatNumberWithCommas(value).ToStdString();
-                        } else {
-                            result = Number15(value);
-                        }
-                        break;
-                    case CCalcEvaluator::kEmpty: break;
-                    case CCalcEvaluator::kMissingOperand: result = text; break;
-                    case CCalcEvaluator::kUnmatchedClose: result = SJ("かっこに異常があります").ToStdString(); break;
-                    case CCalcEvaluator::kBadFunction: result = SJ("関数名が違います").ToStdString(); break;
-                    default: result = SJ("0で除算しました").ToStdString(); break;
-                }
-                break;
-        }
-        if (frame.Cyclic()) result = CircularText().ToStdString();
+        const ExpandStatus status = Expand(text, card, item, allCard);
+        result = frame.Cyclic() ? CircularText() : ResultText(status, text, item, store);
     }
-    CString value(result);
-    if (store) StoreValue(*m_data, target, item, value);
-    return value;
+    if (store) StoreValue(*m_data, target, item, result);
+    return result;
+}
+
+CString CQueltCalc::ResultText(ExpandStatus status, const std::string& text, int item, BOOL store) {
+    switch (status) {
+        case ExpandStatus::kNoItem:
+        case ExpandStatus::kEmptyNull:
+            if (m_data->m_calcNull == 1) return "0";
+            if (m_data->m_calcNull == 2) return CString();
+            return SJ("Err:計算式が誤っています（該当する項目なし）");
+        case ExpandStatus::kBounded:
+            return CircularText();
+        case ExpandStatus::kOk:
+            break;
+    }
+    if (formula_text::StartsWithNoCase(text, "STR(")) {
+        // The text up to the parenthesis that closes "STR("; what follows is dropped.
+        const std::size_t close = formula_text::MatchingClose(text, 4);
+        return CString(std::string_view(text).substr(4, close == npos ? npos : close - 4));
+    }
+    double value = 0;
+    switch (Evaluate(text, value)) {
+        case CCalcEvaluator::kSuccess:
+            if (store && (m_data->m_calcComma || PropertyOf(*m_data, item).HasDigitGrouping())) {
+                return FormatNumberWithCommas(value);
+            }
+            return FormatDoubleG(value, 15);
+        case CCalcEvaluator::kEmpty: return CString();
+        case CCalcEvaluator::kMissingOperand: return CString(text);
+        case CCalcEvaluator::kUnmatchedClose: return SJ("かっこに異常があります");
+        case CCalcEvaluator::kBadFunction: return SJ("関数名が違います");
+        default: return SJ("0で除算しました");
+    }
 }
 
 int CQueltCalc::ExpandFormula(CString& text, int card, int item, BOOL allCard) {

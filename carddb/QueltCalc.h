@@ -101,6 +101,9 @@ private:
     friend class CalcLiteralSource;
 
     ExpandStatus Expand(std::string& text, int card, int item, BOOL allCard);
+    // The value of a formula from its expansion: the CalcNull texts, the circular text, a text
+    // result, or the evaluator's number or error.
+    CString ResultText(ExpandStatus status, const std::string& text, int item, BOOL store);
     ExpandStatus RunPlan(const CFormulaPlan& plan, std::string& text, bool& longWay);
     ExpandStatus ReferenceValue(int item, std::string& value);
     ExpandStatus AggregateValue(int kind, int item, std::string& value);

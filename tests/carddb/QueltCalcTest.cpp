@@ -199,7 +199,9 @@ TEST_F(QueltCalcTest, RunningTotalAndSelfReferences) {
     for (const Case& c : cases) {
         SetFormula(data, 1, c.formula);
         EXPECT_EQ(CQueltCalc(&data).IsSelfReference(1), c.self) << c.formula;
-        if (c.self) EXPECT_EQ(Value(data, 0, 1, TRUE), kCircular) << c.formula;
+        if (c.self) {
+            EXPECT_EQ(Value(data, 0, 1, TRUE), kCircular) << c.formula;
+        }
     }
     // The item named in another letter case inlines itself until the bound.
     SetFormula(data, 1, "%[Total]+1");
