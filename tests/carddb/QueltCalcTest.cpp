@@ -149,6 +149,21 @@ TEST_F(QueltCalcTest, AggregatesFollowTheirCardLists) {
     // AFTER in the last card of the full list.
     SetFormula(data, 4, "AFTER(%[amount])");
     EXPECT_EQ(Value(data, 3, 4, FALSE, TRUE), "0");
+    // A call without a known reference stays, and so do the later calls of that name.
+    struct Text {
+        const char* text;
+        const char* expanded;
+    } texts[] = {
+        {"SUM(%[amount])+sum(x)", "6+sum(x)"},
+        {"SUM(x)+SUM(%[amount])+AVERAGE(%[amount])", "SUM(x)+SUM(%[amount])+2"},
+        {"SUM(%[nothing])+MINITEM(%[amount] %[v])", "SUM(%[nothing])+1"},
+        {"NUM(%[amount]", "1"},  // no closing parenthesis: the rest is the argument
+    };
+    for (const Text& t : texts) {
+        CString text = t.text;
+        CQueltCalc(&data).ExpandAggregates(text, 0, FALSE);
+        EXPECT_EQ(U(text), t.expanded) << t.text;
+    }
 }
 
 TEST_F(QueltCalcTest, StatisticsOfAnItem) {
