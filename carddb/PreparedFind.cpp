@@ -48,8 +48,10 @@ long long SlashDateDays(const char* text) {
     int year = 0, month = 0, day = 0;
     ParseYmd(text, year, month, day);
     if (year >= 0 && year < 100) {
-        if (year >= 70) year += 1900;
-        else if (year <= 38) year += 2000;
+        if (year >= 70)
+            year += 1900;
+        else if (year <= 38)
+            year += 2000;
     }
     if (!IsValidDate(year, month, day)) return DayNumber(1899, 12, 30);
     return DayNumber(year, month, day);
@@ -183,7 +185,8 @@ bool CPreparedFind::Match(std::string_view value, int& start, int& end) {
             m_scratch.Assign(value, m_flags);
             const int n = m_scratch.GetCount();
             if (k == 0 || n < k) return false;
-            if (!std::equal(m_pattern.Codes().begin(), m_pattern.Codes().end(), m_scratch.Codes().begin() + (n - k)))
+            if (!std::equal(m_pattern.Codes().begin(), m_pattern.Codes().end(),
+                            m_scratch.Codes().begin() + (n - k)))
                 return false;
             start = m_scratch.OffsetOf(n - k);
             end = m_scratch.OffsetOf(n);
@@ -275,9 +278,13 @@ bool CPreparedFind::MatchOrder(std::string_view value) {
     if (!ValueNumber(value, v)) return false;
     const double d = v - m_w;
     switch (m_type) {
-        case 4: return d > 0;
-        case 5: return d < 0;
-        case 6: return d >= 0;
-        default: return d <= 0;
+        case 4:
+            return d > 0;
+        case 5:
+            return d < 0;
+        case 6:
+            return d >= 0;
+        default:
+            return d <= 0;
     }
 }

@@ -38,10 +38,10 @@ private:
     CString m_text;
     int m_flags = 0;
 
-    CFoldedText m_pattern;              // the search text, folded
-    std::vector<CFoldedText> m_words;   // type 0
+    CFoldedText m_pattern;             // the search text, folded
+    std::vector<CFoldedText> m_words;  // type 0
     std::vector<UINT> m_operators;
-    Shape m_shape = Shape::Text;        // types 4-7
+    Shape m_shape = Shape::Text;  // types 4-7
     double m_w = 0;
-    CFoldedText m_scratch;              // a value folded for type 3
+    CFoldedText m_scratch;  // a value folded for type 3
 };

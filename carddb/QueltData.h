@@ -170,12 +170,25 @@ public:
     // ---- Find (QueltDataFind.cpp) --------------------------------------------------------------
     // Match types of the find condition, and the mark pre-filter.
     enum FindType {
-        kFindWords = 0, kFindEqual = 1, kFindBeginning = 2, kFindEnding = 3, kFindGreater = 4,
-        kFindLess = 5, kFindGreaterEqual = 6, kFindLessEqual = 7, kFindNotContaining = 8,
-        kFindNotEqual = 9, kFindRegExp = 10,
+        kFindWords = 0,
+        kFindEqual = 1,
+        kFindBeginning = 2,
+        kFindEnding = 3,
+        kFindGreater = 4,
+        kFindLess = 5,
+        kFindGreaterEqual = 6,
+        kFindLessEqual = 7,
+        kFindNotContaining = 8,
+        kFindNotEqual = 9,
+        kFindRegExp = 10,
     };
-    enum FindMark { kMarkAny = 0, kMarkOnlyMarked = 1, kMarkOnlyUnmarked = 2, kMarkMarkedMatch = 3,
-                    kMarkUnmarkedMatch = 4 };
+    enum FindMark {
+        kMarkAny = 0,
+        kMarkOnlyMarked = 1,
+        kMarkOnlyUnmarked = 2,
+        kMarkMarkedMatch = 3,
+        kMarkUnmarkedMatch = 4
+    };
     // Operators joining the words of a type-0 search text.
     enum { kWordOr = 0, kWordAnd = 1 };
     // The words of a type-0 search text and the operator in front of each (the first has "or").
@@ -238,6 +251,9 @@ public:
     // card's value directly calls NoteChanged.
     unsigned GetChangeCount() const { return m_changeCount; }
     void NoteChanged() { ++m_changeCount; }
+    // Asks the processor to fetch the cards a few places after i in the list, and their values,
+    // for loops that read every card.
+    static void PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i);
 
     // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
     // Replaces in the item's value of the listed cards (null: every displayed card); with store
@@ -368,8 +384,11 @@ private:
     void ClearMatchError();
     // Records a failure of the regular expression; TRUE when there was one.
     BOOL TakeRegExpError();
-    // The value of the item on the card; empty when the card has no such value.
-    static std::string_view ValueOf(const Quelt& card, int item);
+    // The value of the item on the card; empty when the card has no such value. Zero-terminated
+    // either way.
+    static std::string_view ValueOf(const Quelt& card, int item) {
+        return item >= 0 && item < card.GetCount() ? card.ValueView(item) : std::string_view("");
+    }
 
     struct CalcStateDeleter {
         void operator()(CQueltCalcState* state) const;

@@ -1,91 +1,116 @@
 // Filtering: which cards are shown, by the find condition, marks, duplicates or another file;
 // and extraction of the matching cards into another card data.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "QueltData.h"
 
 namespace {
 
-// Groups cards whose chosen values are byte for byte equal: every card gets the number of its
-// group (the first card met of each group gives the group its number). The values of a card
-// are its whole value list (items null) or the listed items' values (a missing value counts as
-// absent, which equals only another absent value).
-class CardGroups {
+// Groups of equal keys found by hash (open addressing, room for a number of groups fixed at the
+// start): every group is numbered in the order it was first met, and the caller keeps what each
+// group stands for and says whether a key equals a group's.
+class GroupTable {
 public:
-    explicit CardGroups(const CUIntArray* items) : m_items(items) {}
+    explicit GroupTable(std::size_t maxGroups) {
+        std::size_t size = 64;
+        while (size < maxGroups * 2) size *= 2;
+        m_slots.assign(size, 0);
+    }
+    // Asks the processor to fetch the slot where a key with this hash begins its search.
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slots[hash & Mask()]); }
 
-    // The group of the card, adding a new group for a card unlike every earlier one.
-    int Add(const Quelt* card) {
-        const std::uint64_t h = Hash(*card);
-        auto range = m_byHash.equal_range(h);
-        for (auto it = range.first; it != range.second; ++it) {
-            if (Equal(*m_firsts[static_cast<std::size_t>(it->second)], *card)) return it->second;
+    // The group of a key with this hash for which equal(group) holds, or -1.
+    template <class Equal>
+    int Find(std::uint64_t hash, Equal equal) const {
+        for (std::size_t slot = hash & Mask();; slot = (slot + 1) & Mask()) {
+            const std::uint64_t entry = m_slots[slot];
+            if (entry == 0) return -1;
+            const int group = static_cast<int>(entry & 0xFFFFFFFFu) - 1;
+            if ((entry >> 32) == (hash >> 32) && equal(group)) return group;
         }
-        const int group = static_cast<int>(m_firsts.size());
-        m_firsts.push_back(card);
-        m_byHash.emplace(h, group);
-        return group;
     }
-    // The group of an equal card added earlier, or -1.
-    int Lookup(const Quelt* card) const {
-        auto range = m_byHash.equal_range(Hash(*card));
-        for (auto it = range.first; it != range.second; ++it) {
-            if (Equal(*m_firsts[static_cast<std::size_t>(it->second)], *card)) return it->second;
+    // The same, adding a new group when there is none (at most the groups the table was made
+    // for); added tells which.
+    template <class Equal>
+    int Add(std::uint64_t hash, Equal equal, bool& added) {
+        for (std::size_t slot = hash & Mask();; slot = (slot + 1) & Mask()) {
+            const std::uint64_t entry = m_slots[slot];
+            if (entry == 0) {
+                // The hash's high half beside the group + 1: most probes read only the table.
+                m_slots[slot] =
+                    (hash & 0xFFFFFFFF00000000ull) | static_cast<std::uint32_t>(++m_count);
+                added = true;
+                return m_count - 1;
+            }
+            const int group = static_cast<int>(entry & 0xFFFFFFFFu) - 1;
+            if ((entry >> 32) == (hash >> 32) && equal(group)) {
+                added = false;
+                return group;
+            }
         }
-        return -1;
-    }
-    int GroupCount() const { return static_cast<int>(m_firsts.size()); }
-    void Reserve(std::size_t n) {
-        m_byHash.reserve(n);
-        m_firsts.reserve(n);
     }
 
 private:
-    std::uint64_t Hash(const Quelt& card) const {
-        std::uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull + (h >> 29); };
-        if (!m_items) {
-            mix(static_cast<std::uint64_t>(card.GetCount()));
-            for (int i = 0; i < card.GetCount(); ++i) mix(std::hash<std::string_view>()(card.ValueView(i)));
-            return h;
-        }
-        for (UINT item : *m_items) {
-            const int i = static_cast<int>(item);
-            mix(i < card.GetCount() ? std::hash<std::string_view>()(card.ValueView(i)) : 0x9e3779b97f4a7c15ull);
-        }
-        return h;
-    }
-    bool Equal(const Quelt& a, const Quelt& b) const {
-        return m_items ? a.HasSameValues(b, *m_items) != FALSE : a.IsEqual(b) != FALSE;
-    }
+    std::size_t Mask() const { return m_slots.size() - 1; }
 
-    const CUIntArray* m_items;
-    std::unordered_multimap<std::uint64_t, int> m_byHash;
-    std::vector<const Quelt*> m_firsts;
+    std::vector<std::uint64_t> m_slots;  // 0 for a free slot
+    int m_count = 0;
 };
 
-// Compares one item of this data's cards with one item of the other's: groups keyed by a single
-// value.
-class ValueCounts {
-public:
-    void Reserve(std::size_t n) { m_counts.reserve(n); }
-    void Add(std::string_view v) { ++m_counts[v]; }
-    long long Count(std::string_view v) const {
-        auto it = m_counts.find(v);
-        return it == m_counts.end() ? 0 : it->second;
-    }
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
 
-private:
-    std::unordered_map<std::string_view, long long> m_counts;
-};
+std::uint64_t Finish(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+std::uint64_t HashValue(std::string_view v) { return std::hash<std::string_view>()(v); }
+
+// The hash of a card's values: all of them (items null), or those of the listed items, where a
+// missing value is absent (equal only to another absent value).
+std::uint64_t HashCard(const Quelt& card, const CUIntArray* items) {
+    std::uint64_t h = 0;
+    if (!items) {
+        h = Mix(h, static_cast<std::uint64_t>(card.GetCount()));
+        for (int i = 0; i < card.GetCount(); ++i) h = Mix(h, HashValue(card.ValueView(i)));
+        return Finish(h);
+    }
+    for (UINT item : *items) {
+        const int i = static_cast<int>(item);
+        h = Mix(h, i < card.GetCount() ? HashValue(card.ValueView(i)) : 0x51ed2701u);
+    }
+    return Finish(h);
+}
+
+bool EqualCards(const Quelt& a, const Quelt& b, const CUIntArray* items) {
+    return items ? a.HasSameValues(b, *items) != FALSE : a.IsEqual(b) != FALSE;
+}
 
 int Saturate(long long n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
+// How far ahead of its use a table slot is fetched.
+constexpr std::size_t kTableAhead = 8;
+
 }  // namespace
+
+void CQueltData::PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i) {
+    constexpr std::size_t kAhead = 8;
+    if (i + 2 * kAhead < cards.size()) __builtin_prefetch(cards[i + 2 * kAhead]);
+    if (i + kAhead < cards.size()) {
+        if (const char* block = reinterpret_cast<const char*>(cards[i + kAhead]->m_block)) {
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(block + 64 * line);
+        }
+    }
+}
 
 int CQueltData::FilterMatching() {
     ClearMatchError();
@@ -93,6 +118,7 @@ int CQueltData::FilterMatching() {
     std::vector<char> matched(static_cast<std::size_t>(n));
     int count = 0;
     for (int i = 0; i < n; ++i) {
+        PrefetchCards(m_display, static_cast<std::size_t>(i));
         if (MatchCard(*m_display[static_cast<std::size_t>(i)], TRUE, 1)) {
             matched[static_cast<std::size_t>(i)] = 1;
             ++count;
@@ -101,7 +127,9 @@ int CQueltData::FilterMatching() {
         }
     }
     if (count > 0) {
-        for (int i = 0; i < n; ++i) m_display[static_cast<std::size_t>(i)]->SetSelected(matched[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < n; ++i)
+            m_display[static_cast<std::size_t>(i)]->SetSelected(
+                matched[static_cast<std::size_t>(i)]);
     }
     RebuildDisplayList();
     return count;
@@ -154,11 +182,25 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
     // A group of g equal cards holds g(g-1)/2 equal pairs; every card of a group of two or more
     // is shown, or every card but the group's first with laterOnly.
     const std::size_t n = m_display.size();
-    CardGroups groups(&items);
-    groups.Reserve(n);
+    GroupTable table(n);
+    std::vector<const Quelt*> firsts;
     std::vector<int> groupOf(n);
-    for (std::size_t i = 0; i < n; ++i) groupOf[i] = groups.Add(m_display[i]);
-    std::vector<long long> sizes(static_cast<std::size_t>(groups.GroupCount()));
+    std::vector<std::uint64_t> hashes(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        PrefetchCards(m_display, i);
+        hashes[i] = HashCard(*m_display[i], &items);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kTableAhead < n) table.Prefetch(hashes[i + kTableAhead]);
+        const Quelt& card = *m_display[i];
+        bool added = false;
+        groupOf[i] = table.Add(
+            hashes[i],
+            [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, &items); },
+            added);
+        if (added) firsts.push_back(&card);
+    }
+    std::vector<long long> sizes(firsts.size());
     for (int g : groupOf) ++sizes[static_cast<std::size_t>(g)];
     long long pairs = 0;
     for (long long g : sizes) pairs += g * (g - 1) / 2;
@@ -176,36 +218,74 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
 }
 
 int CQueltData::FilterByOtherFile(const CQueltData& other, int itemHere, int itemThere) {
+    // The other file's displayed cards in groups of equal keys, with their counts; each card here
+    // matches as many cards there as its key's group holds. A key is a card's whole value list,
+    // or its value of the item (a card without that item has no key).
+    const bool whole = itemHere == -1;
+    struct Key {
+        std::uint64_t hash = 0;
+        std::string_view value;       // the item's value
+        const Quelt* card = nullptr;  // null: no key
+    };
+    auto keysOf = [whole](const std::vector<Quelt*>& cards, int item, std::vector<Key>& keys) {
+        keys.assign(cards.size(), Key());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            PrefetchCards(cards, i);
+            const Quelt& card = *cards[i];
+            Key& key = keys[i];
+            if (whole) {
+                key.hash = HashCard(card, nullptr);
+            } else if (item >= 0 && item < card.GetCount()) {
+                key.value = card.ValueView(item);
+                key.hash = Finish(HashValue(key.value));
+            } else {
+                continue;
+            }
+            key.card = &card;
+        }
+    };
+    auto equal = [whole](const Key& a, const Key& b) {
+        return whole ? a.card->IsEqual(*b.card) != FALSE : a.value == b.value;
+    };
+
+    std::vector<Key> there;
+    keysOf(other.m_display, itemThere, there);
+    GroupTable table(there.size());
+    std::vector<std::uint32_t> firsts;  // the first key of each group, by its place there
+    std::vector<std::uint32_t> counts;
+    for (std::size_t i = 0; i < there.size(); ++i) {
+        if (i + kTableAhead < there.size()) table.Prefetch(there[i + kTableAhead].hash);
+        if (!there[i].card) continue;
+        bool added = false;
+        const int g = table.Add(
+            there[i].hash,
+            [&](int k) { return equal(there[firsts[static_cast<std::size_t>(k)]], there[i]); },
+            added);
+        if (added) {
+            firsts.push_back(static_cast<std::uint32_t>(i));
+            counts.push_back(0);
+        }
+        ++counts[static_cast<std::size_t>(g)];
+    }
+
+    std::vector<Key> here;
+    keysOf(m_display, itemHere, here);
     const std::size_t n = m_display.size();
-    std::vector<long long> matches(n);
+    std::vector<char> matched(n);
     long long pairs = 0;
-    if (itemHere != -1) {
-        ValueCounts counts;
-        counts.Reserve(other.m_display.size());
-        for (const Quelt* card : other.m_display) {
-            if (itemThere >= 0 && itemThere < card->GetCount()) counts.Add(card->ValueView(itemThere));
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            const Quelt* card = m_display[i];
-            if (itemHere >= 0 && itemHere < card->GetCount()) matches[i] = counts.Count(card->ValueView(itemHere));
-        }
-    } else {
-        CardGroups groups(nullptr);
-        groups.Reserve(other.m_display.size());
-        std::vector<long long> sizes;
-        for (const Quelt* card : other.m_display) {
-            const int g = groups.Add(card);
-            if (static_cast<std::size_t>(g) == sizes.size()) sizes.push_back(0);
-            ++sizes[static_cast<std::size_t>(g)];
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            const int g = groups.Lookup(m_display[i]);
-            if (g >= 0) matches[i] = sizes[static_cast<std::size_t>(g)];
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kTableAhead < n) table.Prefetch(here[i + kTableAhead].hash);
+        if (!here[i].card) continue;
+        const int g = table.Find(here[i].hash, [&](int k) {
+            return equal(there[firsts[static_cast<std::size_t>(k)]], here[i]);
+        });
+        if (g >= 0) {
+            matched[i] = 1;
+            pairs += counts[static_cast<std::size_t>(g)];
         }
     }
-    for (long long m : matches) pairs += m;
     if (pairs > 0) {
-        for (std::size_t i = 0; i < n; ++i) m_display[i]->SetSelected(matches[i] > 0 ? 1 : 0);
+        for (std::size_t i = 0; i < n; ++i) m_display[i]->SetSelected(matched[i]);
     }
     RebuildDisplayList();
     return Saturate(pairs);

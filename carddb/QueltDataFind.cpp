@@ -7,11 +7,6 @@
 #include "QueltData.h"
 #include "TextFold.h"
 
-std::string_view CQueltData::ValueOf(const Quelt& card, int item) {
-    if (item < 0 || item >= card.GetCount()) return std::string_view("");
-    return card.ValueView(item);
-}
-
 void CQueltData::ClearMatchError() {
     if (m_matchStatus == RegExpStatus::Ok) return;
     m_matchStatus = RegExpStatus::Ok;
@@ -54,7 +49,8 @@ BOOL CQueltData::MatchCard(const Quelt& card, BOOL fresh, int step) {
         default:
             break;
     }
-    if (m_findText.IsEmpty() && m_findType != kFindEqual && m_findType != kFindNotEqual) return FALSE;
+    if (m_findText.IsEmpty() && m_findType != kFindEqual && m_findType != kFindNotEqual)
+        return FALSE;
 
     const int count = m_findItems.GetSize();
     if (fresh) {
@@ -113,7 +109,8 @@ namespace {
 // The first character start at or after the offset (an offset on a trail byte moves on).
 int AlignToChar(std::string_view s, int offset) {
     int i = 0;
-    while (i < offset && i < static_cast<int>(s.size())) i += CharLen932(s.data() + i, static_cast<int>(s.size()) - i);
+    while (i < offset && i < static_cast<int>(s.size()))
+        i += CharLen932(s.data() + i, static_cast<int>(s.size()) - i);
     return i;
 }
 

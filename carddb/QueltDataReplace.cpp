@@ -31,7 +31,8 @@ std::vector<Quelt*> ListedCards(const CQueltData& data, const CUIntArray* cards)
 
 // Every occurrence of the search text that starts and ends on a character boundary of the
 // value, from left to right without overlap, replaced; false when there is none.
-bool ReplacePlain(std::string_view value, std::string_view search, std::string_view replacement, std::string& out) {
+bool ReplacePlain(std::string_view value, std::string_view search, std::string_view replacement,
+                  std::string& out) {
     if (search.empty() || value.find(search) == std::string_view::npos) return false;
     out.clear();
     bool any = false;
@@ -39,7 +40,9 @@ bool ReplacePlain(std::string_view value, std::string_view search, std::string_v
     for (std::size_t i = 0; i < value.size();) {
         if (value.compare(i, search.size(), search) == 0) {
             std::size_t end = i;
-            while (end < i + search.size()) end += static_cast<std::size_t>(CharLen932(value.data() + end, static_cast<int>(value.size() - end)));
+            while (end < i + search.size())
+                end += static_cast<std::size_t>(
+                    CharLen932(value.data() + end, static_cast<int>(value.size() - end)));
             if (end == i + search.size()) {
                 out.append(value.substr(last, i - last));
                 out.append(replacement);
@@ -48,7 +51,8 @@ bool ReplacePlain(std::string_view value, std::string_view search, std::string_v
                 continue;
             }
         }
-        i += static_cast<std::size_t>(CharLen932(value.data() + i, static_cast<int>(value.size() - i)));
+        i += static_cast<std::size_t>(
+            CharLen932(value.data() + i, static_cast<int>(value.size() - i)));
     }
     if (!any) return false;
     out.append(value.substr(last));
@@ -59,7 +63,9 @@ bool ReplacePlain(std::string_view value, std::string_view search, std::string_v
 // byte followed by a trail byte is one character, a lead byte without one stands alone.
 std::size_t CharLenStrict(std::string_view s, std::size_t i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsLeadByte932(c) && i + 1 < s.size() && IsTrailByte932(static_cast<unsigned char>(s[i + 1]))) return 2;
+    if (IsLeadByte932(c) && i + 1 < s.size() &&
+        IsTrailByte932(static_cast<unsigned char>(s[i + 1])))
+        return 2;
     return 1;
 }
 
@@ -94,8 +100,8 @@ bool CollapseQuotes(std::string_view s, std::string& out) {
 
 }  // namespace
 
-int CQueltData::ReplaceInItem(int item, const CString& search, const CString& replacement, BOOL regExp,
-                              const CUIntArray* cards, BOOL store) {
+int CQueltData::ReplaceInItem(int item, const CString& search, const CString& replacement,
+                              BOOL regExp, const CUIntArray* cards, BOOL store) {
     ClearMatchError();
     const std::vector<Quelt*> listed = ListedCards(*this, cards);
     // Every new value is made before any is stored, so that a failing pattern changes nothing.
@@ -127,12 +133,13 @@ int CQueltData::ReplaceInItem(int item, const CString& search, const CString& re
     return static_cast<int>(changes.size());
 }
 
-int CQueltData::ReplaceEqualValues(int item, const CString& oldText, const CString& newText, const CUIntArray* cards,
-                                   BOOL store) {
+int CQueltData::ReplaceEqualValues(int item, const CString& oldText, const CString& newText,
+                                   const CUIntArray* cards, BOOL store) {
     if (oldText == newText) return 0;
     int count = 0;
     for (Quelt* card : ListedCards(*this, cards)) {
-        if (item < 0 || item >= card->GetCount() || card->ValueView(item) != oldText.View()) continue;
+        if (item < 0 || item >= card->GetCount() || card->ValueView(item) != oldText.View())
+            continue;
         if (store) card->SetValue(item, newText);
         ++count;
     }

@@ -14,7 +14,9 @@
 
 namespace {
 
-unsigned char UpperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+unsigned char UpperAscii(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
 
 // Texts equal when ASCII letters are compared without case (two-byte characters exactly).
 struct AsciiFoldHash {
@@ -107,7 +109,8 @@ CString CQueltData::ExpandItemReferences(const CString& text, int displayIndex) 
             for (int k = 0; k < items && !replaced; ++k) {
                 const std::string_view name = m_header.ValueView(k);
                 const std::size_t close = i + 2 + name.size();
-                if (close < s.size() && s[close] == ']' && s.compare(i + 2, name.size(), name) == 0) {
+                if (close < s.size() && s[close] == ']' &&
+                    s.compare(i + 2, name.size(), name) == 0) {
                     out.append(ValueOf(card, k));
                     i = close + 1;
                     replaced = true;
@@ -126,7 +129,8 @@ CString CQueltData::FormatNumber(double value) const {
     return m_calcComma ? FormatNumberWithCommas(value) : FormatDoubleG(value, 10);
 }
 
-void CQueltData::CollectDistinctValues(int item, CStringArray& values, int mode, BOOL distinct) const {
+void CQueltData::CollectDistinctValues(int item, CStringArray& values, int mode,
+                                       BOOL distinct) const {
     values.RemoveAll();
     if (mode < 0 || mode > 2) return;
     const bool unique = mode == 0 || distinct;
@@ -142,8 +146,9 @@ void CQueltData::CollectDistinctValues(int item, CStringArray& values, int mode,
     }
     // Sorted without regard to case; values that compare equal keep the order they were met in.
     if (mode == 0) {
-        std::stable_sort(found.begin(), found.end(),
-                         [](std::string_view a, std::string_view b) { return CompareCodes932(a, b, true) < 0; });
+        std::stable_sort(found.begin(), found.end(), [](std::string_view a, std::string_view b) {
+            return CompareCodes932(a, b, true) < 0;
+        });
     }
     values.SetSize(0, static_cast<int>(found.size()));
     for (std::string_view v : found) values.Add(CString(v));
@@ -189,7 +194,8 @@ CString CQueltData::InsertThousandsSeparators(const CString& text) {
     return CString(out);
 }
 
-CString CQueltData::GetPreviewFilePath(int displayIndex, int item, const CString& baseFolder) const {
+CString CQueltData::GetPreviewFilePath(int displayIndex, int item,
+                                       const CString& baseFolder) const {
     const int items = GetItemCount();
     if (item < 0 || item >= items) return CString();
     const CItemProperty& prop = m_header.GetItemProperty(item);
@@ -200,7 +206,8 @@ CString CQueltData::GetPreviewFilePath(int displayIndex, int item, const CString
     value.TrimRight('"');
     const std::string slashed = WithSlashes(value.View());
     // Absolute: from the root, a network path, or a drive ("C:\...") of a file from Windows.
-    const bool absolute = slashed.compare(0, 1, "/") == 0 || slashed.find(":/") != std::string::npos;
+    const bool absolute =
+        slashed.compare(0, 1, "/") == 0 || slashed.find(":/") != std::string::npos;
     CString path = value;
     if (!absolute) {
         const std::string_view dir = prop.m_previewDir.View();

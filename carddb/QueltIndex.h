@@ -8,6 +8,9 @@
 // the first card would. The index notes the change count of the data it was built over; once
 // that data has changed it is stale, and lookups search the data linearly until it is built
 // again, so an index never changes a looked-up card.
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "QueltIndexItem.h"
@@ -33,10 +36,21 @@ public:
     int GetOptions() const { return m_options; }
     // The entries in key order (code page 932 character codes, then display position).
     int GetSize() const { return static_cast<int>(m_entries.size()); }
-    const CQueltIndexItem& GetAt(int i) const { return m_entries[static_cast<std::size_t>(i)]; }
+    CQueltIndexItem GetAt(int i) const;
 
 private:
-    std::vector<CQueltIndexItem> m_entries;
+    // The keys are kept one after another in one text.
+    struct Entry {
+        std::size_t offset;
+        std::uint32_t length;
+        int card;
+    };
+    std::string_view KeyOf(const Entry& e) const {
+        return std::string_view(m_keys).substr(e.offset, e.length);
+    }
+
+    std::string m_keys;
+    std::vector<Entry> m_entries;
     const CQueltData* m_source = nullptr;
     int m_item = -1;
     int m_options = 0;

@@ -18,7 +18,9 @@ int CQueltSelect::Apply(CQueltData& data) const {
     }
     data.m_foldFlags = GetFoldFlags();
     if (!data.SetFindConditionItems(Items, SearchMode, SelectString, Mark)) {
-        AfxMessageBox(SJ("現在は存在しない項目が絞り込み指定に見つかりました。項目がQUELT以外で編集された可能性があります。必要な場合、絞り込みを再設定してください。"));
+        AfxMessageBox(
+            SJ("現在は存在しない項目が絞り込み指定に見つかりました。項目がQUELT以外で編集された可能"
+               "性があります。必要な場合、絞り込みを再設定してください。"));
         return data.DisplayCardCount();
     }
     if (SelectMode == 1) return data.FilterMatching();
@@ -32,7 +34,8 @@ int CQueltSelect::Apply(CQueltData& data) const {
     CString title;
     if (filtered) {
         shown.reserve(static_cast<std::size_t>(data.GetAllCardCount()));
-        for (int i = 0; i < data.GetAllCardCount(); ++i) shown.push_back(data.GetAllCard(i)->IsSelected() ? 1 : 0);
+        for (int i = 0; i < data.GetAllCardCount(); ++i)
+            shown.push_back(data.GetAllCard(i)->IsSelected() ? 1 : 0);
         conditions = data.m_selectSet;
         ICardDbHost& host = GetCardDbHost();
         title = host.GetActiveDocumentTitle();
@@ -41,7 +44,8 @@ int CQueltSelect::Apply(CQueltData& data) const {
     }
     const int result = data.FilterMatching();
     if (result <= 0 && filtered) {
-        for (int i = 0; i < data.GetAllCardCount(); ++i) data.GetAllCard(i)->SetSelected(shown[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < data.GetAllCardCount(); ++i)
+            data.GetAllCard(i)->SetSelected(shown[static_cast<std::size_t>(i)]);
         data.RebuildDisplayList();
         data.m_selectSet = conditions;
         GetCardDbHost().SetActiveDocumentTitle(title);

@@ -33,13 +33,15 @@ inline std::string U(std::string_view cp932) { return CStringToUtf8(CString(cp93
 
 inline std::vector<std::string> ShownValues(const CQueltData& data, int item = 0) {
     std::vector<std::string> v;
-    for (int i = 0; i < data.DisplayCardCount(); ++i) v.push_back(U(data.CardAt(i)->ValueView(item)));
+    for (int i = 0; i < data.DisplayCardCount(); ++i)
+        v.push_back(U(data.CardAt(i)->ValueView(item)));
     return v;
 }
 
 inline std::vector<std::string> AllValues(const CQueltData& data, int item = 0) {
     std::vector<std::string> v;
-    for (int i = 0; i < data.GetAllCardCount(); ++i) v.push_back(U(data.GetAllCard(i)->ValueView(item)));
+    for (int i = 0; i < data.GetAllCardCount(); ++i)
+        v.push_back(U(data.GetAllCard(i)->ValueView(item)));
     return v;
 }
 

@@ -132,7 +132,8 @@ TEST_F(FilterTest, OtherFile) {
 }
 
 // The pairwise loops, as a check of the grouped filters.
-std::vector<int> NaiveDuplicates(const CQueltData& data, const CUIntArray& items, bool laterOnly, int& pairs) {
+std::vector<int> NaiveDuplicates(const CQueltData& data, const CUIntArray& items, bool laterOnly,
+                                 int& pairs) {
     const int n = data.DisplayCardCount();
     std::vector<char> show(static_cast<std::size_t>(n));
     pairs = 0;
@@ -157,7 +158,8 @@ std::vector<int> NaiveDuplicates(const CQueltData& data, const CUIntArray& items
     return v;
 }
 
-std::vector<int> NaiveOtherFile(const CQueltData& data, const CQueltData& other, int here, int there, int& pairs) {
+std::vector<int> NaiveOtherFile(const CQueltData& data, const CQueltData& other, int here,
+                                int there, int& pairs) {
     pairs = 0;
     std::vector<char> show(static_cast<std::size_t>(data.GetAllCardCount()));
     for (int i = 0; i < data.GetAllCardCount(); ++i) {
@@ -165,7 +167,8 @@ std::vector<int> NaiveOtherFile(const CQueltData& data, const CQueltData& other,
         if (!a->IsSelected()) continue;
         for (int j = 0; j < other.DisplayCardCount(); ++j) {
             const Quelt* b = other.CardAt(j);
-            const bool equal = here == -1 ? a->IsEqual(*b) != FALSE : a->ValueView(here) == b->ValueView(there);
+            const bool equal =
+                here == -1 ? a->IsEqual(*b) != FALSE : a->ValueView(here) == b->ValueView(there);
             if (equal) {
                 show[static_cast<std::size_t>(i)] = 1;
                 ++pairs;
@@ -174,7 +177,8 @@ std::vector<int> NaiveOtherFile(const CQueltData& data, const CQueltData& other,
     }
     std::vector<int> v;
     for (int i = 0; i < data.GetAllCardCount(); ++i) {
-        if (data.GetAllCard(i)->IsSelected() && (pairs == 0 || show[static_cast<std::size_t>(i)])) v.push_back(i);
+        if (data.GetAllCard(i)->IsSelected() && (pairs == 0 || show[static_cast<std::size_t>(i)]))
+            v.push_back(i);
     }
     return v;
 }
@@ -185,7 +189,8 @@ void FillRandom(CQueltData& data, std::mt19937& rng, int cards, int hidden) {
     static const char* const kValues[] = {"x", "y", "X", "", "ｱ"};
     for (int i = 0; i < cards; ++i) {
         Quelt card;
-        for (int k = 0; k < 3; ++k) card.AppendValue(CStringFromUtf8(kValues[rng() % (k == 0 ? 5 : 2)]));
+        for (int k = 0; k < 3; ++k)
+            card.AppendValue(CStringFromUtf8(kValues[rng() % (k == 0 ? 5 : 2)]));
         card.SetSelected(static_cast<int>(rng() % 100) >= hidden);
         data.AppendCard(card);
     }
@@ -264,10 +269,12 @@ TEST_F(FilterTest, ApplyOneCondition) {
     host.Answer(IDOK);
     EXPECT_EQ(bad.Apply(data), 4);
     ASSERT_EQ(host.Questions().size(), 1u);
-    EXPECT_NE(CStringToUtf8(host.Questions()[0].text).find("存在しない項目が絞り込み指定"), std::string::npos);
+    EXPECT_NE(CStringToUtf8(host.Questions()[0].text).find("存在しない項目が絞り込み指定"),
+              std::string::npos);
     EXPECT_EQ(data.DisplayCardCount(), 4);
     EXPECT_EQ(data.m_foldFlags, 0x0D);  // the fold flags are taken over
-    EXPECT_EQ(std::vector<UINT>(data.m_findItems.begin(), data.m_findItems.end()), std::vector<UINT>{0});
+    EXPECT_EQ(std::vector<UINT>(data.m_findItems.begin(), data.m_findItems.end()),
+              std::vector<UINT>{0});
 
     // A new filter with no filter active: nothing matched, every card stays shown.
     titles.title = "t";

@@ -42,13 +42,13 @@ TEST_F(FindTest, MatchTypes) {
         {0, "\"a\"", 255, "xay", false},  // three bytes: a word with its quotes
         {0, "\"a\"", 255, "x\"a\"", true, 1, 4},
         {0, "or", 255, "color", true, 3, 5},
-        {0, "a OR b c", 255, "bc", true, 0, 1},   // (a or b) and c
+        {0, "a OR b c", 255, "bc", true, 0, 1},  // (a or b) and c
         {0, "a OR b c", 255, "b", false},
-        {0, "a b And c", 255, "c", false},        // ((a and b) and c)
+        {0, "a b And c", 255, "c", false},  // ((a and b) and c)
         {0, "a b And c", 255, "cab", true, 1, 2},
-        {0, "a b or c", 255, "c", true, 0, 1},    // (a and b) or c
+        {0, "a b or c", 255, "c", true, 0, 1},  // (a and b) or c
         {0, "a b or c", 255, "a", false},
-        {0, "x or b", 255, "ab", true, 1, 2},     // the first word found gives the stretch
+        {0, "x or b", 255, "ab", true, 1, 2},  // the first word found gives the stretch
         {0, "b a", 255, "ab", true, 1, 2},
         {0, "ｶﾞｯｺｳ", 15, "がっこう", true, 0, 8},
         {0, "ｶﾞｯｺｳ", 0, "がっこう", false},
@@ -104,7 +104,8 @@ TEST_F(FindTest, MatchTypes) {
         data.m_foldFlags = c.flags;
         data.SetFindCondition(0, c.type, CStringFromUtf8(c.text), 0);
         const int found = data.FindNext(0, TRUE);
-        SCOPED_TRACE(std::string("type ") + std::to_string(c.type) + " [" + c.text + "] on [" + c.value + "]");
+        SCOPED_TRACE(std::string("type ") + std::to_string(c.type) + " [" + c.text + "] on [" +
+                     c.value + "]");
         EXPECT_EQ(found, c.matches ? 0 : -1);
         EXPECT_FALSE(data.HasMatchError());
         if (c.matches) {
@@ -139,7 +140,8 @@ TEST_F(FindTest, SplitSearchWords) {
         for (int i = 0; i < words.GetSize(); ++i) w.push_back(U(words[i].View()));
         std::vector<UINT> o(ops.begin(), ops.end());
         std::vector<std::string> expected;
-        for (const std::string& e : c.words) expected.push_back(U(CStringFromUtf8(e.c_str()).View()));
+        for (const std::string& e : c.words)
+            expected.push_back(U(CStringFromUtf8(e.c_str()).View()));
         EXPECT_EQ(w, expected) << c.text;
         EXPECT_EQ(o, c.ops) << c.text;
     }
@@ -180,7 +182,8 @@ TEST_F(FindTest, NextAndPreviousStepThroughItems) {
     bad.Add(1);
     bad.Add(2);
     EXPECT_FALSE(data.SetFindConditionItems(bad, 3, "y", 1));
-    EXPECT_EQ(std::vector<UINT>(data.m_findItems.begin(), data.m_findItems.end()), std::vector<UINT>{1});
+    EXPECT_EQ(std::vector<UINT>(data.m_findItems.begin(), data.m_findItems.end()),
+              std::vector<UINT>{1});
     EXPECT_EQ(data.m_findType, 0);
     EXPECT_EQ(data.m_findText, "x");
 }
@@ -197,19 +200,18 @@ TEST_F(FindTest, MarkPreFilter) {
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {3, "", 0, {"b", "a"}},        // marked cards match at once
-        {4, "", 0, {"a", "b"}},
-        {3, "b", 0, {"b", "a", "b"}},  // the others are searched
-        {1, "a", 0, {"a"}},            // only marked cards can match
-        {2, "a", 0, {"a"}},
-        {2, "", 1, {}},                // nothing matches: all stay shown
+        {3, "", 0, {"b", "a"}},                                // marked cards match at once
+        {4, "", 0, {"a", "b"}}, {3, "b", 0, {"b", "a", "b"}},  // the others are searched
+        {1, "a", 0, {"a"}},                                    // only marked cards can match
+        {2, "a", 0, {"a"}},     {2, "", 1, {}},                // nothing matches: all stay shown
     };
     for (const Case& c : cases) {
         data.ShowAllCards();
         data.SetFindCondition(0, c.type, c.text, c.mark);
         const int n = data.FilterMatching();
         EXPECT_EQ(n, static_cast<int>(c.shown.size())) << c.mark << c.text;
-        EXPECT_EQ(ShownValues(data), c.shown.empty() ? AllValues(data) : c.shown) << c.mark << c.text;
+        EXPECT_EQ(ShownValues(data), c.shown.empty() ? AllValues(data) : c.shown)
+            << c.mark << c.text;
     }
     data.SetFindCondition(0, 0, "", 3);
     EXPECT_EQ(data.FindNext(0, TRUE), 1);
@@ -242,8 +244,9 @@ TEST_F(FindTest, SearchInsideOneValue) {
         {"ポ|", "|", 0, false, 3, 2, 3},
         {"ポポ", "ﾎﾟ", 1, false, 4, 2, 4},
         {"＝、", "＝", 0, false, 4, 0, 2},  // 0x81 0x81 0x81 0x41: no match from the trail byte
-        {"ポポ", "ポ", 1, false, 3, 0, 2},  // an offset inside a character: only whole ones before it
-        {"ポポ", "ポ", 1, true, 1, 2, 4},   // ...and after it
+        {"ポポ", "ポ", 1, false, 3, 0,
+         2},  // an offset inside a character: only whole ones before it
+        {"ポポ", "ポ", 1, true, 1, 2, 4},  // ...and after it
     };
     for (const Case& c : cases) {
         CQueltData data;
@@ -251,9 +254,10 @@ TEST_F(FindTest, SearchInsideOneValue) {
         data.m_foldFlags = c.flags;
         data.SetFindCondition(0, 0, CStringFromUtf8(c.text), 0);
         data.m_foundStart = data.m_foundEnd = -1;
-        const BOOL found = c.forward ? data.FindInItemForward(0, c.offset) : data.FindInItemBackward(0, c.offset);
-        SCOPED_TRACE(std::string(c.value) + " / " + c.text + (c.forward ? " forward " : " backward ") +
-                     std::to_string(c.offset));
+        const BOOL found =
+            c.forward ? data.FindInItemForward(0, c.offset) : data.FindInItemBackward(0, c.offset);
+        SCOPED_TRACE(std::string(c.value) + " / " + c.text +
+                     (c.forward ? " forward " : " backward ") + std::to_string(c.offset));
         EXPECT_EQ(found != FALSE, c.start >= 0);
         EXPECT_EQ(data.GetFoundStart(), c.start);
         EXPECT_EQ(data.GetFoundEnd(), c.end);

@@ -25,9 +25,9 @@ TEST_F(SortTest, OneKey) {
         {{"10", "9", "abc", "1,000"}, 1, 255, {"abc", "9", "10", "1,000"}},
         {{"1", "3", "2"}, 3, 255, {"3", "2", "1"}},
         {{"x", "0", "y", "-1"}, 1, 255, {"-1", "x", "0", "y"}},  // no number counts as 0
-        {{"ab", "a", ""}, 0, 255, {"", "a", "ab"}},               // a text that ends first
-        {{"ｶﾞ", "カ", "ガ"}, 0, 1, {"カ", "ｶﾞ", "ガ"}},            // folded width, joined marks
-        {{"c", "a", "b"}, 9, 255, {"c", "a", "b"}},               // an unknown mode compares equal
+        {{"ab", "a", ""}, 0, 255, {"", "a", "ab"}},              // a text that ends first
+        {{"ｶﾞ", "カ", "ガ"}, 0, 1, {"カ", "ｶﾞ", "ガ"}},          // folded width, joined marks
+        {{"c", "a", "b"}, 9, 255, {"c", "a", "b"}},              // an unknown mode compares equal
         {{"only"}, 0, 255, {"only"}},
         {{}, 0, 255, {}},
     };
@@ -83,7 +83,8 @@ TEST_F(SortTest, FilteredSortReordersEveryCardAndRepeats) {
     HidePositions(data, {1, 2, 3, 5, 6, 8, 9});
     ASSERT_EQ(ShownValues(data), (std::vector<std::string>{"5", "3", "6"}));
     data.SortByItem(0, 1);
-    EXPECT_EQ(AllValues(data), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(AllValues(data),
+              (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(ShownValues(data), (std::vector<std::string>{"3", "5", "6"}));
 
     // Equal keys: the shown cards in the order shown, then the hidden ones in file order, the
@@ -102,7 +103,8 @@ TEST_F(SortTest, FilteredSortReordersEveryCardAndRepeats) {
 
 TEST_F(SortTest, SortAgreesWithCompareCards) {
     std::mt19937 rng(11);
-    static const char* const kTexts[] = {"a", "A", "ｱ", "ア", "あ", "10", "9", "1,000", "", "-2", "b"};
+    static const char* const kTexts[] = {"a", "A",     "ｱ", "ア", "あ", "10",
+                                         "9", "1,000", "",  "-2", "b"};
     for (int round = 0; round < 100; ++round) {
         CQueltData data;
         ASSERT_TRUE(data.LoadFromText("p,q\n", FALSE));
@@ -119,7 +121,8 @@ TEST_F(SortTest, SortAgreesWithCompareCards) {
         data.m_foldFlags = static_cast<int>(rng() % 16);
         CQueltSortArray keys;
         const int count = static_cast<int>(rng() % 3) + 1;
-        for (int k = 0; k < count; ++k) keys.Add(new CQueltSort(static_cast<int>(rng() % 3), static_cast<int>(rng() % 4)));
+        for (int k = 0; k < count; ++k)
+            keys.Add(new CQueltSort(static_cast<int>(rng() % 3), static_cast<int>(rng() % 4)));
         ASSERT_TRUE(data.SetSortKeys(keys));
         for (int i = 0; i + 1 < data.GetAllCardCount(); ++i) {
             EXPECT_LT(data.CompareCards(*data.GetAllCard(i), *data.GetAllCard(i + 1)), 0);
@@ -168,7 +171,8 @@ TEST_F(SortTest, FindCardByValueAndTheIndex) {
     FillColumn(kana, {"ア", "ｱ", "b", "a"});
     kana.m_index.Build(&kana, 0, 0);
     std::vector<std::string> keys;
-    for (int i = 0; i < kana.m_index.GetSize(); ++i) keys.push_back(U(kana.m_index.GetAt(i).m_key.View()));
+    for (int i = 0; i < kana.m_index.GetSize(); ++i)
+        keys.push_back(U(kana.m_index.GetAt(i).m_key.View()));
     EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "ｱ", "ア"}));
 }
 

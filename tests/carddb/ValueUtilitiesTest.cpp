@@ -31,7 +31,8 @@ TEST_F(ValueUtilitiesTest, ReplaceInItem) {
         {"aaa", "aa", "b", false, 255, "ba"},
         {"xyz", "aa", "b", false, 255, "xyz"},
         {"Aa", "a", "b", false, 255, "Ab"},  // plain replace is exact
-        {B("表\\表"), "\\", "/", false, 255, B("表/表")},  // only the backslash, not the trail bytes
+        {B("表\\表"), "\\", "/", false, 255,
+         B("表/表")},  // only the backslash, not the trail bytes
         {B("表"), "\\", "/", false, 255, B("表")},
         {B("ポ|"), "|", "!", false, 255, B("ポ!")},
         {"abc", "", "x", false, 255, "abc"},
@@ -50,9 +51,12 @@ TEST_F(ValueUtilitiesTest, ReplaceInItem) {
         CUIntArray second;
         second.Add(1);
         SCOPED_TRACE(U(c.value) + " / " + c.search);
-        EXPECT_EQ(data.ReplaceInItem(0, c.search.c_str(), c.replacement.c_str(), c.regExp, &second, FALSE), changed);
+        EXPECT_EQ(data.ReplaceInItem(0, c.search.c_str(), c.replacement.c_str(), c.regExp, &second,
+                                     FALSE),
+                  changed);
         EXPECT_EQ(data.CardAt(1)->ValueView(0), c.value);  // only counted
-        EXPECT_EQ(data.ReplaceInItem(0, c.search.c_str(), c.replacement.c_str(), c.regExp, &second), changed);
+        EXPECT_EQ(data.ReplaceInItem(0, c.search.c_str(), c.replacement.c_str(), c.regExp, &second),
+                  changed);
         EXPECT_EQ(data.CardAt(1)->ValueView(0), c.result);
         EXPECT_EQ(data.CardAt(0)->ValueView(0), "keep");  // not listed
     }
@@ -96,16 +100,15 @@ TEST_F(ValueUtilitiesTest, ExpandItemReferences) {
         const char* expanded;
     };
     const Case cases[] = {
-        {"%[名前]様", "山田様"},
-        {"%[不明]様", "%[不明]様"},
+        {"%[名前]様", "山田様"},     {"%[不明]様", "%[不明]様"},
         {"%[住所]", "%[名前]"},  // an inserted value is not expanded again
-        {"%%[名前]%[", "%山田%["},
-        {"%[名前", "%[名前"},
+        {"%%[名前]%[", "%山田%["},   {"%[名前", "%[名前"},
         {"%[名前]]", "山田]"},  // the first item that fits
         {"表%[名前]表", "表山田表"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(U(data.ExpandItemReferences(CStringFromUtf8(c.text), 0).View()), c.expanded) << c.text;
+        EXPECT_EQ(U(data.ExpandItemReferences(CStringFromUtf8(c.text), 0).View()), c.expanded)
+            << c.text;
     }
 }
 
@@ -132,14 +135,16 @@ TEST_F(ValueUtilitiesTest, CollapseDoubledQuotes) {
     HidePositions(data, {0});
     EXPECT_EQ(data.CollapseDoubledQuotes(), static_cast<int>(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(U(data.GetAllCard(static_cast<int>(i))->ValueView(0)), cases[i].collapsed) << cases[i].value;
+        EXPECT_EQ(U(data.GetAllCard(static_cast<int>(i))->ValueView(0)), cases[i].collapsed)
+            << cases[i].value;
     }
 }
 
 TEST_F(ValueUtilitiesTest, CollapseDoubledQuotesIsTheReplaceOfItsPattern) {
     // The regular expression ""*(.) replaced globally by "$1, on random texts of quotes, line
     // breaks, letters and two-byte characters (whole, and a lead byte without its trail byte).
-    static const char* const kPieces[] = {"\"", "\"", "\"", "a", "\n", "\r", "\x95\x5C", "\x95", "\xED\x40", "\xB1"};
+    static const char* const kPieces[] = {"\"", "\"",       "\"",   "a",        "\n",
+                                          "\r", "\x95\x5C", "\x95", "\xED\x40", "\xB1"};
     std::mt19937 rng(3);
     CRegExpDriver re;
     re.SetPattern("\"\"*(.)");
@@ -172,7 +177,10 @@ TEST_F(ValueUtilitiesTest, CollectDistinctValues) {
         {{"x", "y", "", "x"}, 1, false, {"x", "y", "x"}},
         {{"ab", "AB", "aB"}, 2, true, {"ab"}},
         {{"ａ", "Ａ", "a"}, 2, true, {"ａ", "Ａ", "a"}},  // only ASCII case is ignored
-        {{"b", "ａ", "Ａ", "a"}, 0, false, {"a", "b", "ａ", "Ａ"}},  // ...while the order folds both
+        {{"b", "ａ", "Ａ", "a"},
+         0,
+         false,
+         {"a", "b", "ａ", "Ａ"}},  // ...while the order folds both
         {{"x"}, 3, false, {}},
     };
     for (const Case& c : cases) {
@@ -194,7 +202,8 @@ bool AsciiNoCaseEqual(std::string_view a, std::string_view b) {
         const int n = CharLen932(a.data() + i, static_cast<int>(a.size() - i));
         if (n == 2) {
             if (a.substr(i, 2) != b.substr(i, 2)) return false;
-        } else if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
+        } else if (std::toupper(static_cast<unsigned char>(a[i])) !=
+                   std::toupper(static_cast<unsigned char>(b[i]))) {
             return false;
         }
         i += static_cast<std::size_t>(n);
@@ -209,10 +218,13 @@ std::vector<std::string> NaiveDistinct(const CQueltData& data, int mode, bool di
     for (int k = 0; k < n; ++k) {
         const CString v(data.CardAt(mode == 1 ? n - 1 - k : k)->ValueView(0));
         if (v.IsEmpty()) continue;
-        const bool seen = std::any_of(list.begin(), list.end(), [&](const CString& e) { return AsciiNoCaseEqual(e.View(), v.View()); });
+        const bool seen = std::any_of(list.begin(), list.end(), [&](const CString& e) {
+            return AsciiNoCaseEqual(e.View(), v.View());
+        });
         if (seen && (mode == 0 || distinct)) continue;
         if (mode == 0) {
-            auto at = std::find_if(list.begin(), list.end(), [&](const CString& e) { return e.CompareNoCase(v) > 0; });
+            auto at = std::find_if(list.begin(), list.end(),
+                                   [&](const CString& e) { return e.CompareNoCase(v) > 0; });
             list.insert(at, v);
         } else {
             list.push_back(v);
@@ -224,7 +236,8 @@ std::vector<std::string> NaiveDistinct(const CQueltData& data, int mode, bool di
 }
 
 TEST_F(ValueUtilitiesTest, DistinctValuesEqualTheInsertionList) {
-    static const char* const kValues[] = {"a", "A", "b", "B", "ab", "aB", "", "c", "ｱ", "ア", "ａ", "Ａ"};
+    static const char* const kValues[] = {"a", "A", "b", "B",  "ab", "aB",
+                                          "",  "c", "ｱ", "ア", "ａ", "Ａ"};
     std::mt19937 rng(5);
     for (int round = 0; round < 200; ++round) {
         std::vector<std::string> values;
@@ -261,7 +274,9 @@ TEST_F(ValueUtilitiesTest, InsertThousandsSeparators) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(U(CQueltData::InsertThousandsSeparators(CStringFromUtf8(c.text)).View()), c.grouped) << c.text;
+        EXPECT_EQ(U(CQueltData::InsertThousandsSeparators(CStringFromUtf8(c.text)).View()),
+                  c.grouped)
+            << c.text;
     }
 }
 
@@ -305,7 +320,8 @@ TEST_F(ValueUtilitiesTest, PreviewFiles) {
         CItemProperty& prop = data.m_header.GetItemProperty(0);
         prop.m_previewItem = 1;
         prop.m_previewDir = CStringFromUtf8(c.dir);
-        EXPECT_EQ(U(data.GetPreviewFilePath(0, 0, CStringFromUtf8(c.base)).View()), c.path) << c.value;
+        EXPECT_EQ(U(data.GetPreviewFilePath(0, 0, CStringFromUtf8(c.base)).View()), c.path)
+            << c.value;
     }
     CQueltData data;
     FillData(data, {"img,file", "x,a.jpg"});
