@@ -1,0 +1,259 @@
+#include "Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Codec932.h"
+#include "Collections.h"
+#include "Paths.h"
+#include "QtText.h"
+
+// ---------------------------------------------------------------------------------------------
+// Global memory: a block of bytes with its size.
+
+struct HGLOBAL__ {
+    std::vector<char> bytes;
+    int locks = 0;
+};
+
+HGLOBAL GlobalAlloc(UINT, SIZE_T n) {
+    auto* h = new HGLOBAL__;
+    h->bytes.assign(n, 0);
+    return h;
+}
+
+void* GlobalLock(HGLOBAL h) {
+    if (!h) return nullptr;
+    ++h->locks;
+    return h->bytes.empty() ? static_cast<void*>(h) : h->bytes.data();
+}
+
+BOOL GlobalUnlock(HGLOBAL h) {
+    if (!h || h->locks <= 0) return FALSE;
+    return --h->locks > 0;
+}
+
+SIZE_T GlobalSize(HGLOBAL h) { return h ? h->bytes.size() : 0; }
+
+HGLOBAL GlobalFree(HGLOBAL h) {
+    delete h;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+struct ClipboardState {
+    bool open = false;
+    bool emptied = false;
+    std::map<UINT, HGLOBAL> written;  // blocks set since EmptyClipboard
+    std::vector<HGLOBAL> handedOut;   // blocks given by GetClipboardData, freed at close
+    std::map<std::string, UINT> formats;
+    std::map<UINT, std::string> names;
+    int unmapped = 0;
+};
+
+ClipboardState& State() {
+    static ClipboardState state;
+    return state;
+}
+
+constexpr UINT kFirstRegistered = 0xC000;
+
+QString MimeOf(const std::string& name) {
+    return QStringLiteral("application/x-quelt-") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(name)));
+}
+
+std::string Bytes(HGLOBAL h, bool stopAtZero) {
+    if (!h) return {};
+    std::string s(h->bytes.begin(), h->bytes.end());
+    if (stopAtZero) {
+        const auto z = s.find('\0');
+        if (z != std::string::npos) s.resize(z);
+    }
+    return s;
+}
+
+HGLOBAL BlockOf(const std::string& s, bool terminate) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, s.size() + (terminate ? 1 : 0));
+    std::memcpy(h->bytes.data(), s.data(), s.size());
+    return h;
+}
+
+QList<QUrl> UrlsFromDrop(HGLOBAL h) {
+    QList<QUrl> urls;
+    const UINT n = DragQueryFile(h, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < n; ++i) {
+        const UINT len = DragQueryFile(h, i, nullptr, 0);
+        std::string buf(len + 1, '\0');
+        DragQueryFile(h, i, buf.data(), len + 1);
+        buf.resize(len);
+        std::string fs;
+        if (ToFsPath(CString(std::string_view(buf)), fs))
+            urls << QUrl::fromLocalFile(QString::fromStdString(fs));
+    }
+    return urls;
+}
+
+}  // namespace
+
+UINT RegisterClipboardFormat(LPCTSTR name) {
+    if (!name || !*name) return 0;
+    ClipboardState& s = State();
+    UINT& id = s.formats[name];
+    if (id == 0) {
+        id = kFirstRegistered + static_cast<UINT>(s.names.size());
+        s.names[id] = name;
+    }
+    return id;
+}
+
+BOOL OpenClipboard(HWND) {
+    ClipboardState& s = State();
+    if (s.open) return FALSE;
+    s.open = true;
+    s.emptied = false;
+    return TRUE;
+}
+
+BOOL EmptyClipboard() {
+    ClipboardState& s = State();
+    if (!s.open) return FALSE;
+    for (auto& [f, h] : s.written) GlobalFree(h);
+    s.written.clear();
+    s.emptied = true;
+    return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE hMem) {
+    ClipboardState& s = State();
+    auto* h = static_cast<HGLOBAL>(hMem);
+    if (!s.open || !h) return nullptr;
+    HGLOBAL& slot = s.written[format];
+    if (slot && slot != h) GlobalFree(slot);
+    slot = h;
+    return hMem;
+}
+
+BOOL CloseClipboard() {
+    ClipboardState& s = State();
+    if (!s.open) return FALSE;
+    s.open = false;
+    for (HGLOBAL h : s.handedOut) GlobalFree(h);
+    s.handedOut.clear();
+    if (!s.emptied) return TRUE;
+    auto* data = new QMimeData;
+    for (auto& [format, h] : s.written) {
+        if (format == CF_TEXT) {
+            data->setText(ToQString(CString(std::string_view(Bytes(h, true)))));
+        } else if (format == CF_UNICODETEXT) {
+            std::u16string u(h->bytes.size() / 2, u'\0');
+            std::memcpy(u.data(), h->bytes.data(), u.size() * 2);
+            const auto z = u.find(u'\0');
+            if (z != std::u16string::npos) u.resize(z);
+            data->setText(QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size())));
+        } else if (format == CF_HDROP) {
+            data->setUrls(UrlsFromDrop(h));
+        } else if (auto it = s.names.find(format); it != s.names.end()) {
+            data->setData(MimeOf(it->second), QByteArray::fromStdString(Bytes(h, false)));
+        }
+        GlobalFree(h);
+    }
+    s.written.clear();
+    s.emptied = false;
+    QGuiApplication::clipboard()->setMimeData(data);
+    return TRUE;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return FALSE;
+    if (format == CF_TEXT || format == CF_UNICODETEXT) return data->hasText();
+    if (format == CF_HDROP) return data->hasUrls();
+    auto it = State().names.find(format);
+    return it != State().names.end() && data->hasFormat(MimeOf(it->second));
+}
+
+HANDLE GetClipboardData(UINT format) {
+    ClipboardState& s = State();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!s.open || !data) return nullptr;
+    HGLOBAL h = nullptr;
+    if (format == CF_TEXT && data->hasText()) {
+        int unmapped = 0;
+        const CString text = FromQString(data->text(), &unmapped);
+        s.unmapped = unmapped;
+        h = BlockOf(text.ToStdString(), true);
+    } else if (format == CF_UNICODETEXT && data->hasText()) {
+        const QString t = data->text();
+        h = GlobalAlloc(GMEM_MOVEABLE, (static_cast<size_t>(t.size()) + 1) * 2);
+        std::memcpy(h->bytes.data(), t.utf16(), static_cast<size_t>(t.size()) * 2);
+    } else if (format == CF_HDROP && data->hasUrls()) {
+        CStringArray paths;
+        for (const QUrl& u : data->urls()) {
+            if (!u.isLocalFile()) continue;
+            CString p;
+            if (FromFsPath(u.toLocalFile().toStdString(), p)) paths.Add(p);
+        }
+        h = MakeDropFiles(paths);
+    } else if (auto it = s.names.find(format);
+               it != s.names.end() && data->hasFormat(MimeOf(it->second))) {
+        h = BlockOf(data->data(MimeOf(it->second)).toStdString(), true);
+    }
+    if (h) s.handedOut.push_back(h);
+    return h;
+}
+
+int LastClipboardUnmappedCount() { return State().unmapped; }
+
+// ---------------------------------------------------------------------------------------------
+
+HGLOBAL MakeDropFiles(const CStringArray& paths) {
+    std::string names;
+    for (int i = 0; i < paths.GetSize(); ++i) {
+        names += paths[i].ToStdString();
+        names += '\0';
+    }
+    names += '\0';
+    HGLOBAL h = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    DROPFILES head{static_cast<DWORD>(sizeof(DROPFILES)), POINT{0, 0}, FALSE, FALSE};
+    std::memcpy(h->bytes.data(), &head, sizeof head);
+    std::memcpy(h->bytes.data() + sizeof head, names.data(), names.size());
+    return h;
+}
+
+UINT DragQueryFile(HDROP hDrop, UINT iFile, LPTSTR lpszFile, UINT cch) {
+    if (!hDrop || hDrop->bytes.size() < sizeof(DROPFILES)) return 0;
+    DROPFILES head{};
+    std::memcpy(&head, hDrop->bytes.data(), sizeof head);
+    const char* p = hDrop->bytes.data() + head.pFiles;
+    const char* end = hDrop->bytes.data() + hDrop->bytes.size();
+    UINT index = 0;
+    while (p < end && *p) {
+        const char* z = static_cast<const char*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
+        if (!z) break;
+        const UINT len = static_cast<UINT>(z - p);
+        if (index == iFile) {
+            if (lpszFile && cch > 0) {
+                const UINT n = std::min(len, cch - 1);
+                std::memcpy(lpszFile, p, n);
+                lpszFile[n] = 0;
+                return n;
+            }
+            return len;
+        }
+        ++index;
+        p = z + 1;
+    }
+    return iFile == 0xFFFFFFFF ? index : 0;
+}
+
+void DragFinish(HDROP hDrop) { GlobalFree(hDrop); }

@@ -1,0 +1,18 @@
+#pragma once
+// Widgets and objects by window kind: what Create makes for a class name, and the temporary
+// object FromHandle gives for a widget nobody has bound.
+#include "Wnd.h"
+
+class QWidget;
+class WndState;
+
+WndKind KindFromClassName(LPCTSTR lpszClassName);
+// The kind of a widget made elsewhere (a dialog layout), from its toolkit class.
+WndKind KindFromWidget(const QWidget* w);
+// The style bits a widget made elsewhere stands for.
+DWORD StyleFromWidget(const QWidget* w, WndKind kind);
+QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* parent);
+// The object of the class that fits the widget (a check list box for a list with check boxes).
+CWnd* NewObjectOfKind(WndKind kind, const QWidget* w);
+// Connects a control's signals to the WM_COMMAND notifications of its parent.
+void ConnectNotifications(WndState* st);

@@ -1,0 +1,377 @@
+// Text on a device: TextOut, ExtTextOut, extents, metrics and DrawText, over code page 932 bytes.
+#include <QFontMetrics>
+#include <QPainter>
+#include <cstring>
+#include <vector>
+
+#include "Codec932.h"
+#include "Dc.h"
+#include "Font.h"
+#include "DcState.h"
+#include "Mbcs.h"
+#include "QtText.h"
+
+void HGDIOBJ__::EnsureIntMetrics() {
+    if (ascent >= 0) return;
+    const QFontMetrics fm(font);
+    ascent = fm.ascent();
+    descent = fm.descent();
+    leading = fm.leading() > 0 ? fm.leading() : 0;
+    aveWidth = fm.horizontalAdvance(QLatin1Char('x'));
+    maxWidth = fm.maxWidth();
+}
+
+int HGDIOBJ__::Advance(char16_t ch) {
+    auto it = advances.find(ch);
+    if (it != advances.end()) return it->second;
+    const QFontMetrics fm(font);
+    const int w = fm.horizontalAdvance(QChar(ch));
+    advances.emplace(ch, w);
+    return w;
+}
+
+namespace {
+
+char16_t CharAt(const char* p, int left, int* len) {
+    *len = CharLen932(p, left);
+    const unsigned code = CharCode932(p, left);
+    const char16_t u = cp932::DecodeChar(code);
+    return u == 0xFFFF ? char16_t(0x30FB) : u;
+}
+
+HGDIOBJ FontOf(HGDIOBJ h) { return h ? h : DefaultGuiFont(); }
+
+}  // namespace
+
+int CDC::TextWidth(const char* p, int n) const {
+    HGDIOBJ f = FontOf(m_state->font);
+    int w = 0;
+    for (int i = 0; i < n;) {
+        int len = 1;
+        const char16_t u = CharAt(p + i, n - i, &len);
+        w += f->Advance(u);
+        i += len;
+    }
+    return w;
+}
+
+CSize CDC::GetTextExtent(LPCTSTR s, int n) const {
+    HGDIOBJ f = FontOf(m_state->font);
+    f->EnsureIntMetrics();
+    if (!s) n = 0;
+    return CSize(TextWidth(s, n), f->ascent + f->descent);
+}
+
+CSize CDC::GetTextExtent(const CString& str) const {
+    return GetTextExtent(str.GetString(), str.GetLength());
+}
+
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
+    if (!tm) return FALSE;
+    HGDIOBJ f = FontOf(m_state->font);
+    f->EnsureIntMetrics();
+    *tm = TEXTMETRIC{};
+    tm->tmAscent = f->ascent;
+    tm->tmDescent = f->descent;
+    tm->tmHeight = f->ascent + f->descent;
+    const int em = f->font.pixelSize() > 0 ? f->font.pixelSize() : tm->tmHeight;
+    tm->tmInternalLeading = tm->tmHeight > em ? tm->tmHeight - em : 0;
+    tm->tmExternalLeading = f->leading;
+    tm->tmAveCharWidth = f->aveWidth;
+    tm->tmMaxCharWidth = f->maxWidth;
+    tm->tmWeight = f->logFont.lfWeight ? f->logFont.lfWeight : FW_NORMAL;
+    tm->tmItalic = f->logFont.lfItalic;
+    tm->tmUnderlined = f->logFont.lfUnderline;
+    tm->tmStruckOut = f->logFont.lfStrikeOut;
+    tm->tmCharSet = SHIFTJIS_CHARSET;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFF;
+    tm->tmDefaultChar = 0x1F;
+    tm->tmBreakChar = 0x20;
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+    return TRUE;
+}
+
+// Draws one line of text with its top left at (x, y); underline is the byte index of the
+// character to underline, or -1.
+void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
+    if (!m_painter) return;
+    HGDIOBJ f = FontOf(m_state->font);
+    f->EnsureIntMetrics();
+    const int h = f->ascent + f->descent;
+    if (m_state->bkMode == OPAQUE && n > 0)
+        m_painter->fillRect(QRect(x, y, TextWidth(p, n), h), ToQColor(m_state->bkColor));
+    if (n <= 0) return;
+    const QString text = ToQString(CString(p, n));
+    // Font and pen change only when they differ from the last text drawn.
+    if (m_painterFont != f) {
+        m_painter->setFont(f->font);
+        m_painterFont = f;
+    }
+    m_painter->setPen(ToQColor(m_state->textColor));
+    m_painter->drawText(QPoint(x, y + f->ascent), text);
+    if (underline >= 0 && underline < n) {
+        const int ux = x + TextWidth(p, underline);
+        int len = 1;
+        CharAt(p + underline, n - underline, &len);
+        const int uw = TextWidth(p + underline, len);
+        m_painter->fillRect(QRect(ux, y + f->ascent + 1, uw, 1), ToQColor(m_state->textColor));
+    }
+    ApplyPen();
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) {
+    if (!s) return FALSE;
+    HGDIOBJ f = FontOf(m_state->font);
+    f->EnsureIntMetrics();
+    const UINT align = m_state->textAlign;
+    const int w = TextWidth(s, n);
+    if ((align & TA_CENTER) == TA_CENTER)
+        x -= w / 2;
+    else if (align & TA_RIGHT)
+        x -= w;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        y -= f->ascent;
+    else if (align & TA_BOTTOM)
+        y -= f->ascent + f->descent;
+    DrawTextLine(x, y, s, n, -1);
+    return TRUE;
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& str) {
+    return TextOut(x, y, str.GetString(), str.GetLength());
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT opts, LPCRECT r, LPCTSTR s, UINT n, const int*) {
+    if (!m_painter) return TRUE;
+    if (r && (opts & ETO_OPAQUE))
+        m_painter->fillRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top),
+                            ToQColor(m_state->bkColor));
+    const bool clip = r && (opts & ETO_CLIPPED);
+    if (clip)
+        m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top),
+                               Qt::IntersectClip);
+    const int oldMode = m_state->bkMode;
+    if (opts & ETO_OPAQUE) m_state->bkMode = TRANSPARENT;  // the rectangle is the background
+    if (s && n) TextOut(x, y, s, static_cast<int>(n));
+    m_state->bkMode = oldMode;
+    if (clip) ApplyClip();  // back to the device's own clipping
+    return TRUE;
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT opts, LPCRECT r, const CString& str, const int* dx) {
+    return ExtTextOut(x, y, opts, r, str.GetString(), static_cast<UINT>(str.GetLength()), dx);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DrawText.
+
+namespace {
+
+struct Line {
+    int begin;
+    int end;
+    int width;
+};
+
+bool IsBlank(char c) { return c == ' '; }
+
+}  // namespace
+
+int CDC::DrawText(const CString& str, LPRECT r, UINT fmt) {
+    return DrawText(str.GetString(), str.GetLength(), r, fmt);
+}
+
+int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
+    if (!r) return 0;
+    if (!src) src = "";
+    if (nCount < 0) nCount = static_cast<int>(std::strlen(src));
+    HGDIOBJ f = FontOf(m_state->font);
+    f->EnsureIntMetrics();
+    const int lineHeight = f->ascent + f->descent + ((fmt & DT_EXTERNALLEADING) ? f->leading : 0);
+
+    // The '&' prefix: "&&" is one '&', "&x" underlines x.
+    std::string text;
+    text.reserve(static_cast<size_t>(nCount));
+    int underline = -1;
+    for (int i = 0; i < nCount;) {
+        const int len = CharLen932(src + i, nCount - i);
+        if (!(fmt & DT_NOPREFIX) && len == 1 && src[i] == '&') {
+            if (i + 1 < nCount && src[i + 1] == '&') {
+                text += '&';
+                i += 2;
+                continue;
+            }
+            if (i + 1 < nCount) underline = static_cast<int>(text.size());
+            ++i;
+            continue;
+        }
+        text.append(src + i, static_cast<size_t>(len));
+        i += len;
+    }
+    const char* p = text.data();
+    const int n = static_cast<int>(text.size());
+
+    int tabWidth = 8 * (f->aveWidth > 0 ? f->aveWidth : 1);
+    if (fmt & DT_TABSTOP)
+        tabWidth = static_cast<int>((fmt >> 8) & 0xFF) * (f->aveWidth > 0 ? f->aveWidth : 1);
+    if (tabWidth <= 0) tabWidth = 1;
+    const bool expandTabs = (fmt & DT_EXPANDTABS) != 0;
+    // Width of the character at i when the line so far is x wide.
+    auto charWidth = [&](int i, int len, int x) {
+        if (p[i] == '\t') return expandTabs ? tabWidth - x % tabWidth : 0;
+        if (p[i] == '\r' || p[i] == '\n') return 0;
+        return TextWidth(p + i, len);
+    };
+    auto widthOf = [&](int b, int e) {
+        int x = 0;
+        for (int i = b; i < e;) {
+            const int len = CharLen932(p + i, e - i);
+            x += charWidth(i, len, x);
+            i += len;
+        }
+        return x;
+    };
+
+    const bool single = (fmt & DT_SINGLELINE) != 0;
+    const bool wrap = (fmt & DT_WORDBREAK) && !single;
+    const int maxWidth = r->right - r->left;
+    std::vector<Line> lines;
+    int pos = 0;
+    while (true) {
+        // One logical line: up to a line break (none in single-line mode).
+        int end = pos;
+        if (single)
+            end = n;
+        else
+            while (end < n && p[end] != '\r' && p[end] != '\n') end += CharLen932(p + end, n - end);
+        int start = pos;
+        while (true) {
+            if (!wrap) {
+                lines.push_back({start, end, widthOf(start, end)});
+                break;
+            }
+            int x = 0, i = start, lastBreak = -1;
+            while (i < end) {
+                const int len = CharLen932(p + i, end - i);
+                const int w = charWidth(i, len, x);
+                if (x + w > maxWidth && i > start) break;
+                x += w;
+                i += len;
+                const bool dbcs = len == 2;
+                const bool nextDbcs = i < end && CharLen932(p + i, end - i) == 2;
+                if (IsBlank(p[i - len]) || dbcs || nextDbcs) lastBreak = i;
+            }
+            if (i >= end) {
+                lines.push_back({start, end, widthOf(start, end)});
+                break;
+            }
+            int cut = lastBreak > start ? lastBreak : i;
+            if (lastBreak <= start && !(fmt & DT_EDITCONTROL)) {
+                // A word longer than the line stays whole: the line runs to the word's end.
+                cut = i;
+                while (cut < end && !IsBlank(p[cut]) && CharLen932(p + cut, end - cut) == 1) ++cut;
+                while (cut < end && IsBlank(p[cut])) ++cut;
+            }
+            int lineEnd = cut;
+            while (lineEnd > start && IsBlank(p[lineEnd - 1])) --lineEnd;
+            lines.push_back({start, lineEnd, widthOf(start, lineEnd)});
+            start = cut;
+            while (start < end && IsBlank(p[start])) ++start;
+            if (start >= end) break;
+        }
+        if (end >= n) break;
+        pos = end + ((p[end] == '\r' && end + 1 < n && p[end + 1] == '\n') ? 2 : 1);
+        if (pos >= n) break;  // a final line break adds no line
+    }
+
+    int widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    const int total = lineHeight * static_cast<int>(lines.size());
+    int top = r->top;
+    if (single && (fmt & DT_VCENTER))
+        top = r->top + (r->bottom - r->top - lineHeight) / 2;
+    else if (single && (fmt & DT_BOTTOM))
+        top = r->bottom - lineHeight;
+
+    if (fmt & DT_CALCRECT) {
+        if (fmt & DT_CENTER) {
+            const int mid = (r->left + r->right) / 2;
+            r->left = mid - widest / 2;
+            r->right = r->left + widest;
+        } else if (fmt & DT_RIGHT) {
+            r->left = r->right - widest;
+        } else {
+            r->right = r->left + widest;
+        }
+        r->bottom = r->top + total;
+        return total;
+    }
+
+    if (m_painter) {
+        const bool clip = !(fmt & DT_NOCLIP);
+        if (clip)
+            m_painter->setClipRect(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top),
+                                   Qt::IntersectClip);
+        int y = top;
+        for (const Line& l : lines) {
+            int x = r->left;
+            if (fmt & DT_CENTER)
+                x = r->left + (maxWidth - l.width) / 2;
+            else if (fmt & DT_RIGHT)
+                x = r->right - l.width;
+            // Draw runs between tabs, each at its expanded place.
+            int runStart = l.begin, runX = x, cx = 0;
+            for (int i = l.begin; i <= l.end;) {
+                const bool atEnd = i >= l.end;
+                const int len = atEnd ? 0 : CharLen932(p + i, l.end - i);
+                if (atEnd || p[i] == '\t' || p[i] == '\r' || p[i] == '\n') {
+                    const int ul =
+                        underline >= runStart && underline < i ? underline - runStart : -1;
+                    DrawTextLine(runX, y, p + runStart, i - runStart, ul);
+                    if (atEnd) break;
+                    cx += TextWidth(p + runStart, i - runStart);
+                    cx += charWidth(i, len, cx);
+                    runStart = i + len;
+                    runX = x + cx;
+                }
+                i += len;
+            }
+            y += lineHeight;
+        }
+        if (clip) ApplyClip();  // back to the device's own clipping
+    }
+    if (single && (fmt & (DT_VCENTER | DT_BOTTOM))) return top - r->top + lineHeight;
+    return total;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Measuring for the card database: widths in the font a stored description names.
+
+int CDC::MeasureTextWidth(LPCTSTR text, int length) {
+    return text && length > 0 ? TextWidth(text, length) : 0;
+}
+
+void CDC::PushMeasureFont(const FontDescription& font) {
+    LOGFONT lf{};
+    lf.lfHeight = font.height;
+    lf.lfWeight = font.weight;
+    lf.lfItalic = font.italic;
+    lf.lfUnderline = font.underline;
+    lf.lfCharSet = font.charSet;
+    std::strncpy(lf.lfFaceName, font.faceName.GetString(), LF_FACESIZE - 1);
+    auto* h = new HGDIOBJ__(GdiType::Font);
+    h->logFont = lf;
+    h->font = FontFromLogFont(lf);
+    m_measureFonts.push_back(GdiAddRef(m_state->font));
+    SelectObject(static_cast<HGDIOBJ>(h));
+    GdiRelease(h);  // the device's selection holds it now
+}
+
+void CDC::PopMeasureFont() {
+    if (m_measureFonts.empty()) return;
+    HGDIOBJ previous = m_measureFonts.back();
+    m_measureFonts.pop_back();
+    SelectObject(previous);
+    GdiRelease(previous);
+}

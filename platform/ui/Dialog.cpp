@@ -1,0 +1,301 @@
+#include "Dialog.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "Button.h"
+#include "Codec932.h"
+#include "DialogTemplate.h"
+#include "DialogWidget.h"
+#include "Edit.h"
+#include "Exceptions.h"
+#include "Font.h"
+#include "GdiData.h"
+#include "HostServices.h"
+#include "QtText.h"
+#include "VirtualKeys.h"
+#include "WndState.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+namespace {
+DialogObserver& Observer() {
+    static DialogObserver observer;
+    return observer;
+}
+}  // namespace
+
+namespace platform_testing {
+void SetDialogObserver(DialogObserver observer) { Observer() = std::move(observer); }
+}  // namespace platform_testing
+
+void NotifyDialogObserver(UINT nIDTemplate, CDialog& dialog) {
+    if (Observer()) Observer()(nIDTemplate, dialog);
+}
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {
+    m_nIDHelp = nIDTemplate;
+}
+
+CDialog::~CDialog() {
+    EndModalState();
+    if (m_hWnd) DestroyWindow();
+}
+
+BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
+    QWidget* owner =
+        pParentWnd && pParentWnd->GetWidget() ? pParentWnd->GetWidget()->window() : nullptr;
+    if (!owner) owner = QApplication::activeWindow();
+    auto* dlg = new DialogWidget(owner);
+    dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    const DialogTemplate t = LoadDialogTemplate(m_nIDTemplate, dlg);
+    if (!t.form) {
+        delete dlg;
+        AfxMessageBox(FromQString(t.error), MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    auto* layout = new QVBoxLayout(dlg);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(t.form);
+    dlg->setWindowTitle(t.title);
+    dlg->setFont(DefaultGuiFont()->font);
+    auto* st = new WndState(dlg, 0, WndKind::Dialog);
+    st->style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    st->text = FromQString(t.title);
+    st->background = RGB(0xF0, 0xF0, 0xF0);
+    st->permanent = this;
+    m_hWnd = HandleOf(dlg);
+    HookWidget(st);
+    RegisterDialogControls(t.form);
+    // Buttons never act on Enter by themselves: the dialog decides (GetDefID).
+    for (QPushButton* b : t.form->findChildren<QPushButton*>()) {
+        if (b->isDefault() && !m_defId) m_defId = static_cast<UINT>(b->property("ctrlId").toInt());
+        b->setAutoDefault(false);
+    }
+    dlg->adjustSize();
+    return TRUE;
+}
+
+// The owner counts as disabled while the dialog runs; the dialog's modality keeps input from
+// it (disabling the toolkit's owner would disable the dialog, its child, as well).
+void CDialog::BeginModalState(CWnd* owner) {
+    QWidget* w = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+    WndState* st = WndState::Of(w);
+    if (st && w != GetWidget()) {
+        ++st->modalDisabled;
+        m_disabledOwner = w;
+    }
+}
+
+void CDialog::EndModalState() {
+    if (WndState* st = WndState::Of(m_disabledOwner.data())) --st->modalDisabled;
+    m_disabledOwner = nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+    m_nModalResult = -1;
+    m_modal = TRUE;
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    CWnd* owner = m_pParentWnd;
+    if (!CreateDialogWindow(owner, TRUE)) {
+        m_modal = FALSE;
+        return -1;
+    }
+    BeginModalState(owner);
+    QWidget* w = GetWidget();
+    w->setWindowModality(Qt::ApplicationModal);
+    const INT_PTR result = RunModalLoop();
+    EndModalState();
+    if (m_hWnd) DestroyWindow();
+    m_modal = FALSE;
+    if (focus) focus->setFocus();
+    return result;
+}
+
+INT_PTR CDialog::RunModalLoop() {
+    BOOL focusSet = TRUE;
+    try {
+        focusSet = OnInitDialog();
+    } catch (const CException& e) {
+        AfxReportHandlerException(CStringToUtf8(e.GetErrorMessage()).c_str());
+    } catch (const std::exception& e) {
+        AfxReportHandlerException(e.what());
+    }
+    if (m_nModalResult == -1 && m_hWnd) {
+        GetWidget()->show();
+        if (focusSet) NextDlgCtrl();
+        NotifyDialogObserver(m_nIDTemplate, *this);
+    }
+    if (m_nModalResult == -1 && m_hWnd) {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            // Nobody can answer a dialog here: a test forgot to; it must not wait for ever.
+            std::fprintf(stderr, "dialog %u was not answered; cancelled\n", m_nIDTemplate);
+            m_nModalResult = IDCANCEL;
+        } else {
+            QEventLoop loop;
+            m_loop = &loop;
+            loop.exec(QEventLoop::DialogExec);
+            m_loop = nullptr;
+        }
+    }
+    return m_nModalResult == -1 ? IDCANCEL : m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    m_nIDTemplate = nIDTemplate;
+    if (!m_nIDHelp) m_nIDHelp = nIDTemplate;
+    m_pParentWnd = pParentWnd;
+    if (!CreateDialogWindow(pParentWnd, FALSE)) return FALSE;
+    BOOL focusSet = TRUE;
+    try {
+        focusSet = OnInitDialog();
+    } catch (const std::exception& e) {
+        AfxReportHandlerException(e.what());
+    }
+    if (!m_hWnd) return FALSE;
+    GetWidget()->show();
+    if (focusSet) NextDlgCtrl();
+    NotifyDialogObserver(m_nIDTemplate, *this);
+    return m_hWnd != nullptr;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnClose() { OnCancel(); }
+
+void CDialog::EndDialog(int nResult) {
+    m_nModalResult = nResult;
+    if (m_loop) m_loop->quit();
+    if (!m_modal && m_hWnd) GetWidget()->hide();
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+namespace {
+QWidget* FocusChain(QWidget* from, bool next) {
+    QWidget* w = from;
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return nullptr;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            WndState::OwnerOf(w))
+            return w;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void CDialog::NextDlgCtrl() const {
+    QWidget* dlg = GetWidget();
+    if (!dlg) return;
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !dlg->isAncestorOf(from)) from = dlg;
+    if (QWidget* w = FocusChain(from, true)) w->setFocus(Qt::TabFocusReason);
+}
+
+void CDialog::PrevDlgCtrl() const {
+    QWidget* dlg = GetWidget();
+    if (!dlg) return;
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !dlg->isAncestorOf(from)) from = dlg;
+    if (QWidget* w = FocusChain(from, false)) w->setFocus(Qt::BacktabFocusReason);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
+    if (!pWndCtrl) return;
+    pWndCtrl->SetFocus();
+    if (pWndCtrl->GetKind() == WndKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
+}
+
+void CDialog::SetDefID(UINT nID) { m_defId = nID; }
+
+DWORD CDialog::GetDefID() const {
+    return MAKELONG(static_cast<WORD>(m_defId ? m_defId : IDOK), 0x534B /*DC_HASDEFID*/);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) { return IsDialogMessage(pMsg); }
+
+void CDialog::ClickButton(int nID) {
+    CWnd* b = GetDlgItem(nID);
+    if (b && b->IsWindowEnabled()) {
+        b->SendMessage(BM_CLICK);
+    } else if (!b && (nID == IDOK || nID == IDCANCEL)) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), BN_CLICKED), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialog keys: Escape cancels, Enter presses the focused or the default button, unless the
+// focused control wants the key itself. Tab and the arrows stay with the toolkit.
+
+BOOL CWnd::IsDialogMessage(LPMSG pMsg) {
+    if (!pMsg || pMsg->message != WM_KEYDOWN) return FALSE;
+    const UINT vk = static_cast<UINT>(pMsg->wParam);
+    if (vk != VK_ESCAPE && vk != VK_RETURN) return FALSE;
+    if ((GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) & 0x8000) return FALSE;
+    CWnd* focus = GetFocus();
+    if (focus && !IsChild(focus) && focus != this) focus = nullptr;
+    UINT code = 0;
+    if (focus && focus != this)
+        code = static_cast<UINT>(
+            focus->SendMessage(WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(pMsg)));
+    const bool edit = focus && focus->GetKind() == WndKind::Edit;
+    if (vk == VK_ESCAPE) {
+        if ((code & DLGC_WANTALLKEYS) && !edit) return FALSE;
+        CWnd* cancel = GetDlgItem(IDCANCEL);
+        if (cancel && !cancel->IsWindowEnabled()) return TRUE;
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+        return TRUE;
+    }
+    if (code & DLGC_WANTALLKEYS) {
+        if (!edit || (focus->GetStyle() & ES_WANTRETURN)) return FALSE;
+    }
+    if (focus && focus->GetKind() == WndKind::Button) {
+        const DWORD type = focus->GetStyle() & BS_TYPEMASK;
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+            focus->SendMessage(BM_CLICK);
+            return TRUE;
+        }
+    }
+    UINT def = IDOK;
+    if (auto* dlg = dynamic_cast<CDialog*>(this)) def = LOWORD(dlg->GetDefID());
+    CWnd* button = GetDlgItem(static_cast<int>(def));
+    if (button && !button->IsWindowEnabled()) return TRUE;
+    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(def), BN_CLICKED),
+                reinterpret_cast<LPARAM>(button ? button->m_hWnd : nullptr));
+    return TRUE;
+}

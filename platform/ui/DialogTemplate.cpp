@@ -1,0 +1,100 @@
+#include "DialogTemplate.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QUiLoader>
+#include <QWidget>
+#include <set>
+
+#include "ControlFactory.h"
+#include "ListBoxWidget.h"
+#include "Wnd.h"
+#include "WndState.h"
+
+namespace {
+
+// The loader makes our list box where a layout names a list widget.
+class TemplateLoader : public QUiLoader {
+public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+        if (className == QLatin1String("QListWidget")) {
+            auto* w = new ListBoxWidget(parent, WS_CHILD | WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL);
+            w->setObjectName(name);
+            return w;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+};
+
+bool IsControl(const QWidget* w) { return KindFromWidget(w) != WndKind::Other; }
+
+QString Check(QWidget* form) {
+    std::set<int> seen;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!IsControl(w)) continue;
+        // Parts of a composite control (a combo box's edit, a scroll area's bars) are no controls.
+        bool inner = false;
+        for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
+            if (IsControl(p) && KindFromWidget(p) != WndKind::Button) inner = true;
+        if (inner) continue;
+        const QVariant v = w->property("ctrlId");
+        if (!v.isValid()) return QStringLiteral("control %1 has no ctrlId").arg(w->objectName());
+        bool ok = false;
+        const int id = v.toString().toInt(&ok);
+        if (!ok || (v.typeId() != QMetaType::Int && v.typeId() != QMetaType::UInt &&
+                    v.typeId() != QMetaType::LongLong))
+            return QStringLiteral("control %1 has a ctrlId that is no number: %2")
+                .arg(w->objectName(), v.toString());
+        if (id != -1 && !seen.insert(id).second)
+            return QStringLiteral("ctrlId %1 is used twice (%2)").arg(id).arg(w->objectName());
+    }
+    return QString();
+}
+
+}  // namespace
+
+DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
+    DialogTemplate t;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        t.error = QStringLiteral("no dialog layout %1").arg(path);
+        return t;
+    }
+    TemplateLoader loader;
+    QWidget* form = loader.load(&file, parent);
+    if (!form) {
+        t.error =
+            QStringLiteral("dialog layout %1 cannot be read: %2").arg(path, loader.errorString());
+        return t;
+    }
+    const QString problem = Check(form);
+    if (!problem.isEmpty()) {
+        delete form;
+        t.error = QStringLiteral("dialog layout %1 refused: %2").arg(path, problem);
+        return t;
+    }
+    // List box styles a layout gives.
+    for (auto* lb : form->findChildren<ListBoxWidget*>()) {
+        const QVariant extra = lb->property("winStyle");
+        if (extra.isValid()) lb->style |= static_cast<DWORD>(extra.toUInt());
+        if (lb->property("checkList").toBool()) lb->checkList = true;
+    }
+    t.title = form->windowTitle();
+    t.form = form;
+    return t;
+}
+
+DialogTemplate LoadDialogTemplate(unsigned id, QWidget* parent) {
+    return LoadDialogTemplateFile(QStringLiteral(":/dialogs/%1.ui").arg(id), parent);
+}
+
+void RegisterDialogControls(QWidget* form) {
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        const QVariant v = w->property("ctrlId");
+        if (!v.isValid()) continue;
+        const WndKind kind = KindFromWidget(w);
+        if (kind == WndKind::Other) continue;
+        CWnd::RegisterWidget(w, static_cast<UINT>(v.toInt()), kind);
+    }
+}

@@ -1,0 +1,328 @@
+#include "Edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <cstring>
+
+#include "ControlFactory.h"
+#include "GdiData.h"
+#include "QtText.h"
+#include "WndDefaults.h"
+#include "WndState.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+
+BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create("EDIT", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+namespace {
+
+QLineEdit* Line(const CEdit* e) { return qobject_cast<QLineEdit*>(e->GetWidget()); }
+QPlainTextEdit* Text(const CEdit* e) { return qobject_cast<QPlainTextEdit*>(e->GetWidget()); }
+WndState* State(const CEdit* e) { return WndState::Of(e->m_hWnd); }
+
+// Positions as the program counts them: UTF-16 units, a line break counting two.
+int ToProgramPos(QPlainTextEdit* t, int qtPos) {
+    const QTextBlock b = t->document()->findBlock(qtPos);
+    return qtPos + (b.isValid() ? b.blockNumber() : 0);
+}
+
+int FromProgramPos(QPlainTextEdit* t, int pos) {
+    if (pos < 0) return t->document()->characterCount() - 1;
+    int line = 0;
+    for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++line) {
+        const int start = b.position() + line;
+        const int len = b.length() - 1;
+        if (pos <= start + len || !b.next().isValid())
+            return b.position() + std::min(pos - start, len);
+        if (pos < start + len + 2) return b.position() + len;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void CEdit::GetSel(int& nStart, int& nEnd) const {
+    nStart = nEnd = 0;
+    if (QLineEdit* l = Line(this)) {
+        if (l->hasSelectedText()) {
+            nStart = l->selectionStart();
+            nEnd = nStart + static_cast<int>(l->selectedText().size());
+        } else {
+            nStart = nEnd = l->cursorPosition();
+        }
+    } else if (QPlainTextEdit* t = Text(this)) {
+        const QTextCursor c = t->textCursor();
+        nStart = ToProgramPos(t, c.selectionStart());
+        nEnd = ToProgramPos(t, c.selectionEnd());
+    }
+}
+
+DWORD CEdit::GetSel() const {
+    int s = 0, e = 0;
+    GetSel(s, e);
+    return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e));
+}
+
+void CEdit::SetSel(int nStart, int nEnd, BOOL) {
+    if (QLineEdit* l = Line(this)) {
+        const int n = static_cast<int>(l->text().size());
+        if (nStart == -1) {
+            l->deselect();
+            return;
+        }
+        if (nEnd < 0 || nEnd > n) nEnd = n;
+        nStart = std::clamp(nStart, 0, n);
+        l->setSelection(nStart, nEnd - nStart);
+        if (nEnd < nStart) l->setCursorPosition(nEnd);
+    } else if (QPlainTextEdit* t = Text(this)) {
+        QTextCursor c = t->textCursor();
+        if (nStart == -1) {
+            c.clearSelection();
+        } else {
+            c.setPosition(FromProgramPos(t, nStart));
+            c.setPosition(FromProgramPos(t, nEnd), QTextCursor::KeepAnchor);
+        }
+        t->setTextCursor(c);
+        t->ensureCursorVisible();
+    }
+}
+
+void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL) {
+    QString text = ToQString(lpszNewText);
+    if (QLineEdit* l = Line(this)) {
+        l->insert(text);
+    } else if (QPlainTextEdit* t = Text(this)) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t->textCursor().insertText(text);
+    }
+}
+
+void CEdit::Clear() { ReplaceSel(""); }
+void CEdit::Copy() {
+    if (QLineEdit* l = Line(this))
+        l->copy();
+    else if (QPlainTextEdit* t = Text(this))
+        t->copy();
+}
+void CEdit::Cut() {
+    if (QLineEdit* l = Line(this))
+        l->cut();
+    else if (QPlainTextEdit* t = Text(this))
+        t->cut();
+}
+void CEdit::Paste() {
+    if (QLineEdit* l = Line(this))
+        l->paste();
+    else if (QPlainTextEdit* t = Text(this))
+        t->paste();
+}
+
+BOOL CEdit::CanUndo() const {
+    if (QLineEdit* l = Line(this)) return l->isUndoAvailable();
+    if (QPlainTextEdit* t = Text(this)) return t->document()->isUndoAvailable();
+    return FALSE;
+}
+
+BOOL CEdit::Undo() {
+    if (!CanUndo()) return FALSE;
+    if (QLineEdit* l = Line(this))
+        l->undo();
+    else if (QPlainTextEdit* t = Text(this))
+        t->undo();
+    return TRUE;
+}
+
+void CEdit::EmptyUndoBuffer() {
+    if (QPlainTextEdit* t = Text(this))
+        t->document()->clearUndoRedoStacks();
+    else if (QLineEdit* l = Line(this)) {
+        const QString keep = l->text();
+        const int pos = l->cursorPosition();
+        WndState* st = State(this);
+        const bool modified = st && st->modified;
+        if (st) st->settingText = true;
+        l->setText(keep);
+        l->setCursorPosition(pos);
+        if (st) {
+            st->settingText = false;
+            st->modified = modified;
+        }
+    }
+}
+
+BOOL CEdit::GetModify() const {
+    WndState* st = State(this);
+    return st && st->modified;
+}
+
+void CEdit::SetModify(BOOL bModified) {
+    if (WndState* st = State(this)) st->modified = bModified != FALSE;
+}
+
+BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
+    return ModifyStyle(bReadOnly ? 0 : ES_READONLY, bReadOnly ? ES_READONLY : 0);
+}
+
+void CEdit::SetLimitText(UINT nMax) {
+    if (QLineEdit* l = Line(this))
+        l->setMaxLength(nMax == 0 ? 32767 * 1024
+                                  : static_cast<int>(std::min<UINT>(nMax, 0x7FFFFFFF)));
+}
+
+UINT CEdit::GetLimitText() const {
+    if (QLineEdit* l = Line(this)) return static_cast<UINT>(l->maxLength());
+    return 0x7FFFFFFE;
+}
+
+int CEdit::GetLineCount() const {
+    if (QPlainTextEdit* t = Text(this)) return t->document()->blockCount();
+    return 1;
+}
+
+int CEdit::LineFromChar(int nIndex) const {
+    QPlainTextEdit* t = Text(this);
+    if (!t) return 0;
+    const int qt = nIndex < 0 ? t->textCursor().selectionStart() : FromProgramPos(t, nIndex);
+    return t->document()->findBlock(qt).blockNumber();
+}
+
+int CEdit::LineIndex(int nLine) const {
+    QPlainTextEdit* t = Text(this);
+    if (!t) return nLine <= 0 ? 0 : -1;
+    if (nLine < 0) nLine = t->textCursor().block().blockNumber();
+    const QTextBlock b = t->document()->findBlockByNumber(nLine);
+    return b.isValid() ? b.position() + nLine : -1;
+}
+
+int CEdit::LineLength(int nLine) const {
+    if (QLineEdit* l = Line(this)) return static_cast<int>(l->text().size());
+    QPlainTextEdit* t = Text(this);
+    if (!t) return 0;
+    // Given a character position, as the control takes it: the length of the line holding it.
+    const int qt = nLine < 0 ? t->textCursor().position() : FromProgramPos(t, nLine);
+    return t->document()->findBlock(qt).length() - 1;
+}
+
+int CEdit::GetLine(int nIndex, LPTSTR buf, int nMax) const {
+    CString line;
+    if (QLineEdit* l = Line(this))
+        line = FromQString(l->text());
+    else if (QPlainTextEdit* t = Text(this))
+        line = FromQString(t->document()->findBlockByNumber(nIndex).text());
+    const int n = std::min(nMax, line.GetLength());
+    if (n > 0) std::memcpy(buf, line.GetString(), static_cast<size_t>(n));
+    return n;
+}
+
+int CEdit::GetFirstVisibleLine() const {
+    if (QPlainTextEdit* t = Text(this)) return t->cursorForPosition(QPoint(0, 0)).blockNumber();
+    return 0;
+}
+
+void CEdit::LineScroll(int nLines, int) {
+    if (QPlainTextEdit* t = Text(this)) {
+        QScrollBar* v = t->verticalScrollBar();
+        v->setValue(v->value() + nLines);
+    }
+}
+
+void CEdit::SetPasswordChar(TCHAR ch) { ModifyStyle(ch ? 0 : ES_PASSWORD, ch ? ES_PASSWORD : 0); }
+
+void CEdit::SuppressContextMenu(BOOL bSuppress) {
+    if (WndState* st = State(this)) st->suppressContextMenu = bSuppress != FALSE;
+}
+
+void CEdit::SetMargins(UINT nLeft, UINT nRight) {
+    if (QLineEdit* l = Line(this))
+        l->setTextMargins(static_cast<int>(nLeft), 0, static_cast<int>(nRight), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles on a live window.
+
+void ApplyEditStyle(WndState* st) {
+    const DWORD s = st->style;
+    Qt::Alignment align = Qt::AlignLeft;
+    if (s & ES_RIGHT)
+        align = Qt::AlignRight;
+    else if (s & ES_CENTER)
+        align = Qt::AlignHCenter;
+    if (auto* l = qobject_cast<QLineEdit*>(st->widget)) {
+        l->setReadOnly(s & ES_READONLY);
+        l->setEchoMode((s & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+        l->setAlignment(align | Qt::AlignVCenter);
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(st->widget)) {
+        t->setReadOnly(s & ES_READONLY);
+        t->setLineWrapMode((s & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
+                                                : QPlainTextEdit::WidgetWidth);
+        t->setVerticalScrollBarPolicy((s & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
+        t->setHorizontalScrollBarPolicy((s & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAlwaysOff);
+        QTextOption opt = t->document()->defaultTextOption();
+        opt.setAlignment(align);
+        t->document()->setDefaultTextOption(opt);
+    }
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
+    WndState* st = WndState::Of(m_hWnd);
+    if (!st) return FALSE;
+    const DWORD old = st->style;
+    const DWORD now = (old & ~dwRemove) | dwAdd;
+    if (now == old) return FALSE;
+    if (st->kind == WndKind::Edit && ((old ^ now) & ES_MULTILINE)) {
+        // The other kind of edit widget, with the same id, text, font and place.
+        QWidget* oldWidget = st->widget;
+        const CString text = ControlGetText(st);
+        const bool modified = st->modified;
+        const HFONT font = st->font;
+        CREATESTRUCT cs{};
+        cs.style = static_cast<LONG>(now);
+        cs.lpszClass = "EDIT";
+        QWidget* w = CreateWidgetOfKind(WndKind::Edit, cs, oldWidget->parentWidget());
+        w->setGeometry(oldWidget->geometry());
+        if (QLayout* layout =
+                oldWidget->parentWidget() ? oldWidget->parentWidget()->layout() : nullptr)
+            delete layout->replaceWidget(oldWidget, w);
+        auto* ns = new WndState(w, st->id, WndKind::Edit);
+        ns->style = now;
+        ns->exStyle = st->exStyle;
+        ns->permanent = st->permanent;
+        st->permanent = nullptr;
+        ns->font = GdiAddRef(font);
+        HookWidget(ns);
+        w->setFont(oldWidget->font());
+        w->setProperty("ctrlId", static_cast<int>(ns->id));
+        ApplyEditStyle(ns);
+        ControlSetText(ns, text);
+        ns->modified = modified;
+        const bool visible = oldWidget->isVisibleTo(oldWidget->parentWidget());
+        const bool focused = oldWidget->hasFocus();
+        if (ns->permanent)
+            ns->permanent->m_hWnd = HandleOf(w);
+        else
+            m_hWnd = HandleOf(w);
+        st->destroying = true;
+        GdiRelease(st->font);
+        st->font = nullptr;
+        oldWidget->hide();
+        oldWidget->deleteLater();
+        w->setVisible(visible);
+        if (focused) w->setFocus();
+        return TRUE;
+    }
+    st->style = now;
+    if ((old ^ now) & WS_VISIBLE) st->widget->setVisible(now & WS_VISIBLE);
+    if ((old ^ now) & WS_DISABLED) st->widget->setEnabled(!(now & WS_DISABLED));
+    if (st->kind == WndKind::Edit) ApplyEditStyle(st);
+    st->widget->update();
+    return TRUE;
+}

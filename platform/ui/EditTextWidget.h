@@ -1,0 +1,15 @@
+#pragma once
+#include <QPlainTextEdit>
+
+// A multi-line edit; unwrapped under ES_AUTOHSCROLL.
+class EditTextWidget : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit EditTextWidget(QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};

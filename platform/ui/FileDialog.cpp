@@ -1,0 +1,252 @@
+#include "FileDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <cstring>
+
+#include "Codec932.h"
+#include "DialogTemplate.h"
+#include "FileDialogWidget.h"
+#include "HostServices.h"
+#include "Paths.h"
+#include "QtText.h"
+#include "WndState.h"
+
+IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
+
+namespace {
+
+QString FsString(const CString& path) {
+    std::string fs;
+    if (!ToFsPath(path, fs)) return QString();
+    return QString::fromStdString(fs);
+}
+
+// The toolkit's filter for one entry: the description, and the patterns that the toolkit reads
+// from the parentheses (and hides).
+QString ToolkitFilter(const CFileDialog::Filter& f) {
+    QString patterns = ToQString(f.patterns);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return ToQString(f.description) + QStringLiteral(" (") + patterns + QStringLiteral(")");
+}
+
+}  // namespace
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
+                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd), m_bOpenFileDialog(bOpenFileDialog) {
+    m_ofn.lStructSize = sizeof(OPENFILENAME);
+    m_ofn.Flags = dwFlags | OFN_EXPLORER;
+    m_ofn.nFilterIndex = 1;
+    m_ofn.lpstrFile = m_szFileName;
+    m_ofn.nMaxFile = sizeof m_szFileName;
+    if (lpszDefExt) {
+        m_defExt = lpszDefExt;
+        m_ofn.lpstrDefExt = m_defExt;
+    }
+    if (lpszFileName) {
+        m_initialName = lpszFileName;
+        std::strncpy(m_szFileName, lpszFileName, sizeof m_szFileName - 1);
+    }
+    if (lpszFilter) {
+        // "desc|pat|desc|pat||": pairs up to the empty entry.
+        const CString all(lpszFilter);
+        int start = 0;
+        std::vector<CString> parts;
+        for (int i = 0; i <= all.GetLength(); ++i) {
+            if (i == all.GetLength() || all[i] == '|') {
+                parts.push_back(all.Mid(start, i - start));
+                start = i + 1;
+            }
+        }
+        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+            if (parts[i].IsEmpty()) break;
+            m_filters.push_back(Filter{parts[i], parts[i + 1]});
+            m_filterBytes += parts[i].ToStdString() + '\0' + parts[i + 1].ToStdString() + '\0';
+        }
+        m_filterBytes += '\0';
+        m_ofn.lpstrFilter = m_filterBytes.data();
+    }
+}
+
+QFileDialog* CFileDialog::Dialog() const { return qobject_cast<QFileDialog*>(GetWidget()); }
+
+INT_PTR CFileDialog::DoModal() {
+    m_paths.RemoveAll();
+    QWidget* owner = OwnerWidget();
+    auto* dlg = new FileDialogWidget(owner, this);
+    dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg->setOption(QFileDialog::HideNameFilterDetails, true);
+    dlg->setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (m_bOpenFileDialog)
+        dlg->setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                              : QFileDialog::AnyFile);
+    else
+        dlg->setFileMode(QFileDialog::AnyFile);
+    m_title = m_ofn.lpstrTitle ? CString(m_ofn.lpstrTitle) : CString();
+    if (m_title.IsEmpty())
+        m_title = m_bOpenFileDialog ? CStringFromUtf8("ファイルを開く")
+                                    : CStringFromUtf8("名前を付けて保存");
+    dlg->setWindowTitle(ToQString(m_title));
+
+    QStringList filters;
+    for (const Filter& f : m_filters) filters << ToolkitFilter(f);
+    if (!filters.isEmpty()) {
+        dlg->setNameFilters(filters);
+        int index = static_cast<int>(m_ofn.nFilterIndex);
+        if (index < 1 || index > filters.size()) index = 1;
+        dlg->selectNameFilter(filters[index - 1]);
+        m_ofn.nFilterIndex = static_cast<DWORD>(index);
+    }
+    const CString initialName(m_szFileName);
+    QString folder = m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir
+                         ? FsString(m_ofn.lpstrInitialDir)
+                         : QString();
+    const QString name = FsString(initialName);
+    if (folder.isEmpty() && name.contains(QLatin1Char('/')))
+        folder = QFileInfo(name).absolutePath();
+    if (!folder.isEmpty()) dlg->setDirectory(folder);
+    if (!name.isEmpty()) dlg->selectFile(QFileInfo(name).fileName());
+
+    QObject::connect(dlg, &QFileDialog::filterSelected, dlg, [this](const QString& f) {
+        const QStringList all = Dialog() ? Dialog()->nameFilters() : QStringList();
+        const auto i = all.indexOf(f);
+        if (i < 0) return;
+        m_ofn.nFilterIndex = static_cast<DWORD>(i + 1);
+        OnTypeChange();
+    });
+
+    if (m_extraTemplate) {
+        // The extra area below the file name; its controls belong to this dialog.
+        const DialogTemplate t = LoadDialogTemplate(m_extraTemplate, dlg);
+        if (auto* grid = qobject_cast<QGridLayout*>(dlg->layout()); grid && t.form) {
+            grid->addWidget(t.form, grid->rowCount(), 0, 1, grid->columnCount());
+            RegisterDialogControls(t.form);
+        } else if (!t.form) {
+            AfxMessageBox(FromQString(t.error), MB_OK | MB_ICONERROR);
+        }
+    }
+    return RunToolkitDialog(dlg);
+}
+
+BOOL CFileDialog::AcceptNames(const QStringList& files) {
+    QFileDialog* dlg = Dialog();
+    CStringArray chosen;
+    for (QString file : files) {
+        if (QFileInfo(file).suffix().isEmpty()) {
+            // The chosen type's extension, else the default one.
+            CString ext;
+            const int index = static_cast<int>(m_ofn.nFilterIndex) - 1;
+            if (dlg && index >= 0 && index < static_cast<int>(m_filters.size())) {
+                CString first = m_filters[static_cast<size_t>(index)].patterns.SpanExcluding(";");
+                const int dot = first.ReverseFind('.');
+                if (dot >= 0) ext = first.Mid(dot + 1);
+                if (ext == "*" || ext.Find('*') >= 0 || ext.Find('?') >= 0) ext.Empty();
+            }
+            if (ext.IsEmpty()) ext = m_defExt;
+            if (!ext.IsEmpty()) file += QLatin1Char('.') + ToQString(ext);
+        }
+        CString path;
+        if (!FromFsPath(file.toStdString(), path)) {
+            AfxMessageBox(FromQString(file) + CStringFromUtf8("\nこのファイル名は使えません。"),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        const bool exists = QFileInfo::exists(file);
+        if (m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !exists) {
+            AfxMessageBox(
+                path +
+                    CStringFromUtf8("\nファイルが見つかりません。\nファイル名を確認してください。"),
+                MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists &&
+            AfxMessageBox(path + CStringFromUtf8(" は既に存在します。\n上書きしますか?"),
+                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return FALSE;
+        chosen.Add(path);
+    }
+    m_paths.RemoveAll();
+    for (int i = 0; i < chosen.GetSize(); ++i) m_paths.Add(chosen[i]);
+    if (m_paths.GetSize() > 0) {
+        std::strncpy(m_ofn.lpstrFile, m_paths[0], m_ofn.nMaxFile - 1);
+        m_ofn.lpstrFile[m_ofn.nMaxFile - 1] = 0;
+    }
+    return TRUE;
+}
+
+CString CFileDialog::GetPathName() const {
+    return m_paths.GetSize() > 0 ? m_paths[0] : CString(m_szFileName);
+}
+
+CString CFileDialog::GetFileName() const {
+    const CString p = GetPathName();
+    return p.Mid(p.ReverseFind('/') + 1);
+}
+
+CString CFileDialog::GetFileExt() const {
+    const CString name = GetFileName();
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? CString() : name.Mid(dot + 1);
+}
+
+CString CFileDialog::GetFileTitle() const {
+    const CString name = GetFileName();
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
+CString CFileDialog::GetFolderPath() const {
+    const CString p = GetPathName();
+    const int slash = p.ReverseFind('/');
+    return slash <= 0 ? CString(slash == 0 ? "/" : "") : p.Left(slash);
+}
+
+POSITION CFileDialog::GetStartPosition() const {
+    return m_paths.GetSize() > 0 ? reinterpret_cast<POSITION>(static_cast<uintptr_t>(1)) : nullptr;
+}
+
+CString CFileDialog::GetNextPathName(POSITION& pos) const {
+    const auto i = static_cast<int>(reinterpret_cast<uintptr_t>(pos)) - 1;
+    if (i < 0 || i >= m_paths.GetSize()) {
+        pos = nullptr;
+        return CString();
+    }
+    pos = i + 1 < m_paths.GetSize() ? reinterpret_cast<POSITION>(static_cast<uintptr_t>(i + 2))
+                                    : nullptr;
+    return m_paths[i];
+}
+
+CString CFileDialog::GetFileNameText() const {
+    QFileDialog* dlg = Dialog();
+    if (!dlg) return CString();
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        return FromQString(edit->text());
+    const QStringList sel = dlg->selectedFiles();
+    return sel.isEmpty() ? CString() : FromQString(QFileInfo(sel.first()).fileName());
+}
+
+void CFileDialog::SetFileNameText(LPCTSTR lpszName) {
+    QFileDialog* dlg = Dialog();
+    if (!dlg) return;
+    const QString name = ToQString(lpszName);
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(name);
+    else
+        dlg->selectFile(name);
+}
+
+void CFileDialog::SelectFilterIndex(int nIndex) {
+    QFileDialog* dlg = Dialog();
+    if (!dlg || nIndex < 1 || nIndex > static_cast<int>(m_filters.size())) return;
+    const QString f = dlg->nameFilters().value(nIndex - 1);
+    dlg->selectNameFilter(f);
+    // The toolkit tells of a type chosen by the user only; the program hears of this one too.
+    m_ofn.nFilterIndex = static_cast<DWORD>(nIndex);
+    OnTypeChange();
+}
+
+void CFileDialog::OnTypeChange() {}

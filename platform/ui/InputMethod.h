@@ -1,0 +1,15 @@
+#pragma once
+// The input method per window. "Closing" it asks the desktop's input method to prefer Latin
+// input for the window (a hint), never disables it, so the user can always switch Japanese
+// input back on; "opening" it clears the hint. Committed text reaches the window as WM_CHAR,
+// lead byte first; a starting composition sends WM_IME_NOTIFY with code 13.
+#include "WinGdi.h"
+
+constexpr WPARAM IMN_GUIDELINE = 13;
+
+HIMC ImmGetContext(HWND hWnd);
+BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC);
+BOOL ImmGetOpenStatus(HIMC hIMC);
+BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen);
+// The font of the composition shown in the window (its pre-edit).
+BOOL ImmSetCompositionFont(HIMC hIMC, const LOGFONT* lplf);

@@ -1,0 +1,129 @@
+#include "QtHostServices.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include "Codec932.h"
+#include "QtText.h"
+
+CQtHostServices::CQtHostServices() = default;
+
+CQtHostServices::~CQtHostServices() {
+    EndProgress();
+    while (m_waitDepth > 0) EndWaitCursor();
+}
+
+namespace {
+
+struct ButtonRow {
+    int id;
+    const char* caption;
+    QMessageBox::ButtonRole role;
+};
+
+// The buttons of each MB_ set, captioned as the Japanese system captions them.
+std::vector<ButtonRow> ButtonsOf(UINT type) {
+    const ButtonRow ok{IDOK, "OK", QMessageBox::AcceptRole};
+    const ButtonRow cancel{IDCANCEL, "キャンセル", QMessageBox::RejectRole};
+    const ButtonRow yes{IDYES, "はい(&Y)", QMessageBox::YesRole};
+    const ButtonRow no{IDNO, "いいえ(&N)", QMessageBox::NoRole};
+    const ButtonRow abort{IDABORT, "中止(&A)", QMessageBox::RejectRole};
+    const ButtonRow retry{IDRETRY, "再試行(&R)", QMessageBox::AcceptRole};
+    const ButtonRow ignore{IDIGNORE, "無視(&I)", QMessageBox::AcceptRole};
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            return {ok, cancel};
+        case MB_ABORTRETRYIGNORE:
+            return {abort, retry, ignore};
+        case MB_YESNOCANCEL:
+            return {yes, no, cancel};
+        case MB_YESNO:
+            return {yes, no};
+        case MB_RETRYCANCEL:
+            return {retry, cancel};
+        default:
+            return {ok};
+    }
+}
+
+}  // namespace
+
+int CQtHostServices::MessageBox(const CString& text, const CString& caption, UINT type) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(ToQString(caption.IsEmpty() ? CString("QUELT") : caption));
+    box.setText(ToQString(text));
+    switch (type & MB_ICONMASK) {
+        case MB_ICONHAND:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONASTERISK:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+    }
+    const auto rows = ButtonsOf(type);
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    const int def = DefaultMessageBoxButton(type);
+    for (const ButtonRow& r : rows) {
+        QPushButton* b = box.addButton(QString::fromUtf8(r.caption), r.role);
+        buttons.emplace_back(b, r.id);
+        if (r.id == def) box.setDefaultButton(b);
+        if (r.id == IDCANCEL || (r.id == IDNO && rows.size() == 2) || rows.size() == 1)
+            box.setEscapeButton(b);
+    }
+    box.exec();
+    for (auto& [b, id] : buttons)
+        if (box.clickedButton() == b) return id;
+    return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+}
+
+void CQtHostServices::BeginProgress(const CString& title, const CString& text, int lower, int upper,
+                                    bool cancellable) {
+    EndProgress();
+    m_progress =
+        new QProgressDialog(ToQString(text), cancellable ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString(),
+                            lower, upper, QApplication::activeWindow());
+    m_progress->setWindowTitle(ToQString(title));
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setMinimumDuration(0);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->show();
+}
+
+void CQtHostServices::SetProgressText(const CString& text) {
+    if (m_progress) m_progress->setLabelText(ToQString(text));
+}
+
+void CQtHostServices::SetProgressPos(int pos) {
+    if (m_progress) m_progress->setValue(pos);
+}
+
+bool CQtHostServices::IsProgressCancelled() { return m_progress && m_progress->wasCanceled(); }
+
+void CQtHostServices::EndProgress() {
+    delete m_progress;
+    m_progress = nullptr;
+}
+
+void CQtHostServices::BeginWaitCursor() {
+    ++m_waitDepth;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQtHostServices::EndWaitCursor() {
+    if (m_waitDepth <= 0) return;
+    --m_waitDepth;
+    QApplication::restoreOverrideCursor();
+}
+
+void CQtHostServices::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -1,0 +1,29 @@
+#pragma once
+// The host services on the toolkit: message boxes and questions, a progress display with a
+// cancel button, the wait cursor and the pump. The program installs one at start-up.
+#include <memory>
+
+#include "HostServices.h"
+
+class QProgressDialog;
+
+class CQtHostServices : public IHostServices {
+public:
+    CQtHostServices();
+    ~CQtHostServices() override;
+
+    int MessageBox(const CString& text, const CString& caption, UINT type) override;
+    void BeginProgress(const CString& title, const CString& text, int lower, int upper,
+                       bool cancellable) override;
+    void SetProgressText(const CString& text) override;
+    void SetProgressPos(int pos) override;
+    bool IsProgressCancelled() override;
+    void EndProgress() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void PumpMessages() override;
+
+private:
+    QProgressDialog* m_progress = nullptr;
+    int m_waitDepth = 0;
+};

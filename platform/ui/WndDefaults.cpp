@@ -1,0 +1,352 @@
+#include "WndDefaults.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <cstring>
+
+#include "Codec932.h"
+#include "Dc.h"
+#include "Font.h"
+#include "GdiData.h"
+#include "Mbcs.h"
+#include "QtText.h"
+#include "SysColors.h"
+
+bool ForwardCurrentEvent(WndState* st, UINT message) {
+    WndCurrentMessage* cur = CurrentMessage();
+    if (!cur || cur->state != st || !cur->event || cur->forwarded || cur->msg.message != message)
+        return false;
+    cur->forwarded = true;
+    QObject* target = cur->receiver ? cur->receiver : st->widget;
+    if (target == st->widget) {
+        // QObject::event is public: the widget's own handling, without the filters again.
+        target->event(cur->event);
+    } else {
+        // A scroll area's viewport is handled by the area through a filter of its own: the
+        // event goes round again, past ours.
+        BypassEvent(cur->event);
+        QCoreApplication::sendEvent(target, cur->event);
+        BypassEvent(nullptr);
+    }
+    return true;
+}
+
+namespace {
+
+// Keys whose default action belongs to the character message: typing, Enter, Backspace.
+bool IsCharacterKey(const QKeyEvent* ke) {
+    const int k = ke->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace) return true;
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = ke->text();
+    return !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F;
+}
+
+QString StripMnemonic(const CString& text) {
+    QString out;
+    const QString s = ToQString(text);
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.at(i) == QLatin1Char('&') && i + 1 < s.size()) {
+            ++i;
+        }
+        out += s.at(i);
+    }
+    return out;
+}
+
+void InsertIntoEdit(QWidget* w, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    static_cast<QObject*>(w)->event(&e);
+}
+
+void SendKeyToWidget(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    static_cast<QObject*>(w)->event(&press);
+}
+
+QWidget* EditTarget(WndState* st) {
+    if (auto* combo = qobject_cast<QComboBox*>(st->widget)) return combo->lineEdit();
+    return st->widget;
+}
+
+}  // namespace
+
+CString ControlGetText(WndState* st) {
+    QWidget* w = st->widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQString(e->text());
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        QString t = e->toPlainText();
+        t.replace(QChar(0x2029), QLatin1Char('\n'));
+        t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return FromQString(t);
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) return FromQString(c->currentText());
+    if (st->kind == WndKind::Static || st->kind == WndKind::Button || st->kind == WndKind::Custom ||
+        st->kind == WndKind::Dialog || !st->text.IsEmpty())
+        return st->text;
+    if (auto* l = qobject_cast<QLabel*>(w)) return FromQString(l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQString(b->text());
+    if (w->isWindow()) return FromQString(w->windowTitle());
+    return st->text;
+}
+
+void ControlSetText(WndState* st, const CString& text) {
+    QWidget* w = st->widget;
+    st->settingText = true;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(ToQString(text));
+        st->modified = false;
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        QString t = ToQString(text);
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        e->setPlainText(t);
+        st->modified = false;
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable()) {
+            c->setEditText(ToQString(text));
+            st->modified = false;
+        }
+    } else {
+        st->text = text;
+        const bool prefix = !(st->style & SS_NOPREFIX);
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(prefix ? StripMnemonic(text) : ToQString(text));
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setText(ToQString(text));
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(ToQString(text));
+        if (w->isWindow())
+            w->setWindowTitle(ToQString(text));
+        else
+            w->update();
+    }
+    st->settingText = false;
+}
+
+UINT DefaultDlgCode(WndState* st) {
+    switch (st->kind) {
+        case WndKind::Edit: {
+            UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            if (st->style & ES_MULTILINE) code |= DLGC_WANTALLKEYS;
+            return code;
+        }
+        case WndKind::Button: {
+            const DWORD type = st->style & BS_TYPEMASK;
+            if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+            if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW)
+                return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+            if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+                return DLGC_BUTTON | DLGC_RADIOBUTTON;
+            return DLGC_BUTTON;
+        }
+        case WndKind::ComboBox:
+        case WndKind::ListBox:
+        case WndKind::ListView:
+        case WndKind::ScrollBar:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WndKind::Static:
+            return DLGC_STATIC;
+        default:
+            return 0;
+    }
+}
+
+LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam) {
+    QWidget* w = st->widget;
+    WndCurrentMessage* cur = CurrentMessage();
+    QEvent* ev = cur && cur->state == st && cur->msg.message == message ? cur->event : nullptr;
+    switch (message) {
+        case WM_SETTEXT:
+            ControlSetText(st, CString(reinterpret_cast<const char*>(lParam)));
+            return TRUE;
+        case WM_GETTEXT: {
+            const CString t = ControlGetText(st);
+            const int max = static_cast<int>(wParam);
+            if (max <= 0 || !lParam) return 0;
+            const int n = std::min(t.GetLength(), max - 1);
+            std::memcpy(reinterpret_cast<char*>(lParam), t.GetString(), static_cast<size_t>(n));
+            reinterpret_cast<char*>(lParam)[n] = 0;
+            return n;
+        }
+        case WM_GETTEXTLENGTH:
+            return ControlGetText(st).GetLength();
+        case WM_SETFONT: {
+            HFONT h = reinterpret_cast<HFONT>(wParam);
+            GdiAddRef(h);
+            GdiRelease(st->font);
+            st->font = h;
+            w->setFont(h ? h->font : DefaultGuiFont()->font);
+            if (lParam) w->update();
+            return 0;
+        }
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(st->font);
+        case WM_ERASEBKGND: {
+            if (auto* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) {
+                RECT r{0, 0, w->width(), w->height()};
+                dc->FillSolidRect(&r, st->background);
+            }
+            return TRUE;
+        }
+        case WM_PAINT:
+            if (ev && st->kind == WndKind::Custom) {
+                // Nothing painted by the object: the background alone.
+                QPainter p(w);
+                p.fillRect(static_cast<QPaintEvent*>(ev)->rect(),
+                           QColor(GetRValue(st->background), GetGValue(st->background),
+                                  GetBValue(st->background)));
+                cur->forwarded = true;
+                return 0;
+            }
+            ForwardCurrentEvent(st, message);
+            return 0;
+        case WM_SETCURSOR: {
+            // The parent may choose the cursor first.
+            if (WndState* parent = ParentWindowState(w)) {
+                if (parent->permanent && DispatchToWindow(parent, WM_SETCURSOR, wParam, lParam))
+                    return TRUE;
+            }
+            if (st->cursorSet) {
+                w->unsetCursor();
+                st->cursorSet = false;
+            }
+            return FALSE;
+        }
+        case WM_MOUSEACTIVATE:
+            return MA_ACTIVATE;
+        case WM_NCHITTEST:
+            return HTCLIENT;
+        case WM_GETDLGCODE:
+            return DefaultDlgCode(st);
+        case WM_CLOSE:
+            if (CWnd* wnd = CWnd::FromWidget(w)) wnd->DestroyWindow();
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (ev && (ev->type() == QEvent::KeyPress) &&
+                !IsCharacterKey(static_cast<QKeyEvent*>(ev)))
+                ForwardCurrentEvent(st, message);
+            return 0;
+        case WM_CHAR: {
+            const unsigned ch = static_cast<unsigned>(wParam) & 0xFF;
+            const bool edit =
+                st->kind == WndKind::Edit ||
+                (st->kind == WndKind::ComboBox && qobject_cast<QComboBox*>(w)->isEditable());
+            if (!edit) {
+                // Other controls take the key itself (Space presses a button).
+                if (ev && ev->type() == QEvent::KeyPress) {
+                    const CString bytes = FromQString(static_cast<QKeyEvent*>(ev)->text());
+                    if (!bytes.IsEmpty() &&
+                        static_cast<unsigned char>(bytes[bytes.GetLength() - 1]) == ch)
+                        ForwardCurrentEvent(st, message);
+                }
+                return 0;
+            }
+            if (st->style & ES_READONLY) return 0;
+            QWidget* target = EditTarget(st);
+            if (st->pendingLead >= 0) {
+                const char pair[2] = {static_cast<char>(st->pendingLead), static_cast<char>(ch)};
+                st->pendingLead = -1;
+                InsertIntoEdit(target, ToQString(CString(pair, 2)));
+                return 0;
+            }
+            if (ch == 8)
+                SendKeyToWidget(target, Qt::Key_Backspace, QString());
+            else if (ch == 13)
+                SendKeyToWidget(target, Qt::Key_Return, QStringLiteral("\r"));
+            else if (IsLeadByte932(static_cast<unsigned char>(ch)))
+                st->pendingLead = static_cast<int>(ch);
+            else if (ch >= 0x20 && ch != 0x7F) {
+                const char one = static_cast<char>(ch);
+                InsertIntoEdit(target, ToQString(CString(&one, 1)));
+            }
+            return 0;
+        }
+        case WM_RBUTTONUP: {
+            ForwardCurrentEvent(st, message);
+            POINT pt{static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                     static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
+            if (CWnd* wnd = CWnd::FromWidget(w)) {
+                wnd->ClientToScreen(&pt);
+                wnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd->m_hWnd),
+                                 MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+            }
+            return 0;
+        }
+        case WM_CONTEXTMENU: {
+            if (st->kind == WndKind::Edit && !st->suppressContextMenu) {
+                const QPoint at(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                                static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+                QMenu* menu = nullptr;
+                if (auto* e = qobject_cast<QLineEdit*>(w))
+                    menu = e->createStandardContextMenu();
+                else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+                    menu = e->createStandardContextMenu();
+                if (menu) {
+                    menu->exec(at);
+                    delete menu;
+                }
+                return 0;
+            }
+            if (!w->isWindow())
+                if (WndState* parent = ParentWindowState(w))
+                    return DispatchToWindow(parent, message, wParam, lParam);
+            return 0;
+        }
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM: {
+            // Reflected to the control, which draws itself.
+            const UINT id = static_cast<UINT>(wParam);
+            CWnd* self = CWnd::FromWidget(w);
+            CWnd* item = self ? self->GetDlgItem(static_cast<int>(id)) : nullptr;
+            if (message == WM_DRAWITEM) {
+                auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+                if (dis && dis->hwndItem) item = CWnd::FromHandle(dis->hwndItem);
+                if (item) item->DrawItem(dis);
+            } else if (item) {
+                item->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+            }
+            return TRUE;
+        }
+        case BM_GETCHECK:
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+                    if (cb->checkState() == Qt::PartiallyChecked) return BST_INDETERMINATE;
+                }
+                return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+            }
+            return 0;
+        case BM_SETCHECK:
+            if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+                cb->setCheckState(wParam == BST_INDETERMINATE
+                                      ? Qt::PartiallyChecked
+                                      : (wParam ? Qt::Checked : Qt::Unchecked));
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                const bool exclusive = b->autoExclusive();
+                b->setAutoExclusive(false);
+                b->setChecked(wParam != 0);
+                b->setAutoExclusive(exclusive);
+            }
+            return 0;
+        case BM_CLICK:
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
+            return 0;
+        default:
+            if (ev) ForwardCurrentEvent(st, message);
+            return 0;
+    }
+}

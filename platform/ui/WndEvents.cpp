@@ -1,0 +1,514 @@
+// The bridge from the toolkit's events to window messages: the event filter of every window,
+// the key pre-translation, posted messages, the pump and timers.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QWidget>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+#include <deque>
+
+#include "CmdTarget.h"
+#include "Codec932.h"
+#include "ControlFactory.h"
+#include "Beep.h"
+#include "MessagePump.h"
+#include "QtKeys.h"
+#include "QtText.h"
+#include "VirtualKeys.h"
+#include "WndDefaults.h"
+#include "WndState.h"
+
+void ApplyCtlColor(WndState* st);
+
+namespace {
+
+LPARAM PointParam(QPoint p) {
+    return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y()));
+}
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    UINT f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+void NoteModifiers(Qt::KeyboardModifiers mods) {
+    platform_testing::SetKeyDown(VK_SHIFT, mods & Qt::ShiftModifier);
+    platform_testing::SetKeyDown(VK_CONTROL, mods & Qt::ControlModifier);
+    platform_testing::SetKeyDown(VK_MENU, mods & Qt::AltModifier);
+}
+
+// Point of an event in the window's client coordinates (a viewport's event included).
+QPoint ClientPoint(WndState* st, QObject* receiver, QPoint p) {
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (w && w != st->widget) return w->mapTo(st->widget, p);
+    return p;
+}
+
+bool HasPermanent(WndState* st) { return st->permanent != nullptr; }
+
+// Sends the control notification that goes with a focus change (EN_SETFOCUS and its kin).
+void NotifyFocus(WndState* st, bool gained) {
+    switch (st->kind) {
+        case WndKind::Edit:
+            NotifyParent(st, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+            break;
+        case WndKind::ComboBox:
+            NotifyParent(st, gained ? CBN_SETFOCUS : CBN_KILLFOCUS);
+            break;
+        case WndKind::ListBox:
+            NotifyParent(st, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+            break;
+        case WndKind::Button:
+            NotifyParent(st, gained ? BN_SETFOCUS : BN_KILLFOCUS);
+            break;
+        default:
+            break;
+    }
+}
+
+QPointer<QWidget> g_lastFocusOut;
+
+bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
+    if (o != st->widget) return false;
+    HWND other = nullptr;
+    if (gained) {
+        if (g_lastFocusOut && g_lastFocusOut != st->widget) {
+            for (QWidget* w = g_lastFocusOut; w; w = w->parentWidget())
+                if (WndState::Of(w)) {
+                    other = CWnd::HandleOf(w);
+                    break;
+                }
+        }
+    } else {
+        g_lastFocusOut = st->widget;
+        for (QWidget* w = QApplication::focusWidget(); w && w != st->widget; w = w->parentWidget())
+            if (WndState::Of(w)) {
+                other = CWnd::HandleOf(w);
+                break;
+            }
+    }
+    QPointer<WndState> guard(st);
+    if (HasPermanent(st)) {
+        DispatchToWindow(st, gained ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<WPARAM>(other),
+                         0, e, o);
+    } else {
+        o->event(e);
+    }
+    if (guard) NotifyFocus(guard, gained);
+    return true;
+}
+
+bool HandleMouse(WndState* st, QObject* o, QMouseEvent* me) {
+    NoteModifiers(me->modifiers());
+    const QPoint p = ClientPoint(st, o, me->position().toPoint());
+    UINT msg = 0;
+    const Qt::MouseButton b = me->button();
+    switch (me->type()) {
+        case QEvent::MouseButtonPress:
+            msg = b == Qt::LeftButton    ? WM_LBUTTONDOWN
+                  : b == Qt::RightButton ? WM_RBUTTONDOWN
+                                         : WM_MBUTTONDOWN;
+            break;
+        case QEvent::MouseButtonRelease:
+            msg = b == Qt::LeftButton    ? WM_LBUTTONUP
+                  : b == Qt::RightButton ? WM_RBUTTONUP
+                                         : WM_MBUTTONUP;
+            break;
+        case QEvent::MouseButtonDblClick:
+            msg = b == Qt::LeftButton    ? WM_LBUTTONDBLCLK
+                  : b == Qt::RightButton ? WM_RBUTTONDBLCLK
+                                         : WM_MBUTTONDBLCLK;
+            break;
+        case QEvent::MouseMove:
+            msg = WM_MOUSEMOVE;
+            break;
+        default:
+            return false;
+    }
+    if (b == Qt::LeftButton) NoteKeyEvent(VK_LBUTTON, me->type() != QEvent::MouseButtonRelease);
+    if (b == Qt::RightButton) NoteKeyEvent(VK_RBUTTON, me->type() != QEvent::MouseButtonRelease);
+    QPointer<WndState> guard(st);
+    if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
+        DispatchToWindow(st, WM_SETCURSOR, reinterpret_cast<WPARAM>(CWnd::HandleOf(st->widget)),
+                         MAKELPARAM(HTCLIENT, static_cast<WORD>(msg)));
+    if (!guard) return true;
+    DispatchToWindow(st, msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p), me, o);
+    return true;
+}
+
+bool HandleWheel(WndState* st, QObject* o, QWheelEvent* we) {
+    NoteModifiers(we->modifiers());
+    int delta = we->angleDelta().y();
+    if (delta == 0) delta = we->angleDelta().x();
+    if (delta == 0) return true;
+    // Small deltas add up per window; a turn of direction drops what was left.
+    if ((st->wheelRest > 0 && delta < 0) || (st->wheelRest < 0 && delta > 0)) st->wheelRest = 0;
+    st->wheelRest += delta;
+    const int steps = st->wheelRest / WHEEL_DELTA;
+    if (steps == 0) return true;
+    st->wheelRest -= steps * WHEEL_DELTA;
+    const QPoint g = we->globalPosition().toPoint();
+    const WPARAM w = MAKEWPARAM(static_cast<WORD>(MouseFlags(we->buttons(), we->modifiers())),
+                                static_cast<WORD>(static_cast<short>(steps * WHEEL_DELTA)));
+    DispatchToWindow(st, WM_MOUSEWHEEL, w, PointParam(g), we, o);
+    return true;
+}
+
+bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
+    const VirtualKey k = VirtualKeyFromEvent(*ke);
+    NoteModifiers(ke->modifiers());
+    const bool press = ke->type() == QEvent::KeyPress;
+    NoteKeyEvent(k.vk, press);
+    const bool sys = k.alt || k.vk == VK_F10;
+    QPointer<WndState> guard(st);
+    if (!press) {
+        DispatchToWindow(st, sys ? WM_SYSKEYUP : WM_KEYUP, k.vk, KeyMessageLParam(k, true), ke, o);
+        return true;
+    }
+    DispatchToWindow(st, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, k.vk, KeyMessageLParam(k), ke, o);
+    if (!guard || k.alt) return true;
+    // The characters the key types follow as WM_CHAR, lead byte first. A character that code
+    // page 932 cannot hold is refused with a beep rather than handed on as '?'.
+    if (!FitsCodePage932(ke->text())) {
+        LayerBeep();
+        return true;
+    }
+    const std::string bytes = FromQString(ke->text()).ToStdString();
+    for (unsigned char c : bytes) {
+        if (!guard) break;
+        DispatchToWindow(guard, WM_CHAR, c, KeyMessageLParam(k), ke, o);
+    }
+    return true;
+}
+
+bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
+    QPointer<WndState> guard(st);
+    const bool composing = !ie->preeditString().isEmpty();
+    const bool wasComposing = st->widget->property("quelt_composing").toBool();
+    if (composing && !wasComposing) DispatchToWindow(st, WM_IME_NOTIFY, 13, 0);
+    if (!guard) return true;
+    st->widget->setProperty("quelt_composing", composing);
+    // The pre-edit goes to the widget; committed text arrives as whole characters.
+    QInputMethodEvent rest(ie->preeditString(), ie->attributes());
+    o->event(&rest);
+    if (!FitsCodePage932(ie->commitString())) {
+        LayerBeep();
+        return true;
+    }
+    const std::string bytes = FromQString(ie->commitString()).ToStdString();
+    for (unsigned char c : bytes) {
+        if (!guard) break;
+        DispatchToWindow(guard, WM_CHAR, c, 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+const QEvent* g_bypass = nullptr;
+}  // namespace
+
+void BypassEvent(QEvent* e) { g_bypass = e; }
+bool IsBypassed(const QEvent* e) { return e && e == g_bypass; }
+
+class WndEventFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (IsBypassed(e)) return false;
+        WndState* st = WndState::OwnerOf(o);
+        if (!st || st->destroying) return false;
+        switch (e->type()) {
+            case QEvent::FocusIn:
+                return HandleFocus(st, o, e, true);
+            case QEvent::FocusOut:
+                return HandleFocus(st, o, e, false);
+            case QEvent::Paint:
+                ApplyCtlColor(st);
+                break;
+            default:
+                break;
+        }
+        if (!HasPermanent(st)) return false;
+        switch (e->type()) {
+            case QEvent::Paint: {
+                st->invalid = QRegion();
+                DispatchToWindow(st, WM_PAINT, 0, 0, e, o);
+                return true;
+            }
+            case QEvent::Resize: {
+                if (o != st->widget) return false;
+                o->event(e);
+                CRect r;
+                st->permanent->GetClientRect(&r);
+                DispatchToWindow(
+                    st, WM_SIZE, st->widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                    MAKELPARAM(static_cast<WORD>(r.Width()), static_cast<WORD>(r.Height())));
+                return true;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+                return HandleMouse(st, o, static_cast<QMouseEvent*>(e));
+            case QEvent::Wheel:
+                return HandleWheel(st, o, static_cast<QWheelEvent*>(e));
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (o != st->widget) return false;
+                return HandleKey(st, o, static_cast<QKeyEvent*>(e));
+            case QEvent::InputMethod:
+                if (o != st->widget) return false;
+                return HandleInputMethod(st, o, static_cast<QInputMethodEvent*>(e));
+            case QEvent::ContextMenu: {
+                // The mouse's context menu comes from the right button's release, as on Windows.
+                auto* ce = static_cast<QContextMenuEvent*>(e);
+                if (ce->reason() == QContextMenuEvent::Mouse) return true;
+                DispatchToWindow(st, WM_CONTEXTMENU,
+                                 reinterpret_cast<WPARAM>(CWnd::HandleOf(st->widget)),
+                                 MAKELPARAM(0xFFFF, 0xFFFF));
+                return true;
+            }
+            case QEvent::Close:
+                if (o != st->widget) return false;
+                e->ignore();
+                DispatchToWindow(st, WM_CLOSE, 0, 0);
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+namespace {
+WndEventFilter* Filter() {
+    static QPointer<WndEventFilter> filter;
+    if (!filter) filter = new WndEventFilter;
+    if (!filter->parent() && QCoreApplication::instance())
+        filter->setParent(QCoreApplication::instance());
+    return filter;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Key pre-translation: before the focused widget, the shortcuts or the mnemonics see a key.
+
+namespace {
+
+std::function<BOOL(MSG*)>& AppHook() {
+    static std::function<BOOL(MSG*)> hook;
+    return hook;
+}
+
+BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
+    auto* w = qobject_cast<QWidget*>(receiver);
+    WndState* first = nullptr;
+    for (QWidget* p = w; p && !first; p = p->parentWidget()) first = WndState::Of(p);
+    const VirtualKey k = VirtualKeyFromEvent(*ke);
+    if (k.vk == 0) return FALSE;
+    NoteModifiers(ke->modifiers());
+    MSG msg{};
+    msg.hwnd = first ? CWnd::HandleOf(first->widget) : nullptr;
+    msg.message = (k.alt || k.vk == VK_F10) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    msg.wParam = k.vk;
+    msg.lParam = KeyMessageLParam(k);
+    for (QWidget* p = first ? first->widget : nullptr; p; p = p->parentWidget()) {
+        WndState* st = WndState::Of(p);
+        if (st && st->permanent && !st->destroying) {
+            QPointer<QWidget> alive(p);
+            ++st->depth;
+            ++DispatchNesting();
+            BOOL done = FALSE;
+            try {
+                done = st->permanent->PreTranslateMessage(&msg);
+            } catch (...) {
+                AfxReportHandlerException("unexpected error");
+                done = TRUE;
+            }
+            --DispatchNesting();
+            if (alive) {
+                --st->depth;
+                if (st->depth == 0 && st->destroyPending && st->permanent) {
+                    st->destroyPending = false;
+                    st->permanent->DestroyWindow();
+                }
+            }
+            if (done) return TRUE;
+            if (!alive) return TRUE;
+        }
+        if (p->isWindow()) break;
+    }
+    if (AppHook() && AppHook()(&msg)) return TRUE;
+    return FALSE;
+}
+
+class KeyPreFilter : public QObject {
+public:
+    // The key of the last override check, so that its key press is not translated twice.
+    struct Seen {
+        int key = 0;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        bool consumed = false;
+        bool valid = false;
+    } seen;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        // Only where the key starts: a key that a child ignores travels on to its parents.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? o != focus
+                  : !(qobject_cast<QWidget*>(o) && static_cast<QWidget*>(o)->isWindow()))
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::ShortcutOverride) {
+            const BOOL done = PreTranslateKey(o, ke);
+            seen = Seen{ke->key(), ke->modifiers(), ke->text(), done != FALSE, true};
+            if (done) e->accept();
+            return done != FALSE;
+        }
+        if (seen.valid && seen.key == ke->key() && seen.mods == ke->modifiers() &&
+            seen.text == ke->text()) {
+            seen.valid = false;
+            return seen.consumed;
+        }
+        return PreTranslateKey(o, ke) != FALSE;
+    }
+};
+
+void InstallAppFilter() {
+    // Owned by the application object, which deletes it at the end.
+    static QPointer<KeyPreFilter> filter;
+    if (filter || !QCoreApplication::instance()) return;
+    filter = new KeyPreFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+}  // namespace
+
+void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { AppHook() = std::move(hook); }
+
+// ---------------------------------------------------------------------------------------------
+
+void HookWidget(WndState* st) {
+    InstallAppFilter();
+    st->widget->installEventFilter(Filter());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(st->widget))
+        area->viewport()->installEventFilter(Filter());
+    ConnectNotifications(st);
+}
+
+void NotifyParent(WndState* st, UINT code) {
+    WndState* parent = ParentWindowState(st->widget);
+    if (!parent || parent->destroying) return;
+    DispatchToWindow(parent, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(st->id), static_cast<WORD>(code)),
+                     reinterpret_cast<LPARAM>(CWnd::HandleOf(st->widget)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Posted messages and the pump.
+
+namespace {
+
+struct Posted {
+    QPointer<QWidget> target;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::deque<Posted>& Queue() {
+    static std::deque<Posted> queue;
+    return queue;
+}
+
+bool DeliverOnePosted() {
+    while (!Queue().empty()) {
+        Posted p = Queue().front();
+        Queue().pop_front();
+        if (!p.target) continue;
+        WndState* st = WndState::Of(p.target.data());
+        if (!st || st->destroying) continue;
+        DispatchToWindow(st, p.message, p.wParam, p.lParam);
+        return true;
+    }
+    return false;
+}
+
+class PostedDispatcher : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        DeliverOnePosted();
+        return true;
+    }
+};
+
+PostedDispatcher* Dispatcher() {
+    static QPointer<PostedDispatcher> d;
+    if (!d) d = new PostedDispatcher;
+    if (!d->parent() && QCoreApplication::instance()) d->setParent(QCoreApplication::instance());
+    return d;
+}
+
+}  // namespace
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    QWidget* w = GetWidget();
+    if (!w || !WndState::Of(w)) return FALSE;
+    Queue().push_back(Posted{w, message, wParam, lParam});
+    QCoreApplication::postEvent(Dispatcher(), new QEvent(QEvent::User));
+    return TRUE;
+}
+
+int PostedMessageCount() { return static_cast<int>(Queue().size()); }
+
+void PumpOneMessage() {
+    if (DeliverOnePosted()) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers.
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
+    WndState* st = WndState::Of(m_hWnd);
+    if (!st) return 0;
+    QTimer*& timer = st->timers[nIDEvent];
+    if (!timer) {
+        timer = new QTimer;
+        QPointer<QWidget> w = st->widget;
+        QObject::connect(timer, &QTimer::timeout, [w, nIDEvent] {
+            if (WndState* s = WndState::Of(w.data()); s && !s->destroying)
+                DispatchToWindow(s, WM_TIMER, nIDEvent, 0);
+        });
+    }
+    timer->start(static_cast<int>(nElapse));
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    WndState* st = WndState::Of(m_hWnd);
+    if (!st) return FALSE;
+    auto it = st->timers.find(nIDEvent);
+    if (it == st->timers.end()) return FALSE;
+    delete it->second;
+    st->timers.erase(it);
+    return TRUE;
+}

@@ -1,0 +1,187 @@
+// The common dialogs, answered through the dialog observer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "Codec932.h"
+#include "ColorDialog.h"
+#include "FileDialog.h"
+#include "FolderDialog.h"
+#include "FontDialog.h"
+#include "Paths.h"
+#include "ScriptedHost.h"
+
+namespace {
+
+const char* kFilter =
+    "カンマ区切り (*.qcsv;*.csv)|*.qcsv;*.csv|TAB区切り (*.tsv)|*.tsv|すべて (*.*)|*.*||";
+
+class CommonDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(FromFsPath(dir.path().toStdString(), folder));
+    }
+    void TearDown() override { platform_testing::SetDialogObserver(nullptr); }
+    void Touch(const char* name) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QTemporaryDir dir;
+    CString folder;
+};
+
+TEST_F(CommonDialogs, CancelGivesTwoAndKeepsTheFilterIndex) {
+    CFileDialog dlg(TRUE, "qcsv", nullptr, OFN_FILEMUSTEXIST, CStringFromUtf8(kFilter));
+    dlg.m_ofn.nFilterIndex = 2;
+    CString title;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 0u);
+        d.GetWindowText(title);
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(title, CStringFromUtf8("ファイルを開く"));
+    EXPECT_EQ(dlg.m_ofn.nFilterIndex, 2u);
+}
+
+TEST_F(CommonDialogs, ANameWithoutExtensionGetsTheChosenFilters) {
+    const struct {
+        int filter;
+        const char* typed;
+        const char* path;
+    } cases[] = {
+        {1, "cards", "cards.qcsv"},  // the filter's first pattern
+        {2, "cards", "cards.tsv"},
+        {3, "cards", "cards.qcsv"},  // "*.*": the default extension
+        {2, "cards.csv", "cards.csv"},
+    };
+    for (const auto& c : cases) {
+        CFileDialog dlg(FALSE, "qcsv", nullptr, OFN_OVERWRITEPROMPT, CStringFromUtf8(kFilter));
+        dlg.m_ofn.lpstrInitialDir = folder;
+        dlg.m_ofn.nFilterIndex = static_cast<DWORD>(c.filter);
+        CString title;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            auto& f = static_cast<CFileDialog&>(d);
+            d.GetWindowText(title);
+            f.SetFileNameText(c.typed);
+            d.ClickButton(IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK) << c.typed;
+        EXPECT_EQ(title, CStringFromUtf8("名前を付けて保存"));
+        EXPECT_EQ(dlg.GetPathName(), folder + "/" + c.path);
+        EXPECT_EQ(dlg.GetFileName(), c.path);
+        EXPECT_EQ(dlg.m_ofn.nFilterIndex, static_cast<DWORD>(c.filter));
+    }
+}
+
+TEST_F(CommonDialogs, OverwriteIsAskedAndNoKeepsTheDialogOpen) {
+    Touch("old.csv");
+    CScriptedHost host;
+    host.Answer(IDNO);
+    host.Answer(IDYES);
+    CFileDialog dlg(FALSE, "qcsv", nullptr, OFN_OVERWRITEPROMPT, CStringFromUtf8(kFilter));
+    dlg.m_ofn.lpstrInitialDir = folder;
+    int presses = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText("old.csv");
+        d.ClickButton(IDOK);
+        ++presses;
+        EXPECT_TRUE(d.IsWindowVisible());  // still open after "no"
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(host.Questions().size(), 2u);
+    EXPECT_EQ(dlg.GetFileName(), "old.csv");
+}
+
+class TypedSaveDlg : public CFileDialog {
+public:
+    TypedSaveDlg() : CFileDialog(FALSE, "qcsv", nullptr, 0, CStringFromUtf8(kFilter)) {}
+    std::vector<DWORD> changes;
+    void OnTypeChange() override {
+        changes.push_back(m_ofn.nFilterIndex);
+        CString name = GetFileNameText();
+        const int dot = name.ReverseFind('.');
+        if (dot >= 0) name = name.Left(dot);
+        SetFileNameText(name + (m_ofn.nFilterIndex == 2 ? ".tsv" : ".qcsv"));
+    }
+};
+
+TEST_F(CommonDialogs, ExtraAreaAndTypeChangeThatRewritesTheName) {
+    TypedSaveDlg dlg;
+    dlg.m_ofn.lpstrInitialDir = folder;
+    dlg.SetTemplate(151);
+    bool hadCheckBox = false;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto& f = static_cast<TypedSaveDlg&>(d);
+        CWnd* check = d.GetDlgItem(1120);
+        hadCheckBox = check && check->GetKind() == WndKind::Button;
+        if (check) d.CheckDlgButton(1120, 1);
+        hadCheckBox = hadCheckBox && d.IsDlgButtonChecked(1120) == 1;
+        f.SetFileNameText("list.csv");
+        f.SelectFilterIndex(2);
+        QDir().mkpath(QStringLiteral("screenshots"));
+        d.GetWidget()->grab().save(QStringLiteral("screenshots/file-dialog-extra-area.png"));
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(hadCheckBox);
+    EXPECT_EQ(dlg.changes, std::vector<DWORD>{2});
+    EXPECT_EQ(dlg.GetFileName(), "list.tsv");
+}
+
+TEST_F(CommonDialogs, OpenManyFiles) {
+    Touch("a.csv");
+    Touch("b.csv");
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+                    CStringFromUtf8(kFilter));
+    dlg.m_ofn.lpstrInitialDir = folder;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText("\"a.csv\" \"b.csv\"");
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    std::vector<CString> got;
+    for (POSITION pos = dlg.GetStartPosition(); pos;) got.push_back(dlg.GetNextPathName(pos));
+    EXPECT_EQ(got, (std::vector<CString>{folder + "/a.csv", folder + "/b.csv"}));
+}
+
+TEST_F(CommonDialogs, FolderColourAndFont) {
+    CFolderDialog folderDlg(CStringFromUtf8("フォルダ選択"), folder);
+    CString sub = folder + "/sub";
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFolderDialog&>(d).SetFolderText(sub);
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(folderDlg.DoModal(), IDOK);
+    EXPECT_EQ(folderDlg.GetFolderPath(), sub);
+
+    CColorDialog color(RGB(1, 2, 3));
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CColorDialog&>(d).SetCurrentColor(RGB(10, 20, 30));
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(color.DoModal(), IDOK);
+    EXPECT_EQ(color.GetColor(), RGB(10, 20, 30));
+
+    LOGFONT lf{};
+    lf.lfHeight = -16;
+    std::strcpy(lf.lfFaceName, SJ("ＭＳ ゴシック").GetString());
+    CFontDialog font(&lf);
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        LOGFONT bigger = lf;
+        bigger.lfHeight = -20;
+        static_cast<CFontDialog&>(d).SetCurrentFont(bigger);
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(font.DoModal(), IDOK);
+    EXPECT_EQ(font.m_lf.lfHeight, -20);
+    EXPECT_EQ(font.GetFaceName(), SJ("ＭＳ ゴシック"));  // the stored name is kept
+    EXPECT_EQ(font.GetSize(), 150);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Dialogs: layouts by template id, modal runs through the observer, data exchange, dialog keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+#include "Dialog.h"
+#include "DialogTemplate.h"
+#include "Edit.h"
+#include "ScriptedHost.h"
+
+namespace {
+
+TEST(DialogLayouts, EveryLayoutLoadsWithItsIds) {
+    const QStringList files =
+        QDir(QStringLiteral(":/dialogs")).entryList(QStringList{QStringLiteral("*.ui")});
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& f : files) {
+        const DialogTemplate t = LoadDialogTemplateFile(QStringLiteral(":/dialogs/") + f, nullptr);
+        EXPECT_NE(t.form, nullptr) << f.toStdString() << ": " << t.error.toStdString();
+        delete t.form;
+    }
+}
+
+TEST(DialogLayouts, BadIdsAreRefusedWithAClearError) {
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"missing_id.ui", "has no ctrlId"},
+        {"duplicate_id.ui", "ctrlId 105 is used twice"},
+        {"text_id.ui", "is no number"},
+    };
+    for (const auto& c : cases) {
+        const DialogTemplate t = LoadDialogTemplateFile(
+            QString::fromUtf8(QUELT_FIXTURES "/dialogs/") + QString::fromUtf8(c.file), nullptr);
+        EXPECT_EQ(t.form, nullptr) << c.file;
+        EXPECT_TRUE(t.error.contains(QString::fromUtf8(c.says))) << t.error.toStdString();
+    }
+    EXPECT_FALSE(LoadDialogTemplate(999999, nullptr).error.isEmpty());
+}
+
+// The one-line input layout with a number behind it.
+class NumberDlg : public CDialog {
+public:
+    explicit NumberDlg(CWnd* parent) : CDialog(102, parent) {}
+    int value = 7;
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, 104, value);
+        DDV_MinMaxInt(pDX, value, 0, 100);
+    }
+};
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE,
+                                   CRect(0, 0, 300, 200), nullptr, 0));
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        owner.DestroyWindow();
+    }
+    CWnd owner;
+};
+
+TEST_F(Dialogs, AnInvalidNumberKeepsTheDialogOpen) {
+    CScriptedHost host;
+    host.Answer(IDOK);  // the complaint about "abc"
+    host.Answer(IDOK);  // the complaint about 500
+    NumberDlg dlg(&owner);
+    std::vector<UINT> seen;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        seen.push_back(id);
+        EXPECT_FALSE(owner.IsWindowEnabled());  // the owner waits
+        CString initial;
+        d.GetDlgItemText(104, initial);
+        EXPECT_EQ(initial, "7");
+        d.SetDlgItemText(104, "abc");
+        d.ClickButton(IDOK);
+        d.SetDlgItemText(104, "500");
+        d.ClickButton(IDOK);
+        d.SetDlgItemText(104, " 42 ");
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(seen, std::vector<UINT>{102});
+    EXPECT_EQ(dlg.value, 42);
+    ASSERT_EQ(host.Questions().size(), 2u);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(Dialogs, EscapeCancelsAndEnterPressesTheDefaultButton) {
+    const struct {
+        Qt::Key key;
+        INT_PTR result;
+    } cases[] = {{Qt::Key_Escape, IDCANCEL}, {Qt::Key_Return, IDOK}};
+    for (const auto& c : cases) {
+        NumberDlg dlg(&owner);
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            CWnd* edit = d.GetDlgItem(104);
+            QApplication::setActiveWindow(d.GetWidget());
+            edit->SetFocus();
+            d.SetDlgItemText(104, "9");
+            QTest::keyClick(edit->GetWidget(), c.key);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        EXPECT_EQ(dlg.value, c.result == IDOK ? 9 : 7);
+    }
+}
+
+TEST_F(Dialogs, ModelessDialogStaysUntilDestroyed) {
+    NumberDlg dlg(&owner);
+    int observed = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog&) { ++observed; });
+    ASSERT_TRUE(dlg.Create(102, &owner));
+    EXPECT_EQ(observed, 1);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    CString title;
+    dlg.GetWindowText(title);
+    EXPECT_EQ(title, "QUELT for Windows");
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(Dialogs, AnUnansweredDialogNeverWaits) {
+    NumberDlg dlg(&owner);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace

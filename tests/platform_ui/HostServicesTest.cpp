@@ -1,0 +1,67 @@
+// The toolkit's host services: questions with the system's button texts, progress with cancel,
+// the wait cursor.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include "Codec932.h"
+#include "QtHostServices.h"
+
+namespace {
+
+// Presses the button with the given text in the message box that is about to open.
+void PressLater(const char* textUtf8, QString* seenText) {
+    QTimer::singleShot(0, [textUtf8, seenText] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *seenText = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QString::fromUtf8(textUtf8)) b->click();
+    });
+}
+
+TEST(QtHost, QuestionsAnswerWithTheButtonPressed) {
+    CQtHostServices host;
+    IHostServices* previous = SetHostServices(&host);
+    QString seen;
+    PressLater("いいえ(&N)", &seen);
+    EXPECT_EQ(AfxMessageBox(CStringFromUtf8("保存しますか？"), MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDNO);
+    EXPECT_EQ(seen, QString::fromUtf8("保存しますか？"));
+    PressLater("キャンセル", &seen);
+    EXPECT_EQ(host.MessageBox("x", "", MB_OKCANCEL), IDCANCEL);
+    SetHostServices(previous);
+}
+
+TEST(QtHost, ProgressCancelAndWaitCursor) {
+    CQtHostServices host;
+    host.BeginProgress("read", "file", 0, 100, true);
+    host.SetProgressPos(50);
+    EXPECT_FALSE(host.IsProgressCancelled());
+    auto* dlg = QApplication::activeModalWidget()
+                    ? qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())
+                    : nullptr;
+    if (!dlg) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w)) dlg = p;
+    }
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->value(), 50);
+    dlg->cancel();
+    EXPECT_TRUE(host.IsProgressCancelled());
+    host.EndProgress();
+    EXPECT_FALSE(host.IsProgressCancelled());
+
+    host.BeginWaitCursor();
+    host.BeginWaitCursor();
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    host.EndWaitCursor();
+    host.EndWaitCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
