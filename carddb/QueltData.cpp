@@ -20,6 +20,7 @@ CQueltData::CQueltData() {
 CQueltData::~CQueltData() { Reset(); }
 
 void CQueltData::DestroyCards() {
+    change_stamps::NoteStructureChanged();
     NoteChanged();
     for (Quelt* card : m_all) delete card;
     m_all.clear();
@@ -55,6 +56,7 @@ void CQueltData::CopyFrom(CQueltData& other) {
 
 void CQueltData::Exchange(CQueltData& other) noexcept {
     if (&other == this) return;
+    change_stamps::NoteStructureChanged();
     NoteChanged();
     other.NoteChanged();
     m_header.Swap(other.m_header);
@@ -87,6 +89,7 @@ BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
 // ---- Display list ------------------------------------------------------------------------------
 
 int CQueltData::RebuildDisplayList() {
+    change_stamps::NoteStructureChanged();
     NoteChanged();
     m_display.clear();
     m_display.reserve(m_all.size());
@@ -161,6 +164,7 @@ void CQueltData::AppendCard(const Quelt& card) {
 }
 
 void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
+    change_stamps::NoteStructureChanged();
     Quelt* copy = new Quelt(card);
     NoteChanged();
     if (displayIndex >= DisplayCardCount()) {
@@ -180,6 +184,7 @@ void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
 }
 
 void CQueltData::DeleteCard(int displayIndex) {
+    change_stamps::NoteStructureChanged();
     Quelt* card = CardAt(displayIndex);
     const int pos = GetAllCardIndex(displayIndex);
     NoteChanged();
@@ -203,6 +208,7 @@ void CQueltData::DuplicateCard(int displayIndex) {
 
 void CQueltData::SwapCards(int a, int b) {
     if (a == b) return;
+    change_stamps::NoteStructureChanged();
     NoteChanged();
     const int pa = GetAllCardIndex(a);
     const int pb = GetAllCardIndex(b);
@@ -213,6 +219,7 @@ void CQueltData::SwapCards(int a, int b) {
 }
 
 void CQueltData::DeleteDisplayedCards() {
+    change_stamps::NoteStructureChanged();
     NoteChanged();
     // Mark the displayed cards, then compact AllCard in one pass.
     for (Quelt* card : m_display) card->m_pos = -1;
@@ -241,11 +248,3 @@ void CQueltData::SetSerialsFromDisplay() {
     const int n = DisplayCardCount();
     for (int i = 0; i < n; ++i) m_display[static_cast<std::size_t>(i)]->SetSerial(i);
 }
-
-CString CQueltData::GetItemValue(int index, int item, BOOL allCard, BOOL) {
-    const Quelt* card = allCard ? GetAllCard(index) : CardAt(index);
-    if (item < 0 || item >= card->GetCount()) return CString();
-    return CString(card->GetValue(item));
-}
-
-void CQueltData::RecalculateFrom(int) {}

@@ -14,11 +14,13 @@
 // card files and the JSON data export), QueltDataNewCard.cpp (new cards and initial values),
 // QueltDataFind.cpp (matching and find), QueltDataFilter.cpp (filters and extraction),
 // QueltDataSort.cpp (sorting), QueltDataReplace.cpp and QueltDataValues.cpp (replacing and
-// deriving values).
+// deriving values), QueltDataRecalc.cpp (values of computed items).
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CString.h"
+#include "ChangeStamps.h"
 #include "Collections.h"
 #include "ItemCard.h"
 #include "LockFile.h"
@@ -33,6 +35,7 @@
 
 class CTextFile;
 class CFileCustom;
+class CQueltCalcState;
 
 // The extension of a path's file name (after its last '.'), in lower case; empty without one.
 CString CardFileExtension(const CString& path);
@@ -85,8 +88,12 @@ public:
     void AllCardChanged() {
         m_posStale = true;
         m_displayInFileOrder = false;
+        change_stamps::NoteStructureChanged();
     }
-    void DisplayReordered() { m_displayInFileOrder = false; }
+    void DisplayReordered() {
+        m_displayInFileOrder = false;
+        change_stamps::NoteStructureChanged();
+    }
 
     // ---- Cards (the data stores copies) -------------------------------------------------------
     void AddEmptyCard();
@@ -99,12 +106,35 @@ public:
     void DeleteDisplayedCards();
     int AppendCardsFrom(const CQueltData& other);
     void SetSerialsFromDisplay();
-    // The text shown for an item: for now the stored value (index is a display index unless
-    // allCard is set).
-    CString GetItemValue(int index, int item, BOOL allCard, BOOL flag);
-    // Recalculates the computed items of every card from this one on (the formula engine fills
-    // it; nothing to do while no item is computed).
-    void RecalculateFrom(int card);
+
+    // ---- Values of items whatever their kind (QueltDataRecalc.cpp) ----------------------------
+    // The text shown for an item: the linked value of a linked item, the result of a calculated
+    // item (stored in the card when 'store' is set), else the stored value. index counts in
+    // AllCard when allCard is set, else in the display list; a position or item outside them
+    // gives the empty text.
+    CString GetItemValue(int index, int item, BOOL allCard, BOOL store);
+    // The value a linked item takes from the card file its key item refers to. found (may be
+    // null) is cleared when the settings name no usable key or column.
+    CString GetLinkedValue(int index, int item, BOOL allCard, BOOL store, int* found);
+    // The text a formula's "%[name]" reference stands for in this card; found (may be null) is
+    // cleared when no item has that name.
+    CString GetReferenceValue(int index, LPCTSTR name, BOOL allCard, int* found);
+    // The first item whose name equals the text with ASCII letters compared without case; -1.
+    int FindItemNoCase(LPCTSTR name);
+    // Recomputes and stores the computed items of every card of AllCard from 'first' on, after
+    // preparing the lookups of the linked items.
+    void RecalculateFrom(int first);
+    // Recomputes the computed items of the card at an AllCard position and stores what changed.
+    void RecalculateCard(int pos);
+    // Sum, extremes and population variance of the item's number values over the cards at the
+    // listed display positions; returns how many values counted. max and min stay untouched when
+    // none did.
+    int ComputeStatistics(const CUIntArray& positions, int item, double& sum, double& max, double& min,
+                          double& variance);
+    // The same over every displayed card.
+    int ComputeStatisticsAll(int item, double& sum, double& max, double& min, double& variance);
+    // The formula engine's caches and lookups for this card data, created on first use.
+    CQueltCalcState& CalcState();
     // A card built from the items' initial values (or the template card's values when it is in
     // use), inserted before the card at the display index, or appended for -1.
     void NewCard(int displayIndex);
@@ -358,6 +388,7 @@ private:
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);
+        change_stamps::NoteStructureChanged();
     }
     // Appends a visible card to the display list as a rebuild would, or rebuilds.
     void DisplayAppended(Quelt* card);
@@ -391,4 +422,9 @@ private:
     static std::string_view ValueOf(const Quelt& card, int item) {
         return item >= 0 && item < card.GetCount() ? card.ValueView(item) : std::string_view("");
     }
+
+    struct CalcStateDeleter {
+        void operator()(CQueltCalcState* state) const;
+    };
+    std::unique_ptr<CQueltCalcState, CalcStateDeleter> m_calcState;
 };
