@@ -162,9 +162,16 @@ CRect CUGGrid::RangeRect(int left, int top, int right, int bottom) const {
 }
 
 void CUGGrid::PaintQueued() {
+    const CUGGridInfo* gi = m_GI;
+    CRect client;
+    GetClientRect(&client);
     for (const CUGRedrawRegions::Range& r : m_redraw.Ranges()) {
-        const CRect rect = RangeRect(r.left, r.top, r.right, r.bottom);
+        CRect rect = RangeRect(r.left, r.top, r.right, r.bottom);
         if (rect.IsRectEmpty()) continue;
+        // A range that reaches the last row (column) takes the blank beyond it too, which the
+        // pass fills: otherwise it keeps whatever was shown there before.
+        if (r.bottom >= gi->m_rowCount - 1) rect.bottom = std::max(rect.bottom, client.bottom);
+        if (r.right >= gi->m_columnCount - 1) rect.right = std::max(rect.right, client.right);
         InvalidateRect(&rect, FALSE);
         m_requested.push_back(rect);
     }
