@@ -139,11 +139,14 @@ TEST_F(Paint, JumpsToTheEndsClearWhatLiesBeyondTheLastRowAndColumn) {
     Key(grid, VK_END);
     ASSERT_EQ(grid.CurrentRow(), 999);
     ASSERT_EQ(grid.CurrentColumn(), 9);
-    const QImage cells = Shown(grid), heading = Shown(grid.m_sideHeading);
+    const QImage cells = Shown(grid), rowHeading = Shown(grid.m_sideHeading),
+                 columnHeading = Shown(grid.m_topHeading);
     grid.m_cellArea->RedrawAll();
     grid.m_sideHeading->Invalidate(FALSE);
+    grid.m_topHeading->Invalidate(FALSE);
     EXPECT_EQ(cells, Shown(grid));
-    EXPECT_EQ(heading, Shown(grid.m_sideHeading));
+    EXPECT_EQ(rowHeading, Shown(grid.m_sideHeading));
+    EXPECT_EQ(columnHeading, Shown(grid.m_topHeading));
 }
 
 TEST_F(Paint, EmptySheetShowsOnlyTheBackground) {
