@@ -1,11 +1,14 @@
-// Key texts in the menu a window shows now.
+// Key texts in the menu a frame shows now.
+#include "FrameWnd.h"
 #include "KeycustArray.h"
 #include "Menu.h"
-#include "Wnd.h"
 
 namespace {
-// The menu on the window's menu bar; none until the frames carry menus.
-CMenu* CurrentMenu(CWnd*) { return nullptr; }
+// The menu on the window's menu bar: the active document type's, or the frame's own.
+CMenu* CurrentMenu(CWnd* pWnd) {
+    auto* frame = dynamic_cast<CFrameWnd*>(pWnd);
+    return frame ? CMenu::FromHandle(frame->GetMenuBarMenu()) : nullptr;
+}
 }  // namespace
 
 void CKeycustArray::ApplyToWindowMenu(CWnd* pWnd) const { ApplyToMenu(CurrentMenu(pWnd)); }

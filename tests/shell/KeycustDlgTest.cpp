@@ -1,6 +1,7 @@
 // The key customisation dialog, driven through the dialog hook as a user would drive it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QWidget>
 
@@ -8,6 +9,7 @@
 #include "Codec932.h"
 #include "CommandCatalogue.h"
 #include "FileDialog.h"
+#include "FrameWnd.h"
 #include "HaskoMenuArray.h"
 #include "KeycustArray.h"
 #include "KeycustDlg.h"
@@ -225,6 +227,72 @@ TEST_F(KeyDialog, LoadThatCannotReadSaysSo) {
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(host.Questions()[0].text, SJ("読み込めません"));
     EXPECT_EQ(keys.GetSize(), 0);  // what the damaged file held: nothing
+}
+
+// The key texts of the menu shown: a frame whose menu holds the card edit commands.
+class KeyDialogMenu : public KeyDialog {
+protected:
+    void SetUp() override {
+        KeyDialog::SetUp();
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->LoadFrame(153));
+        dlg.m_pMainWnd = frame;
+    }
+    void TearDown() override {
+        frame->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        KeyDialog::TearDown();
+    }
+    CString Text(UINT id) {
+        CString s;
+        CMenu::FromHandle(frame->GetMenuBarMenu())->GetMenuString(id, s, MF_BYCOMMAND);
+        return s;
+    }
+    CFrameWnd* frame = nullptr;
+};
+
+TEST_F(KeyDialogMenu, TheMenuShowsTheKeyChosenLastAndFallsBackToAnEarlierOne) {
+    keys.AddBinding('Z', 0, 0, 1, 57643);  // Ctrl+Z: undo
+    keys.ApplyToWindowMenu(frame);
+    ASSERT_EQ(Text(57643), SJ("元に戻す(&U)\tCtrl+Z"));
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        Pick(d, kKeyList, KeyRow("BackSpace"));
+        Tick(d, kAlt, true);
+        Pick(d, kCommandList, CommandRow(57643));  // a second key for undo
+        EXPECT_EQ(Text(57643), SJ("元に戻す(&U)\tAlt+BackSpace"));
+        Pick(d, kCommandList, 0);  // taken away again: the earlier key shows
+        EXPECT_EQ(Text(57643), SJ("元に戻す(&U)\tCtrl+Z"));
+        Tick(d, kAlt, false);
+        Tick(d, kCtrl, true);
+        Pick(d, kKeyList, KeyRow("Z"));
+        Pick(d, kCommandList, CommandRow(57635));  // Ctrl+Z becomes cut
+        EXPECT_EQ(Text(57643), SJ("元に戻す(&U)"));
+        EXPECT_EQ(Text(57635), SJ("切り取り(&T)\tCtrl+Z"));
+        d.ClickButton(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+TEST_F(KeyDialogMenu, ALoadedFileGivesTheMenuItsKeyTexts) {
+    keys.AddBinding('Z', 0, 0, 1, 57643);
+    keys.ApplyToWindowMenu(frame);
+    {
+        CKeycustArray other;
+        other.AddBinding('C', 0, 0, 1, 57634);
+        ASSERT_TRUE(other.Save(P("other.key")));
+    }
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        if (id == 0) {
+            static_cast<CFileDialog&>(d).SetFileNameText(P("other.key"));
+            d.ClickButton(IDOK);
+            return;
+        }
+        d.ClickButton(156);
+        d.ClickButton(IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(Text(57643), SJ("元に戻す(&U)"));  // no longer bound
+    EXPECT_EQ(Text(57634), SJ("コピー(&C)\tCtrl+C"));
 }
 
 }  // namespace
