@@ -124,7 +124,7 @@ void CKeycustArray::GetModifierState(int& nShift, int& nCtrl) {
 }
 
 BOOL CKeycustArray::Load(LPCTSTR lpszPath) {
-    if (lpszPath) m_strPath = lpszPath;
+    if (lpszPath) m_strPath = CString(lpszPath);  // a copy first: the text may be our own
     CFile file;
     if (!file.Open(m_strPath, CFile::modeRead | CFile::typeBinary)) return FALSE;
     RemoveAllBindings();
@@ -160,7 +160,7 @@ BOOL CKeycustArray::WriteFile(const CString& path) const {
 }
 
 BOOL CKeycustArray::Save(LPCTSTR lpszPath) {
-    if (lpszPath) m_strPath = lpszPath;
+    if (lpszPath) m_strPath = CString(lpszPath);  // a copy first: the text may be our own
     if (WriteFile(m_strPath)) return TRUE;
     const CString fallback = GetAppDataPath("Hasko", "QUELT", "QUELT.KEY");
     if (fallback.IsEmpty() || fallback == m_strPath || !WriteFile(fallback)) return FALSE;
