@@ -15,6 +15,12 @@ public:
     // The card data of the document that has this card file open (the path compared exactly),
     // or null when no document has it open.
     virtual CQueltData* FindOpenDocument(const CString& path) { return nullptr; }
+    // The active document's title, and a new title for it; a new filter that finds nothing
+    // puts back the title it replaced.
+    virtual CString GetActiveDocumentTitle() { return CString(); }
+    virtual void SetActiveDocumentTitle(const CString& title) {}
+    // Gives the active document the title it had before it was filtered.
+    virtual void RestoreActiveDocumentTitle() {}
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChangeStamps.h"
 #include "Codec932.h"
 #include "HostServices.h"
 #include "TextFold.h"
@@ -98,6 +99,7 @@ Quelt::Quelt(const Quelt& other)
 
 Quelt& Quelt::operator=(const Quelt& other) {
     if (this == &other) return *this;
+    change_stamps::NoteStructureChanged();
     if (other.m_block) ++other.m_block->refs;
     ReleaseBlock(m_block);
     m_block = other.m_block;
@@ -154,6 +156,7 @@ void Quelt::SetQuoted(int i, int flag) {
 }
 
 void Quelt::DeleteValue(int i) {
+    change_stamps::NoteStructureChanged();
     const int count = GetCount();
     if (i < 0 || i >= count) return;
     std::vector<std::string_view> values;
@@ -177,6 +180,7 @@ void Quelt::AppendValue(LPCTSTR text) {
 }
 
 void Quelt::InsertValue(int i) {
+    change_stamps::NoteStructureChanged();
     const int count = GetCount();
     if (i == -1) i = count;
     if (i < 0 || i > count || count >= kMaxValues) return;
@@ -206,6 +210,7 @@ BOOL Quelt::SetValue(int i, LPCTSTR text) {
     const std::size_t len = std::strlen(text);
     const std::string_view old = ValueView(i);
     if (old.size() == len && std::memcmp(old.data(), text, len) == 0) return TRUE;
+    change_stamps::NoteValueChanged(i);
     if (old.size() == len && m_block->refs == 1 &&
         (text < Text() || text >= Text() + m_block->textBytes)) {
         // Same length, own block: overwrite in place.
@@ -236,6 +241,7 @@ BOOL Quelt::SetValue(int i, LPCTSTR text) {
 }
 
 void Quelt::ResetEmpty(int n) {
+    change_stamps::NoteStructureChanged();
     if (n < 1) n = 1;
     if (n > kMaxValues) n = kMaxValues;
     std::vector<std::string_view> values(static_cast<std::size_t>(n));
@@ -248,6 +254,7 @@ int Quelt::GetTextWidth(ITextMeasure& dc, int i) const {
 }
 
 void Quelt::Clear() {
+    change_stamps::NoteStructureChanged();
     ReleaseBlock(m_block);
     m_block = nullptr;
     m_mark = 0;
@@ -326,6 +333,7 @@ CString Quelt::GetValueAsHtml(int i) const {
 }
 
 void Quelt::PadValues(int n) {
+    change_stamps::NoteStructureChanged();
     const int count = GetCount();
     if (n > kMaxValues) n = kMaxValues;
     if (n <= count) return;
@@ -342,6 +350,7 @@ void Quelt::PadValues(int n) {
 }
 
 void Quelt::EmptyAllValues() {
+    change_stamps::NoteStructureChanged();
     const int count = GetCount();
     if (count == 0) return;
     std::vector<std::string_view> values(static_cast<std::size_t>(count));
@@ -349,9 +358,13 @@ void Quelt::EmptyAllValues() {
     Rebuild(values.data(), flags.data(), count);
 }
 
-void Quelt::SwapValues(Quelt& other) noexcept { std::swap(m_block, other.m_block); }
+void Quelt::SwapValues(Quelt& other) noexcept {
+    change_stamps::NoteStructureChanged();
+    std::swap(m_block, other.m_block);
+}
 
 void Quelt::SwapValuePair(int a, int b) {
+    change_stamps::NoteStructureChanged();
     const int count = GetCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
     std::vector<std::string_view> values(static_cast<std::size_t>(count));

@@ -20,6 +20,8 @@ CQueltData::CQueltData() {
 CQueltData::~CQueltData() { Reset(); }
 
 void CQueltData::DestroyCards() {
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
     for (Quelt* card : m_all) delete card;
     m_all.clear();
     m_display.clear();
@@ -54,6 +56,9 @@ void CQueltData::CopyFrom(CQueltData& other) {
 
 void CQueltData::Exchange(CQueltData& other) noexcept {
     if (&other == this) return;
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
+    other.NoteChanged();
     m_header.Swap(other.m_header);
     m_all.swap(other.m_all);
     m_display.swap(other.m_display);
@@ -77,13 +82,15 @@ void CQueltData::Exchange(CQueltData& other) noexcept {
 BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
     Reset();
     m_header = header;
-    AddEmptyCard();
+    NewCard(-1);
     return TRUE;
 }
 
 // ---- Display list ------------------------------------------------------------------------------
 
 int CQueltData::RebuildDisplayList() {
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
     m_display.clear();
     m_display.reserve(m_all.size());
     for (Quelt* card : m_all) {
@@ -94,6 +101,7 @@ int CQueltData::RebuildDisplayList() {
 }
 
 void CQueltData::DisplayAppended(Quelt* card) {
+    NoteChanged();
     if (m_displayInFileOrder) {
         if (card->IsSelected()) m_display.push_back(card);
     } else {
@@ -156,7 +164,9 @@ void CQueltData::AppendCard(const Quelt& card) {
 }
 
 void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
+    change_stamps::NoteStructureChanged();
     Quelt* copy = new Quelt(card);
+    NoteChanged();
     if (displayIndex >= DisplayCardCount()) {
         // Nothing shown there: the copy goes after the last card shown, or first when none is.
         const int pos = m_display.empty() ? 0 : GetAllCardIndex(DisplayCardCount() - 1) + 1;
@@ -174,8 +184,10 @@ void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
 }
 
 void CQueltData::DeleteCard(int displayIndex) {
+    change_stamps::NoteStructureChanged();
     Quelt* card = CardAt(displayIndex);
     const int pos = GetAllCardIndex(displayIndex);
+    NoteChanged();
     if (m_all[static_cast<std::size_t>(pos)] == card) {
         m_all.erase(m_all.begin() + pos);
         m_posStale = true;
@@ -196,6 +208,8 @@ void CQueltData::DuplicateCard(int displayIndex) {
 
 void CQueltData::SwapCards(int a, int b) {
     if (a == b) return;
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
     const int pa = GetAllCardIndex(a);
     const int pb = GetAllCardIndex(b);
     std::swap(m_all[static_cast<std::size_t>(pa)], m_all[static_cast<std::size_t>(pb)]);
@@ -205,6 +219,8 @@ void CQueltData::SwapCards(int a, int b) {
 }
 
 void CQueltData::DeleteDisplayedCards() {
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
     // Mark the displayed cards, then compact AllCard in one pass.
     for (Quelt* card : m_display) card->m_pos = -1;
     std::size_t w = 0;
@@ -232,11 +248,3 @@ void CQueltData::SetSerialsFromDisplay() {
     const int n = DisplayCardCount();
     for (int i = 0; i < n; ++i) m_display[static_cast<std::size_t>(i)]->SetSerial(i);
 }
-
-CString CQueltData::GetItemValue(int index, int item, BOOL allCard, BOOL) {
-    const Quelt* card = allCard ? GetAllCard(index) : CardAt(index);
-    if (item < 0 || item >= card->GetCount()) return CString();
-    return CString(card->GetValue(item));
-}
-
-void CQueltData::RecalculateFrom(int) {}

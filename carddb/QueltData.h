@@ -10,15 +10,23 @@
 // Sources: QueltData.cpp (life cycle, display list, cards), QueltDataItems.cpp (items,
 // settings, extraction, find condition), QueltDataStats.cpp (value statistics),
 // QueltDataText.cpp (building from clipboard text), QueltDataLoad.cpp (reading card files),
-// QueltDataSave.cpp (writing them).
+// QueltDataSave.cpp (writing them), QueltDataXml.cpp and QueltDataJson.cpp (the XML and JSON
+// card files and the JSON data export), QueltDataNewCard.cpp (new cards and initial values),
+// QueltDataFind.cpp (matching and find), QueltDataFilter.cpp (filters and extraction),
+// QueltDataSort.cpp (sorting), QueltDataReplace.cpp and QueltDataValues.cpp (replacing and
+// deriving values), QueltDataRecalc.cpp (values of computed items).
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CString.h"
+#include "ChangeStamps.h"
 #include "Collections.h"
 #include "ItemCard.h"
 #include "LockFile.h"
 #include "Quelt.h"
+#include "PreparedFind.h"
+#include "QueltIndex.h"
 #include "QueltProperty.h"
 #include "QueltSelectSet.h"
 #include "QueltSortArray.h"
@@ -27,6 +35,7 @@
 
 class CTextFile;
 class CFileCustom;
+class CQueltCalcState;
 
 // The extension of a path's file name (after its last '.'), in lower case; empty without one.
 CString CardFileExtension(const CString& path);
@@ -51,7 +60,7 @@ public:
     // list, settings, find condition and quoting mode. The lock, the read-only and shared-file
     // state and the file path stay with each object.
     void Exchange(CQueltData& other) noexcept;
-    // Reset, the header becomes a copy of the given one, and one empty card is added.
+    // Reset, the header becomes a copy of the given one, and one new card is added (NewCard).
     BOOL ResetWithHeader(const CItemCard& header);
     // Builds the data from a block of text (the clipboard): the first line names the items.
     // 0 when the text has no line feed, its first line gives no item, or a line holds more than
@@ -79,8 +88,12 @@ public:
     void AllCardChanged() {
         m_posStale = true;
         m_displayInFileOrder = false;
+        change_stamps::NoteStructureChanged();
     }
-    void DisplayReordered() { m_displayInFileOrder = false; }
+    void DisplayReordered() {
+        m_displayInFileOrder = false;
+        change_stamps::NoteStructureChanged();
+    }
 
     // ---- Cards (the data stores copies) -------------------------------------------------------
     void AddEmptyCard();
@@ -93,12 +106,42 @@ public:
     void DeleteDisplayedCards();
     int AppendCardsFrom(const CQueltData& other);
     void SetSerialsFromDisplay();
-    // The text shown for an item: for now the stored value (index is a display index unless
-    // allCard is set).
-    CString GetItemValue(int index, int item, BOOL allCard, BOOL flag);
-    // Recalculates the computed items of every card from this one on (the formula engine fills
-    // it; nothing to do while no item is computed).
-    void RecalculateFrom(int card);
+
+    // ---- Values of items whatever their kind (QueltDataRecalc.cpp) ----------------------------
+    // The text shown for an item: the linked value of a linked item, the result of a calculated
+    // item (stored in the card when 'store' is set), else the stored value. index counts in
+    // AllCard when allCard is set, else in the display list; a position or item outside them
+    // gives the empty text.
+    CString GetItemValue(int index, int item, BOOL allCard, BOOL store);
+    // The value a linked item takes from the card file its key item refers to. found (may be
+    // null) is cleared when the settings name no usable key or column.
+    CString GetLinkedValue(int index, int item, BOOL allCard, BOOL store, int* found);
+    // The text a formula's "%[name]" reference stands for in this card; found (may be null) is
+    // cleared when no item has that name.
+    CString GetReferenceValue(int index, LPCTSTR name, BOOL allCard, int* found);
+    // The first item whose name equals the text with ASCII letters compared without case; -1.
+    int FindItemNoCase(LPCTSTR name);
+    // Recomputes and stores the computed items of every card of AllCard from 'first' on, after
+    // preparing the lookups of the linked items.
+    void RecalculateFrom(int first);
+    // Recomputes the computed items of the card at an AllCard position and stores what changed.
+    void RecalculateCard(int pos);
+    // Sum, extremes and population variance of the item's number values over the cards at the
+    // listed display positions; returns how many values counted. max and min stay untouched when
+    // none did.
+    int ComputeStatistics(const CUIntArray& positions, int item, double& sum, double& max, double& min,
+                          double& variance);
+    // The same over every displayed card.
+    int ComputeStatisticsAll(int item, double& sum, double& max, double& min, double& variance);
+    // The formula engine's caches and lookups for this card data, created on first use.
+    CQueltCalcState& CalcState();
+    // A card built from the items' initial values (or the template card's values when it is in
+    // use), inserted before the card at the display index, or appended for -1.
+    void NewCard(int displayIndex);
+    // The initial value of one item for a card to be placed at the display index (-1: at the
+    // end): the item's DefaultStr, or what its automatic form (Today(...), Before(), First(),
+    // AutoNumber()) gives, with each backslash-n made a line break.
+    CString GetInitialValue(int displayIndex, int item);
 
     // ---- Items -------------------------------------------------------------------------------
     int GetItemCount() const { return m_header.GetCount(); }
@@ -132,6 +175,118 @@ public:
     void SetFindCondition(int item, int type, LPCTSTR text, int mark);
     BOOL SetFindConditionItems(const CUIntArray& items, int type, LPCTSTR text, int mark);
 
+    // ---- Find (QueltDataFind.cpp) --------------------------------------------------------------
+    // Match types of the find condition, and the mark pre-filter.
+    enum FindType {
+        kFindWords = 0,
+        kFindEqual = 1,
+        kFindBeginning = 2,
+        kFindEnding = 3,
+        kFindGreater = 4,
+        kFindLess = 5,
+        kFindGreaterEqual = 6,
+        kFindLessEqual = 7,
+        kFindNotContaining = 8,
+        kFindNotEqual = 9,
+        kFindRegExp = 10,
+    };
+    enum FindMark {
+        kMarkAny = 0,
+        kMarkOnlyMarked = 1,
+        kMarkOnlyUnmarked = 2,
+        kMarkMarkedMatch = 3,
+        kMarkUnmarkedMatch = 4
+    };
+    // Operators joining the words of a type-0 search text.
+    enum { kWordOr = 0, kWordAnd = 1 };
+    // The words of a type-0 search text and the operator in front of each (the first has "or").
+    static void SplitSearchWords(const CString& text, CStringArray& words, CUIntArray& operators);
+    // Whether the card matches the find condition. fresh starts at the first searched item (step
+    // 1) or the last (step -1); otherwise the search goes on from the item of the last match.
+    // FindItemPos names the matching item (-1 for a match by the mark); FoundStart and FoundEnd
+    // the matched stretch in its value when the type gives one.
+    BOOL MatchCard(const Quelt& card, BOOL fresh, int step);
+    BOOL MatchCardAt(int displayIndex, BOOL fresh, int step);
+    // The display index of the next (previous) matching card from displayIndex, or -1.
+    int FindNext(int displayIndex, BOOL first);
+    int FindPrevious(int displayIndex);
+    // The search text in the value of the first searched item, after (before) a byte offset;
+    // 1 with the stretch in FoundStart and FoundEnd, else 0.
+    BOOL FindInItemForward(int displayIndex, int offset);
+    BOOL FindInItemBackward(int displayIndex, int offset);
+    int GetFoundStart() const { return m_foundStart; }
+    int GetFoundEnd() const { return m_foundEnd; }
+    // A regular expression that does not compile, or a match that ran into the time or
+    // backtracking limits, stops find, filter, extraction and pattern replace: they then change
+    // nothing and give -1. The status and the message for the user describe the last of them.
+    BOOL HasMatchError() const { return m_matchStatus != RegExpStatus::Ok; }
+    RegExpStatus GetMatchStatus() const { return m_matchStatus; }
+    const CString& GetMatchErrorText() const { return m_matchErrorText; }
+
+    // ---- Filtering (QueltDataFilter.cpp); each rebuilds the display list --------------------
+    // Keeps shown the displayed cards that match; the number that matched (none: nothing hidden).
+    int FilterMatching();
+    // While filtered, shows the hidden cards that match; their number.
+    int Widen();
+    // Shows every card and forgets the conditions in force.
+    void ShowAllCards();
+    // Hides the marked displayed cards (inverts the filter when none would be left); their number.
+    int HideMarkedCards();
+    void InvertFilter();
+    // Keeps shown the displayed cards equal on the items to another displayed card (with
+    // laterOnly, all but the first of each group); the number of equal pairs.
+    int FilterDuplicates(const CUIntArray& items, BOOL laterOnly);
+    // Keeps shown the displayed cards whose value of itemHere equals the value of itemThere of a
+    // displayed card of the other data (itemHere -1: whole cards equal); the number of pairs.
+    int FilterByOtherFile(const CQueltData& other, int itemHere, int itemThere);
+    // Fills the target with the matching cards: mode 0 of the whole file, 1 of the displayed
+    // cards, 2 the displayed cards and the hidden ones that match; then deletes the items whose
+    // keep entry is 0. The number of cards copied.
+    int ExtractMatching(CQueltData& target, int mode, CUIntArray& keep);
+
+    // ---- Sorting and the card index (QueltDataSort.cpp) --------------------------------------
+    void SortByItem(int item, int mode);
+    // Copies the keys and sorts; FALSE (with a message, nothing sorted) at a key whose item does
+    // not exist.
+    BOOL SetSortKeys(const CQueltSortArray& keys);
+    // Sorts every card by the sort keys; equal cards keep the order they were shown in.
+    void Sort();
+    int CompareCards(const Quelt& a, const Quelt& b) const;
+    // The display index of the first displayed card whose value of the item is the text, or -1.
+    int FindCardByValue(int item, LPCTSTR text) const;
+    // Counts changes of the cards, their values and the display list, so that an index knows
+    // when it is stale. Operations of the card data count their own changes; whoever sets a
+    // card's value directly calls NoteChanged.
+    unsigned GetChangeCount() const { return m_changeCount; }
+    void NoteChanged() { ++m_changeCount; }
+    // Asks the processor to fetch the cards a few places after i in the list, and their values,
+    // for loops that read every card.
+    static void PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i);
+
+    // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
+    // Replaces in the item's value of the listed cards (null: every displayed card); with store
+    // FALSE only counts. The number of values changed, -1 on a pattern error (nothing stored).
+    int ReplaceInItem(int item, const CString& search, const CString& replacement, BOOL regExp,
+                      const CUIntArray* cards, BOOL store = TRUE);
+    int ReplaceEqualValues(int item, const CString& oldText, const CString& newText,
+                           const CUIntArray* cards, BOOL store = TRUE);
+    // The text with each %[item name] replaced by the card's value of that item.
+    CString ExpandItemReferences(const CString& text, int displayIndex) const;
+    CString FormatNumber(double value) const;
+    // Collapses runs of double quotes before a character into one; the number of cards.
+    int CollapseDoubledQuotes();
+    // The non-empty values of the item over the displayed cards: mode 0 sorted and distinct, 1
+    // from the last card, 2 from the first (distinct when asked); ASCII case is ignored.
+    void CollectDistinctValues(int item, CStringArray& values, int mode, BOOL distinct) const;
+    void SetTemplateCard(int displayIndex);
+    // Takes the item layouts of card layout n; FALSE when there is none.
+    BOOL ApplyFormSet(int n);
+    static CString InsertThousandsSeparators(const CString& text);
+    // The file named by the preview source of the item on the card, resolved against the
+    // item's preview folder or the base folder; empty when the item has no valid source.
+    CString GetPreviewFilePath(int displayIndex, int item, const CString& baseFolder) const;
+    int SetPreviewFileName(int displayIndex, int item, LPCTSTR text);
+
     // ---- Card files --------------------------------------------------------------------------
     // Reads a card file: 1 read, 0 not read at all, -1 stopped early, -2 cancelled. ask lets
     // the loader show notices and take the lock; openMode is 0 comma, 1 TAB, 1000 + N the
@@ -145,6 +300,20 @@ public:
     CString GetLastSaveError() const { return m_lastSaveError; }
     // The last save was done but its backup could not be made.
     int BackupFailed() const { return m_backupFailed; }
+    // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
+    // writer refuses names and values that the reader could not give back; the backup path, when
+    // given, receives the old file once the new one is complete.
+    int SaveXml(LPCTSTR path, const CString& backupPath = CString());
+    int LoadFromXml(LPCTSTR path);
+    // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why).
+    int SaveJson(LPCTSTR path, const CString& backupPath = CString());
+    int LoadJson(LPCTSTR path);
+    // The JSON data export of every card in file order, with the items whose entry in the
+    // selection is not 0 (a missing entry is 0): 1 written, 0 not (the writer has shown why).
+    int SaveJsonData(LPCTSTR path, const CUIntArray& selection);
+    // A text in the form of a JSON string before its conversion to UTF-8: backslash, double
+    // quote, slash, LF, CR and TAB escaped with a backslash, other control characters as \u00XX.
+    static CString EscapeJson(const CString& text);
     // The line joiner of the reader: 1 when the record goes on on the next physical line, 0 when
     // the buffer holds a whole record.
     int JoinContinuation(std::string& pending, std::string& record, BOOL tab);
@@ -198,14 +367,28 @@ public:
     // The current sort keys, and the conditions applied since all cards were last shown.
     CQueltSortArray m_sortKeys;
     CQueltSelectSet m_selectSet;
+    // The card index used by linked items.
+    CQueltIndex m_index;
 
 private:
     friend class CardFileReader;
+
+    // Replaces a card's values by these (every value quoted when flags is null).
+    static void FillCard(Quelt& card, const std::string_view* values, const BYTE* flags, int count);
+    // The XML reader; with progress it shows the reading on the progress display and may be
+    // cancelled (-2).
+    int ReadXml(const CString& path, bool progress);
+    // Takes the cards just read into AllCard: each card padded to the item count, one item named
+    // 項目1 when none was read, one empty card when none was read; every name quoted.
+    void TakeReadCards(std::vector<Quelt*>& cards, const std::vector<CString>& names);
+    // Characters that the last XML or JSON read could not hold in code page 932.
+    int m_lostOnRead = 0;
 
     // Appends a card the data now owns, without rebuilding the display list.
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);
+        change_stamps::NoteStructureChanged();
     }
     // Appends a visible card to the display list as a rebuild would, or rebuilds.
     void DisplayAppended(Quelt* card);
@@ -225,4 +408,23 @@ private:
     // when it could not be read.
     CString m_settingsFoundFor;
     CString m_unreadSettingsFile;
+    // Find: the condition prepared for matching, and the outcome of the last operation.
+    CPreparedFind m_prepared;
+    RegExpStatus m_matchStatus = RegExpStatus::Ok;
+    CString m_matchErrorText;
+    unsigned m_changeCount = 0;
+
+    void ClearMatchError();
+    // Records a failure of the regular expression; TRUE when there was one.
+    BOOL TakeRegExpError();
+    // The value of the item on the card; empty when the card has no such value. Zero-terminated
+    // either way.
+    static std::string_view ValueOf(const Quelt& card, int item) {
+        return item >= 0 && item < card.GetCount() ? card.ValueView(item) : std::string_view("");
+    }
+
+    struct CalcStateDeleter {
+        void operator()(CQueltCalcState* state) const;
+    };
+    std::unique_ptr<CQueltCalcState, CalcStateDeleter> m_calcState;
 };

@@ -15,6 +15,7 @@ CString GeneratedItemName(int number) {
 
 void CQueltData::InsertItem(int position, LPCTSTR name) {
     if (position < 0 || position > GetItemCount() || GetItemCount() >= Quelt::kMaxValues) return;
+    NoteChanged();
     m_header.InsertValue(position);
     m_header.SetValue(position, name ? name : "");
     m_header.SetQuoted(position, m_quoteMode);
@@ -27,6 +28,7 @@ void CQueltData::InsertItem(int position, LPCTSTR name) {
 
 void CQueltData::DeleteItem(int position) {
     if (position < 0 || position >= GetItemCount()) return;
+    NoteChanged();
     m_header.DeleteValue(position);
     for (Quelt* card : m_all) card->DeleteValue(position);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
@@ -36,6 +38,7 @@ void CQueltData::DeleteItem(int position) {
 void CQueltData::SwapItems(int a, int b, BOOL keepLayout) {
     const int count = GetItemCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
+    NoteChanged();
     m_header.SwapValuePair(a, b);
     CItemProperty propA = m_header.GetItemProperty(a);
     CItemProperty propB = m_header.GetItemProperty(b);

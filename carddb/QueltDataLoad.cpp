@@ -134,15 +134,29 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
 
     CTextFile file;
     if (!file.Open(filePath, CFile::modeRead | CFile::shareDenyNone)) return 0;
-    if (file.HasUtf16Mark()) return 0;
+    // The JSON and XML card files have readers of their own, which know their encodings.
+    const bool json = ext == "qcj";
+    const bool xml = ext == "xml";
+    if (!json && !xml && file.HasUtf16Mark()) return 0;
     m_property.m_fileEncoding = file.GetEncoding();
     Reset();
     const ULONGLONG length = file.FileLength();
     if (length == 0) return 0;
-    // The JSON and XML card files have readers of their own.
-    if (ext == "qcj" || ext == "xml") return 0;
-
     IHostServices& host = GetHostServices();
+    // Text that code page 932 cannot hold keeps the file from being saved over.
+    auto noteLost = [&] {
+        if (!m_lostOnRead) return;
+        m_readOnly = 1;
+        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
+    };
+    if (json) {
+        // A JSON card file has no settings file.
+        file.Close();
+        if (!LoadJson(filePath)) return 0;
+        noteLost();
+        return 1;
+    }
+
     const bool progress = length >= kProgressFrom;
     if (progress)
         host.BeginProgress(FileNamePart(filePath), CString(), 0, static_cast<int>(length / 100000),
@@ -151,6 +165,19 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // A settings file that cannot be read leaves its settings at their defaults and the card
     // file read-only.
     const bool settingsUnread = LoadPropertyFile(filePath) == 0;
+    if (xml) {
+        file.Close();
+        const int read = ReadXml(filePath, progress);
+        if (progress) host.EndProgress();
+        if (read != 1) return read;
+        if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
+        noteLost();
+        if (settingsUnread) {
+            m_readOnly = 1;
+            if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
+        }
+        return 1;
+    }
     const bool custom = openMode >= 1000;
     CFileCustom format;
     if (custom) format.Load(openMode - 1000);

@@ -140,9 +140,13 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     m_filePath = filePath;
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0);
     const CString ext = CardFileExtension(filePath);
-    // The JSON and XML card files have writers of their own.
-    if (ext == "xml" || ext == "qcj") return 0;
-    if (!SaveText(filePath, displayedOnly, openMode, backupPath)) return 0;
+    if (ext == "xml" || ext == "qcj") {
+        // The XML and JSON writers show their own failures; a failed write writes no settings.
+        if (!(ext == "xml" ? SaveXml(filePath, backupPath) : SaveJson(filePath, backupPath)))
+            return 0;
+    } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
+        return 0;
+    }
     SavePropertyFile(filePath);
     if (relock) {
         m_lock.SetPath(filePath);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ChangeStamps.h"
 #include "Quelt.h"
 #include "TextFile.h"
 
@@ -256,6 +257,7 @@ BOOL Quelt::ParseLine(LPCTSTR line, BOOL tab) {
 }
 
 BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
+    change_stamps::NoteStructureChanged();
     if (truncated) *truncated = false;
     const char sep = tab ? '\t' : ',';
     ReleaseBlock(m_block);

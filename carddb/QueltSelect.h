@@ -6,6 +6,8 @@
 #include "Collections.h"
 #include "Object.h"
 
+class CQueltData;
+
 class CQueltSelect : public CObject {
     DECLARE_SERIAL(CQueltSelect)
 public:
@@ -23,6 +25,10 @@ public:
     int GetFoldFlags() const;
     // Writes the five search defaults back to the profile section System.
     void SaveDefaults() const;
+
+    // Runs the condition on the card data (QueltSetApply.cpp): the number of matching cards, or
+    // for types 1 and 2 the number of cards shown; -1 on a pattern error.
+    int Apply(CQueltData& data) const;
 
     // Removes the entries equal to the item and lowers those above it; TRUE when no item is left.
     BOOL OnItemDeleted(int item);

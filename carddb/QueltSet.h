@@ -5,6 +5,8 @@
 #include "CString.h"
 #include "Object.h"
 
+class CQueltData;
+
 class CQueltSet : public CObject {
     DECLARE_SERIAL(CQueltSet)
 public:
@@ -17,6 +19,8 @@ public:
     Json::Value ToJson() const;
     void FromJson(const Json::Value& obj);
 
+    // Applies the set to the card data (QueltSetApply.cpp).
+    virtual int Apply(CQueltData& data) { return 1; }
     virtual BOOL OnItemDeleted(int item) { return FALSE; }
     virtual void OnItemInserted(int item) {}
     virtual void OnItemsSwapped(int a, int b) {}

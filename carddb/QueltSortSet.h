@@ -16,6 +16,8 @@ public:
     void FromJson(const Json::Value& obj);
 
     // Removes the keys on the deleted item; 1 when no key is left.
+    // Sets the card data's sort keys from the set's keys and sorts; 1.
+    int Apply(CQueltData& data) override;
     BOOL OnItemDeleted(int item) override;
     void OnItemInserted(int item) override;
     void OnItemsSwapped(int a, int b) override;

@@ -241,19 +241,70 @@ std::string FromUtf16(std::u16string_view text, int* unmapped) {
 }
 
 std::string ToUtf8(std::string_view bytes, int* unmapped) {
-    return utf::Utf16ToUtf8(ToUtf16(bytes, unmapped));
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    int lost = 0;
+    AppendToUtf8(out, bytes, &lost);
+    if (unmapped) *unmapped = lost;
+    return out;
+}
+
+void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped) {
+    const Tables& t = GetTables();
+    int lost = 0;
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            // A run of ASCII at once.
+            std::size_t j = i + 1;
+            while (j < n && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+            out.append(bytes.data() + i, j - i);
+            i = j;
+            continue;
+        }
+        char16_t u;
+        if (IsLeadByte932(c)) {
+            if (i + 1 < n && IsTrailByte932(static_cast<unsigned char>(bytes[i + 1]))) {
+                u = t.pair[(c << 8) | static_cast<unsigned char>(bytes[i + 1])];
+                i += 2;
+            } else {
+                u = kNone;  // a lead byte without a trail byte; the next byte stays its own
+                ++i;
+            }
+        } else {
+            u = t.single[c];
+            ++i;
+        }
+        if (u == kNone) {
+            u = kInvalidPair;
+            ++lost;
+        }
+        AppendUtf8(out, u);
+    }
+    if (unmapped) *unmapped += lost;
 }
 
 std::string FromUtf8(std::string_view utf8, int* unmapped) {
-    const Tables& t = GetTables();
     std::string out;
     out.reserve(utf8.size());
     int lost = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
+    AppendFromUtf8(out, utf8, &lost);
+    if (unmapped) *unmapped = lost;
+    return out;
+}
+
+void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped) {
+    const Tables& t = GetTables();
+    int lost = 0;
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i < n;) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
+            std::size_t j = i + 1;
+            while (j < n && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+            out.append(utf8.data() + i, j - i);
+            i = j;
             continue;
         }
         bool bad;
@@ -269,8 +320,7 @@ std::string FromUtf8(std::string_view utf8, int* unmapped) {
             out += static_cast<char>(code & 0xFF);
         }
     }
-    if (unmapped) *unmapped = lost;
-    return out;
+    if (unmapped) *unmapped += lost;
 }
 
 }  // namespace cp932

@@ -18,6 +18,10 @@ std::string FromUtf16(std::u16string_view text, int* unmapped = nullptr);
 // Code page 932 bytes to UTF-8, and back.
 std::string ToUtf8(std::string_view bytes, int* unmapped = nullptr);
 std::string FromUtf8(std::string_view utf8, int* unmapped = nullptr);
+// The same two conversions appending to out, for writers and readers that fill one buffer;
+// the characters not mapped are added to *unmapped.
+void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped = nullptr);
+void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped = nullptr);
 
 // The UTF-16 code of one code page 932 character code (a byte, or lead * 256 + trail);
 // 0xFFFF when it has none.

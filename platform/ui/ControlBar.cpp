@@ -3,6 +3,7 @@
 #include <QToolBar>
 
 #include "FrameWnd.h"
+#include "QtText.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -29,6 +30,13 @@ void CControlBar::EnableDocking(DWORD dwDockStyle) {
         bar->setMovable(m_dwDockStyle != 0);
         bar->setFloatable(m_dwDockStyle != 0);
     }
+}
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_SETTEXT && lParam && GetWidget())
+        GetWidget()->setWindowTitle(ToQString(reinterpret_cast<const char*>(lParam)));
+    return result;
 }
 
 BOOL CControlBar::IsVisible() const { return (GetStyle() & WS_VISIBLE) != 0; }

@@ -29,6 +29,8 @@ public:
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
     // Button commands go to the owning frame.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The bar's text is its title (shown when it floats).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     // Registers the bar with its frame once its window exists.

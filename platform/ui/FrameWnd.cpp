@@ -185,7 +185,10 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle, rect, pParentWnd, 0, pContext))
         return FALSE;
     m_bFrameCreated = TRUE;
-    if (!pParentWnd) OnUpdateFrameMenu(nullptr);
+    if (!pParentWnd) {
+        OnUpdateFrameMenu(nullptr);
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
     return TRUE;
 }
 
@@ -255,8 +258,14 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
-    if (nCmdShow == -1) nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOWNORMAL;
-    ShowWindow(nCmdShow);
+    // -1 shows a hidden frame normally, restores a minimised one and leaves a shown one as it is.
+    if (nCmdShow == -1) {
+        if (!IsWindowVisible())
+            nCmdShow = SW_SHOWNORMAL;
+        else if (IsIconic())
+            nCmdShow = SW_RESTORE;
+    }
+    if (nCmdShow != -1) ShowWindow(nCmdShow);
     BringWindowToTop();
 }
 

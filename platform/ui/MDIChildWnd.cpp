@@ -28,6 +28,14 @@ public:
             if (m_frame->m_hWnd) m_frame->PostMessage(WM_CLOSE);
             return true;
         }
+        // A new state (maximised, restored, minimised) is a size of its own, at once.
+        if (e->type() == QEvent::WindowStateChange && m_frame->m_hWnd) {
+            CRect client;
+            m_frame->GetClientRect(&client);
+            m_frame->SendMessage(WM_SIZE, SIZE_RESTORED,
+                                 MAKELPARAM(static_cast<WORD>(client.Width()),
+                                            static_cast<WORD>(client.Height())));
+        }
         return QObject::eventFilter(o, e);
     }
 
@@ -71,6 +79,7 @@ QWidget* CMDIChildWnd::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     auto* filter = new SubWindowFilter(this);
     filter->setParent(sub);
     sub->installEventFilter(filter);
+    m_pSubFilter = filter;
     QIcon icon(QStringLiteral(":/icons/%1.png").arg(m_nIDHelp));
     if (!icon.isNull()) sub->setWindowIcon(icon);
     area->addSubWindow(sub);
@@ -141,6 +150,8 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
             m_pSub->hide();
             return;
         case SW_SHOWMAXIMIZED:
+            // The area maximises a window it shows, not one that is still hidden.
+            if (m_pSub->isHidden()) m_pSub->showNormal();
             m_pSub->showMaximized();
             break;
         case SW_SHOWMINIMIZED:
@@ -159,6 +170,8 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
 }
 
 BOOL CMDIChildWnd::DestroyWindow() {
+    // The sub-window no longer speaks for a frame that is going.
+    delete m_pSubFilter.data();
     QPointer<QMdiSubWindow> sub = m_pSub;
     WndState* st = WndState::Of(m_hWnd);
     const bool deferred = st && !st->destroying && st->depth > 0;

@@ -48,4 +48,5 @@ protected:
     BOOL RoutesToApplication() const override { return FALSE; }
 
     QPointer<QMdiSubWindow> m_pSub;
+    QPointer<QObject> m_pSubFilter;  // the sub-window's close box and state, for this frame
 };

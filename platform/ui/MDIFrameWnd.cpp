@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "CmdUI.h"
 #include "Codec932.h"
@@ -28,6 +29,26 @@ END_MESSAGE_MAP()
 namespace {
 constexpr UINT kMaxListedWindows = 9;
 
+// A right click on the area's empty background belongs to the frame, as on the desktop where
+// the area is the frame's client.
+class AreaClickFilter : public QObject {
+public:
+    explicit AreaClickFilter(CMDIFrameWnd* frame) : m_frame(frame) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonPress) return QObject::eventFilter(o, e);
+        auto* me = static_cast<QMouseEvent*>(e);
+        auto* viewport = qobject_cast<QWidget*>(o);
+        if (me->button() != Qt::RightButton || !viewport || !m_frame->GetWidget()) return false;
+        const QPoint p = viewport->mapTo(m_frame->GetWidget(), me->position().toPoint());
+        m_frame->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON,
+                             MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
+        return true;
+    }
+
+private:
+    CMDIFrameWnd* m_frame;
+};
+
 CMDIChildWnd* ChildOf(QMdiSubWindow* sub) {
     if (!sub || !sub->widget()) return nullptr;
     WndState* st = WndState::Of(sub->widget());
@@ -48,6 +69,9 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
     auto* area = new QMdiArea(mw);
     area->setObjectName(QStringLiteral("mdiClient"));
     mw->setCentralWidget(area);
+    auto* clicks = new AreaClickFilter(this);
+    clicks->setParent(area);
+    area->viewport()->installEventFilter(clicks);
     m_pMDIClient = FromHandle(RegisterWidget(area, AFX_IDW_PANE_FIRST, WndKind::Custom));
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [this, area](QMdiSubWindow* s) {
         // The area reports none while the application is inactive; the child stays current.
@@ -57,10 +81,11 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
     return m_pMDIClient != nullptr;
 }
 
-std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const {
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames(BOOL bStackingOrder) const {
     std::vector<CMDIChildWnd*> children;
     if (QMdiArea* area = GetMdiArea())
-        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+        for (QMdiSubWindow* sub : area->subWindowList(bStackingOrder ? QMdiArea::StackingOrder
+                                                                     : QMdiArea::CreationOrder))
             if (CMDIChildWnd* child = ChildOf(sub)) children.push_back(child);
     return children;
 }

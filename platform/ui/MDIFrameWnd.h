@@ -28,8 +28,9 @@ public:
     void MDIIconArrange();
     void MDINext();
     void MDIPrev();
-    // The children in window order (the order the window list shows).
-    std::vector<CMDIChildWnd*> GetChildFrames() const;
+    // The children in the order they were made (the window list's order), or in stacking order
+    // from the bottom one to the top one.
+    std::vector<CMDIChildWnd*> GetChildFrames(BOOL bStackingOrder = FALSE) const;
     // The window list's commands and Ctrl+F4, Ctrl+F6.
     BOOL TranslateMDISysAccel(MSG* pMsg);
 
@@ -38,7 +39,7 @@ public:
 
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     // The toolkit's main window lays out the area and the bars.
-    void RecalcLayout(BOOL) override {}
+    void RecalcLayout(BOOL = TRUE) override {}
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;

@@ -7,6 +7,10 @@
 
 IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
 
+BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 CSplitterWnd::CSplitterWnd() = default;
 CSplitterWnd::~CSplitterWnd() = default;
 
@@ -57,7 +61,12 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* pViewClass,
     for (int i = 0; i < index; ++i)
         if (m_panes[static_cast<size_t>(i)]) ++position;
     splitter->insertWidget(position, view->GetWidget());
-    splitter->setCollapsible(position, true);
+    // Only the last pane grows and shrinks with the splitter.
+    for (int i = 0; i < splitter->count(); ++i) {
+        splitter->setCollapsible(i, true);
+        splitter->setStretchFactor(i, i == splitter->count() - 1 ? 1 : 0);
+    }
+    if (m_laidOut) RecalcLayout();
     return TRUE;
 }
 
@@ -100,11 +109,18 @@ void CSplitterWnd::GetRowInfo(int row, int& cyCur, int& cyMin) const {
         cyCur = cyMin = 0;
 }
 
+void CSplitterWnd::OnSize(UINT, int cx, int cy) {
+    Default();
+    if (!m_laidOut && (m_nRows == 1 ? cx : cy) > 0) {
+        m_laidOut = true;
+        RecalcLayout();
+    }
+}
+
 void CSplitterWnd::RecalcLayout() {
     auto* splitter = static_cast<QSplitter*>(GetWidget());
     if (!splitter) return;
-    const int total =
-        m_nRows == 1 ? splitter->width() : splitter->height() - 0;
+    const int total = m_nRows == 1 ? splitter->width() : splitter->height();
     const int handle = splitter->handleWidth();
     QList<int> sizes;
     int used = 0;

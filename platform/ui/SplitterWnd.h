@@ -34,6 +34,9 @@ public:
     virtual void RecalcLayout();
 
     QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* parent) override;
+    // The first size with room lays the panes out; later sizes leave the other panes as they
+    // are and give the last one the change.
+    void OnSize(UINT nType, int cx, int cy);
 
 private:
     struct Info {
@@ -49,4 +52,7 @@ private:
     int m_nCols = 0;
     std::vector<Info> m_info;
     std::vector<CWnd*> m_panes;
+    bool m_laidOut = false;
+
+    DECLARE_MESSAGE_MAP()
 };

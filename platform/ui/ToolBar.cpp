@@ -177,6 +177,11 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
     }
 }
 
+void CToolBar::SetBarStyle(DWORD dwStyle) {
+    CControlBar::SetBarStyle(dwStyle);
+    Rebuild();
+}
+
 QAction* CToolBar::GetAction(int nIndex) const {
     return nIndex >= 0 && nIndex < GetCount() ? m_slots[static_cast<size_t>(nIndex)].action
                                               : nullptr;

@@ -45,6 +45,8 @@ public:
     void SetButtonStyle(int nIndex, UINT nStyle);
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // Tool tips and prompts follow the style.
+    void SetBarStyle(DWORD dwStyle) override;
     QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* parent) override;
     // The toolkit's action of a button (tests press it).
     QAction* GetAction(int nIndex) const;

@@ -100,7 +100,8 @@ int CWnd::ReleaseDC(CDC* pDC) {
 
 namespace {
 QCursor* CursorOf(int id) {
-    static std::map<int, QCursor*> cursors;
+    // The cursors live as long as the program, as the system's own do.
+    static auto& cursors = *new std::map<int, QCursor*>;
     QCursor*& c = cursors[id];
     if (!c) {
         Qt::CursorShape shape = Qt::ArrowCursor;

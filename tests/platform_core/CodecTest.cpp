@@ -67,6 +67,20 @@ TEST(Codec932, Utf8RoundTripAndInvalidSequences) {
     EXPECT_EQ(utf::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
+TEST(Codec932, AppendingConversionsAddToTheTextAndTheCount) {
+    // Lead bytes without a trail byte, bytes without a character, and every byte form.
+    const std::string sjis = "a\x81\x20\x85\x40\x80\xA0\xFD\x95\x5C\x82";
+    std::string out = "kept";
+    int lost = 1;
+    cp932::AppendToUtf8(out, sjis, &lost);
+    EXPECT_EQ(out, "kept" + utf::Utf16ToUtf8(cp932::ToUtf16(sjis)));
+    EXPECT_EQ(lost, 1 + 3);
+    out = "kept";
+    cp932::AppendFromUtf8(out, "x\xC3(\xE3\x81\x82", &lost);
+    EXPECT_EQ(out, "kept" "x?(" "\x82\xA0");
+    EXPECT_EQ(lost, 4 + 1);
+}
+
 TEST(Codec932, JisX0212Characters) {
     EXPECT_EQ(jisx0212::DecodeChar(0x54, 0x63), u'\u7E8A');  // in code page 932 as 0xFA5C
     EXPECT_EQ(jisx0212::DecodeChar(0x22, 0x2F), u'\u02D8');  // breve: not in code page 932

@@ -13,12 +13,12 @@
 #include "KeyStartup.h"
 #include "KeycustArray.h"
 #include "Paths.h"
-#include "ShellFixture.h"
+#include "KeysFixture.h"
 #include "VirtualKeys.h"
 
 namespace {
 
-class Catalogue : public ShellFixture {};
+class Catalogue : public KeysFixture {};
 
 TEST_F(Catalogue, FixedEntriesMatchTheGoldenListExactly) {
     std::ifstream in(QUELT_FIXTURES "/keys/catalogue.txt", std::ios::binary);

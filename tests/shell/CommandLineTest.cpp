@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "QueltCommandLineInfo.h"
-#include "ShellFixture.h"
+#include "KeysFixture.h"
 #include "WinApp.h"
 
 namespace {
 
-class QueltCommandLine : public ShellFixture {
+class QueltCommandLine : public KeysFixture {
 protected:
     CQueltCommandLineInfo Parse(std::vector<CString> words) {
         CWinApp app("test");

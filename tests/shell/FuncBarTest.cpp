@@ -12,7 +12,7 @@
 #include "HaskoMenuArray.h"
 #include "KeycustArray.h"
 #include "MDIFrameWnd.h"
-#include "ShellFixture.h"
+#include "KeysFixture.h"
 #include "VirtualKeys.h"
 #include "WinApp.h"
 
@@ -32,10 +32,10 @@ BEGIN_MESSAGE_MAP(BarFrame, CMDIFrameWnd)
 ON_COMMAND_RANGE(1, 0xFFFF, OnAny)
 END_MESSAGE_MAP()
 
-class FuncBarTest : public ShellFixture {
+class FuncBarTest : public KeysFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        KeysFixture::SetUp();
         Ran().clear();
         platform_testing::ResetKeyboardState();
         BuildCommandCatalogue(CHaskoMenuArray(), names, ids);
@@ -46,7 +46,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.reset();
         platform_testing::ResetKeyboardState();
-        ShellFixture::TearDown();
+        KeysFixture::TearDown();
     }
     // A main frame 1024 pixels wide with the bar at its bottom.
     CFuncBar& MakeBar() {

@@ -19,7 +19,7 @@
 
 #include "InstanceChannel.h"
 #include "InstanceServer.h"
-#include "ShellFixture.h"
+#include "KeysFixture.h"
 
 extern char** environ;
 
@@ -66,7 +66,7 @@ int HungListener(const std::string& path) {
     return fd;
 }
 
-class InstanceChannel : public ShellFixture {
+class InstanceChannel : public KeysFixture {
 protected:
     std::string Sock() const { return dir + "/s.sock"; }
     // Runs work on a thread of its own while this thread serves events, until it is done.

@@ -3,11 +3,11 @@
 
 #include "Codec932.h"
 #include "InstanceRequest.h"
-#include "ShellFixture.h"
+#include "KeysFixture.h"
 
 namespace {
 
-class InstanceRequest : public ShellFixture {};
+class InstanceRequest : public KeysFixture {};
 
 TEST_F(InstanceRequest, WordsGoBothWaysAndNamesCodePage932CannotHoldAreRefused) {
     const std::vector<CString> words = {"/J3", SJ("カード.qcsv")};

@@ -12,7 +12,7 @@
 #include "File.h"
 #include "KeyStartup.h"
 #include "KeycustArray.h"
-#include "ShellFixture.h"
+#include "KeysFixture.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -54,7 +54,7 @@ void Fill(CKeycustArray& keys, const std::vector<Binding>& bindings) {
 const std::vector<Binding> kThreeBindings = {
     {'S', 0, 0, 1, 57603}, {VK_F1 + 2, 0, 1, 0, 32784}, {VK_PRIOR, 1, 0, 0, 33050}};
 
-class KeyTable : public ShellFixture {};
+class KeyTable : public KeysFixture {};
 
 TEST_F(KeyTable, KeyNameTableHasItsEightyOneRowsInOrder) {
     CKeycustArray keys;

@@ -14,17 +14,17 @@
 #include "KeycustArray.h"
 #include "KeycustDlg.h"
 #include "ListBox.h"
-#include "ShellFixture.h"
+#include "KeysFixture.h"
 #include "VirtualKeys.h"
 
 namespace {
 
 constexpr int kKeyList = 159, kCtrl = 160, kShift = 161, kAlt = 162, kCommandList = 164;
 
-class KeyDialog : public ShellFixture {
+class KeyDialog : public KeysFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        KeysFixture::SetUp();
         BuildCommandCatalogue(CHaskoMenuArray(), names, ids);
         dlg.m_pKeys = &keys;
         dlg.m_pNames = &names;
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         platform_testing::SetDialogObserver(nullptr);
-        ShellFixture::TearDown();
+        KeysFixture::TearDown();
     }
     static CListBox* List(CDialog& d, int id) { return static_cast<CListBox*>(d.GetDlgItem(id)); }
     // A user's click on a row: the selection, then the notification.

@@ -4,16 +4,16 @@
 #include "Codec932.h"
 #include "KeycustArray.h"
 #include "Menu.h"
-#include "ShellFixture.h"
+#include "KeysFixture.h"
 #include "VirtualKeys.h"
 
 namespace {
 
-class MenuKeyTexts : public ShellFixture {
+class MenuKeyTexts : public KeysFixture {
 protected:
     // A menu bar with one submenu, as the frames' menus have them.
     void SetUp() override {
-        ShellFixture::SetUp();
+        KeysFixture::SetUp();
         ASSERT_TRUE(bar.CreateMenu());
         ASSERT_TRUE(file.CreatePopupMenu());
         file.AppendMenu(MF_STRING, 57603, SJ("上書き保存(&S)\tCtrl+S"));

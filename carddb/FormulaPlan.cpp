@@ -1,0 +1,130 @@
+#include "FormulaPlan.h"
+
+#include <utility>
+
+#include "FormulaText.h"
+#include "Mbcs.h"
+#include "QueltCalcState.h"
+#include "QueltData.h"
+
+namespace {
+
+// Marker bytes: a zero byte, then the slot number in two bytes of 0xA1-0xDF (one-byte
+// characters of the code page that mean nothing to the expansion).
+constexpr int kDigitBase = 0xA1;
+constexpr int kDigits = 63;
+
+std::string Marker(std::size_t slot) {
+    std::string m(3, '\0');
+    m[1] = static_cast<char>(kDigitBase + static_cast<int>(slot) / kDigits);
+    m[2] = static_cast<char>(kDigitBase + static_cast<int>(slot) % kDigits);
+    return m;
+}
+
+std::size_t SlotAt(const std::string& text, std::size_t i) {
+    return static_cast<std::size_t>((static_cast<unsigned char>(text[i + 1]) - kDigitBase) * kDigits +
+                                    (static_cast<unsigned char>(text[i + 2]) - kDigitBase));
+}
+
+// The expansion source of the compiler: markers for values, formulas as text.
+class PlanSource : public IExpansionSource {
+public:
+    PlanSource(CQueltData& data, std::vector<CFormulaPlan::Step>& steps) : m_data(data), m_steps(steps) {}
+    void Watch(const CFormulaExpansion* expansion) { m_expansion = expansion; }
+
+    int ResolveName(std::string_view name) override { return m_data.CalcState().FindName(name); }
+
+    ExpandStatus Aggregate(int kind, int item, std::string& value) override {
+        value = Marker(m_steps.size());
+        Add(CFormulaPlan::Step::kAggregate, item, kind, false);
+        return ExpandStatus::kOk;
+    }
+
+    ExpandStatus Reference(std::string_view, int item, std::string& value) override {
+        if (item < 0) {
+            Add(CFormulaPlan::Step::kNoItem, -1, 0, false);
+            return ExpandStatus::kNoItem;
+        }
+        const CItemProperty& prop = std::as_const(m_data.m_header).GetItemProperty(item);
+        const bool linked = prop.m_type == CItemProperty::kTypeLinked;
+        if (!linked && !prop.m_calcString.IsEmpty()) {
+            // Another formula goes in as text, on every card the same.
+            value = CQueltCalcState::FormulaAsReference(prop.m_calcString.View());
+            formula_text::UngroupNumber(value);
+            return ExpandStatus::kOk;
+        }
+        value = Marker(m_steps.size());
+        Add(CFormulaPlan::Step::kReference, item, 0, linked);
+        return ExpandStatus::kOk;
+    }
+
+    void Dropping(std::string_view part) override {
+        if (part.find('\0') != std::string_view::npos) valuesDropped = true;
+    }
+
+    std::size_t MarkerBytes(const std::string& text) override {
+        std::size_t n = 0;
+        for (std::size_t i = text.find('\0'); i != std::string::npos; i = text.find('\0', i + 3)) n += 3;
+        return n;
+    }
+
+    void Add(CFormulaPlan::Step::Kind kind, int item, int aggregate, bool linked) {
+        m_steps.push_back({kind, item, aggregate, linked, m_expansion->Progress()});
+    }
+
+    bool valuesDropped = false;
+
+private:
+    CQueltData& m_data;
+    std::vector<CFormulaPlan::Step>& m_steps;
+    const CFormulaExpansion* m_expansion = nullptr;
+};
+
+// Whether every marker starts a character (no lead byte before it takes its zero byte).
+bool MarkersStandAlone(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = formula_text::CharAt(text, i);
+        if (n == 2 && text[i + 1] == '\0') return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+CFormulaPlan CFormulaPlan::Compile(CQueltData& data, const std::string& formula) {
+    CFormulaPlan plan;
+    PlanSource source(data, plan.m_steps);
+    CFormulaExpansion expansion(source);
+    source.Watch(&expansion);
+    std::string text = formula;
+    const ExpandStatus status = expansion.ExpandReferences(text);
+    if (source.valuesDropped || plan.m_steps.size() > static_cast<std::size_t>(kMaxSlots)) return plan;
+    // Measured without markers, a bound met here is met with any values, at this step or before.
+    if (status == ExpandStatus::kBounded) plan.m_steps.push_back({Step::kBounded, -1, 0, false, expansion.Progress()});
+    // The markers in the text where the expansion stopped: none was ever dropped, so these are
+    // the most that any earlier text held.
+    if (!MarkersStandAlone(text)) return plan;
+    plan.m_slotCounts.assign(plan.m_steps.size(), 0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0') {
+            ++plan.m_slotCounts[SlotAt(text, i)];
+            i += 2;
+        }
+    }
+    if (status == ExpandStatus::kOk) plan.m_text = std::move(text);
+    plan.m_end = expansion.Progress();
+    plan.m_usable = true;
+    return plan;
+}
+
+void CFormulaPlan::Fill(const std::vector<std::string>& values, std::string& out) const {
+    out.clear();
+    std::size_t done = 0;
+    for (std::size_t i = m_text.find('\0'); i != std::string::npos; i = m_text.find('\0', done)) {
+        out.append(m_text, done, i - done);
+        out.append(values[SlotAt(m_text, i)]);
+        done = i + 3;
+    }
+    out.append(m_text, done, std::string::npos);
+}

@@ -1,0 +1,158 @@
+#include "FormulaText.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "Mbcs.h"
+#include "NumberText.h"
+
+namespace formula_text {
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+std::size_t CharAt(std::string_view s, std::size_t i) {
+    return static_cast<std::size_t>(CharLen932(s.data() + i, static_cast<int>(s.size() - i)));
+}
+
+std::size_t Find(std::string_view s, std::string_view pattern, std::size_t from) {
+    if (pattern.empty()) return npos;
+    for (std::size_t i = from; i < s.size(); i += CharAt(s, i)) {
+        if (s[i] == pattern[0] && s.compare(i, pattern.size(), pattern) == 0) return i;
+    }
+    return npos;
+}
+
+std::size_t FindNoCase(std::string_view s, std::string_view upperPattern, std::size_t from) {
+    const std::size_t n = upperPattern.size();
+    if (n == 0) return npos;
+    for (std::size_t i = from; i < s.size(); i += CharAt(s, i)) {
+        if (Upper(s[i]) != upperPattern[0] || s.size() - i < n) continue;
+        std::size_t k = 1;
+        while (k < n && Upper(s[i + k]) == upperPattern[k]) ++k;
+        if (k == n) return i;
+    }
+    return npos;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view upperPattern) {
+    if (s.size() < upperPattern.size()) return false;
+    for (std::size_t k = 0; k < upperPattern.size(); ++k) {
+        if (Upper(s[k]) != upperPattern[k]) return false;
+    }
+    return true;
+}
+
+std::size_t MatchingClose(std::string_view s, std::size_t from) {
+    int depth = 0;
+    for (std::size_t i = from; i < s.size();) {
+        const std::size_t n = CharAt(s, i);
+        if (n == 1) {
+            if (s[i] == ')') {
+                if (depth == 0) return i;
+                --depth;
+            } else if (s[i] == '(') {
+                ++depth;
+            }
+        }
+        i += n;
+    }
+    return npos;
+}
+
+std::size_t ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    std::size_t at = Find(s, from);
+    if (at == npos) return 0;
+    std::string out;
+    out.reserve(s.size() + (to.size() > from.size() ? to.size() - from.size() : 0));
+    std::size_t done = 0;
+    std::size_t count = 0;
+    while (at != npos) {
+        out.append(s, done, at - done);
+        out.append(to);
+        done = at + from.size();
+        ++count;
+        at = Find(s, from, done);
+    }
+    out.append(s, done, npos);
+    s.swap(out);
+    return count;
+}
+
+void RemoveStrMarkers(std::string& s) {
+    std::size_t at = Find(s, "STR(");
+    while (at != npos) {
+        const std::size_t close = MatchingClose(s, at + 4);
+        if (close != npos) s.erase(close, 1);
+        s.erase(at, 4);
+        at = Find(s, "STR(", at);
+    }
+}
+
+std::string FoldAsciiCase(std::string_view name) {
+    std::string out(name);
+    for (std::size_t i = 0; i < out.size();) {
+        const std::size_t n = CharAt(out, i);
+        if (n == 1) out[i] = Lower(out[i]);
+        i += n;
+    }
+    return out;
+}
+
+int CharCount(std::string_view s) {
+    int count = 0;
+    for (std::size_t i = 0; i < s.size(); i += CharAt(s, i)) ++count;
+    return count;
+}
+
+std::size_t OffsetOfChar(std::string_view s, int n) {
+    std::size_t i = 0;
+    for (int k = 0; k < n && i < s.size(); ++k) i += CharAt(s, i);
+    return i;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    std::size_t keep = 0;  // end of the last character that is no blank
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = CharAt(s, i);
+        if (n == 2 || !IsBlank(s[i])) keep = i + n;
+        i += n;
+    }
+    return s.substr(0, keep);
+}
+
+bool HasLetterOrAny(std::string_view s, std::string_view bytes) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = CharAt(s, i);
+        if (n == 1) {
+            const char c = s[i];
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+            if (bytes.find(c) != std::string_view::npos) return true;
+            if (IsLeadByte932(c)) return true;  // a lead byte left without its trail byte
+        }
+        i += n;
+    }
+    return false;
+}
+
+void UngroupNumber(std::string& value) {
+    if (value.empty() || value[0] == '0' || value[0] == '+') return;
+    if (value.find(',') == std::string::npos || !IsNumberText(value.c_str())) return;
+    value = PlainDecimal(ParseNumber(value.c_str()));
+}
+
+std::string PlainDecimal(double value) {
+    if (!std::isfinite(value)) return FormatDoubleG(value, 15).ToStdString();
+    char buf[512];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return FormatDoubleG(value, 17).ToStdString();
+    return std::string(buf, result.ptr);
+}
+
+}  // namespace formula_text

@@ -1,0 +1,290 @@
+#include "PreparedFind.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Codec932.h"
+#include "JapaneseDate.h"
+#include "Mbcs.h"
+#include "NumberText.h"
+#include "TextFold.h"
+
+namespace {
+
+int CharLenAt(std::string_view s, std::size_t i) {
+    return CharLen932(s.data() + i, static_cast<int>(s.size() - i));
+}
+
+// Whether the text holds the character (one or two bytes), looking only at character starts.
+bool HasChar(std::string_view s, std::string_view ch) {
+    for (std::size_t i = 0; i < s.size();) {
+        const int n = CharLenAt(s, i);
+        if (s.substr(i, static_cast<std::size_t>(n)) == ch) return true;
+        i += static_cast<std::size_t>(n);
+    }
+    return false;
+}
+
+// The part before the first ':' and the part after it; the text holds one.
+void SplitAtColon(std::string_view s, std::string_view& before, std::string_view& after) {
+    const std::size_t at = s.find(':');  // ':' is never a trail byte
+    before = s.substr(0, at);
+    after = s.substr(at + 1);
+}
+
+// Days from 1 January of year 0 in the proleptic Gregorian calendar.
+long long DayNumber(long long y, long long m, long long d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe;
+}
+
+// A year/month/day text as the slash-date reader takes it (two-digit years 70-99 in the 1900s,
+// 0-38 in the 2000s), as a day number; a text that is no valid date counts as 30 December 1899.
+long long SlashDateDays(const char* text) {
+    int year = 0, month = 0, day = 0;
+    ParseYmd(text, year, month, day);
+    if (year >= 0 && year < 100) {
+        if (year >= 70)
+            year += 1900;
+        else if (year <= 38)
+            year += 2000;
+    }
+    if (!IsValidDate(year, month, day)) return DayNumber(1899, 12, 30);
+    return DayNumber(year, month, day);
+}
+
+double TimeMinutes(std::string_view s) {
+    std::string_view before, after;
+    SplitAtColon(s, before, after);
+    return static_cast<double>(AtoiC(before)) * 60.0 + static_cast<double>(AtoiC(after));
+}
+
+bool IsWordOperator(const CString& piece, UINT& op) {
+    if (piece.CompareNoCase("or") == 0) {
+        op = 0;
+        return true;
+    }
+    if (piece.CompareNoCase("and") == 0) {
+        op = 1;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CPreparedFind::SplitWords(const CString& text, CStringArray& words, CUIntArray& operators) {
+    words.RemoveAll();
+    operators.RemoveAll();
+    const std::string_view s = text.View();
+    if (s.size() > 3 && s.front() == '"' && s.back() == '"') {
+        words.Add(CString(s.substr(1, s.size() - 2)));
+        operators.Add(0);
+        return;
+    }
+    // The full-width blank counts as a blank; pieces are separated by runs of blanks.
+    static const CString kWideBlank = SJ("　");
+    std::vector<std::string> pieces(1);
+    for (std::size_t i = 0; i < s.size();) {
+        const int n = CharLenAt(s, i);
+        const std::string_view ch = s.substr(i, static_cast<std::size_t>(n));
+        if (ch == " " || ch == kWideBlank.View()) {
+            if (!pieces.back().empty()) pieces.emplace_back();
+        } else {
+            pieces.back() += ch;
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    if (pieces.back().empty()) pieces.pop_back();
+
+    bool pending = false;  // an operator follows the last word
+    UINT pendingOp = 0;
+    for (const std::string& p : pieces) {
+        const CString piece(p);
+        UINT op = 0;
+        if (!words.IsEmpty() && !pending && IsWordOperator(piece, op)) {
+            pending = true;
+            pendingOp = op;
+            continue;
+        }
+        words.Add(piece);
+        operators.Add(words.GetSize() == 1 ? 0u : (pending ? pendingOp : 1u));
+        pending = false;
+    }
+}
+
+void CPreparedFind::Prepare(int type, const CString& text, int flags) {
+    if (m_ready && type == m_type && flags == m_flags && text == m_text) return;
+    m_ready = true;
+    m_type = type;
+    m_text = text;
+    m_flags = flags;
+    m_pattern.Assign(text.View(), flags);
+    m_words.clear();
+    m_operators.clear();
+    if (type == 0) {
+        CStringArray words;
+        CUIntArray ops;
+        SplitWords(text, words, ops);
+        for (int i = 0; i < words.GetSize(); ++i) {
+            m_words.emplace_back(words[i].View(), flags);
+            m_operators.push_back(ops[i]);
+        }
+    }
+    if (type >= 4 && type <= 7) {
+        const std::string s = text.ToStdString();
+        static const CString kMonthDayMark = SJ("##月#日");
+        static const CString kYearMonthMark = SJ("####年##月");
+        auto is = [&](const char* shape) { return MatchDigitLetterPattern(s.c_str(), shape); };
+        if (is("##:##")) {
+            m_shape = Shape::Time;
+            m_w = TimeMinutes(s);
+        } else if (is("####/##/##") || is("####/#/##") || is("####/##/#") || is("####/#/#")) {
+            m_shape = Shape::Date;
+            m_w = static_cast<double>(SlashDateDays(s.c_str()));
+        } else if (is("##/##") || is("#/##") || is("##/#") || is("#/#") || is(kMonthDayMark)) {
+            int month = 0, day = 0;
+            ParseMonthDay(s.c_str(), month, day);
+            m_shape = Shape::MonthDay;
+            m_w = static_cast<double>(month) * 100.0 + day;
+        } else if (is("####/##") || is(kYearMonthMark)) {
+            int year = 0, month = 0;
+            ParseYearMonth(s.c_str(), year, month);
+            m_shape = Shape::YearMonth;
+            m_w = static_cast<double>(year) * 100.0 + month;
+        } else if (IsNumberText(s.c_str())) {
+            m_shape = Shape::Number;
+            m_w = ParseNumber(s.c_str());
+        } else {
+            m_shape = Shape::Text;
+            m_w = 0;
+        }
+    }
+}
+
+bool CPreparedFind::Match(std::string_view value, int& start, int& end) {
+    int len = 0;
+    switch (m_type) {
+        case 0:
+            return MatchWords(value, start, end);
+        case 1:
+            return CompareFolded(value.data(), m_text, m_flags) == 0;
+        case 2:
+            if (m_pattern.FindIn(value, len, 0) != 0) return false;
+            start = 0;
+            end = len;
+            return true;
+        case 3: {
+            // A folded occurrence that ends where the value ends: the value's last folded
+            // characters are the pattern's.
+            const int k = m_pattern.GetCount();
+            m_scratch.Assign(value, m_flags);
+            const int n = m_scratch.GetCount();
+            if (k == 0 || n < k) return false;
+            if (!std::equal(m_pattern.Codes().begin(), m_pattern.Codes().end(),
+                            m_scratch.Codes().begin() + (n - k)))
+                return false;
+            start = m_scratch.OffsetOf(n - k);
+            end = m_scratch.OffsetOf(n);
+            return true;
+        }
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            return MatchOrder(value);
+        case 8:
+            return m_pattern.FindIn(value, len, 0) < 0;
+        case 9:
+            return CompareFolded(value.data(), m_text, m_flags) != 0;
+        default:
+            return false;
+    }
+}
+
+bool CPreparedFind::MatchWords(std::string_view value, int& start, int& end) {
+    // Left to right without precedence, from false. Every word is searched until one is found,
+    // since the first found word gives the stretch; after that only words that can change the
+    // result are searched.
+    bool result = false;
+    bool stretched = false;
+    int s = -1, e = -1;
+    for (std::size_t i = 0; i < m_words.size(); ++i) {
+        const bool isAnd = m_operators[i] == 1;
+        if (stretched && (isAnd ? !result : result)) continue;
+        int len = 0;
+        const int at = m_words[i].FindIn(value, len, 0);
+        const bool found = at >= 0;
+        if (found && !stretched) {
+            stretched = true;
+            s = at;
+            e = at + len;
+        }
+        result = isAnd ? (result && found) : (result || found);
+    }
+    if (result) {
+        start = s;
+        end = e;
+    }
+    return result;
+}
+
+bool CPreparedFind::ValueNumber(std::string_view value, double& v) const {
+    static const CString kMonth = SJ("月");
+    static const CString kDay = SJ("日");
+    static const CString kYear = SJ("年");
+    switch (m_shape) {
+        case Shape::Time:
+            if (value.find(':') == std::string_view::npos) return false;
+            v = TimeMinutes(value);
+            return true;
+        case Shape::Date:
+            v = static_cast<double>(SlashDateDays(value.data()));
+            return true;
+        case Shape::MonthDay: {
+            if (value.find('/') == std::string_view::npos &&
+                !(HasChar(value, kMonth.View()) && HasChar(value, kDay.View())))
+                return false;
+            int month = 0, day = 0;
+            ParseMonthDay(value.data(), month, day);
+            v = static_cast<double>(month) * 100.0 + day;
+            return true;
+        }
+        case Shape::YearMonth: {
+            if (value.find('/') == std::string_view::npos &&
+                !(HasChar(value, kYear.View()) && HasChar(value, kMonth.View())))
+                return false;
+            int year = 0, month = 0;
+            ParseYearMonth(value.data(), year, month);
+            v = static_cast<double>(year) * 100.0 + month;
+            return true;
+        }
+        case Shape::Number:
+            v = ParseNumber(value.data());
+            return true;
+        case Shape::Text:
+            v = CompareFolded(value.data(), m_text, m_flags);
+            return true;
+    }
+    return false;
+}
+
+bool CPreparedFind::MatchOrder(std::string_view value) {
+    double v = 0;
+    if (!ValueNumber(value, v)) return false;
+    const double d = v - m_w;
+    switch (m_type) {
+        case 4:
+            return d > 0;
+        case 5:
+            return d < 0;
+        case 6:
+            return d >= 0;
+        default:
+            return d <= 0;
+    }
+}

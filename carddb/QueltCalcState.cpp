@@ -1,0 +1,336 @@
+#include "QueltCalcState.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ChangeStamps.h"
+#include "FormulaText.h"
+#include "QueltCalc.h"
+#include "QueltData.h"
+
+namespace {
+
+std::unordered_map<std::uint64_t, CQueltCalcState*>& Registry() {
+    static std::unordered_map<std::uint64_t, CQueltCalcState*> registry;
+    return registry;
+}
+
+std::uint64_t g_nextId = 0;
+
+// FNV-1a over the settings that change what the engine computes.
+class Hasher {
+public:
+    void Bytes(std::string_view s) {
+        for (char c : s) Byte(static_cast<unsigned char>(c));
+        Byte(0xFF);  // ends the text, so that "ab","c" and "a","bc" differ
+    }
+    void Int(long long v) {
+        for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>(v >> (8 * i)));
+    }
+    std::uint64_t Value() const { return m_h; }
+
+private:
+    void Byte(unsigned char b) {
+        m_h ^= b;
+        m_h *= 1099511628211ull;
+    }
+    std::uint64_t m_h = 14695981039346656037ull;
+};
+
+}  // namespace
+
+CQueltCalcState::CQueltCalcState(CQueltData& data) : m_data(data), m_id(++g_nextId) { Registry()[m_id] = this; }
+
+CQueltCalcState::~CQueltCalcState() { Registry().erase(m_id); }
+
+CQueltCalcState* CQueltCalcState::FromId(std::uint64_t id) {
+    auto it = Registry().find(id);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+// ---- Change stamps ------------------------------------------------------------------------------
+
+void CQueltCalcState::NoteEngineStore(int item) {
+    if (item >= 0 && item < Quelt::kMaxValues) {
+        m_engineStamps[static_cast<std::size_t>(item)] = change_stamps::Next();
+    } else {
+        change_stamps::NoteStructureChanged();
+    }
+}
+
+std::uint64_t CQueltCalcState::ItemStamp(int item) const {
+    const std::uint64_t global = change_stamps::ValueStamp(item);
+    if (item < 0 || item >= Quelt::kMaxValues) return global;
+    return std::max(global, m_engineStamps[static_cast<std::size_t>(item)]);
+}
+
+// ---- Settings -----------------------------------------------------------------------------------
+
+std::uint64_t CQueltCalcState::Signature() {
+    const bool inSession = CCalcSession::InSession();
+    if (inSession && m_signatureEpoch == CCalcSession::Epoch()) return m_signature;
+    Hasher h;
+    const CItemCard& header = m_data.m_header;
+    const int count = header.GetCount();
+    h.Int(count);
+    h.Int(m_data.m_calcNull);
+    h.Int(m_data.m_calcComma);
+    for (int i = 0; i < count; ++i) {
+        const CItemProperty& prop = header.GetItemProperty(i);
+        h.Bytes(header.ValueView(i));
+        h.Bytes(prop.m_calcString.View());
+        h.Int(prop.m_type);
+        h.Int(prop.HasDigitGrouping());
+        if (prop.m_type == CItemProperty::kTypeLinked) {
+            h.Int(prop.m_refOptionItem);
+            h.Bytes(prop.m_refItem.View());
+        }
+        if (prop.IsFileReferenceChoice()) {
+            h.Bytes(prop.m_optionArray[1].View());
+            h.Bytes(prop.m_optionArray[2].View());
+            h.Bytes(prop.m_propertyFilePath.View());
+        }
+    }
+    m_signature = h.Value();
+    if (inSession) m_signatureEpoch = CCalcSession::Epoch();
+    return m_signature;
+}
+
+void CQueltCalcState::RefreshSettings() {
+    const std::uint64_t signature = Signature();
+    if (m_derivedValid && signature == m_derivedSignature) return;
+    m_names.clear();
+    const int count = m_data.m_header.GetCount();
+    for (int i = 0; i < count; ++i) m_names.emplace(formula_text::FoldAsciiCase(m_data.m_header.ValueView(i)), i);
+    m_plans.clear();
+    m_plans.resize(static_cast<std::size_t>(count));
+    m_keyTargets.clear();
+    m_linkColumns.clear();
+    m_derivedSignature = signature;
+    m_derivedValid = true;
+}
+
+int CQueltCalcState::FindName(std::string_view name) {
+    const std::string folded = formula_text::FoldAsciiCase(name);
+    if (!calc_testing::CachesEnabled()) {
+        const int count = m_data.m_header.GetCount();
+        for (int i = 0; i < count; ++i) {
+            if (formula_text::FoldAsciiCase(m_data.m_header.ValueView(i)) == folded) return i;
+        }
+        return -1;
+    }
+    RefreshSettings();
+    auto it = m_names.find(folded);
+    return it == m_names.end() ? -1 : it->second;
+}
+
+std::string CQueltCalcState::FormulaAsReference(std::string_view formula) {
+    if (formula_text::StartsWithNoCase(formula, "DATESTR(")) return std::string(formula);
+    std::string text;
+    text.reserve(formula.size() + 2);
+    text += '(';
+    text += formula;
+    text += ')';
+    return text;
+}
+
+const CFormulaPlan* CQueltCalcState::Plan(int item) {
+    if (!calc_testing::CachesEnabled()) return nullptr;
+    RefreshSettings();
+    if (item < 0 || static_cast<std::size_t>(item) >= m_plans.size()) return nullptr;
+    ItemPlan& entry = m_plans[static_cast<std::size_t>(item)];
+    if (!entry.plan) {
+        const CItemProperty& prop = std::as_const(m_data.m_header).GetItemProperty(item);
+        entry.plan = std::make_unique<CFormulaPlan>(CFormulaPlan::Compile(m_data, prop.m_calcString.ToStdString()));
+    }
+    return entry.plan->IsUsable() ? entry.plan.get() : nullptr;
+}
+
+bool CQueltCalcState::IsSelfReference(int item) {
+    if (!calc_testing::CachesEnabled()) return CQueltCalc::FindsSelfReference(m_data, item);
+    RefreshSettings();
+    if (item < 0 || static_cast<std::size_t>(item) >= m_plans.size()) return CQueltCalc::FindsSelfReference(m_data, item);
+    ItemPlan& entry = m_plans[static_cast<std::size_t>(item)];
+    if (!entry.selfKnown) {
+        entry.selfReference = CQueltCalc::FindsSelfReference(m_data, item);
+        entry.selfKnown = true;
+    }
+    return entry.selfReference;
+}
+
+// ---- Aggregates ---------------------------------------------------------------------------------
+
+CQueltCalcState::Statistics CQueltCalcState::StatisticsAll(int item) {
+    const bool caching = calc_testing::CachesEnabled();
+    if (caching) {
+        auto it = m_statistics.find(item);
+        if (it != m_statistics.end() && it->second.deps.StillValid()) {
+            CCalcSession::Absorb(it->second.deps);
+            return it->second.value;
+        }
+    }
+    CachedStatistics entry;
+    {
+        CCalcSession::Recording recording(entry.deps);
+        CCalcSession::Frame frame(&m_data, nullptr, item, CCalcSession::kStatisticsFrame);
+        if (!frame.Entered()) {
+            entry.value.cyclic = true;
+            return entry.value;
+        }
+        CCalcSession::NoteSettings(*this);
+        // Computing stores the item's values: a stored value changed since (by hand) is
+        // stored again by the next computation, so the result depends on them too.
+        CCalcSession::NoteRead(*this, item);
+        ++m_statisticsComputations;
+        entry.value = ComputeStatistics(item);
+        entry.value.cyclic = frame.Cyclic();
+    }
+    const Statistics value = entry.value;
+    if (caching && !entry.deps.unstable) m_statistics[item] = std::move(entry);
+    return value;
+}
+
+CQueltCalcState::Statistics CQueltCalcState::ComputeStatistics(int item) {
+    Statistics s;
+    for (int i = 0; i < m_data.DisplayCardCount(); ++i) {
+        const CString value = m_data.GetItemValue(i, item, FALSE, TRUE);
+        CQueltCalc::AddToStatistics(value, s.count, s.sum, s.max, s.min, s.variance);
+    }
+    s.variance = CQueltCalc::FinishVariance(s.count, s.sum, s.variance);
+    return s;
+}
+
+std::string CQueltCalcState::SumTime(int item) {
+    const bool caching = calc_testing::CachesEnabled();
+    if (caching) {
+        auto it = m_sumTimes.find(item);
+        if (it != m_sumTimes.end() && it->second.deps.StillValid()) {
+            CCalcSession::Absorb(it->second.deps);
+            return it->second.value;
+        }
+    }
+    CachedText entry;
+    {
+        CCalcSession::Recording recording(entry.deps);
+        entry.value = ComputeSumTime(item);
+    }
+    std::string value = entry.value;
+    if (caching && !entry.deps.unstable) m_sumTimes[item] = std::move(entry);
+    return value;
+}
+
+std::string CQueltCalcState::ComputeSumTime(int item) {
+    CCalcSession::NoteRead(*this, item);
+    long long seconds = 0;
+    const int count = m_data.GetAllCardCount();
+    for (int i = 0; i < count; ++i) {
+        const Quelt* card = m_data.GetAllCard(i);
+        if (item < card->GetCount()) seconds += CQueltCalc::TimeSeconds(card->ValueView(item));
+    }
+    return CQueltCalc::TimeText(seconds);
+}
+
+// ---- Linked items -------------------------------------------------------------------------------
+
+CQueltData* CQueltCalcState::KeyTargetData(int keyItem) {
+    const std::uint64_t epoch = CCalcSession::InSession() ? CCalcSession::Epoch() : 0;
+    KeyTarget& known = m_keyTargets[keyItem];
+    if (known.data && FromId(known.target) && ((epoch != 0 && known.epoch == epoch) || known.keepAcrossSessions)) {
+        known.epoch = epoch;
+        return known.data;
+    }
+    KeyTarget fetched;
+    fetched.epoch = epoch;
+    fetched.data = m_data.m_header.GetItemProperty(keyItem).GetReferencedData();
+    if (fetched.data) {
+        fetched.target = fetched.data->CalcState().Id();
+        fetched.keepAcrossSessions = fetched.data->DisplayCardCount() == 0;
+    }
+    m_keyTargets[keyItem] = fetched;
+    return fetched.data;
+}
+
+CQueltCalcState::LinkTarget CQueltCalcState::ResolveLink(int linkedItem) {
+    if (calc_testing::CachesEnabled()) RefreshSettings();
+    LinkTarget link;
+    const int count = m_data.GetItemCount();
+    if (linkedItem < 0 || linkedItem >= count) return link;
+    const CItemProperty& prop = std::as_const(m_data.m_header).GetItemProperty(linkedItem);
+    const int keyItem = prop.m_refOptionItem;
+    if (keyItem == linkedItem || keyItem < 0 || keyItem >= count) return link;
+    const CItemProperty& keyProp = std::as_const(m_data.m_header).GetItemProperty(keyItem);
+    if (!keyProp.IsFileReferenceChoice()) return link;
+    link.data = KeyTargetData(keyItem);
+    if (!link.data) return link;
+    const std::uint64_t epoch = CCalcSession::InSession() ? CCalcSession::Epoch() : 0;
+    const std::uint64_t target = link.data->CalcState().Id();
+    LinkColumns& columns = m_linkColumns[linkedItem];
+    if (epoch == 0 || columns.epoch != epoch || columns.target != target) {
+        columns.epoch = epoch;
+        columns.target = target;
+        columns.keyColumn = link.data->m_header.FindValue(keyProp.GetReferencedItemName());
+        columns.shownColumn = link.data->m_header.FindValue(prop.m_refItem);
+    }
+    link.keyColumn = columns.keyColumn;
+    link.shownColumn = columns.shownColumn;
+    return link;
+}
+
+std::uint64_t CQueltCalcState::LinkTargetId(int linkedItem) {
+    const LinkTarget link = ResolveLink(linkedItem);
+    return link.data ? link.data->CalcState().Id() : 0;
+}
+
+void CQueltCalcState::BeginPass() {
+    for (auto& [item, known] : m_keyTargets) {
+        if (known.keepAcrossSessions) known = KeyTarget();
+    }
+}
+
+// ---- Lookups ------------------------------------------------------------------------------------
+
+bool CQueltCalcState::IndexCurrent(int column) const {
+    auto it = m_indexes.find(column);
+    if (it == m_indexes.end() || !it->second.valid) return false;
+    const std::uint64_t built = it->second.built;
+    return change_stamps::StructureStamp() <= built && ItemStamp(column) <= built;
+}
+
+void CQueltCalcState::BuildIndex(int column) {
+    KeyIndex& index = m_indexes[column];
+    const int count = m_data.DisplayCardCount();
+    auto valueAt = [&](int pos) {
+        const Quelt* card = m_data.CardAt(pos);
+        return column < card->GetCount() ? card->ValueView(column) : std::string_view();
+    };
+    index.order.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) index.order[static_cast<std::size_t>(i)] = i;
+    std::sort(index.order.begin(), index.order.end(), [&](int a, int b) {
+        const int c = valueAt(a).compare(valueAt(b));
+        return c != 0 ? c < 0 : a < b;
+    });
+    index.order.shrink_to_fit();
+    index.built = change_stamps::Current();
+    index.valid = true;
+}
+
+int CQueltCalcState::FindDisplayedCard(int column, std::string_view key) {
+    CCalcSession::NoteRead(*this, column);
+    if (calc_testing::CachesEnabled() && !IndexCurrent(column)) BuildIndex(column);
+    if (IndexCurrent(column)) {
+        const std::vector<int>& order = m_indexes[column].order;
+        auto valueAt = [&](int pos) {
+            const Quelt* card = m_data.CardAt(pos);
+            return column < card->GetCount() ? card->ValueView(column) : std::string_view();
+        };
+        auto it = std::lower_bound(order.begin(), order.end(), key,
+                                   [&](int pos, std::string_view k) { return valueAt(pos) < k; });
+        return it != order.end() && valueAt(*it) == key ? *it : -1;
+    }
+    const int count = m_data.DisplayCardCount();
+    for (int i = 0; i < count; ++i) {
+        const Quelt* card = m_data.CardAt(i);
+        if (column < card->GetCount() && card->ValueView(column) == key) return i;
+    }
+    return -1;
+}

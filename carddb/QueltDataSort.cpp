@@ -1,0 +1,328 @@
+// Sorting the cards by the sort keys, and the linear search for a card by a value.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "ChunkSort.h"
+#include "Codec932.h"
+#include "FoldedText.h"
+#include "HostServices.h"
+#include "NumberText.h"
+#include "QueltData.h"
+#include "TextFold.h"
+
+namespace {
+
+enum SortMode {
+    kTextAscending = 0,
+    kNumberAscending = 1,
+    kTextDescending = 2,
+    kNumberDescending = 3
+};
+
+int Sign(double a, double b) { return (a > b) - (a < b); }
+
+constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+
+// A number as an unsigned integer of the same order (no NaN comes from a card value).
+std::uint64_t NumberOrdinal(double v) {
+    if (v == 0) v = 0;  // -0 and 0 are equal
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits & kTopBit) ? ~bits : bits | kTopBit;
+}
+
+// The distinct folded texts of one key: each gets an id when first met, and Ranks gives every
+// id its place in the order of the folded comparison. Only distinct texts are kept.
+class FoldedTextRanks {
+public:
+    explicit FoldedTextRanks(int flags) : m_flags(flags), m_starts{0} {}
+
+    // The id of the value's folded text; false when the texts outgrow 32-bit offsets.
+    bool Add(std::string_view value, std::uint32_t& id) {
+        m_scratch.Assign(value, m_flags);
+        const std::vector<std::uint16_t>& codes = m_scratch.Codes();
+        if (m_pool.size() + codes.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+        if ((m_starts.size() - 1) * 2 >= m_table.size()) Grow();
+        const std::uint64_t h = Hash(codes.data(), codes.size());
+        const std::size_t mask = m_table.size() - 1;
+        for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t entry = m_table[slot];
+            if (entry == 0) {
+                id = static_cast<std::uint32_t>(m_starts.size() - 1);
+                m_pool.insert(m_pool.end(), codes.begin(), codes.end());
+                m_starts.push_back(static_cast<std::uint32_t>(m_pool.size()));
+                m_table[slot] = id + 1;
+                return true;
+            }
+            if (Equal(entry - 1, codes)) {
+                id = entry - 1;
+                return true;
+            }
+        }
+    }
+
+    // The rank of every id: 0 for the text that sorts first.
+    std::vector<std::uint32_t> Ranks() {
+        m_table = std::vector<std::uint32_t>();
+        const std::uint32_t count = static_cast<std::uint32_t>(m_starts.size() - 1);
+        std::vector<std::uint32_t> order(count);
+        for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
+        SortByChunks(order, [this](std::uint32_t id, std::uint32_t& offset) {
+            const std::uint32_t begin = m_starts[id] + offset, end = m_starts[id + 1];
+            CodeChunk chunk;
+            for (std::uint32_t k = 0; k < CodeChunk::kCodes; ++k)
+                chunk.Push(begin + k < end ? m_pool[begin + k] : 0);
+            offset += CodeChunk::kCodes;
+            return chunk;
+        });
+        std::vector<std::uint32_t> rank(count);
+        for (std::uint32_t i = 0; i < count; ++i) rank[order[i]] = i;
+        return rank;
+    }
+
+private:
+    static std::uint64_t Hash(const std::uint16_t* p, std::size_t n) {
+        std::uint64_t h = 1469598103934665603ull ^ n;
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+    bool Equal(std::uint32_t id, const std::vector<std::uint16_t>& codes) const {
+        const std::size_t len = m_starts[id + 1] - m_starts[id];
+        return len == codes.size() &&
+               std::equal(codes.begin(), codes.end(), m_pool.begin() + m_starts[id]);
+    }
+    void Grow() {
+        std::vector<std::uint32_t> table(std::max<std::size_t>(64, m_table.size() * 2));
+        const std::size_t mask = table.size() - 1;
+        for (std::uint32_t id = 0; id + 1 < m_starts.size(); ++id) {
+            std::size_t slot =
+                Hash(m_pool.data() + m_starts[id], m_starts[id + 1] - m_starts[id]) & mask;
+            while (table[slot] != 0) slot = (slot + 1) & mask;
+            table[slot] = id + 1;
+        }
+        m_table.swap(table);
+    }
+
+    int m_flags;
+    CFoldedText m_scratch;
+    std::vector<std::uint16_t> m_pool;    // the distinct texts' folded codes, one after another
+    std::vector<std::uint32_t> m_starts;  // where each id's codes start; one more for the end
+    std::vector<std::uint32_t> m_table;   // open addressing: id + 1, or 0 for a free slot
+};
+
+// What one sort key compares.
+struct SortKey {
+    enum Kind { Mark, Text, Number } kind;
+    int item;
+    bool descending;
+};
+
+// One card in the sort: an ordinal per key, then its serial (high half) and its place in
+// AllCard (low half). Records compare as their words do, so the sort reads no card.
+template <int K>
+struct SortRecord {
+    std::array<std::uint64_t, K> keys;
+    std::uint64_t tail;
+    bool operator<(const SortRecord& o) const {
+        for (int k = 0; k < K; ++k) {
+            if (keys[k] != o.keys[k]) return keys[k] < o.keys[k];
+        }
+        return tail < o.tail;
+    }
+};
+
+// Sorts the cards by the keys: every card's ordinals are computed in one pass over the cards,
+// texts become the ranks of their folded forms, and the records are sorted. False when the
+// folded texts are too large for this form.
+// The value of the item on the card; empty when the card has none (zero-terminated either way).
+std::string_view CardValue(const Quelt& card, int item) {
+    return item >= 0 && item < card.GetCount() ? card.ValueView(item) : std::string_view("");
+}
+
+template <int K>
+bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, int flags) {
+    const std::size_t n = all.size();
+    std::vector<SortRecord<K>> records(n);
+    std::vector<std::unique_ptr<FoldedTextRanks>> ranks(K);
+    for (int k = 0; k < K; ++k) {
+        if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text)
+            ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        CQueltData::PrefetchCards(all, i);
+        const Quelt& card = *all[i];
+        SortRecord<K>& r = records[i];
+        for (int k = 0; k < K; ++k) {
+            const SortKey& key = keys[static_cast<std::size_t>(k)];
+            switch (key.kind) {
+                case SortKey::Mark:
+                    r.keys[k] =
+                        static_cast<std::uint64_t>(static_cast<std::int64_t>(card.IsMarked())) ^
+                        kTopBit;
+                    break;
+                case SortKey::Number:
+                    r.keys[k] = NumberOrdinal(ParseNumber(CardValue(card, key.item).data()));
+                    break;
+                case SortKey::Text: {
+                    std::uint32_t id = 0;
+                    if (!ranks[static_cast<std::size_t>(k)]->Add(CardValue(card, key.item), id))
+                        return false;
+                    r.keys[k] = id;
+                    break;
+                }
+            }
+        }
+        r.tail =
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(card.GetSerial())) << 32) | i;
+    }
+    for (int k = 0; k < K; ++k) {
+        const bool descending = keys[static_cast<std::size_t>(k)].descending;
+        if (ranks[static_cast<std::size_t>(k)]) {
+            const std::vector<std::uint32_t> rank = ranks[static_cast<std::size_t>(k)]->Ranks();
+            ranks[static_cast<std::size_t>(k)].reset();
+            for (SortRecord<K>& r : records) r.keys[k] = rank[r.keys[k]];
+        }
+        if (descending) {
+            for (SortRecord<K>& r : records) r.keys[k] = ~r.keys[k];
+        }
+    }
+    std::sort(records.begin(), records.end());
+    std::vector<Quelt*> sorted(n);
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = all[records[i].tail & 0xFFFFFFFFu];
+    records = std::vector<SortRecord<K>>();
+    all.swap(sorted);
+    return true;
+}
+
+}  // namespace
+
+void CQueltData::SortByItem(int item, int mode) {
+    m_sortKeys.RemoveAll();
+    m_sortKeys.Add(new CQueltSort(item, mode));
+    Sort();
+}
+
+BOOL CQueltData::SetSortKeys(const CQueltSortArray& keys) {
+    const CQueltSortArray given(keys);  // the keys may be this data's own
+    m_sortKeys.RemoveAll();
+    const int items = GetItemCount();
+    for (const auto& key : given) {
+        // An item equal to the item count is the mark key.
+        if (key->SortItem < 0 || key->SortItem > items) {
+            AfxMessageBox(
+                SJ("現在は存在しない項目が整列指定項目に見つかりました。項目がQUELT以外で編集された"
+                   "可能性があります。"));
+            return FALSE;
+        }
+        m_sortKeys.Add(new CQueltSort(*key));
+    }
+    Sort();
+    return TRUE;
+}
+
+int CQueltData::CompareCards(const Quelt& a, const Quelt& b) const {
+    const int items = GetItemCount();
+    for (const auto& key : m_sortKeys) {
+        const int item = key->SortItem;
+        const int mode = key->SortMode;
+        if (mode < kTextAscending || mode > kNumberDescending) continue;  // compares equal
+        int c = 0;
+        if (item == items) {
+            c = (a.IsMarked() > b.IsMarked()) - (a.IsMarked() < b.IsMarked());
+            if (mode == kTextDescending || mode == kNumberDescending) c = -c;
+        } else if (mode == kTextAscending || mode == kTextDescending) {
+            c = CompareFolded(ValueOf(a, item).data(), ValueOf(b, item).data(), m_foldFlags);
+            if (mode == kTextDescending) c = -c;
+        } else {
+            c = Sign(ParseNumber(ValueOf(a, item).data()), ParseNumber(ValueOf(b, item).data()));
+            if (mode == kNumberDescending) c = -c;
+        }
+        if (c != 0) return c;
+    }
+    return (a.GetSerial() > b.GetSerial()) - (a.GetSerial() < b.GetSerial());
+}
+
+void CQueltData::Sort() {
+    const int items = GetItemCount();
+    for (const auto& key : m_sortKeys) {
+        if (key->SortItem >= 0 && key->SortItem < items &&
+            m_header.GetItemProperty(key->SortItem).IsComputed()) {
+            RecalculateFrom(0);
+            break;
+        }
+    }
+
+    // The shown cards are numbered in display order and the hidden ones after them in file
+    // order: equal cards keep the order the user saw, and hidden ones a fixed order.
+    for (Quelt* card : m_all) card->SetSerial(-1);
+    int serial = 0;
+    for (Quelt* card : m_display) card->SetSerial(serial++);
+    for (Quelt* card : m_all) {
+        if (card->GetSerial() < 0) card->SetSerial(serial++);
+    }
+
+    if (m_all.size() < 2) {
+        RebuildDisplayList();
+        return;
+    }
+    std::vector<SortKey> keys;
+    for (const auto& key : m_sortKeys) {
+        const int mode = key->SortMode;
+        if (mode < kTextAscending || mode > kNumberDescending) continue;  // compares equal
+        const bool descending = mode == kTextDescending || mode == kNumberDescending;
+        if (key->SortItem == items) {
+            keys.push_back({SortKey::Mark, key->SortItem, descending});
+        } else {
+            const bool text = mode == kTextAscending || mode == kTextDescending;
+            keys.push_back({text ? SortKey::Text : SortKey::Number, key->SortItem, descending});
+        }
+    }
+    bool done = false;
+    switch (keys.size()) {
+        case 0:
+            done = SortByRecords<0>(m_all, keys, m_foldFlags);
+            break;
+        case 1:
+            done = SortByRecords<1>(m_all, keys, m_foldFlags);
+            break;
+        case 2:
+            done = SortByRecords<2>(m_all, keys, m_foldFlags);
+            break;
+        case 3:
+            done = SortByRecords<3>(m_all, keys, m_foldFlags);
+            break;
+        case 4:
+            done = SortByRecords<4>(m_all, keys, m_foldFlags);
+            break;
+        case 5:
+            done = SortByRecords<5>(m_all, keys, m_foldFlags);
+            break;
+        case 6:
+            done = SortByRecords<6>(m_all, keys, m_foldFlags);
+            break;
+        default:
+            break;
+    }
+    if (!done) {
+        // Many keys, or texts too large for the records: each comparison reads the cards.
+        std::stable_sort(m_all.begin(), m_all.end(), [this](const Quelt* a, const Quelt* b) {
+            return CompareCards(*a, *b) < 0;
+        });
+    }
+    AllCardChanged();
+    RebuildDisplayList();
+}
+
+int CQueltData::FindCardByValue(int item, LPCTSTR text) const {
+    const std::string_view key = text ? text : "";
+    const int n = DisplayCardCount();
+    for (int i = 0; i < n; ++i) {
+        if (ValueOf(*m_display[static_cast<std::size_t>(i)], item) == key) return i;
+    }
+    return -1;
+}

@@ -1,0 +1,7 @@
+#include "UGEdit.h"
+
+IMPLEMENT_DYNAMIC(CUGEdit, CEdit)
+
+BYTE CUGEdit::EnterKeepsRow = 0;
+
+CUGEdit::~CUGEdit() = default;

@@ -1,0 +1,5 @@
+#include "UGHint.h"
+
+IMPLEMENT_DYNAMIC(CUGHint, CWnd)
+
+CUGHint::~CUGHint() = default;

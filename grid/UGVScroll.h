@@ -1,0 +1,26 @@
+#pragma once
+// CUGVScroll: the grid's vertical scroll bar (child id 6), kept in step with the top row.
+#include "ScrollBar.h"
+
+class CUGCtrl;
+class CUGGridInfo;
+
+class CUGVScroll : public CScrollBar {
+    DECLARE_DYNAMIC(CUGVScroll)
+public:
+    CUGVScroll() = default;
+    ~CUGVScroll() override;
+
+    // Range, page and thumb from the sheet.
+    void Update();
+    // A scroll request of the control's scroll message.
+    void Scroll(UINT code, UINT position);
+
+    CUGCtrl* m_ctrl = nullptr;
+    CUGGridInfo* m_GI = nullptr;
+    int m_cachedMaxTopRow = -2;
+    int m_cachedTracking = -2;
+    int m_cachedFrozenRows = -2;
+    double m_positionsPerRow = 1.0;
+    double m_rowsPerPosition = 1.0;
+};

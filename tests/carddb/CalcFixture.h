@@ -1,0 +1,61 @@
+#pragma once
+// Formula tests: card data built from UTF-8 lines, formulas set on items, values read back as
+// UTF-8; the clock, the caches and the chain flag are put back after every test.
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CalcSession.h"
+#include "CardFixture.h"
+#include "Clock.h"
+#include "QueltCalc.h"
+#include "QueltData.h"
+
+inline std::string U(const CString& cp932) { return CStringToUtf8(cp932); }
+
+class CalcFixture : public CardFixture {
+protected:
+    void TearDown() override {
+        platform_testing::SetClock(std::nullopt);
+        calc_testing::SetCachesEnabled(true);
+        SetChainRecalcEnabled(TRUE);
+        CardFixture::TearDown();
+    }
+
+    // Items named by a comma line, then one card per line (UTF-8, comma form).
+    static void Build(CQueltData& data, const std::string& items, const std::vector<std::string>& cards) {
+        std::string text = items + "\n";
+        for (const std::string& c : cards) text += c + "\n";
+        ASSERT_TRUE(data.LoadFromText(S(text.c_str()), FALSE));
+        if (cards.empty()) data.DeleteDisplayedCards();
+    }
+    static void SetFormula(CQueltData& data, int item, const std::string& utf8) {
+        data.m_header.GetItemProperty(item).m_calcString = S(utf8.c_str());
+    }
+    static std::string Value(CQueltData& data, int card, int item, BOOL store = FALSE, BOOL allCard = FALSE) {
+        return U(data.GetItemValue(card, item, allCard, store));
+    }
+    static std::string Stored(const CQueltData& data, int pos, int item) {
+        return U(CString(data.GetAllCard(pos)->GetValue(item)));
+    }
+    // The values of an item in every card of AllCard, as stored.
+    static std::vector<std::string> Column(const CQueltData& data, int item) {
+        std::vector<std::string> v;
+        for (int i = 0; i < data.GetAllCardCount(); ++i) v.push_back(Stored(data, i, item));
+        return v;
+    }
+    static void Hide(CQueltData& data, const std::vector<int>& positions) {
+        for (int p : positions) data.GetAllCard(p)->SetSelected(0);
+        data.RebuildDisplayList();
+    }
+    static void SetToday(int year, int month, int day) {
+        std::tm t{};
+        t.tm_year = year - 1900;
+        t.tm_mon = month - 1;
+        t.tm_mday = day;
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        platform_testing::SetClock(std::mktime(&t));
+    }
+};

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CardDataSupport.h"
+
+namespace {
+
+class SortTest : public CardFixture {};
+
+TEST_F(SortTest, OneKey) {
+    struct Case {
+        std::vector<std::string> values;
+        int mode;
+        int flags;
+        std::vector<std::string> sorted;
+    };
+    const Case cases[] = {
+        {{"b", "a", "B"}, 0, 255, {"a", "b", "B"}},  // b and B equal: the order shown decides
+        {{"B", "a", "b"}, 0, 255, {"a", "B", "b"}},
+        {{"b", "a", "B"}, 0, 0, {"B", "a", "b"}},
+        {{"b", "a", "B"}, 2, 255, {"b", "B", "a"}},
+        {{"10", "9", "abc", "1,000"}, 1, 255, {"abc", "9", "10", "1,000"}},
+        {{"1", "3", "2"}, 3, 255, {"3", "2", "1"}},
+        {{"x", "0", "y", "-1"}, 1, 255, {"-1", "x", "0", "y"}},  // no number counts as 0
+        {{"ab", "a", ""}, 0, 255, {"", "a", "ab"}},              // a text that ends first
+        {{"ｶﾞ", "カ", "ガ"}, 0, 1, {"カ", "ｶﾞ", "ガ"}},          // folded width, joined marks
+        {{"c", "a", "b"}, 9, 255, {"c", "a", "b"}},              // an unknown mode compares equal
+        {{"only"}, 0, 255, {"only"}},
+        {{}, 0, 255, {}},
+    };
+    for (const Case& c : cases) {
+        CQueltData data;
+        FillColumn(data, c.values);
+        data.m_foldFlags = c.flags;
+        data.SortByItem(0, c.mode);
+        EXPECT_EQ(AllValues(data), c.sorted);
+        EXPECT_EQ(ShownValues(data), c.sorted);
+        ASSERT_EQ(data.m_sortKeys.GetSize(), 1);
+    }
+}
+
+TEST_F(SortTest, MarkKeyAndSeveralKeys) {
+    CQueltData data;
+    FillData(data, {"k,n", "b,1", "a,5", "b,30", "a,7", "b,4"});
+    data.GetAllCard(0)->SetMark(1);
+    data.GetAllCard(3)->SetMark(1);
+    data.SortByItem(2, 0);  // the mark key: unmarked first, each group in the order shown
+    EXPECT_EQ(AllValues(data, 1), (std::vector<std::string>{"5", "30", "4", "1", "7"}));
+    data.SortByItem(2, 3);
+    EXPECT_EQ(AllValues(data, 1), (std::vector<std::string>{"1", "7", "5", "30", "4"}));
+
+    CQueltSortArray keys;
+    keys.Add(new CQueltSort(0, 0));
+    keys.Add(new CQueltSort(1, 3));
+    EXPECT_TRUE(data.SetSortKeys(keys));
+    EXPECT_EQ(AllValues(data, 1), (std::vector<std::string>{"7", "5", "30", "4", "1"}));
+    // The data's own keys given back to it.
+    EXPECT_TRUE(data.SetSortKeys(data.m_sortKeys));
+    EXPECT_EQ(data.m_sortKeys.GetSize(), 2);
+}
+
+TEST_F(SortTest, KeysNamingMissingItems) {
+    CQueltData data;
+    FillData(data, {"k,n", "b,1", "a,2"});
+    CQueltSortArray keys;
+    keys.Add(new CQueltSort(1, 0));
+    keys.Add(new CQueltSort(3, 0));
+    keys.Add(new CQueltSort(0, 0));
+    host.Answer(IDOK);
+    EXPECT_FALSE(data.SetSortKeys(keys));
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_NE(CStringToUtf8(host.Questions()[0].text).find("整列指定項目"), std::string::npos);
+    ASSERT_EQ(data.m_sortKeys.GetSize(), 1);  // the keys before the bad one
+    EXPECT_EQ(AllValues(data), (std::vector<std::string>{"b", "a"}));  // nothing sorted
+}
+
+TEST_F(SortTest, FilteredSortReordersEveryCardAndRepeats) {
+    CQueltData data;
+    FillColumn(data, {"5", "9", "1", "7", "3", "8", "2", "6", "4", "0"});
+    HidePositions(data, {1, 2, 3, 5, 6, 8, 9});
+    ASSERT_EQ(ShownValues(data), (std::vector<std::string>{"5", "3", "6"}));
+    data.SortByItem(0, 1);
+    EXPECT_EQ(AllValues(data),
+              (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(ShownValues(data), (std::vector<std::string>{"3", "5", "6"}));
+
+    // Equal keys: the shown cards in the order shown, then the hidden ones in file order, the
+    // same every time.
+    CQueltData equal;
+    FillData(equal, {"k,id", "x,h1", "x,s1", "x,h2", "x,s2"});
+    HidePositions(equal, {0, 2});
+    equal.SwapCards(0, 1);  // shown: s2, s1
+    equal.SortByItem(0, 0);
+    const std::vector<std::string> once = AllValues(equal, 1);
+    EXPECT_EQ(once, (std::vector<std::string>{"s2", "s1", "h1", "h2"}));
+    equal.SortByItem(0, 0);
+    EXPECT_EQ(AllValues(equal, 1), once);
+    EXPECT_EQ(equal.GetAllCard(2)->GetSerial(), 2);
+}
+
+TEST_F(SortTest, SortAgreesWithCompareCards) {
+    std::mt19937 rng(11);
+    static const char* const kTexts[] = {"a", "A",     "ｱ", "ア", "あ", "10",
+                                         "9", "1,000", "",  "-2", "b"};
+    for (int round = 0; round < 100; ++round) {
+        CQueltData data;
+        ASSERT_TRUE(data.LoadFromText("p,q\n", FALSE));
+        data.DeleteDisplayedCards();
+        const int n = static_cast<int>(rng() % 15);
+        for (int i = 0; i < n; ++i) {
+            Quelt card;
+            card.AppendValue(CStringFromUtf8(kTexts[rng() % 11]));
+            card.AppendValue(CStringFromUtf8(kTexts[rng() % 11]));
+            card.SetMark(static_cast<int>(rng() % 2));
+            card.SetSelected(rng() % 4 != 0);
+            data.AppendCard(card);
+        }
+        data.m_foldFlags = static_cast<int>(rng() % 16);
+        CQueltSortArray keys;
+        const int count = static_cast<int>(rng() % 3) + 1;
+        for (int k = 0; k < count; ++k)
+            keys.Add(new CQueltSort(static_cast<int>(rng() % 3), static_cast<int>(rng() % 4)));
+        ASSERT_TRUE(data.SetSortKeys(keys));
+        for (int i = 0; i + 1 < data.GetAllCardCount(); ++i) {
+            EXPECT_LT(data.CompareCards(*data.GetAllCard(i), *data.GetAllCard(i + 1)), 0);
+        }
+    }
+}
+
+TEST_F(SortTest, FindCardByValueAndTheIndex) {
+    CQueltData data;
+    FillColumn(data, {"x", "x", "y", "x"});
+    EXPECT_EQ(data.FindCardByValue(0, "x"), 0);
+    EXPECT_EQ(data.FindCardByValue(0, "X"), -1);  // byte for byte
+    EXPECT_EQ(data.FindCardByValue(3, ""), 0);    // a missing value is empty
+
+    CQueltIndex& index = data.m_index;
+    EXPECT_EQ(index.Find("x"), -1);  // not built
+    index.Build(&data, 0, 7);
+    ASSERT_EQ(index.GetSize(), 3);  // neighbours with equal keys give one entry
+    EXPECT_EQ(index.GetAt(0).m_key, "x");
+    EXPECT_EQ(index.GetAt(0).m_card, 0);
+    EXPECT_EQ(index.GetAt(1).m_card, 3);
+    EXPECT_EQ(index.GetAt(2).m_key, "y");
+    EXPECT_EQ(index.GetOptions(), 7);
+    EXPECT_EQ(index.Find("x"), 0);  // the lowest position, as the linear search
+    EXPECT_EQ(index.Find("y"), 2);
+    EXPECT_EQ(index.Find("z"), -1);
+    EXPECT_FALSE(index.IsStale());
+
+    // Once the data changes, the index is stale and answers as the linear search does.
+    HidePositions(data, {0});
+    EXPECT_TRUE(index.IsStale());
+    EXPECT_EQ(index.Find("x"), 0);  // card 1 is now the first shown
+    EXPECT_EQ(index.Find("y"), 1);
+    data.CardAt(1)->SetValue(0, "z");
+    data.NoteChanged();
+    EXPECT_EQ(index.Find("z"), 1);
+    index.Build(&data, 0, 0);
+    EXPECT_EQ(index.Find("z"), 1);
+    EXPECT_EQ(index.Find("y"), -1);
+    index.Clear();
+    EXPECT_EQ(index.GetSize(), 0);
+    EXPECT_EQ(index.Find("x"), -1);
+
+    // Keys order by code page 932 characters: ASCII, half-width kana, two-byte characters.
+    CQueltData kana;
+    FillColumn(kana, {"ア", "ｱ", "b", "a"});
+    kana.m_index.Build(&kana, 0, 0);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kana.m_index.GetSize(); ++i)
+        keys.push_back(U(kana.m_index.GetAt(i).m_key.View()));
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "ｱ", "ア"}));
+}
+
+TEST_F(SortTest, ChangesAreCounted) {
+    CQueltData data;
+    FillColumn(data, {"a", "b"});
+    unsigned last = data.GetChangeCount();
+    auto changed = [&]() {
+        const unsigned now = data.GetChangeCount();
+        const bool moved = now != last;
+        last = now;
+        return moved;
+    };
+    data.SortByItem(0, 2);
+    EXPECT_TRUE(changed());
+    data.SwapCards(0, 1);
+    EXPECT_TRUE(changed());
+    data.AppendItem("w");
+    EXPECT_TRUE(changed());
+    data.DeleteCard(0);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(data.ReplaceInItem(0, "b", "c", FALSE, nullptr, FALSE), 1);  // counted only
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(data.ReplaceInItem(0, "b", "c", FALSE, nullptr), 1);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(data.ReplaceInItem(0, "b", "c", FALSE, nullptr), 0);
+    EXPECT_FALSE(changed());
+    CQueltData other;
+    other.Exchange(data);
+    EXPECT_TRUE(changed());
+}
+
+}  // namespace

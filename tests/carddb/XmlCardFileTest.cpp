@@ -1,0 +1,332 @@
+// The XML card file against hand-worked fixtures, its refusals and hostile input.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "CardFixture.h"
+#include "File.h"
+#include "ProfileStore.h"
+#include "QueltData.h"
+#include "XmlReader.h"
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+class XmlCardFileTest : public CardFixture {
+protected:
+    static Table TableOf(const CQueltData& data) {
+        Table t{Values(data.m_header)};
+        for (int i = 0; i < data.GetAllCardCount(); ++i) t.push_back(Values(*data.GetAllCard(i)));
+        return t;
+    }
+    static std::string XmlFixture(const std::string& name) {
+        return Slurp(std::string(QUELT_FIXTURES) + "/xml/" + name);
+    }
+    // Copies a fixture into the test folder and reads it with the XML reader.
+    int Read(CQueltData& data, const std::string& fixture) {
+        Put(Path(fixture), XmlFixture(fixture));
+        return data.LoadFromXml(Path(fixture).c_str());
+    }
+    // The data of the saved fixtures: three items, a card with the characters XML escapes and a
+    // line break, and a hidden card.
+    static void MakeSample(CQueltData& data) {
+        ASSERT_TRUE(data.LoadFromText(S("名前,メモ,no\n山田,x,1\n鈴木,,2\n"), FALSE));
+        data.GetAllCard(0)->SetValue(1, "a<b&c>\"'\r\nd");
+        data.GetAllCard(1)->SetSelected(0);
+        data.RebuildDisplayList();
+        data.m_property.m_xslFile = "view.xsl";
+    }
+    static bool Exists(const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0;
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& q : host.Questions()) texts.push_back(CStringToUtf8(q.text));
+        return texts;
+    }
+};
+
+TEST_F(XmlCardFileTest, WritesTheLayoutInEitherEncoding) {
+    CQueltData data;
+    MakeSample(data);
+    ASSERT_EQ(data.SaveXml(Path("out.xml").c_str()), 1);
+    EXPECT_EQ(Slurp(Path("out.xml")), XmlFixture("saved_utf8.xml"));
+    GetProfileStore().WriteProfileInt("System", "XMLSaveCode", 1);
+    ASSERT_EQ(data.SaveXml(Path("out.xml").c_str()), 1);
+    EXPECT_EQ(Slurp(Path("out.xml")), XmlFixture("saved_sjis.xml"));
+}
+
+TEST_F(XmlCardFileTest, WritesEachValueAsTheItemCardDoes) {
+    CQueltData data;
+    MakeSample(data);
+    GetProfileStore().WriteProfileInt("System", "XMLSaveCode", 1);
+    ASSERT_EQ(data.SaveXml(Path("out.xml").c_str()), 1);
+    const std::string text = Slurp(Path("out.xml"));
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        std::string element =
+            data.m_header.GetValueAsXml(i, data.GetAllCard(0)->GetValue(i)).ToStdString();
+        std::string onDisk;
+        for (char c : element) onDisk += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_NE(text.find("\t" + onDisk + "\r\n"), std::string::npos) << onDisk;
+    }
+}
+
+TEST_F(XmlCardFileTest, ReadsBackWhatItWrote) {
+    for (int code : {0, 1}) {
+        GetProfileStore().WriteProfileInt("System", "XMLSaveCode", code);
+        CQueltData data;
+        MakeSample(data);
+        data.GetAllCard(1)->SetValue(1, S("表ソ①ⅰ \t<&>\r\n\r\n末尾 "));
+        ASSERT_EQ(data.SaveXml(Path("rt.xml").c_str()), 1);
+        CQueltData back;
+        ASSERT_EQ(back.LoadFromXml(Path("rt.xml").c_str()), 1) << code;
+        EXPECT_EQ(TableOf(back), TableOf(data)) << code;
+        EXPECT_EQ(Flags(back.m_header), (std::vector<int>{1, 1, 1}));
+        EXPECT_EQ(back.m_property.m_xslFile, "view.xsl");
+        EXPECT_EQ(back.DisplayCardCount(), 2);
+        EXPECT_EQ(back.m_readOnly, 0);
+    }
+}
+
+TEST_F(XmlCardFileTest, RefusesNamesAndValuesItCouldNotReadBack) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* message;  // empty: saved
+    };
+    const std::string badName = "エラー：XMLのタグ名に使用出来ない項目名です：";
+    const Case cases[] = {
+        {"1abc", "v", "1abc"}, {"a b", "v", "a b"},     {"a_b", "v", "a_b"},
+        {"１番", "v", "１番"}, {"", "v", ""},           {"①", "v", "①"},
+        {"×印", "v", "×印"},   {"a\x01", "v", "a\x01"}, {"漢字", "v", nullptr},
+        {"Ａ1", "v", nullptr}, {"ｶﾅ", "v", nullptr},
+    };
+    for (const Case& c : cases) {
+        Put(Path("keep.xml"), "old");
+        CQueltData data;
+        ASSERT_TRUE(data.LoadFromText("x,y\n1,2\n", FALSE));
+        data.m_header.SetValue(1, S(c.name));
+        if (c.message) host.Answer(IDOK);
+        const std::size_t asked = host.Questions().size();
+        EXPECT_EQ(data.SaveXml(Path("keep.xml").c_str()), c.message ? 0 : 1) << c.name;
+        if (c.message) {
+            ASSERT_EQ(host.Questions().size(), asked + 1) << c.name;
+            EXPECT_EQ(Messages().back(), badName + c.message + "\n記号や先頭に数字は使えません");
+            EXPECT_EQ(Slurp(Path("keep.xml")), "old") << c.name;
+        }
+    }
+    // A control character that XML forbids names its item; TAB, CR and LF are fine.
+    CQueltData data;
+    ASSERT_TRUE(data.LoadFromText(S("名前,メモ\n1,2\n"), FALSE));
+    data.GetAllCard(0)->SetValue(0, "\t\r\n");
+    data.GetAllCard(0)->SetValue(1, "a\x1b[0m");
+    Put(Path("keep.xml"), "old");
+    host.Answer(IDOK);
+    EXPECT_EQ(data.SaveXml(Path("keep.xml").c_str()), 0);
+    EXPECT_EQ(Messages().back(), "エラー：XMLに使用出来ない文字が含まれています：メモ");
+    EXPECT_EQ(Slurp(Path("keep.xml")), "old");
+    // So does a style sheet name that would end the instruction or its quotes.
+    data.GetAllCard(0)->SetValue(1, "ok");
+    data.m_property.m_xslFile = "a\"b.xsl";
+    host.Answer(IDOK);
+    EXPECT_EQ(data.SaveXml(Path("keep.xml").c_str()), 0);
+    EXPECT_EQ(Messages().back(), "エラー：XMLに使用出来ない文字が含まれています：xml-stylesheet");
+    EXPECT_EQ(Slurp(Path("keep.xml")), "old");
+}
+
+TEST_F(XmlCardFileTest, RefusesAValueLongerThanTheReaderTakes) {
+    CQueltData data;
+    ASSERT_TRUE(data.LoadFromText("a,b\n1,2\n", FALSE));
+    // Half-width katakana take three bytes of UTF-8 each.
+    data.GetAllCard(0)->SetValue(1, std::string(CXmlReader::kMaxTextBytes / 3 + 1, '\xB1').c_str());
+    host.Answer(IDOK);
+    EXPECT_EQ(data.SaveXml(Path("long.xml").c_str()), 0);
+    EXPECT_EQ(Messages().back(), "エラー：XMLに保存できない長さの値があります：b");
+    // The longest value that fits comes back whole.
+    data.GetAllCard(0)->SetValue(1, std::string(CXmlReader::kMaxTextBytes / 3, '\xB1').c_str());
+    ASSERT_EQ(data.SaveXml(Path("long.xml").c_str()), 1);
+    CQueltData back;
+    ASSERT_EQ(back.LoadFromXml(Path("long.xml").c_str()), 1);
+    EXPECT_EQ(back.GetAllCard(0)->ValueView(1), data.GetAllCard(0)->ValueView(1));
+}
+
+TEST_F(XmlCardFileTest, LaterCardsFindTheirItems) {
+    CQueltData data;
+    ASSERT_EQ(Read(data, "missing_and_new.xml"), 1);
+    // By position, then by folded name (B, ｃ), else as a new item padding the cards before.
+    EXPECT_EQ(TableOf(data),
+              (Table{{"a", "b", "c"}, {"1", "2", ""}, {"3", "", "4"}, {"6", "5", "7"}}));
+    EXPECT_EQ(Flags(*data.GetAllCard(0)), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(data.m_property.m_xslFile, "");
+}
+
+TEST_F(XmlCardFileTest, OnlyElementsAreCardsAndItems) {
+    CQueltData data;
+    ASSERT_EQ(Read(data, "between_cards.xml"), 1);
+    EXPECT_EQ(TableOf(data), (Table{{"a", "b"}, {"x", " y "}, {"<z>", "pqr"}}));
+    ASSERT_EQ(Read(data, "text_only_card.xml"), 1);
+    EXPECT_EQ(TableOf(data), (Table{{B("項目1")}, {""}}));
+    // The parser knows UTF-16 by its byte-order mark.
+    const std::u16string utf16 = u"\uFEFF<QUELT><CARD><名前>山田</名前></CARD></QUELT>";
+    Put(Path("utf16.xml"),
+        std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2));
+    ASSERT_EQ(data.LoadFile(Path("utf16.xml").c_str(), 0, 0), 1);
+    EXPECT_EQ(TableOf(data), (Table{{B("名前")}, {B("山田")}}));
+}
+
+TEST_F(XmlCardFileTest, ShiftJisUsesTheProgramsCodec) {
+    CQueltData data;
+    ASSERT_EQ(Read(data, "sjis_extension_rows.xml"), 1);
+    EXPECT_EQ(data.GetAllCard(0)->ValueView(0), B("①纊ⅰ表ソ"));
+    EXPECT_EQ(data.m_readOnly, 0);
+    // A pair without a character reads as ・ and keeps the file from being saved over.
+    Put(Path("u.xml"), XmlFixture("sjis_unassigned.xml"));
+    CQueltData unassigned;
+    ASSERT_EQ(unassigned.LoadFile(Path("u.xml").c_str(), 1, 0), 1);
+    EXPECT_EQ(unassigned.GetAllCard(0)->ValueView(0), B("x・"));
+    EXPECT_EQ(unassigned.m_readOnly, 1);
+    ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyUnmappable);
+}
+
+TEST_F(XmlCardFileTest, TextCodePage932CannotHoldOpensReadOnly) {
+    const char* docs[] = {
+        "<QUELT><CARD><a😀>x</a😀><b>y</b></CARD></QUELT>",
+        "<QUELT><CARD><a>x</a></CARD><CARD><c😀>x</c😀><a>y</a></CARD></QUELT>",
+        "<QUELT><CARD><a>é</a><b>y</b></CARD></QUELT>",
+        "<?xml-stylesheet href=\"😀.xsl\"?><QUELT><CARD><a>x</a></CARD></QUELT>",
+    };
+    for (const char* doc : docs) {
+        Put(Path("lost.xml"), doc);
+        CQueltData data;
+        const std::size_t notices = host.ReadOnlyNotices().size();
+        ASSERT_EQ(data.LoadFile(Path("lost.xml").c_str(), 1, 0), 1) << doc;
+        EXPECT_EQ(data.m_readOnly, 1) << doc;
+        ASSERT_EQ(host.ReadOnlyNotices().size(), notices + 1) << doc;
+        EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlyUnmappable);
+    }
+}
+
+TEST_F(XmlCardFileTest, KeepsTheFirstStyleSheet) {
+    CQueltData data;
+    ASSERT_EQ(Read(data, "stylesheet.xml"), 1);
+    EXPECT_EQ(data.m_property.m_xslFile, "view.xsl");
+    ASSERT_EQ(data.SaveXml(Path("again.xml").c_str()), 1);
+    EXPECT_NE(Slurp(Path("again.xml"))
+                  .find("<?xml-stylesheet type=\"text/xsl\" href=\"view.xsl\" ?>\r\n"),
+              std::string::npos);
+    // A style sheet named in Japanese is written in the file's encoding.
+    data.m_property.m_xslFile = S("表示.xsl");
+    ASSERT_EQ(data.SaveXml(Path("again.xml").c_str()), 1);
+    CQueltData back;
+    ASSERT_EQ(back.LoadFromXml(Path("again.xml").c_str()), 1);
+    EXPECT_EQ(back.m_property.m_xslFile, S("表示.xsl"));
+}
+
+TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
+    const struct {
+        const char* fixture;
+        const char* message;
+    } cases[] = {
+        {"external_entity.xml", "XMLファイルの読み込みに失敗しました"},
+        {"external_dtd.xml", "XMLファイルの読み込みに失敗しました"},
+        {"entity_bomb.xml", "XMLファイルの読み込みに失敗しました"},
+        {"internal_entity.xml", "XMLファイルの読み込みに失敗しました"},
+        {"truncated.xml", "XMLファイルの読み込みに失敗しました"},
+        {"bad_utf8.xml", "XMLファイルの読み込みに失敗しました"},
+    };
+    for (const auto& c : cases) {
+        // Read in place, beside the files the first two name.
+        CQueltData data;
+        host.Answer(IDOK);
+        EXPECT_EQ(data.LoadFromXml((std::string(QUELT_FIXTURES) + "/xml/" + c.fixture).c_str()), 0)
+            << c.fixture;
+        EXPECT_EQ(Messages().back(), c.message) << c.fixture;
+        EXPECT_EQ(data.GetItemCount(), 0) << c.fixture;
+        EXPECT_EQ(data.GetAllCardCount(), 0) << c.fixture;
+    }
+    // Deep nesting stops at the parser's limit.
+    std::string nested = "<QUELT><CARD>";
+    for (int i = 0; i < 10000; ++i) nested += "<a>";
+    for (int i = 0; i < 10000; ++i) nested += "</a>";
+    Put(Path("nested.xml"), nested + "</CARD></QUELT>");
+    CQueltData data;
+    host.Answer(IDOK);
+    EXPECT_EQ(data.LoadFromXml(Path("nested.xml").c_str()), 0);
+    // More than a card's 300 values.
+    std::string wide = "<QUELT><CARD>";
+    for (int i = 0; i < 301; ++i) wide += "<i" + std::to_string(i) + "/>";
+    Put(Path("wide.xml"), wide + "</CARD></QUELT>");
+    host.Answer(IDOK);
+    EXPECT_EQ(data.LoadFromXml(Path("wide.xml").c_str()), 0);
+    EXPECT_EQ(Messages().back(), "XMLファイルの読み込みに失敗しました");
+}
+
+TEST_F(XmlCardFileTest, LoadFileAndSaveFileKeepTheSettingsRules) {
+    CQueltData data;
+    MakeSample(data);
+    data.SetSettingsSaving(1);
+    ASSERT_EQ(data.SaveFile(Path("c.xml").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("c.xml")), XmlFixture("saved_utf8.xml"));
+    ASSERT_TRUE(Exists(Path("c.qcv")));
+    // The settings file's item settings come back onto the items.
+    data.m_header.GetItemProperty(1).m_defaultStr = "memo default";
+    ASSERT_EQ(data.SaveFile(Path("c.xml").c_str(), 0, 0, 0), 1);
+    CQueltData back;
+    ASSERT_EQ(back.LoadFile(Path("c.xml").c_str(), 1, 0), 1);
+    EXPECT_EQ(back.m_header.GetItemProperty(1).m_defaultStr, "memo default");
+    EXPECT_EQ(TableOf(back), TableOf(data));
+    EXPECT_EQ(back.DisplayCardCount(), 2);
+    // A refused write writes no settings file either.
+    ::unlink(Path("c.qcv").c_str());
+    data.m_header.SetValue(0, "1st");
+    host.Answer(IDOK);
+    EXPECT_EQ(data.SaveFile(Path("c.xml").c_str(), 0, 0, 0), 0);
+    EXPECT_FALSE(Exists(Path("c.qcv")));
+    EXPECT_EQ(Slurp(Path("c.xml")), XmlFixture("saved_utf8.xml"));
+}
+
+TEST_F(XmlCardFileTest, ALargeFileShowsProgressAndCanBeCancelled) {
+    std::string text = "<QUELT>\r\n";
+    while (text.size() < 6u << 20) text += "<CARD>\t<a>value one</a>\t<b>value two</b></CARD>\r\n";
+    Put(Path("big.xml"), text + "</QUELT>\r\n");
+    host.CancelProgressAt(10);
+    CQueltData data;
+    EXPECT_EQ(data.LoadFile(Path("big.xml").c_str(), 1, 0), -2);
+    EXPECT_EQ(host.ProgressCount(), 1);
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_EQ(data.GetItemCount(), 0);
+    EXPECT_EQ(data.GetAllCardCount(), 0);
+    CQueltData whole;
+    EXPECT_EQ(whole.LoadFile(Path("big.xml").c_str(), 1, 0), 1);
+    EXPECT_EQ(host.ProgressCount(), 2);
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_EQ(whole.GetAllCardCount(), static_cast<int>((text.size() - 9) / 49));
+}
+
+TEST_F(XmlCardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
+    Put(Path("b.xml"), XmlFixture("saved_utf8.xml"));
+    Put(Path("b.bak"), "older backup");
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("b.xml").c_str(), 0, 0), 1);
+    data.GetAllCard(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
+    platform_testing::FailWritesAfter(1 << 20, ENOSPC);
+    host.Answer(IDOK);
+    EXPECT_EQ(data.SaveFile(Path("b.xml").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 0);
+    platform_testing::FailWritesAfter(-1, 0);
+    EXPECT_NE(Messages().back().find(Path("b.xml")), std::string::npos);
+    EXPECT_EQ(Slurp(Path("b.xml")), XmlFixture("saved_utf8.xml"));
+    EXPECT_EQ(Slurp(Path("b.bak")), "older backup");
+    data.GetAllCard(0)->SetValue(0, "new");
+    ASSERT_EQ(data.SaveFile(Path("b.xml").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 1);
+    EXPECT_EQ(Slurp(Path("b.bak")), XmlFixture("saved_utf8.xml"));
+    EXPECT_NE(Slurp(Path("b.xml")).find("<名前>new</名前>"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The streaming XML reader: the nodes it gives, Shift_JIS documents, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "XmlReader.h"
+
+namespace {
+
+class XmlReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/quelt-xml-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    std::string Put(const std::string& name, const std::string& bytes) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Every node as kind, depth, name and value, one per line; then the result of the last read.
+    static std::string Walk(const std::string& path, CXmlReader* keep = nullptr) {
+        CXmlReader local;
+        CXmlReader& r = keep ? *keep : local;
+        if (!r.Open(path.c_str())) return "cannot open";
+        std::string out;
+        int result;
+        while ((result = r.Read()) == 1) {
+            static const char* const kinds[] = {"E", "/E", "T", "PI", "O"};
+            out += std::string(kinds[r.Kind()]) + std::to_string(r.Depth()) + " " +
+                   std::string(r.Name());
+            if (r.Kind() == CXmlReader::kText || r.Kind() == CXmlReader::kProcessingInstruction)
+                out += " [" + std::string(r.Value()) + "]";
+            if (r.IsEmptyElement()) out += " empty";
+            out += "\n";
+        }
+        return out + "=> " + std::to_string(result);
+    }
+
+    std::string dir;
+};
+
+TEST_F(XmlReaderTest, GivesTheNodesInOrder) {
+    const std::string path =
+        Put("a.xml",
+            "<?xml version=\"1.0\"?>\n<?style href=\"s.xsl\"?>\n<!--c-->\n"
+            "<r a='1'>t&amp;&lt;&#x41;&#12354;<b/><![CDATA[<x>]]><c>\n</c></r>\n");
+    EXPECT_EQ(Walk(path),
+              "PI0 style [href=\"s.xsl\"]\nO0 #comment\nE0 r\nT1 #text [t&<Aあ]\nE1 b empty\n"
+              "T1 #cdata-section [<x>]\nE1 c\nT2 #text [\n]\n/E1 c\n/E0 r\n=> 0");
+}
+
+TEST_F(XmlReaderTest, ShiftJisDocumentsUseTheProgramsCodec) {
+    // NEC row 13, the NEC-selected and the IBM extension rows, trail bytes that look like ASCII,
+    // then a pair without a character.
+    const std::string path =
+        Put("s.xml", std::string("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>") +
+                         "\x87\x40\xED\x40\xFA\x40\x95\x5C\x83\x5C\x82\xA0" + "\x85\x40" + "</r>");
+    CXmlReader r;
+    EXPECT_EQ(Walk(path, &r), "E0 r\nT1 #text [①纊ⅰ表ソあ・]\n/E0 r\n=> 0");
+    EXPECT_EQ(r.DecodeLosses(), 1);
+}
+
+TEST_F(XmlReaderTest, RefusesWhatWouldReachOutsideOrLoseText) {
+    Put("secret.txt", "SECRET");
+    Put("defs.dtd", "<!ENTITY e \"outside\">");
+    std::string bomb = "<!DOCTYPE r [<!ENTITY l0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        bomb += "<!ENTITY l" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) bomb += "&l" + std::to_string(i - 1) + ";";
+        bomb += "\">";
+    }
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "<a>";
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"outside entity",
+         "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + dir + "/secret.txt\">]><r>&x;</r>"},
+        {"outside entity in an attribute",
+         "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + dir + "/secret.txt\">]><r a=\"&x;\"/>"},
+        {"entity of an outside DTD", "<!DOCTYPE r SYSTEM \"" + dir + "/defs.dtd\"><r>&e;</r>"},
+        {"inside entity", "<!DOCTYPE r [<!ENTITY x \"v\">]><r>&x;</r>"},
+        {"undeclared entity", "<r>&x;</r>"},
+        {"entity bomb", bomb + "]><r>&l9;</r>"},
+        {"entity bomb in an attribute", bomb + "]><r a=\"&l9;\"/>"},
+        {"deep nesting", deep},
+        {"truncated", "<r><a>x</a"},
+        {"invalid UTF-8", "<r>\xff</r>"},
+        {"forbidden character reference", "<r>&#1;</r>"},
+        {"empty", ""},
+        {"two roots", "<r/><r/>"},
+        {"text past a limit", "<r>" + std::string(CXmlReader::kMaxTextBytes + 1, 'x') + "</r>"},
+    };
+    for (const auto& c : cases) {
+        CXmlReader r;
+        ASSERT_TRUE(r.Open(Put("bad.xml", c.text).c_str())) << c.label;
+        int result;
+        std::string texts;
+        while ((result = r.Read()) == 1) {
+            if (r.Kind() == CXmlReader::kText) texts += r.Value();
+        }
+        EXPECT_EQ(result, -1) << c.label;
+        EXPECT_EQ(r.Read(), -1) << c.label;
+        EXPECT_FALSE(r.ErrorText().empty()) << c.label;
+        EXPECT_EQ(texts.find("SECRET"), std::string::npos) << c.label;
+        EXPECT_EQ(texts.find("outside"), std::string::npos) << c.label;
+    }
+    // A DOCTYPE naming an outside DTD is not read, and the document still reads.
+    EXPECT_EQ(Walk(Put("d.xml", "<!DOCTYPE r SYSTEM \"" + dir + "/defs.dtd\"><r>x</r>")),
+              "O0 r\nE0 r\nT1 #text [x]\n/E0 r\n=> 0");
+    CXmlReader missing;
+    EXPECT_FALSE(missing.Open((dir + "/none.xml").c_str()));
+    EXPECT_EQ(missing.Read(), -1);
+}
+
+TEST_F(XmlReaderTest, TakesTheLongestTextItAllows) {
+    const std::string text(CXmlReader::kMaxTextBytes, 'x');
+    CXmlReader r;
+    ASSERT_TRUE(r.Open(Put("long.xml", "<r>" + text + "</r>").c_str()));
+    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(), 1);
+    EXPECT_EQ(r.Value().size(), text.size());
+    EXPECT_EQ(r.Read(), 1);
+    EXPECT_EQ(r.Read(), 0);
+    EXPECT_EQ(r.BytesRead(), static_cast<long long>(text.size() + 7));
+}
+
+}  // namespace
