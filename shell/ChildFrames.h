@@ -1,6 +1,7 @@
 #pragma once
-// What the card and list frames share: the remembered show state of child frames (Settings\
-// ShowCmd: 1 normal, 3 maximised) and the external-program submenu they rebuild on activation.
+// What the card and list frames share: the remembered show state of child frames
+// (Settings\ShowCmd: 1 normal, 3 maximised) and the external-program submenu they rebuild on
+// activation.
 class CFrameWnd;
 class CMDIChildWnd;
 class CMenu;

@@ -157,9 +157,10 @@ BOOL CMainFrame::ParsePlacement(const CString& text, WINDOWPLACEMENT& wp) {
     wp.length = sizeof(WINDOWPLACEMENT);
     wp.flags = static_cast<UINT>(n[0]);
     wp.showCmd = static_cast<UINT>(n[1]);
-    wp.ptMinPosition = POINT{n[2], n[3]};
-    wp.ptMaxPosition = POINT{n[4], n[5]};
-    wp.rcNormalPosition = RECT{n[6], n[7], n[8], n[9]};
+    auto at = [&n](size_t i) { return static_cast<LONG>(n[i]); };
+    wp.ptMinPosition = POINT{at(2), at(3)};
+    wp.ptMaxPosition = POINT{at(4), at(5)};
+    wp.rcNormalPosition = RECT{at(6), at(7), at(8), at(9)};
     return TRUE;
 }
 

@@ -28,8 +28,8 @@ ON_COMMAND(ID_CONTEXT_HELP, CWinApp::OnContextHelp)
 ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
 END_MESSAGE_MAP()
 
-namespace {
-// The program's string table (":/strings/quelt.json": id to text).
+// The program's string table (":/strings/quelt.json": id to text). The application object is
+// made before the toolkit and its resources are ready, so start-up registers it.
 void RegisterProgramStrings() {
     QFile file(QStringLiteral(":/strings/quelt.json"));
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -46,14 +46,10 @@ void RegisterProgramStrings() {
     }
     RegisterStringResources(entries.data(), static_cast<int>(entries.size()));
 }
-}  // namespace
 
 CQueltApp* QueltApp() { return dynamic_cast<CQueltApp*>(AfxGetApp()); }
 
-CQueltApp::CQueltApp() : CWinApp("QUELT for Windows") {
-    RegisterProgramStrings();
-    if (const CString* title = FindStringResource(AFX_IDS_APP_TITLE)) m_strAppName = *title;
-}
+CQueltApp::CQueltApp() : CWinApp("QUELT for Windows") {}
 
 CQueltApp::~CQueltApp() {
     if (m_bHostsInstalled) {

@@ -138,3 +138,5 @@ private:
 
 // The application object.
 CQueltApp* QueltApp();
+// Registers the program's string table.
+void RegisterProgramStrings();

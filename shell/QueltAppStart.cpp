@@ -25,6 +25,7 @@
 #include "QueltGridView.h"
 #include "QueltView.h"
 #include "RecentNetFileList.h"
+#include "StringTable.h"
 
 namespace {
 // The program's functions join the catalogue once per process.
@@ -53,7 +54,9 @@ void CQueltApp::InstallHostServices() {
 }
 
 BOOL CQueltApp::InitInstance() {
-    // First of all the hosts: the toolkit's messages and questions, and what the card database
+    RegisterProgramStrings();
+    if (const CString* title = FindStringResource(AFX_IDS_APP_TITLE)) m_strAppName = *title;
+    // Then the hosts: the toolkit's messages and questions, and what the card database
     // and the documents ask of the application.
     InstallHostServices();
     m_pCardDbHost = std::make_unique<CQueltCardDbHost>(*this);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QPointer>
 #include <QWidget>
 #include <cstring>
@@ -42,7 +43,7 @@ CWnd::~CWnd() {
     }
 }
 
-QWidget* CWnd::GetWidget() const { return reinterpret_cast<QWidget*>(this ? m_hWnd : nullptr); }
+QWidget* CWnd::GetWidget() const { return reinterpret_cast<QWidget*>(m_hWnd); }
 
 HWND CWnd::HandleOf(QWidget* w) { return reinterpret_cast<HWND>(w); }
 

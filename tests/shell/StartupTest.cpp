@@ -45,11 +45,12 @@ TEST_F(Shell, TheRecentListHasSystemMruEntriesAndNoneForZero) {
     for (const auto& c : cases) {
         GetProfileStore().WriteProfileInt("System", "MRU", c.mru);
         ASSERT_TRUE(Start());
-        if (c.size < 0)
+        if (c.size < 0) {
             EXPECT_EQ(app->m_pRecentFileList, nullptr) << c.mru;
-        else
+        } else {
             ASSERT_NE(app->m_pRecentFileList, nullptr) << c.mru;
-        if (c.size >= 0) EXPECT_EQ(app->m_pRecentFileList->GetSize(), c.size) << c.mru;
+            EXPECT_EQ(app->m_pRecentFileList->GetSize(), c.size) << c.mru;
+        }
         Main()->DestroyWindow();
         app.reset();
     }
