@@ -263,9 +263,11 @@ TEST_F(Messages, ExceptionInHandlerIsReportedAndTheProgramGoesOn) {
 
 TEST_F(Messages, TimerSendsWmTimer) {
     top.SetTimer(5, 1);
-    QTest::qWait(30);
+    // A loaded machine may take a while to run the loop: wait for the first tick, up to 5 s.
+    const bool fired = QTest::qWaitFor(
+        [] { return std::find(g_log.begin(), g_log.end(), "top:timer:5") != g_log.end(); }, 5000);
     top.KillTimer(5);
-    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "top:timer:5"), g_log.end());
+    EXPECT_TRUE(fired);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -310,11 +311,20 @@ std::vector<std::string> Finish(Child& c) {
     return lines;
 }
 
+// Reads one line of the child's output, waiting for it.
+std::string ReadLine(Child& c) {
+    std::string line;
+    char ch;
+    while (::read(c.out, &ch, 1) == 1 && ch != '\n') line += ch;
+    return line;
+}
+
 TEST_F(InstanceChannel, OfTwoProcessesStartingTogetherExactlyOneServes) {
     for (int round = 0; round < 3; ++round) {
         const std::string sock = dir + "/r" + std::to_string(round) + ".sock";
-        Child a = Spawn({QUELT_INSTANCE_HELPER, sock, "1", "1500", "a.qcsv"});
-        Child b = Spawn({QUELT_INSTANCE_HELPER, sock, "1", "1500", "b.qcsv"});
+        // The server stays long enough for the other to reach it on a loaded machine.
+        Child a = Spawn({QUELT_INSTANCE_HELPER, sock, "1", "4000", "a.qcsv"});
+        Child b = Spawn({QUELT_INSTANCE_HELPER, sock, "1", "4000", "b.qcsv"});
         std::vector<std::string> outA = Finish(a), outB = Finish(b);
         ASSERT_FALSE(outA.empty());
         ASSERT_FALSE(outB.empty());
@@ -329,11 +339,13 @@ TEST_F(InstanceChannel, OfTwoProcessesStartingTogetherExactlyOneServes) {
 }
 
 TEST_F(InstanceChannel, SingleInstanceZeroRunsTwoProcesses) {
-    Child a = Spawn({QUELT_INSTANCE_HELPER, Sock(), "0", "800"});
-    std::this_thread::sleep_for(200ms);
+    // The second starts once the first serves, and the first is ended once the second is done.
+    Child a = Spawn({QUELT_INSTANCE_HELPER, Sock(), "0", "60000"});
+    ASSERT_EQ(ReadLine(a), "Serving");
     Child b = Spawn({QUELT_INSTANCE_HELPER, Sock(), "0", "800", "b.qcsv"});
     EXPECT_EQ(Finish(b), std::vector<std::string>{"Alone"});
-    EXPECT_EQ(Finish(a), std::vector<std::string>{"Serving"});
+    ::kill(a.pid, SIGTERM);
+    EXPECT_TRUE(Finish(a).empty());
 }
 
 }  // namespace
