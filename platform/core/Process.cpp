@@ -113,8 +113,22 @@ INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int
     return result;
 }
 
+namespace {
+std::function<INT_PTR(const CString&)>& DesktopOpener() {
+    static std::function<INT_PTR(const CString&)> opener;
+    return opener;
+}
+}  // namespace
+
+namespace platform_testing {
+void SetDesktopOpener(std::function<INT_PTR(const CString&)> opener) {
+    DesktopOpener() = std::move(opener);
+}
+}  // namespace platform_testing
+
 INT_PTR OpenWithDesktop(const CString& target) {
     if (target.IsEmpty()) return SE_ERR_FNF;
+    if (DesktopOpener()) return DesktopOpener()(target);
     const CString arg = target[0] == '-' ? CString("./") + target : target;
     return StartProgram("xdg-open", {arg});
 }

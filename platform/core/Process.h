@@ -5,6 +5,7 @@
 //
 // Results are as the shell's start function gives them: above 32 counts as started, 32 or less
 // names the reason it was not.
+#include <functional>
 #include <vector>
 
 #include "CString.h"
@@ -33,3 +34,8 @@ INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int
 // relative name beginning with '-' is passed as "./name" so that it cannot read as an option.
 // An empty target starts nothing and gives SE_ERR_FNF.
 INT_PTR OpenWithDesktop(const CString& target);
+
+namespace platform_testing {
+// OpenWithDesktop asks this instead of starting the opener (null: the desktop's again).
+void SetDesktopOpener(std::function<INT_PTR(const CString& target)> opener);
+}  // namespace platform_testing

@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
+#include <QPointer>
 #include <QWidget>
 #include <cstring>
+#include <vector>
 
 #include "ControlFactory.h"
 #include "Font.h"
@@ -40,7 +43,7 @@ CWnd::~CWnd() {
     }
 }
 
-QWidget* CWnd::GetWidget() const { return reinterpret_cast<QWidget*>(this ? m_hWnd : nullptr); }
+QWidget* CWnd::GetWidget() const { return reinterpret_cast<QWidget*>(m_hWnd); }
 
 HWND CWnd::HandleOf(QWidget* w) { return reinterpret_cast<HWND>(w); }
 
@@ -160,10 +163,13 @@ BOOL CWnd::DestroyWindow() {
     st->destroying = true;
     QWidget* w = st->widget;
     SendMessage(WM_DESTROY);
-    // Children first, so that their objects hear of it too.
+    // Children first, so that their objects hear of it too. A child's destruction may take
+    // its own children with it, so each is looked at only while it still exists.
     const auto children = w->findChildren<QWidget*>();
-    for (QWidget* child : children) {
-        WndState* cs = WndState::Of(child);
+    std::vector<QPointer<QWidget>> alive(children.begin(), children.end());
+    for (const QPointer<QWidget>& child : alive) {
+        if (!child) continue;
+        WndState* cs = WndState::Of(child.data());
         if (cs && cs->permanent && !cs->destroying) cs->permanent->DestroyWindow();
     }
     for (auto& [id, timer] : st->timers) delete timer;

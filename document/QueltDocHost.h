@@ -1,0 +1,26 @@
+#pragma once
+// What the document takes from the application: the one-shot hand-overs to the next document
+// (the open mode chosen in the open dialog, the command-line card number, the new-file mode with
+// its paste-as-TAB flag and source). The application installs its implementation at start-up;
+// without one, nothing is handed over.
+#include "WinTypes.h"
+
+class CQueltData;
+
+class IQueltDocHost {
+public:
+    virtual ~IQueltDocHost() = default;
+    // The pending open mode (-1 none, 0 comma CSV, 1 TAB text, 1000 + N format N), reset to -1.
+    virtual int TakePendingOpenMode() { return -1; }
+    // The command-line card number (0 none), reset to 0.
+    virtual int TakeCommandLineCardNumber() { return 0; }
+    // How the next new document is filled: 0 ask for items, 1 default header, 2 a copy of the
+    // new-file source, 3 clipboard text (TAB-separated when the flag is set).
+    virtual int GetPendingNewFileMode() { return 0; }
+    virtual BOOL GetPasteAsTab() { return FALSE; }
+    virtual CQueltData* GetNewFileSource() { return nullptr; }
+};
+
+// Installs a host (null puts the default back); returns the host that was installed.
+IQueltDocHost* SetQueltDocHost(IQueltDocHost* host);
+IQueltDocHost& GetQueltDocHost();

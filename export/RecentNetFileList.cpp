@@ -1,0 +1,18 @@
+#include "RecentNetFileList.h"
+
+#include "NetNames.h"
+
+void CRecentNetFileList::Add(LPCTSTR lpszPathName) {
+    const CString name = lpszPathName ? lpszPathName : "";
+    if (IsNetFileName(name))
+        AddExact(name);
+    else
+        CRecentFileList::Add(lpszPathName);
+}
+
+BOOL CRecentNetFileList::GetDisplayName(CString& strName, int nIndex) const {
+    const CString& name = (*this)[nIndex];
+    if (!IsNetFileName(name)) return CRecentFileList::GetDisplayName(strName, nIndex);
+    strName = name;
+    return TRUE;
+}

@@ -1,0 +1,49 @@
+#include "FormView.h"
+
+#include <QWidget>
+
+#include "DialogTemplate.h"
+#include "Exceptions.h"
+#include "HostServices.h"
+#include "QtText.h"
+
+IMPLEMENT_DYNAMIC(CFormView, CScrollView)
+
+CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
+
+BOOL CFormView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                       const RECT& rect, CWnd* pParentWnd, UINT nID, void* pContext) {
+    if (!CScrollView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID,
+                             pContext))
+        return FALSE;
+    const DialogTemplate t = LoadDialogTemplate(m_nIDTemplate, GetWidget());
+    if (!t.form) {
+        AfxMessageBox(FromQString(t.error), MB_OK | MB_ICONERROR);
+        DestroyWindow();
+        return FALSE;
+    }
+    m_pForm = t.form;
+    m_pForm->adjustSize();
+    m_pForm->move(0, 0);
+    m_pForm->show();
+    RegisterDialogControls(m_pForm);
+    SetScrollSizes(MM_TEXT, SIZE{m_pForm->width(), m_pForm->height()});
+    return TRUE;
+}
+
+void CFormView::OnInitialUpdate() {
+    UpdateData(FALSE);
+    CScrollView::OnInitialUpdate();
+}
+
+BOOL CFormView::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFormView::PreTranslateMessage(MSG* pMsg) { return IsDialogMessage(pMsg); }

@@ -1,0 +1,58 @@
+#pragma once
+// CView: a window that shows a document inside a frame. The document tells it of changes
+// (OnUpdate); commands it does not handle go on to its document. OnDraw draws on any device, so
+// printing can use it later; the print overrides are declared for the views to fill in.
+#include "PrintInfo.h"
+#include "Wnd.h"
+
+class CDC;
+class CDocument;
+class CFrameWnd;
+struct CCreateContext;
+
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    // The frame the view stands in (a splitter between them is skipped).
+    CFrameWnd* GetParentFrame() const;
+
+    // Created by a frame or a splitter with a creation context naming the document.
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd, UINT nID, void* pContext = nullptr) override;
+
+    // The first update after the document is loaded; the base calls OnUpdate(null, 0, null).
+    virtual void OnInitialUpdate();
+    // A change of the document; the base repaints the view.
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    virtual void OnDraw(CDC* pDC) = 0;
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+
+    // Printing, for the views to override.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+
+    // The view first, then its document.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    void PostNcDestroy() override;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnPaint();
+    LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+
+protected:
+    CDocument* m_pDocument = nullptr;
+
+private:
+    CCreateContext* m_pCreating = nullptr;
+    friend class CDocument;
+
+    DECLARE_MESSAGE_MAP()
+};

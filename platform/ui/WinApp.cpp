@@ -1,0 +1,268 @@
+#include "WinApp.h"
+
+#include <sys/stat.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+
+#include "CmdUI.h"
+#include "CommandLineInfo.h"
+#include "Codec932.h"
+#include "DocManager.h"
+#include "Document.h"
+#include "FrameWnd.h"
+#include "HostServices.h"
+#include "Paths.h"
+#include "ProfileStore.h"
+#include "RecentFileList.h"
+#include "StringTable.h"
+#include "Wnd.h"
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+CWinApp* g_app = nullptr;
+
+bool PathExists(const CString& path) {
+    std::string fs;
+    struct stat st {};
+    return ToFsPath(path, fs) && ::stat(fs.c_str(), &st) == 0;
+}
+}  // namespace
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+// The idle pass: the toolkit's loop says when it is about to wait and when it woke up.
+struct CWinApp::IdleDriver {
+    QObject context;
+    bool pending = true;  // an event came since the last pass
+    bool running = false;
+};
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) {
+    if (const CString* title = FindStringResource(AFX_IDS_APP_TITLE)) m_strAppName = *title;
+    if (m_strAppName.IsEmpty() && lpszAppName) m_strAppName = lpszAppName;
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    StopIdleProcessing();
+    delete m_pDocManager;
+    delete m_pRecentFileList;
+    if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() {
+    StartIdleProcessing();
+    QApplication::exec();
+    StopIdleProcessing();
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() {
+    if (m_pRecentFileList) m_pRecentFileList->WriteList();
+    return 0;
+}
+
+BOOL CWinApp::OnIdle(LONG lCount) {
+    if (lCount <= 0) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) frame->OnIdleUpdateCmdUI();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CWinApp::StartIdleProcessing() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (m_idle || !dispatcher) return;
+    m_idle = std::make_unique<IdleDriver>();
+    IdleDriver* idle = m_idle.get();
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &idle->context,
+                     [idle] { idle->pending = true; });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &idle->context,
+                     [this, idle] {
+                         if (!idle->pending || idle->running) return;
+                         idle->pending = false;
+                         idle->running = true;
+                         LONG count = 0;
+                         while (OnIdle(count++)) {
+                         }
+                         idle->running = false;
+                     });
+}
+
+void CWinApp::StopIdleProcessing() { m_idle.reset(); }
+
+// ---------------------------------------------------------------------------------------------
+// Documents.
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+    if (!m_pDocManager) m_pDocManager = new CDocManager;
+    m_pDocManager->AddDocTemplate(pTemplate);
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const {
+    return m_pDocManager ? m_pDocManager->GetFirstDocTemplatePosition() : nullptr;
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const {
+    return m_pDocManager->GetNextDocTemplate(pos);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+    return m_pDocManager ? m_pDocManager->OpenDocumentFile(lpszFileName) : nullptr;
+}
+
+void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
+    if (m_pRecentFileList) m_pRecentFileList->Add(lpszPathName);
+}
+
+BOOL CWinApp::SaveAllModified() { return m_pDocManager ? m_pDocManager->SaveAllModified() : TRUE; }
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession) {
+    if (m_pDocManager) m_pDocManager->CloseAllDocuments(bEndSession);
+}
+
+void CWinApp::OnFileNew() {
+    if (m_pDocManager) m_pDocManager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen() {
+    if (m_pDocManager) m_pDocManager->OnFileOpen();
+}
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID) {
+    if (!m_pRecentFileList) return;
+    const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    const CString name = (*m_pRecentFileList)[index];
+    if (name.IsEmpty()) return;
+    // An entry that no longer opens is dropped.
+    if (!OpenDocumentFile(name)) m_pRecentFileList->Remove(index);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
+    if (!m_pRecentFileList)
+        pCmdUI->Enable(FALSE);
+    else
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line.
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    const size_t n = m_args.size();
+    for (size_t i = 0; i < n; ++i) {
+        const CString& word = m_args[i];
+        const bool last = i + 1 == n;
+        if (word.GetLength() > 1 && word[0] == '-') {
+            rCmdInfo.ParseParam(word.Mid(1), TRUE, last);
+        } else if (word.GetLength() > 1 && word[0] == '/' &&
+                   rCmdInfo.IsSwitchName(word.Mid(1)) && !PathExists(word)) {
+            rCmdInfo.ParseParam(word.Mid(1), TRUE, last);
+        } else {
+            rCmdInfo.ParseParam(word, FALSE, last);
+        }
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+    BOOL result = TRUE;
+    switch (rCmdInfo.m_nShellCommand) {
+        case CCommandLineInfo::FileNew:
+            if (!OnCmdMsg(ID_FILE_NEW, 0, nullptr, nullptr)) OnFileNew();
+            if (!m_pMainWnd) result = FALSE;
+            break;
+        case CCommandLineInfo::FileOpen:
+        case CCommandLineInfo::FilePrint:
+        case CCommandLineInfo::FilePrintTo:
+            if (!OpenDocumentFile(rCmdInfo.m_strFileName)) result = FALSE;
+            break;
+        case CCommandLineInfo::AppUnregister:
+            // Nothing is registered at start-up, so there is nothing to take back.
+            result = FALSE;
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help.
+
+void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) frame->WinHelp(dwData, nCmd);
+}
+
+void CWinApp::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
+void CWinApp::OnHelpFinder() { WinHelp(0, HELP_FINDER); }
+void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
+
+void CWinApp::OnHelp() {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) frame->OnHelp();
+}
+
+void CWinApp::OnContextHelp() { OnHelp(); }
+
+// ---------------------------------------------------------------------------------------------
+// The profile.
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
+    return GetProfileStore().GetProfileInt(lpszSection, lpszEntry, nDefault);
+}
+
+CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) {
+    return GetProfileStore().GetProfileString(lpszSection, lpszEntry, lpszDefault);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) {
+    return GetProfileStore().WriteProfileInt(lpszSection, lpszEntry, nValue);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue) {
+    return GetProfileStore().WriteProfileString(lpszSection, lpszEntry, lpszValue);
+}
+
+void CWinApp::BeginWaitCursor() { GetHostServices().BeginWaitCursor(); }
+void CWinApp::EndWaitCursor() { GetHostServices().EndWaitCursor(); }
+
+// ---------------------------------------------------------------------------------------------
+
+int AfxWinMain(CWinApp& app, int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(CStringToUtf8(app.m_strAppName).c_str()));
+    app.m_args.clear();
+    for (int i = 1; i < argc; ++i) {
+        CString word;
+        if (!FromFsPath(argv[i], word)) {
+            // A name code page 932 cannot hold would reach another file: it is refused.
+            QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
+                                 QString::fromUtf8(CStringToUtf8(SJ("このファイル名は扱えません - "))
+                                                       .c_str()) +
+                                     QString::fromLocal8Bit(argv[i]));
+            continue;
+        }
+        app.m_args.push_back(word);
+    }
+    if (!app.InitInstance()) {
+        if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
+        return app.ExitInstance();
+    }
+    return app.Run();
+}

@@ -1,0 +1,106 @@
+#pragma once
+// CWinApp: the one application object. It starts the program (InitInstance), runs the toolkit's
+// event loop with an idle pass whenever the loop is about to wait (OnIdle, again while it
+// returns TRUE, then not until the next event), and ends it (ExitInstance). It owns the
+// document templates (through the document manager) and the recent-file list, opens files from
+// the command line, routes help, and is the last stop of the command routing.
+#include <memory>
+#include <vector>
+
+#include "CString.h"
+#include "CmdTarget.h"
+#include "StandardIds.h"
+
+class CCmdUI;
+class CCommandLineInfo;
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // The application's name (also the profile's key name); empty takes string 57344.
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    CString m_strAppName;
+    CWnd* m_pMainWnd = nullptr;
+    // How the main window is to be shown (the desktop gives no show command: normal).
+    int m_nCmdShow = SW_SHOWNORMAL;
+    CString m_strHelpFilePath;
+    CRecentFileList* m_pRecentFileList = nullptr;
+    CDocManager* m_pDocManager = nullptr;
+    // Pages shown side by side in print preview (0: the class library's choice).
+    int m_nNumPreviewPages = 0;
+    // The words of the command line after the program's name (code page 932).
+    std::vector<CString> m_args;
+
+    virtual BOOL InitInstance();
+    // The event loop; returns ExitInstance's result.
+    virtual int Run();
+    virtual int ExitInstance();
+    // Idle work: with count 0 the main frame's bars and caption are brought up to date (TRUE:
+    // call again); then FALSE.
+    virtual BOOL OnIdle(LONG lCount);
+    // Lets the idle pass run while the toolkit's loop waits (Run does this; tests may too).
+    void StartIdleProcessing();
+    void StopIdleProcessing();
+
+    // Documents.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+
+    // The command line.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // Opens what the command line names: FALSE when that fails (a file that cannot be opened).
+    // /dde is ignored; print commands open the file (printing comes later).
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    // Help: WinHelp goes to the main window's help.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+
+    // The profile.
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+
+    // Commands the program maps.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppExit();
+    void OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    void OnHelpIndex();
+    void OnHelpFinder();
+    void OnHelpUsing();
+    void OnHelp();
+    void OnContextHelp();
+
+    // The wait cursor.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+
+private:
+    struct IdleDriver;
+    std::unique_ptr<IdleDriver> m_idle;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The application object (the last one made), and its main window.
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+// The program's entry: the toolkit's application, the command line, InitInstance, Run.
+int AfxWinMain(CWinApp& app, int argc, char** argv);

@@ -1,0 +1,203 @@
+// CMainFrame: its commands: card form or list, the bars, Save All, help, the context menu.
+#include <algorithm>
+#include <vector>
+
+#include "CmdUI.h"
+#include "Codec932.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "FileSystem.h"
+#include "HostServices.h"
+#include "MDIChildWnd.h"
+#include "MainFrame.h"
+#include "PrintView.h"
+#include "Process.h"
+#include "QueltApp.h"
+#include "QueltGridView.h"
+#include "QueltView.h"
+#include "StringTable.h"
+#include "View.h"
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_RBUTTONDOWN()
+ON_MESSAGE(WM_HELP, OnHelpMessage)
+ON_COMMAND(32807, OnViewCard)
+ON_COMMAND(32783, OnViewList)
+ON_COMMAND(33231, OnViewPrintCustom)
+ON_UPDATE_COMMAND_UI(32807, OnUpdateNeedsDocument)
+ON_UPDATE_COMMAND_UI(32783, OnUpdateNeedsDocument)
+ON_UPDATE_COMMAND_UI(33231, OnUpdateNeedsDocument)
+ON_COMMAND(59392, OnToggleNormal)
+ON_COMMAND(32836, OnToggleMini)
+ON_COMMAND(32834, OnToggleExtend)
+ON_COMMAND(32835, OnToggleArrow)
+ON_UPDATE_COMMAND_UI(59392, OnUpdateNormal)
+ON_UPDATE_COMMAND_UI(32836, OnUpdateMini)
+ON_UPDATE_COMMAND_UI(32834, OnUpdateExtend)
+ON_UPDATE_COMMAND_UI(32835, OnUpdateArrow)
+ON_COMMAND(33074, OnSaveAll)
+ON_COMMAND(32816, OnHelpKeyword)
+ON_COMMAND(ID_HELP_FINDER, CMDIFrameWnd::OnHelpFinder)
+ON_COMMAND(ID_DEFAULT_HELP, CMDIFrameWnd::OnHelpFinder)
+ON_COMMAND(ID_HELP, CMDIFrameWnd::OnHelp)
+ON_COMMAND(ID_CONTEXT_HELP, CMDIFrameWnd::OnContextHelp)
+ON_COMMAND_RANGE(32860, 32860, OnWebPage)
+ON_COMMAND_RANGE(33004, 33005, OnWebPage)
+ON_COMMAND_RANGE(33029, 33029, OnWebPage)
+END_MESSAGE_MAP()
+
+// ---------------------------------------------------------------------------------------------
+// Card form or list.
+
+void CMainFrame::ShowDocumentView(CDocTemplate* pTemplate, const CRuntimeClass* pViewClass) {
+    BOOL maximized = FALSE;
+    CMDIChildWnd* active = MDIGetActive(&maximized);
+    CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+    if (!doc || !pTemplate) return;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+        CView* view = doc->GetNextView(pos);
+        if (!view->IsKindOf(pViewClass)) continue;
+        if (CFrameWnd* frame = view->GetParentFrame())
+            frame->ActivateFrame(maximized ? SW_SHOWMAXIMIZED : -1);
+        return;
+    }
+    CFrameWnd* frame = pTemplate->CreateNewFrame(doc, active);
+    if (!frame) return;
+    pTemplate->InitialUpdateFrame(frame, doc, TRUE);
+}
+
+void CMainFrame::OnViewCard() {
+    if (CQueltApp* app = QueltApp()) ShowDocumentView(app->m_pCardTemplate, RUNTIME_CLASS(CQueltView));
+}
+
+void CMainFrame::OnViewList() {
+    if (CQueltApp* app = QueltApp())
+        ShowDocumentView(app->m_pListTemplate, RUNTIME_CLASS(CQueltGridView));
+}
+
+void CMainFrame::OnViewPrintCustom() {
+    if (CQueltApp* app = QueltApp())
+        ShowDocumentView(app->m_pPrintTemplate, RUNTIME_CLASS(CPrintView));
+}
+
+void CMainFrame::OnUpdateNeedsDocument(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
+
+// ---------------------------------------------------------------------------------------------
+// The bars: a toggle shows what is hidden and hides what is shown; the update handler keeps
+// the flag with the bar, so that a bar closed by its own box is saved as hidden.
+
+void CMainFrame::ToggleBar(CToolBar& bar, int& flag) {
+    const BOOL show = !bar.IsVisible();
+    flag = show ? 1 : 0;
+    ShowControlBar(&bar, show, FALSE);
+    RecalcLayout();
+}
+
+void CMainFrame::UpdateBar(CCmdUI* pCmdUI, CToolBar& bar, int& flag) {
+    flag = bar.IsVisible() ? 1 : 0;
+    pCmdUI->SetCheck(flag);
+}
+
+void CMainFrame::OnToggleNormal() { ToggleBar(m_wndNormalBar, m_nNormal); }
+void CMainFrame::OnToggleMini() { ToggleBar(m_wndMiniBar, m_nMini); }
+void CMainFrame::OnToggleExtend() { ToggleBar(m_wndExtendBar, m_nExtend); }
+void CMainFrame::OnToggleArrow() { ToggleBar(m_wndArrowBar, m_nArrow); }
+void CMainFrame::OnUpdateNormal(CCmdUI* pCmdUI) { UpdateBar(pCmdUI, m_wndNormalBar, m_nNormal); }
+void CMainFrame::OnUpdateMini(CCmdUI* pCmdUI) { UpdateBar(pCmdUI, m_wndMiniBar, m_nMini); }
+void CMainFrame::OnUpdateExtend(CCmdUI* pCmdUI) { UpdateBar(pCmdUI, m_wndExtendBar, m_nExtend); }
+void CMainFrame::OnUpdateArrow(CCmdUI* pCmdUI) { UpdateBar(pCmdUI, m_wndArrowBar, m_nArrow); }
+
+// ---------------------------------------------------------------------------------------------
+// Save All: each modified document once, from the last window in window order to the first.
+
+void CMainFrame::OnSaveAll() {
+    std::vector<CDocument*> docs;
+    for (CMDIChildWnd* child : GetChildFrames(TRUE)) {
+        CDocument* doc = child->GetActiveDocument();
+        if (doc && std::find(docs.begin(), docs.end(), doc) == docs.end()) docs.push_back(doc);
+    }
+    for (CDocument* doc : docs)
+        if (doc->IsModified()) doc->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help: pages beside the program, shown by the desktop's browser.
+
+CString CMainFrame::HelpFolder() const {
+    CQueltApp* app = QueltApp();
+    return app ? app->m_strHelpFilePath : CString();
+}
+
+void CMainFrame::OpenHelpPage(UINT nTopic) {
+    const CString folder = HelpFolder();
+    CString page;
+    page.Format("%s/topic-%u.html", static_cast<LPCTSTR>(folder), nTopic);
+    if (nTopic == 2 || !PathFileExists(page)) page = folder + "/index.html";
+    if (OpenWithDesktop(page) <= 32)
+        AfxMessageBox(SJ("ヘルプを表示できません：") + page, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CMainFrame::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    CQueltApp* app = QueltApp();
+    if (app) app->BeginWaitCursor();
+    SendMessageToDescendants(WM_CANCELMODE, 0, 0, TRUE);
+    const CString folder = HelpFolder();
+    if (!PathFileExists(folder + "/index.html")) {
+        CString text;
+        text.Format(static_cast<LPCTSTR>(SJ("ヘルプファイルがありません：%s")),
+                    static_cast<LPCTSTR>(folder));
+        if (app) app->EndWaitCursor();
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (nCmd == HELP_CONTEXT)
+        OpenHelpPage(static_cast<UINT>(dwData));
+    else if (nCmd == HELP_FINDER)
+        OpenHelpPage(2);
+    if (app) app->EndWaitCursor();
+}
+
+void CMainFrame::OnHelpKeyword() { OpenWithDesktop(HelpFolder() + "/index.html"); }
+
+void CMainFrame::OnWebPage(UINT nID) {
+    const UINT address = nID == 32860 ? 33300 : nID == 33004 ? 33301 : nID == 33005 ? 33302 : 33303;
+    const CString* text = FindStringResource(address);
+    CString target = text ? *text : CString("index.html");
+    if (target.Left(7) != "http://" && target.Left(8) != "https://")
+        target = HelpFolder() + "/" + target;
+    OpenWithDesktop(target);
+}
+
+LRESULT CMainFrame::OnHelpMessage(WPARAM, LPARAM lParam) {
+    const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+    if (!info) return FALSE;
+    // Controls without a help id of their own: nothing to show.
+    if (info->iCtrlId < 1 || info->iCtrlId == 9) return TRUE;
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(HID_BASE_COMMAND + static_cast<DWORD>(info->iCtrlId), HELP_CONTEXT);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The context menu of the frame's own area.
+
+void CMainFrame::OnRButtonDown(UINT, CPoint point) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 32807, SJ("カード"));
+    menu.AppendMenu(MF_STRING, 32783, SJ("一覧表"));
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, ID_WINDOW_CASCADE, SJ("重ねて表示"));
+    menu.AppendMenu(MF_STRING, ID_WINDOW_TILE_HORZ, SJ("上下に並べて表示"));
+    menu.AppendMenu(MF_STRING, ID_WINDOW_TILE_VERT, SJ("左右に並べて表示"));
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, ID_FILE_OPEN, SJ("開く"));
+    menu.AppendMenu(MF_STRING, ID_FILE_NEW, SJ("新規作成"));
+    menu.AppendMenu(MF_STRING, ID_FILE_SAVE, SJ("保存"));
+    menu.AppendMenu(MF_STRING, ID_FILE_SAVE_AS, SJ("名前を付けて保存"));
+    ClientToScreen(&point);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    Default();
+}

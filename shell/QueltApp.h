@@ -1,0 +1,142 @@
+#pragma once
+// CQueltApp: the program's application object. It starts the program in a fixed order, keeps
+// the program-wide switches and lists, registers the card, list and print-layout templates,
+// opens files (the road every file takes), and routes help.
+#include <memory>
+
+#include "CString.h"
+#include "HaskoMenuArray.h"
+#include "QueltDocHost.h"
+#include "WinApp.h"
+
+class CCommandLineInfo;
+class CDocTemplate;
+class CFrameWnd;
+class CQueltDoc;
+class CQtHostServices;
+class CQueltData;
+
+class CQueltCardDbHost;
+
+class CQueltApp : public CWinApp, public IQueltDocHost {
+public:
+    CQueltApp();
+    ~CQueltApp() override;
+
+    BOOL InitInstance() override;
+    // The class library's idle work, then command 33083 sent to the main window at every call.
+    BOOL OnIdle(LONG lCount) override;
+    // Saves the external programs and the child frames' show state.
+    int ExitInstance() override;
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    // Context help (1) and the index setting (5) are dropped; the rest goes to the main window.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+
+    // A help topic, past the filter above (the Help buttons of dialogs use it).
+    void ShowHelpTopic(UINT nTopic);
+    // The colour dialog with black chosen; the chosen colour as "RRGGBB", or the current value.
+    CString PickColorHex(const CString& current);
+
+    // Opening documents.
+    CQueltDoc* FindOpenDocument(const CString& path);
+    CQueltDoc* FindDocumentInTemplate(CDocTemplate* pTemplate, const CString& path);
+    void ActivateDocument(CDocument* pDoc);
+    CString GetDefaultExt();
+    CString BuildSaveFilter();
+    // The open dialog's filter list, and the open mode its entry gives.
+    static CString BuildOpenFilter();
+    static int OpenModeFromFilterIndex(int index, int customCount);
+
+    // IQueltDocHost.
+    int TakePendingOpenMode() override;
+    int TakeCommandLineCardNumber() override;
+    int GetPendingNewFileMode() override { return m_nNewFileMode; }
+    BOOL GetPasteAsTab() override { return m_nPasteAsTab; }
+    CQueltData* GetNewFileSource() override { return m_pNewFileSource; }
+
+    // Commands.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePasteCsv();
+    void OnFilePasteTab();
+    void OnAppAbout();
+
+    CHaskoMenuArray m_menuArray;  // the external programs (section DirMenu)
+    CString m_strWebID;
+    CString m_strWebPassword;  // never read from or written to the profile
+    CDocTemplate* m_pCardTemplate = nullptr;
+    CDocTemplate* m_pListTemplate = nullptr;
+    CDocTemplate* m_pPrintTemplate = nullptr;
+
+    // The one-shot hand-overs to the next document.
+    int m_nPendingOpenMode = -1;
+    int m_nNewFileMode = 0;
+    int m_nPasteAsTab = 0;
+    CQueltData* m_pNewFileSource = nullptr;
+    int m_nCommandLineCard = 0;
+
+    // The switches read at start (their table is in QueltAppSwitches.cpp).
+    int m_nCard = 0;
+    int m_nListDirect = 0;
+    int m_nMaxTate = 8;
+    int m_nDefaultIme = 0;
+    int m_nCursorMove = 1;
+    int m_nCursorRightMove = 0;
+    int m_nItemPosMode = 0;
+    int m_nPreviewHeight = 300;
+    int m_nPreviewWidth = 300;
+    int m_nListEnter = 0;
+    int m_nEditEdge = 1;
+    int m_nComboInit = 1;
+    int m_nFocusSkip = 1;
+    int m_nQuartAlert = 0;
+    int m_nQuartCheck = 1;
+    int m_nEditKeyNormal = 1;
+    int m_nNoEnterSingle = 0;
+    int m_nReadProgress = 1;
+    int m_nGridCombobox = 1;
+    int m_nHtmlHeight = 300;
+    int m_nHtmlWidth = 500;
+    int m_nSingleInstance = 1;
+
+    // A switch: where it lives in the profile, its default, its member.
+    struct Switch {
+        const char* section;
+        const char* key;
+        int defaultValue;
+        int CQueltApp::*member;
+    };
+    // The switches in the order start-up reads them.
+    static const Switch* Switches(int& count);
+    void ReadSwitches();
+
+protected:
+    // The toolkit's message boxes, questions and progress as the host services (tests keep a
+    // scripted host instead).
+    virtual void InstallHostServices();
+    // Each step of the start-up, as it begins (tests record the order).
+    virtual void OnStartupStep(int step) {}
+    // Makes the main frame (start-up step 20); null when it cannot be made.
+    virtual CFrameWnd* CreateMainFrame();
+    // A running instance takes the command line over (step 7): TRUE ends this start.
+    virtual BOOL HandOverToRunningInstance() { return FALSE; }
+    // The key table, the command catalogue and the built-in bindings (step 13).
+    virtual void LoadKeyCustomization() {}
+    // The command line (step 23) and the card number its J switch gave (step 24).
+    virtual void ParseStartCommandLine(CCommandLineInfo& info);
+    virtual int CommandLineCardNumber(const CCommandLineInfo& info) { return 0; }
+
+private:
+    std::unique_ptr<CQtHostServices> m_pHost;
+    std::unique_ptr<CQueltCardDbHost> m_pCardDbHost;
+    class ICardDbHost* m_pPreviousCardDbHost = nullptr;
+    IQueltDocHost* m_pPreviousDocHost = nullptr;
+    BOOL m_bHostsInstalled = FALSE;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The application object.
+CQueltApp* QueltApp();
+// Registers the program's string table.
+void RegisterProgramStrings();

@@ -1,0 +1,127 @@
+// The child frames: the shared show state, their sizes, the external-program submenu, the item
+// list shown and hidden.
+#include "ShellFixture.h"
+
+#include "ChildFrames.h"
+#include "Codec932.h"
+#include "ItemListView.h"
+#include "ListFrame.h"
+#include "Menu.h"
+#include "QueltFrame.h"
+#include "QueltView.h"
+
+namespace {
+
+CMenu* ProgramsMenu(CMDIChildWnd* frame) {
+    return FindSubMenu(FindSubMenu(CMenu::FromHandle(frame->m_hMenuShared), SJ("オプション(&O)")),
+                       SJ("外部プログラム実行(&X)"));
+}
+
+TEST_F(Shell, ChildFramesShareOneShowStateWrittenOnlyWhenChanged) {
+    ASSERT_TRUE(Start({Sample()}));
+    EXPECT_EQ(SharedShowCmd(), 3);
+    CMDIChildWnd* frame = Children()[0];
+    EXPECT_TRUE(frame->IsMaximized());
+    app->ExitInstance();
+    EXPECT_EQ(Profile("Settings", "ShowCmd", -1), -1) << "nothing changed";
+
+    frame->MDIRestore();
+    EXPECT_EQ(SharedShowCmd(), 1);
+    frame->GetSubWindow()->showMinimized();
+    EXPECT_EQ(SharedShowCmd(), 1) << "minimising keeps the state";
+    frame->MDIMaximize();
+    EXPECT_EQ(SharedShowCmd(), 3);
+    frame->MDIRestore();
+    app->ExitInstance();
+    EXPECT_EQ(Profile("Settings", "ShowCmd", -1), 1);
+}
+
+TEST_F(Shell, AFrameClosedMaximisedLeavesTheSizeAlone) {
+    ASSERT_TRUE(Start({Sample()}));
+    Children()[0]->SendMessage(WM_CLOSE);
+    EXPECT_EQ(Profile("Frame", "Width", -1), -1);
+
+    ASSERT_NE(app->OpenDocumentFile(Sample()), nullptr);
+    CMDIChildWnd* frame = Children()[0];
+    frame->MDIRestore();
+    frame->GetSubWindow()->resize(500, 400);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(Profile("Frame", "Width", -1), 500);
+    EXPECT_EQ(Profile("Frame", "Height", -1), 400);
+
+    // The next frame is made that size.
+    ASSERT_NE(app->OpenDocumentFile(Sample()), nullptr);
+    Children()[0]->MDIRestore();
+    EXPECT_EQ(Children()[0]->GetSubWindow()->size(), QSize(500, 400));
+}
+
+TEST_F(Shell, TheSubmenuShowsThirtyProgramsAndNaiOnlyInTheList) {
+    CHaskoMenuArray programs;
+    programs.SetSection("DirMenu");
+    for (int i = 0; i < 35; ++i) {
+        CString title;
+        title.Format("tool %d", i);
+        programs.Add(title, "/bin/true");
+    }
+    programs.Save();
+    ASSERT_TRUE(Start({Sample()}));
+    CMenu* menu = ProgramsMenu(Children()[0]);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetMenuItemCount(), 30u);
+    EXPECT_EQ(menu->GetMenuItemID(0), 32875u);
+    EXPECT_EQ(menu->GetMenuItemID(29), 32904u);
+    CString text;
+    menu->GetMenuString(29, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "tool 29");
+    Main()->DestroyWindow();
+    app.reset();
+
+    GetProfileStore().WriteProfileString("DirMenu", nullptr, nullptr);
+    ASSERT_TRUE(Start({Sample()}));
+    EXPECT_EQ(ProgramsMenu(Children()[0])->GetMenuItemCount(), 0u);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    CMDIChildWnd* list = Main()->MDIGetActive();
+    ASSERT_NE(dynamic_cast<CListFrame*>(list), nullptr);
+    menu = ProgramsMenu(list);
+    ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+    menu->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, SJ("なし"));
+    EXPECT_TRUE(menu->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+}
+
+TEST_F(Shell, TheItemListIsHiddenAndShownAgain) {
+    GetProfileStore().WriteProfileInt("View", "Colum", 0);
+    ASSERT_TRUE(Start({Sample()}));
+    auto* frame = dynamic_cast<CQueltFrame*>(Children()[0]);
+    ASSERT_NE(frame, nullptr);
+    int width = 0, min = 0;
+    frame->m_wndSplitter.GetColumnInfo(0, width, min);
+    EXPECT_EQ(width, 0) << "a stored width of 0";
+
+    frame->SendMessage(WM_COMMAND, 32845, 0);
+    frame->m_wndSplitter.GetColumnInfo(0, width, min);
+    EXPECT_EQ(width, 150) << "showing the list with no width stored";
+    EXPECT_NE(dynamic_cast<CItemListView*>(frame->GetActiveView()), nullptr);
+    EXPECT_EQ(Profile("View", "List", -1), 1);
+
+    frame->SendMessage(WM_COMMAND, 32843, 0);
+    frame->m_wndSplitter.GetColumnInfo(0, width, min);
+    EXPECT_EQ(width, 0);
+    EXPECT_NE(dynamic_cast<CQueltView*>(frame->GetActiveView()), nullptr);
+    EXPECT_EQ(Profile("View", "List", -1), 0);
+
+    // Closed while hidden: the next card window opens with the list hidden.
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(Profile("View", "Colum", -1), 0);
+    ASSERT_NE(app->OpenDocumentFile(Sample()), nullptr);
+    frame = dynamic_cast<CQueltFrame*>(Children()[0]);
+    frame->m_wndSplitter.GetColumnInfo(0, width, min);
+    EXPECT_EQ(width, 0);
+    EXPECT_NE(dynamic_cast<CQueltView*>(frame->GetActiveView()), nullptr);
+
+    frame->SendMessage(WM_COMMAND, 32845, 0);
+    frame->SendMessage(WM_COMMAND, 32862, 0);
+    EXPECT_EQ(Profile("View", "Colum", -1), 150);
+}
+
+}  // namespace

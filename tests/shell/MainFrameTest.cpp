@@ -1,0 +1,190 @@
+// The main frame: its placement, its bars' flags, the caption, Save All, card form or list, the
+// context menu.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "CmdUI.h"
+#include "Codec932.h"
+#include "DocTemplate.h"
+#include "ListFrame.h"
+#include "Menu.h"
+#include "QueltDoc.h"
+#include "QueltFrame.h"
+
+namespace {
+
+TEST_F(Shell, APlacementIsTenNumbersOfAWindow) {
+    const struct {
+        const char* text;
+        bool good;
+    } cases[] = {
+        {"0,1,-1,-1,-1,-1,10,20,810,620", true},
+        {"2,3,-1,-1,-8,-8,0,0,1024,768", true},
+        {"", false},
+        {"0,1,-1,-1,-1,-1,10,20,810", false},
+        {"0,1,-1,-1,-1,-1,10,20,810,620,5", false},
+        {"0,1,-1,-1,-1,-1,10,20,810,x", false},
+        {"0,1,-1,-1,-1,-1,10,20,810,620 ", false},
+        {"-1,1,-1,-1,-1,-1,10,20,810,620", false},
+        {"0,1,-1,-1,-1,-1,810,20,10,620", false},
+        {"0,1,-1,-1,-1,-1,10,20,99999,620", false},
+        {"0,12,-1,-1,-1,-1,10,20,810,620", false},
+    };
+    for (const auto& c : cases) {
+        WINDOWPLACEMENT wp{};
+        EXPECT_EQ(CMainFrame::ParsePlacement(c.text, wp) != FALSE, c.good) << c.text;
+    }
+    WINDOWPLACEMENT wp{};
+    ASSERT_TRUE(CMainFrame::ParsePlacement("2,3,-1,-1,-8,-8,5,6,805,606", wp));
+    EXPECT_EQ(wp.flags, 2u);
+    EXPECT_EQ(wp.showCmd, 3u);
+    EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(5, 6, 805, 606));
+}
+
+TEST_F(Shell, ThePlacementComesBackAtTheNextStart) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    GetProfileStore().WriteProfileString("Settings", "WindowPos", "0,1,-1,-1,-1,-1,40,30,840,630");
+    ASSERT_TRUE(Start());
+    QWidget* w = Main()->GetWidget();
+    EXPECT_EQ(w->geometry(), QRect(40, 30, 800, 600));
+    EXPECT_FALSE(w->isMaximized());
+    Main()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(ProfileText("Settings", "WindowPos"), "0,1,-1,-1,-1,-1,40,30,840,630");
+
+    // Closed while maximised: flags 2 and show command 3, and the next start is maximised.
+    ASSERT_TRUE(Start());
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    Main()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(ProfileText("Settings", "WindowPos").Left(4), "2,3,");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Main()->GetWidget()->isMaximized());
+
+    // A damaged value leaves the window where the system puts it.
+    Main()->DestroyWindow();
+    GetProfileStore().WriteProfileString("Settings", "WindowPos", "garbage");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Main()->IsWindowVisible());
+    EXPECT_FALSE(Main()->GetWidget()->isMaximized());
+}
+
+TEST_F(Shell, TheBarsFollowTheirFlagsAndTheFlagsFollowTheBars) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Main()->m_wndNormalBar.IsVisible());
+    EXPECT_TRUE(Main()->m_wndMiniBar.IsVisible());
+    EXPECT_TRUE(Main()->m_wndExtendBar.IsVisible());
+    EXPECT_TRUE(Main()->m_wndArrowBar.IsVisible());
+    EXPECT_FALSE(Main()->m_wndLayoutBar.IsVisible());
+    EXPECT_EQ(Main()->m_wndNormalBar.GetCount(), 24);
+    EXPECT_EQ(Main()->m_wndMiniBar.GetCount(), 39);
+    EXPECT_EQ(Main()->m_wndExtendBar.GetCount(), 34);
+    EXPECT_EQ(Main()->m_wndArrowBar.GetCount(), 9);
+
+    Main()->SendMessage(WM_COMMAND, 59392, 0);  // Normal on
+    Main()->SendMessage(WM_COMMAND, 32836, 0);  // Mini off
+    // A bar closed some other way is saved as hidden once its menu item is updated.
+    Main()->m_wndArrowBar.ShowWindow(SW_HIDE);
+    app->OnIdle(0);
+    CMenu* view = CMenu::FromHandle(Main()->GetMenuBarMenu())->GetSubMenu(2);
+    Main()->OnInitMenuPopup(view->GetSubMenu(0), 0, FALSE);  // 表示 › ツールバー
+    Main()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(Profile("Toolbar", "Normal", -1), 1);
+    EXPECT_EQ(Profile("Toolbar", "Mini", -1), 0);
+    EXPECT_EQ(Profile("Toolbar", "Extend", -1), 1);
+    EXPECT_EQ(Profile("Toolbar", "Arrow", -1), 0);
+
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Main()->m_wndNormalBar.IsVisible());
+    EXPECT_FALSE(Main()->m_wndMiniBar.IsVisible());
+}
+
+TEST_F(Shell, ADocumentsOwnTitleIsTheWholeCaption) {
+    ASSERT_TRUE(Start({Sample()}));
+    Children()[0]->MDIRestore();
+    Main()->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(Main()->GetWidget()->windowTitle(), "QUELT for Windows - addressbook.qcsv");
+    Children()[0]->MDIMaximize();
+    Main()->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(Main()->GetWidget()->windowTitle(), "QUELT for Windows - [addressbook.qcsv]");
+    ActiveDoc()->GetData().m_property.m_title = SJ("住所録");
+    Main()->OnUpdateFrameTitle(TRUE);
+    // The desktop shows the maximised child's caption after the text, as it does for any text.
+    EXPECT_EQ(Main()->GetWidget()->windowTitle(), QString::fromUtf8("住所録 - [addressbook.qcsv]"));
+    Children()[0]->MDIRestore();
+    Main()->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(Main()->GetWidget()->windowTitle(), QString::fromUtf8("住所録"));
+}
+
+// A document that counts its saves.
+class SavingDoc : public CQueltDoc {
+    DECLARE_DYNCREATE(SavingDoc)
+public:
+    static int saves;
+    BOOL OnSaveDocument(LPCTSTR) override {
+        ++saves;
+        SetModifiedFlag(FALSE);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(SavingDoc, CQueltDoc)
+int SavingDoc::saves = 0;
+
+TEST_F(Shell, SaveAllSavesEachModifiedDocumentOnce) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    app->m_pCardTemplate->m_pDocClass = RUNTIME_CLASS(SavingDoc);
+    app->m_pListTemplate->m_pDocClass = RUNTIME_CLASS(SavingDoc);
+    CDocument* a = app->OpenDocumentFile(Sample("a.qcsv"));
+    ASSERT_NE(a, nullptr);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // a list window of the same document
+    ASSERT_EQ(Children().size(), 2u);
+    ASSERT_NE(app->OpenDocumentFile(Sample("b.qcsv")), nullptr);
+    a->SetModifiedFlag();
+    SavingDoc::saves = 0;
+    Main()->SendMessage(WM_COMMAND, 33074, 0);
+    EXPECT_EQ(SavingDoc::saves, 1);
+    EXPECT_FALSE(a->IsModified());
+}
+
+TEST_F(Shell, CardAndListSwitchToTheDocumentsOtherWindow) {
+    ASSERT_TRUE(Start({Sample()}));
+    EXPECT_TRUE(IsCommandEnabled(Main(), 32783));
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    ASSERT_EQ(Children().size(), 2u);
+    EXPECT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
+    EXPECT_TRUE(Main()->MDIGetActive()->IsMaximized());
+    Main()->SendMessage(WM_COMMAND, 32807, 0);
+    EXPECT_NE(dynamic_cast<CQueltFrame*>(Main()->MDIGetActive()), nullptr);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    EXPECT_EQ(Children().size(), 2u) << "the list window is activated, not made again";
+
+    for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(IsCommandEnabled(Main(), 32783));
+    EXPECT_FALSE(IsCommandEnabled(Main(), 32807));
+}
+
+TEST_F(Shell, TheFramesContextMenu) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    std::vector<std::pair<UINT, std::string>> items;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+            CString text;
+            menu.GetMenuString(i, text, MF_BYPOSITION);
+            items.emplace_back(menu.GetMenuItemID(static_cast<int>(i)), CStringToUtf8(text));
+        }
+        return 0;
+    });
+    Main()->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 300));
+    platform_testing::SetPopupMenuObserver(nullptr);
+    const std::vector<std::pair<UINT, std::string>> expected = {
+        {32807, "カード"},     {32783, "一覧表"},           {0, ""},
+        {57650, "重ねて表示"}, {57651, "上下に並べて表示"}, {57652, "左右に並べて表示"},
+        {0, ""},               {57601, "開く"},             {57600, "新規作成"},
+        {57603, "保存"},       {57604, "名前を付けて保存"}};
+    EXPECT_EQ(items, expected);
+}
+
+}  // namespace

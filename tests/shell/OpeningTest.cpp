@@ -1,0 +1,182 @@
+// Opening files: the filters, the open mode a filter gives, settings files standing for their
+// card files, the view a file opens in, the first document at start, the hand-overs used once.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "Codec932.h"
+#include "FileCustom.h"
+#include "ListFrame.h"
+#include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltGridView.h"
+#include "StatusBar.h"
+
+namespace {
+
+void TwoCustomFormats() {
+    CFileCustom(SJ("ピリオド区切り"), "prd", ".", "").Save(1);
+    CFileCustom(SJ("セミコロン"), "scl", ";", "").Save(2);
+    GetProfileStore().WriteProfileInt("FileCustom", "Count", 2);
+}
+
+TEST_F(Shell, TheOpenAndSaveFiltersAreAsWritten) {
+    app = std::make_unique<TestQueltApp>();
+    const std::string fixtures = std::string(QUELT_FIXTURES) + "/appframe/filters/";
+    EXPECT_EQ(CStringToUtf8(CQueltApp::BuildOpenFilter()), Slurp(fixtures + "open-0.txt"));
+    EXPECT_EQ(CStringToUtf8(app->BuildSaveFilter()), Slurp(fixtures + "save-0.txt"));
+    TwoCustomFormats();
+    EXPECT_EQ(CStringToUtf8(CQueltApp::BuildOpenFilter()), Slurp(fixtures + "open-2.txt"));
+    EXPECT_EQ(CStringToUtf8(app->BuildSaveFilter()), Slurp(fixtures + "save-2.txt"));
+    EXPECT_EQ(app->GetDefaultExt(), "qcsv");
+}
+
+TEST_F(Shell, TheChosenFilterGivesTheOpenMode) {
+    const struct {
+        int index, count, mode;
+    } cases[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 1}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0},
+                 {7, 2, 1001}, {8, 2, 1002}, {9, 2, 0}, {4, 2, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CQueltApp::OpenModeFromFilterIndex(c.index, c.count), c.mode)
+            << c.index << " of " << c.count;
+}
+
+TEST_F(Shell, ASettingsFileOpensItsCardFile) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    const CString qcsv = Sample("a.qcsv");
+    WriteFile("a.qcv", "");
+    WriteFile("a.csv", "x\r\n1\r\n");
+    Sample("b.csv");
+    WriteFile("b.qcv", "");
+    WriteFile("c.qcv", "");
+
+    CDocument* a = app->OpenDocumentFile(CString((files + "/a.qcv").c_str()));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetPathName(), qcsv);
+    CDocument* b = app->OpenDocumentFile(CString((files + "/b.qcv").c_str()));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetPathName(), CString((files + "/b.csv").c_str()));
+    host.Answer(IDOK);
+    EXPECT_EQ(app->OpenDocumentFile(CString((files + "/c.qcv").c_str())), nullptr);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, SJ("ファイルが開けません - ") + (files + "/c.csv").c_str());
+}
+
+TEST_F(Shell, AnOpenFileIsActivatedAndPathsCompareExactly) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    const CString path = Sample("a.qcsv");
+    Sample("A.qcsv");
+    CDocument* doc = app->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    // The same file by a relative name is the open document; a name in other letter case is
+    // another file.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(files));
+    EXPECT_EQ(app->OpenDocumentFile("./a.qcsv"), doc);
+    EXPECT_EQ(app->FindOpenDocument(CString((files + "/A.qcsv").c_str())), nullptr);
+    EXPECT_EQ(Children().size(), 1u);
+
+    // The hand-overs are used once, also when the file was only activated.
+    app->m_nPendingOpenMode = 1;
+    app->m_nCommandLineCard = 3;
+    EXPECT_EQ(app->OpenDocumentFile(path), doc);
+    EXPECT_EQ(app->m_nPendingOpenMode, -1);
+    EXPECT_EQ(app->m_nCommandLineCard, 0);
+    QDir::setCurrent(before);
+}
+
+TEST_F(Shell, TheFirstViewOfAFileFollowsItsSettingsElseViewCard) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    const struct {
+        int firstView;  // -1: no settings file
+        int viewCard;
+        int cards, lists;
+    } cases[] = {{-1, 0, 1, 0}, {-1, 1, 0, 1}, {-1, 2, 1, 1}, {1, 1, 1, 0},
+                 {2, 0, 0, 1},  {3, 0, 1, 1},  {7, 1, 1, 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        GetProfileStore().WriteProfileInt("View", "Card", c.viewCard);
+        ASSERT_TRUE(Start());
+        const std::string name = "f" + std::to_string(n++);
+        const CString path = Sample(name + ".qcsv");
+        if (c.firstView >= 0)
+            WriteFile(name + ".qcj", "{\"prop\": {\"FirstView\": " + std::to_string(c.firstView) + "}}");
+        ASSERT_NE(app->OpenDocumentFile(path), nullptr) << name;
+        int cards = 0, lists = 0;
+        for (CMDIChildWnd* child : Children()) {
+            cards += dynamic_cast<CQueltFrame*>(child) != nullptr;
+            lists += dynamic_cast<CListFrame*>(child) != nullptr;
+        }
+        EXPECT_EQ(cards, c.cards) << name;
+        EXPECT_EQ(lists, c.lists) << name;
+        // Opening it again only activates it.
+        app->OpenDocumentFile(path);
+        EXPECT_EQ(static_cast<int>(Children().size()), c.cards + c.lists) << name;
+        Main()->DestroyWindow();
+        app.reset();
+    }
+}
+
+TEST_F(Shell, IniFileModeChoosesTheFirstDocument) {
+    const CString sample = Sample();
+    const CString missing = CString((files + "/missing.qcsv").c_str());
+    const struct {
+        int mode;
+        bool withArg;
+        const char* iniFile;  // "S" the sample, "M" a missing file
+        BOOL started;
+        const char* title;  // of the document opened, "" for none
+    } cases[] = {
+        {1, false, "", TRUE, "Quelt1"},
+        {1, false, "S", TRUE, "addressbook.qcsv"},
+        {1, false, "M", TRUE, ""},
+        {1, true, "", TRUE, "addressbook.qcsv"},
+        {0, false, "S", TRUE, "Quelt1"},
+        {0, true, "", TRUE, "addressbook.qcsv"},
+        {2, false, "S", TRUE, ""},
+        {2, true, "", TRUE, "addressbook.qcsv"},
+    };
+    for (const auto& c : cases) {
+        GetProfileStore().WriteProfileInt("System", "IniFileMode", c.mode);
+        const std::string ini = c.iniFile;
+        GetProfileStore().WriteProfileString("System", "IniFile",
+                                             ini == "S" ? sample : ini == "M" ? missing : CString());
+        if (ini == "M") host.Answer(IDOK);
+        std::vector<CString> args;
+        if (c.withArg) args.push_back(sample);
+        EXPECT_EQ(Start(args), c.started) << c.mode << " " << c.iniFile;
+        CQueltDoc* doc = ActiveDoc();
+        EXPECT_EQ(doc ? doc->GetTitle().ToStdString() : std::string(), c.title)
+            << c.mode << " " << c.iniFile;
+        Main()->DestroyWindow();
+        app.reset();
+    }
+    // A file named on the command line that cannot be opened ends the start.
+    host.Answer(IDOK);
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 1);
+    EXPECT_FALSE(Start({missing}));
+}
+
+TEST_F(Shell, TheSampleOpensInACardFrameWithTheCounter) {
+    const CString sample = Sample();
+    ASSERT_TRUE(Start({sample}));
+    ASSERT_EQ(Children().size(), 1u);
+    EXPECT_NE(dynamic_cast<CQueltFrame*>(Children()[0]), nullptr);
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetData().DisplayCardCount(), 24);
+    EXPECT_EQ(doc->GetData().GetItemCount(), 8);
+    EXPECT_EQ(ProfileText("System", "IniFile"), sample);
+    EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(1), "    1/   24");
+    EXPECT_TRUE(Children()[0]->IsMaximized()) << "child frames open maximised at first";
+    Main()->MoveWindow(0, 0, 1024, 700);
+    app->OnIdle(0);
+    QApplication::processEvents();
+    if (const char* shots = std::getenv("QUELT_SHOTS"))
+        Main()->GetWidget()->grab().save(QString::fromUtf8(shots) + "/main-window.png");
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <sys/stat.h>
+
+#include "ChildFrames.h"
+#include "MDIChildWnd.h"
+#include "ProfileStore.h"
+#include "QueltDoc.h"
+
+void Shell::SetUp() {
+    ProfileFixture::SetUp();
+    files = dir + "/files";
+    ::mkdir(files.c_str(), 0755);
+    // Each test is a fresh start of the program: child frames open maximised at first.
+    SharedShowCmd() = 3;
+}
+
+void Shell::TearDown() {
+    if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.reset();
+    ProfileFixture::TearDown();
+}
+
+BOOL Shell::Start(std::vector<CString> args) {
+    app = std::make_unique<TestQueltApp>();
+    app->m_args = std::move(args);
+    const BOOL ok = app->InitInstance();
+    QApplication::processEvents();
+    return ok;
+}
+
+CString Shell::WriteFile(const std::string& name, const std::string& bytes) {
+    Put(files + "/" + name, bytes);
+    return CString((files + "/" + name).c_str());
+}
+
+CString Shell::Sample(const std::string& name) {
+    return WriteFile(name, Slurp(std::string(QUELT_FIXTURES) + "/../../resources/samples/addressbook.qcsv"));
+}
+
+std::vector<CMDIChildWnd*> Shell::Children() const {
+    return Main() ? Main()->GetChildFrames() : std::vector<CMDIChildWnd*>{};
+}
+
+CQueltDoc* Shell::ActiveDoc() const {
+    CMDIChildWnd* child = Main() ? Main()->MDIGetActive() : nullptr;
+    return child ? dynamic_cast<CQueltDoc*>(child->GetActiveDocument()) : nullptr;
+}
+
+int Shell::Profile(const char* section, const char* key, int def) {
+    return static_cast<int>(GetProfileStore().GetProfileInt(section, key, def));
+}
+
+CString Shell::ProfileText(const char* section, const char* key) {
+    return GetProfileStore().GetProfileString(section, key, "");
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The program started in this process on a fresh profile, with a scripted host for its
+// questions; card files are written into a folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../platform_core/ProfileFixture.h"
+#include "MainFrame.h"
+#include "QueltApp.h"
+
+class CQueltDoc;
+
+class TestQueltApp : public CQueltApp {
+public:
+    std::vector<int> steps;
+    bool failFrame = false;
+
+protected:
+    void InstallHostServices() override {}
+    void OnStartupStep(int step) override { steps.push_back(step); }
+    CFrameWnd* CreateMainFrame() override {
+        return failFrame ? nullptr : CQueltApp::CreateMainFrame();
+    }
+};
+
+class Shell : public ProfileFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Starts the program with these command-line words.
+    BOOL Start(std::vector<CString> args = {});
+    CMainFrame* Main() const { return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr; }
+    // Writes a file into the test's folder; returns its path.
+    CString WriteFile(const std::string& name, const std::string& bytes);
+    // The sample address book, copied into the test's folder.
+    CString Sample(const std::string& name = "addressbook.qcsv");
+    std::vector<CMDIChildWnd*> Children() const;
+    CQueltDoc* ActiveDoc() const;
+    int Profile(const char* section, const char* key, int def);
+    CString ProfileText(const char* section, const char* key);
+
+    std::unique_ptr<TestQueltApp> app;
+    std::string files;
+};

@@ -1,0 +1,32 @@
+#include "DocumentSummary.h"
+
+#include "Codec932.h"
+#include "Dc.h"
+#include "Geometry.h"
+#include "QueltDoc.h"
+
+void DrawDocumentSummary(CDC* pDC, CQueltDoc* pDoc, const RECT& area, const char* heading) {
+    if (!pDC) return;
+    pDC->FillSolidRect(&area, RGB(255, 255, 255));
+    if (!pDoc) return;
+    CQueltData& data = pDoc->GetData();
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(0, 0, 0));
+    const int line = pDC->GetTextExtent("M", 1).cy + 4;
+    int y = area.top + 6;
+    const int x = area.left + 8;
+    auto put = [&y, pDC, x, line](const CString& text) {
+        pDC->TextOut(x, y, text);
+        y += line;
+    };
+    put(CStringFromUtf8(heading));
+    const CString path = pDoc->GetPathName().IsEmpty() ? pDoc->GetTitle() : pDoc->GetPathName();
+    put(SJ("ファイル: ") + path);
+    CString count;
+    count.Format(static_cast<LPCTSTR>(SJ("カード: %d枚 (表示 %d枚)")), data.GetAllCardCount(),
+                 data.DisplayCardCount());
+    put(count);
+    put(SJ("項目:"));
+    for (int i = 0; i < data.GetItemCount() && y < area.bottom; ++i)
+        put(CString("  ") + data.m_header.GetValue(i));
+}
