@@ -60,16 +60,22 @@ all+="\"郵便番号\"||char(31)||\"住所\"||char(31)||\"電話\"||char(31)||\"
 all+="\"区分\"||char(31)||\"備考\"||char(31)||\"数量\"||char(31)||\"更新日\""
 
 # The jobs: load and save; sort by the name (text, ascending) and the quantity (number,
-# descending) and save; keep the cards holding the word in any item and save.
+# descending) and save; keep the cards holding the word in any item and save. Our save puts the
+# file on the disk (fsync) before it replaces the old one; the other tools' output is put there
+# with sync, so that every job ends with its file saved.
 ours_save() { "$job" "$in" "$out"; }
-mlr_save() { mlr --csv cat "$in" >"$out"; }
-sql_save() { sql 'SELECT * FROM t' "$out"; }
+mlr_save() { mlr --csv cat "$in" >"$out" && sync "$out"; }
+sql_save() { sql 'SELECT * FROM t' "$out" && sync "$out"; }
 ours_sort() { "$job" --sort 氏名:0 --sort 数量:3 "$in" "$sorted"; }
-mlr_sort() { mlr --csv sort -f 氏名 -nr 数量 "$in" >"$sorted"; }
-sql_sort() { sql 'SELECT * FROM t ORDER BY "氏名", CAST("数量" AS REAL) DESC' "$sorted"; }
+mlr_sort() { mlr --csv sort -f 氏名 -nr 数量 "$in" >"$sorted" && sync "$sorted"; }
+sql_sort() {
+  sql 'SELECT * FROM t ORDER BY "氏名", CAST("数量" AS REAL) DESC' "$sorted" && sync "$sorted"
+}
 ours_keep() { "$job" --keep "$word" "$in" "$kept"; }
-mlr_keep() { mlr --csv filter "joinv(\$*, \"\\x1f\") =~ \"$word\"" "$in" >"$kept"; }
-sql_keep() { sql "SELECT * FROM t WHERE instr($all, '$word') > 0" "$kept"; }
+mlr_keep() {
+  mlr --csv filter "joinv(\$*, \"\\x1f\") =~ \"$word\"" "$in" >"$kept" && sync "$kept"
+}
+sql_keep() { sql "SELECT * FROM t WHERE instr($all, '$word') > 0" "$kept" && sync "$kept"; }
 read_cat() { cat "$in" >/dev/null; }
 read_wc() { wc -l "$in"; }
 
