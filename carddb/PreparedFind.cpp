@@ -132,8 +132,11 @@ void CPreparedFind::Prepare(int type, const CString& text, int flags) {
         SplitWords(text, words, ops);
         for (int i = 0; i < words.GetSize(); ++i) {
             m_words.emplace_back(words[i].View(), flags);
+            m_words.back().PrepareSearch();
             m_operators.push_back(ops[i]);
         }
+    } else if (type == 2 || type == 8) {
+        m_pattern.PrepareSearch();
     }
     if (type >= 4 && type <= 7) {
         const std::string s = text.ToStdString();

@@ -118,6 +118,11 @@ void CQueltData::RecalculateFrom(int first) {
         const CQueltCalcState::LinkTarget link = state.ResolveLink(item);
         if (link.data && link.keyColumn >= 0 && link.shownColumn >= 0) link.data->CalcState().BuildIndex(link.keyColumn);
     }
+    // Only computed items change: without one, no card needs a visit.
+    bool anyComputed = false;
+    for (int item = 0; item < items && item < Quelt::kMaxValues && !anyComputed; ++item)
+        anyComputed = std::as_const(m_header).GetItemProperty(item).IsComputed();
+    if (!anyComputed) return;
     ChainOff chainOff;
     for (int pos = first < 0 ? 0 : first; pos < GetAllCardCount(); ++pos) RecalculateCard(pos);
 }

@@ -190,7 +190,12 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             }
         };
         if (m_property.m_isFirstLineItem) put(m_header);
-        for (Quelt* card : displayedOnly ? m_display : m_all) put(*card);
+        const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
+            PrefetchCards(cards, i);
+            put(*cards[i]);
+        }
         if (!buffer.empty()) file.WriteText(buffer);
         // The old file goes to the backup only once the new one is complete: it is linked (or
         // copied) beside the backup now and renamed there after the new file is in place.

@@ -6,6 +6,7 @@
 // and a double quote as 0x03 0x03. The multi-line form writes line breaks as they are, inside
 // quotes. Either way a value is enclosed in quotes when its flag says so, and also when it holds
 // what the form cannot write bare (the flag is then raised for good).
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,11 +136,20 @@ void DecodeMarkers(char* p, std::size_t& len) {
     DecodeFound(p, len);
 }
 
-// Whether a text holds any of the marker bytes 0x01-0x04.
+// Whether a text without zero bytes holds any of the marker bytes 0x01-0x04, that is any byte
+// below 5, looked for eight bytes at a time.
 bool HasMarkers(const char* p, std::size_t len) {
-    unsigned found = 0;
-    for (std::size_t i = 0; i < len; ++i) found |= static_cast<unsigned char>(p[i] - 1) < 4u;
-    return found != 0;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= len; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if ((w - 5 * kOnes) & ~w & (0x80 * kOnes)) return true;
+    }
+    for (; i < len; ++i) {
+        if (static_cast<unsigned char>(p[i]) < 5) return true;
+    }
+    return false;
 }
 
 void DecodeFound(char* p, std::size_t& len) {

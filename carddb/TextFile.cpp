@@ -15,14 +15,23 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
 
-// Turns CR LF into LF in place; a CR not followed by LF stays.
+// Turns CR LF into LF in place; a CR not followed by LF stays. The text between two CRs moves
+// in one piece.
 void CrLfToLf(std::string& s, std::size_t from) {
-    const char* cr = static_cast<const char*>(std::memchr(s.data() + from, '\r', s.size() - from));
-    if (!cr) return;
-    std::size_t w = static_cast<std::size_t>(cr - s.data());
-    for (std::size_t r = w; r < s.size(); ++r) {
-        if (s[r] == '\r' && r + 1 < s.size() && s[r + 1] == '\n') continue;
-        s[w++] = s[r];
+    char* const b = s.data();
+    const std::size_t n = s.size();
+    const void* first = std::memchr(b + from, '\r', n - from);
+    if (!first) return;
+    std::size_t r = static_cast<std::size_t>(static_cast<const char*>(first) - b);
+    std::size_t w = r;
+    while (r < n) {
+        // b[r] is a CR: dropped when a LF follows.
+        const std::size_t keep = r + 1 < n && b[r + 1] == '\n' ? r + 1 : r;
+        const void* next = r + 1 < n ? std::memchr(b + r + 1, '\r', n - r - 1) : nullptr;
+        const std::size_t stop = next ? static_cast<std::size_t>(static_cast<const char*>(next) - b) : n;
+        std::memmove(b + w, b + keep, stop - keep);
+        w += stop - keep;
+        r = stop;
     }
     s.resize(w);
 }

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -148,6 +149,75 @@ char32_t NextUtf8(std::string_view s, std::size_t& i, bool& bad) {
     return cp;
 }
 
+// Collects converted bytes in a buffer of its own and appends them to the string in large
+// pieces, so that the conversions write byte by byte without growing the string each time.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(std::string& out) : m_out(out) {}
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+    void Put(char c) {
+        Room(1);
+        m_buf[m_n++] = c;
+    }
+    void Put2(char a, char b) {
+        Room(2);
+        m_buf[m_n++] = a;
+        m_buf[m_n++] = b;
+    }
+    void PutUtf8(char16_t c) {
+        Room(3);
+        if (c < 0x80) {
+            m_buf[m_n++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            m_buf[m_n++] = static_cast<char>(0xC0 | (c >> 6));
+            m_buf[m_n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            m_buf[m_n++] = static_cast<char>(0xE0 | (c >> 12));
+            m_buf[m_n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            m_buf[m_n++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    // Copies the run of ASCII bytes that starts at p; returns where it ends.
+    const unsigned char* CopyAscii(const unsigned char* p, const unsigned char* end) {
+        const unsigned char* q = p;
+        while (end - q >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, q, 8);
+            if (word & 0x8080808080808080ull) break;
+            q += 8;
+        }
+        while (q < end && *q < 0x80) ++q;
+        Append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
+        return q;
+    }
+    void Flush() {
+        m_out.append(m_buf, m_n);
+        m_n = 0;
+    }
+
+private:
+    void Room(std::size_t n) {
+        if (m_n + n > sizeof m_buf) Flush();
+    }
+    void Append(const char* p, std::size_t n) {
+        if (m_n + n > sizeof m_buf) {
+            Flush();
+            if (n > sizeof m_buf) {
+                m_out.append(p, n);
+                return;
+            }
+        }
+        std::memcpy(m_buf + m_n, p, n);
+        m_n += n;
+    }
+
+    std::string& m_out;
+    std::size_t m_n = 0;
+    char m_buf[16384];
+};
+
 }  // namespace
 
 namespace cp932 {
@@ -252,36 +322,35 @@ std::string ToUtf8(std::string_view bytes, int* unmapped) {
 void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped) {
     const Tables& t = GetTables();
     int lost = 0;
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    ChunkWriter w(out);
+    while (p < end) {
+        const unsigned char c = *p;
         if (c < 0x80) {
-            // A run of ASCII at once.
-            std::size_t j = i + 1;
-            while (j < n && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
-            out.append(bytes.data() + i, j - i);
-            i = j;
+            p = w.CopyAscii(p, end);
             continue;
         }
         char16_t u;
         if (IsLeadByte932(c)) {
-            if (i + 1 < n && IsTrailByte932(static_cast<unsigned char>(bytes[i + 1]))) {
-                u = t.pair[(c << 8) | static_cast<unsigned char>(bytes[i + 1])];
-                i += 2;
+            if (end - p >= 2 && IsTrailByte932(p[1])) {
+                u = t.pair[(c << 8) | p[1]];
+                p += 2;
             } else {
                 u = kNone;  // a lead byte without a trail byte; the next byte stays its own
-                ++i;
+                ++p;
             }
         } else {
             u = t.single[c];
-            ++i;
+            ++p;
         }
         if (u == kNone) {
             u = kInvalidPair;
             ++lost;
         }
-        AppendUtf8(out, u);
+        w.PutUtf8(u);
     }
+    w.Flush();
     if (unmapped) *unmapped += lost;
 }
 
@@ -297,29 +366,42 @@ std::string FromUtf8(std::string_view utf8, int* unmapped) {
 void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped) {
     const Tables& t = GetTables();
     int lost = 0;
-    const std::size_t n = utf8.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const begin = p;
+    const auto* const end = p + utf8.size();
+    ChunkWriter w(out);
+    while (p < end) {
+        const unsigned char c = *p;
         if (c < 0x80) {
-            std::size_t j = i + 1;
-            while (j < n && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
-            out.append(utf8.data() + i, j - i);
-            i = j;
+            p = w.CopyAscii(p, end);
             continue;
         }
+        char32_t cp;
         bool bad;
-        const char32_t cp = NextUtf8(utf8, i, bad);
+        if (c >= 0xE0 && c <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+            (p[2] & 0xC0) == 0x80) {
+            // The common three-byte sequence (every Japanese character), read at once.
+            cp = (static_cast<char32_t>(c & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
+                 (p[2] & 0x3F);
+            bad = cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF);
+            if (bad) cp = 0xFFFD;
+            p += 3;
+        } else {
+            std::size_t i = static_cast<std::size_t>(p - begin);
+            cp = NextUtf8(utf8, i, bad);
+            p = begin + i;
+        }
         const unsigned code = (bad || cp > 0xFFFF) ? 0 : t.rev[cp];
         if (code == 0) {
-            out += '?';
+            w.Put('?');
             ++lost;
         } else if (code < 0x100) {
-            out += static_cast<char>(code);
+            w.Put(static_cast<char>(code));
         } else {
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
+            w.Put2(static_cast<char>(code >> 8), static_cast<char>(code & 0xFF));
         }
     }
+    w.Flush();
     if (unmapped) *unmapped += lost;
 }
 

@@ -410,4 +410,15 @@ TEST_F(CardFileTest, DetectionAgreesWithTheFoundation) {
     EXPECT_EQ(line, "a,b\n");
 }
 
+// CR LF becomes LF; a CR anywhere else stays, also next to another CR.
+TEST_F(CardFileTest, ReaderKeepsCrsThatEndNoLine) {
+    Put(Path("cr.csv"), "\ra\r\r\nb\rc\r\n\r\n\r\r\nd\r");
+    CTextFile file;
+    ASSERT_TRUE(file.Open(Path("cr.csv").c_str(), CFile::modeRead));
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (file.NextLine(line)) lines.emplace_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\ra\r\n", "b\rc\n", "\n", "\r\n", "d\r"}));
+}
+
 }  // namespace

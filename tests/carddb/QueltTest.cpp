@@ -69,6 +69,27 @@ TEST(QueltParse, Lines) {
     }
 }
 
+TEST(QueltParse, MarkersAnywhereInALongLine) {
+    // Each marker at every offset of a line longer than a machine word, and a line without one
+    // whose bytes lie just above the markers.
+    for (const char marker : {'\x01', '\x02', '\x03', '\x04'}) {
+        for (int at = 0; at < 20; ++at) {
+            std::string value(20, 'x');
+            value[static_cast<std::size_t>(at)] = marker;
+            Quelt card;
+            card.ParseLine(value + ",\x05\xFF\x80\n", FALSE);
+            ASSERT_EQ(card.GetCount(), 2);
+            std::string want = value;
+            if (marker == '\x04') want[static_cast<std::size_t>(at)] = ',';
+            EXPECT_EQ(card.ValueView(0), want) << int(marker) << " at " << at;
+            EXPECT_EQ(card.ValueView(1), "\x05\xFF\x80");
+        }
+    }
+    Quelt card;
+    card.ParseLine("aaaaaaaaaaaa\x01\x02" "bbbbbbbbbbbb\n", FALSE);
+    EXPECT_EQ(card.ValueView(0), "aaaaaaaaaaaa\r\nbbbbbbbbbbbb");
+}
+
 TEST(QueltParse, KeepsAtMostThreeHundredValues) {
     std::string line;
     for (int i = 0; i < 305; ++i) line += std::to_string(i) + ",";

@@ -166,6 +166,12 @@ TEST(TextFold, Find) {
         {"表示", "\x5C", 0, 0, -1, 0}, // never on a trail byte (表 is 0x95 0x5C)
         {"ｶﾞｯｺｳ", "ｺｳ", 15, 0, 3, 2},
         {"abc", "a", 0, -1, -1, 0},
+        {"xカ゛y", "゛y", 1, 0, -1, 0},  // the mark is part of the joined kana
+        {"xカ゛y", "゛y", 0, 0, 3, 3},
+        {"表示ＡＢab", "ab", 3, 0, 4, 4},
+        {"表示ＡＢab", "ab", 0, 0, 8, 2},
+        {"漢ｶﾞがカ゛", "が", 5, 0, 2, 2},
+        {"漢a\x82", "\x82", 255, 0, 3, 1},
     };
     for (const auto& c : cases) {
         const CString text = S(c.text), pattern = S(c.pattern);
@@ -184,6 +190,12 @@ TEST(TextFold, Find) {
         len = 0;
         EXPECT_EQ(CFoldedText(pattern.View(), c.flags).FindIn(text.View(), len, c.start), c.offset)
             << c.text << " / " << c.pattern;
+        EXPECT_EQ(len, c.length);
+        // Prepared for many searches: the same results.
+        CFoldedText prepared(pattern.View(), c.flags);
+        prepared.PrepareSearch();
+        len = 0;
+        EXPECT_EQ(prepared.FindIn(text.View(), len, c.start), c.offset) << c.text << " / " << c.pattern;
         EXPECT_EQ(len, c.length);
         if (c.start >= 0) {
             len = 0;

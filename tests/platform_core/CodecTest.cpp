@@ -81,6 +81,37 @@ TEST(Codec932, AppendingConversionsAddToTheTextAndTheCount) {
     EXPECT_EQ(lost, 4 + 1);
 }
 
+TEST(Codec932, ThreeByteSequencesAndLongTexts) {
+    // A three-byte sequence is one character, or one '?' when it is overlong or a surrogate.
+    struct Case {
+        const char* utf8;
+        const char* sjis;
+        int lost;
+    } cases[] = {
+        {"\xE3\x81\x82", "\x82\xA0", 0},
+        {"\xE0\x80\x80" "a", "?a", 1},
+        {"\xED\xA0\x80" "a", "?a", 1},
+        {"\xE3\x81" "a", "?a", 1},
+        {"\xE3" "a\xE3", "?a?", 2},
+    };
+    for (const Case& c : cases) {
+        int lost = 0;
+        EXPECT_EQ(cp932::FromUtf8(c.utf8, &lost), c.sjis) << c.utf8;
+        EXPECT_EQ(lost, c.lost) << c.utf8;
+    }
+    // Texts far longer than the conversions' own buffers come out whole, in order.
+    std::string sjis;
+    for (int i = 0; i < 20000; ++i) sjis += i % 3 ? std::string("ab,") : std::string("\x95\x5C\xB1");
+    std::string utf8 = "pre";
+    cp932::AppendToUtf8(utf8, sjis, nullptr);
+    EXPECT_EQ(utf8, "pre" + utf::Utf16ToUtf8(cp932::ToUtf16(sjis)));
+    std::string back = "pre";
+    int lost = 0;
+    cp932::AppendFromUtf8(back, std::string_view(utf8).substr(3), &lost);
+    EXPECT_EQ(back, "pre" + sjis);
+    EXPECT_EQ(lost, 0);
+}
+
 TEST(Codec932, JisX0212Characters) {
     EXPECT_EQ(jisx0212::DecodeChar(0x54, 0x63), u'\u7E8A');  // in code page 932 as 0xFA5C
     EXPECT_EQ(jisx0212::DecodeChar(0x22, 0x2F), u'\u02D8');  // breve: not in code page 932

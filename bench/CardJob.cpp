@@ -1,0 +1,90 @@
+// cardjob: a whole-process job on one card file, for comparisons with other tools. It loads the
+// file, optionally sorts it or keeps the cards holding a word, and saves what is shown:
+//
+//   cardjob [--sort ITEM:MODE]... [--keep WORD] IN OUT
+//
+// ITEM is an item name; MODE is 0 text ascending, 1 numbers ascending, 2 text descending,
+// 3 numbers descending. --keep keeps the cards that hold WORD in any item (the folded find).
+// Names and words are UTF-8. The file is read and written in its own encoding and line form.
+// Exit status 0 on success, 1 when the job failed (the reason on stderr).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Codec932.h"
+#include "QueltData.h"
+
+namespace {
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "cardjob: %s\n", why.c_str());
+    return 1;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: cardjob [--sort ITEM:MODE]... [--keep WORD] IN OUT\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::pair<std::string, int>> sortKeys;
+    std::string keep;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--sort" || arg == "--keep") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--keep") {
+                keep = value;
+                continue;
+            }
+            const std::size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon + 2 != value.size() || value[colon + 1] < '0' ||
+                value[colon + 1] > '3')
+                return Usage();
+            sortKeys.emplace_back(value.substr(0, colon), value[colon + 1] - '0');
+        } else if (arg.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.size() != 2) return Usage();
+
+    // The card data lives until the process ends: the system takes back its memory at once,
+    // as it does for the other tools the job is compared with.
+    CQueltData& data = *new CQueltData;
+    const CString in = CStringFromUtf8(paths[0]);
+    const CString out = CStringFromUtf8(paths[1]);
+    const BOOL tab = CardFileExtension(in) == "tsv";
+    if (data.LoadFile(in, 0, tab) != 1) return Fail("cannot read " + paths[0]);
+
+    if (!sortKeys.empty()) {
+        CQueltSortArray keys;
+        for (const auto& [name, mode] : sortKeys) {
+            const int item = data.m_header.FindValue(CStringFromUtf8(name));
+            if (item < 0) return Fail("no item named " + name);
+            keys.Add(new CQueltSort(item, mode));
+        }
+        if (!data.SetSortKeys(keys)) return Fail("cannot sort");
+    }
+    if (!keep.empty()) {
+        CUIntArray items;
+        for (int i = 0; i < data.GetItemCount(); ++i) items.Add(static_cast<UINT>(i));
+        data.SetFindConditionItems(items, CQueltData::kFindWords, CStringFromUtf8(keep),
+                                   CQueltData::kMarkAny);
+        const int kept = data.FilterMatching();
+        if (kept < 0) return Fail("cannot search for " + keep);
+        // Nothing matching leaves every card shown; the job then has no result.
+        if (kept == 0) return Fail("no card holds " + keep);
+    }
+    if (data.SaveFile(out, 1, 0, tab) != 1) {
+        const CString why = data.GetLastSaveError();
+        return Fail("cannot write " + paths[1] + (why.IsEmpty() ? "" : ": " + CStringToUtf8(why)));
+    }
+    return 0;
+}

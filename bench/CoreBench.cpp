@@ -1,0 +1,403 @@
+// The card database core on one large generated file, in one run: loading (Shift_JIS and UTF-8)
+// against the time of merely reading the file, saving, folded find, filter, duplicates, the
+// two-key sort, recalculation with aggregates and a linked item, the undo snapshot, and the peak
+// memory of a loaded file.
+//
+//   core_bench [--cards=N] [benchmark options]     (N defaults to 1,000,000)
+//
+// Every benchmark runs a few repetitions and reports their median. Peak memory is measured in a
+// fresh child process (this program started again with --peak-memory=FILE), so that memory the
+// other benchmarks left to the allocator does not hide any of it.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CardFileGenerator.h"
+#include "Codec932.h"
+#include "ProfileStore.h"
+#include "QueltData.h"
+
+namespace {
+
+int g_cards = 1'000'000;
+constexpr int kRepetitions = 5;
+
+// The generated files' items used here.
+constexpr int kName = 0;      // 氏名
+constexpr int kAmount = 3;    // 金額, grouped amounts
+constexpr int kMail = 7;      // メール, nearly unique
+constexpr int kQuantity = 10;  // 数量
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The run's temporary folder (its own profile store and the generated files), removed at exit.
+char g_folder[64];
+std::string Folder() {
+    if (!g_folder[0]) {
+        char tmpl[] = "/tmp/quelt-core-bench-XXXXXX";
+        if (!::mkdtemp(tmpl)) std::abort();
+        std::snprintf(g_folder, sizeof g_folder, "%s", tmpl);
+        platform_testing::SetProfileStorePath(std::string(g_folder) + "/profile.json");
+        std::atexit([] { std::system((std::string("rm -rf '") + g_folder + "'").c_str()); });
+    }
+    return g_folder;
+}
+
+// The two generated files: Shift_JIS with every card on one line (the form the program writes),
+// and UTF-8 with line breaks inside quoted values (the form other tools write).
+enum Encoding { kSjis = 0, kUtf8 = 1 };
+const char* EncodingName(int e) { return e == kSjis ? "sjis" : "utf8"; }
+
+struct Generated {
+    std::string path;
+    long long size = 0;
+};
+
+const Generated& File(int encoding) {
+    static Generated files[2];
+    Generated& f = files[encoding];
+    if (f.path.empty()) {
+        CardFileSpec spec;
+        spec.cards = g_cards;
+        spec.utf8 = encoding == kUtf8;
+        spec.multiLine = spec.utf8;
+        f.path = Folder() + "/cards-" + EncodingName(encoding) + ".csv";
+        f.size = WriteCardFile(f.path, spec);
+        if (f.size < 0) std::abort();
+    }
+    return f;
+}
+
+// The machine's limit: `wc -l` over the file, the whole process timed.
+double WcSeconds(const std::string& path) {
+    const double start = Seconds();
+    const int status = std::system(("wc -l '" + path + "' >/dev/null").c_str());
+    const double seconds = Seconds() - start;
+    return status == 0 ? seconds : -1;
+}
+
+void Repeat(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime();
+}
+
+// ---- Reading and writing ------------------------------------------------------------------------
+
+void BM_WcLines(benchmark::State& state) {
+    const Generated& file = File(static_cast<int>(state.range(0)));
+    state.SetLabel(EncodingName(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        const double seconds = WcSeconds(file.path);
+        if (seconds < 0) state.SkipWithError("wc failed");
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * file.size);
+}
+BENCHMARK(BM_WcLines)->DenseRange(0, 1)->Apply(Repeat);
+
+// Loading, with the time of `wc -l` over the same file just before: wc_speed_ratio is the speed
+// of the load as a fraction of the speed of wc.
+void BM_Load(benchmark::State& state) {
+    const Generated& file = File(static_cast<int>(state.range(0)));
+    state.SetLabel(EncodingName(static_cast<int>(state.range(0))));
+    double ratio = 0;
+    for (auto _ : state) {
+        const double wc = WcSeconds(file.path);
+        auto data = std::make_unique<CQueltData>();
+        const double start = Seconds();
+        const int result = data->LoadFile(file.path.c_str(), 0, 0);
+        const double load = Seconds() - start;
+        if (result != 1) state.SkipWithError("load failed");
+        state.SetIterationTime(load);
+        ratio = wc / load;
+        data.reset();
+    }
+    state.SetBytesProcessed(state.iterations() * file.size);
+    state.counters["wc_speed_ratio"] = ratio;
+}
+BENCHMARK(BM_Load)->DenseRange(0, 1)->Apply(Repeat);
+
+void BM_Save(benchmark::State& state) {
+    const Generated& file = File(static_cast<int>(state.range(0)));
+    state.SetLabel(EncodingName(static_cast<int>(state.range(0))));
+    CQueltData data;
+    if (data.LoadFile(file.path.c_str(), 0, 0) != 1) state.SkipWithError("load failed");
+    const std::string out = Folder() + "/saved.csv";
+    for (auto _ : state) {
+        const double start = Seconds();
+        if (data.SaveFile(out.c_str(), 0, 0, 0) != 1) state.SkipWithError("save failed");
+        state.SetIterationTime(Seconds() - start);
+    }
+    state.SetBytesProcessed(state.iterations() * file.size);
+    ::unlink(out.c_str());
+}
+BENCHMARK(BM_Save)->DenseRange(0, 1)->Apply(Repeat);
+
+// ---- Find, filter, duplicates, sort, undo on the loaded Shift_JIS file ------------------------
+
+CQueltData& Loaded() {
+    static CQueltData* data = [] {
+        auto* d = new CQueltData;
+        if (d->LoadFile(File(kSjis).path.c_str(), 0, 0) != 1) std::abort();
+        d->m_foldFlags = 255;
+        return d;
+    }();
+    return *data;
+}
+
+CUIntArray AllItems(const CQueltData& data) {
+    CUIntArray items;
+    for (int i = 0; i < data.GetItemCount(); ++i) items.Add(static_cast<UINT>(i));
+    return items;
+}
+
+// The search command run over every card: each matching card in turn, every item searched.
+// "rare" is an address part written with full-width digits (a few hundred cards hold it with
+// ASCII digits); "common" is "ＵＳＥＲ", which the mail address of every card holds in lower-case
+// ASCII.
+void BM_Find(benchmark::State& state) {
+    CQueltData& data = Loaded();
+    data.ShowAllCards();
+    const bool rare = state.range(0) == 0;
+    state.SetLabel(rare ? "rare" : "common");
+    data.SetFindConditionItems(AllItems(data), CQueltData::kFindWords,
+                               CStringFromUtf8(rare ? "中央区９丁目３０" : "ＵＳＥＲ"),
+                               CQueltData::kMarkAny);
+    int matches = 0;
+    for (auto _ : state) {
+        const double start = Seconds();
+        matches = 0;
+        for (int i = data.FindNext(0, TRUE); i >= 0; i = data.FindNext(i + 1, TRUE)) ++matches;
+        state.SetIterationTime(Seconds() - start);
+    }
+    state.counters["matches"] = matches;
+}
+BENCHMARK(BM_Find)->DenseRange(0, 1)->Apply(Repeat);
+
+// Keeping the cards that hold a word in any item, as the filter command does.
+void BM_Filter(benchmark::State& state) {
+    CQueltData& data = Loaded();
+    data.ShowAllCards();
+    data.SetFindConditionItems(AllItems(data), CQueltData::kFindWords, CStringFromUtf8("大阪"),
+                               CQueltData::kMarkAny);
+    int shown = 0;
+    for (auto _ : state) {
+        const double start = Seconds();
+        shown = data.FilterMatching();
+        state.SetIterationTime(Seconds() - start);
+        data.ShowAllCards();
+    }
+    state.counters["shown"] = shown;
+}
+BENCHMARK(BM_Filter)->Apply(Repeat);
+
+// The cards whose mail address another card holds too.
+void BM_Duplicates(benchmark::State& state) {
+    CQueltData& data = Loaded();
+    data.ShowAllCards();
+    CUIntArray items;
+    items.Add(kMail);
+    int pairs = 0;
+    for (auto _ : state) {
+        const double start = Seconds();
+        pairs = data.FilterDuplicates(items, FALSE);
+        state.SetIterationTime(Seconds() - start);
+        data.ShowAllCards();
+    }
+    state.counters["pairs"] = pairs;
+}
+BENCHMARK(BM_Duplicates)->Apply(Repeat);
+
+// Two keys, the name as text ascending and the quantity as a number descending; cards equal on
+// both keep their order. The cards are mixed by the mail address between repetitions.
+void BM_Sort(benchmark::State& state) {
+    CQueltData& data = Loaded();
+    data.ShowAllCards();
+    CQueltSortArray keys, mix;
+    keys.Add(new CQueltSort(kName, 0));
+    keys.Add(new CQueltSort(kQuantity, 3));
+    mix.Add(new CQueltSort(kMail, 0));
+    for (auto _ : state) {
+        data.SetSortKeys(mix);
+        const double start = Seconds();
+        data.SetSortKeys(keys);
+        state.SetIterationTime(Seconds() - start);
+    }
+}
+BENCHMARK(BM_Sort)->Apply(Repeat);
+
+// A deep copy of the whole card data, as every change takes before it is made.
+void BM_UndoSnapshot(benchmark::State& state) {
+    CQueltData& data = Loaded();
+    for (auto _ : state) {
+        auto copy = std::make_unique<CQueltData>();
+        const double start = Seconds();
+        copy->CopyFrom(data);
+        state.SetIterationTime(Seconds() - start);
+    }
+}
+BENCHMARK(BM_UndoSnapshot)->Apply(Repeat);
+
+// ---- Recalculation -------------------------------------------------------------------------
+
+// The Shift_JIS file with three computed items: the sum of the amounts, the average of the
+// quantities, and a linked item showing the address of the card with the same mail address in
+// the same file, read as a referenced file.
+struct CalcWorkload {
+    CQueltData data;
+    int first = 0;
+};
+
+CalcWorkload& Calc() {
+    static CalcWorkload* w = [] {
+        auto* c = new CalcWorkload;
+        CQueltData& data = c->data;
+        const std::string& path = File(kSjis).path;
+        if (data.LoadFile(path.c_str(), 0, 0) != 1) std::abort();
+        c->first = data.GetItemCount();
+        data.AppendItem(SJ("合計"));
+        data.AppendItem(SJ("平均"));
+        data.AppendItem(SJ("連動"));
+        data.m_header.GetItemProperty(c->first).m_calcString = SJ("SUM(%[金額])");
+        data.m_header.GetItemProperty(c->first + 1).m_calcString = SJ("AVERAGE(%[数量])");
+        CItemProperty& key = data.m_header.GetItemProperty(kMail);
+        key.m_type = CItemProperty::kTypeChoice;
+        key.m_optionArray.Add("\x01");
+        key.m_optionArray.Add(CString(path.c_str()));
+        key.m_optionArray.Add(SJ("メール"));
+        CItemProperty& link = data.m_header.GetItemProperty(c->first + 2);
+        link.m_type = CItemProperty::kTypeLinked;
+        link.m_refOptionItem = kMail;
+        link.m_refItem = SJ("住所");
+        data.RecalculateFrom(0);  // reads the referenced file once
+        return c;
+    }();
+    return *w;
+}
+
+// A full recalculation that computes and stores every value anew: the computed items are
+// emptied and one amount changed before each repetition.
+void BM_Recalculate(benchmark::State& state) {
+    CalcWorkload& w = Calc();
+    CQueltData& data = w.data;
+    for (auto _ : state) {
+        for (int i = 0; i < data.GetAllCardCount(); ++i) {
+            Quelt* card = data.GetAllCard(i);
+            for (int k = 0; k < 3; ++k) card->SetValue(w.first + k, "");
+        }
+        Quelt* first = data.GetAllCard(0);
+        first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
+        data.NoteChanged();
+        const double start = Seconds();
+        data.RecalculateFrom(0);
+        state.SetIterationTime(Seconds() - start);
+    }
+    const Quelt* last = data.GetAllCard(data.GetAllCardCount() - 1);
+    if (last->ValueView(w.first + 2).empty()) state.SkipWithError("the linked item found nothing");
+}
+BENCHMARK(BM_Recalculate)->Apply(Repeat);
+
+// ---- Peak memory -------------------------------------------------------------------------------
+
+// The process's resident set now and at its highest, in bytes.
+void ResidentBytes(long long& now, long long& peak) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    now = peak = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) now = std::atoll(line.c_str() + 6) * 1024;
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::atoll(line.c_str() + 6) * 1024;
+    }
+}
+
+// The child's work: load the file, then take an undo snapshot; prints the growth of the peak
+// resident set over the start for each.
+int MeasurePeakMemory(const char* path) {
+    const std::string folder(path, std::strrchr(path, '/'));
+    platform_testing::SetProfileStorePath(folder + "/profile.json");
+    long long base, peak;
+    {
+        CQueltData warm;  // the profile read and the code tables built, as before any load
+    }
+    ResidentBytes(base, peak);
+    CQueltData data;
+    if (data.LoadFile(path, 0, 0) != 1) return 1;
+    long long now, loaded, snapshot;
+    ResidentBytes(now, loaded);
+    CQueltData undo;
+    undo.CopyFrom(data);
+    ResidentBytes(now, snapshot);
+    std::printf("%lld %lld\n", loaded - base, snapshot - base);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Runs the child on the file; false when it failed.
+bool ChildPeaks(const std::string& path, long long& loaded, long long& snapshot) {
+    const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --peak-memory='" +
+                                path + "'";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return false;
+    const int got = std::fscanf(out, "%lld %lld", &loaded, &snapshot);
+    return ::pclose(out) == 0 && got == 2;
+}
+
+// Peak resident memory of a fresh process that loads the file, and that then takes one undo
+// snapshot, as multiples of the file's size on disk.
+void BM_PeakMemory(benchmark::State& state) {
+    const Generated& file = File(static_cast<int>(state.range(0)));
+    state.SetLabel(EncodingName(static_cast<int>(state.range(0))));
+    long long loaded = 0, snapshot = 0;
+    for (auto _ : state) {
+        const double start = Seconds();
+        if (!ChildPeaks(file.path, loaded, snapshot)) state.SkipWithError("the child failed");
+        state.SetIterationTime(Seconds() - start);
+    }
+    const double size = static_cast<double>(file.size);
+    state.counters["loaded_x_file"] = static_cast<double>(loaded) / size;
+    state.counters["with_undo_x_file"] = static_cast<double>(snapshot) / size;
+    state.counters["file_MB"] = size / 1e6;
+}
+BENCHMARK(BM_PeakMemory)->DenseRange(0, 1)->Apply(Repeat);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--peak-memory=", 14) == 0) return MeasurePeakMemory(argv[i] + 14);
+        if (std::strncmp(argv[i], "--cards=", 8) == 0) {
+            g_cards = std::atoi(argv[i] + 8);
+            if (g_cards <= 0) {
+                std::fprintf(stderr, "core_bench: bad card count\n");
+                return 2;
+            }
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+    benchmark::AddCustomContext("cards", std::to_string(g_cards));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
