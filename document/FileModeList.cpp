@@ -61,6 +61,23 @@ int CQueltDoc::LookupFileMode(const CString& path) {
     return 0;
 }
 
+namespace {
+
+// Writes the list from fname01 on and closes it with an empty name.
+void WriteList(const std::vector<Entry>& list) {
+    CProfileStore& store = GetProfileStore();
+    int n = 1;
+    for (const Entry& e : list) {
+        if (n > CQueltDoc::kFileModeMax) break;
+        store.WriteProfileString("FileMode", Key("fname", n), e.path);
+        store.WriteProfileInt("FileMode", Key("mode", n), e.mode);
+        ++n;
+    }
+    if (n <= CQueltDoc::kFileModeMax) store.WriteProfileString("FileMode", Key("fname", n), "");
+}
+
+}  // namespace
+
 void CQueltDoc::RememberFileMode(const CString& path, int mode) {
     std::vector<Entry> list = ReadList();
     bool found = false;
@@ -73,15 +90,26 @@ void CQueltDoc::RememberFileMode(const CString& path, int mode) {
     }
     if (mode == 0 && !found) return;
     if (mode != 0) list.insert(list.begin(), Entry{path, mode});
-    if (list.size() > static_cast<std::size_t>(kFileModeMax)) list.resize(kFileModeMax);
-    CProfileStore& store = GetProfileStore();
-    int n = 1;
-    for (const Entry& e : list) {
-        store.WriteProfileString("FileMode", Key("fname", n), e.path);
-        store.WriteProfileInt("FileMode", Key("mode", n), e.mode);
-        ++n;
+    WriteList(list);
+}
+
+void CQueltDoc::RenumberCustomFileModes(const std::map<int, int>& newNumbers) {
+    std::vector<Entry> list = ReadList();
+    std::vector<Entry> kept;
+    bool changed = false;
+    for (Entry e : list) {
+        if (e.mode > 1000) {
+            const auto it = newNumbers.find(e.mode - 1000);
+            if (it == newNumbers.end()) {
+                changed = true;
+                continue;
+            }
+            changed = changed || it->second != e.mode - 1000;
+            e.mode = 1000 + it->second;
+        }
+        kept.push_back(e);
     }
-    if (n <= kFileModeMax) store.WriteProfileString("FileMode", Key("fname", n), "");
+    if (changed) WriteList(kept);
 }
 
 void CQueltDoc::MoveTabFileOpenList() {

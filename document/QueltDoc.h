@@ -8,6 +8,8 @@
 // Sources: QueltDoc.cpp (life cycle), QueltDocSave.cpp (save and the save-as path),
 // QueltDocServices.cpp (cards, views, selections, widths, paths), QueltDocUndo.cpp (undo),
 // FileModeList.cpp (the open-mode list).
+#include <map>
+
 #include "CString.h"
 #include "Collections.h"
 #include "Document.h"
@@ -117,6 +119,9 @@ public:
     static void RememberFileMode(const CString& path, int mode);
     // Moves the older TabFileOpen list into the open-mode list as TAB text.
     static void MoveTabFileOpenList();
+    // After the user-defined formats were reordered or deleted: each entry whose mode names
+    // format N (1000 + N) gets the new number the map gives N, or is removed when N has none.
+    static void RenumberCustomFileModes(const std::map<int, int>& newNumbers);
 
     // ---- Members, in order -----------------------------------------------------------------
     int m_nReadOnlyTitleDone = 0;  // the read-only mark is in the title

@@ -64,6 +64,9 @@ public:
     void OnFileOpen();
     void OnFilePasteCsv();
     void OnFilePasteTab();
+    // The recent-file deletion dialog and the list of user-defined text formats.
+    void OnRecentDelete();
+    void OnFileCustomList();
     void OnAppAbout();
 
     CHaskoMenuArray m_menuArray;  // the external programs (section DirMenu)
