@@ -16,9 +16,9 @@ void CQueltHostServices::BeginProgress(const CString& title, const CString& text
         m_reading.reset();
         return;
     }
-    if (!title.IsEmpty()) m_reading->SetWindowText(title);
+    // The caption stays "読み込み中..."; the reader names its file in the title.
     if (CWnd* cancel = m_reading->GetDlgItem(IDCANCEL)) cancel->EnableWindow(cancellable);
-    m_reading->SetFileName(text);
+    m_reading->SetFileName(text.IsEmpty() ? title : text);
     m_reading->SetRange(lower, upper);
     m_reading->ShowWindow(SW_SHOW);
 }

@@ -336,13 +336,16 @@ TEST_F(CardFileDialogs, AddingAndEditingFormats) {
 TEST_F(CardFileDialogs, CancellingTheReadingAsksFirst) {
     CQueltHostServices gui;  // not installed: its questions go to the scripted host
     Then([](UINT id, CDialog&) { EXPECT_EQ(id, 237u); });
-    gui.BeginProgress(SJ("読み込み中..."), "/data/big.csv", 0, 100, true);
+    gui.BeginProgress("big.csv", CString(), 0, 100, true);  // as the card-data reader does
     CReadingDlg* reading = gui.ReadingDialog();
     ASSERT_NE(reading, nullptr);
     gui.SetProgressPos(40);
     CString name;
     reading->GetDlgItemText(1010, name);
-    EXPECT_EQ(name, "/data/big.csv");
+    EXPECT_EQ(name, "big.csv");
+    CString caption;
+    reading->GetWindowText(caption);
+    EXPECT_EQ(CStringToUtf8(caption), "読み込み中...");
     Screenshot(*reading, "dialog-237");
     host.Answer(IDNO);
     reading->ClickButton(IDCANCEL);

@@ -122,6 +122,7 @@ TEST_F(Undo, TheLockAndReadOnlyStateSurviveAnUndoAfterSaveAs) {
     shared.GetData().CardAt(0)->SetValue(0, "Aoki");
     const CString other = CString((dir + "/other.csv").c_str());
     ASSERT_TRUE(shared.OnSaveDocument(other));
+    ASSERT_TRUE(shared.OnSaveDocument(other));  // the same name keeps the lock
     shared.Undo();
     EXPECT_EQ(shared.GetData().m_lock.GetPath(), other);
     EXPECT_TRUE(shared.GetData().m_lock.IsOwned());
