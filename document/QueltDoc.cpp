@@ -1,20 +1,33 @@
+// CQueltDoc: new, open and close.
 #include "QueltDoc.h"
 
 #include <sys/stat.h>
 
+#include "CmdUI.h"
+#include "Clipboard.h"
 #include "Codec932.h"
-#include "FrameWnd.h"
 #include "HostServices.h"
 #include "ItemCard.h"
+#include "PassCheckDlg.h"
+#include "PasswordDigest.h"
 #include "Paths.h"
 #include "ProfileStore.h"
 #include "QueltDocHost.h"
-#include "StatusBar.h"
+#include "StandardIds.h"
 #include "WinApp.h"
+#include "Wnd.h"
 
 IMPLEMENT_DYNCREATE(CQueltDoc, CDocument)
 
-CQueltDoc::CQueltDoc() = default;
+BEGIN_MESSAGE_MAP(CQueltDoc, CDocument)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+END_MESSAGE_MAP()
+
+CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }
+
+CQueltDoc::CQueltDoc() { MoveTabFileOpenList(); }
 CQueltDoc::~CQueltDoc() = default;
 
 BOOL CQueltDoc::StartWithDefaultHeader() {
@@ -24,21 +37,100 @@ BOOL CQueltDoc::StartWithDefaultHeader() {
     return m_data.ResetWithHeader(header);
 }
 
+BOOL CQueltDoc::StartFromClipboard(BOOL tab) {
+    CWnd* main = AfxGetMainWnd();
+    if (!OpenClipboard(main ? main->GetSafeHwnd() : nullptr)) {
+        AfxMessageBox(SJ("貼り付けデータがクリップボードにありません"), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    auto data = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT));
+    if (!data) {
+        CloseClipboard();
+        AfxMessageBox(SJ("貼り付けデータがクリップボードにありません"), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    CString text;
+    if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+        text = bytes;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    if (!m_data.LoadFromText(text, tab)) {
+        AfxMessageBox(SJ("貼り付けデータを確認してください"), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CQueltDoc::OnNewDocument() {
+    // The hand-overs serve this one document, whatever becomes of it.
+    IQueltDocHost& host = GetQueltDocHost();
+    int mode = host.GetPendingNewFileMode();
+    const BOOL tab = host.GetPasteAsTab();
+    CQueltData* source = host.GetNewFileSource();
+    host.NewFileTaken();
+
     if (!CDocument::OnNewDocument()) return FALSE;
-    int mode = GetQueltDocHost().GetPendingNewFileMode();
+    if (mode == 0 && GetProfileStore().GetProfileInt("System", "Item", 0) != 0) mode = 1;
+    // Asking for the items comes with the new-file dialog; until then mode 0 starts as 1.
     if (mode == 0) mode = 1;
-    if (mode == 1 && !StartWithDefaultHeader()) return FALSE;
+    switch (mode) {
+        case 1:
+            if (!StartWithDefaultHeader()) return FALSE;
+            break;
+        case 2:
+            if (!source) return FALSE;
+            m_data.CopyFrom(*source);
+            break;
+        case 3:
+            if (!StartFromClipboard(tab)) return FALSE;
+            break;
+        default:
+            break;
+    }
     m_nCurrentCard = 0;
+    ComputeColumnWidths();
     SetModifiedFlag(FALSE);
     return TRUE;
 }
 
+BOOL CQueltDoc::CheckPassword(const CString& digest, const CString& prompt) {
+    CPassCheckDlg dlg(AfxGetMainWnd());
+    dlg.m_strPrompt = prompt;
+    for (;;) {
+        if (dlg.DoModal() != IDOK) return FALSE;
+        if (DigestsEqual(PasswordDigest(dlg.m_strPassword), digest)) return TRUE;
+        AfxMessageBox(SJ("パスワードが違います"), MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CQueltDoc::ChooseStartCard(int cardNumber) {
+    m_nCurrentCard = 0;
+    const int count = m_data.DisplayCardCount();
+    if (cardNumber != 0) {
+        if (cardNumber >= 1 && cardNumber <= count) m_nCurrentCard = cardNumber - 1;
+        return;
+    }
+    switch (GetProfileStore().GetProfileInt("System", "IniCursor", 0)) {
+        case 1:
+            m_nCurrentCard = count > 0 ? count - 1 : 0;
+            break;
+        case 2: {
+            const int old = m_data.m_property.m_oldCursor;
+            if (old >= 0 && old <= count - 1) m_nCurrentCard = old;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
-    const CString path = lpszPathName;
-    int mode = GetQueltDocHost().TakePendingOpenMode();
-    // No per-file open mode is kept yet: without a choice the file is comma CSV.
-    if (mode == -1) mode = 0;
+    const CString path = lpszPathName ? lpszPathName : "";
+    IQueltDocHost& host = GetQueltDocHost();
+    int mode = host.TakePendingOpenMode();
+    const int cardNumber = host.TakeCommandLineCardNumber();
+    if (mode == -1) mode = LookupFileMode(path);
     m_nOpenMode = mode;
     DeleteContents();
 
@@ -48,25 +140,60 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         st.st_size == 0) {
         // An empty file: one item and one empty card; nothing is read and no lock is taken.
         if (!StartWithDefaultHeader()) return FALSE;
-    } else {
-        GetHostServices().BeginWaitCursor();
-        const int r = m_data.LoadFile(path, 1, mode);
-        GetHostServices().EndWaitCursor();
-        if (r == -2) return FALSE;
+        m_nCurrentCard = 0;
+        SetPathName(path, TRUE);
+        SetModifiedFlag(FALSE);
+        ComputeColumnWidths();
+        GetProfileStore().WriteProfileString("System", "IniFile", path);
+        return TRUE;
+    }
+
+    GetHostServices().BeginWaitCursor();
+    const int r = m_data.LoadFile(path, 1, mode);
+    GetHostServices().EndWaitCursor();
+    if (r != 1) {
+        // Whatever was read goes, and with it any lock the read took.
+        m_data.m_lock.Unlock();
         if (r == -1) {
             AfxMessageBox(SJ("データを最後まで読み込めませんでした"), MB_OK | MB_ICONEXCLAMATION);
-            return FALSE;
-        }
-        if (r != 1) {
+        } else if (r != -2) {
             AfxMessageBox(SJ("ファイルが開けません - ") + path, MB_OK | MB_ICONEXCLAMATION);
-            return FALSE;
         }
+        return FALSE;
     }
-    m_nCurrentCard = 0;
+    if (!m_data.m_property.m_readPass.IsEmpty() &&
+        !CheckPassword(m_data.m_property.m_readPass, SJ("読み込みパスワード"))) {
+        m_data.m_lock.Unlock();
+        return FALSE;
+    }
+    ChooseStartCard(cardNumber);
+    RememberFileMode(path, mode);
     SetPathName(path, TRUE);
     SetModifiedFlag(FALSE);
+    ComputeColumnWidths();
     GetProfileStore().WriteProfileString("System", "IniFile", path);
     return TRUE;
+}
+
+void CQueltDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
+    // The filter suffix stays on the title while the data is filtered.
+    CString kept;
+    const int at = m_strTitle.Find(FilterTitleSuffix());
+    const BOOL filtered = m_data.IsFiltered();
+    if (filtered && at >= 0) kept = m_strTitle.Mid(at);
+    CDocument::SetPathName(lpszPathName, bAddToMRU);
+    if (filtered && !kept.IsEmpty()) SetTitle(m_strTitle + kept);
+}
+
+void CQueltDoc::MarkReadOnlyTitle() {
+    if (m_nReadOnlyTitleDone == 1) return;
+    if (m_data.IsReadOnly()) SetTitle(m_strTitle + SJ("(読み取り専用)"));
+    m_nReadOnlyTitleDone = 1;
+}
+
+BOOL CQueltDoc::CanCloseFrame(CFrameWnd* pFrame) {
+    WriteBackCardForm();
+    return CDocument::CanCloseFrame(pFrame);
 }
 
 void CQueltDoc::OnCloseDocument() {
@@ -76,11 +203,17 @@ void CQueltDoc::OnCloseDocument() {
 
 void CQueltDoc::DeleteContents() { m_data.Reset(); }
 
-void CQueltDoc::ShowCardCounter() {
-    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    auto* bar = frame ? dynamic_cast<CStatusBar*>(frame->GetMessageBar()) : nullptr;
-    if (!bar) return;
-    CString text;
-    text.Format("%5d/%5d", m_nCurrentCard + 1, m_data.DisplayCardCount());
-    bar->SetPaneText(1, text);
+void CQueltDoc::OnFileSave() {
+    if (GetPathName().IsEmpty()) {
+        OnFileSaveAs();
+        return;
+    }
+    OnSaveDocument(GetPathName());
 }
+
+void CQueltDoc::OnFileSaveAs() {
+    const CString path = AskSaveAsPath();
+    if (!path.IsEmpty()) OnSaveDocument(path);
+}
+
+void CQueltDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_data.IsReadOnly()); }

@@ -1,34 +1,129 @@
 #pragma once
 // CQueltDoc: the document of one open card file. It owns the card data and its undo copy, the
-// current card (display order) and the open mode, opens the file, starts a new one, and shows
-// the card counter in the main window's status bar.
+// current card (display order) and the open mode; it starts new files, opens and saves them
+// (writable test, passwords, backup, the per-file open mode), keeps the title, and offers the
+// services every command uses: the current card, the views, the current item and the selected
+// cards, the width table, one level of undo.
+//
+// Sources: QueltDoc.cpp (life cycle), QueltDocSave.cpp (save and the save-as path),
+// QueltDocServices.cpp (cards, views, selections, widths, paths), QueltDocUndo.cpp (undo),
+// FileModeList.cpp (the open-mode list).
+#include <map>
+
 #include "CString.h"
+#include "Collections.h"
 #include "Document.h"
 #include "QueltData.h"
+
+class CCmdUI;
+class CView;
+class IQueltDocView;
 
 class CQueltDoc : public CDocument {
     DECLARE_DYNCREATE(CQueltDoc)
 public:
+    // Moves the older TAB list into the open-mode list.
     CQueltDoc();
     ~CQueltDoc() override;
 
-    // New: the header "項目１" with one empty card (asking for the items comes later, so mode 0
-    // starts the same way).
+    // ---- Life cycle ----------------------------------------------------------------------------
+    // New: by the application's pending mode: 0 (asking for the items comes later, so it starts
+    // as 1), 1 the header "項目１" with one empty card, 2 a copy of the handed card data, 3 the
+    // clipboard text. The hand-overs are taken once.
     BOOL OnNewDocument() override;
-    // Open: the open mode (the pending one, else comma CSV), then the file: an empty file gets
-    // the header "項目１" with one empty card; otherwise the card-data load, whose failures are
-    // shown here. System\IniFile remembers the path.
+    // Open: the open mode (handed over, else the open-mode list), the file (an empty one gets
+    // the default header), the read password, the start card, the open-mode list.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // Save: the writable test (offering Save As), the write password, the write-back of the
+    // card form, the backup, the card-data save. A failed save keeps the document modified and
+    // leaves the path and the open-mode list as they were.
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // Keeps the filter suffix of the title while the data is filtered.
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    // The card form writes back its edit first.
+    BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     // Gives the file's lock back, then closes.
     void OnCloseDocument() override;
     void DeleteContents() override;
+    // The save-as prompt of the class library's save road is the program's own.
+    CString PromptSaveAsPath() override { return AskSaveAsPath(); }
 
+    // The save dialog: the chosen path, or empty when cancelled. OK sets the open mode from the
+    // chosen file type and the settings-file flags from the check box.
+    CString AskSaveAsPath();
+
+    // ---- Cards and views -----------------------------------------------------------------------
     CQueltData& GetData() { return m_data; }
     int ActiveCardIndex() const { return m_nCurrentCard; }
+    // Makes the display index current: 1, or 0 (nothing changed) when it is not displayed.
+    int MoveToCard(int index);
+    // The current card, or null when no card is displayed.
+    Quelt* GetCursorCard();
+    // Keeps the current card among the displayed cards (0 when none is displayed).
+    void ClampCurrentCard();
     // Pane 1 of the main window's status bar: "%5d/%5d" (current card + 1, displayed cards).
     void ShowCardCounter();
+    // Appends "(読み取り専用)" to the title once per document when the data is read-only.
+    void MarkReadOnlyTitle();
 
-    // The members, in order.
+    // The first view of the document of that kind, or null.
+    CView* FindCardView() const;
+    CView* FindGridView() const;
+    CView* FindItemListView() const;
+    // The document's interface of a view, or null.
+    static IQueltDocView* DocViewOf(CView* view);
+    // The active view of the main window's active child frame when it shows this document.
+    virtual CView* GetActiveView() const;
+    // The card form view; one is made from the card template when the document has none.
+    CView* GetOrCreateCardView();
+    // Asks the active view for its current item (command 33023); -1 when it has none.
+    int GetCurrentItem();
+    // The card form writes back its pending edit (nothing without a card form).
+    void WriteBackCardForm();
+    // Gives the keyboard focus to a view of this document (nothing for null).
+    static void FocusView(CView* view);
+
+    // Display indices of the item list pane's selection; their number (0 without the pane).
+    int GetItemListSelection(CUIntArray& cards);
+    // The list view's selection when it is the active view, else the item list pane's.
+    int GetSelectedCards(CUIntArray& cards);
+    // selectedOnly: GetSelectedCards; else every display index in order.
+    void ListScopeCards(CUIntArray& cards, BOOL selectedOnly);
+
+    // The list width table (list printing): per item, the longest text in bytes of the item
+    // name and the displayed values.
+    static constexpr int kWidthTableSize = 300;
+    void ComputeColumnWidths();
+    int SetColumnWidths(const CUIntArray& widths);
+    int GetListPrintWidth(int item) const;
+
+    // A file path stored in an item value made usable: a relative one is taken from the
+    // document's folder ('\' counts as '/'); surrounding double quotes are removed.
+    CString ResolveItemPath(const CString& value) const;
+
+    // ---- Undo ------------------------------------------------------------------------------------
+    // The undo copy becomes a copy of the card data (with its conditions and sort keys).
+    void SaveUndo();
+    // Exchanges the card data with the undo copy when armed: the current card is clamped, the
+    // title's filter suffix follows, the document is modified. The caller sends the hint.
+    void Undo();
+    // Nothing: a second undo serves as redo.
+    void Redo() {}
+
+    // Clamps the current card, then tells the views.
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
+
+    // ---- The open-mode list (profile section FileMode) ------------------------------------------
+    static constexpr int kFileModeMax = 50;
+    static int LookupFileMode(const CString& path);
+    static void RememberFileMode(const CString& path, int mode);
+    // Moves the older TabFileOpen list into the open-mode list as TAB text.
+    static void MoveTabFileOpenList();
+    // After the user-defined formats were reordered or deleted: each entry whose mode names
+    // format N (1000 + N) gets the new number the map gives N, or is removed when N has none.
+    static void RenumberCustomFileModes(const std::map<int, int>& newNumbers);
+
+    // ---- Members, in order -----------------------------------------------------------------
     int m_nReadOnlyTitleDone = 0;  // the read-only mark is in the title
     int m_nCurrentCard = 0;        // display index of the current card
     int m_nOpenMode = 0;           // 0 comma CSV, 1 TAB text, 1000 + N format N
@@ -42,9 +137,39 @@ public:
     double m_dPrintScaleY = -1.0;
     double m_dPrintScaleX2 = 0.0;
     double m_dPrintScaleY2 = 0.0;
-    int m_nActiveItem = 0;  // the item the active view last reported
+    int m_nActiveItem = -1;  // the item the active view last reported
+    int m_nListWidths[kWidthTableSize] = {};
+
+    // Commands.
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+
+protected:
+    // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).
+    static BOOL CheckPassword(const CString& digest, const CString& prompt);
+    // The path passes the writable test: not a read-only file, and its lock is ours or absent.
+    BOOL IsWritablePath(const CString& path) const;
+
+public:
+    // The open mode a file type of the save dialog gives (1-based): 6 TAB text, 9 on the
+    // user-defined formats, others 0 (the writer goes by extension).
+    static int OpenModeFromSaveFilter(int index);
+    // Where the backup of a card file goes: its extension replaced by "bak" ("x.bak" gives
+    // "x.bak.bak", a name without extension gets ".bak").
+    static CString BackupPathOf(const CString& path);
 
 private:
     // The header "項目１" and one empty card.
     BOOL StartWithDefaultHeader();
+    BOOL StartFromClipboard(BOOL tab);
+    // The start card: the command-line number when it names a displayed card, else by
+    // System\IniCursor.
+    void ChooseStartCard(int cardNumber);
+    CView* FindViewOfKind(int kind) const;
+
+    DECLARE_MESSAGE_MAP()
 };
+
+// The title suffix of a filtered document.
+CString FilterTitleSuffix();

@@ -1,10 +1,13 @@
 #pragma once
 // What the document takes from the application: the one-shot hand-overs to the next document
 // (the open mode chosen in the open dialog, the command-line card number, the new-file mode with
-// its paste-as-TAB flag and source). The application installs its implementation at start-up;
-// without one, nothing is handed over.
+// its paste-as-TAB flag and source), the save dialog's file types, help topics and the card
+// template. The application installs its implementation at start-up; without one, nothing is
+// handed over and the file types are built here from the profile.
+#include "CString.h"
 #include "WinTypes.h"
 
+class CDocTemplate;
 class CQueltData;
 
 class IQueltDocHost {
@@ -19,6 +22,17 @@ public:
     virtual int GetPendingNewFileMode() { return 0; }
     virtual BOOL GetPasteAsTab() { return FALSE; }
     virtual CQueltData* GetNewFileSource() { return nullptr; }
+    // The new document has taken the pending mode and card data: the mode goes back to 0 and
+    // the source pointer to null.
+    virtual void NewFileTaken() {}
+    // System\DefaultExt (default "qcsv").
+    virtual CString GetDefaultExt();
+    // The save dialog's file types: the default extension's, seven fixed ones, then one per
+    // user-defined format.
+    virtual CString BuildSaveFilter();
+    virtual void ShowHelpTopic(UINT nTopic) {}
+    // The template that makes card form frames, or null.
+    virtual CDocTemplate* GetCardTemplate() { return nullptr; }
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.

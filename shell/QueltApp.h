@@ -37,7 +37,7 @@ public:
     void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
 
     // A help topic, past the filter above (the Help buttons of dialogs use it).
-    void ShowHelpTopic(UINT nTopic);
+    void ShowHelpTopic(UINT nTopic) override;
     // The colour dialog with black chosen; the chosen colour as "RRGGBB", or the current value.
     CString PickColorHex(const CString& current);
 
@@ -45,8 +45,8 @@ public:
     CQueltDoc* FindOpenDocument(const CString& path);
     CQueltDoc* FindDocumentInTemplate(CDocTemplate* pTemplate, const CString& path);
     void ActivateDocument(CDocument* pDoc);
-    CString GetDefaultExt();
-    CString BuildSaveFilter();
+    CString GetDefaultExt() override;
+    CString BuildSaveFilter() override;
     // The open dialog's filter list, and the open mode its entry gives.
     static CString BuildOpenFilter();
     static int OpenModeFromFilterIndex(int index, int customCount);
@@ -57,12 +57,20 @@ public:
     int GetPendingNewFileMode() override { return m_nNewFileMode; }
     BOOL GetPasteAsTab() override { return m_nPasteAsTab; }
     CQueltData* GetNewFileSource() override { return m_pNewFileSource; }
+    void NewFileTaken() override {
+        m_nNewFileMode = 0;
+        m_pNewFileSource = nullptr;
+    }
+    CDocTemplate* GetCardTemplate() override { return m_pCardTemplate; }
 
     // Commands.
     void OnFileNew();
     void OnFileOpen();
     void OnFilePasteCsv();
     void OnFilePasteTab();
+    // The recent-file deletion dialog and the list of user-defined text formats.
+    void OnRecentDelete();
+    void OnFileCustomList();
     void OnAppAbout();
 
     // Keys: the key table, and the command catalogue (display names and command ids, parallel).

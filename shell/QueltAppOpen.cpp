@@ -4,6 +4,7 @@
 #include "Codec932.h"
 #include "DocTemplate.h"
 #include "FileCustom.h"
+#include "FileCustomListDlg.h"
 #include "FileDialogEx.h"
 #include "MDIFrameWnd.h"
 #include "NetNames.h"
@@ -12,6 +13,7 @@
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "RecentDlg.h"
 #include "View.h"
 
 namespace {
@@ -176,4 +178,14 @@ void CQueltApp::OnFileOpen() {
     m_nPendingOpenMode = OpenModeFromFilterIndex(static_cast<int>(dialog.m_ofn.nFilterIndex),
                                                  CFileCustom::GetCount());
     OpenDocumentFile(CardFileOf(dialog.GetPathName()));
+}
+
+void CQueltApp::OnRecentDelete() {
+    CRecentDlg dlg(m_pRecentFileList, m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CQueltApp::OnFileCustomList() {
+    CFileCustomListDlg dlg(m_pMainWnd);
+    dlg.DoModal();
 }

@@ -17,7 +17,7 @@
 #include "PathUtil.h"
 #include "PrintView.h"
 #include "ProgramCalcFunctions.h"
-#include "QtHostServices.h"
+#include "QueltHostServices.h"
 #include "QueltApp.h"
 #include "QueltCardDbHost.h"
 #include "QueltCommandLineInfo.h"
@@ -50,7 +50,7 @@ CFrameWnd* CQueltApp::CreateMainFrame() {
 void CQueltApp::ParseStartCommandLine(CCommandLineInfo& info) { ParseCommandLine(info); }
 
 void CQueltApp::InstallHostServices() {
-    m_pHost = std::make_unique<CQtHostServices>();
+    m_pHost = std::make_unique<CQueltHostServices>();
     SetHostServices(m_pHost.get());
 }
 

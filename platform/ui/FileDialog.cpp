@@ -1,5 +1,6 @@
 #include "FileDialog.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -233,8 +234,12 @@ void CFileDialog::SetFileNameText(LPCTSTR lpszName) {
     QFileDialog* dlg = Dialog();
     if (!dlg) return;
     const QString name = ToQString(lpszName);
-    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        // A file selected in the views (the initial name) must not win over the typed name.
+        for (QAbstractItemView* view : dlg->findChildren<QAbstractItemView*>())
+            if (view->selectionModel()) view->selectionModel()->clearSelection();
         edit->setText(name);
+    }
     else
         dlg->selectFile(name);
 }

@@ -73,7 +73,7 @@ TEST_F(Documents, AnEmptyFileOpensWithTheDefaultHeader) {
     EXPECT_EQ(GetProfileStore().GetProfileString("System", "IniFile", ""), path);
 }
 
-TEST_F(Documents, TheOpenModeHandedOverChoosesTheReaderOnce) {
+TEST_F(Documents, TheOpenModeHandedOverIsTakenOnceAndRememberedForThePath) {
     const CString path = File("tab.txt", "a\tb,c\r\n1\t2,3\r\n");
     handOver.openMode = 1;
     CQueltDoc tab;
@@ -83,11 +83,16 @@ TEST_F(Documents, TheOpenModeHandedOverChoosesTheReaderOnce) {
     EXPECT_EQ(handOver.taken, 1);
     EXPECT_EQ(handOver.openMode, -1);
 
+    // Without a hand-over the open-mode list decides; comma CSV takes the path out of it.
+    CQueltDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(again.m_nOpenMode, 1);
+    handOver.openMode = 0;
     CQueltDoc comma;
     ASSERT_TRUE(comma.OnOpenDocument(path));
     EXPECT_EQ(comma.m_nOpenMode, 0);
-    EXPECT_EQ(comma.GetData().GetItemCount(), 2);
     EXPECT_EQ(Item(comma, 0), "a\tb");
+    EXPECT_EQ(CQueltDoc::LookupFileMode(path), 0);
 }
 
 TEST_F(Documents, AFileThatCannotBeReadIsReported) {

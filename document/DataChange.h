@@ -1,0 +1,37 @@
+#pragma once
+// CDataChange: the order every modifying command follows. Made at the start of the command, it
+// notes the active view and has the card form write back its pending edit. Snapshot() takes the
+// undo copy; call it right before the first real change, once the command knows it will change
+// something (a command that changes nothing takes none). Commit() marks the document modified
+// and sends the hint to every view. The noted view gets the focus back when the object goes.
+//
+//     CDataChange change(doc);
+//     if (nothing to do) return;
+//     change.Snapshot();
+//     ... change the card data ...
+//     change.Commit(kHintCardsChanged);
+#include "WinTypes.h"
+
+class CQueltDoc;
+class CView;
+
+class CDataChange {
+public:
+    explicit CDataChange(CQueltDoc& doc);
+    ~CDataChange();
+    CDataChange(const CDataChange&) = delete;
+    CDataChange& operator=(const CDataChange&) = delete;
+
+    // The undo snapshot; only the first call takes one.
+    void Snapshot();
+    // Modified flag set, current card clamped, hint sent to every view.
+    void Commit(LPARAM hint);
+
+    CView* ActiveView() const { return m_active; }
+    bool HasSnapshot() const { return m_snapshot; }
+
+private:
+    CQueltDoc& m_doc;
+    CView* m_active;
+    bool m_snapshot = false;
+};

@@ -1,0 +1,34 @@
+// CQueltDoc: one level of undo. The undo copy holds the whole card data as it was before the
+// last change; undo exchanges the two, so a second undo gives the change back.
+#include <utility>
+
+#include "QueltDoc.h"
+
+void CQueltDoc::SaveUndo() {
+    // The card texts are shared with the copy until one side changes them.
+    m_undo.CopyFrom(m_data);
+    m_undo.m_sortKeys = m_data.m_sortKeys;
+    m_undo.m_selectSet = m_data.m_selectSet;
+    m_undo.m_findType = m_data.m_findType;
+    m_undo.m_findMark = m_data.m_findMark;
+    m_undo.m_findText = m_data.m_findText;
+    m_nUndoArmed = 1;
+}
+
+void CQueltDoc::Undo() {
+    if (m_nUndoArmed != 1) return;
+    // Exchanged by swapping; the lock, the read-only and shared-file state and the path stay.
+    m_data.Exchange(m_undo);
+    std::swap(m_data.m_sortKeys, m_undo.m_sortKeys);
+    std::swap(m_data.m_selectSet, m_undo.m_selectSet);
+    ClampCurrentCard();
+
+    const CString suffix = FilterTitleSuffix();
+    const int at = m_strTitle.Find(suffix);
+    if (m_data.IsFiltered() && at < 0) {
+        SetTitle(m_strTitle + suffix);
+    } else if (!m_data.IsFiltered() && at >= 0) {
+        SetTitle(m_strTitle.Left(at));
+    }
+    SetModifiedFlag(TRUE);
+}

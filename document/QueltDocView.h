@@ -1,0 +1,35 @@
+#pragma once
+// What the document asks of its views. The card form view, the list view and the item list
+// pane derive from CView and from this interface; the document finds them by kind in its view
+// list and reaches them only through here.
+#include "Collections.h"
+#include "WinTypes.h"
+
+class IQueltDocView {
+public:
+    enum Kind { kCardForm = 1, kList = 2, kItemList = 3 };
+    virtual ~IQueltDocView() = default;
+
+    virtual int GetDocViewKind() const = 0;
+
+    // Card form: stores the value being edited into the current card. The first stored value
+    // takes the undo snapshot and marks the document modified; anything stored sets both
+    // written-back flags. Other views: nothing.
+    virtual void WriteBackEdits() {}
+    // Card form: recreates the label and value controls for the current items.
+    virtual void RebuildControls() {}
+    // Card form: fills the value controls from the current card.
+    virtual void ShowCardValues() {}
+    // The answer to command 33023: the view's current item (card form: the focused item; list:
+    // the current column; item list pane: its chosen item), -1 when it has none.
+    virtual int GetActiveItem() { return -1; }
+    // The display indices of the selected cards, appended to the array; their number. List:
+    // the distinct rows holding selected cells; item list pane: its selected rows, else its
+    // caret row.
+    virtual int GetSelectedCards(CUIntArray& cards) { return 0; }
+    // List: whether an in-place edit is open, and ending it as Enter would (without moving).
+    virtual BOOL IsEditingInPlace() { return FALSE; }
+    virtual void EndInPlaceEdit() {}
+    // Gives the view the keyboard focus (a command gives it back to the view it came from).
+    virtual void TakeFocus() {}
+};

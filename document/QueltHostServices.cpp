@@ -1,0 +1,49 @@
+#include "QueltHostServices.h"
+
+#include "ReadOnlyDlg.h"
+#include "ReadingDlg.h"
+#include "WinApp.h"
+
+CQueltHostServices::CQueltHostServices() = default;
+
+CQueltHostServices::~CQueltHostServices() { EndProgress(); }
+
+void CQueltHostServices::BeginProgress(const CString& title, const CString& text, int lower,
+                                       int upper, bool cancellable) {
+    EndProgress();
+    m_reading = std::make_unique<CReadingDlg>();
+    if (!m_reading->Create(237, AfxGetMainWnd())) {
+        m_reading.reset();
+        return;
+    }
+    // The caption stays "読み込み中..."; the reader names its file in the title.
+    if (CWnd* cancel = m_reading->GetDlgItem(IDCANCEL)) cancel->EnableWindow(cancellable);
+    m_reading->SetFileName(text.IsEmpty() ? title : text);
+    m_reading->SetRange(lower, upper);
+    m_reading->ShowWindow(SW_SHOW);
+}
+
+void CQueltHostServices::SetProgressText(const CString& text) {
+    if (m_reading) m_reading->SetFileName(text);
+}
+
+void CQueltHostServices::SetProgressPos(int pos) {
+    if (m_reading) m_reading->SetPos(pos);
+}
+
+bool CQueltHostServices::IsProgressCancelled() {
+    return m_reading && m_reading->m_nCancel != 0;
+}
+
+void CQueltHostServices::EndProgress() {
+    if (!m_reading) return;
+    if (m_reading->m_hWnd) m_reading->DestroyWindow();
+    m_reading.reset();
+}
+
+void CQueltHostServices::ShowReadOnlyNotice(int mode, const CString& path) {
+    CReadOnlyDlg dlg(AfxGetMainWnd());
+    dlg.m_nMode = mode;
+    dlg.m_strPath = path;
+    dlg.DoModal();
+}

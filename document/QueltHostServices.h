@@ -1,0 +1,29 @@
+#pragma once
+// The program's host services on the desktop: the toolkit's message boxes and wait cursor, with
+// the reading progress (CReadingDlg, cancel asks first) and the read-only notice
+// (CReadOnlyDlg). The card-data reader reaches both only through the host services.
+#include <memory>
+
+#include "QtHostServices.h"
+
+class CReadingDlg;
+
+class CQueltHostServices : public CQtHostServices {
+public:
+    CQueltHostServices();
+    ~CQueltHostServices() override;
+
+    void BeginProgress(const CString& title, const CString& text, int lower, int upper,
+                       bool cancellable) override;
+    void SetProgressText(const CString& text) override;
+    void SetProgressPos(int pos) override;
+    bool IsProgressCancelled() override;
+    void EndProgress() override;
+    void ShowReadOnlyNotice(int mode, const CString& path) override;
+
+    // The progress dialog while one is shown (tests press its buttons).
+    CReadingDlg* ReadingDialog() const { return m_reading.get(); }
+
+private:
+    std::unique_ptr<CReadingDlg> m_reading;
+};

@@ -1,0 +1,21 @@
+#include "ReadOnlyDlg.h"
+
+#include "HostServices.h"
+#include "QueltDocHost.h"
+
+IMPLEMENT_DYNAMIC(CReadOnlyDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CReadOnlyDlg, CDialog)
+ON_BN_CLICKED(9, OnHelpButton)
+END_MESSAGE_MAP()
+
+BOOL CReadOnlyDlg::OnInitDialog() {
+    m_strMessage = ReadOnlyNoticeText(m_nMode);
+    CDialog::OnInitDialog();
+    CenterWindow();
+    SetDlgItemText(1013, m_strPath);
+    SetDlgItemText(1014, m_strMessage);
+    return TRUE;
+}
+
+void CReadOnlyDlg::OnHelpButton() { GetQueltDocHost().ShowHelpTopic(201); }

@@ -1,0 +1,21 @@
+#pragma once
+// CReadOnlyDlg: tells that a file opens read-only, and why (dialog 204). Modes: 0 another
+// holder's lock, 1 the read-only attribute, 2 the lock could not be made, 3 text that code page
+// 932 cannot hold, 4 a settings file that cannot be read. It offers no choice; the help button
+// opens topic 201.
+#include "Dialog.h"
+
+class CReadOnlyDlg : public CDialog {
+    DECLARE_DYNAMIC(CReadOnlyDlg)
+public:
+    explicit CReadOnlyDlg(CWnd* pParent = nullptr) : CDialog(204, pParent) {}
+
+    int m_nMode = 0;
+    CString m_strPath;
+    CString m_strMessage;
+
+    BOOL OnInitDialog() override;
+    void OnHelpButton();
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,424 @@
+// The password dialogs and the card-file dialogs, answered through the dialog observer; each
+// dialog is saved as a screenshot (screenshots/ in the test's folder) for review by eye.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+#include "../platform_core/ProfileFixture.h"
+#include "Codec932.h"
+#include "CustomFileSaveDlg.h"
+#include "Edit.h"
+#include "FakeViews.h"
+#include "FileCustom.h"
+#include "FileCustomDlg.h"
+#include "FileCustomListDlg.h"
+#include "ListBox.h"
+#include "PassCheckDlg.h"
+#include "PasswordDigest.h"
+#include "PasswordDlg.h"
+#include "QueltDocHost.h"
+#include "QueltHostServices.h"
+#include "ReadOnlyDlg.h"
+#include "ReadingDlg.h"
+#include "RecentDlg.h"
+#include "RecentFileList.h"
+
+namespace {
+
+void Screenshot(CWnd& d, const char* name) {
+    QDir().mkpath(QStringLiteral("screenshots"));
+    d.GetWidget()->grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
+}
+
+std::vector<std::string> Lines(CDialog& d, int id) {
+    auto* list = static_cast<CListBox*>(d.GetDlgItem(id));
+    std::vector<std::string> out;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        CString s;
+        list->GetText(i, s);
+        out.push_back(CStringToUtf8(s));
+    }
+    return out;
+}
+
+class Recorder : public IQueltDocHost {
+public:
+    std::vector<UINT> topics;
+    void ShowHelpTopic(UINT nTopic) override { topics.push_back(nTopic); }
+};
+
+class CardFileDialogs : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        previous = SetQueltDocHost(&recorder);
+        platform_testing::SetDialogObserver([this](UINT id, CDialog& d) {
+            ASSERT_FALSE(steps.empty()) << "dialog " << id << " was not expected";
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step(id, d);
+        });
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        SetQueltDocHost(previous);
+        EXPECT_TRUE(steps.empty());
+        ProfileFixture::TearDown();
+    }
+    // The next dialog to open gets this step.
+    void Then(std::function<void(UINT, CDialog&)> step) { steps.push_back(std::move(step)); }
+    // A password check that enters the text (null cancels) after the expected prompt.
+    void Password(const char* prompt, const char* text) {
+        Then([prompt, text](UINT id, CDialog& d) {
+            EXPECT_EQ(id, 247u);
+            CString shown;
+            d.GetDlgItemText(315, shown);
+            EXPECT_EQ(CStringToUtf8(shown), prompt);
+            if (!text) {
+                d.ClickButton(IDCANCEL);
+                return;
+            }
+            d.SetDlgItemText(377, text);
+            d.ClickButton(IDOK);
+        });
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& q : host.Questions()) out.push_back(CStringToUtf8(q.text));
+        return out;
+    }
+    std::deque<std::function<void(UINT, CDialog&)>> steps;
+    Recorder recorder;
+    IQueltDocHost* previous = nullptr;
+};
+
+// ---- Passwords -----------------------------------------------------------------------------------
+
+TEST_F(CardFileDialogs, ThePasswordCheckMasksAndKeepsItsText) {
+    CPassCheckDlg dlg;
+    dlg.m_strPrompt = SJ("読み込みパスワード");
+    Then([](UINT, CDialog& d) {
+        EXPECT_TRUE(d.GetDlgItem(377)->GetStyle() & ES_PASSWORD);
+        d.SetDlgItemText(377, "secret");
+        Screenshot(d, "dialog-247");
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    Then([](UINT, CDialog& d) {
+        CString kept;
+        d.GetDlgItemText(377, kept);
+        EXPECT_EQ(kept, "secret");
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(CardFileDialogs, ANewPasswordIsConfirmedAndAWrongConfirmationKeepsTheDialogOpen) {
+    CPasswordDlg dlg;
+    Then([this](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 246u);
+        EXPECT_FALSE(d.GetDlgItem(239)->IsWindowVisible());  // no password: nothing to change
+        EXPECT_FALSE(d.GetDlgItem(375)->GetStyle() & ES_READONLY);
+        Screenshot(d, "dialog-246");
+        d.SetDlgItemText(375, "abc");
+        Password("確認のため、再度、新しい読込みパスワードを入力してください", "abd");
+        host.Answer(IDOK);
+        d.ClickButton(IDOK);
+        CString typed;
+        d.GetDlgItemText(375, typed);
+        EXPECT_EQ(typed, "abc");  // still in place
+        Password("確認のため、再度、新しい読込みパスワードを入力してください", "abc");
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"パスワードが違います。"});
+    CString read = "unchanged", write = "kept";
+    dlg.TakeBack(read, write);
+    EXPECT_EQ(read, PasswordDigest("abc"));
+    EXPECT_EQ(write, "");  // the write text is empty, not the mask: taken back as empty
+}
+
+TEST_F(CardFileDialogs, ChangingAndRemovingPasswords) {
+    CPasswordDlg dlg;
+    dlg.m_strReadDigest = PasswordDigest("old");
+    dlg.m_strWriteDigest = PasswordDigest("w");
+    Then([this](UINT, CDialog& d) {
+        CString shown;
+        d.GetDlgItemText(375, shown);
+        EXPECT_EQ(shown, "***********");
+        EXPECT_TRUE(d.GetDlgItem(375)->GetStyle() & ES_READONLY);
+        // A wrong old password changes nothing.
+        Password("旧パスワードを入力してください", "bad");
+        host.Answer(IDOK);
+        d.ClickButton(239);
+        // Removed: the field empties and becomes editable; no confirmation for it.
+        Password("旧パスワードを入力してください", "old");
+        Password("新パスワードを入力してください", "");
+        d.ClickButton(239);
+        EXPECT_FALSE(d.GetDlgItem(375)->GetStyle() & ES_READONLY);
+        // Changed: the new write password is confirmed on OK.
+        Password("旧パスワードを入力してください", "w");
+        Password("新パスワードを入力してください", "w2");
+        d.ClickButton(240);
+        Password("確認のため、再度、新しい書込パスワードを入力してください", "w2");
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"旧パスワードが違います。"});
+    CString read = "r", write = "w";
+    dlg.TakeBack(read, write);
+    EXPECT_EQ(read, "");
+    EXPECT_EQ(write, PasswordDigest("w2"));
+}
+
+TEST_F(CardFileDialogs, ElevenAsterisksCountAsUnchanged) {
+    CPasswordDlg dlg;
+    Then([](UINT, CDialog& d) {
+        d.SetDlgItemText(376, "***********");
+        d.ClickButton(IDOK);  // no confirmation
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    CString read = "r", write = "w";
+    dlg.TakeBack(read, write);
+    EXPECT_EQ(write, "w");
+    EXPECT_EQ(read, "");
+}
+
+// ---- The save dialog -----------------------------------------------------------------------------
+
+TEST_F(CardFileDialogs, TheFileTypeGivesTheNameItsExtension) {
+    const struct {
+        const char* name;
+        int type;
+        const char* expected;
+    } cases[] = {
+        {"list.csv", 4, "list.tsv"},  {"list.csv", 8, "list"},       {"list.csv", 1, "list.qcsv"},
+        {"list", 7, "list.xml"},      {"a.b.csv", 5, "a.b.txt"},     {"list.csv", 9, "list"},
+        {"list.tsv", 2, "list.qcsv"}, {"list.tsv", 3, "list.csv"},   {"list.csv", 6, "list.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCustomFileSaveDlg::NameForType(c.name, c.type, "qcsv"), c.expected)
+            << c.name << " " << c.type;
+    const int modes[][2] = {{1, 0}, {2, 0}, {5, 0}, {6, 1}, {7, 0}, {8, 0}, {9, 1001}, {11, 1003}};
+    for (const auto& m : modes) EXPECT_EQ(CQueltDoc::OpenModeFromSaveFilter(m[0]), m[1]) << m[0];
+}
+
+TEST_F(CardFileDialogs, SaveAsWithTheTabTextTypeIsRememberedAndTheCsvTypeForgetsIt) {
+    Put(dir + "/cards.csv", Slurp(std::string(QUELT_FIXTURES) + "/doclife/cards.csv"));
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(CString((dir + "/cards.csv").c_str())));
+    const CString saved = CString((dir + "/list.txt").c_str());
+    for (int type : {6, 2}) {
+        Then([type](UINT, CDialog& d) {
+            auto& f = static_cast<CCustomFileSaveDlg&>(d);
+            EXPECT_EQ(d.IsDlgButtonChecked(1120), type == 6 ? 0 : 1);
+            if (type == 6) Screenshot(d, "dialog-save-151");
+            f.SelectFilterIndex(type);
+            f.SetFileNameText("list.txt");
+            if (type == 6) d.ClickButton(1120);  // save the settings file too
+            d.ClickButton(IDOK);
+        });
+        if (type == 2) host.Answer(IDYES);  // overwrite
+        doc.OnFileSaveAs();
+        EXPECT_EQ(doc.GetPathName(), saved);
+        EXPECT_EQ(CQueltDoc::LookupFileMode(saved), type == 6 ? 1 : 0);
+        EXPECT_EQ(doc.GetData().m_property.m_property, 1);
+    }
+    EXPECT_EQ(Slurp(dir + "/list.txt").find("\"name\",\"city\","), 0u);
+}
+
+// ---- User-defined formats ------------------------------------------------------------------------
+
+TEST_F(CardFileDialogs, TheFormatEditorNeedsANameAndASeparator) {
+    CFileCustomDlg dlg;
+    Then([this](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 226u);
+        Screenshot(d, "dialog-226");
+        host.Answer(IDOK);
+        d.ClickButton(IDOK);
+        d.SetDlgItemText(1000, SJ("固定"));
+        host.Answer(IDOK);
+        d.ClickButton(IDOK);
+        d.SetDlgItemText(1001, "|");
+        d.ClickButton(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"形式名を入力してください", "区切り文字を入力してください"}));
+    EXPECT_EQ(dlg.m_strExt, "*");
+    CFileCustom format(dlg.m_strName, dlg.m_strExt, dlg.m_strSeparator, dlg.m_strEnter);
+    EXPECT_EQ(CStringToUtf8(format.GetFilterText()), "固定(*.*)");
+}
+
+TEST_F(CardFileDialogs, ReorderingAndDeletingFormatsRenumbersTheRememberedOpenModes) {
+    CFileCustom("A", "a", ";", "").Save(1);
+    CFileCustom("B", "b", ";", "").Save(2);
+    CFileCustom("C", "c", ";", "").Save(3);
+    Store().WriteProfileInt("FileCustom", "Count", 3);
+    CQueltDoc::RememberFileMode("/d/t.txt", 1);
+    CQueltDoc::RememberFileMode("/d/a.txt", 1001);
+    CQueltDoc::RememberFileMode("/d/b.txt", 1002);
+    CQueltDoc::RememberFileMode("/d/c.txt", 1003);
+
+    // Cancel writes nothing.
+    Then([](UINT, CDialog& d) {
+        static_cast<CListBox*>(d.GetDlgItem(1004))->SetCurSel(2);
+        d.ClickButton(1008);
+        d.ClickButton(IDCANCEL);
+    });
+    CFileCustomListDlg cancelled;
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(CQueltDoc::LookupFileMode("/d/c.txt"), 1003);
+
+    Then([this](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 227u);
+        EXPECT_EQ(Lines(d, 1004), (std::vector<std::string>{"A(*.a)", "B(*.b)", "C(*.c)"}));
+        auto* list = static_cast<CListBox*>(d.GetDlgItem(1004));
+        EXPECT_EQ(list->GetCurSel(), 0);
+        d.ClickButton(1008);  // already at the top
+        list->SetCurSel(2);
+        d.ClickButton(1008);  // C up: A C B
+        EXPECT_EQ(list->GetCurSel(), 1);
+        list->SetCurSel(0);
+        host.Answer(IDOK);
+        d.ClickButton(1007);  // delete A: C B
+        EXPECT_EQ(list->GetCurSel(), 0);
+        Screenshot(d, "dialog-227");
+        d.ClickButton(IDOK);
+    });
+    CFileCustomListDlg dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"A(*.a)　を削除しますか？"});
+    EXPECT_EQ(CFileCustom::GetCount(), 2);
+    CFileCustom first, second;
+    first.Load(1);
+    second.Load(2);
+    EXPECT_EQ(first.m_name, "C");
+    EXPECT_EQ(second.m_name, "B");
+    EXPECT_EQ(CQueltDoc::LookupFileMode("/d/c.txt"), 1001);
+    EXPECT_EQ(CQueltDoc::LookupFileMode("/d/b.txt"), 1002);
+    EXPECT_EQ(CQueltDoc::LookupFileMode("/d/a.txt"), 0);
+    EXPECT_EQ(CQueltDoc::LookupFileMode("/d/t.txt"), 1);
+}
+
+TEST_F(CardFileDialogs, AddingAndEditingFormats) {
+    Store().WriteProfileInt("FileCustom", "Count", -3);  // read as none
+    Then([this](UINT, CDialog& d) {
+        EXPECT_TRUE(Lines(d, 1004).empty());
+        d.ClickButton(1006);  // nothing to edit
+        Then([](UINT, CDialog& e) {
+            e.SetDlgItemText(1000, "P");
+            e.SetDlgItemText(1001, "|");
+            e.SetDlgItemText(1003, "psv");
+            e.ClickButton(IDOK);
+        });
+        d.ClickButton(1005);
+        Then([](UINT, CDialog& e) {
+            CString name;
+            e.GetDlgItemText(1000, name);
+            EXPECT_EQ(name, "P");
+            e.SetDlgItemText(1000, "Pipe");
+            e.ClickButton(IDOK);
+        });
+        d.ClickButton(1006);
+        EXPECT_EQ(Lines(d, 1004), std::vector<std::string>{"Pipe(*.psv)"});
+        d.ClickButton(IDOK);
+    });
+    CFileCustomListDlg dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(CFileCustom::GetCount(), 1);
+}
+
+// ---- Reading progress, read-only notice, recent files ----------------------------------------
+
+TEST_F(CardFileDialogs, CancellingTheReadingAsksFirst) {
+    CQueltHostServices gui;  // not installed: its questions go to the scripted host
+    Then([](UINT id, CDialog&) { EXPECT_EQ(id, 237u); });
+    gui.BeginProgress("big.csv", CString(), 0, 100, true);  // as the card-data reader does
+    CReadingDlg* reading = gui.ReadingDialog();
+    ASSERT_NE(reading, nullptr);
+    gui.SetProgressPos(40);
+    CString name;
+    reading->GetDlgItemText(1010, name);
+    EXPECT_EQ(name, "big.csv");
+    CString caption;
+    reading->GetWindowText(caption);
+    EXPECT_EQ(CStringToUtf8(caption), "読み込み中...");
+    Screenshot(*reading, "dialog-237");
+    host.Answer(IDNO);
+    reading->ClickButton(IDCANCEL);
+    EXPECT_FALSE(gui.IsProgressCancelled());
+    EXPECT_TRUE(reading->IsWindowVisible());
+    host.Answer(IDYES);
+    reading->ClickButton(IDCANCEL);
+    EXPECT_TRUE(gui.IsProgressCancelled());
+    EXPECT_EQ(Texts(), std::vector<std::string>(2, "読み込みを中止しますか？"));
+    gui.SetProgressPos(50);  // the reader may still report before it stops
+    gui.EndProgress();
+    EXPECT_FALSE(gui.IsProgressCancelled());
+}
+
+TEST_F(CardFileDialogs, TheReadOnlyNoticeSaysWhyAndOffersHelp) {
+    const char* says[] = {
+        "このファイルは使用中です。読み取り専用モードで開きます。",
+        "このファイルは読み取り専用属性です。読み取り専用モードで開きます。",
+        "このファイルのロックに失敗しました。読み取り専用モードで開きます。",
+        "このファイルにはシフトJISで保存できない文字が含まれています。読み取り専用モードで開きます。",
+        "設定ファイルを読み込めません。読み取り専用モードで開きます。",
+    };
+    CQueltHostServices gui;
+    for (int mode = 0; mode < 5; ++mode) {
+        Then([&, mode](UINT id, CDialog& d) {
+            EXPECT_EQ(id, 204u);
+            CString path, text;
+            d.GetDlgItemText(1013, path);
+            d.GetDlgItemText(1014, text);
+            EXPECT_EQ(path, "/data/a.csv");
+            EXPECT_EQ(CStringToUtf8(text), says[mode]);
+            if (mode == 0) Screenshot(d, "dialog-204");
+            d.ClickButton(9);
+            d.ClickButton(IDOK);
+        });
+        gui.ShowReadOnlyNotice(mode, "/data/a.csv");
+    }
+    EXPECT_EQ(recorder.topics, std::vector<UINT>(5, 201));
+}
+
+TEST_F(CardFileDialogs, DeletingRecentFiles) {
+    CRecentFileList list(57616, "Recent File List", "File%d", 4);
+    list.Add("/d/a.csv");
+    list.Add("/d/b.csv");
+    list.Add("/d/c.csv");  // c b a, one slot free
+    Then([this, &list](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 200u);
+        auto* box = static_cast<CListBox*>(d.GetDlgItem(1015));
+        EXPECT_EQ(Lines(d, 1015), (std::vector<std::string>{"/d/c.csv", "/d/b.csv", "/d/a.csv"}));
+        EXPECT_EQ(box->GetCurSel(), 0);
+        EXPECT_GT(box->GetHorizontalExtent(), 0);
+        Screenshot(d, "dialog-200");
+        box->SetCurSel(1);
+        host.Answer(IDNO);
+        d.ClickButton(1016);
+        EXPECT_EQ(Lines(d, 1015).size(), 3u);
+        host.Answer(IDYES);
+        d.ClickButton(1016);  // b goes; the same position stays selected
+        EXPECT_EQ(Lines(d, 1015), (std::vector<std::string>{"/d/c.csv", "/d/a.csv"}));
+        EXPECT_EQ(box->GetCurSel(), 1);
+        host.Answer(IDYES);
+        d.ClickButton(1016);  // the last one goes: the one before it is selected
+        EXPECT_EQ(box->GetCurSel(), 0);
+        host.Answer(IDYES);
+        d.ClickButton(1017);
+        EXPECT_TRUE(Lines(d, 1015).empty());
+        EXPECT_TRUE(list[0].IsEmpty());
+        d.ClickButton(IDCANCEL);
+    });
+    CRecentDlg dlg(&list);
+    dlg.DoModal();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"/d/b.csv を削除しますか？", "/d/b.csv を削除しますか？",
+                                                 "/d/a.csv を削除しますか？", "全て削除しますか？"}));
+}
+
+}  // namespace

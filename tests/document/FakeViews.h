@@ -1,0 +1,68 @@
+#pragma once
+// Recording views for the document's tests: each records the hints and senders it receives and
+// the calls the document makes through the view interface, and answers with what the test set.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QueltDoc.h"
+#include "QueltDocView.h"
+#include "View.h"
+
+class FakeView : public CView, public IQueltDocView {
+public:
+    explicit FakeView(int kind) : m_kind(kind) {}
+
+    struct Update {
+        CView* sender;
+        LPARAM hint;
+        int currentCard;  // the document's current card when the hint came
+    };
+    std::vector<Update> updates;
+    std::vector<std::string> calls;
+    int activeItem = -1;
+    std::vector<UINT> selection;
+    BOOL editing = FALSE;
+    // What the card form's write-back does (store a pending edit, say).
+    std::function<void()> onWriteBack;
+
+    int GetDocViewKind() const override { return m_kind; }
+    void WriteBackEdits() override {
+        calls.push_back("WriteBackEdits");
+        if (onWriteBack) onWriteBack();
+    }
+    void RebuildControls() override { calls.push_back("RebuildControls"); }
+    void ShowCardValues() override { calls.push_back("ShowCardValues"); }
+    int GetActiveItem() override {
+        calls.push_back("GetActiveItem");
+        return activeItem;
+    }
+    int GetSelectedCards(CUIntArray& cards) override {
+        calls.push_back("GetSelectedCards");
+        for (UINT c : selection) cards.Add(c);
+        return static_cast<int>(selection.size());
+    }
+    BOOL IsEditingInPlace() override { return editing; }
+    void EndInPlaceEdit() override {
+        calls.push_back("EndInPlaceEdit");
+        editing = FALSE;
+    }
+    void TakeFocus() override { calls.push_back("TakeFocus"); }
+
+    void OnUpdate(CView* sender, LPARAM hint, CObject*) override {
+        auto* doc = dynamic_cast<CQueltDoc*>(GetDocument());
+        updates.push_back({sender, hint, doc ? doc->ActiveCardIndex() : -1});
+    }
+    void OnDraw(CDC*) override {}
+
+private:
+    int m_kind;
+};
+
+// A document whose active view the test chooses (no main window is needed).
+class TestDoc : public CQueltDoc {
+public:
+    TestDoc() { m_bAutoDelete = FALSE; }
+    CView* active = nullptr;
+    CView* GetActiveView() const override { return active; }
+};
