@@ -36,7 +36,7 @@ public:
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }  // NOLINT
-    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+    HWND GetSafeHwnd() const { return m_hWnd; }  // callers test the pointer themselves
     QWidget* GetWidget() const;
 
     // Creation by class name: "STATIC", "EDIT", "BUTTON", "COMBOBOX", "LISTBOX", "SCROLLBAR",
