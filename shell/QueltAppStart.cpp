@@ -20,6 +20,7 @@
 #include "QtHostServices.h"
 #include "QueltApp.h"
 #include "QueltCardDbHost.h"
+#include "QueltCommandLineInfo.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
@@ -77,7 +78,7 @@ BOOL CQueltApp::InitInstance() {
     // 7. A running instance may take this start over.
     OnStartupStep(7);
     m_nSingleInstance = static_cast<int>(GetProfileInt("System", "SingleInstance", 1));
-    if (m_nSingleInstance == 1 && HandOverToRunningInstance()) return FALSE;
+    if (HandOverToRunningInstance()) return FALSE;
 
     // 8. The external programs.
     OnStartupStep(8);
@@ -163,7 +164,7 @@ BOOL CQueltApp::InitInstance() {
 
     // 23. The command line.
     OnStartupStep(23);
-    CCommandLineInfo info;
+    CQueltCommandLineInfo info;
     ParseStartCommandLine(info);
 
     // 24. The first document, as System\IniFileMode says.
