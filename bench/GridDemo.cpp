@@ -183,13 +183,13 @@ public:
         m_grid.MoveToCell(0, 10);
         QWidget* top = Widget(m_grid.m_topHeading);
         const int edge = m_grid.ColumnWidthOf(0);
-        QTest::mouseMove(top, QPoint(edge, 10));
+        Hover(top, QPoint(edge, 10));
         QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, QPoint(edge, 10));
         MoveHeld(top, QPoint(edge + 60, 10));
         QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(edge + 60, 10));
         QWidget* side = Widget(m_grid.m_sideHeading);
         const int h = m_grid.m_GI->m_standardRowHeight;
-        QTest::mouseMove(side, QPoint(20, 3 * h));
+        Hover(side, QPoint(20, 3 * h));
         QTest::mousePress(side, Qt::LeftButton, Qt::NoModifier, QPoint(20, 3 * h));
         MoveHeld(side, QPoint(20, 3 * (h + 8)));
         QTest::mouseRelease(side, Qt::LeftButton, Qt::NoModifier, QPoint(20, 3 * (h + 8)));
@@ -246,11 +246,13 @@ public:
         Settle(100);
         Shot("14-ime-committed-editing");
         Key(Qt::Key_Return);
-        Shot("15-edit-stored");
+        Shot("15-edit-stored-next-row-editing");
+        Key(Qt::Key_Escape);
+        Shot("16-escape-ends-without-storing");
 
         // The popup menu on a right click, shown and dismissed.
         QTimer::singleShot(400, [this] {
-            Shot("16-popup-menu");
+            Shot("17-popup-menu");
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         });
         QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, CellCentre(2, 8));
@@ -306,7 +308,14 @@ private:
         Settle(50);
     }
 
-    // Pointer movement with the left button held, in a few steps.
+    // Pointer movement with no button held, as the pointer passes over a window.
+    void Hover(QWidget* w, QPoint to) {
+        QMouseEvent e(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        Settle(30);
+    }
+
+    // Pointer movement with the left button held.
     void MoveHeld(QWidget* w, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QMouseEvent e(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, modifiers);
         QApplication::sendEvent(w, &e);

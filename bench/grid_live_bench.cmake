@@ -1,8 +1,3 @@
 # The live grid at a million rows: full repaints, jumps, steps and scrolls with what each draws.
 add_executable(grid_live_bench GridLiveBench.cpp)
 target_link_libraries(grid_live_bench PRIVATE grid benchmark::benchmark)
-
-# A demo grid of a million rows to try by hand, or to play a scripted session with screenshots.
-find_package(Qt6 REQUIRED COMPONENTS Test)
-add_executable(grid_demo GridDemo.cpp)
-target_link_libraries(grid_demo PRIVATE grid Qt6::Test)

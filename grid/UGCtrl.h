@@ -282,6 +282,8 @@ public:
     CPen m_shadowPen;
     // Editing state.
     int m_editing = 0;
+    // Set while EndEdit runs: hiding the editor may move the focus, which must not end it again.
+    int m_endingEdit = 0;
     int m_editColumn = -1;
     int m_editRow = -1;
     CWnd* m_editWindow = nullptr;

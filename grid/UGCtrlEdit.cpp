@@ -91,6 +91,14 @@ int CUGCtrl::BeginEditAt(int column, int row, UINT key) {
 
 int CUGCtrl::EndEdit(LPCTSTR text, BOOL cancelled, BOOL continueEditing, int nextColumn, int nextRow) {
     CUGGridInfo* gi = m_GI;
+    struct Ending {
+        int& flag;
+        int was;
+        explicit Ending(int& f) : flag(f), was(f) { flag = 1; }
+        ~Ending() { flag = was; }
+        Ending(const Ending&) = delete;
+        Ending& operator=(const Ending&) = delete;
+    } ending(m_endingEdit);
     if (!m_editing) cancelled = TRUE;
     // The text may live in the editor's own buffer: taken before anything changes it.
     const CString value(text ? text : "");
@@ -123,6 +131,8 @@ int CUGCtrl::EndEdit(LPCTSTR text, BOOL cancelled, BOOL continueEditing, int nex
             (!gi->m_dataSource || gi->m_dataSource->QueryEditNextCell(m_editColumn, m_editRow, &nextColumn, &nextRow) == 1) &&
             QueryEditNextCell(m_editColumn, m_editRow, &nextColumn, &nextRow) != 0;
         if (allowed) {
+            // The next edit is ended on its own.
+            m_endingEdit = 0;
             BeginEditAt(nextColumn, nextRow, 0);
             return 1;
         }

@@ -37,7 +37,8 @@ void CUGEdit::OnSetFocus(CWnd* oldWnd) {
 
 void CUGEdit::OnKillFocus(CWnd* newWnd) {
     CEdit::OnKillFocus(newWnd);
-    if (!m_ctrl) return;
+    // The edit is ending already (the editor hidden while it had the focus).
+    if (!m_ctrl || m_ctrl->m_endingEdit) return;
     // The focus left the grid (another window, a dialog, another program): the edit ends with
     // its text stored, as Enter ends it, but goes on nowhere. Only Esc discards the text.
     const bool inside = newWnd && (newWnd == m_ctrl || newWnd->GetParent() == m_ctrl);

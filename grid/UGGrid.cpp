@@ -162,9 +162,16 @@ CRect CUGGrid::RangeRect(int left, int top, int right, int bottom) const {
 }
 
 void CUGGrid::PaintQueued() {
+    const CUGGridInfo* gi = m_GI;
+    CRect client;
+    GetClientRect(&client);
     for (const CUGRedrawRegions::Range& r : m_redraw.Ranges()) {
-        const CRect rect = RangeRect(r.left, r.top, r.right, r.bottom);
+        CRect rect = RangeRect(r.left, r.top, r.right, r.bottom);
         if (rect.IsRectEmpty()) continue;
+        // A range that reaches the last row (column) takes the blank beyond it too, which the
+        // pass fills: otherwise it keeps whatever was shown there before.
+        if (r.bottom >= gi->m_rowCount - 1) rect.bottom = std::max(rect.bottom, client.bottom);
+        if (r.right >= gi->m_columnCount - 1) rect.right = std::max(rect.right, client.right);
         InvalidateRect(&rect, FALSE);
         m_requested.push_back(rect);
     }
@@ -388,7 +395,8 @@ void CUGGrid::DrawCells(CDC* dc) {
         rect.right = std::max<LONG>(rect.right, rect.left + extent.cx + 2 * gi->m_textMargin);
         dc->FillSolidRect(&rect, RGB(255, 255, 255));
         dc->SetTextColor(RGB(0, 0, 0));
-        const int textY = rect.top + std::max<int>((rect.Height() - extent.cy) / 2, 0);
+        // Where the cell's own text would start.
+        const int textY = rect.top + 1;
         dc->ExtTextOut(rect.left + gi->m_textMargin, textY, ETO_CLIPPED, &rect, m_preedit);
         dc->FillSolidRect(rect.left + gi->m_textMargin, std::min<int>(textY + extent.cy, rect.bottom - 1), extent.cx, 1,
                           RGB(0, 0, 0));

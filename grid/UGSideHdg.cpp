@@ -203,9 +203,13 @@ void CUGSideHdg::RedrawAfterMove() {
     }
     m_redraw.ExtendFirstRange(-m, gi->m_prevCurrentRow, -1, gi->m_prevCurrentRow);
     m_redraw.ExtendFirstRange(-m, gi->m_currentRow, -1, gi->m_currentRow);
+    CRect client;
+    GetClientRect(&client);
     for (const CUGRedrawRegions::Range& r : m_redraw.Ranges()) {
-        const CRect rect = RowsRect(r.top, r.bottom);
+        CRect rect = RowsRect(r.top, r.bottom);
         if (rect.IsRectEmpty()) continue;
+        // Reaching the last row, the blank below it is filled again too.
+        if (r.bottom >= gi->m_rowCount - 1) rect.bottom = std::max(rect.bottom, client.bottom);
         InvalidateRect(&rect, FALSE);
         m_requested.push_back(rect);
     }

@@ -192,6 +192,23 @@ TEST_F(Edit, EndWrapsAroundAndContinues) {
     EXPECT_EQ(grid.EndEdit("late", FALSE, FALSE, 0, 0), 1);
     EXPECT_EQ(grid.Take(), (std::vector<std::string>{"end 1,1 late cancelled"}));
     EXPECT_STREQ(grid.FetchCellText(1, 1), "1,1");
+    // Ended by the program while the editor holds the focus: hiding the editor moves the focus,
+    // which must not end the edit a second time, nor end the one it continues into.
+    ASSERT_EQ(grid.BeginEditAt(2, 2, 0), 0);
+    ASSERT_EQ(CWnd::GetFocus(), &grid.m_editor);
+    grid.Take();
+    EXPECT_EQ(grid.EndEdit("once", FALSE, FALSE, 0, 0), 1);
+    EXPECT_EQ(grid.Take(), (std::vector<std::string>{"end 2,2 once"}));
+    grid.allowNext = 1;
+    ASSERT_EQ(grid.BeginEditAt(2, 2, 0), 0);
+    grid.Take();
+    EXPECT_EQ(grid.EndEdit("again", FALSE, TRUE, 2, 3), 1);
+    std::vector<std::string> edits;
+    for (const std::string& line : grid.Take())
+        if (line.starts_with("end") || line.starts_with("start")) edits.push_back(line);
+    EXPECT_EQ(edits, (std::vector<std::string>{"end 2,2 again", "start 2,3"}));
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(CWnd::GetFocus(), &grid.m_editor);
 }
 
 TEST_F(Edit, EditorKeys) {
@@ -231,7 +248,9 @@ TEST_F(Edit, EditorKeys) {
             EXPECT_EQ(grid.m_editRow, c.editRow);
         }
         EXPECT_STREQ(grid.FetchCellText(1, 2), c.stored);
-        if (c.key == VK_RETURN && c.shift) EXPECT_EQ(grid.EditorText(), "typed\r\n");
+        if (c.key == VK_RETURN && c.shift) {
+            EXPECT_EQ(grid.EditorText(), "typed\r\n");
+        }
         grid.m_editor.SetWindowText(grid.FetchCellText(grid.m_editColumn, grid.m_editRow));
         grid.m_cellArea->SetFocus();
         EXPECT_FALSE(grid.IsEditing());

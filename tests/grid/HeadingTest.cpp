@@ -69,7 +69,9 @@ TEST_F(Heading, ColumnEdgesAreHitWithinTwoPixels) {
                          Case{150, true, 1}, Case{110, false, -1}}) {
         Move(topHeading, c.x, 10);
         EXPECT_EQ(topHeading->m_sizingArmed != 0, c.armed) << c.x;
-        if (c.armed) EXPECT_EQ(topHeading->m_sizingIndex, c.column) << c.x;
+        if (c.armed) {
+            EXPECT_EQ(topHeading->m_sizingIndex, c.column) << c.x;
+        }
     }
     // An owner that refuses a column leaves its edge unarmed.
     struct Refusing : HeadingGrid {

@@ -45,8 +45,11 @@ TEST_F(Move, ResultsAndRefusals) {
         EXPECT_EQ(grid.m_GI->m_targetColumn, c.column);
         EXPECT_EQ(grid.m_GI->m_targetRow, c.row);
         // A refusal or a move into the end announces no change.
-        for (const std::string& line : grid.Take())
-            if (c.result != 0) EXPECT_EQ(line.rfind("past", 0), 0u) << line;
+        for (const std::string& line : grid.Take()) {
+            if (c.result != 0) {
+                EXPECT_EQ(line.rfind("past", 0), 0u) << line;
+            }
+        }
     }
 }
 

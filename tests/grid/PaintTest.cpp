@@ -17,8 +17,9 @@ namespace {
 class Paint : public LiveGridTest {
 protected:
     // What the screen shows of the cell area: the window's image as the small repaints left it.
-    static QImage Shown(CUGCtrl& grid) {
-        QWidget* area = grid.m_cellArea->GetWidget();
+    static QImage Shown(CUGCtrl& grid) { return Shown(grid.m_cellArea); }
+    static QImage Shown(CWnd* window) {
+        QWidget* area = window->GetWidget();
         QApplication::processEvents();
         const QPoint at = area->mapTo(area->window(), QPoint(0, 0));
         return QGuiApplication::primaryScreen()
@@ -124,6 +125,28 @@ TEST_F(Paint, SmallRepaintsLeaveTheFullPicture) {
     const int x = grid.m_GI->m_frozenWidth - 1;
     EXPECT_EQ(QColor(full.pixel(x, 30)), QColor(Qt::black));
     EXPECT_EQ(grid.LeftColumn(), 3);
+}
+
+TEST_F(Paint, JumpsToTheEndsClearWhatLiesBeyondTheLastRowAndColumn) {
+    // Rows of 30 and a wider last column: the last screen leaves a blank strip below the last
+    // row and beside the last column, which must not keep the picture of the screen before.
+    LoggingGrid grid;
+    Make(grid, 10, 1000);
+    grid.SetStandardRowHeight(30);
+    grid.SetColumnWidthAt(9, 100);
+    grid.AdjustLayout();
+    Key(grid, VK_END, false, true);
+    Key(grid, VK_END);
+    ASSERT_EQ(grid.CurrentRow(), 999);
+    ASSERT_EQ(grid.CurrentColumn(), 9);
+    const QImage cells = Shown(grid), rowHeading = Shown(grid.m_sideHeading),
+                 columnHeading = Shown(grid.m_topHeading);
+    grid.m_cellArea->RedrawAll();
+    grid.m_sideHeading->Invalidate(FALSE);
+    grid.m_topHeading->Invalidate(FALSE);
+    EXPECT_EQ(cells, Shown(grid));
+    EXPECT_EQ(rowHeading, Shown(grid.m_sideHeading));
+    EXPECT_EQ(columnHeading, Shown(grid.m_topHeading));
 }
 
 TEST_F(Paint, EmptySheetShowsOnlyTheBackground) {
