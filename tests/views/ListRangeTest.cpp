@@ -4,6 +4,10 @@
 
 #include <array>
 
+#include <QDir>
+
+#include "ComboBox.h"
+#include "Dialog.h"
 #include "UGSelectionList.h"
 
 using namespace listtest;
@@ -310,6 +314,34 @@ TEST_F(ListRangeTest, CardCopyAndCutByRows) {
     EXPECT_EQ(4, data().DisplayCardCount());
     EXPECT_EQ("4", Value(0, 1));
     EXPECT_EQ(4, grid().RowCount());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListRangeTest, PasteModeDialogChoosesAndStoresTheMode) {
+    Open();
+    int shownIndex = -1, count = 0;
+    CString title;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        EXPECT_EQ(218u, id);
+        auto* list = static_cast<CComboBox*>(d.GetDlgItem(320));
+        shownIndex = list->GetCurSel();
+        count = list->GetCount();
+        d.GetWindowText(title);
+        QDir().mkpath(QStringLiteral("screenshots"));
+        d.GetWidget()->grab().save(QStringLiteral("screenshots/dialog-218.png"));
+        list->SetCurSel(2);
+        d.ClickButton(IDOK);
+    });
+    Command(33114);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(0, shownIndex);
+    EXPECT_EQ(3, count);
+    EXPECT_EQ(SJ("一覧表での貼り付け"), title);
+    EXPECT_EQ(2, view->m_textPasteMode);
+    EXPECT_EQ(2, static_cast<int>(GetProfileStore().GetProfileInt("System", "TextPasteMode", 0)));
 }
 
 }  // namespace
