@@ -26,7 +26,7 @@ const char kCards[] =
     "氏名,ふりがな,区分,済,金額,住所,メモ\n"
     "青木 一郎,あおき いちろう,友人,1,12000,北海道札幌市中央区北一条西1-2,大学の同期\n"
     "石川 花子,いしかわ はなこ,仕事,0,3500,宮城県仙台市青葉区中央3-5,\n"
-    "上田 健太,うえだ けんた,家族,1,480000,東京都渋谷区神宮前2-8-4,\"テニス\r\n料理\"\n"
+    "上田 健太,うえだ けんた,家族,1,480000,東京都渋谷区神宮前2-8-4,\n"
     "遠藤 美咲,えんどう みさき,友人,0,9800,神奈川県横浜市中区新港1-1,\n"
     "岡田 翔,おかだ しょう,仕事,1,150,愛知県名古屋市中村区名駅4-7,出張多し\n"
     "加藤 由美,かとう ゆみ,家族,0,72000,大阪府大阪市北区梅田1-3,\n"
@@ -43,6 +43,8 @@ void Prepare(CQueltData& data) {
     data.m_header.GetItemProperty(4).SetDigitGrouping(TRUE);
     data.m_header.GetItemProperty(4).m_align = 2;
     data.m_header.GetItemProperty(6).m_multiLine = 2;
+    data.CardAt(2)->SetValue(6, CStringFromUtf8("テニス\r\n料理"));
+    data.m_property.m_rowHeight = 36;
     data.CardAt(1)->SetMark(1);
     data.CardAt(4)->SetMark(1);
 }
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, "QUELT - list", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 900, 420), nullptr, 0);
+    frame.CreateEx(0, nullptr, "QUELT - list", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 640, 400), nullptr, 0);
     auto* doc = new CQueltDoc;
     doc->m_bAutoDelete = FALSE;
     doc->m_data.LoadFromText(CStringFromUtf8(kCards), FALSE);
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     auto* view = new CQueltGridView;
     CCreateContext context;
     context.m_pCurrentDoc = doc;
-    view->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 420), &frame, 1, &context);
+    view->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 400), &frame, 1, &context);
     view->OnInitialUpdate();
     view->SetColWidth();
     MyCug& grid = view->m_grid;
@@ -97,8 +99,9 @@ int main(int argc, char** argv) {
     grid.m_editor.SetWindowText("1234567");
     grid.m_editor.SetModify(TRUE);
     shot("editing");
+    grid.m_editor.SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
     grid.m_editor.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
-    grid.EndEdit("1234567", FALSE, FALSE, 4, 1);
     Pump();
     shot("edited-grouped");
 

@@ -290,3 +290,27 @@ TEST_F(ListViewTest, MarkingTakesNoSnapshotAndLeavesTheDocumentUnmodified) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListViewTest, ListUpdateRefreshesTheRowAfterTheCardFormWroteBack) {
+    withCardView = true;
+    Open();
+    data().CardAt(2)->SetValue(1, "from the form");
+    // Nothing written back yet: the row stays.
+    view->ListUpdate(2);
+    EXPECT_EQ("abd", Cell(1, 2));
+    doc->m_nListWriteBack = 1;
+    view->ListUpdate(2);
+    EXPECT_EQ("from the form", Cell(1, 2));
+    EXPECT_EQ("Bcd", Cell(1, 3));
+}
+
+TEST_F(ListViewTest, ActiveItemQueryAnswersTheCurrentColumn) {
+    Open();
+    grid().MoveToColumn(3);
+    Command(33023);
+    EXPECT_EQ(3, doc->m_nActiveItem);
+}
+
+}  // namespace
