@@ -57,6 +57,7 @@ CQueltApp::~CQueltApp() {
     if (m_bHostsInstalled) {
         SetQueltDocHost(m_pPreviousDocHost);
         SetCardDbHost(m_pPreviousCardDbHost);
+        SetListViewHost(m_pPreviousListViewHost);
         if (m_pHost) SetHostServices(nullptr);
     }
 }

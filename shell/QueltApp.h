@@ -10,6 +10,7 @@
 #include "HaskoMenuArray.h"
 #include "InstanceServer.h"
 #include "KeycustArray.h"
+#include "ListViewHost.h"
 #include "QueltDocHost.h"
 #include "WinApp.h"
 
@@ -161,6 +162,8 @@ private:
     std::unique_ptr<CQueltCardDbHost> m_pCardDbHost;
     class ICardDbHost* m_pPreviousCardDbHost = nullptr;
     IQueltDocHost* m_pPreviousDocHost = nullptr;
+    std::unique_ptr<IListViewHost> m_pListViewHost;
+    IListViewHost* m_pPreviousListViewHost = nullptr;
     BOOL m_bHostsInstalled = FALSE;
 
     DECLARE_MESSAGE_MAP()

@@ -24,6 +24,7 @@
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
+#include "QueltListViewHost.h"
 #include "QueltView.h"
 #include "RecentNetFileList.h"
 #include "StringTable.h"
@@ -63,6 +64,8 @@ BOOL CQueltApp::InitInstance() {
     m_pCardDbHost = std::make_unique<CQueltCardDbHost>(*this);
     m_pPreviousCardDbHost = SetCardDbHost(m_pCardDbHost.get());
     m_pPreviousDocHost = SetQueltDocHost(this);
+    m_pListViewHost = std::make_unique<CQueltListViewHost>(*this);
+    m_pPreviousListViewHost = SetListViewHost(m_pListViewHost.get());
     m_bHostsInstalled = TRUE;
 
     // 3. Japan's time zone; numbers keep the C locale whatever the desktop's is.

@@ -1,13 +1,129 @@
 #pragma once
-// CQueltGridView: for now it shows the file's name, its item names and its number of cards.
+// CQueltGridView: the list view of a document. One grid (MyCug) covers the view, one row per
+// displayed card and one column per item; the view owns the grid, the list font and the list
+// settings, answers the document's update hints, refreshes single rows for the card form and
+// carries the list's commands.
+//
+// Sources: QueltGridView.cpp (creation, updates, sizes, fonts, frozen columns),
+// QueltGridViewCommands.cpp (the command table), QueltGridViewRange.cpp (range copy, cut,
+// clear, paste and the deletion of selected cards).
+#include <vector>
+
+#include "Collections.h"
+#include "Font.h"
+#include "MyCug.h"
+#include "Quelt.h"
 #include "View.h"
 
 class CQueltDoc;
+class CQueltData;
+class CCmdUI;
 
 class CQueltGridView : public CView {
     DECLARE_DYNCREATE(CQueltGridView)
 public:
+    CQueltGridView();
+    ~CQueltGridView() override;
+
     CQueltDoc* GetDocument() const;
-    void OnDraw(CDC* pDC) override;
+    void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+    // A command while the editor is open first stores the edit.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
+    // After the card form wrote back a value: the row of the card shows the card again.
+    void ListUpdate(int row);
+    // The distinct rows of the selected cells, top to bottom, below the displayed card count.
+    int GetSelectedRows(CUIntArray& rows);
+    // Column widths: fitted by ListAutoWidth and its cell limit, stored widths winning.
+    void SetColWidth();
+    // The uniform row height: the font's height + 2, or the file's stored height when larger.
+    void SetRowHeight();
+
+    // Range texts: form 0 for the "Csv" format, form 1 for plain text.
+    void BuildRangeText(CString& text, int form);
+    // The selection's shape for a paste (0 one cell, 1 a run in a row, 2 a run in a column,
+    // 3 a rectangle, 4 anything else), its listed cells, width and height.
+    int GetSelectionShape(CUIntArray& columns, CUIntArray& rows, int* width, int* height);
+    // Writes the parsed cards from (column, row) on, adding cards at the end as needed.
+    void PasteRowsAt(int column, int row, const std::vector<Quelt>& cards);
+    void DeleteSelectedCards();
+
+    MyCug m_grid;
+    CFont m_listFont;
+    CFont m_printFont;
+    int m_frozen = 0;
+    int m_increSearch = 0;
+    int m_initialised = 0;
+    int m_textPasteMode = 0;
+    int m_autoWidthMode = 1;
+    int m_autoWidthLimit = 3000;
+    // State list printing keeps between its steps.
+    CUIntArray m_printColumns;
+    CUIntArray m_printWidths;
+    CUIntArray m_printRows;
+    int m_printPage = 0;
+    int m_printRowsPerPage = 0;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs);
+    BOOL OnEraseBkgnd(CDC*) { return FALSE; }
+    void OnSize(UINT type, int cx, int cy);
+    void OnSetFocus(CWnd* oldWnd);
+    LRESULT OnImeNotify(WPARAM code, LPARAM);
+
+    // Commands.
+    void OnNextCard();
+    void OnPrevCard();
+    void OnEditCell();
+    void OnDeleteCards();
+    void OnFirstCard();
+    void OnLastCard();
+    void OnRefill();
+    void OnCutCards();
+    void OnCopyCards();
+    void OnPasteCards();
+    void OnSwitchToCard();
+    void OnFont();
+    void OnAppendPaste();
+    void OnInsertFileName();
+    void OnActiveItem();
+    void OnFreeze();
+    void OnMark();
+    void OnAbsoluteNumbering();
+    void OnIncreSearch();
+    void OnReloadChoices();
+    void OnFitWidths();
+    void OnStoreWidths();
+    void OnPasteMode();
+    void OnWiden();
+    void OnNarrow();
+    void OnClear();
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnUndo();
+    void OnRedo();
+    void OnUpdateRangeCommand(CCmdUI* ui);
+    void OnUpdateDeleteCards(CCmdUI* ui);
+    void OnUpdateFreeze(CCmdUI* ui);
+    void OnUpdateAbsoluteNumbering(CCmdUI* ui);
+    void OnUpdateIncreSearch(CCmdUI* ui);
+    void OnUpdateLater(CCmdUI* ui);
+    void OnUpdateAlways(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Writes a fresh font built from the profile's LFont section into the list font.
+    void CreateListFont();
+    // Sends a hint to the document's views.
+    void Hint(CView* sender, LPARAM hint);
+    // The row of the first selected cell.
+    int FirstSelectedRow();
+    // Empties the selected cells' values; the number of values that were not empty.
+    int ClearSelectedCells(bool snapshotFirst);
+    // The clipboard text of a card-line paste, cut into parsed cards with exactly the item count
+    // of values; more values than a card holds count as a mismatch.
+    void ParseCardLines(const CString& text, bool dropCr, std::vector<Quelt>& cards);
 };

@@ -154,8 +154,22 @@ HMENU ReadMenuFile(const QString& path, QString& error) {
         return nullptr;
     }
     auto* h = new HMENU__;
-    std::set<int> ids;
-    if (!ReadItems(doc.object().value(QStringLiteral("menu")).toArray(), h, ids, error)) {
+    const QJsonArray top = doc.object().value(QStringLiteral("menu")).toArray();
+    bool read = true;
+    if (doc.object().value(QStringLiteral("popups")).toBool()) {
+        // A collection of popup menus: a command may stand in several of them, once in each.
+        for (const QJsonValue& popup : top) {
+            std::set<int> ids;
+            if (!ReadItems(QJsonArray{popup}, h, ids, error)) {
+                read = false;
+                break;
+            }
+        }
+    } else {
+        std::set<int> ids;
+        read = ReadItems(top, h, ids, error);
+    }
+    if (!read) {
         FreeMenu(h);
         error = QStringLiteral("menu %1 refused: %2").arg(path, error);
         return nullptr;

@@ -26,6 +26,10 @@ TEST(Menus, EveryMenuFileLoadsAndBadIdsAreRefused) {
             CheckMenuFile(QString::fromUtf8(QUELT_FIXTURES "/menus/") + QString::fromUtf8(c.file));
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
     }
+    // A collection of popups may hold a command once in each popup, never twice in one.
+    EXPECT_TRUE(CheckMenuFile(QString::fromUtf8(QUELT_FIXTURES "/menus/popups_shared_id.json")).isEmpty());
+    EXPECT_TRUE(CheckMenuFile(QString::fromUtf8(QUELT_FIXTURES "/menus/popups_duplicate_id.json"))
+                    .contains(QStringLiteral("57601 is used twice")));
     CMenu missing;
     EXPECT_FALSE(missing.LoadMenu(999999));
     EXPECT_FALSE(LastMenuError().IsEmpty());
@@ -34,7 +38,7 @@ TEST(Menus, EveryMenuFileLoadsAndBadIdsAreRefused) {
 TEST(Menus, ReadAndEditByCommandAndByPosition) {
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(153));
-    ASSERT_EQ(menu.GetMenuItemCount(), 1u);
+    ASSERT_GE(menu.GetMenuItemCount(), 1u);
     EXPECT_EQ(menu.GetMenuItemID(0), static_cast<UINT>(-1));
     CMenu* card = menu.GetSubMenu(0);
     ASSERT_NE(card, nullptr);

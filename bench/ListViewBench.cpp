@@ -1,0 +1,216 @@
+// The list view on the generated card files of 10,000 and 1,000,000 cards of twelve items, in an
+// offscreen window of 1280 x 1024: loading the file (the reference for the fill), the fill,
+// jumps and steps with their repaints and the document's current card, an edit's end, range
+// copy and heading selection, and fitting every column.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "CardFileGenerator.h"
+#include "CreateContext.h"
+#include "HostServices.h"
+#include "MyCug.h"
+#include "ProfileStore.h"
+#include "QueltDoc.h"
+#include "QueltGridView.h"
+#include "QueltView.h"
+#include "ScriptedHost.h"
+#include "UGEdit.h"
+#include "UGGrid.h"
+#include "UGSideHdg.h"
+#include "UGVScroll.h"
+#include "VirtualKeys.h"
+
+namespace {
+
+// A card form beside the list that counts the cards it is asked to show.
+class CountingCardView : public CQueltView {
+public:
+    int shown = 0;
+    void OnUpdate(CView*, LPARAM, CObject*) override { ++shown; }
+};
+
+std::string FilePath(int cards) {
+    const std::string path = "/tmp/quelt-listbench-" + std::to_string(::getpid()) + "-" + std::to_string(cards) + ".csv";
+    static std::map<int, bool> written;
+    if (!written[cards]) {
+        CardFileSpec spec;
+        spec.cards = cards;
+        WriteCardFile(path, spec);
+        written[cards] = true;
+    }
+    return path;
+}
+
+struct List {
+    std::unique_ptr<CWnd> frame;
+    CQueltDoc* doc = nullptr;
+    CQueltGridView* view = nullptr;
+    CountingCardView* card = nullptr;
+};
+
+List& ListOf(int cards) {
+    static std::map<int, List> lists;
+    List& list = lists[cards];
+    if (list.view) return list;
+    list.frame = std::make_unique<CWnd>();
+    list.frame->CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 1280, 1024), nullptr, 0);
+    list.doc = new CQueltDoc;
+    list.doc->m_bAutoDelete = FALSE;
+    list.doc->m_data.LoadFile(FilePath(cards).c_str(), 0, 0);
+    list.card = new CountingCardView;
+    list.doc->AddView(list.card);
+    list.view = new CQueltGridView;
+    CCreateContext context;
+    context.m_pCurrentDoc = list.doc;
+    list.view->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 1024), list.frame.get(), 1, &context);
+    list.view->OnInitialUpdate();
+    QApplication::processEvents();
+    list.view->m_grid.m_cellArea->SetFocus();
+    return list;
+}
+
+void SendKey(CUGCtrl& grid, UINT key, bool ctrl) {
+    platform_testing::SetKeyDown(VK_CONTROL, ctrl);
+    grid.m_cellArea->SendMessage(WM_KEYDOWN, key, 1);
+    platform_testing::SetKeyDown(VK_CONTROL, false);
+}
+
+void Counters(benchmark::State& state, MyCug& grid, int cells0) {
+    state.counters["cells"] = (grid.m_cellArea->m_cellsDrawn - cells0) / static_cast<double>(state.iterations());
+    state.counters["rows"] = grid.RowCount();
+}
+
+void BM_LoadFile(benchmark::State& state) {
+    const std::string path = FilePath(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CQueltData data;
+        benchmark::DoNotOptimize(data.LoadFile(path.c_str(), 0, 0));
+    }
+}
+BENCHMARK(BM_LoadFile)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Fill(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) list.view->m_grid.SetData(&list.doc->m_data);
+}
+BENCHMARK(BM_Fill)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CtrlEndCtrlHome(benchmark::State& state) {
+    MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
+    bool end = true;
+    const int cells0 = grid.m_cellArea->m_cellsDrawn;
+    for (auto _ : state) {
+        SendKey(grid, end ? VK_END : VK_HOME, true);
+        end = !end;
+    }
+    Counters(state, grid, cells0);
+}
+BENCHMARK(BM_CtrlEndCtrlHome)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
+
+void BM_MoveToAnyCard(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    std::mt19937 random(7);
+    const int cells0 = grid.m_cellArea->m_cellsDrawn;
+    for (auto _ : state) grid.MoveToRow(static_cast<int>(random() % static_cast<unsigned>(grid.RowCount())));
+    Counters(state, grid, cells0);
+}
+BENCHMARK(BM_MoveToAnyCard)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
+
+void BM_ThumbReleasedAnywhere(benchmark::State& state) {
+    MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
+    std::mt19937 random(13);
+    int low = 0, high = 0;
+    grid.m_vScroll->GetScrollRange(&low, &high);
+    const int cells0 = grid.m_cellArea->m_cellsDrawn;
+    for (auto _ : state) {
+        const int position = low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), 0);
+    }
+    Counters(state, grid, cells0);
+}
+BENCHMARK(BM_ThumbReleasedAnywhere)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
+
+// One arrow step in the middle of the window: the current card, the counter and the card form
+// beside the list follow.
+void BM_ArrowStep(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    grid.SetTopRow(grid.RowCount() / 2);
+    grid.MoveToCell(3, grid.TopRow() + 10);
+    bool down = true;
+    const int shown0 = list.card->shown;
+    const int cells0 = grid.m_cellArea->m_cellsDrawn;
+    for (auto _ : state) {
+        SendKey(grid, down ? VK_DOWN : VK_UP, false);
+        down = !down;
+    }
+    Counters(state, grid, cells0);
+    state.counters["card_form_shows"] = (list.card->shown - shown0) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ArrowStep)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMicrosecond);
+
+// An edit ended with Enter: one card written, its row refreshed, the undo snapshot taken.
+void BM_EditEnd(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    const int row = grid.RowCount() / 2;
+    int i = 0;
+    for (auto _ : state) {
+        grid.BeginEditAt(5, row, 0);
+        CString text;
+        text.Format("edited %d", ++i);
+        grid.m_editor.SetWindowText(text);
+        grid.m_editor.SetModify(TRUE);
+        grid.EndEdit(text, FALSE, FALSE, 5, row);
+    }
+}
+BENCHMARK(BM_EditEnd)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
+
+// A click on a column heading selects the whole column.
+void BM_HeadingSelectsColumn(benchmark::State& state) {
+    MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
+    int column = 0;
+    for (auto _ : state) {
+        grid.NotifyTopHeadingButton(column, -1, TRUE, nullptr, nullptr, FALSE);
+        column = (column + 1) % 12;
+    }
+    grid.DropSelection();
+}
+BENCHMARK(BM_HeadingSelectsColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
+
+// Copying a whole column: both clipboard texts of every card's value.
+void BM_CopyColumn(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    grid.NotifyTopHeadingButton(1, -1, TRUE, nullptr, nullptr, FALSE);
+    for (auto _ : state) list.view->SendMessage(WM_COMMAND, 57634, 0);
+    grid.DropSelection();
+}
+BENCHMARK(BM_CopyColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every column fitted over every card (ListAutoWidth 2, command 33108).
+void BM_FitEveryColumn(benchmark::State& state) {
+    MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
+    for (auto _ : state) grid.FitColumnsToText(0, grid.ColumnCount() - 1, grid.RowCount(), 1);
+}
+BENCHMARK(BM_FitEveryColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    CScriptedHost host;
+    host.OnUnscripted([](const std::string&) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (int cards : {10000, 1000000}) ::unlink(FilePath(cards).c_str());
+    return 0;
+}

@@ -1,0 +1,454 @@
+// MyCug: the grid's contents from the card data, the headings, the current card, selection by
+// headings, sorting by a heading and the popup menus.
+#include "MyCug.h"
+
+#include <vector>
+
+#include "Codec932.h"
+#include "HostServices.h"
+#include "InputMethod.h"
+#include "ProfileStore.h"
+#include "ItemCard.h"
+#include "ListDocument.h"
+#include "ListViewHost.h"
+#include "Menu.h"
+#include "QueltCalc.h"
+#include "QueltData.h"
+#include "QueltDoc.h"
+#include "SysColors.h"
+#include "UGEdit.h"
+#include "UGGridInfo.h"
+#include "UGMem.h"
+#include "UGSelectionList.h"
+#include "View.h"
+#include "VirtualKeys.h"
+#include "WinApp.h"
+
+IMPLEMENT_DYNAMIC(MyCug, CUGCtrl)
+
+BEGIN_MESSAGE_MAP(MyCug, CUGCtrl)
+ON_WM_SETFOCUS()
+ON_WM_HSCROLL()
+ON_MESSAGE(0x0194, OnSearchMessage)
+END_MESSAGE_MAP()
+
+namespace {
+// Keeps the wait cursor for the life of a scope.
+struct WaitCursor {
+    WaitCursor() { GetHostServices().BeginWaitCursor(); }
+    ~WaitCursor() { GetHostServices().EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Chain recalculation is off while every cell of the file is read.
+struct ChainRecalcOff {
+    ChainRecalcOff() : was(IsChainRecalcEnabled()) { SetChainRecalcEnabled(FALSE); }
+    ~ChainRecalcOff() { SetChainRecalcEnabled(was); }
+    ChainRecalcOff(const ChainRecalcOff&) = delete;
+    ChainRecalcOff& operator=(const ChainRecalcOff&) = delete;
+    BOOL was;
+};
+
+// A colour no row heading is ever given: the next colour set is written.
+constexpr COLORREF kNoColor = 0xFFFFFFFF;
+}  // namespace
+
+MyCug::MyCug() : m_rowHeadingColor(GetSysColor(COLOR_BTNFACE)), m_absoluteColor(RGB(0, 128, 255)) {
+    m_absoluteNumbering =
+        static_cast<int>(GetProfileStore().GetProfileInt("View", "LisrCardNoAbsolute", 0)) ? 1 : 0;
+    // Enter in the editor proposes the edited cell itself; the list decides where to go on.
+    CUGEdit::EnterKeepsRow = 1;
+}
+
+MyCug::~MyCug() = default;
+
+BOOL MyCug::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == 33105) {
+        OnRefreshPendingCell();
+        return TRUE;
+    }
+    return CUGCtrl::OnCommand(wParam, lParam);
+}
+
+void MyCug::SetModified() {
+    if (m_doc) m_doc->SetModifiedFlag(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Configuration.
+
+void MyCug::NotifyGridCreated() {
+    m_editingCard = 0;
+    m_sortColumn = -1;
+    m_sortMode = 0;
+    SetCurrentCellMarking(2);
+    SetAllRowsSameHeight(1);
+    SetSelectionMode(1);
+    SetWholeRowSelection(0);
+    SetHScrollTracking(1);
+    SetVScrollTracking(1);
+    EnablePopupMenus(1);
+}
+
+COLORREF MyCug::GetBackgroundColor(int) { return RGB(255, 255, 255); }
+
+void MyCug::OnSetFocus(CWnd* oldWnd) {
+    CUGCtrl::OnSetFocus(oldWnd);
+    HIMC context = ImmGetContext(m_hWnd);
+    ImmSetOpenStatus(context, FALSE);
+    ImmReleaseContext(m_hWnd, context);
+}
+
+void MyCug::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+    CUGCtrl::OnHScroll(code, pos, bar);
+    RepaintAllParts();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contents.
+
+void MyCug::ItemCellFormat(int item, CUGCell* cell, const CString* choices) {
+    CItemProperty& prop = m_data->m_header.GetItemProperty(item);
+    cell->SetAlignment(static_cast<short>(prop.m_align == 1 ? UG_ALIGN_CENTER : prop.m_align));
+    if (prop.m_type == CItemProperty::kTypeChoice && GetListViewHost().GetGridCombobox()) {
+        cell->SetCellType(UG_CT_DROPLIST);
+        cell->SetLabel(choices ? *choices : prop.GetChoicesText());
+    } else if (prop.m_type == CItemProperty::kTypeCheck) {
+        cell->SetCellType(UG_CT_CHECKBOX);
+        cell->SetLabel(prop.m_checkText);
+    }
+    if (prop.m_multiLine == 2) cell->SetCellTypeStyle(UG_STYLE_MULTILINE);
+}
+
+CString MyCug::DisplayedText(int item, int row) {
+    if (m_data->m_header.GetItemProperty(item).IsComputed()) return m_data->GetItemValue(row, item, FALSE, TRUE);
+    const Quelt* card = m_data->CardAt(row);
+    return item < card->GetCount() ? CString(card->GetValue(item)) : CString();
+}
+
+void MyCug::SetData(CQueltData* data) {
+    // An open edit belongs to a row, not to a card: it is stored before the rows change.
+    FinishEdit();
+    WaitCursor wait;
+    m_filling = 1;
+    SetPaintEnabled(0);
+    m_data = data;
+
+    // A refill starts from an empty store, so that nothing of the cards that filled a row before
+    // stays with it.
+    if (m_GI->m_memStore) m_GI->m_memStore->ClearAll();
+    m_rowHeadingColor = kNoColor;
+    const int items = data->GetItemCount();
+    const int rows = data->DisplayCardCount();
+    SetColumnTotal(items, TRUE);
+    SetRowTotal(rows, TRUE);
+    RefreshColumnHeadings();
+
+    // Row headings, each written once with its colour.
+    const COLORREF color = (data->IsFiltered() && m_absoluteNumbering) ? m_absoluteColor : GetSysColor(COLOR_BTNFACE);
+    CUGCell& heading = m_workCell;
+    for (int r = 0; r < rows; ++r) {
+        heading.ClearAll();
+        heading.SetText(RowHeadingText(r));
+        heading.SetBackColor(color);
+        WriteCell(-1, r, &heading);
+    }
+    m_rowHeadingColor = color;
+
+    // Cells: one format per column, its choices built once.
+    {
+        ChainRecalcOff chainOff;
+        std::vector<CUGCell> formats(static_cast<std::size_t>(items));
+        std::vector<char> computed(static_cast<std::size_t>(items));
+        for (int c = 0; c < items; ++c) {
+            ItemCellFormat(c, &formats[static_cast<std::size_t>(c)], nullptr);
+            computed[static_cast<std::size_t>(c)] = m_data->m_header.GetItemProperty(c).IsComputed() ? 1 : 0;
+        }
+        for (int r = 0; r < rows; ++r) {
+            const Quelt* card = data->CardAt(r);
+            const int n = card->GetCount() < items ? card->GetCount() : items;
+            for (int c = 0; c < n; ++c) {
+                CUGCell& cell = formats[static_cast<std::size_t>(c)];
+                if (computed[static_cast<std::size_t>(c)]) cell.SetText(data->GetItemValue(r, c, FALSE, TRUE));
+                else cell.SetText(card->GetValue(c));
+                WriteCell(c, r, &cell);
+            }
+        }
+    }
+    SetPaintEnabled(1);
+    m_filling = 0;
+}
+
+void MyCug::SetCellFromCard(int column, int row) {
+    if (!m_data || column < 0 || column >= m_data->GetItemCount() || row < 0 ||
+        row >= m_data->DisplayCardCount())
+        return;
+    CItemProperty& prop = m_data->m_header.GetItemProperty(column);
+    CUGCell& cell = m_workCell;
+    ReadCell(column, row, &cell);
+    cell.SetText(m_data->GetItemValue(row, column, FALSE, TRUE));
+    cell.SetAlignment(static_cast<short>(prop.m_align == 1 ? UG_ALIGN_CENTER : prop.m_align));
+    const int type = cell.IsPropertySet(UGCELL_CELLTYPE) ? cell.GetCellType() : UG_CT_NORMAL;
+    if (prop.m_type != CItemProperty::kTypeCheck && type == UG_CT_CHECKBOX) cell.SetCellType(UG_CT_NORMAL);
+    if (prop.m_type == CItemProperty::kTypeChoice && GetListViewHost().GetGridCombobox()) {
+        cell.SetCellType(UG_CT_DROPLIST);
+        cell.SetLabel(prop.GetChoicesText());
+    } else if (type == UG_CT_DROPLIST) {
+        cell.SetCellType(UG_CT_NORMAL);
+    }
+    if (prop.m_type == CItemProperty::kTypeCheck) {
+        cell.SetCellType(UG_CT_CHECKBOX);
+        cell.SetLabel(prop.m_checkText);
+    }
+    if (prop.m_multiLine == 2) cell.SetCellTypeStyle(UG_STYLE_MULTILINE);
+    WriteCell(column, row, &cell);
+}
+
+int MyCug::RefreshColumnHeadings() {
+    if (!m_data) return 0;
+    const int items = m_data->GetItemCount();
+    for (int c = 0; c < items; ++c) PutCellText(c, -1, m_data->m_header.GetValue(c));
+    return items;
+}
+
+CString MyCug::RowHeadingText(int row) {
+    const int number = (m_absoluteNumbering && m_data->IsFiltered()) ? m_data->GetAllCardIndex(row) + 1 : row + 1;
+    CString text;
+    if (m_data->CardAt(row)->IsMarked()) text.Format(SJ("●%d"), number);
+    else text.Format("%d", number);
+    return text;
+}
+
+void MyCug::SetRowHeading(int row) {
+    if (!m_data || row < 0 || row >= m_data->DisplayCardCount()) return;
+    PutCellText(-1, row, RowHeadingText(row));
+}
+
+void MyCug::SetAllRowHeadings() {
+    if (!m_data) return;
+    const int rows = m_data->DisplayCardCount();
+    for (int r = 0; r < rows; ++r) SetRowHeading(r);
+}
+
+void MyCug::UpdateRowHeadingColors() {
+    if (!m_data) return;
+    SetRowHeadingColor((m_data->IsFiltered() && m_absoluteNumbering) ? m_absoluteColor : GetSysColor(COLOR_BTNFACE));
+}
+
+void MyCug::SetRowHeadingColor(COLORREF color) {
+    if (color == m_rowHeadingColor) return;
+    m_rowHeadingColor = color;
+    ResetRowHeadingColors();
+}
+
+void MyCug::ResetRowHeadingColors() {
+    const int rows = RowCount();
+    for (int r = 0; r < rows; ++r) SetCellBackColor(-1, r, m_rowHeadingColor);
+}
+
+void MyCug::SetAbsoluteNumbering(int on) {
+    m_absoluteNumbering = on ? 1 : 0;
+    UpdateRowHeadingColors();
+}
+
+void MyCug::AppendCardRow(int repaint) {
+    if (!m_data) return;
+    AddRowAtEnd();
+    const int row = RowCount() - 1;
+    const int items = m_data->GetItemCount();
+    for (int c = 0; c < items; ++c) SetCellFromCard(c, row);
+    SetRowHeading(row);
+    SetCellBackColor(-1, row, m_rowHeadingColor);
+    if (repaint) RepaintCellRange(-1, row, items - 1, row);
+}
+
+void MyCug::ResyncMovedColumn(int a, int b) {
+    if (!m_data) return;
+    WaitCursor wait;
+    const int high = a > b ? a : b, low = a > b ? b : a;
+    SetPaintEnabled(0);
+    const int width = ColumnWidthOf(high);
+    RemoveColumnAt(high);
+    InsertColumnAt(low);
+    PutCellText(low, -1, m_data->m_header.GetValue(low));
+    const int rows = m_data->DisplayCardCount();
+    for (int r = 0; r < rows; ++r) SetCellFromCard(low, r);
+    SetColumnWidthAt(low, width);
+    SetPaintEnabled(1);
+}
+
+int MyCug::RefreshComputedCells(int row) {
+    if (!m_data) return 0;
+    int any = 0;
+    const int items = m_data->GetItemCount();
+    for (int c = 0; c < items; ++c) {
+        if (!m_data->m_header.GetItemProperty(c).IsComputed()) continue;
+        SetCellFromCard(c, row);
+        RepaintCell(c, row);
+        any = 1;
+    }
+    return any;
+}
+
+void MyCug::RefreshLinkedItems(int column, int row) {
+    if (!m_data || column < 0 || column >= m_data->GetItemCount()) return;
+    if (!m_data->m_header.GetItemProperty(column).IsFileReferenceChoice()) return;
+    CUIntArray linked;
+    m_data->m_header.GetLinkedItems(column, linked);
+    for (INT_PTR i = 0; i < linked.GetSize(); ++i) {
+        SetCellFromCard(static_cast<int>(linked[i]), row);
+        RepaintCell(static_cast<int>(linked[i]), row);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizes kept in the file's settings.
+
+void MyCug::NotifyColumnResized(int column, int* width) {
+    if (!m_data || column < 0 || column >= m_data->GetItemCount()) return;
+    CItemProperty& prop = m_data->m_header.GetItemProperty(column);
+    prop.m_isListWidth = 1;
+    prop.m_listWidth = *width;
+    // The width goes into the settings file: the file has changed.
+    SetModified();
+}
+
+void MyCug::NotifyRowResized(int, int* height) {
+    if (!m_data) return;
+    m_data->m_property.m_rowHeight = *height;
+    SetModified();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The current card.
+
+void MyCug::OnCellChange(int oldColumn, int newColumn, int oldRow, int newRow) {
+    if (m_filling) return;
+    // A hidden item cannot stay current: on in the direction of travel, else back.
+    if (newColumn >= 0 && newColumn < ColumnCount() && ColumnWidthOf(newColumn) == 0) {
+        if (newColumn > oldColumn) {
+            MoveToColumn(newColumn + 1 < ColumnCount() ? newColumn + 1 : oldColumn);
+        } else if (newColumn < oldColumn) {
+            MoveToColumn(newColumn > 0 ? newColumn - 1 : oldColumn);
+        }
+    }
+    if (!m_doc) return;
+    list_doc::MoveToCard(m_doc, newRow);
+    m_doc->ShowCardCounter();
+    if (newRow != oldRow) {
+        list_doc::ShowCardFormCard(m_doc, m_view);
+        if (list_doc::FindItemListView(m_doc)) m_doc->UpdateAllViews(m_view, list_hint::kCurrentCard);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse on headings and cells.
+
+void MyCug::NotifyCellDoubleClick(int column, int row, const RECT*, const POINT*, BOOL) {
+    BeginEditAt(column, row, 0);
+}
+
+void MyCug::NotifyTopHeadingButton(int column, int, BOOL down, const RECT*, const POINT*, BOOL) {
+    if (!down || column < 0) return;
+    MoveToCell(column, 0);
+    const int last = RowCount() - 1;
+    if (GetKeyState(VK_CONTROL) < 0) {
+        SelectBlock(column, 0, column, last);
+    } else if (GetKeyState(VK_SHIFT) < 0) {
+        m_GI->m_selection->ExtendBlock(column, last);
+    } else {
+        DropSelection();
+        SelectBlock(column, 0, column, last);
+    }
+    RepaintAllParts();
+}
+
+void MyCug::NotifySideHeadingButton(int, int row, BOOL down, const RECT*, const POINT*, BOOL) {
+    if (!down || row < 0) return;
+    MoveToCell(0, row);
+    const int last = ColumnCount() - 1;
+    if (GetKeyState(VK_CONTROL) < 0) {
+        SelectBlock(0, row, last, row);
+    } else if (GetKeyState(VK_SHIFT) < 0) {
+        m_GI->m_selection->ExtendBlock(last, row);
+    } else {
+        DropSelection();
+        SelectBlock(0, row, last, row);
+    }
+    RepaintAllParts();
+}
+
+void MyCug::NotifyTopHeadingDoubleClick(int column, int, const RECT*, const POINT*, BOOL) {
+    if (!m_data || column < 0 || column >= m_data->GetItemCount()) return;
+    if (column == m_sortColumn) {
+        static const int next[4] = {2, 3, 1, 0};  // 0 -> 2 -> 1 -> 3 -> 0
+        m_sortMode = next[m_sortMode & 3];
+    } else {
+        m_sortColumn = column;
+        m_sortMode = 0;
+    }
+    FinishEdit();
+    {
+        WaitCursor wait;
+        m_data->SortByItem(column, m_sortMode);
+    }
+    SetData(m_data);
+    if (m_doc) m_doc->UpdateAllViews(m_view, list_hint::kOrderChanged);
+    MoveToColumn(column);
+}
+
+void MyCug::NotifySideHeadingDoubleClick(int, int, const RECT*, const POINT*, BOOL) {
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, 32807, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection.
+
+BOOL MyCug::IsRowFullySelected(int row) {
+    const int columns = ColumnCount();
+    if (columns <= 0) return FALSE;
+    for (int c = 0; c < columns; ++c)
+        if (!m_GI->m_selection->IsSelected(c, row)) return FALSE;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Popup menus: submenus 4, 5 and 6 of menu 153 for cells, column headings and row headings.
+
+void MyCug::CopyMenu(CMenu* from, CMenu* to) {
+    const int count = static_cast<int>(from->GetMenuItemCount());
+    for (int i = 0; i < count; ++i) {
+        CString caption;
+        from->GetMenuString(static_cast<UINT>(i), caption, MF_BYPOSITION);
+        const UINT id = from->GetMenuItemID(i);
+        if (id == static_cast<UINT>(-1)) {
+            CMenu sub;
+            sub.CreatePopupMenu();
+            CopyMenu(from->GetSubMenu(i), &sub);
+            to->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), caption);
+        } else if (id == 0) {
+            to->AppendMenu(MF_SEPARATOR);
+        } else {
+            to->AppendMenu(MF_STRING, id, caption);
+        }
+    }
+}
+
+int MyCug::QueryPopupMenu(int, int, int section) {
+    const int index = section == UG_SECTION_CELLS ? 4 : section == UG_SECTION_TOPHEADING ? 5
+                                                    : section == UG_SECTION_SIDEHEADING  ? 6
+                                                                                         : -1;
+    if (index < 0) return 0;
+    ClearPopupMenuItems();
+    CMenu menu;
+    if (!menu.LoadMenu(153)) return 0;
+    CMenu* sub = menu.GetSubMenu(index);
+    if (!sub) return 0;
+    CopyMenu(sub, PopupMenuObject());
+    return 1;
+}
+
+void MyCug::NotifyPopupCommand(int, int, int, UINT id) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, id, 0);
+}

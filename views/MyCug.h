@@ -1,0 +1,140 @@
+#pragma once
+// MyCug: the list's grid. It shows the card data of a document (columns are items, rows the
+// displayed cards, column headings the item names, row headings the card numbers) and turns
+// what the user does in the grid back into card data: edits, choices and check boxes are
+// written into the cards, the current row sets the document's current card, a double click on
+// a column heading sorts by that item, and keys are looked up in the key table.
+//
+// Sources: MyCug.cpp (contents, headings, current card, selection, sorting, menus),
+// MyCugEdit.cpp (keys, typing, editing in place and the write-back, the key table).
+#include "CString.h"
+#include "UGCtrl.h"
+
+class CQueltDoc;
+class CQueltData;
+class CView;
+class CMenu;
+
+class MyCug : public CUGCtrl {
+    DECLARE_DYNAMIC(MyCug)
+public:
+    MyCug();
+    ~MyCug() override;
+
+    // The view the grid belongs to (its parent window), which receives the list's commands.
+    void SetView(CView* view) { m_view = view; }
+    void SetDocument(CQueltDoc* doc) { m_doc = doc; }
+    CQueltDoc* GetDocument() const { return m_doc; }
+
+    // Refills the whole grid from the data: columns, rows, headings and every cell, starting
+    // from an empty store.
+    void SetData(CQueltData* data);
+    // Writes one cell from the card at the display row.
+    void SetCellFromCard(int column, int row);
+    // The row heading: the card number, "●" before it for a marked card.
+    void SetRowHeading(int row);
+    void SetAllRowHeadings();
+    // A grid row for the last displayed card, filled; repainted when repaint is not 0.
+    void AppendCardRow(int repaint);
+    // After items a and b (adjacent) exchanged places, the column at the larger index moves to
+    // the smaller one.
+    void ResyncMovedColumn(int a, int b);
+    // Every column heading = its item's name; the item count.
+    int RefreshColumnHeadings();
+    // Every row heading gets the present row heading colour.
+    void ResetRowHeadingColors();
+    // Refills and repaints the computed cells of the row; whether there was one.
+    int RefreshComputedCells(int row);
+    // Refills the linked items that take their values through the column's item, in the row.
+    void RefreshLinkedItems(int column, int row);
+    void SetAbsoluteNumbering(int on);
+    int IsAbsoluteNumbering() const { return m_absoluteNumbering; }
+    void ArmEnterPaste() { m_enterPaste = 1; }
+    int IsEnterPasteArmed() const { return m_enterPaste; }
+    // The row heading colour by the filter and the numbering; SetRowHeadingColor writes it on
+    // every row heading when it changed.
+    void UpdateRowHeadingColors();
+    void SetRowHeadingColor(COLORREF color);
+    COLORREF GetRowHeadingColor() const { return m_rowHeadingColor; }
+    // Every column of the row holds a selected cell.
+    BOOL IsRowFullySelected(int row);
+    // Keys the in-place editor keeps while an edit is open.
+    static BOOL IsEditorKey(UINT key, int alt, int shift, int ctrl);
+    // From the row after the anchor on, the first row whose cell in the current column begins
+    // with the text (letters of either case alike); -1.
+    int FindRowByPrefix(int anchor, LPCTSTR text);
+    // The incremental search's text changed (code 0) or its next candidate was asked (1).
+    LRESULT OnSearchText(WPARAM code, LPARAM text);
+    // An open edit ends, its text stored as Enter stores it, without going on to another cell.
+    void FinishEdit();
+    // Copies a menu item by item (submenus rebuilt) into another.
+    static void CopyMenu(CMenu* from, CMenu* to);
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // Command 33105 refreshes the pending cell; every other command goes the grid's way.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // ----- Notifications. -----
+    void NotifyGridCreated() override;
+    void NotifyColumnResized(int column, int* width) override;
+    void NotifyRowResized(int row, int* height) override;
+    void OnCellChange(int oldColumn, int newColumn, int oldRow, int newRow) override;
+    void NotifyCellDoubleClick(int column, int row, const RECT* rect, const POINT* point, BOOL processed) override;
+    void NotifyTopHeadingButton(int column, int row, BOOL down, const RECT* rect, const POINT* point,
+                                BOOL processed) override;
+    void NotifySideHeadingButton(int column, int row, BOOL down, const RECT* rect, const POINT* point,
+                                 BOOL processed) override;
+    void NotifyTopHeadingDoubleClick(int column, int row, const RECT* rect, const POINT* point,
+                                     BOOL processed) override;
+    void NotifySideHeadingDoubleClick(int column, int row, const RECT* rect, const POINT* point,
+                                      BOOL processed) override;
+    void OnKeyDown(UINT* key, BOOL processed) override;
+    void OnCharDown(UINT* character, BOOL processed) override;
+    int NotifyCellTypeEvent(int typeIndex, int column, int row, int code, intptr_t param) override;
+    int QueryEditStart(int column, int row, CWnd** editor) override;
+    int NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL cancelled) override;
+    int QueryEditNextCell(int column, int row, int* nextColumn, int* nextRow) override;
+    void NotifyPopupCommand(int column, int row, int section, UINT id) override;
+    int QueryPopupMenu(int column, int row, int section) override;
+    COLORREF GetBackgroundColor(int section) override;
+    using CUGCtrl::OnSetFocus;
+
+    // ----- State. -----
+    CQueltDoc* m_doc = nullptr;
+    CQueltData* m_data = nullptr;
+    CView* m_view = nullptr;
+    int m_enterPaste = 0;
+    COLORREF m_rowHeadingColor;
+    COLORREF m_absoluteColor;
+    int m_absoluteNumbering = 0;
+    int m_editingCard = 0;  // 1 from an allowed edit start until its end
+    int m_sortColumn = -1;
+    int m_sortMode = 0;
+    int m_filling = 0;
+    int m_searchAnchor = -1;
+    int m_pendingColumn = -1;
+    int m_pendingRow = -1;
+
+protected:
+    void OnSetFocus(CWnd* oldWnd);
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnRefreshPendingCell();
+    LRESULT OnSearchMessage(WPARAM code, LPARAM text);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The cell of an item as the fill writes it: alignment, type, label and style, no text.
+    void ItemCellFormat(int item, CUGCell* cell, const CString* choices);
+    // The text shown for the item on the card at the display row.
+    CString DisplayedText(int item, int row);
+    // The row heading text and the colour written with it.
+    CString RowHeadingText(int row);
+    // Sets the card's value of the current row's column from a cell event and shows it.
+    void StoreFromCellEvent(int column, int row, LPCTSTR text);
+    // The document is marked modified.
+    void SetModified();
+    // A card added at the end, its row appended.
+    void AddCardAtEnd(int repaint);
+
+    CUGCell m_workCell;
+};

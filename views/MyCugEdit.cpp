@@ -1,0 +1,291 @@
+// MyCug: keys and typing, editing in place with the write-back into the card, the next cell,
+// drop lists and check boxes in cells, the key table, the incremental search's lookup.
+#include <cctype>
+#include <cstring>
+
+#include "Codec932.h"
+#include "Edit.h"
+#include "InputMethod.h"
+#include "ItemCard.h"
+#include "ListDocument.h"
+#include "ListViewHost.h"
+#include "Mbcs.h"
+#include "MyCug.h"
+#include "QueltData.h"
+#include "QueltDoc.h"
+#include "UGGridInfo.h"
+#include "UGSelectionList.h"
+#include "View.h"
+#include "VirtualKeys.h"
+#include "WinApp.h"
+
+// ---------------------------------------------------------------------------------------------
+// Keys and characters.
+
+namespace {
+constexpr UINT kKeyF2 = 0x71;
+}  // namespace
+
+void MyCug::OnKeyDown(UINT* key, BOOL) {
+    IListViewHost& host = GetListViewHost();
+    const int listEnter = host.GetListEnter();
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (*key == VK_RETURN && m_enterPaste && listEnter != 0) {
+        m_enterPaste = 0;
+        if (m_view) m_view->SendMessage(WM_COMMAND, 57637, 0);
+        return;
+    }
+    if ((*key == VK_RETURN && listEnter != 2) || *key == kKeyF2) {
+        BeginEditCurrent();
+    } else if (*key == VK_RETURN) {
+        if (GetListViewHost().GetListDirect() == 0) MoveToColumn(CurrentColumn() + 1);
+        else MoveToRow(CurrentRow() + 1);
+        return;
+    } else if ((*key == VK_HOME || *key == VK_END) && ctrl) {
+        DropSelection();
+    }
+    // Shift with Up or Down from a whole selected row goes on selecting whole rows.
+    if (shift && (*key == VK_UP || *key == VK_DOWN) && IsRowFullySelected(CurrentRow()))
+        m_GI->m_selection->StartBlock(ColumnCount() - 1, CurrentRow());
+}
+
+void MyCug::OnCharDown(UINT* character, BOOL processed) {
+    if (*character == '\r' || *character == '\t') return;
+    // Incremental search needs its dialog, which comes later: typing always edits.
+    if (processed) return;
+    if (m_editing && m_editWindow && m_editWindow->m_hWnd) m_editWindow->SendMessage(WM_CHAR, *character, 1);
+    else BeginEditWithKey(*character);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing in place.
+
+int MyCug::QueryEditStart(int column, int row, CWnd**) {
+    if (column < 0 || row < 0 || !m_data || column >= m_data->GetItemCount()) return 0;
+    CItemProperty& prop = m_data->m_header.GetItemProperty(column);
+    if (prop.IsComputed()) return 0;
+    m_editingCard = 1;
+    const int ime = prop.GetImeMode();
+    if (ime == 1 || ime == 2) {
+        HIMC context = ImmGetContext(m_hWnd);
+        ImmSetOpenStatus(context, ime == 1);
+        ImmReleaseContext(m_hWnd, context);
+    }
+    return 1;
+}
+
+int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL cancelled) {
+    m_editingCard = 0;
+    auto* edit = dynamic_cast<CEdit*>(editor);
+    // Esc discards; an editor whose text was never changed writes nothing.
+    if (cancelled || !edit || !edit->GetModify() || !m_data || !m_doc) return 1;
+    if (column < 0 || column >= m_data->GetItemCount() || row < 0 || row >= m_data->DisplayCardCount()) return 1;
+    edit->SetModify(FALSE);
+
+    const CString oldText(FetchCellText(column, row) ? FetchCellText(column, row) : "");
+    CItemProperty& prop = m_data->m_header.GetItemProperty(column);
+    CString newText(text ? text : "");
+    if (prop.HasDigitGrouping()) {
+        const CString grouped = CQueltData::InsertThousandsSeparators(newText);
+        if (grouped != newText) {
+            newText = grouped;
+            // The grid stores the typed text after this returns; the posted command then shows
+            // the grouped text from the card.
+            m_pendingColumn = column;
+            m_pendingRow = row;
+            PostMessage(WM_COMMAND, 33105, 0);
+        }
+    }
+    Quelt* card = m_data->CardAt(row);
+    // The card's own text again: nothing changes, no snapshot.
+    if (column < card->GetCount() && newText == card->GetValue(column)) return 1;
+
+    list_doc::SaveUndo(m_doc);
+    card = m_data->CardAt(row);
+    card->SetValue(column, newText);
+    m_data->NoteChanged();
+    SetCellFromCard(column, row);
+    RefreshComputedCells(row);
+    SetModified();
+    if (newText.Find('\n') >= 0 && oldText.Find('\n') < 0) SetCellTypeStyleAt(column, row, UG_STYLE_MULTILINE);
+    list_doc::ShowCardFormCard(m_doc, m_view);
+    list_doc::CommandToItemList(m_doc, 32864);
+    return 1;
+}
+
+void MyCug::OnRefreshPendingCell() {
+    SetCellFromCard(m_pendingColumn, m_pendingRow);
+    RepaintCell(m_pendingColumn, m_pendingRow);
+    RepaintCell(m_pendingColumn, m_pendingRow);
+}
+
+void MyCug::AddCardAtEnd(int repaint) {
+    m_data->NewCard(-1);
+    AppendCardRow(repaint);
+}
+
+int MyCug::QueryEditNextCell(int column, int row, int* nextColumn, int* nextRow) {
+    if (!m_data || !m_doc) return 1;
+    const int lastRow = m_data->DisplayCardCount() - 1;
+    const int lastColumn = ColumnCount() - 1;
+    if (*nextRow == row - 1) {
+        list_doc::MoveToCard(m_doc, *nextRow);
+        return 1;
+    }
+    if (GetListViewHost().GetListDirect() == 0) {
+        if (*nextRow == row + 1) {
+            list_doc::MoveToCard(m_doc, *nextRow);
+            return 1;
+        }
+        *nextRow = row;
+        if (column < lastColumn) {
+            *nextColumn = column + 1;
+            return 1;
+        }
+        if (row >= lastRow) {
+            AddCardAtEnd(1);
+            list_doc::CommandToItemList(m_doc, 33049);
+        }
+        *nextColumn = 0;
+        *nextRow = row + 1;
+        list_doc::MoveToCard(m_doc, *nextRow);
+        return 1;
+    }
+    if (row >= lastRow) {
+        AddCardAtEnd(1);
+        list_doc::CommandToItemList(m_doc, 33049);
+    }
+    *nextColumn = column;
+    *nextRow = row + 1;
+    list_doc::MoveToCard(m_doc, *nextRow);
+    if (list_doc::FindItemListView(m_doc)) m_doc->UpdateAllViews(m_view, list_hint::kCurrentCard);
+    return 1;
+}
+
+void MyCug::FinishEdit() {
+    if (!m_editing || !m_editWindow || !m_editWindow->m_hWnd) return;
+    CString text;
+    m_editWindow->GetWindowText(text);
+    EndEdit(text, FALSE, FALSE, m_editColumn, m_editRow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drop lists and check boxes in cells: stored at once, without an undo snapshot.
+
+void MyCug::StoreFromCellEvent(int column, int row, LPCTSTR text) {
+    Quelt* card = m_data->CardAt(row);
+    card->SetValue(column, text);
+    m_data->NoteChanged();
+    PutCellText(column, row, text);
+    RepaintCell(column, row);
+}
+
+int MyCug::NotifyCellTypeEvent(int typeIndex, int column, int row, int code, intptr_t param) {
+    if (!m_data || column < 0 || column >= m_data->GetItemCount() || row < 0 ||
+        row >= m_data->DisplayCardCount())
+        return 0;
+    CItemProperty& prop = m_data->m_header.GetItemProperty(column);
+    if (typeIndex == UG_CT_DROPLIST && code == UG_CT_EVENT_LISTCHOSEN && prop.m_type == CItemProperty::kTypeChoice) {
+        const auto* chosen = reinterpret_cast<LPCTSTR>(param);
+        StoreFromCellEvent(column, row, chosen ? chosen : "");
+        RefreshLinkedItems(column, row);
+    } else if (typeIndex == UG_CT_CHECKBOX && code == UG_CT_EVENT_CHECKED && prop.m_type == CItemProperty::kTypeCheck) {
+        CString state;
+        state.Format("%ld", static_cast<long>(param));
+        StoreFromCellEvent(column, row, state);
+    } else {
+        return 0;
+    }
+    SetModified();
+    if (m_doc) m_doc->UpdateAllViews(m_view, list_hint::kValuesRepaint);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The key table.
+
+BOOL MyCug::IsEditorKey(UINT key, int alt, int shift, int ctrl) {
+    if (!alt && !ctrl && (key <= 0x0F || (key >= 0x20 && key <= 0x6F))) return TRUE;
+    if (key == VK_ESCAPE && !alt && !shift && !ctrl) return TRUE;
+    if (ctrl && (key == 'A' || key == 'C' || key == 'I' || key == 'J' || key == 'M' || key == 'V' || key == 'X' ||
+                 key == 'Z' || key == VK_INSERT))
+        return TRUE;
+    if (shift && (key == VK_INSERT || key == VK_DELETE)) return TRUE;
+    if (key == VK_HOME || key == VK_END) return TRUE;
+    if ((key == VK_PRIOR || key == VK_NEXT) && !ctrl) return TRUE;
+    return FALSE;
+}
+
+BOOL MyCug::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+        const UINT key = static_cast<UINT>(msg->wParam);
+        const int alt = (HIWORD(msg->lParam) & 0x2000) ? 1 : 0;
+        int shift = 0, ctrl = 0;
+        IListViewHost& host = GetListViewHost();
+        host.GetModifierState(&shift, &ctrl);
+        if (m_editing && IsEditorKey(key, alt, shift, ctrl)) return CUGCtrl::PreTranslateMessage(msg);
+        const UINT command = host.FindKeyCommand(key, alt, shift, ctrl);
+        if (command != 0) {
+            const bool gridMove = ctrl && ((key == VK_HOME && command == 32779) || (key == VK_END && command == 32780));
+            if (!gridMove) {
+                // The command acts on cards: an open edit is stored first.
+                FinishEdit();
+                if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, command, 0);
+                return TRUE;
+            }
+        }
+    }
+    return CUGCtrl::PreTranslateMessage(msg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The incremental search's lookup.
+
+namespace {
+// The text with ASCII letters in lower case, double-byte characters untouched.
+CString LowerAscii(LPCTSTR text) {
+    CString out(text ? text : "");
+    const int n = out.GetLength();
+    char* p = out.GetBuffer(n);
+    for (int i = 0; i < n;) {
+        const int len = CharLen932(p + i, n - i);
+        if (len == 1) p[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(p[i])));
+        i += len > 0 ? len : 1;
+    }
+    out.ReleaseBuffer(n);
+    return out;
+}
+}  // namespace
+
+int MyCug::FindRowByPrefix(int anchor, LPCTSTR text) {
+    const CString wanted = LowerAscii(text);
+    const int length = wanted.GetLength();
+    const int column = CurrentColumn();
+    if (column < 0) return -1;
+    const int rows = RowCount();
+    for (int r = anchor + 1 < 0 ? 0 : anchor + 1; r < rows; ++r) {
+        const CString cell = LowerAscii(FetchCellText(column, r));
+        if (cell.GetLength() >= length && memcmp(cell.GetString(), wanted.GetString(), static_cast<size_t>(length)) == 0)
+            return r;
+    }
+    return -1;
+}
+
+LRESULT MyCug::OnSearchMessage(WPARAM code, LPARAM text) { return OnSearchText(code, text); }
+
+LRESULT MyCug::OnSearchText(WPARAM code, LPARAM text) {
+    const auto* wanted = reinterpret_cast<LPCTSTR>(text);
+    if (code == 1) m_searchAnchor = CurrentRow();
+    else if (!wanted || !*wanted) m_searchAnchor = -1;
+    const int row = FindRowByPrefix(m_searchAnchor, wanted);
+    if (row >= 0) {
+        DropSelection();
+        MoveToRow(row);
+        if (m_doc) {
+            list_doc::MoveToCard(m_doc, row);
+            m_doc->UpdateAllViews(m_view, list_hint::kMarksChanged);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,428 @@
+// CQueltGridView: the command table, the card-line clipboard commands and their update
+// handlers.
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "Clipboard.h"
+#include "CmdUI.h"
+#include "Codec932.h"
+#include "FileDialogEx.h"
+#include "FontDialog.h"
+#include "HostServices.h"
+#include "ListDocument.h"
+#include "PasteModeDlg.h"
+#include "ProfileStore.h"
+#include "QueltDoc.h"
+#include "QueltGridView.h"
+#include "UGGridInfo.h"
+#include "WinApp.h"
+
+BEGIN_MESSAGE_MAP(CQueltGridView, CView)
+ON_WM_CREATE()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_SETFOCUS()
+ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
+ON_COMMAND(32769, OnNextCard)
+ON_COMMAND(32773, OnPrevCard)
+ON_COMMAND(32775, OnEditCell)
+ON_COMMAND(32777, OnDeleteCards)
+ON_COMMAND(32779, OnFirstCard)
+ON_COMMAND(32780, OnLastCard)
+ON_COMMAND(32823, OnRefill)
+ON_COMMAND(32824, OnCutCards)
+ON_COMMAND(32825, OnCopyCards)
+ON_COMMAND(32826, OnPasteCards)
+ON_COMMAND(32837, OnSwitchToCard)
+ON_COMMAND(32840, OnFont)
+ON_COMMAND(32842, OnAppendPaste)
+ON_COMMAND(32861, OnInsertFileName)
+ON_COMMAND(33023, OnActiveItem)
+ON_COMMAND(33024, OnFreeze)
+ON_COMMAND(33038, OnMark)
+ON_COMMAND(33069, OnAbsoluteNumbering)
+ON_COMMAND(33095, OnIncreSearch)
+ON_COMMAND(33098, OnReloadChoices)
+ON_COMMAND(33108, OnFitWidths)
+ON_COMMAND(33109, OnStoreWidths)
+ON_COMMAND(33114, OnPasteMode)
+ON_COMMAND(33137, OnWiden)
+ON_COMMAND(33138, OnNarrow)
+ON_COMMAND(57632, OnClear)
+ON_COMMAND(57634, OnCopy)
+ON_COMMAND(57635, OnCut)
+ON_COMMAND(57637, OnPaste)
+ON_COMMAND(57643, OnUndo)
+ON_COMMAND(57644, OnRedo)
+ON_UPDATE_COMMAND_UI(57635, OnUpdateRangeCommand)
+ON_UPDATE_COMMAND_UI(32824, OnUpdateRangeCommand)
+ON_UPDATE_COMMAND_UI(57634, OnUpdateRangeCommand)
+ON_UPDATE_COMMAND_UI(32825, OnUpdateRangeCommand)
+ON_UPDATE_COMMAND_UI(57632, OnUpdateRangeCommand)
+ON_UPDATE_COMMAND_UI(32777, OnUpdateDeleteCards)
+ON_UPDATE_COMMAND_UI(57643, OnUpdateAlways)
+ON_UPDATE_COMMAND_UI(57644, OnUpdateAlways)
+ON_UPDATE_COMMAND_UI(33024, OnUpdateFreeze)
+ON_UPDATE_COMMAND_UI(33069, OnUpdateAbsoluteNumbering)
+ON_UPDATE_COMMAND_UI(33095, OnUpdateIncreSearch)
+// Commands whose dialogs or operations come with later work.
+ON_UPDATE_COMMAND_UI(32810, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(57607, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(57609, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(32838, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(33007, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(33094, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(32851, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(33080, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(33077, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(33104, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(32819, OnUpdateLater)
+ON_UPDATE_COMMAND_UI(32863, OnUpdateLater)
+END_MESSAGE_MAP()
+
+namespace {
+struct WaitCursor {
+    WaitCursor() { GetHostServices().BeginWaitCursor(); }
+    ~WaitCursor() { GetHostServices().EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The plain text on the clipboard, or empty.
+CString ClipboardPlainText(CWnd* owner) {
+    CString text;
+    if (!OpenClipboard(owner->m_hWnd)) return text;
+    if (HGLOBAL h = IsClipboardFormatAvailable(CF_TEXT) ? static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)) : nullptr) {
+        const auto* bytes = static_cast<const char*>(GlobalLock(h));
+        if (bytes) text = CString(std::string_view(bytes, strnlen(bytes, GlobalSize(h))));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return text;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Moves.
+
+void CQueltGridView::OnNextCard() {
+    CQueltDoc* doc = GetDocument();
+    if (doc && doc->ActiveCardIndex() < doc->m_data.DisplayCardCount() - 1) m_grid.MoveToRow(m_grid.CurrentRow() + 1);
+}
+
+void CQueltGridView::OnPrevCard() {
+    CQueltDoc* doc = GetDocument();
+    if (doc && doc->ActiveCardIndex() > 0) m_grid.MoveToRow(m_grid.CurrentRow() - 1);
+}
+
+void CQueltGridView::OnEditCell() { m_grid.BeginEditCurrent(); }
+
+void CQueltGridView::OnFirstCard() { m_grid.MoveToCell(0, 0); }
+
+void CQueltGridView::OnLastCard() {
+    CQueltDoc* doc = GetDocument();
+    if (doc) m_grid.MoveToRow(doc->m_data.DisplayCardCount() - 1);
+}
+
+void CQueltGridView::OnRefill() {
+    CQueltDoc* doc = GetDocument();
+    if (doc) m_grid.SetData(&doc->m_data);
+}
+
+void CQueltGridView::OnSwitchToCard() {
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, 32807, 0);
+}
+
+void CQueltGridView::OnActiveItem() {
+    if (CQueltDoc* doc = GetDocument()) doc->m_nActiveItem = m_grid.CurrentColumn();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cards as comma lines.
+
+void CQueltGridView::ParseCardLines(const CString& text, bool dropCr, std::vector<Quelt>& cards) {
+    CQueltDoc* doc = GetDocument();
+    const int items = doc->m_data.GetItemCount();
+    std::string_view rest(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+    while (!rest.empty()) {
+        const std::size_t lf = rest.find('\n');
+        std::string line(rest.substr(0, lf == std::string_view::npos ? rest.size() : lf));
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+        if (dropCr && !line.empty() && line.back() == '\r') line.pop_back();
+        line += '\n';
+        Quelt card;
+        bool truncated = false;
+        if (!card.ParseLine(std::string_view(line), FALSE, &truncated)) continue;
+        // A line with more values than a card holds is as wrong as a short one.
+        if (truncated || card.GetCount() != items) continue;
+        cards.push_back(card);
+    }
+}
+
+void CQueltGridView::OnCopyCards() {
+    CUIntArray rows;
+    GetSelectedRows(rows);
+    CQueltDoc* doc = GetDocument();
+    if (!doc || rows.GetSize() == 0) return;
+    std::string text;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const CString line = doc->m_data.CardAt(static_cast<int>(rows[i]))->MakeCsvLine();
+        text.append(line.GetString(), static_cast<std::size_t>(line.GetLength()));
+    }
+    if (!OpenClipboard(m_hWnd)) return;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GHND, text.size() + 1);
+    if (block) {
+        std::memcpy(GlobalLock(block), text.data(), text.size());
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, block);
+    }
+    CloseClipboard();
+}
+
+void CQueltGridView::OnCutCards() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc || doc->m_data.DisplayCardCount() <= 1) return;
+    CUIntArray rows;
+    if (GetSelectedRows(rows) == 0) return;
+    list_doc::SaveUndo(doc);
+    OnCopyCards();
+    for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) doc->m_data.DeleteCard(static_cast<int>(rows[i]));
+    // A file is never left without a card.
+    if (doc->m_data.DisplayCardCount() == 0 && doc->m_data.GetAllCardCount() == 0) doc->m_data.AddEmptyCard();
+    doc->SetModifiedFlag(TRUE);
+    list_doc::ClampCurrentCard(doc);
+    Hint(nullptr, list_hint::kItemsChanged);
+}
+
+void CQueltGridView::OnPasteCards() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    WaitCursor wait;
+    std::vector<Quelt> cards;
+    ParseCardLines(ClipboardPlainText(this), true, cards);
+    if (cards.empty()) return;
+    list_doc::SaveUndo(doc);
+    CQueltData& data = doc->m_data;
+    for (const Quelt& card : cards) {
+        if (doc->m_nCurrentCard < data.DisplayCardCount()) data.AddCardBefore(doc->m_nCurrentCard, card);
+        else data.AppendCard(card);
+        ++doc->m_nCurrentCard;
+    }
+    --doc->m_nCurrentCard;
+    doc->SetModifiedFlag(TRUE);
+    Hint(nullptr, list_hint::kItemsChanged);
+}
+
+void CQueltGridView::OnAppendPaste() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    WaitCursor wait;
+    std::vector<Quelt> cards;
+    // A CR before each line feed goes with the line end, as in the card paste.
+    ParseCardLines(ClipboardPlainText(this), true, cards);
+    if (cards.empty()) return;
+    list_doc::SaveUndo(doc);
+    for (const Quelt& card : cards) doc->m_data.AppendCard(card);
+    doc->m_nCurrentCard = doc->m_data.DisplayCardCount() - 1;
+    doc->SetModifiedFlag(TRUE);
+    Hint(nullptr, list_hint::kItemsChanged);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Marks, numbering, switches.
+
+void CQueltGridView::OnMark() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    CUIntArray rows;
+    GetSelectedRows(rows);
+    for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) {
+        Quelt* card = doc->m_data.CardAt(static_cast<int>(rows[i]));
+        card->SetMark(card->IsMarked() ? 0 : 1);
+        m_grid.SetRowHeading(static_cast<int>(rows[i]));
+    }
+    m_grid.RepaintAllParts();
+    Hint(nullptr, list_hint::kMarksChanged);
+}
+
+void CQueltGridView::OnAbsoluteNumbering() {
+    m_grid.SetAbsoluteNumbering(!m_grid.IsAbsoluteNumbering());
+    GetProfileStore().WriteProfileInt("View", "LisrCardNoAbsolute", m_grid.IsAbsoluteNumbering());
+    m_grid.SetAllRowHeadings();
+    Hint(nullptr, 0);
+}
+
+void CQueltGridView::OnUpdateAbsoluteNumbering(CCmdUI* ui) { ui->SetCheck(m_grid.IsAbsoluteNumbering()); }
+
+void CQueltGridView::OnIncreSearch() {
+    // Incremental search needs its dialog, which comes later; the command stays disabled.
+}
+
+void CQueltGridView::OnUpdateIncreSearch(CCmdUI* ui) {
+    ui->Enable(FALSE);
+    ui->SetCheck(m_increSearch);
+}
+
+void CQueltGridView::OnReloadChoices() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    CQueltData& data = doc->m_data;
+    int any = 0;
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        CItemProperty& prop = data.m_header.GetItemProperty(i);
+        if (!prop.IsFileReferenceChoice()) continue;
+        prop.ReloadReferencedData();
+        any = 1;
+    }
+    if (any) m_grid.SetData(&data);
+}
+
+void CQueltGridView::OnPasteMode() {
+    CPasteModeDlg dlg(this);
+    dlg.m_nMode = m_textPasteMode < 0 || m_textPasteMode > 2 ? 1 : m_textPasteMode;
+    if (dlg.DoModal() != IDOK) return;
+    m_textPasteMode = dlg.m_nMode;
+    GetProfileStore().WriteProfileInt("System", "TextPasteMode", m_textPasteMode);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Widths and the font.
+
+void CQueltGridView::OnFitWidths() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    if (AfxMessageBox(SJ("一覧表の幅を最適化しますか？\n注：カード数が多い場合には時間がかかる場合があります"),
+                      MB_OKCANCEL) != IDOK)
+        return;
+    WaitCursor wait;
+    const int items = doc->m_data.GetItemCount();
+    if (items <= 0) return;
+    m_grid.SetPaintEnabled(0);
+    m_grid.FitColumnsToText(0, items - 1, doc->m_data.DisplayCardCount(), 1);
+    m_grid.SetPaintEnabled(1);
+    m_grid.RepaintAll();
+}
+
+void CQueltGridView::OnStoreWidths() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    for (int i = 0; i < doc->m_data.GetItemCount(); ++i) {
+        CItemProperty& prop = doc->m_data.m_header.GetItemProperty(i);
+        prop.m_isListWidth = 1;
+        prop.m_listWidth = m_grid.ColumnWidthOf(i);
+    }
+    doc->SetModifiedFlag(TRUE);
+    AfxMessageBox(SJ("幅を記録しました。ファイルを保存することで幅も保存されます。"));
+}
+
+void CQueltGridView::OnWiden() {
+    const int column = m_grid.CurrentColumn();
+    if (column < 0) return;
+    m_grid.SetColumnWidthAt(column, m_grid.ColumnWidthOf(column) + 1);
+    m_grid.AdjustLayout();
+    m_grid.Invalidate();
+    m_grid.RepaintAll();
+}
+
+void CQueltGridView::OnNarrow() {
+    const int column = m_grid.CurrentColumn();
+    if (column < 0) return;
+    const int width = m_grid.ColumnWidthOf(column);
+    if (width > 0) m_grid.SetColumnWidthAt(column, width - 1);
+    m_grid.AdjustLayout();
+    m_grid.Invalidate();
+    m_grid.RepaintAll();
+}
+
+void CQueltGridView::OnFont() {
+    LOGFONT lf{};
+    m_listFont.GetLogFont(&lf);
+    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
+    if (dlg.DoModal() != IDOK) return;
+    LOGFONT chosen{};
+    dlg.GetCurrentFont(&chosen);
+    m_listFont.DeleteObject();
+    if (!m_listFont.CreateFontIndirect(&chosen)) return;
+    m_grid.SetGridFont(&m_listFont);
+    SetRowHeight();
+    SetColWidth();
+    CProfileStore& profile = GetProfileStore();
+    profile.WriteProfileString("LFont", "FaceName", chosen.lfFaceName);
+    profile.WriteProfileInt("LFont", "Size", static_cast<int>(chosen.lfHeight));
+    profile.WriteProfileInt("LFont", "Weight", static_cast<int>(chosen.lfWeight));
+    profile.WriteProfileInt("LFont", "Italic", chosen.lfItalic);
+    profile.WriteProfileInt("LFont", "Underline", chosen.lfUnderline);
+    profile.WriteProfileInt("LFont", "CharSet", chosen.lfCharSet & 0xFF);
+    Hint(nullptr, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A file name written into the current cell.
+
+void CQueltGridView::OnInsertFileName() {
+    CQueltDoc* doc = GetDocument();
+    const int column = m_grid.CurrentColumn(), row = m_grid.CurrentRow();
+    if (!doc || column < 0 || row < 0 || row >= doc->m_data.DisplayCardCount() ||
+        column >= doc->m_data.GetItemCount())
+        return;
+    CFileDialogEx dlg(TRUE, nullptr, "*.*", 0x1004, SJ("全てのﾌｧｲﾙ(*.*) |*.*||"), this);
+    const CString title = SJ("ファイル名の挿入");
+    dlg.m_ofn.lpstrTitle = title;
+    if (dlg.DoModal() != IDOK) return;
+    const CString path = dlg.GetPathName();
+    Quelt* card = doc->m_data.CardAt(row);
+    if (column < card->GetCount() && path == card->GetValue(column)) return;
+    list_doc::SaveUndo(doc);
+    card = doc->m_data.CardAt(row);
+    card->SetValue(column, path);
+    doc->m_data.NoteChanged();
+    m_grid.PutCellText(column, row, path);
+    m_grid.RepaintCell(column, row);
+    Hint(this, list_hint::kShowValues);
+    doc->SetModifiedFlag(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo.
+
+void CQueltGridView::OnUndo() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    if (!doc->m_nUndoArmed) return;
+    list_doc::Undo(doc);
+    doc->SetModifiedFlag(TRUE);
+    Hint(nullptr, list_hint::kUndo);
+    SetFocus();
+}
+
+void CQueltGridView::OnRedo() {
+    Hint(nullptr, list_hint::kUndo);
+    SetFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update handlers.
+
+int CQueltGridView::FirstSelectedRow() {
+    int column = 0, row = 0;
+    if (m_grid.FirstSelectedCell(&column, &row) != 0) return -1;
+    return row;
+}
+
+void CQueltGridView::OnUpdateRangeCommand(CCmdUI* ui) {
+    CQueltDoc* doc = GetDocument();
+    const int row = FirstSelectedRow();
+    ui->Enable(doc && row >= 0 && row < doc->m_data.DisplayCardCount());
+}
+
+void CQueltGridView::OnUpdateDeleteCards(CCmdUI* ui) {
+    CQueltDoc* doc = GetDocument();
+    const int row = FirstSelectedRow();
+    ui->Enable(doc && row >= 0 && row < doc->m_data.DisplayCardCount() && doc->m_data.DisplayCardCount() >= 2);
+}
+
+void CQueltGridView::OnUpdateLater(CCmdUI* ui) { ui->Enable(FALSE); }
+
+void CQueltGridView::OnUpdateAlways(CCmdUI* ui) { ui->Enable(TRUE); }
