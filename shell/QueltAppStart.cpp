@@ -20,6 +20,7 @@
 #include "QtHostServices.h"
 #include "QueltApp.h"
 #include "QueltCardDbHost.h"
+#include "QueltCardFormHost.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
@@ -62,6 +63,7 @@ BOOL CQueltApp::InitInstance() {
     m_pCardDbHost = std::make_unique<CQueltCardDbHost>(*this);
     m_pPreviousCardDbHost = SetCardDbHost(m_pCardDbHost.get());
     m_pPreviousDocHost = SetQueltDocHost(this);
+    InstallCardFormHost();
     m_bHostsInstalled = TRUE;
 
     // 3. Japan's time zone; numbers keep the C locale whatever the desktop's is.

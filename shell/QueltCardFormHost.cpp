@@ -1,0 +1,41 @@
+#include "QueltCardFormHost.h"
+
+#include "CardFormHost.h"
+#include "QueltApp.h"
+
+namespace {
+
+class CQueltCardFormHost : public ICardFormHost {
+public:
+    CardFormSwitches Switches() override {
+        CardFormSwitches s;
+        const CQueltApp* app = QueltApp();
+        if (!app) return s;
+        s.card = app->m_nCard;
+        s.maxTate = app->m_nMaxTate;
+        s.itemPosMode = app->m_nItemPosMode;
+        s.editEdge = app->m_nEditEdge;
+        s.comboInit = app->m_nComboInit;
+        s.noEnterSingle = app->m_nNoEnterSingle;
+        s.previewWidth = app->m_nPreviewWidth;
+        s.previewHeight = app->m_nPreviewHeight;
+        s.htmlWidth = app->m_nHtmlWidth;
+        s.htmlHeight = app->m_nHtmlHeight;
+        s.cursorMove = app->m_nCursorMove;
+        s.cursorRightMove = app->m_nCursorRightMove;
+        s.editKeyNormal = app->m_nEditKeyNormal;
+        s.quartAlert = app->m_nQuartAlert;
+        s.defaultIme = app->m_nDefaultIme;
+        return s;
+    }
+    // The key table joins the application with the key dispatch; until then no key is bound.
+    int FindKeyCommand(int, int, int, int) override { return 0; }
+    void SaveUndo(CQueltDoc* doc) override { SaveUndoCopy(doc); }
+};
+
+}  // namespace
+
+void InstallCardFormHost() {
+    static CQueltCardFormHost host;
+    SetCardFormHost(&host);
+}

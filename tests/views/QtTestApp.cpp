@@ -1,0 +1,23 @@
+// One application object for the whole test binary, created before the first test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace {
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "views_tests";
+        static char* argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete app;
+        app = nullptr;
+    }
+    QApplication* app = nullptr;
+};
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+}  // namespace
