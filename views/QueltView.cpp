@@ -71,6 +71,8 @@ COLORREF ColorFromProfile(const char* section) {
 }  // namespace
 
 CQueltView::CQueltView() : CFormView(129) {
+    // The horizontal bar is the card slider until horizontal scrolling mode is on.
+    m_bKeepHorzBar = TRUE;
     m_nItemLenMode = ProfileInt("View", "CItemLen", 0);
     m_nFixLen = ProfileInt("View", "FixLen", 10);
 }
@@ -495,8 +497,6 @@ void CQueltView::SetFormScrollSizes(int right, int bottom, int H) {
         total.cx = std::max<LONG>(total.cx, client.Width());
     } else {
         total.cx = 200;
-        // The bar update must not take the card index for a scroll position.
-        SetScrollPos(SB_HORZ, 0, FALSE);
     }
     SetScrollSizes(MM_TEXT, total, CSize(10, 5 * H), CSize(1, std::max(H, 1)));
     if (!m_nHScrollMode) SetCardSlider(m_nShownCard);
@@ -509,7 +509,6 @@ void CQueltView::OnSize(UINT nType, int cx, int cy) {
         return;
     }
     m_nInSize = 1;
-    if (!m_nHScrollMode) SetScrollPos(SB_HORZ, 0, FALSE);
     CFormView::OnSize(nType, cx, cy);
     if (m_nInitialised && m_hWnd) {
         if (m_nControlCount > 0 && !m_nMoveMode && !m_nInMoveControl) {
