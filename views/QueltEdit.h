@@ -23,6 +23,8 @@ public:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnRButtonDown(UINT nFlags, CPoint point);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // The edit's own context menu is never shown: the right button shows the card form's.
+    void OnContextMenu(CWnd*, CPoint) {}
 
     // 1 when the last key-down became a command, so that its character is dropped.
     int m_nKeyConsumed = 0;

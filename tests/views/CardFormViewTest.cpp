@@ -6,6 +6,7 @@
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "InputMethod.h"
 #include "QueltEdit.h"
 #include "QueltStatic.h"
 
@@ -251,6 +252,61 @@ TEST_F(CardForm, ItemLengthSettingsAreWrittenBackWhenTheFormCloses) {
     CloseView();
     EXPECT_EQ(Store().GetProfileInt("View", "CItemLen", -1), 3u);
     EXPECT_EQ(Store().GetProfileInt("View", "FixLen", -1), 25u);
+}
+
+}  // namespace
+}  // namespace cardform
+
+namespace cardform {
+namespace {
+
+TEST_F(CardForm, TheInputMethodFollowsTheItem) {
+    Open();
+    const auto focusOn = [&](int item) {
+        view->m_pValues[kChoice]->SetFocus();
+        view->m_pValues[item]->SetFocus();
+        QApplication::processEvents();
+        HIMC imc = ImmGetContext(view->m_pValues[item]->m_hWnd);
+        const BOOL open = ImmGetOpenStatus(imc);
+        ImmReleaseContext(view->m_pValues[item]->m_hWnd, imc);
+        return open;
+    };
+    Data().m_header.GetItemProperty(kAmount).m_ime = 2;
+    EXPECT_FALSE(focusOn(kAmount)) << "Ime 2 closes it";
+    Data().m_header.GetItemProperty(kAmount).m_ime = 1;
+    EXPECT_TRUE(focusOn(kAmount)) << "Ime 1 opens it";
+    Data().m_header.GetItemProperty(kAmount).m_ime = 2;
+    focusOn(kAmount);
+    Data().m_header.GetItemProperty(kAmount).m_ime = 0;
+    EXPECT_FALSE(focusOn(kAmount)) << "Ime 0 leaves it as it is";
+    formHost.switches.defaultIme = 1;
+    EXPECT_TRUE(focusOn(kAmount)) << "Ime 0 with System/DefaultIme opens it";
+    HIMC imc = ImmGetContext(view->m_pValues[kName]->m_hWnd);
+    ImmSetOpenStatus(imc, FALSE);
+    EXPECT_TRUE(focusOn(kName)) << "no own settings: System/DefaultIme opens it";
+}
+
+TEST_F(CardForm, AControlFocusedByKeyboardIsScrolledIntoView) {
+    Open();
+    view->MoveWindow(0, 0, 600, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetScrollPos(SB_VERT), 0);
+    view->SendMessage(WM_COMMAND, kCmdFocusByKeyboard);
+    view->m_pValues[kDouble]->SetFocus();
+    QApplication::processEvents();
+    EXPECT_GT(view->GetScrollPos(SB_VERT), 0);
+    CRect control, client;
+    view->m_pValues[kDouble]->GetWindowRect(&control);
+    view->ScreenToClient(&control);
+    view->GetClientRect(&client);
+    EXPECT_GE(control.top, client.top);
+    EXPECT_LE(control.bottom, client.bottom);
+
+    // Focus by the mouse leaves the form where it is.
+    const int pos = view->GetScrollPos(SB_VERT);
+    view->m_pValues[kName]->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetScrollPos(SB_VERT), pos);
 }
 
 }  // namespace

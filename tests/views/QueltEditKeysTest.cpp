@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CardFormHost.h"
+#include "Menu.h"
 #include "../platform_core/ProfileFixture.h"
 #include "QueltEdit.h"
 #include "QueltView.h"
@@ -240,6 +241,27 @@ TEST_F(EditKeys, TheWheelOverAnEditThatCannotScrollGoesToTheForm) {
     EXPECT_EQ(form->wheels, 1) << "at the top it cannot scroll up";
     wheel(-120);
     EXPECT_EQ(form->wheels, 1) << "it scrolls itself down";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditKeys, TheRightButtonShowsTheCardEditMenuForTheMainWindow) {
+    Edit(kSingle, "text", 0);
+    std::vector<UINT> shown;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) shown.push_back(menu.GetMenuItemID(i));
+        return 57634;
+    });
+    QTest::mousePress(edit->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(edit->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QApplication::processEvents();
+    platform_testing::SetPopupMenuObserver(nullptr);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 57643u);
+    EXPECT_EQ(shown.back(), 33007u);
+    EXPECT_EQ(main.commands, std::vector<UINT>{57634});
 }
 
 }  // namespace
