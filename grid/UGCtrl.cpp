@@ -178,14 +178,20 @@ void CUGCtrl::OnSize(UINT, int, int) {
     m_repaintAllowed = 1;
 }
 
+int CUGCtrl::s_painting = 0;
+
+void CUGCtrl::UpdateNow(CWnd* wnd) {
+    if (wnd && wnd->m_hWnd && s_painting == 0) wnd->UpdateWindow();
+}
+
+// The toolkit paints each child window itself when the control is shown or uncovered, and it
+// paints the control beneath a child that changed: the control fills its own background only.
 void CUGCtrl::OnPaint() {
+    const PaintScope scope;
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
     dc.FillRect(&client, GetSysColorBrush(COLOR_BTNFACE));
-    RepaintAll();
-    m_vScroll->Update();
-    m_hScroll->Update();
 }
 
 void CUGCtrl::OnSetFocus(CWnd*) {
@@ -312,7 +318,7 @@ int CUGCtrl::RepaintCell(int column, int row) {
     if (heading) {
         if (heading->m_hWnd) {
             heading->Invalidate(TRUE);
-            heading->UpdateWindow();
+            UpdateNow(heading);
         }
     } else {
         m_cellArea->RedrawCell(column, row);

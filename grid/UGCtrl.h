@@ -50,6 +50,17 @@ public:
     int SetPaintEnabled(int flag);
     int EnableRepaint(int flag);
     int AdjustLayout();
+    // Paints what is invalid in a window of the grid now; while a part of the grid is painting,
+    // the toolkit paints it next instead.
+    static void UpdateNow(CWnd* wnd);
+    // Counts the paint handlers of the grid's windows that are running.
+    struct PaintScope {
+        PaintScope() { ++s_painting; }
+        ~PaintScope() { --s_painting; }
+        PaintScope(const PaintScope&) = delete;
+        PaintScope& operator=(const PaintScope&) = delete;
+    };
+    static int s_painting;
 
     // Settings of the current sheet.
     int SetCurrentCellMarking(int mode);
@@ -92,10 +103,83 @@ public:
     int RecalcMaxLeftColumn();
     int RecalcFrozenWidth();
     int RecalcFrozenHeight();
-    // The rectangle of a cell in the cell area's pixels.
+
+    // Widths and heights.
+    int ColumnWidthOf(int column);
+    int GetColumnWidthInto(int column, int* width);
+    int SetColumnWidthAt(int column, int width);
+    // Flags bit 1: the column-heading rows are measured too.
+    int FitColumnsToText(int firstColumn, int lastColumn, int rows, int flags);
+    int SetStandardRowHeight(int height);
+    int RowHeightOf(int row);
+    int GetRowHeightInto(int row, int* height);
+    int SetRowHeightAt(int row, int height);
+
+    // Headings: heading rows -1, -2, ... and heading columns -1, -2, ...
+    int TopHeadingHeight() const { return m_GI->m_topHeadingHeight; }
+    int SideHeadingWidth() const { return m_GI->m_sideHeadingWidth; }
+    int SetTopHeadingHeight(int height);
+    int SetSideHeadingWidth(int width);
+    int SetTopHeadingRowHeight(int index, int height);
+    int SetSideHeadingColumnWidth(int column, int width);
+
+    // Points and joined cells, in the cell area's pixels.
+    int CellFromPoint(int x, int y, int* column, int* row);
+    int CellAndRectFromPoint(int x, int y, int* column, int* row, RECT* rect);
+    // The rectangle of a cell, or of its whole joined block (column and row become its first cell).
     int JoinedRect(int* column, int* row, RECT* rect);
+    int JoinStart(int* column, int* row);
+    int JoinRange(int* column, int* row, int* lastColumn, int* lastRow);
+
+    // The current cell, moves and scrolling. Results: 0 done or nothing to do, 1 ran into the
+    // end, 2 refused.
     int CurrentColumn() const { return m_GI->m_currentColumn; }
     int CurrentRow() const { return m_GI->m_currentRow; }
+    int TopRow() const { return m_GI->m_topRow; }
+    int LeftColumn() const { return m_GI->m_leftColumn; }
+    int MoveToRow(int row);
+    int MoveToColumn(int column);
+    int MoveToCell(int column, int row);
+    // A row asked for past the end: the data source and the subclass may add rows; 1 when the
+    // target already is on the last row; otherwise the row is brought into the sheet.
+    int CheckRowPastEnd(int* row);
+    int AdjustColumnForMove(int* column);
+    // Codes: 0 one back, 1 one forward, 2 a page back, 3 a page forward, 4 the first, 5 the last.
+    int NavigateRow(int action);
+    int NavigateColumn(int action);
+    int SetTopRow(int row);
+    int SetLeftColumn(int column);
+    int ClampTopRow(int row) const;
+    int ClampLeftColumn(int column) const;
+    int ScrollRows(int action);
+    int ScrollColumns(int action);
+    int KeepTargetRowVisible();
+    int KeepTargetColumnVisible();
+    // The end of every move and scroll: selection, current cell, notifications, repaints.
+    int CommitMove();
+
+    // The selection.
+    int SetSelectionMode(int mode);
+    int SetWholeRowSelection(int flag);
+    int DropSelection();
+    int SelectOneCell(int column, int row);
+    int SelectBlock(int startColumn, int startRow, int endColumn, int endRow);
+    int FirstSelectedCell(int* column, int* row);
+    int NextSelectedCell(int* column, int* row);
+
+    // Editing in place. BeginEditAt: 0 open, 1 not editable, 2 the move was refused.
+    int BeginEditCurrent();
+    int BeginEditWithKey(UINT key);
+    int BeginEditAt(int column, int row, UINT key);
+    // 1 ended (or went on to the next cell); 0 refused, the editor stays open.
+    int EndEdit(LPCTSTR text, BOOL cancelled, BOOL continueEditing, int nextColumn, int nextRow);
+    BOOL IsEditing() const { return m_editing != 0; }
+
+    // The popup menu. ShowPopupMenu: 0 shown, 1 menus off, 2 refused, 3 no menu to track.
+    CMenu* PopupMenuObject() { return m_popupMenu.get(); }
+    int ClearPopupMenuItems();
+    int EnablePopupMenus(int flag);
+    int ShowPopupMenu(int column, int row, POINT screenPoint, int section);
 
     // The data source of a cell and the column number it knows.
     CUGDataSource* DataSourceFor(int column, int* dataSourceColumn) const;
@@ -198,6 +282,8 @@ public:
     CPen m_shadowPen;
     // Editing state.
     int m_editing = 0;
+    // Set while EndEdit runs: hiding the editor may move the focus, which must not end it again.
+    int m_endingEdit = 0;
     int m_editColumn = -1;
     int m_editRow = -1;
     CWnd* m_editWindow = nullptr;
@@ -225,6 +311,8 @@ protected:
     CUGCheckBoxType m_checkBoxType;
     CUGArrowType m_arrowType;
     CUGCell m_accessCell;
+    // Scratch cell of the join lookups, so that they never overwrite a fetched text.
+    CUGCell m_joinCell;
     std::unique_ptr<CUGPtrList> m_cellTypes;
     std::unique_ptr<CMenu> m_popupMenu;
     std::vector<std::unique_ptr<CUGGridInfo>> m_sheets;
@@ -233,6 +321,13 @@ protected:
     int m_focusSkip = 0;
 
 private:
+    // The row or column one page before or after a start.
+    int PageUpFrom(int row) const;
+    int PageDownFrom(int row, bool scrolling) const;
+    int PageLeftFrom(int column) const;
+    int PageRightFrom(int column) const;
+    // The selection change of the coming commit, by how the move was made.
+    void ApplySelectionMode();
     // Gives the current sheet to the child windows and the tab bar.
     void HandSheetToChildren();
     CUGGridInfo* NewSheet(int index);

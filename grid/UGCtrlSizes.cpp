@@ -37,10 +37,13 @@ int CUGCtrl::SetRowTotal(int count, int repaint) {
         }
     }
     gi->m_rowCount = count;
+    const int oldTop = gi->m_topRow;
     RecalcMaxTopRow();
+    if (gi->m_topRow != oldTop) CommitMove();
     if (gi->m_currentRow >= count) gi->m_currentRow = gi->m_prevCurrentRow = gi->m_targetRow = count - 1;
     if (gi->m_targetRow >= count) gi->m_targetRow = count - 1;
     RecalcFrozenHeight();
+    if (gi->m_currentRow < 0 && count > 0) MoveToRow(0);
     if (repaint) RepaintAll();
     return 0;
 }
@@ -73,6 +76,7 @@ int CUGCtrl::SetColumnTotal(int count, int repaint) {
     RecalcMaxLeftColumn();
     if (gi->m_currentColumn >= count) gi->m_currentColumn = gi->m_targetColumn = count - 1;
     RecalcFrozenWidth();
+    if (gi->m_currentColumn < 0 && count > 0) MoveToColumn(0);
     if (repaint) RepaintAll();
     return 0;
 }
@@ -215,36 +219,79 @@ int CUGCtrl::RecalcFrozenHeight() {
     return 0;
 }
 
+// Along one axis: where an item starts on the screen. Frozen items from 0, the others from the
+// frozen size at the first shown; an item scrolled out before the first shown starts (and ends)
+// at the frozen size.
+namespace {
+struct Axis {
+    int frozen;
+    int first;
+    int frozenSize;
+    int uniform;  // the one size of every item, or 0
+    const CUGGridInfo* gi;
+    bool rows;
+    int SizeOf(int i) const { return rows ? gi->RowHeight(i) : gi->ColumnWidth(i); }
+    long long Sum(int from, int to) const {
+        if (uniform) return static_cast<long long>(std::max(to - from, 0)) * uniform;
+        long long s = 0;
+        for (int i = from; i < to; ++i) s += SizeOf(i);
+        return s;
+    }
+    bool Hidden(int i) const { return i >= frozen && i < first; }
+    long long Start(int i) const {
+        if (i < frozen) return Sum(0, i);
+        if (i < first) return frozenSize;
+        return frozenSize + Sum(first, i);
+    }
+    long long End(int i) const { return Hidden(i) ? frozenSize : Start(i) + SizeOf(i); }
+};
+
+LONG Clip(long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2)); }
+}  // namespace
+
 int CUGCtrl::JoinedRect(int* column, int* row, RECT* rect) {
-    CUGGridInfo* gi = m_GI;
-    const int c = *column, r = *row;
-    // Along one axis: frozen items from 0, the others from the frozen size at the first shown;
-    // an item scrolled out before the first shown gets an empty span at the frozen size.
-    auto span = [](int index, int frozen, int first, int frozenSize, auto sizeOf, auto sumOf, LONG* lo, LONG* hi) {
-        if (index < frozen) {
-            *lo = static_cast<LONG>(sumOf(0, index));
-        } else if (index >= first) {
-            *lo = static_cast<LONG>(frozenSize + sumOf(first, index));
-        } else {
-            *lo = *hi = frozenSize;
-            return;
-        }
-        *hi = *lo + sizeOf(index);
-    };
-    auto columnSum = [gi](int from, int to) {
-        long long s = 0;
-        for (int i = from; i < to; ++i) s += gi->ColumnWidth(i);
-        return s;
-    };
-    auto rowSum = [gi](int from, int to) {
-        if (gi->m_uniformRowHeight) return static_cast<long long>(to - from) * gi->m_standardRowHeight;
-        long long s = 0;
-        for (int i = from; i < to; ++i) s += gi->RowHeight(i);
-        return s;
-    };
-    span(c, gi->m_frozenColumns, gi->m_leftColumn, gi->m_frozenWidth, [gi](int i) { return gi->ColumnWidth(i); },
-         columnSum, &rect->left, &rect->right);
-    span(r, gi->m_frozenRows, gi->m_topRow, gi->m_frozenHeight, [gi](int i) { return gi->RowHeight(i); }, rowSum,
-         &rect->top, &rect->bottom);
+    const CUGGridInfo* gi = m_GI;
+    int startColumn = *column, startRow = *row, endColumn = *column, endRow = *row;
+    if (JoinRange(&startColumn, &startRow, &endColumn, &endRow) != 0) {
+        startColumn = endColumn = *column;
+        startRow = endRow = *row;
+    }
+    const Axis columns{gi->m_frozenColumns, gi->m_leftColumn, gi->m_frozenWidth, 0, gi, false};
+    const Axis rows{gi->m_frozenRows, gi->m_topRow, gi->m_frozenHeight,
+                    gi->m_uniformRowHeight ? gi->m_standardRowHeight : 0, gi, true};
+    rect->left = Clip(columns.Start(startColumn));
+    rect->right = std::max(rect->left, Clip(columns.End(endColumn)));
+    rect->top = Clip(rows.Start(startRow));
+    rect->bottom = std::max(rect->top, Clip(rows.End(endRow)));
+    *column = startColumn;
+    *row = startRow;
     return 0;
 }
+
+int CUGCtrl::JoinRange(int* column, int* row, int* lastColumn, int* lastRow) {
+    if (!m_GI->m_joinsHonoured) return 1;
+    BOOL origin = FALSE;
+    int rowOffset = 0, columnOffset = 0;
+    GetCellMerged(*column, *row, &m_joinCell);
+    if (m_joinCell.GetJoin(&origin, &rowOffset, &columnOffset) != 0) return 2;
+    // The first cell of a block carries the offsets to its last cell; every other cell of the
+    // block the offsets back to the first.
+    int startColumn = *column, startRow = *row;
+    if (!origin) {
+        startColumn += columnOffset;
+        startRow += rowOffset;
+        GetCellMerged(startColumn, startRow, &m_joinCell);
+        if (m_joinCell.GetJoin(&origin, &rowOffset, &columnOffset) != 0 || !origin) return 2;
+    }
+    const int endColumn = startColumn + std::max(columnOffset, 0);
+    const int endRow = startRow + std::max(rowOffset, 0);
+    // A block that does not hold the cell asked about is none.
+    if (*column < startColumn || *column > endColumn || *row < startRow || *row > endRow) return 2;
+    *column = startColumn;
+    *row = startRow;
+    if (lastColumn) *lastColumn = endColumn;
+    if (lastRow) *lastRow = endRow;
+    return 0;
+}
+
+int CUGCtrl::JoinStart(int* column, int* row) { return JoinRange(column, row, nullptr, nullptr); }

@@ -20,4 +20,8 @@ public:
     CUGGridInfo* m_GI = nullptr;
     int m_cachedMaxLeftColumn = -1;
     int m_cachedFrozenColumns = -1;
+
+protected:
+    void OnRButtonDown(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,6 @@
 #pragma once
-// CUGVScroll: the grid's vertical scroll bar (child id 6), kept in step with the top row.
+// CUGVScroll: the grid's vertical scroll bar (child id 6), kept in step with the top row. Past
+// 1000 scrollable rows its positions are scaled: the bar has 1001 positions at most.
 #include "ScrollBar.h"
 
 class CUGCtrl;
@@ -23,4 +24,8 @@ public:
     int m_cachedFrozenRows = -2;
     double m_positionsPerRow = 1.0;
     double m_rowsPerPosition = 1.0;
+
+protected:
+    void OnRButtonDown(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
 };

@@ -72,3 +72,8 @@ void RebuildExternalProgramMenu(CMDIChildWnd* frame, bool listFrame) {
     if (count == 0 && listFrame)
         programs->AppendMenu(MF_STRING | MF_GRAYED, kFirstProgram, SJ("なし"));
 }
+
+void ApplyKeyTexts() {
+    CQueltApp* app = QueltApp();
+    if (app && app->m_pKeys) app->GetKeys().ApplyToWindowMenu(AfxGetMainWnd());
+}

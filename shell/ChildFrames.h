@@ -18,5 +18,7 @@ void SaveChildFrameSize(CMDIChildWnd* frame);
 // programs (at most 30) replace the old ones; with none, a list frame shows "なし" greyed.
 // Menus without those submenus are left alone.
 void RebuildExternalProgramMenu(CMDIChildWnd* frame, bool listFrame);
+// The key table's key texts written into the main window's menu (the active template's).
+void ApplyKeyTexts();
 // A submenu by its caption (found by what it is, not where it stands), or null.
 CMenu* FindSubMenu(CMenu* menu, const char* caption932);

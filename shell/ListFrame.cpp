@@ -24,6 +24,7 @@ void CListFrame::ActivateFrame(int nCmdShow) {
     if (nCmdShow == -1) nCmdShow = SharedShowCmd();
     CMDIChildWnd::ActivateFrame(nCmdShow);
     RebuildExternalProgramMenu(this, true);
+    ApplyKeyTexts();
 }
 
 void CListFrame::OnSize(UINT nType, int cx, int cy) {

@@ -103,6 +103,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         m_wndStatusBar.SetPaneInfo(1, 0, 0, size.cx);
     }
 
+    if (!CreateFuncBar()) return -1;
+
     if (!m_wndLayoutBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{},
                                  59392) ||
         !m_wndLayoutBar.LoadToolBar(160))

@@ -1,7 +1,12 @@
 #pragma once
 // CMainFrame: the program's main window: the card files' windows inside it, four tool bars, the
 // layout bar, the status bar. It keeps its placement and the bars' visibility in the profile,
-// switches a document between card form and list, saves all documents and routes help.
+// switches a document between card form and list, saves all documents and routes help. Keys
+// pressed while no document window is active run the commands the key table binds them to; the
+// function-key bar at the bottom shows those of F1-F12.
+#include <QPointer>
+
+#include "FuncBar.h"
 #include "MDIFrameWnd.h"
 #include "StatusBar.h"
 #include "ToolBar.h"
@@ -57,6 +62,13 @@ public:
     void OnSaveAll();
     void OnHelpKeyword();
     void OnWebPage(UINT nID);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnDestroy();
+    void OnToggleFuncBar();
+    void OnUpdateFuncBar(CCmdUI* pCmdUI);
+    void OnRefreshFuncBar();
+    void OnKeyCustomize();
+    void OnCommandLine();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndNormalBar;
@@ -64,19 +76,25 @@ public:
     CToolBar m_wndExtendBar;
     CToolBar m_wndMiniBar;
     CToolBar m_wndLayoutBar;
+    CFuncBar m_wndFuncBar;
     int m_nNormal = 0;
     int m_nArrow = 1;
     int m_nExtend = 1;
     int m_nMini = 1;
 
 protected:
-    // Keys while no document window is active go to the key table (not built yet).
-    virtual BOOL DispatchKey(MSG* pMsg) { return FALSE; }
+    // A key while no document window is active: its bound command is posted (TRUE), or it goes
+    // on (FALSE) when it has no binding or one to command 0.
+    virtual BOOL DispatchKey(MSG* pMsg);
+    // The function-key bar, created and set up (step 7 of the creation); FALSE when it cannot be.
+    BOOL CreateFuncBar();
 
 private:
     void ToggleBar(CToolBar& bar, int& flag);
     void UpdateBar(CCmdUI* pCmdUI, CToolBar& bar, int& flag);
     CString HelpFolder() const;
+    // Shift and Ctrl presses and releases refresh the function-key bar at once.
+    QPointer<QObject> m_pModifierFilter;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -46,6 +46,13 @@ ON_COMMAND(ID_CONTEXT_HELP, CMDIFrameWnd::OnContextHelp)
 ON_COMMAND_RANGE(32860, 32860, OnWebPage)
 ON_COMMAND_RANGE(33004, 33005, OnWebPage)
 ON_COMMAND_RANGE(33029, 33029, OnWebPage)
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_COMMAND(33082, OnToggleFuncBar)
+ON_UPDATE_COMMAND_UI(33082, OnUpdateFuncBar)
+ON_COMMAND(33083, OnRefreshFuncBar)
+ON_COMMAND(32869, OnKeyCustomize)
+ON_COMMAND(33096, OnCommandLine)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------------------------

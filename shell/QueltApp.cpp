@@ -109,6 +109,8 @@ BOOL CQueltApp::OnIdle(LONG lCount) {
 }
 
 int CQueltApp::ExitInstance() {
+    m_pInstanceServer.reset();
+    m_pKeys.reset();  // records the key file's path (System\Keycust)
     m_menuArray.Save();
     CQueltFrame::SaveShowCmd();
     CListFrame::SaveShowCmd();

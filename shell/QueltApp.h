@@ -2,10 +2,14 @@
 // CQueltApp: the program's application object. It starts the program in a fixed order, keeps
 // the program-wide switches and lists, registers the card, list and print-layout templates,
 // opens files (the road every file takes), and routes help.
+#include <deque>
 #include <memory>
 
 #include "CString.h"
+#include "Collections.h"
 #include "HaskoMenuArray.h"
+#include "InstanceServer.h"
+#include "KeycustArray.h"
 #include "QueltDocHost.h"
 #include "WinApp.h"
 
@@ -60,6 +64,20 @@ public:
     void OnFilePasteCsv();
     void OnFilePasteTab();
     void OnAppAbout();
+
+    // Keys: the key table, and the command catalogue (display names and command ids, parallel).
+    // The table lives until ExitInstance, which lets it record its path while the profile store
+    // is still there.
+    CKeycustArray& GetKeys() { return *m_pKeys; }
+    void AddDefaultKeyBindings();
+    std::unique_ptr<CKeycustArray> m_pKeys = std::make_unique<CKeycustArray>();
+    CStringArray m_catalogueNames;
+    CUIntArray m_catalogueIds;
+
+    // Requests handed over by later starts, oldest first; command 33096 takes them.
+    BOOL TakeHandOver(HandOverRequest& request);
+    // Opens what a handed-over command line names, as at start, and raises the main window.
+    void OpenHandOver(const HandOverRequest& request);
 
     CHaskoMenuArray m_menuArray;  // the external programs (section DirMenu)
     CString m_strWebID;
@@ -118,15 +136,19 @@ protected:
     virtual void OnStartupStep(int step) {}
     // Makes the main frame (start-up step 20); null when it cannot be made.
     virtual CFrameWnd* CreateMainFrame();
-    // A running instance takes the command line over (step 7): TRUE ends this start.
-    virtual BOOL HandOverToRunningInstance() { return FALSE; }
+    // The single-instance channel (step 7): a running instance takes the command line over when
+    // System\SingleInstance is 1 (TRUE ends this start); otherwise this process serves the
+    // channel when nobody does.
+    virtual BOOL HandOverToRunningInstance();
     // The key table, the command catalogue and the built-in bindings (step 13).
-    virtual void LoadKeyCustomization() {}
+    virtual void LoadKeyCustomization();
     // The command line (step 23) and the card number its J switch gave (step 24).
     virtual void ParseStartCommandLine(CCommandLineInfo& info);
-    virtual int CommandLineCardNumber(const CCommandLineInfo& info) { return 0; }
+    virtual int CommandLineCardNumber(const CCommandLineInfo& info);
 
 private:
+    std::unique_ptr<CInstanceServer> m_pInstanceServer;
+    std::deque<HandOverRequest> m_handOvers;
     std::unique_ptr<CQtHostServices> m_pHost;
     std::unique_ptr<CQueltCardDbHost> m_pCardDbHost;
     class ICardDbHost* m_pPreviousCardDbHost = nullptr;

@@ -21,6 +21,7 @@
 #include "QueltApp.h"
 #include "QueltCardDbHost.h"
 #include "QueltCardFormHost.h"
+#include "QueltCommandLineInfo.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
@@ -79,7 +80,7 @@ BOOL CQueltApp::InitInstance() {
     // 7. A running instance may take this start over.
     OnStartupStep(7);
     m_nSingleInstance = static_cast<int>(GetProfileInt("System", "SingleInstance", 1));
-    if (m_nSingleInstance == 1 && HandOverToRunningInstance()) return FALSE;
+    if (HandOverToRunningInstance()) return FALSE;
 
     // 8. The external programs.
     OnStartupStep(8);
@@ -165,7 +166,7 @@ BOOL CQueltApp::InitInstance() {
 
     // 23. The command line.
     OnStartupStep(23);
-    CCommandLineInfo info;
+    CQueltCommandLineInfo info;
     ParseStartCommandLine(info);
 
     // 24. The first document, as System\IniFileMode says.

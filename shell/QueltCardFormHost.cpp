@@ -1,6 +1,7 @@
 #include "QueltCardFormHost.h"
 
 #include "CardFormHost.h"
+#include "KeycustArray.h"
 #include "QueltApp.h"
 
 namespace {
@@ -28,8 +29,10 @@ public:
         s.defaultIme = app->m_nDefaultIme;
         return s;
     }
-    // The key table joins the application with the key dispatch; until then no key is bound.
-    int FindKeyCommand(int, int, int, int) override { return 0; }
+    int FindKeyCommand(int vk, int alt, int shift, int ctrl) override {
+        CQueltApp* app = QueltApp();
+        return app ? app->GetKeys().FindCommand(vk, alt, shift, ctrl) : 0;
+    }
     void SaveUndo(CQueltDoc* doc) override { SaveUndoCopy(doc); }
 };
 

@@ -49,6 +49,7 @@ void CQueltFrame::ActivateFrame(int nCmdShow) {
     if (nCmdShow == -1) nCmdShow = SharedShowCmd();
     CMDIChildWnd::ActivateFrame(nCmdShow);
     RebuildExternalProgramMenu(this, false);
+    ApplyKeyTexts();
 }
 
 void CQueltFrame::OnShowItemList() {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <cstring>
@@ -147,10 +148,18 @@ QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* paren
             break;
         }
         case WndKind::Edit:
-            if (style & ES_MULTILINE)
-                w = new EditTextWidget(parent);
-            else
+            if (style & ES_MULTILINE) {
+                auto* t = new EditTextWidget(parent);
+                // Without a border style a multi-line edit has no frame, as on Windows (an edit
+                // laid over a cell shows its text where the cell does).
+                if (!(style & WS_BORDER) && !(cs.dwExStyle & WS_EX_CLIENTEDGE)) {
+                    t->setFrameShape(QFrame::NoFrame);
+                    t->document()->setDocumentMargin(1);
+                }
+                w = t;
+            } else {
                 w = new EditLineWidget(parent);
+            }
             w->setAttribute(Qt::WA_InputMethodEnabled, true);
             break;
         case WndKind::Button: {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QWidget>
+#include <functional>
 
 #include "Font.h"
 #include "WndState.h"
@@ -19,12 +20,20 @@ BOOL ImmGetOpenStatus(HIMC hIMC) {
 BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen) {
     WndState* st = WndState::Of(hIMC);
     if (!st) return FALSE;
-    QWidget* w = st->widget;
-    Qt::InputMethodHints hints = w->inputMethodHints();
-    hints.setFlag(Qt::ImhLatinOnly, !fOpen);
-    hints.setFlag(Qt::ImhPreferLatin, !fOpen);
-    w->setInputMethodHints(hints);
-    if (w->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImHints);
+    // A window shares its input context with the windows inside it (a grid's cell area and its
+    // in-place editor type as the grid's setting says).
+    bool focused = false;
+    std::function<void(QWidget*)> apply = [&](QWidget* one) {
+        Qt::InputMethodHints hints = one->inputMethodHints();
+        hints.setFlag(Qt::ImhLatinOnly, !fOpen);
+        hints.setFlag(Qt::ImhPreferLatin, !fOpen);
+        one->setInputMethodHints(hints);
+        focused = focused || one->hasFocus();
+        for (QWidget* child : one->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow()) apply(child);
+    };
+    apply(st->widget);
+    if (focused) QGuiApplication::inputMethod()->update(Qt::ImHints);
     return TRUE;
 }
 

@@ -166,7 +166,7 @@ void CListBox::SetHorizontalExtent(int cx) {
 }
 int CListBox::GetHorizontalExtent() const {
     ListBoxWidget* b = Box(this);
-    return b ? b->property("quelt_extent").toInt() : 0;
+    return b ? b->HorizontalExtent() : 0;
 }
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}

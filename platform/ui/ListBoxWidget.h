@@ -46,6 +46,7 @@ public:
     int ItemHeight() const { return m_itemHeight; }
     void SetItemHeight(int h);
     void SetHorizontalExtent(int cx);
+    int HorizontalExtent() const { return m_extent; }
     int FindPrefix(int after, const CString& prefix) const;
     int FindExact(int after, const CString& text) const;
     QRect ItemRect(int index) const;

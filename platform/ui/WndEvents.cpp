@@ -17,6 +17,7 @@
 #include "CmdTarget.h"
 #include "Codec932.h"
 #include "ControlFactory.h"
+#include "ImeComposition.h"
 #include "Beep.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
@@ -200,6 +201,15 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
     if (composing && !wasComposing) DispatchToWindow(st, WM_IME_NOTIFY, 13, 0);
     if (!guard) return true;
     st->widget->setProperty("quelt_composing", composing);
+    // A window that shows the composition itself hears of each change of it.
+    const QString preedit = ie->preeditString();
+    if (preedit != st->widget->property("quelt_preedit").toString()) {
+        st->widget->setProperty("quelt_preedit", preedit);
+        if (composing && !wasComposing) DispatchToWindow(st, WM_IME_STARTCOMPOSITION, 0, 0);
+        if (guard) DispatchToWindow(guard, WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+        if (guard && !composing) DispatchToWindow(guard, WM_IME_ENDCOMPOSITION, 0, 0);
+        if (!guard) return true;
+    }
     // The pre-edit goes to the widget; committed text arrives as whole characters.
     QInputMethodEvent rest(ie->preeditString(), ie->attributes());
     o->event(&rest);

@@ -16,7 +16,12 @@ WndWidget::WndWidget(QWidget* parent) : QWidget(parent) {
 }
 
 QVariant WndWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query == Qt::ImCursorRectangle) return QRect(0, 0, 1, fontMetrics().height());
+    if (query == Qt::ImCursorRectangle) {
+        // Where the window shows the composition (ImmSetCompositionWindow), else its corner.
+        const QVariant area = property("quelt_composition_rect");
+        if (area.isValid()) return area;
+        return QRect(0, 0, 1, fontMetrics().height());
+    }
     if (query == Qt::ImEnabled) return true;
     if (query == Qt::ImHints) return static_cast<int>(inputMethodHints());
     if (query == Qt::ImFont && property("quelt_composition_font").isValid())

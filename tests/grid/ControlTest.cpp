@@ -209,30 +209,23 @@ TEST_F(Control, ResizingMovesTheFocusOnlyFromTheControlOrItsParent) {
 TEST_F(Control, PaintingFlags) {
     LogGrid grid;
     ASSERT_TRUE(grid.CreateGridWindow(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &top, 77));
-    auto settle = [&] {
-        QApplication::processEvents();
-        grid.m_cellArea->ValidateRect(nullptr);
-    };
-    auto repaintPending = [&] {
-        CRect r;
-        return grid.m_cellArea->GetUpdateRect(&r) != FALSE;
-    };
-    settle();
+    QApplication::processEvents();
+    CUGGrid* area = grid.m_cellArea;
     // Switching painting off stores the flag and suppresses nothing; on repaints everything.
+    area->m_passes = 0;
     EXPECT_EQ(grid.SetPaintEnabled(0), 0);
     EXPECT_EQ(grid.m_GI->m_paintEnabled, 0);
-    EXPECT_FALSE(repaintPending());
+    EXPECT_EQ(area->m_passes, 0);
     EXPECT_EQ(grid.SetPaintEnabled(5), 0);
     EXPECT_EQ(grid.m_GI->m_paintEnabled, 1);
-    EXPECT_TRUE(repaintPending());
+    EXPECT_EQ(area->m_passes, 1);
     // While repainting is not allowed the whole-control repaint does nothing.
-    settle();
     grid.EnableRepaint(0);
     grid.RepaintAll();
-    EXPECT_FALSE(repaintPending());
+    EXPECT_EQ(area->m_passes, 1);
     grid.EnableRepaint(1);
     grid.RepaintAll();
-    EXPECT_TRUE(repaintPending());
+    EXPECT_EQ(area->m_passes, 2);
 }
 
 TEST_F(Control, RowAppendedByTheDataSource) {
@@ -260,8 +253,9 @@ TEST_F(Control, RowAndColumnTotals) {
     EXPECT_EQ(gi->m_columns[2].dataSourceColumn, 2);
     EXPECT_EQ(gi->m_columns[2].dataSource, gi->m_dataSource);
     EXPECT_EQ(gi->m_rowHeights.size(), 10u);
-    // No move is made by the counts themselves.
-    EXPECT_EQ(grid.CurrentRow(), -1);
+    // The first rows and columns make the first cell current.
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    EXPECT_EQ(grid.CurrentColumn(), 0);
     gi->m_currentRow = gi->m_prevCurrentRow = gi->m_targetRow = 5;
     gi->m_currentColumn = gi->m_targetColumn = 2;
     ASSERT_EQ(grid.SetRowTotal(0, FALSE), 0);

@@ -46,14 +46,15 @@ protected:
         for (const auto& r : regions->Ranges()) out.push_back({r.left, r.top, r.right, r.bottom});
         return out;
     }
-    // Whether the control was repainted as a whole since the cell area was last validated.
+    // Whether the control was repainted as a whole (a drawing pass of the cell area) since the
+    // repaints were last settled.
     bool WholeRepaintPending() {
-        CRect r;
-        return grid.m_cellArea->GetUpdateRect(&r) != FALSE;
+        QApplication::processEvents();
+        return grid.m_cellArea->m_passes > 0;
     }
     void SettleRepaints() {
         QApplication::processEvents();
-        grid.m_cellArea->ValidateRect(nullptr);
+        grid.m_cellArea->m_passes = 0;
     }
 
     CWnd top;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "ChildFrames.h"
 #include "MDIChildWnd.h"
 #include "ProfileStore.h"
@@ -14,12 +16,20 @@ void Shell::SetUp() {
     ::mkdir(files.c_str(), 0755);
     // Each test is a fresh start of the program: child frames open maximised at first.
     SharedShowCmd() = 3;
+    // Its single-instance channel is the test's own, whatever runs beside it.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    oldRuntimeDir = runtime ? runtime : "";
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 }
 
 void Shell::TearDown() {
     if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
+    if (oldRuntimeDir.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", oldRuntimeDir.c_str(), 1);
     ProfileFixture::TearDown();
 }
 

@@ -44,4 +44,5 @@ protected:
 
     std::unique_ptr<TestQueltApp> app;
     std::string files;
+    std::string oldRuntimeDir;
 };

@@ -166,8 +166,11 @@ TEST_F(CardForm, BrowsingEveryCardWritesNothing) {
     EXPECT_EQ(formHost.snapshots, 0);
     // Calculated items keep the results the card data stores when it shows them.
     for (int c = 0; c < Data().DisplayCardCount(); ++c)
-        for (int i = 0; i < kItemCount; ++i)
-            if (i != kDouble) EXPECT_EQ(Utf8(Value(c, i)), before[c][i]) << c << i;
+        for (int i = 0; i < kItemCount; ++i) {
+            if (i != kDouble) {
+                EXPECT_EQ(Utf8(Value(c, i)), before[c][i]) << c << i;
+            }
+        }
     EXPECT_EQ(Utf8(Value(2, kDone)), "") << "an empty check box value stays empty";
 }
 

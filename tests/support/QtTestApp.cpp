@@ -1,4 +1,5 @@
-// One application object for the whole test binary, created before the first test.
+// One application object for the whole test binary, created before the first test. Test
+// binaries of windowed code add this file with quelt_test(... QT).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +9,7 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "document_tests";
+        static char name[] = QUELT_TEST_NAME;
         static char* argv[] = {name, nullptr};
         app = new QApplication(argc, argv);
     }

@@ -1,0 +1,74 @@
+// CQueltApp: the key table and the command catalogue at start-up, and the single-instance
+// channel: handing this start over, or serving later starts.
+#include "CommandCatalogue.h"
+#include "InstanceRequest.h"
+#include "InstanceServer.h"
+#include "KeyStartup.h"
+#include "PathUtil.h"
+#include "QueltApp.h"
+#include "QueltCommandLineInfo.h"
+#include "Wnd.h"
+
+void CQueltApp::LoadKeyCustomization() {
+    // A key file that is missing or cannot be read leaves the table empty (or with what was
+    // read), and start-up goes on.
+    GetKeys().Load(ChooseKeyFile(GetModuleFolderPath("")));
+    AddDefaultKeyBindings();
+    BuildCommandCatalogue(m_menuArray, m_catalogueNames, m_catalogueIds);
+}
+
+void CQueltApp::AddDefaultKeyBindings() { ::AddDefaultKeyBindings(GetKeys()); }
+
+int CQueltApp::CommandLineCardNumber(const CCommandLineInfo& info) {
+    const auto* quelt = dynamic_cast<const CQueltCommandLineInfo*>(&info);
+    return quelt && quelt->m_bCardNumber ? quelt->m_nCardNumber : 0;
+}
+
+BOOL CQueltApp::HandOverToRunningInstance() {
+    m_pInstanceServer = std::make_unique<CInstanceServer>(InstanceSocketPath());
+    switch (StartInstance(*m_pInstanceServer, m_nSingleInstance == 1, MakeHandOverRequest(m_args))) {
+        case InstanceStart::HandedOver:
+            m_pInstanceServer.reset();
+            return TRUE;
+        case InstanceStart::Serving:
+            // The request is answered once queued; the main window opens it from its loop.
+            m_pInstanceServer->SetHandler([this](const HandOverRequest& request) {
+                m_handOvers.push_back(request);
+                if (m_pMainWnd) m_pMainWnd->PostMessage(WM_COMMAND, 33096, 0);
+            });
+            return FALSE;
+        case InstanceStart::Alone:
+            m_pInstanceServer.reset();
+            return FALSE;
+    }
+    return FALSE;
+}
+
+BOOL CQueltApp::TakeHandOver(HandOverRequest& request) {
+    if (m_handOvers.empty()) return FALSE;
+    request = std::move(m_handOvers.front());
+    m_handOvers.pop_front();
+    return TRUE;
+}
+
+void CQueltApp::OpenHandOver(const HandOverRequest& request) {
+    // The words are parsed exactly as this process's own were at start.
+    CQueltCommandLineInfo info;
+    std::vector<CString> own = RequestWords(request);
+    m_args.swap(own);
+    ParseCommandLine(info);
+    m_args.swap(own);
+
+    if (m_pMainWnd) {
+        if (m_pMainWnd->IsIconic())
+            m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
+        else
+            m_pMainWnd->BringWindowToTop();
+    }
+    if (info.m_strFileName.IsEmpty()) return;
+    const CString path = RequestFilePath(request, info.m_strFileName);
+    if (path.IsEmpty()) return;
+    m_nCommandLineCard = CommandLineCardNumber(info);
+    OpenDocumentFile(path);
+    m_nCommandLineCard = 0;  // also when the file was open already and only came forward
+}

@@ -1,0 +1,333 @@
+// The program with its keys: the key table at start-up, the main frame's key dispatch, the
+// function-key bar, the key texts of the menus, and command lines handed over by later starts
+// (in this process, and from a second program process).
+#include "ShellFixture.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "Codec932.h"
+#include "Dialog.h"
+#include "FuncBar.h"
+#include "InstanceChannel.h"
+#include "KeycustArray.h"
+#include "ListBox.h"
+#include "MainFrame.h"
+#include "Menu.h"
+#include "QueltDoc.h"
+#include "VirtualKeys.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records each file the program opens with the card number the command line left for it.
+class KeysApp : public TestQueltApp {
+public:
+    struct Opened {
+        CString path;
+        int card;
+    };
+    std::vector<Opened> opened;
+    CDocument* OpenDocumentFile(LPCTSTR path) override {
+        opened.push_back({path, m_nCommandLineCard});
+        return TestQueltApp::OpenDocumentFile(path);
+    }
+};
+
+class Keys : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        platform_testing::ResetKeyboardState();
+        // The key file is the test's own, so that a saved table stays out of the build folder.
+        GetProfileStore().WriteProfileString("System", "KeycustFile", (dir + "/quelt.key").c_str());
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        platform_testing::ResetKeyboardState();
+        Shell::TearDown();
+    }
+    BOOL StartKeys(std::vector<CString> args = {}) {
+        app = std::make_unique<KeysApp>();
+        app->m_args = std::move(args);
+        const BOOL ok = app->InitInstance();
+        QApplication::processEvents();
+        return ok;
+    }
+    KeysApp& App() { return static_cast<KeysApp&>(*app); }
+    void UseShippedKeys() {
+        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
+    }
+    // A key pressed where the focus is (the main window when nothing has it).
+    void Press(int qtKey, Qt::KeyboardModifiers mods) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : Main()->GetWidget(), static_cast<Qt::Key>(qtKey), mods);
+        QApplication::processEvents();
+    }
+    CString MenuText(UINT id) {
+        CString s;
+        CMenu::FromHandle(Main()->GetMenuBarMenu())->GetMenuString(id, s, MF_BYCOMMAND);
+        return s;
+    }
+    CString Caption(int i) {
+        CString s;
+        Main()->m_wndFuncBar.GetButton(i).GetWindowText(s);
+        return s;
+    }
+    // Runs work on a thread of its own while this thread serves events, until it is done.
+    void WhileServing(const std::function<void()>& work) {
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            work();
+            done = true;
+        });
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (!done && std::chrono::steady_clock::now() < until)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        t.join();
+        QApplication::processEvents();
+    }
+    std::string Socket() const { return dir + "/quelt-instance.sock"; }
+};
+
+TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
+    ASSERT_TRUE(StartKeys());  // no key file yet
+    CKeycustArray& keys = app->GetKeys();
+    EXPECT_EQ(keys.FindCommand(VK_SPACE, 0, 0, 0), 33038);
+    EXPECT_EQ(keys.FindCommand(VK_PRIOR, 1, 0, 0), 33050);
+    EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 1), 57602);
+    EXPECT_EQ(keys.GetSize(), 3);
+    EXPECT_EQ(app->m_catalogueNames.GetSize(), 201);
+    app.reset();
+    // The table recorded the path it tried; a key file saved by the user is read next time.
+    EXPECT_TRUE(ProfileText("System", "Keycust").Right(9) == "quelt.key");
+    {
+        CKeycustArray mine;
+        mine.AddBinding('K', 0, 0, 1, 32869);
+        ASSERT_TRUE(mine.Save((dir + "/mine.key").c_str()));
+    }
+    app.reset();
+    ASSERT_TRUE(StartKeys());
+    EXPECT_EQ(app->GetKeys().FindCommand('K', 0, 0, 1), 32869);
+    EXPECT_EQ(app->GetKeys().GetPath(), CString((dir + "/mine.key").c_str()));
+}
+
+TEST_F(Keys, WithNoDocumentOpenABoundKeyPostsItsCommand) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);  // nothing opened
+    ASSERT_TRUE(StartKeys());
+    ASSERT_TRUE(Children().empty());
+    CKeycustArray& keys = app->GetKeys();
+    keys.AddBinding('G', 0, 0, 1, 33082);  // Ctrl+G: the function-key bar
+    keys.AddBinding('H', 0, 0, 1, 0);      // bound to nothing: falls through
+    ASSERT_FALSE(Main()->m_wndFuncBar.IsWindowVisible());
+    Press(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(Main()->m_wndFuncBar.IsWindowVisible());
+    EXPECT_EQ(Profile("View", "Func", 0), 1);
+
+    MSG msg{};
+    msg.message = WM_KEYDOWN;
+    msg.wParam = 'H';
+    platform_testing::SetKeyDown(VK_CONTROL, true);
+    EXPECT_FALSE(Main()->PreTranslateMessage(&msg));
+    msg.wParam = 'J';  // unbound
+    EXPECT_FALSE(Main()->PreTranslateMessage(&msg));
+    msg.wParam = 'G';
+    EXPECT_TRUE(Main()->PreTranslateMessage(&msg));
+    QApplication::processEvents();
+    EXPECT_FALSE(Main()->m_wndFuncBar.IsWindowVisible());
+    EXPECT_EQ(Profile("View", "Func", 1), 0);
+
+    // With a document window active the frame leaves keys to the views.
+    ASSERT_NE(app->OpenDocumentFile(Sample()), nullptr);
+    EXPECT_FALSE(Main()->PreTranslateMessage(&msg));
+}
+
+TEST_F(Keys, ShippedKeysShowInTheMenusAndOnTheFunctionKeyBar) {
+    UseShippedKeys();
+    GetProfileStore().WriteProfileInt("View", "Func", 1);
+    ASSERT_TRUE(StartKeys({Sample()}));
+    ASSERT_EQ(Children().size(), 1u);
+    EXPECT_EQ(MenuText(57603), SJ("上書き保存(&S)\tCtrl+S"));
+    EXPECT_EQ(MenuText(33132).Right(3), "\tF9");
+    CFuncBar& bar = Main()->m_wndFuncBar;
+    EXPECT_TRUE(bar.IsWindowVisible());
+    const char* const want[] = {"目次", "F2", "次検索", "F4", "一覧表の更新", "一覧/ｶｰﾄﾞの切替",
+                                "F7", "F8", "計算結果の反映", "F10", "F11", "名前を付けて保存"};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Caption(i), CStringFromUtf8(want[i])) << i;
+
+    // Shift held: a key event refreshes the bar at once, before any idle pass.
+    QTest::keyPress(Main()->GetWidget(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(bar.GetState(), 1);
+    EXPECT_EQ(Caption(2), SJ("後検索"));
+    EXPECT_EQ(Caption(0), "B1");
+    QDir().mkpath(QStringLiteral("/work/shots/keys"));
+    Main()->GetWidget()->grab().save(QStringLiteral("/work/shots/keys/main-shift.png"));
+    QTest::keyRelease(Main()->GetWidget(), Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(Caption(2), SJ("次検索"));
+
+    // The idle refresh sees a state changed behind the bar's back.
+    platform_testing::SetKeyDown(VK_CONTROL, true);
+    Main()->SendMessage(WM_COMMAND, 33083);
+    EXPECT_EQ(Caption(2), "C3");
+}
+
+TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
+    ASSERT_TRUE(StartKeys());
+    app->m_nEditKeyNormal = 1;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 135u);
+        auto* commands = static_cast<CListBox*>(d.GetDlgItem(164));
+        commands->SetCurSel(1);  // F1: [ﾌｧｲﾙ]新規作成
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(164, LBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(commands->m_hWnd));
+        d.CheckDlgButton(179, 0);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 32869);
+    EXPECT_EQ(app->GetKeys().FindCommand(VK_F1, 0, 0, 0), 57600);
+    EXPECT_EQ(Caption(0), SJ("新規作成"));
+    EXPECT_EQ(app->m_nEditKeyNormal, 0);
+    EXPECT_EQ(MenuText(57600).Right(3), "\tF1");
+}
+
+TEST_F(Keys, AHandedOverCommandLineOpensItsFileAtItsCard) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    Sample();  // files/addressbook.qcsv
+    HandOverResult r = HandOverResult::NoInstance;
+    WhileServing([&] { r = HandOver(Socket(), {files, {"/J3", "addressbook.qcsv"}}); });
+    EXPECT_EQ(r, HandOverResult::Handled);
+    ASSERT_EQ(App().opened.size(), 1u);
+    EXPECT_EQ(App().opened[0].path, CString((files + "/addressbook.qcsv").c_str()));
+    EXPECT_EQ(App().opened[0].card, 3);
+    EXPECT_EQ(app->m_nCommandLineCard, 0);
+    ASSERT_EQ(Children().size(), 1u);
+
+    // The same file again only comes forward; the card number is cleared all the same.
+    WhileServing([&] { r = HandOver(Socket(), {"/", {"-j7", files + "/addressbook.qcsv"}}); });
+    EXPECT_EQ(r, HandOverResult::Handled);
+    EXPECT_EQ(App().opened.back().card, 7);
+    EXPECT_EQ(app->m_nCommandLineCard, 0);
+    EXPECT_EQ(Children().size(), 1u);
+
+    // No arguments: the window only comes up.
+    Main()->ShowWindow(SW_MINIMIZE);
+    WhileServing([&] { r = HandOver(Socket(), {"/", {}}); });
+    EXPECT_EQ(r, HandOverResult::Handled);
+    EXPECT_EQ(App().opened.size(), 2u);
+    EXPECT_FALSE(Main()->IsIconic());
+}
+
+TEST_F(Keys, AStaleSocketIsTakenOverAtStart) {
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strcpy(a.sun_path, Socket().c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ::close(fd);  // left behind by a crashed instance
+    }
+    ASSERT_TRUE(StartKeys());
+    HandOverResult r = HandOverResult::NoInstance;
+    WhileServing([&] { r = HandOver(Socket(), {"/", {}}); });
+    EXPECT_EQ(r, HandOverResult::Handled);
+}
+
+TEST_F(Keys, AHungInstanceDelaysTheStartByTheTimeOutOnly) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, Socket().c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);  // listens, never answers
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(StartKeys());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 9s);
+    EXPECT_LT(took, 20s);
+    EXPECT_NE(Main(), nullptr);  // it runs on its own
+    ::close(fd);
+}
+
+// ---- A second program process.
+
+// Starts the program in a folder, with the test's profile, runtime and data folders.
+pid_t SpawnProgram(const std::vector<std::string>& args, const std::string& home,
+                   const std::string& folder) {
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + home,
+                                    "XDG_CONFIG_HOME=" + home, "XDG_DATA_HOME=" + home + "/data",
+                                    "HOME=" + home};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv0 = {QUELT_PROGRAM};
+    argv0.insert(argv0.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv0) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, QUELT_PROGRAM, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+class SecondStart : public Keys {
+protected:
+    // Serves events until the process ends or the time is up; its exit status, or -1.
+    int WaitServing(pid_t pid, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return -1;
+    }
+};
+
+TEST_F(SecondStart, HandsItsCommandLineToTheFirstAndEnds) {
+    // The test's profile store is $XDG_CONFIG_HOME/quelt/profile.json of the second process.
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    Sample();
+    // The second start runs in the files folder: the name is relative to it.
+    const pid_t pid = SpawnProgram({"/J3", "addressbook.qcsv"}, dir, files);
+    EXPECT_EQ(WaitServing(pid, 20s), 0);  // it ended, without a window of its own
+    ASSERT_EQ(App().opened.size(), 1u);
+    EXPECT_EQ(App().opened[0].path, CString((files + "/addressbook.qcsv").c_str()));
+    EXPECT_EQ(App().opened[0].card, 3);
+    EXPECT_EQ(Children().size(), 1u);
+}
+
+TEST_F(SecondStart, WithSingleInstanceZeroBothRun) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    GetProfileStore().WriteProfileInt("System", "SingleInstance", 0);
+    ASSERT_TRUE(StartKeys());
+    Sample();
+    const pid_t pid = SpawnProgram({"addressbook.qcsv"}, dir, files);
+    EXPECT_EQ(WaitServing(pid, 3s), -1);  // still running: an instance of its own
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(App().opened.empty());
+}
+
+}  // namespace
