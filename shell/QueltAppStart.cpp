@@ -20,6 +20,7 @@
 #include "QueltHostServices.h"
 #include "QueltApp.h"
 #include "QueltCardDbHost.h"
+#include "QueltCardFormHost.h"
 #include "QueltCommandLineInfo.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
@@ -66,6 +67,7 @@ BOOL CQueltApp::InitInstance() {
     m_pPreviousDocHost = SetQueltDocHost(this);
     m_pListViewHost = std::make_unique<CQueltListViewHost>(*this);
     m_pPreviousListViewHost = SetListViewHost(m_pListViewHost.get());
+    InstallCardFormHost();
     m_bHostsInstalled = TRUE;
 
     // 3. Japan's time zone; numbers keep the C locale whatever the desktop's is.

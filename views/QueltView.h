@@ -1,15 +1,171 @@
 #pragma once
-// CQueltView: for now it shows the file's name, its item names and its number of cards.
-#include "View.h"
+// CQueltView: the card form. One card of the document at a time, one label and one value
+// control per item, placed at the item's stored rectangles or by the automatic layout; what
+// the user types is written back into the current card (QueltViewEdit.cpp), and the form
+// follows the document's update hints.
+#include <memory>
+#include <vector>
+
+#include "Brush.h"
+#include "CardFormLayout.h"
+#include "Collections.h"
+#include "Font.h"
+#include "FormView.h"
+#include "ItemStatsCache.h"
 
 class CQueltDoc;
+class CQueltEdit;
+class CQueltStatic;
+class CItemProperty;
+class CComboBox;
+class CEdit;
 
-class CQueltView : public CView {
+// Update hints the card form reads (the high word).
+constexpr LPARAM kHintRepaint = 0x10000;
+constexpr LPARAM kHintShowCard = 0x20000;
+constexpr LPARAM kHintRebuild = 0x40000;
+constexpr LPARAM kHintCardCount = 0x80000;
+constexpr LPARAM kHintMoved = 0x30000;
+// Sent by the item property sheet's Apply: rebuild the controls.
+constexpr UINT kMsgRebuildControls = 406;
+
+class CQueltView : public CFormView {
     DECLARE_DYNCREATE(CQueltView)
 public:
+    static constexpr int kMaxItems = 300;
+    static constexpr UINT kLabelIdBase = 5000;
+    static constexpr UINT kValueIdBase = 6000;
+
+    CQueltView();
+    ~CQueltView() override;
+
     CQueltDoc* GetDocument() const;
-    void OnDraw(CDC* pDC) override;
+
     void OnInitialUpdate() override;
-    // Writes a value being edited back into the card (nothing can be edited yet).
-    void SaveEditControl() {}
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override {}
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // Own operations.
+    virtual void RebuildControls();
+    virtual void CreateControl();
+    virtual CWnd* CreateEditControl(int item, const CRect& rect, const CItemProperty& prop, int tall);
+    virtual void ShowActiveCard();
+    virtual void SetEditControlItem(int item);
+    virtual void SaveEditControl();
+    // The write-back itself; at a keystroke the text is stored as typed.
+    void WriteBack(bool keystroke);
+    virtual void UpdateLabels();
+    virtual void MoveControl();
+    virtual int GetLabelWidth();
+    virtual void UpdateCardCounter();
+
+    CRect CalcLabelRect(int item, CDC* pDC, int top);
+    CRect CalcValueRect(int item, CDC* pDC, int top, int left, int& tall);
+    int GetValueWidthChars(int item);
+
+    void RefreshAfterEdit(int item);
+    // The edit of an item: the value control when it is an edit, a choice list's edit child.
+    CEdit* GetEditControl(int item) const;
+
+    CRect GetControlRectInForm(CWnd* pWnd);
+    CRect GetControlRectInFormY(CWnd* pWnd);
+    CRect GetLabelRectInForm(int item);
+    CRect GetValueRectInForm(int item);
+
+    // Message and notification handlers.
+    void OnSize(UINT nType, int cx, int cy);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    LRESULT OnRebuildMessage(WPARAM, LPARAM);
+    void OnSetfocusEdit(UINT id);
+    void OnKillfocusEdit(UINT id);
+    void OnChangeEdit(UINT id);
+    void OnSelchangeCombo(UINT id);
+    void OnValueCommand(UINT id);
+    void OnFocusByKeyboard();
+    void OnDestroy();
+
+    // Members.
+    CFont m_valueFont;
+    CFont m_labelFont;
+    CFont m_printFont;
+    COLORREF m_valueColor = 0;
+    COLORREF m_labelColor = 0;
+    int m_nControlCount = 0;
+    CWnd* m_pLabels[kMaxItems] = {};
+    CWnd* m_pValues[kMaxItems] = {};
+    CPtrList m_comboEdits;
+    int m_nShownCard = 0;
+    int m_nFinalCardIndex = 0;
+    int m_nItemLenMode = 0;
+    int m_nFixLen = 10;
+    int m_nMoveMode = 0;
+    int m_nLastNudgeKey = -1;
+    BOOL m_bHideHiddenItems = TRUE;
+    int m_nReady = 0;
+    int m_nFocusMove = 0;
+    int m_nInMoveControl = 0;
+    int m_nHScrollMode = 0;
+    int m_nInitialised = 0;
+    CBrush m_backBrush;
+    CString m_strSendCommand;
+    CString m_strReceiveCommand;
+
+    // Figures of the automatic layout, kept between layouts.
+    CItemStatsCache m_stats;
+
+private:
+    // The colours of one item's controls, decided when the controls are built.
+    struct ItemColors {
+        bool labelText = false;
+        COLORREF labelTextColor = 0;
+        bool labelBack = false;
+        bool valueColors = false;
+        COLORREF valueText = 0;
+        COLORREF valueBack = 0;
+        std::unique_ptr<CBrush> valueBrush;
+    };
+    // Fonts of their own, per item.
+    struct ItemFonts {
+        std::unique_ptr<CFont> value;
+        std::unique_ptr<CFont> label;
+    };
+
+    CQueltData* Data() const;
+    void CreateFonts();
+    void DestroyControls();
+    void DeleteComboEdits();
+    void PrepareItemLook(int count);
+    CFont* ValueFontOf(int item, bool requireOwn);
+    CFont* LabelFontOf(int item, bool requireOwn);
+    FormFontMetrics MetricsOf(CDC* pDC, CFont* font);
+    void SetFormScrollSizes(int right, int bottom, int H);
+    // The card slider on the horizontal bar (unless horizontal scrolling mode is on).
+    void SetCardSlider(int pos);
+    int FormScrollX() const;
+    int FormScrollY() const;
+    // The vertical scroll by itself: the horizontal bar is the card slider.
+    void ScrollFormTo(int y);
+    int ItemOfControl(CWnd* pWnd) const;
+    bool NeedsImmediateWriteBack(int item);
+    void ApplyInputMethod(int item);
+    void ScrollIntoView(CWnd* pWnd);
+
+    std::vector<ItemColors> m_colors;
+    std::vector<ItemFonts> m_itemFonts;
+    int m_nFileProperty = 0;
+    int m_nNeedsSaving = 0;
+    int m_nWriteBackRunning = 0;
+    int m_nInSize = 0;
+    // Check boxes the user toggled since the card was shown.
+    std::vector<char> m_checkTouched;
+    // The CQueltEdit on each choice list's edit child, by item.
+    CQueltEdit* m_pComboEdit[kMaxItems] = {};
+    // The item whose typing is being written back at each keystroke (one snapshot for the run).
+    int m_nTypingItem = -1;
+
+    DECLARE_MESSAGE_MAP()
 };

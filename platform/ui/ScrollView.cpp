@@ -52,6 +52,7 @@ void CScrollView::UpdateBars() {
         const LONG room[2] = {client.Width(), client.Height()};
         const LONG total[2] = {m_totalLog.cx, m_totalLog.cy};
         for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+            if (bar == SB_HORZ && m_bKeepHorzBar) continue;
             const bool needed = total[bar] > room[bar];
             SCROLLINFO si{};
             si.cbSize = sizeof(si);

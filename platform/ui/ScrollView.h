@@ -27,6 +27,10 @@ public:
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
+    // Set by a view whose horizontal bar serves another purpose (a slider of its own): the bar
+    // updates then leave that bar alone.
+    BOOL m_bKeepHorzBar = FALSE;
+
 protected:
     // Shows, hides and sets the bars for the window's present size.
     void UpdateBars();

@@ -69,6 +69,8 @@ BOOL CWnd::RedrawWindow(LPCRECT r, CRgn* rgn, UINT flags) {
     return TRUE;
 }
 
+void LayoutWindowScrollBars(WndState* st);
+
 void CWnd::ScrollWindow(int dx, int dy, LPCRECT lpRect, LPCRECT lpClipRect) {
     WndState* st = WndState::Of(m_hWnd);
     if (!st) return;
@@ -77,10 +79,13 @@ void CWnd::ScrollWindow(int dx, int dy, LPCRECT lpRect, LPCRECT lpClipRect) {
     QRect area = lpRect ? ToQRect(*lpRect) : QRect();
     if (lpClipRect)
         area = area.isNull() ? ToQRect(*lpClipRect) : area.intersected(ToQRect(*lpClipRect));
-    if (area.isNull())
+    if (area.isNull()) {
         st->widget->scroll(dx, dy);
-    else
+        // The toolkit moved every child, the window's own scroll bars too: they go back.
+        LayoutWindowScrollBars(st);
+    } else {
         st->widget->scroll(dx, dy, area);
+    }
     // The uncovered strip waits for the next paint.
     const QRect full = area.isNull() ? st->widget->rect() : area;
     QRegion exposed(full);

@@ -39,6 +39,9 @@ void Layout(WndState* st) {
     QScrollBar* h = st->scroll[0].shown ? st->scroll[0].bar : nullptr;
     if (v) v->setGeometry(w->width() - kBarSize, 0, kBarSize, w->height() - (h ? kBarSize : 0));
     if (h) h->setGeometry(0, w->height() - kBarSize, w->width() - (v ? kBarSize : 0), kBarSize);
+    // The bars stay above the window's children, as a window's frame does.
+    if (v) v->raise();
+    if (h) h->raise();
 }
 
 QScrollBar* EnsureBar(WndState* st, int bar) {

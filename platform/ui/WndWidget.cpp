@@ -1,5 +1,6 @@
 #include "WndWidget.h"
 
+#include <QChildEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -32,4 +33,10 @@ void WndWidget::resizeEvent(QResizeEvent* e) {
     // The window's own scroll bars sit at its right and bottom edges.
     if (WndState* st = WndState::Of(this)) LayoutWindowScrollBars(st);
     QWidget::resizeEvent(e);
+}
+
+void WndWidget::childEvent(QChildEvent* e) {
+    QWidget::childEvent(e);
+    if (e->type() != QEvent::ChildAdded || qobject_cast<QScrollBar*>(e->child())) return;
+    if (WndState* st = WndState::Of(this)) LayoutWindowScrollBars(st);
 }

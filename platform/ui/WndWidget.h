@@ -11,4 +11,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // A child added later must not cover the window's own scroll bars.
+    void childEvent(QChildEvent* e) override;
 };

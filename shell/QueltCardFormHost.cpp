@@ -1,0 +1,44 @@
+#include "QueltCardFormHost.h"
+
+#include "CardFormHost.h"
+#include "KeycustArray.h"
+#include "QueltApp.h"
+
+namespace {
+
+class CQueltCardFormHost : public ICardFormHost {
+public:
+    CardFormSwitches Switches() override {
+        CardFormSwitches s;
+        const CQueltApp* app = QueltApp();
+        if (!app) return s;
+        s.card = app->m_nCard;
+        s.maxTate = app->m_nMaxTate;
+        s.itemPosMode = app->m_nItemPosMode;
+        s.editEdge = app->m_nEditEdge;
+        s.comboInit = app->m_nComboInit;
+        s.noEnterSingle = app->m_nNoEnterSingle;
+        s.previewWidth = app->m_nPreviewWidth;
+        s.previewHeight = app->m_nPreviewHeight;
+        s.htmlWidth = app->m_nHtmlWidth;
+        s.htmlHeight = app->m_nHtmlHeight;
+        s.cursorMove = app->m_nCursorMove;
+        s.cursorRightMove = app->m_nCursorRightMove;
+        s.editKeyNormal = app->m_nEditKeyNormal;
+        s.quartAlert = app->m_nQuartAlert;
+        s.defaultIme = app->m_nDefaultIme;
+        return s;
+    }
+    int FindKeyCommand(int vk, int alt, int shift, int ctrl) override {
+        CQueltApp* app = QueltApp();
+        return app ? app->GetKeys().FindCommand(vk, alt, shift, ctrl) : 0;
+    }
+    void SaveUndo(CQueltDoc* doc) override { SaveUndoCopy(doc); }
+};
+
+}  // namespace
+
+void InstallCardFormHost() {
+    static CQueltCardFormHost host;
+    SetCardFormHost(&host);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What the card form asks of the program around it: the switches the application reads at
+// start, the key table's lookup, and the undo snapshot of a document. The application installs
+// its own host at start-up; without one the switches have their defaults and no key is bound.
+#include "WinTypes.h"
+
+class CQueltDoc;
+class CWnd;
+
+struct CardFormSwitches {
+    int card = 0;             // View/Card: 2 shows the card form and the list at start
+    int maxTate = 8;          // View/MaxTate: most lines of an automatic value
+    int itemPosMode = 0;      // View/ItemPosMode: 1 puts each value under its label
+    int editEdge = 1;         // View/EditEdge: 1 sunken client edge, 0 window edge
+    int comboInit = 1;        // System/ComboInit: fill choice lists when they are made
+    int noEnterSingle = 0;    // System/NoEnterSingle: values without a line break are one line
+    int previewWidth = 300;   // View/PreviewWidth
+    int previewHeight = 300;  // View/PreviewHeight
+    int htmlWidth = 500;      // View/HtmlWidth
+    int htmlHeight = 300;     // View/HtmlHeight
+    int cursorMove = 1;       // System/CursorMove
+    int cursorRightMove = 0;  // System/CursorRightMove
+    int editKeyNormal = 1;    // System/EditKeyNormal
+    int quartAlert = 0;       // System/QuartAlert
+    int defaultIme = 0;       // System/DefaultIme
+};
+
+class ICardFormHost {
+public:
+    virtual ~ICardFormHost() = default;
+    virtual CardFormSwitches Switches() = 0;
+    // The command bound to a key with these modifiers (each 0 or 1); 0 when none.
+    virtual int FindKeyCommand(int vk, int alt, int shift, int ctrl) = 0;
+    // Copies the document's card data into its undo copy and arms undo.
+    virtual void SaveUndo(CQueltDoc* doc) = 0;
+    // The window that receives the card form's commands (the main window).
+    virtual CWnd* MainWindow();
+};
+
+// The installed host (a default one when none is installed).
+ICardFormHost& GetCardFormHost();
+// Installs a host (null: the default); returns the one before.
+ICardFormHost* SetCardFormHost(ICardFormHost* host);
+
+// The default host's undo snapshot, for hosts that have nothing better.
+void SaveUndoCopy(CQueltDoc* doc);

@@ -1,0 +1,195 @@
+#include "QueltEdit.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "CardFormHost.h"
+#include "FormView.h"
+#include "Menu.h"
+#include "VirtualKeys.h"
+
+IMPLEMENT_DYNCREATE(CQueltEdit, CEdit)
+
+BEGIN_MESSAGE_MAP(CQueltEdit, CEdit)
+ON_WM_KEYDOWN()
+ON_WM_SYSKEYDOWN()
+ON_WM_CHAR()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEWHEEL()
+ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kAltDown = 0x2000;  // the Alt bit of a key message's flags
+constexpr UINT kCardEditMenu = 153;
+
+bool IsDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+void SendToMain(UINT id) {
+    if (CWnd* main = GetCardFormHost().MainWindow()) main->SendMessage(WM_COMMAND, id);
+}
+
+void PostToMain(UINT id) {
+    if (CWnd* main = GetCardFormHost().MainWindow()) main->PostMessage(WM_COMMAND, id);
+}
+
+}  // namespace
+
+bool CQueltEdit::IsComboEditChild() const {
+    CWnd* parent = GetParent();
+    return parent && parent->GetKind() == WndKind::ComboBox;
+}
+
+CWnd* CQueltEdit::FormWindow() const {
+    CWnd* parent = GetParent();
+    if (parent && parent->GetKind() == WndKind::ComboBox) parent = parent->GetParent();
+    return parent;
+}
+
+BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
+    const bool keyDown = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN;
+    if (keyDown && pMsg->wParam == VK_RETURN) {
+        const int alt = (HIWORD(pMsg->lParam) & kAltDown) ? 1 : 0;
+        if (IsComboEditChild()) {
+            const int cmd =
+                GetCardFormHost().FindKeyCommand(VK_RETURN, alt, IsDown(VK_SHIFT), IsDown(VK_CONTROL));
+            if (cmd != 0) {
+                PostToMain(static_cast<UINT>(cmd));
+                return TRUE;
+            }
+            SendToMain(kCmdNextItemAfterEnter);
+            return FALSE;
+        }
+        // A right-aligned edit never receives Enter, even a multi-line one.
+        if (pMsg->message == WM_KEYDOWN && (GetStyle() & ES_RIGHT) &&
+            dynamic_cast<CFormView*>(GetParent())) {
+            const int cmd =
+                GetCardFormHost().FindKeyCommand(VK_RETURN, alt, IsDown(VK_SHIFT), IsDown(VK_CONTROL));
+            if (cmd != 0)
+                PostToMain(static_cast<UINT>(cmd));
+            else
+                SendToMain(kCmdNextItemAfterEnter);
+            return TRUE;
+        }
+    }
+    return CEdit::PreTranslateMessage(pMsg);
+}
+
+void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, kCmdFocusByKeyboard);
+    const CardFormSwitches sw = GetCardFormHost().Switches();
+    const int alt = (nFlags & kAltDown) ? 1 : 0;
+    const int shift = IsDown(VK_SHIFT) ? 1 : 0;
+    const int ctrl = IsDown(VK_CONTROL) ? 1 : 0;
+    const bool plain = !alt && !shift && !ctrl;
+
+    if (sw.cursorMove && plain) {
+        if (nChar == VK_UP && LineFromChar(-1) == 0) {
+            SendToMain(kCmdPreviousItem);
+            return;
+        }
+        if (nChar == VK_DOWN && GetLineCount() == LineFromChar(-1) + 1) {
+            SendToMain(kCmdNextItem);
+            return;
+        }
+    }
+    if (sw.cursorRightMove && plain) {
+        int start = 0, end = 0;
+        GetSel(start, end);
+        if (nChar == VK_LEFT && end == 0) {
+            SendToMain(kCmdPreviousItem);
+            return;
+        }
+        if (nChar == VK_RIGHT) {
+            Default();
+            int start2 = 0, end2 = 0;
+            GetSel(start2, end2);
+            if (end2 == end) SendToMain(kCmdNextItem);
+            return;
+        }
+    }
+    m_nKeyConsumed = 0;
+    if (sw.editKeyNormal) {
+        const bool paging = nChar == VK_HOME || nChar == VK_END || nChar == VK_PRIOR || nChar == VK_NEXT;
+        if (paging || (nChar == VK_RETURN && (GetStyle() & ES_WANTRETURN))) {
+            Default();
+            return;
+        }
+    }
+    // Typing keys stay with the edit; no binding can take a plain letter or digit.
+    if (plain && nChar < VK_F1 && nChar != VK_RETURN && nChar != VK_ESCAPE &&
+        (nChar == VK_SPACE || nChar > 0x2F)) {
+        Default();
+        return;
+    }
+    const int cmd = GetCardFormHost().FindKeyCommand(static_cast<int>(nChar), alt, shift, ctrl);
+    if (cmd != 0) {
+        m_nKeyConsumed = 1;
+        SendToMain(static_cast<UINT>(cmd));
+        return;
+    }
+    Default();
+}
+
+void CQueltEdit::OnSysKeyDown(UINT nChar, UINT, UINT nFlags) {
+    if (nChar != VK_MENU) {
+        m_nKeyConsumed = 0;
+        const int alt = (nFlags & kAltDown) ? 1 : 0;
+        const int shift = IsDown(VK_SHIFT) ? 1 : 0;
+        const int ctrl = IsDown(VK_CONTROL) ? 1 : 0;
+        if (alt || shift || ctrl || nChar >= VK_F1) {
+            const int cmd =
+                GetCardFormHost().FindKeyCommand(static_cast<int>(nChar), alt, shift, ctrl);
+            if (cmd != 0) {
+                m_nKeyConsumed = 1;
+                SendToMain(static_cast<UINT>(cmd));
+                return;
+            }
+        }
+    }
+    Default();
+}
+
+void CQueltEdit::OnChar(UINT nChar, UINT, UINT) {
+    if (m_nKeyConsumed) return;
+    // Enter in an edit that keeps no line breaks of its own goes to the next item: the
+    // single-line form, and a multi-line value whose Enter means "next item".
+    const DWORD style = GetStyle();
+    if (nChar == '\r' && !(style & ES_WANTRETURN) &&
+        ((style & ES_AUTOHSCROLL) || (style & ES_MULTILINE))) {
+        SendToMain(kCmdNextItemAfterEnter);
+        return;
+    }
+    Default();
+}
+
+void CQueltEdit::OnRButtonDown(UINT, CPoint point) {
+    ClientToScreen(&point);
+    CMenu menu;
+    if (!menu.LoadMenu(kCardEditMenu)) return;
+    if (CMenu* sub = menu.GetSubMenu(0))
+        sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y,
+                            GetCardFormHost().MainWindow());
+}
+
+bool CQueltEdit::CanScrollItself(short zDelta) const {
+    auto* text = qobject_cast<QPlainTextEdit*>(GetWidget());
+    if (!text || GetLineCount() <= 1) return false;
+    const QScrollBar* bar = text->verticalScrollBar();
+    if (!bar || bar->maximum() <= bar->minimum()) return false;
+    return zDelta > 0 ? bar->value() > bar->minimum() : bar->value() < bar->maximum();
+}
+
+BOOL CQueltEdit::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+    if (CanScrollItself(zDelta)) {
+        Default();
+        return TRUE;
+    }
+    if (CWnd* form = FormWindow()) {
+        const MSG* msg = GetCurrentMessage();
+        form->SendMessage(WM_MOUSEWHEEL, msg ? msg->wParam : MAKEWPARAM(nFlags, zDelta),
+                          msg ? msg->lParam : MAKELPARAM(pt.x, pt.y));
+    }
+    return TRUE;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// CQueltEdit: the edit of a text or linked item on the card form, also attached to the edit
+// child of each choice list. It keeps the keys an edit needs, lets arrow keys at its edges
+// leave the item, turns other keys into commands through the key table, shows the card form's
+// right-button menu and passes the wheel on to the form when it cannot scroll itself.
+#include "Edit.h"
+
+// Commands the edit sends to the main window.
+constexpr UINT kCmdPreviousItem = 33086;
+constexpr UINT kCmdNextItem = 33087;
+constexpr UINT kCmdNextItemAfterEnter = 32775;
+// Sent to the edit's parent at every key-down: the keyboard moves the focus.
+constexpr UINT kCmdFocusByKeyboard = 33053;
+
+class CQueltEdit : public CEdit {
+    DECLARE_DYNCREATE(CQueltEdit)
+public:
+    CQueltEdit() = default;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // The edit's own context menu is never shown: the right button shows the card form's.
+    void OnContextMenu(CWnd*, CPoint) {}
+
+    // 1 when the last key-down became a command, so that its character is dropped.
+    int m_nKeyConsumed = 0;
+
+private:
+    bool IsComboEditChild() const;
+    // The card form view this edit lies on (its parent, or the combo box's parent).
+    CWnd* FormWindow() const;
+    // The vertical room the edit has to scroll in the wheel's direction.
+    bool CanScrollItself(short zDelta) const;
+
+    DECLARE_MESSAGE_MAP()
+};

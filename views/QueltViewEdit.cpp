@@ -1,0 +1,313 @@
+// The card form's write-back: what the user changed goes into the current card with one undo
+// snapshot, the refreshes that follow, the control notifications and the document's hints.
+#include <algorithm>
+
+#include "Button.h"
+#include "CardFormHost.h"
+#include "Codec932.h"
+#include "ComboBox.h"
+#include "HostServices.h"
+#include "InputMethod.h"
+#include "ItemCard.h"
+#include "QueltCalc.h"
+#include "QueltDoc.h"
+#include "QueltEdit.h"
+#include "QueltGridView.h"
+#include "QueltView.h"
+#include "RichItemControl.h"
+#include "SysColors.h"
+#include "VirtualKeys.h"
+
+namespace {
+
+constexpr UINT kCmdRefreshPane = 32864;
+
+// The document's list view, or null.
+CView* FindGridView(CQueltDoc* doc) {
+    if (!doc) return nullptr;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+        if (auto* grid = dynamic_cast<CQueltGridView*>(doc->GetNextView(pos))) return grid;
+    return nullptr;
+}
+
+// The item list pane that shows one item's values, and that item; none until the pane can
+// say which item it shows.
+CWnd* FindItemListPane(CQueltDoc*, int& shownItem) {
+    shownItem = -1;
+    return nullptr;
+}
+
+}  // namespace
+
+CEdit* CQueltView::GetEditControl(int item) const {
+    if (item < 0 || item >= m_nControlCount || !m_pValues[item]) return nullptr;
+    if (m_pComboEdit[item]) return m_pComboEdit[item];
+    if (RichItemControlOf(m_pValues[item])) return nullptr;
+    return dynamic_cast<CEdit*>(m_pValues[item]);
+}
+
+void CQueltView::SaveEditControl() { WriteBack(false); }
+
+void CQueltView::WriteBack(bool keystroke) {
+    CQueltDoc* doc = GetDocument();
+    if (!doc || m_nWriteBackRunning) return;
+    CQueltData& data = doc->m_data;
+    const int current = doc->m_nCurrentCard;
+    if (current < 0 || current >= data.DisplayCardCount()) return;
+    Quelt* card = data.CardAt(current);
+    const int count = std::min({m_nControlCount, data.GetItemCount(), card->GetCount()});
+    m_nWriteBackRunning = 1;
+    bool changed = false;
+    // The undo snapshot, once per call, before the first value changes; a run of keystrokes
+    // in one control shares the snapshot of its first keystroke.
+    const auto firstChange = [&](int item) {
+        if (changed) return;
+        changed = true;
+        if (!(keystroke && m_nTypingItem == item)) GetCardFormHost().SaveUndo(doc);
+        doc->SetModifiedFlag(TRUE);
+    };
+    for (int i = 0; i < count; ++i) {
+        CWnd* wnd = m_pValues[i];
+        if (!wnd) continue;
+        const CItemProperty& prop = data.m_header.GetItemProperty(i);
+        if (IRichItemControl* rich = RichItemControlOf(wnd)) {
+            // An HTML item is written only after its editor reports a change by the user.
+            if (rich->GetKind() != IRichItemControl::kHtml || rich->IsLoadPending() ||
+                !rich->IsUserEdited())
+                continue;
+            CString html;
+            if (!rich->GetBodyInnerHtml(html)) continue;
+            html.Remove('\r');
+            html.Remove('\n');
+            if (html != card->GetValue(i)) {
+                firstChange(i);
+                card->SetValue(i, html);
+                RefreshAfterEdit(i);
+            }
+            continue;
+        }
+        if (!m_pComboEdit[i]) {
+            if (auto* check = dynamic_cast<CButton*>(wnd)) {
+                // Only a box the user toggled since the card was shown writes.
+                if (static_cast<std::size_t>(i) >= m_checkTouched.size() || !m_checkTouched[i])
+                    continue;
+                CString text;
+                text.Format("%d", check->GetCheck() ? 1 : 0);
+                if (text != card->GetValue(i)) {
+                    firstChange(i);
+                    card->SetValue(i, text);
+                    RefreshAfterEdit(i);
+                }
+                continue;
+            }
+        }
+        CEdit* edit = GetEditControl(i);
+        if (!edit || !edit->GetModify()) continue;
+        edit->SetModify(FALSE);
+        doc->SetModifiedFlag(TRUE);
+        CString text;
+        edit->GetWindowText(text);
+        if (!keystroke) {
+            if (prop.HasDigitGrouping()) {
+                const CString grouped = CQueltData::InsertThousandsSeparators(text);
+                if (grouped != text) {
+                    text = grouped;
+                    edit->SetWindowText(text);
+                }
+            }
+            if (text.Find(',') >= 0 && !card->GetQuoteFlag(i)) {
+                if (GetCardFormHost().Switches().quartAlert) {
+                    const int answer = AfxMessageBox(
+                        SJ("項目内容にカンマが含まれています。\n項目をダブルクォーテーションで囲みますか？"),
+                        MB_OKCANCEL | MB_ICONQUESTION);
+                    if (answer == IDOK) card->SetQuoted(i, 1);
+                } else {
+                    card->SetQuoted(i, 1);
+                }
+            }
+        }
+        if (text != card->GetValue(i)) {
+            firstChange(i);
+            card->SetValue(i, text);
+            RefreshAfterEdit(i);
+        }
+    }
+    if (changed) {
+        doc->m_nListWriteBack = 1;
+        doc->m_nPaneWriteBack = 1;
+    }
+    m_nWriteBackRunning = 0;
+}
+
+void CQueltView::RefreshAfterEdit(int item) {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    int paneItem = -1;
+    if (CWnd* pane = FindItemListPane(doc, paneItem); pane && paneItem == item)
+        pane->SendMessage(WM_COMMAND, kCmdRefreshPane);
+    CQueltData& data = doc->m_data;
+    const int count = std::min(m_nControlCount, data.GetItemCount());
+    for (int j = 0; j < count; ++j) {
+        if (j != item && data.m_header.GetItemProperty(j).NeedsRefreshAfterEdit(item))
+            SetEditControlItem(j);
+    }
+    if (FindGridView(doc)) doc->UpdateAllViews(this, 0);
+}
+
+bool CQueltView::NeedsImmediateWriteBack(int item) {
+    int paneItem = -1;
+    if (!FindItemListPane(GetDocument(), paneItem) || paneItem < 0) return false;
+    if (paneItem == item) return true;
+    CQueltData* data = Data();
+    if (!data || paneItem >= data->GetItemCount()) return false;
+    CQueltCalc calc(data);
+    return calc.FormulaReferencesItem(item, paneItem) != FALSE;
+}
+
+// ---- Notifications --------------------------------------------------------------------------
+
+void CQueltView::OnFocusByKeyboard() { m_nFocusMove = 1; }
+
+void CQueltView::OnKillfocusEdit(UINT id) {
+    const int item = static_cast<int>(id - kValueIdBase);
+    if (!m_nReady) return;
+    // Leaving a control ends its run of keystroke write-backs: grouping and the comma rule
+    // apply now, once.
+    const bool typed = m_nTypingItem == item;
+    m_nTypingItem = -1;
+    CEdit* edit = GetEditControl(item);
+    if (edit && (edit->GetModify() || typed)) {
+        if (typed) edit->SetModify(TRUE);
+        SaveEditControl();
+    }
+}
+
+void CQueltView::OnChangeEdit(UINT id) {
+    const int item = static_cast<int>(id - kValueIdBase);
+    if (!m_nReady || !NeedsImmediateWriteBack(item)) return;
+    CEdit* edit = GetEditControl(item);
+    if (!edit) return;
+    WriteBack(true);
+    m_nTypingItem = item;
+    edit->SetModify(TRUE);
+    int paneItem = -1;
+    if (CWnd* pane = FindItemListPane(GetDocument(), paneItem))
+        pane->SendMessage(WM_COMMAND, kCmdRefreshPane);
+}
+
+void CQueltView::OnSelchangeCombo(UINT id) {
+    const int item = static_cast<int>(id - kValueIdBase);
+    if (!m_nReady || item < 0 || item >= m_nControlCount) return;
+    auto* combo = dynamic_cast<CComboBox*>(m_pValues[item]);
+    CQueltEdit* edit = m_pComboEdit[item];
+    if (!combo || !edit) return;
+    const int sel = combo->GetCurSel();
+    if (sel >= 0) {
+        CString text;
+        combo->GetLBText(sel, text);
+        edit->SetWindowText(text);
+    }
+    edit->SetModify(TRUE);
+    SaveEditControl();
+    CQueltData* data = Data();
+    if (data && data->m_header.GetItemProperty(item).IsFileReferenceChoice()) {
+        CUIntArray linked;
+        const int n = data->m_header.GetLinkedItems(item, linked);
+        for (int k = 0; k < n; ++k) SetEditControlItem(static_cast<int>(linked[k]));
+    }
+}
+
+void CQueltView::OnValueCommand(UINT id) {
+    const int item = static_cast<int>(id - kValueIdBase);
+    if (m_nMoveMode || !m_nReady || item < 0 || item >= m_nControlCount) return;
+    auto* check = dynamic_cast<CButton*>(m_pValues[item]);
+    CQueltDoc* doc = GetDocument();
+    if (!check || !doc) return;
+    const int current = doc->m_nCurrentCard;
+    if (current < 0 || current >= doc->m_data.DisplayCardCount()) return;
+    if (static_cast<std::size_t>(item) < m_checkTouched.size()) m_checkTouched[item] = 1;
+    CString text;
+    text.Format("%d", check->GetCheck() ? 1 : 0);
+    Quelt* card = doc->m_data.CardAt(current);
+    if (item < card->GetCount() && text != card->GetValue(item)) {
+        doc->SetModifiedFlag(TRUE);
+        card->SetValue(item, text);
+        RefreshAfterEdit(item);
+    }
+}
+
+void CQueltView::OnSetfocusEdit(UINT id) {
+    const int item = static_cast<int>(id - kValueIdBase);
+    if (m_nMoveMode || item < 0 || item >= m_nControlCount) return;
+    if (m_nFocusMove) {
+        m_nFocusMove = 0;
+        ScrollIntoView(m_pValues[item]);
+    }
+    ApplyInputMethod(item);
+}
+
+void CQueltView::ScrollIntoView(CWnd* pWnd) {
+    if (!pWnd) return;
+    CRect control, view;
+    pWnd->GetWindowRect(&control);
+    GetWindowRect(&view);
+    const int bottom = view.bottom - GetSystemMetrics(SM_CYHSCROLL);
+    if (control.bottom > bottom) {
+        const int by = control.bottom - bottom;
+        OnScrollBy(CSize(0, by), TRUE);
+        control.OffsetRect(0, -by);
+        if (control.top < view.top) OnScrollBy(CSize(0, -(view.top - control.top)), TRUE);
+    }
+    if (control.top < view.top) OnScrollBy(CSize(0, -(bottom - control.bottom)), TRUE);
+}
+
+void CQueltView::ApplyInputMethod(int item) {
+    CQueltData* data = Data();
+    if (!data || item >= data->GetItemCount()) return;
+    const CItemProperty& prop = data->m_header.GetItemProperty(item);
+    const int defaultIme = GetCardFormHost().Switches().defaultIme;
+    int open = -1;  // -1 leave, 0 close, 1 open
+    if (prop.m_isProperty) {
+        if (prop.m_ime == 0 && defaultIme) open = 1;
+        if (prop.m_ime == 1) open = 1;
+        if (prop.m_ime == 2) open = 0;
+    } else if (defaultIme) {
+        open = 1;
+    }
+    if (open < 0) return;
+    CWnd* target = GetEditControl(item);
+    if (!target) target = m_pValues[item];
+    if (!target || !target->m_hWnd) return;
+    HIMC imc = ImmGetContext(target->m_hWnd);
+    if (!imc) return;
+    if (CFont* font = target->GetFont()) {
+        LOGFONT lf{};
+        if (font->GetLogFont(&lf)) ImmSetCompositionFont(imc, &lf);
+    }
+    ImmSetOpenStatus(imc, open == 1);
+    ImmReleaseContext(target->m_hWnd, imc);
+}
+
+// ---- Hints and keys -------------------------------------------------------------------------
+
+void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
+    CQueltDoc* doc = GetDocument();
+    if (doc && (lHint & kHintCardCount)) {
+        m_nFinalCardIndex = doc->m_data.DisplayCardCount() - 1;
+        doc->m_nCurrentCard = std::max(0, std::min(doc->m_nCurrentCard, m_nFinalCardIndex));
+        if (!m_nHScrollMode) SetCardSlider(doc->m_nCurrentCard);
+        m_nShownCard = doc->m_nCurrentCard;
+    }
+    if (lHint & kHintRebuild) RebuildControls();
+    if (lHint & kHintShowCard) ShowActiveCard();
+    if ((lHint & kHintRepaint) || lHint == 0) CFormView::OnUpdate(pSender, lHint, pHint);
+}
+
+BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {
+    // Enter and Escape in a value's edit follow the edit's own routing, not the dialog keys.
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        auto* edit = dynamic_cast<CQueltEdit*>(GetFocus());
+        if (edit && IsChild(edit)) return FALSE;
+    }
+    return CFormView::PreTranslateMessage(pMsg);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The controls of HTML items and image previews, as the card form uses them: an HTML editor
+// (document path, page, pending load, the body's inner HTML, focus, user edits) and an image
+// tile (image path, reload). A factory installed at start-up makes them; the default one makes
+// a read-only control that shows the item's value as plain text and never reports an edit.
+#include "CString.h"
+#include "WinTypes.h"
+
+class CWnd;
+struct RECT;
+
+class IRichItemControl {
+public:
+    enum Kind { kHtml, kImage };
+    virtual ~IRichItemControl() = default;
+    virtual Kind GetKind() const = 0;
+    // The control's window (the object itself).
+    virtual CWnd* GetWnd() = 0;
+    virtual BOOL CreateControl(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) = 0;
+
+    // The item's value as shown on the card, for a control that shows it as text.
+    virtual void SetValueText(const CString& text) = 0;
+
+    // HTML editor.
+    virtual void SetDocumentPath(const CString& path) = 0;
+    // Ignored while a load is pending.
+    virtual void SetContent(const CString& page, BOOL editable) = 0;
+    virtual BOOL IsLoadPending() const = 0;
+    // The inner HTML of the body element; FALSE when the page has none.
+    virtual BOOL GetBodyInnerHtml(CString& html) = 0;
+    virtual BOOL ContainsFocus() const = 0;
+    // The user changed the content since it was last set.
+    virtual BOOL IsUserEdited() const = 0;
+
+    // Image tile.
+    virtual void SetImagePath(const CString& path) = 0;
+    virtual void Reload() = 0;
+};
+
+class IRichItemFactory {
+public:
+    virtual ~IRichItemFactory() = default;
+    // A new control object (its window not yet made); the card form owns and deletes it.
+    virtual IRichItemControl* NewControl(IRichItemControl::Kind kind) = 0;
+};
+
+IRichItemFactory& GetRichItemFactory();
+// Installs a factory (null: the default); returns the one before.
+IRichItemFactory* SetRichItemFactory(IRichItemFactory* factory);
+// The control behind a card form window, or null.
+IRichItemControl* RichItemControlOf(CWnd* pWnd);
