@@ -46,8 +46,7 @@ public:
     CQueltDoc* FindOpenDocument(const CString& path);
     CQueltDoc* FindDocumentInTemplate(CDocTemplate* pTemplate, const CString& path);
     void ActivateDocument(CDocument* pDoc);
-    CString GetDefaultExt() override;
-    CString BuildSaveFilter() override;
+    // The default extension and the save dialog's filter list are the document host's own.
     // The open dialog's filter list, and the open mode its entry gives.
     static CString BuildOpenFilter();
     static int OpenModeFromFilterIndex(int index, int customCount);

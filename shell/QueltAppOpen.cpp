@@ -143,26 +143,6 @@ int CQueltApp::OpenModeFromFilterIndex(int index, int customCount) {
     return 0;
 }
 
-CString CQueltApp::GetDefaultExt() { return GetProfileString("System", "DefaultExt", "qcsv"); }
-
-CString CQueltApp::BuildSaveFilter() {
-    const CString ext = GetDefaultExt();
-    CString filter = ext + SJ("ﾌｧｲﾙ(*.") + ext + ") |*." + ext;
-    filter += SJ(
-        "|ｶﾝﾏ区切りﾌｧｲﾙ(*.qcsv;*.csv) |*.qcsv;*.csv|CSVﾌｧｲﾙ(*.csv) |*.csv|"
-        "TAB区切りﾌｧｲﾙ(*.tsv) |*.tsv|ｶﾝﾏ区切りTextﾌｧｲﾙ(*.txt) |*.txt|"
-        "TAB区切りTextﾌｧｲﾙ(*.txt) |*.txt|xmlﾌｧｲﾙ(*.xml) |*.xml|qcjﾌｧｲﾙ(*.qcj) |*.qcj");
-    filter += "|";
-    const int count = CFileCustom::GetCount();
-    for (int n = 1; n <= count; ++n) {
-        CFileCustom custom;
-        custom.Load(n);
-        filter += custom.GetFilterText() + "|*." + custom.m_ext + "|";
-    }
-    filter += "|";
-    return filter;
-}
-
 void CQueltApp::OnFileOpen() {
     const CString filter = BuildOpenFilter();
     CFileDialogEx dialog(TRUE, "csv", "*.csv;*.qcsv", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter,
