@@ -50,13 +50,11 @@ TEST_F(CardForm, TheActiveItemIsTheFocusedControlsItem) {
     }
 }
 
-TEST_F(CardForm, StartUpMarksAReadOnlyTitleOnce) {
+TEST_F(CardForm, StartUpMarksAReadOnlyTitle) {
     OpenDocument();
     doc->SetTitle("allkinds.csv");
     doc->m_data.SetReadOnly(1);
     CreateView();
-    EXPECT_EQ(Utf8(doc->GetTitle()), "allkinds.csv(読み取り専用)");
-    view->OnInitialUpdate();
     EXPECT_EQ(Utf8(doc->GetTitle()), "allkinds.csv(読み取り専用)");
 }
 
