@@ -103,7 +103,7 @@ public:
 
     // ---- Undo ------------------------------------------------------------------------------------
     // The undo copy becomes a copy of the card data (with its conditions and sort keys).
-    void SaveUndo();
+    virtual void SaveUndo();
     // Exchanges the card data with the undo copy when armed: the current card is clamped, the
     // title's filter suffix follows, the document is modified. The caller sends the hint.
     void Undo();

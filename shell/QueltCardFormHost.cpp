@@ -33,7 +33,6 @@ public:
         CQueltApp* app = QueltApp();
         return app ? app->GetKeys().FindCommand(vk, alt, shift, ctrl) : 0;
     }
-    void SaveUndo(CQueltDoc* doc) override { SaveUndoCopy(doc); }
 };
 
 }  // namespace

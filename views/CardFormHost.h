@@ -1,10 +1,9 @@
 #pragma once
 // What the card form asks of the program around it: the switches the application reads at
-// start, the key table's lookup, and the undo snapshot of a document. The application installs
-// its own host at start-up; without one the switches have their defaults and no key is bound.
+// start and the key table's lookup. The application installs its own host at start-up;
+// without one the switches have their defaults and no key is bound.
 #include "WinTypes.h"
 
-class CQueltDoc;
 class CWnd;
 
 struct CardFormSwitches {
@@ -31,8 +30,6 @@ public:
     virtual CardFormSwitches Switches() = 0;
     // The command bound to a key with these modifiers (each 0 or 1); 0 when none.
     virtual int FindKeyCommand(int vk, int alt, int shift, int ctrl) = 0;
-    // Copies the document's card data into its undo copy and arms undo.
-    virtual void SaveUndo(CQueltDoc* doc) = 0;
     // The window that receives the card form's commands (the main window).
     virtual CWnd* MainWindow();
 };
@@ -41,6 +38,3 @@ public:
 ICardFormHost& GetCardFormHost();
 // Installs a host (null: the default); returns the one before.
 ICardFormHost* SetCardFormHost(ICardFormHost* host);
-
-// The default host's undo snapshot, for hosts that have nothing better.
-void SaveUndoCopy(CQueltDoc* doc);

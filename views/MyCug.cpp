@@ -9,12 +9,12 @@
 #include "InputMethod.h"
 #include "ProfileStore.h"
 #include "ItemCard.h"
-#include "ListDocument.h"
 #include "ListViewHost.h"
 #include "Menu.h"
 #include "QueltCalc.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
+#include "QueltHints.h"
 #include "SysColors.h"
 #include "UGEdit.h"
 #include "UGGridInfo.h"
@@ -334,11 +334,11 @@ void MyCug::OnCellChange(int oldColumn, int newColumn, int oldRow, int newRow) {
         }
     }
     if (!m_doc) return;
-    list_doc::MoveToCard(m_doc, newRow);
+    m_doc->MoveToCard(newRow);
     m_doc->ShowCardCounter();
     if (newRow != oldRow) {
-        list_doc::ShowCardFormCard(m_doc, m_view);
-        if (list_doc::FindItemListView(m_doc)) m_doc->UpdateAllViews(m_view, list_hint::kCurrentCard);
+        ShowCardFormCard();
+        if (m_doc->FindItemListView()) m_doc->UpdateAllViews(m_view, kHintListCurrentRow);
     }
 }
 
@@ -394,7 +394,7 @@ void MyCug::NotifyTopHeadingDoubleClick(int column, int, const RECT*, const POIN
         m_data->SortByItem(column, m_sortMode);
     }
     SetData(m_data);
-    if (m_doc) m_doc->UpdateAllViews(m_view, list_hint::kOrderChanged);
+    if (m_doc) m_doc->UpdateAllViews(m_view, kHintCardsChanged);
     MoveToColumn(column);
 }
 

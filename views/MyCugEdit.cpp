@@ -7,12 +7,13 @@
 #include "Edit.h"
 #include "InputMethod.h"
 #include "ItemCard.h"
-#include "ListDocument.h"
 #include "ListViewHost.h"
 #include "Mbcs.h"
 #include "MyCug.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
+#include "QueltDocView.h"
+#include "QueltHints.h"
 #include "UGGridInfo.h"
 #include "UGSelectionList.h"
 #include "View.h"
@@ -101,7 +102,7 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
     // The card's own text again: nothing changes, no snapshot.
     if (column < card->GetCount() && newText == card->GetValue(column)) return 1;
 
-    list_doc::SaveUndo(m_doc);
+    m_doc->SaveUndo();
     card = m_data->CardAt(row);
     card->SetValue(column, newText);
     m_data->NoteChanged();
@@ -109,8 +110,8 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
     RefreshComputedCells(row);
     SetModified();
     if (newText.Find('\n') >= 0 && oldText.Find('\n') < 0) SetCellTypeStyleAt(column, row, UG_STYLE_MULTILINE);
-    list_doc::ShowCardFormCard(m_doc, m_view);
-    list_doc::CommandToItemList(m_doc, 32864);
+    ShowCardFormCard();
+    CommandToItemList(32864);
     return 1;
 }
 
@@ -130,12 +131,12 @@ int MyCug::QueryEditNextCell(int column, int row, int* nextColumn, int* nextRow)
     const int lastRow = m_data->DisplayCardCount() - 1;
     const int lastColumn = ColumnCount() - 1;
     if (*nextRow == row - 1) {
-        list_doc::MoveToCard(m_doc, *nextRow);
+        m_doc->MoveToCard(*nextRow);
         return 1;
     }
     if (GetListViewHost().GetListDirect() == 0) {
         if (*nextRow == row + 1) {
-            list_doc::MoveToCard(m_doc, *nextRow);
+            m_doc->MoveToCard(*nextRow);
             return 1;
         }
         *nextRow = row;
@@ -145,22 +146,32 @@ int MyCug::QueryEditNextCell(int column, int row, int* nextColumn, int* nextRow)
         }
         if (row >= lastRow) {
             AddCardAtEnd(1);
-            list_doc::CommandToItemList(m_doc, 33049);
+            CommandToItemList(33049);
         }
         *nextColumn = 0;
         *nextRow = row + 1;
-        list_doc::MoveToCard(m_doc, *nextRow);
+        m_doc->MoveToCard(*nextRow);
         return 1;
     }
     if (row >= lastRow) {
         AddCardAtEnd(1);
-        list_doc::CommandToItemList(m_doc, 33049);
+        CommandToItemList(33049);
     }
     *nextColumn = column;
     *nextRow = row + 1;
-    list_doc::MoveToCard(m_doc, *nextRow);
-    if (list_doc::FindItemListView(m_doc)) m_doc->UpdateAllViews(m_view, list_hint::kCurrentCard);
+    m_doc->MoveToCard(*nextRow);
+    if (m_doc->FindItemListView()) m_doc->UpdateAllViews(m_view, kHintListCurrentRow);
     return 1;
+}
+
+void MyCug::ShowCardFormCard() {
+    if (!m_doc) return;
+    if (IQueltDocView* form = CQueltDoc::DocViewOf(m_doc->FindCardView())) form->ShowCardValues();
+}
+
+void MyCug::CommandToItemList(UINT id) {
+    CView* pane = m_doc ? m_doc->FindItemListView() : nullptr;
+    if (pane && pane->m_hWnd) pane->SendMessage(WM_COMMAND, id, 0);
 }
 
 void MyCug::FinishEdit() {
@@ -198,7 +209,7 @@ int MyCug::NotifyCellTypeEvent(int typeIndex, int column, int row, int code, int
         return 0;
     }
     SetModified();
-    if (m_doc) m_doc->UpdateAllViews(m_view, list_hint::kValuesRepaint);
+    if (m_doc) m_doc->UpdateAllViews(m_view, kHintFormValuesAndList);
     return 0;
 }
 
@@ -283,8 +294,8 @@ LRESULT MyCug::OnSearchText(WPARAM code, LPARAM text) {
         DropSelection();
         MoveToRow(row);
         if (m_doc) {
-            list_doc::MoveToCard(m_doc, row);
-            m_doc->UpdateAllViews(m_view, list_hint::kMarksChanged);
+            m_doc->MoveToCard(row);
+            m_doc->UpdateAllViews(m_view, kHintMarks);
         }
     }
     return 0;

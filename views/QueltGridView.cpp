@@ -5,9 +5,9 @@
 #include "ClientDC.h"
 #include "CmdUI.h"
 #include "Codec932.h"
-#include "ListDocument.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
+#include "QueltHints.h"
 #include "UGGrid.h"
 #include "UGSelectionList.h"
 
@@ -71,7 +71,7 @@ void CQueltGridView::OnInitialUpdate() {
     m_frozen = frozen != 0 ? 1 : 0;
     m_grid.FreezeLeftColumns(frozen);
     m_initialised = 1;
-    list_doc::MoveToCard(doc, current);
+    doc->MoveToCard(current);
     m_grid.MoveToRow(doc->ActiveCardIndex());
     m_grid.MoveToColumn(0);
 }
@@ -110,23 +110,23 @@ void CQueltGridView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
     }
     const auto bits = static_cast<DWORD>(hint);
     auto currentRow = [&] {
-        list_doc::ClampCurrentCard(doc);
+        doc->ClampCurrentCard();
         return doc->ActiveCardIndex();
     };
-    if (bits & list_hint::kRefill) {
+    if (bits & kHintListRefill) {
         const int column = m_grid.CurrentColumn();
         m_grid.SetData(&doc->m_data);
-        if (!(bits & list_hint::kCurrentCard)) {
+        if (!(bits & kHintListCurrentRow)) {
             m_grid.DropSelection();
             m_grid.MoveToRow(currentRow());
             m_grid.MoveToColumn(column);
         }
     }
-    if (bits & list_hint::kCurrentCard) {
+    if (bits & kHintListCurrentRow) {
         m_grid.DropSelection();
         m_grid.MoveToRow(currentRow());
     }
-    if ((bits & list_hint::kRepaint) || bits == 0) {
+    if ((bits & kHintListRepaint) || bits == 0) {
         CView::OnUpdate(sender, hint, object);
         m_grid.RepaintAll();
     }
@@ -139,8 +139,8 @@ BOOL CQueltGridView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 
 void CQueltGridView::ListUpdate(int row) {
     CQueltDoc* doc = GetDocument();
-    if (!doc || !m_initialised || !list_doc::FindCardView(doc)) return;
-    list_doc::WriteBackCardForm(doc);
+    if (!doc || !m_initialised || !doc->FindCardView()) return;
+    doc->WriteBackCardForm();
     if (!doc->m_nListWriteBack) return;
     CQueltData& data = doc->m_data;
     if (row < 0 || row >= data.DisplayCardCount()) return;
@@ -161,6 +161,17 @@ int CQueltGridView::GetSelectedRows(CUIntArray& rows) {
         }
     }
     return static_cast<int>(rows.GetSize());
+}
+
+int CQueltGridView::GetSelectedCards(CUIntArray& cards) {
+    CUIntArray rows;
+    GetSelectedRows(rows);
+    cards.Append(rows);
+    return static_cast<int>(rows.GetSize());
+}
+
+void CQueltGridView::TakeFocus() {
+    if (m_hWnd) SetFocus();
 }
 
 // ---------------------------------------------------------------------------------------------

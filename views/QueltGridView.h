@@ -13,13 +13,14 @@
 #include "Font.h"
 #include "MyCug.h"
 #include "Quelt.h"
+#include "QueltDocView.h"
 #include "View.h"
 
 class CQueltDoc;
 class CQueltData;
 class CCmdUI;
 
-class CQueltGridView : public CView {
+class CQueltGridView : public CView, public IQueltDocView {
     DECLARE_DYNCREATE(CQueltGridView)
 public:
     CQueltGridView();
@@ -31,6 +32,16 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
     // A command while the editor is open first stores the edit.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
+    // What the document asks of the list.
+    int GetDocViewKind() const override { return kList; }
+    // The current column.
+    int GetActiveItem() override { return m_grid.CurrentColumn(); }
+    // The distinct rows of the selected cells.
+    int GetSelectedCards(CUIntArray& cards) override;
+    BOOL IsEditingInPlace() override { return m_grid.IsEditing(); }
+    void EndInPlaceEdit() override { m_grid.FinishEdit(); }
+    void TakeFocus() override;
 
     // After the card form wrote back a value: the row of the card shows the card again.
     void ListUpdate(int row);

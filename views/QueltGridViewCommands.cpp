@@ -7,14 +7,15 @@
 #include "Clipboard.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "DataChange.h"
 #include "FileDialogEx.h"
 #include "FontDialog.h"
 #include "HostServices.h"
-#include "ListDocument.h"
 #include "PasteModeDlg.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "QueltHints.h"
 #include "UGGridInfo.h"
 #include "WinApp.h"
 
@@ -186,14 +187,13 @@ void CQueltGridView::OnCutCards() {
     if (!doc || doc->m_data.DisplayCardCount() <= 1) return;
     CUIntArray rows;
     if (GetSelectedRows(rows) == 0) return;
-    list_doc::SaveUndo(doc);
+    CDataChange change(*doc);
+    change.Snapshot();
     OnCopyCards();
     for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) doc->m_data.DeleteCard(static_cast<int>(rows[i]));
     // A file is never left without a card.
     if (doc->m_data.DisplayCardCount() == 0 && doc->m_data.GetAllCardCount() == 0) doc->m_data.AddEmptyCard();
-    doc->SetModifiedFlag(TRUE);
-    list_doc::ClampCurrentCard(doc);
-    Hint(nullptr, list_hint::kItemsChanged);
+    change.Commit(kHintItemsChanged);
 }
 
 void CQueltGridView::OnPasteCards() {
@@ -203,7 +203,8 @@ void CQueltGridView::OnPasteCards() {
     std::vector<Quelt> cards;
     ParseCardLines(ClipboardPlainText(this), true, cards);
     if (cards.empty()) return;
-    list_doc::SaveUndo(doc);
+    CDataChange change(*doc);
+    change.Snapshot();
     CQueltData& data = doc->m_data;
     for (const Quelt& card : cards) {
         if (doc->m_nCurrentCard < data.DisplayCardCount()) data.AddCardBefore(doc->m_nCurrentCard, card);
@@ -211,8 +212,7 @@ void CQueltGridView::OnPasteCards() {
         ++doc->m_nCurrentCard;
     }
     --doc->m_nCurrentCard;
-    doc->SetModifiedFlag(TRUE);
-    Hint(nullptr, list_hint::kItemsChanged);
+    change.Commit(kHintItemsChanged);
 }
 
 void CQueltGridView::OnAppendPaste() {
@@ -223,11 +223,11 @@ void CQueltGridView::OnAppendPaste() {
     // A CR before each line feed goes with the line end, as in the card paste.
     ParseCardLines(ClipboardPlainText(this), true, cards);
     if (cards.empty()) return;
-    list_doc::SaveUndo(doc);
+    CDataChange change(*doc);
+    change.Snapshot();
     for (const Quelt& card : cards) doc->m_data.AppendCard(card);
     doc->m_nCurrentCard = doc->m_data.DisplayCardCount() - 1;
-    doc->SetModifiedFlag(TRUE);
-    Hint(nullptr, list_hint::kItemsChanged);
+    change.Commit(kHintItemsChanged);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -244,7 +244,7 @@ void CQueltGridView::OnMark() {
         m_grid.SetRowHeading(static_cast<int>(rows[i]));
     }
     m_grid.RepaintAllParts();
-    Hint(nullptr, list_hint::kMarksChanged);
+    Hint(nullptr, kHintMarks);
 }
 
 void CQueltGridView::OnAbsoluteNumbering() {
@@ -374,13 +374,13 @@ void CQueltGridView::OnInsertFileName() {
     const CString path = dlg.GetPathName();
     Quelt* card = doc->m_data.CardAt(row);
     if (column < card->GetCount() && path == card->GetValue(column)) return;
-    list_doc::SaveUndo(doc);
+    doc->SaveUndo();
     card = doc->m_data.CardAt(row);
     card->SetValue(column, path);
     doc->m_data.NoteChanged();
     m_grid.PutCellText(column, row, path);
     m_grid.RepaintCell(column, row);
-    Hint(this, list_hint::kShowValues);
+    Hint(this, kHintFormShowValues);
     doc->SetModifiedFlag(TRUE);
 }
 
@@ -389,16 +389,14 @@ void CQueltGridView::OnInsertFileName() {
 
 void CQueltGridView::OnUndo() {
     CQueltDoc* doc = GetDocument();
-    if (!doc) return;
-    if (!doc->m_nUndoArmed) return;
-    list_doc::Undo(doc);
-    doc->SetModifiedFlag(TRUE);
-    Hint(nullptr, list_hint::kUndo);
+    if (!doc || !doc->m_nUndoArmed) return;
+    doc->Undo();
+    Hint(nullptr, kHintUndo);
     SetFocus();
 }
 
 void CQueltGridView::OnRedo() {
-    Hint(nullptr, list_hint::kUndo);
+    Hint(nullptr, kHintUndo);
     SetFocus();
 }
 

@@ -6,9 +6,9 @@
 #include "Clipboard.h"
 #include "Codec932.h"
 #include "HostServices.h"
-#include "ListDocument.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "QueltHints.h"
 #include "UnicodeClipboard.h"
 #include "WinApp.h"
 
@@ -97,7 +97,7 @@ int CQueltGridView::ClearSelectedCells(bool snapshotFirst) {
         Quelt* card = data.CardAt(row);
         if (column >= card->GetCount() || card->GetValueLength(column) == 0) continue;
         // The snapshot comes with the first value that really changes.
-        if (cleared == 0 && snapshotFirst) list_doc::SaveUndo(doc);
+        if (cleared == 0 && snapshotFirst) doc->SaveUndo();
         card->SetValue(column, "");
         m_grid.PutCellText(column, row, "");
         ++cleared;
@@ -111,7 +111,7 @@ void CQueltGridView::OnClear() {
     if (!doc) return;
     if (ClearSelectedCells(true) == 0) return;
     m_grid.RepaintAll();
-    Hint(this, list_hint::kShowValues);
+    Hint(this, kHintFormShowValues);
     doc->SetModifiedFlag(TRUE);
 }
 
@@ -131,7 +131,7 @@ void CQueltGridView::DeleteSelectedCards() {
         if (ClearSelectedCells(true) == 0) return;
         m_grid.RepaintAll();
         doc->SetModifiedFlag(TRUE);
-        Hint(this, list_hint::kShowValues);
+        Hint(this, kHintFormShowValues);
         return;
     }
     CUIntArray rows;
@@ -141,14 +141,14 @@ void CQueltGridView::DeleteSelectedCards() {
     if (count == 1) question = SJ("カードを削除します");
     else question.Format(SJ("カードを%d件 削除します"), count);
     if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-    list_doc::SaveUndo(doc);
+    doc->SaveUndo();
     for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) data.DeleteCard(static_cast<int>(rows[i]));
     doc->SetModifiedFlag(TRUE);
     if (data.DisplayCardCount() == 0) data.AddEmptyCard();
     const int last = data.DisplayCardCount() - 1;
-    list_doc::MoveToCard(doc, doc->ActiveCardIndex() < last ? doc->ActiveCardIndex() : last);
+    doc->MoveToCard(doc->ActiveCardIndex() < last ? doc->ActiveCardIndex() : last);
     m_grid.DropSelection();
-    Hint(nullptr, list_hint::kItemsChanged);
+    Hint(nullptr, kHintItemsChanged);
     m_grid.SelectOneCell(-1, doc->ActiveCardIndex());
     SetFocus();
 }
@@ -206,7 +206,7 @@ void CQueltGridView::PasteRowsAt(int column, int row, const std::vector<Quelt>& 
         if (target >= data.DisplayCardCount()) {
             data.NewCard(-1);
             m_grid.AppendCardRow(0);
-            list_doc::CommandToItemList(doc, 33049);
+            m_grid.CommandToItemList(33049);
         }
         Quelt* card = data.CardAt(target);
         const Quelt& values = cards[i];
@@ -323,9 +323,9 @@ void CQueltGridView::OnPaste() {
         SizeMessage();
         return;
     }
-    list_doc::SaveUndo(doc);
+    doc->SaveUndo();
     for (const auto& [x, y] : starts) PasteRowsAt(x, y, cards);
-    Hint(this, list_hint::kShowValues);
+    Hint(this, kHintFormShowValues);
     doc->SetModifiedFlag(TRUE);
     m_grid.RepaintAll();
 }

@@ -124,6 +124,7 @@ void CQueltView::CreateFonts() {
 void CQueltView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
     CQueltDoc* doc = GetDocument();
+    if (doc) doc->MarkReadOnlyTitle();
     // A file without a displayed card shows no controls; later hints and sizes build them.
     m_nInitialised = 1;
     if (!doc || doc->m_data.DisplayCardCount() == 0) return;
@@ -637,7 +638,7 @@ void CQueltView::MoveControl() {
         R = std::max({R, static_cast<int>(lr.right), static_cast<int>(placed.right)});
     }
     SetFormScrollSizes(R, B, H);
-    if (CQueltDoc* doc = GetDocument()) doc->UpdateAllViews(nullptr, kHintMoved);
+    if (CQueltDoc* doc = GetDocument()) doc->UpdateAllViews(nullptr, kHintFormLayout);
     m_nInMoveControl = 0;
 }
 
@@ -680,6 +681,15 @@ CRect CQueltView::GetValueRectInForm(int item) {
 }
 
 // ---- Colours --------------------------------------------------------------------------------
+
+int CQueltView::GetActiveItem() {
+    CWnd* focus = GetFocus();
+    return focus && IsChild(focus) ? ItemOfControl(focus) : -1;
+}
+
+void CQueltView::TakeFocus() {
+    if (m_hWnd) SetFocus();
+}
 
 int CQueltView::ItemOfControl(CWnd* pWnd) const {
     if (!pWnd) return -1;

@@ -12,6 +12,8 @@
 #include "Font.h"
 #include "FormView.h"
 #include "ItemStatsCache.h"
+#include "QueltDocView.h"
+#include "QueltHints.h"
 
 class CQueltDoc;
 class CQueltEdit;
@@ -20,16 +22,10 @@ class CItemProperty;
 class CComboBox;
 class CEdit;
 
-// Update hints the card form reads (the high word).
-constexpr LPARAM kHintRepaint = 0x10000;
-constexpr LPARAM kHintShowCard = 0x20000;
-constexpr LPARAM kHintRebuild = 0x40000;
-constexpr LPARAM kHintCardCount = 0x80000;
-constexpr LPARAM kHintMoved = 0x30000;
 // Sent by the item property sheet's Apply: rebuild the controls.
 constexpr UINT kMsgRebuildControls = 406;
 
-class CQueltView : public CFormView {
+class CQueltView : public CFormView, public IQueltDocView {
     DECLARE_DYNCREATE(CQueltView)
 public:
     static constexpr int kMaxItems = 300;
@@ -48,8 +44,16 @@ public:
     BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
+    // What the document asks of the card form.
+    int GetDocViewKind() const override { return kCardForm; }
+    void WriteBackEdits() override { SaveEditControl(); }
+    void ShowCardValues() override { ShowActiveCard(); }
+    // The item whose label or value control has the focus, -1 when none has.
+    int GetActiveItem() override;
+    void TakeFocus() override;
+
     // Own operations.
-    virtual void RebuildControls();
+    void RebuildControls() override;
     virtual void CreateControl();
     virtual CWnd* CreateEditControl(int item, const CRect& rect, const CItemProperty& prop, int tall);
     virtual void ShowActiveCard();

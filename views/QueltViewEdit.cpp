@@ -12,7 +12,6 @@
 #include "QueltCalc.h"
 #include "QueltDoc.h"
 #include "QueltEdit.h"
-#include "QueltGridView.h"
 #include "QueltView.h"
 #include "RichItemControl.h"
 #include "SysColors.h"
@@ -21,14 +20,6 @@
 namespace {
 
 constexpr UINT kCmdRefreshPane = 32864;
-
-// The document's list view, or null.
-CView* FindGridView(CQueltDoc* doc) {
-    if (!doc) return nullptr;
-    for (POSITION pos = doc->GetFirstViewPosition(); pos;)
-        if (auto* grid = dynamic_cast<CQueltGridView*>(doc->GetNextView(pos))) return grid;
-    return nullptr;
-}
 
 // The item list pane that shows one item's values, and that item; none until the pane can
 // say which item it shows.
@@ -63,7 +54,7 @@ void CQueltView::WriteBack(bool keystroke) {
     const auto firstChange = [&](int item) {
         if (changed) return;
         changed = true;
-        if (!(keystroke && m_nTypingItem == item)) GetCardFormHost().SaveUndo(doc);
+        if (!(keystroke && m_nTypingItem == item)) doc->SaveUndo();
         doc->SetModifiedFlag(TRUE);
     };
     for (int i = 0; i < count; ++i) {
@@ -151,7 +142,7 @@ void CQueltView::RefreshAfterEdit(int item) {
         if (j != item && data.m_header.GetItemProperty(j).NeedsRefreshAfterEdit(item))
             SetEditControlItem(j);
     }
-    if (FindGridView(doc)) doc->UpdateAllViews(this, 0);
+    if (doc->FindGridView()) doc->UpdateAllViews(this, kHintRepaint);
 }
 
 bool CQueltView::NeedsImmediateWriteBack(int item) {
@@ -292,15 +283,15 @@ void CQueltView::ApplyInputMethod(int item) {
 
 void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     CQueltDoc* doc = GetDocument();
-    if (doc && (lHint & kHintCardCount)) {
+    if (doc && (lHint & kHintFormCardCount)) {
         m_nFinalCardIndex = doc->m_data.DisplayCardCount() - 1;
-        doc->m_nCurrentCard = std::max(0, std::min(doc->m_nCurrentCard, m_nFinalCardIndex));
+        doc->ClampCurrentCard();
         if (!m_nHScrollMode) SetCardSlider(doc->m_nCurrentCard);
         m_nShownCard = doc->m_nCurrentCard;
     }
-    if (lHint & kHintRebuild) RebuildControls();
-    if (lHint & kHintShowCard) ShowActiveCard();
-    if ((lHint & kHintRepaint) || lHint == 0) CFormView::OnUpdate(pSender, lHint, pHint);
+    if (lHint & kHintFormRebuild) RebuildControls();
+    if (lHint & kHintFormShowValues) ShowActiveCard();
+    if ((lHint & kHintFormRepaint) || lHint == 0) CFormView::OnUpdate(pSender, lHint, pHint);
 }
 
 BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {

@@ -45,7 +45,7 @@ void CardForm::OpenDocument(const std::string& path) {
     } else {
         file = CString(path.c_str());
     }
-    doc = std::make_unique<CQueltDoc>();
+    doc = std::make_unique<CountingDoc>(snapshots);
     doc->m_bAutoDelete = FALSE;  // the test owns it
     ASSERT_TRUE(doc->OnOpenDocument(file));
 }
@@ -85,7 +85,7 @@ void CardForm::Type(int item, const char* utf8) {
 
 void CardForm::ShowCard(int card) {
     doc->m_nCurrentCard = card;
-    doc->UpdateAllViews(nullptr, kHintShowCard);
+    doc->UpdateAllViews(nullptr, kHintFormShowValues);
 }
 
 }  // namespace cardform

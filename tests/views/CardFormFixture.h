@@ -1,7 +1,7 @@
 #pragma once
 // The card form over a copy of a fixture card file with every item kind, an automatic and a
 // stored layout, a hidden item, own fonts and colours; a fresh profile, a scripted host for
-// questions, and a card form host that counts undo snapshots.
+// questions, and a document that counts undo snapshots.
 #include <memory>
 #include <string>
 
@@ -23,14 +23,20 @@ enum {
 class TestHost : public ICardFormHost {
 public:
     CardFormSwitches switches;
-    int snapshots = 0;
     CardFormSwitches Switches() override { return switches; }
     int FindKeyCommand(int, int, int, int) override { return 0; }
-    void SaveUndo(CQueltDoc* doc) override {
-        ++snapshots;
-        SaveUndoCopy(doc);
-    }
     CWnd* MainWindow() override { return nullptr; }
+};
+
+// A document that counts its undo snapshots.
+class CountingDoc : public CQueltDoc {
+public:
+    explicit CountingDoc(int& count) : count(count) {}
+    void SaveUndo() override {
+        ++count;
+        CQueltDoc::SaveUndo();
+    }
+    int& count;
 };
 
 // HTML and image controls that keep what the form gives them.
@@ -88,6 +94,7 @@ protected:
     std::unique_ptr<CQueltDoc> doc;
     CQueltView* view = nullptr;
     TestHost formHost;
+    int snapshots = 0;
     RecordingFactory factory;
     ICardFormHost* previousHost = nullptr;
     IRichItemFactory* previousFactory = nullptr;

@@ -84,7 +84,7 @@ TEST_F(CardForm, HiddenItemsHideUnlessTheSwitchIsOff) {
     EXPECT_FALSE(view->m_pLabels[kSecret]->GetStyle() & WS_VISIBLE);
     EXPECT_FALSE(view->m_pValues[kSecret]->GetStyle() & WS_VISIBLE);
     view->m_bHideHiddenItems = FALSE;
-    doc->UpdateAllViews(nullptr, kHintRebuild);
+    doc->UpdateAllViews(nullptr, kHintFormRebuild);
     EXPECT_TRUE(view->m_pLabels[kSecret]->GetStyle() & WS_VISIBLE);
     EXPECT_TRUE(view->m_pValues[kSecret]->GetStyle() & WS_VISIBLE);
     EXPECT_EQ(Utf8(Shown(kSecret)), "秘密1");
@@ -95,7 +95,7 @@ TEST_F(CardForm, TwoEditsGiveOneSnapshotAndOneUndoRestoresBoth) {
     Type(kName, "山田一郎");
     Type(kMemo, "新しいメモ");
     view->SaveEditControl();
-    EXPECT_EQ(formHost.snapshots, 1);
+    EXPECT_EQ(snapshots, 1);
     EXPECT_EQ(Utf8(Value(0, kName)), "山田一郎");
     EXPECT_EQ(Utf8(Value(0, kMemo)), "新しいメモ");
     EXPECT_TRUE(doc->IsModified());
@@ -103,7 +103,7 @@ TEST_F(CardForm, TwoEditsGiveOneSnapshotAndOneUndoRestoresBoth) {
     EXPECT_EQ(doc->m_nPaneWriteBack, 1);
 
     view->SaveEditControl();
-    EXPECT_EQ(formHost.snapshots, 1) << "nothing left to write";
+    EXPECT_EQ(snapshots, 1) << "nothing left to write";
 
     doc->m_data.Exchange(doc->m_undo);
     EXPECT_EQ(Utf8(Value(0, kName)), "山田太郎");
@@ -140,9 +140,9 @@ TEST_F(CardForm, ACheckBoxClickWritesAtOnceWithoutASnapshot) {
     EXPECT_EQ(box->GetCheck(), 0);
     EXPECT_EQ(Utf8(Value(0, kDone)), "0");
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(formHost.snapshots, 0);
+    EXPECT_EQ(snapshots, 0);
     view->SaveEditControl();
-    EXPECT_EQ(formHost.snapshots, 0) << "nothing left to write";
+    EXPECT_EQ(snapshots, 0) << "nothing left to write";
 }
 
 TEST_F(CardForm, BrowsingEveryCardWritesNothing) {
@@ -163,7 +163,7 @@ TEST_F(CardForm, BrowsingEveryCardWritesNothing) {
     }
     view->SaveEditControl();
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(formHost.snapshots, 0);
+    EXPECT_EQ(snapshots, 0);
     // Calculated items keep the results the card data stores when it shows them.
     for (int c = 0; c < Data().DisplayCardCount(); ++c)
         for (int i = 0; i < kItemCount; ++i) {
@@ -183,7 +183,7 @@ TEST_F(CardForm, AnHtmlItemWritesOnlyWhatTheUserEdited) {
     body->userEdited = TRUE;
     view->SaveEditControl();
     EXPECT_EQ(Utf8(Value(0, kBody)), "<b>x</b><i>y</i>");
-    EXPECT_EQ(formHost.snapshots, 1);
+    EXPECT_EQ(snapshots, 1);
 }
 
 TEST_F(CardForm, ACalculatedOrLinkedItemShowsTheNewResultAtOnce) {
@@ -205,7 +205,7 @@ TEST_F(CardForm, CardCountHints) {
     Open();
     ShowCard(2);
     Data().DeleteCard(2);
-    doc->UpdateAllViews(nullptr, kHintCardCount | kHintShowCard);
+    doc->UpdateAllViews(nullptr, kHintFormCardCount | kHintFormShowValues);
     EXPECT_EQ(doc->m_nCurrentCard, 1) << "the new last card";
     EXPECT_EQ(view->m_nShownCard, 1);
     EXPECT_EQ(Utf8(Shown(kName)), "鈴木花子");
@@ -232,7 +232,7 @@ TEST_F(CardForm, AFileWithoutCardsIsLaidOutOnceItHasOne) {
     view->MoveWindow(0, 0, 700, 500);  // a size change with nothing to lay out
 
     Data().AddEmptyCard();
-    doc->UpdateAllViews(nullptr, kHintCardCount | kHintRebuild);
+    doc->UpdateAllViews(nullptr, kHintFormCardCount | kHintFormRebuild);
     EXPECT_EQ(view->m_nControlCount, 2);
     view->MoveWindow(0, 0, 800, 600);
     EXPECT_EQ(view->GetLabelRectInForm(0).left, 5);

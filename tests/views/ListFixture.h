@@ -30,11 +30,13 @@ namespace listtest {
 constexpr UINT kKeyF2 = 0x71;
 constexpr UINT kKeyF5 = 0x74;
 
-// A card form that records the hints it gets.
+// A card form that records the hints it gets; being told directly to show the current card is
+// recorded as the hint that asks for it.
 class RecordingCardView : public CQueltView {
 public:
     std::vector<LPARAM> hints;
     void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(hint); }
+    void ShowCardValues() override { hints.push_back(kHintFormShowValues); }
 };
 
 // A key table with a few bindings.

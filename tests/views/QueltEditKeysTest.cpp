@@ -58,7 +58,6 @@ public:
         const auto it = keys.find({vk, alt, shift, ctrl});
         return it == keys.end() ? 0 : it->second;
     }
-    void SaveUndo(CQueltDoc*) override {}
     CWnd* MainWindow() override { return main; }
 };
 
