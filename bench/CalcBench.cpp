@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFolder.h"
 #include "CardDbHost.h"
 #include "CardFileGenerator.h"
 #include "Codec932.h"
@@ -26,19 +26,13 @@ public:
     int GetQuartCheck() override { return 0; }
 };
 
-char g_folder[64];
-
-const char* Folder() {
-    if (!g_folder[0]) {
-        char tmpl[] = "/tmp/quelt-calc-bench-XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        std::snprintf(g_folder, sizeof g_folder, "%s", tmpl);
-        platform_testing::SetProfileStorePath(std::string(g_folder) + "/profile.json");
+std::string Folder() {
+    static const std::string folder = [] {
         static NoQuartCheck host;
         SetCardDbHost(&host);
-        std::atexit([] { std::system((std::string("rm -rf '") + g_folder + "'").c_str()); });
-    }
-    return g_folder;
+        return BenchFolder();
+    }();
+    return folder;
 }
 
 std::string FilePath(int cards) {
@@ -47,7 +41,7 @@ std::string FilePath(int cards) {
     if (it != files.end()) return it->second;
     CardFileSpec spec;
     spec.cards = cards;
-    const std::string path = std::string(Folder()) + "/gen-" + std::to_string(cards) + ".csv";
+    const std::string path = Folder() + "/gen-" + std::to_string(cards) + ".csv";
     if (WriteCardFile(path, spec) < 0) std::abort();
     return files[cards] = path;
 }

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include "BenchFolder.h"
 #include "CardDbHost.h"
 #include "CardFileGenerator.h"
 #include "ProfileStore.h"
@@ -26,20 +26,14 @@ public:
     int GetQuartCheck() override { return 0; }
 };
 
-char g_folder[64];
-
-// A temporary folder for the generated files, removed at exit.
-const char* Folder() {
-    if (!g_folder[0]) {
-        char tmpl[] = "/tmp/quelt-bench-XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        std::snprintf(g_folder, sizeof g_folder, "%s", tmpl);
-        platform_testing::SetProfileStorePath(std::string(g_folder) + "/profile.json");
+// The run's folder for the generated files, with the host installed.
+std::string Folder() {
+    static const std::string folder = [] {
         static NoQuartCheck host;
         SetCardDbHost(&host);
-        std::atexit([] { std::system((std::string("rm -rf '") + g_folder + "'").c_str()); });
-    }
-    return g_folder;
+        return BenchFolder();
+    }();
+    return folder;
 }
 
 // The generated file for one spec (written once), with its size.
@@ -56,7 +50,7 @@ const Generated& File(int kind, int cards) {
     spec.tab = kind == 1;
     spec.utf8 = kind == 2;
     spec.multiLine = kind == 2;
-    const std::string path = std::string(Folder()) + "/gen" + std::to_string(kind) + "-" +
+    const std::string path = Folder() + "/gen" + std::to_string(kind) + "-" +
                              std::to_string(cards) + (spec.tab ? ".tsv" : ".csv");
     const long long size = WriteCardFile(path, spec);
     return files[{kind, cards}] = Generated{path, size};
@@ -115,7 +109,7 @@ void BM_Save(benchmark::State& state) {
     state.SetLabel(KindName(kind));
     CQueltData data;
     if (data.LoadFile(file.path.c_str(), 0, 0) != 1) state.SkipWithError("load failed");
-    const std::string out = std::string(Folder()) + (kind == 1 ? "/out.tsv" : "/out.csv");
+    const std::string out = Folder() + (kind == 1 ? "/out.tsv" : "/out.csv");
     for (auto _ : state) {
         if (data.SaveFile(out.c_str(), 0, 0, 0) != 1) state.SkipWithError("save failed");
     }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchFolder.h"
 #include "CardDbHost.h"
 #include "CardFileGenerator.h"
 #include "CreateContext.h"
@@ -25,8 +26,6 @@ public:
     int GetQuartCheck() override { return 0; }
 };
 
-char g_folder[64];
-
 // A card form over the generated file, made once.
 struct Form {
     CWnd top;
@@ -36,16 +35,11 @@ struct Form {
 
 Form& TheForm() {
     static Form* form = [] {
-        char tmpl[] = "/tmp/quelt-cardform-XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        std::snprintf(g_folder, sizeof g_folder, "%s", tmpl);
-        platform_testing::SetProfileStorePath(std::string(g_folder) + "/profile.json");
         static NoQuartCheck host;
         SetCardDbHost(&host);
-        std::atexit([] { std::system((std::string("rm -rf '") + g_folder + "'").c_str()); });
         CardFileSpec spec;
         spec.cards = kCards;
-        const std::string path = std::string(g_folder) + "/generated.csv";
+        const std::string path = BenchFolder() + "/generated.csv";
         if (WriteCardFile(path, spec) <= 0) std::abort();
 
         auto* f = new Form;

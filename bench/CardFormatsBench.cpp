@@ -5,7 +5,6 @@
 
 #include <malloc.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFolder.h"
 #include "CardDbHost.h"
 #include "CardFileGenerator.h"
 #include "ProfileStore.h"
@@ -27,20 +27,14 @@ public:
     int GetQuartCheck() override { return 0; }
 };
 
-char g_folder[64];
-
-// A temporary folder for the generated files, removed at exit.
+// The run's folder for the generated files, with the host installed.
 std::string Folder() {
-    if (!g_folder[0]) {
-        char tmpl[] = "/tmp/quelt-formats-XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        std::snprintf(g_folder, sizeof g_folder, "%s", tmpl);
-        platform_testing::SetProfileStorePath(std::string(g_folder) + "/profile.json");
+    static const std::string folder = [] {
         static NoQuartCheck host;
         SetCardDbHost(&host);
-        std::atexit([] { std::system((std::string("rm -rf '") + g_folder + "'").c_str()); });
-    }
-    return g_folder;
+        return BenchFolder();
+    }();
+    return folder;
 }
 
 // The generated file, read once.

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "CardFileGenerator.h"
 #include "Codec932.h"
 #include "ProfileStore.h"
@@ -44,18 +45,6 @@ double Seconds() {
         .count();
 }
 
-// The run's temporary folder (its own profile store and the generated files), removed at exit.
-char g_folder[64];
-std::string Folder() {
-    if (!g_folder[0]) {
-        char tmpl[] = "/tmp/quelt-core-bench-XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        std::snprintf(g_folder, sizeof g_folder, "%s", tmpl);
-        platform_testing::SetProfileStorePath(std::string(g_folder) + "/profile.json");
-        std::atexit([] { std::system((std::string("rm -rf '") + g_folder + "'").c_str()); });
-    }
-    return g_folder;
-}
 
 // The two generated files: Shift_JIS with every card on one line (the form the program writes),
 // and UTF-8 with line breaks inside quoted values (the form other tools write).
@@ -75,7 +64,7 @@ const Generated& File(int encoding) {
         spec.cards = g_cards;
         spec.utf8 = encoding == kUtf8;
         spec.multiLine = spec.utf8;
-        f.path = Folder() + "/cards-" + EncodingName(encoding) + ".csv";
+        f.path = BenchFolder() + "/cards-" + EncodingName(encoding) + ".csv";
         f.size = WriteCardFile(f.path, spec);
         if (f.size < 0) std::abort();
     }
@@ -139,7 +128,7 @@ void BM_Save(benchmark::State& state) {
     state.SetLabel(EncodingName(static_cast<int>(state.range(0))));
     CQueltData data;
     if (data.LoadFile(file.path.c_str(), 0, 0) != 1) state.SkipWithError("load failed");
-    const std::string out = Folder() + "/saved.csv";
+    const std::string out = BenchFolder() + "/saved.csv";
     for (auto _ : state) {
         const double start = Seconds();
         if (data.SaveFile(out.c_str(), 0, 0, 0) != 1) state.SkipWithError("save failed");

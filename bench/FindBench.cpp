@@ -2,12 +2,12 @@
 // million cards.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "BenchFolder.h"
 #include "CardFileGenerator.h"
 #include "Codec932.h"
 #include "FoldedText.h"
@@ -19,20 +19,9 @@ namespace {
 
 constexpr int kCards = 1'000'000;
 
-// The profile store of the run lives in a temporary folder, removed at exit.
-void UseTemporaryProfile() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static char folder[] = "/tmp/quelt-find-bench-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
-    platform_testing::SetProfileStorePath(std::string(folder) + "/profile.json");
-    std::atexit([] { std::system((std::string("rm -rf '") + folder + "'").c_str()); });
-}
-
 CQueltData& Loaded() {
     static CQueltData* data = [] {
-        UseTemporaryProfile();
+        BenchFolder();  // the run's own profile store
         CardFileSpec file;
         file.cards = kCards;
         auto* d = new CQueltData;
@@ -117,7 +106,7 @@ void BM_FilterByOtherFile(benchmark::State& state) {
     CQueltData& data = Loaded();
     data.ShowAllCards();
     static CQueltData* other = [] {
-        UseTemporaryProfile();
+        BenchFolder();  // the run's own profile store
         CardFileSpec file;
         file.cards = kCards;
         file.seed = 2;
@@ -186,7 +175,7 @@ BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A million cards holding 100,000 distinct values, in all three orders.
 void BM_DistinctValues(benchmark::State& state) {
     static CQueltData& data = *[] {
-        UseTemporaryProfile();
+        BenchFolder();  // the run's own profile store
         std::string text = "v\n";
         for (int i = 0; i < kCards; ++i)
             text += "Value" + std::to_string((static_cast<long long>(i) * 7919) % 100000) + "\n";

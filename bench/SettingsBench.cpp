@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Archive.h"
+#include "BenchFolder.h"
 #include "CardDbHost.h"
 #include "CardFileGenerator.h"
 #include "Codec932.h"
@@ -16,20 +17,6 @@
 #include "QueltData.h"
 
 namespace {
-
-char g_folder[64];
-
-// A temporary folder with its own profile, removed at exit.
-const char* Folder() {
-    if (!g_folder[0]) {
-        char tmpl[] = "/tmp/quelt-settings-bench-XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        std::snprintf(g_folder, sizeof g_folder, "%s", tmpl);
-        platform_testing::SetProfileStorePath(std::string(g_folder) + "/profile.json");
-        std::atexit([] { std::system((std::string("rm -rf '") + g_folder + "'").c_str()); });
-    }
-    return g_folder;
-}
 
 CItemProperty Item(int i) {
     CItemProperty p;
@@ -53,7 +40,7 @@ CQueltProperty& BigRecord() {
     static bool built = false;
     if (built) return record;
     built = true;
-    Folder();
+    BenchFolder();
     record.m_property = 1;
     record.m_title = CStringFromUtf8("大きな設定");
     for (int i = 0; i < 300; ++i) record.AddItemProp(Item(i));
@@ -157,7 +144,7 @@ CQueltData& LoadedWithSettings() {
         loaded = true;
         CardFileSpec cardsFile;
         cardsFile.cards = 1'000'000;
-        const std::string path = std::string(Folder()) + "/cards.csv";
+        const std::string path = BenchFolder() + "/cards.csv";
         WriteCardFile(path, cardsFile);
         data.LoadFile(path.c_str(), 0, 0);
         data.m_property = BigRecord();
@@ -183,7 +170,7 @@ BENCHMARK(BM_CopyFromWithSettings)->Unit(benchmark::kMillisecond)->Iterations(3)
 // The choices of an item that takes them from a referenced file of n cards, once it is loaded.
 void BM_ChoicesFromReferencedFile(benchmark::State& state) {
     const int cards = static_cast<int>(state.range(0));
-    const std::string path = std::string(Folder()) + "/ref" + std::to_string(cards) + ".csv";
+    const std::string path = BenchFolder() + "/ref" + std::to_string(cards) + ".csv";
     {
         std::string text = "code,name\r\n";
         text.reserve(static_cast<std::size_t>(cards) * 20);
