@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include "Parallel.h"
+
+TEST(ParallelTest, EveryTaskRunsOnce) {
+    for (std::size_t count : {0u, 1u, 7u, 1000u}) {
+        std::vector<std::atomic<int>> runs(count);
+        RunParallel(count, [&](std::size_t i) { runs[i]++; });
+        for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(runs[i].load(), 1) << count << " " << i;
+    }
+    EXPECT_GE(ParallelWorkers(), 1u);
+    EXPECT_LE(ParallelWorkers(), 8u);
+}
+
+TEST(ParallelTest, AThrowingTaskStopsTheRestAndIsRethrown) {
+    std::atomic<int> started{0};
+    EXPECT_THROW(RunParallel(100000,
+                             [&](std::size_t i) {
+                                 ++started;
+                                 if (i == 3) throw std::runtime_error("task failed");
+                             }),
+                 std::runtime_error);
+    EXPECT_LT(started.load(), 100000);
+}
