@@ -452,7 +452,7 @@ void CQueltCalc::StoreValue(CQueltData& data, Quelt* card, int item, const CStri
     data.CalcState().NoteEngineStore(item);
 }
 
-void CQueltCalc::AddToStatistics(const CString& value, int& count, double& sum, double& max, double& min,
+void CQueltCalc::AddToStatistics(LPCTSTR value, int& count, double& sum, double& max, double& min,
                                  double& squares) {
     if (!IsNumberText(value)) return;
     const double v = ParseNumber(value);

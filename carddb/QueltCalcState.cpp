@@ -198,9 +198,20 @@ CQueltCalcState::Statistics CQueltCalcState::StatisticsAll(int item) {
 
 CQueltCalcState::Statistics CQueltCalcState::ComputeStatistics(int item) {
     Statistics s;
-    for (int i = 0; i < m_data.DisplayCardCount(); ++i) {
-        const CString value = m_data.GetItemValue(i, item, FALSE, TRUE);
-        CQueltCalc::AddToStatistics(value, s.count, s.sum, s.max, s.min, s.variance);
+    if (item >= 0 && item < Quelt::kMaxValues && !std::as_const(m_data.m_header).GetItemProperty(item).IsComputed()) {
+        // A plain item's stored values, read in place.
+        std::vector<Quelt*>& cards = m_data.DisplayCards();
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            CQueltData::PrefetchCards(cards, i);
+            const Quelt* card = cards[i];
+            CQueltCalc::AddToStatistics(item < card->GetCount() ? card->GetValue(item) : "", s.count, s.sum, s.max,
+                                        s.min, s.variance);
+        }
+    } else {
+        for (int i = 0; i < m_data.DisplayCardCount(); ++i) {
+            const CString value = m_data.GetItemValue(i, item, FALSE, TRUE);
+            CQueltCalc::AddToStatistics(value, s.count, s.sum, s.max, s.min, s.variance);
+        }
     }
     s.variance = CQueltCalc::FinishVariance(s.count, s.sum, s.variance);
     return s;
