@@ -109,7 +109,7 @@ private:
             return;
         }
         try {
-            out.records.push_back({block, first, last, bad || truncated, joined});
+            out.records.push_back({block, first, last, block->count, bad || truncated, joined});
         } catch (...) {
             Quelt::FreeBlock(block);
             throw;

@@ -25,6 +25,7 @@ struct CardChunk {
         Quelt::Block* block;      // taken by the caller (then null)
         std::uint32_t firstLine;  // the chunk's lines on which the record begins and ends
         std::uint32_t lastLine;
+        int count;    // values
         bool bad;     // held a zero byte (read as a blank) or values past the 300th
         bool joined;  // made of more than one line
     };

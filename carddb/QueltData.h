@@ -389,10 +389,11 @@ private:
 
     // Appends a card the data now owns, without rebuilding the display list.
     // Reads the cards of a large comma or TAB file on several threads (see CCardChunkReader);
-    // the result as LoadFile gives it, with the most values of a card, the first line holding a
-    // value the card cannot keep, and the characters not converted.
+    // the result as LoadFile gives it, with the most and the fewest values of a card, the first
+    // line holding a value the card cannot keep, and the characters not converted.
     int ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
-                    bool headerLine, bool progress, int& itemCount, int& badLine, int& lost);
+                    bool headerLine, bool progress, int& itemCount, int& fewest, int& badLine,
+                    int& lost);
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);

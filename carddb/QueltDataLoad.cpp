@@ -199,6 +199,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     std::string pending, record, scratch;
     std::string_view line;
     int lost = 0;
+    int fewest = 0;  // the fewest values of a card (0: not known)
     // Files of more than one chunk in an encoding without a shift state are read on several
     // threads.
     const bool chunked = !custom && file.GetEncoding() != ENCODING_JIS &&
@@ -208,7 +209,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     try {
         if (chunked)
             result = ReadChunked(filePath, length, file.GetEncoding(), tab, joining, headerLine,
-                                 progress, itemCount, badLine, lost);
+                                 progress, itemCount, fewest, badLine, lost);
         while (!chunked && file.NextLine(line)) {
             if (progress && physical % kProgressEvery == 0) {
                 host.PumpMessages();
@@ -306,8 +307,12 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         for (int i = m_header.GetCount(); i < itemCount; ++i)
             m_header.AppendValue(GeneratedItemName(i + 1));
     }
-    for (Quelt* card : m_all) {
-        if (card->GetCount() < itemCount) card->PadValues(itemCount);
+    // Cards with fewer values than the most get empty ones (no card is looked at when every
+    // card read in chunks had as many).
+    if (fewest < itemCount) {
+        for (Quelt* card : m_all) {
+            if (card->GetCount() < itemCount) card->PadValues(itemCount);
+        }
     }
     m_quoteMode = 0;
     for (int i = 0; i < m_header.GetCount(); ++i) {
@@ -339,11 +344,12 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
 
 int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab,
                             bool joining, bool headerLine, bool progress, int& itemCount,
-                            int& badLine, int& lost) {
+                            int& fewest, int& badLine, int& lost) {
     CCardChunkReader reader;
     if (!reader.Start(path, length, encoding, tab, joining)) return 0;
     IHostServices& host = GetHostServices();
     bool headerRead = !headerLine;
+    fewest = Quelt::kMaxValues;
     std::string open;  // a quoted value still open at the end of the chunks so far
     long long lineBase = 0;
     ULONGLONG done = 0;
@@ -363,7 +369,8 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
         Quelt* card = new Quelt;
         card->TakeBlock(r.block);
         r.block = nullptr;
-        if (card->GetCount() > itemCount) itemCount = card->GetCount();
+        if (r.count > itemCount) itemCount = r.count;
+        if (r.count < fewest) fewest = r.count;
         AdoptCard(card);
     };
     auto takeAll = [&](std::vector<CardChunk::Record>& records, std::size_t from) {
@@ -415,6 +422,7 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
                     break;
                 }
                 joined.bad = joined.bad || truncated;
+                joined.count = joined.block->count;
                 try {
                     take(joined);
                 } catch (...) {
