@@ -315,26 +315,28 @@ BOOL Quelt::SetValue(int i, LPCTSTR text) {
         std::memcpy(m_block->text() + Offsets()[i], text, len);
         return TRUE;
     }
-    std::vector<std::string_view> values(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) values[k] = ValueView(k);
-    std::string copy;
-    try {
-        copy.assign(text, len);  // the text may point into this card
-    } catch (const std::bad_alloc&) {
+    // A new block: the text before the value, the new value (which may lie in this card's
+    // text, read before the old block goes), and the text after it from its zero byte on.
+    const std::size_t oldText = m_block->textBytes;
+    Block* b = AllocBlock(count, oldText - old.size() + len);
+    if (!b) {
         AfxMessageBox(SJ("メモリーオーバーフロー"));
         return FALSE;
     }
-    values[i] = copy;
-    Block* keep = m_block;
-    ++keep->refs;
-    try {
-        Rebuild(values.data(), Flags(), count);
-    } catch (const std::bad_alloc&) {
-        ReleaseBlock(keep);
-        AfxMessageBox(SJ("メモリーオーバーフロー"));
-        return FALSE;
-    }
-    ReleaseBlock(keep);
+    const std::uint32_t* off = Offsets();
+    std::uint32_t* newOff = b->offsets();
+    const std::uint32_t start = off[i];
+    const std::size_t end = start + old.size();
+    for (int k = 0; k <= i; ++k) newOff[k] = off[k];
+    for (int k = i + 1; k <= count; ++k)
+        newOff[k] = static_cast<std::uint32_t>(off[k] - old.size() + len);
+    std::memcpy(b->flags(), Flags(), static_cast<std::size_t>(count));
+    char* t = b->text();
+    std::memcpy(t, Text(), start);
+    std::memcpy(t + start, text, len);
+    std::memcpy(t + start + len, Text() + end, oldText - end);
+    ReleaseBlock(m_block);
+    m_block = b;
     return TRUE;
 }
 
