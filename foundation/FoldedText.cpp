@@ -1,6 +1,8 @@
 #include "FoldedText.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -184,39 +186,55 @@ bool CFoldedText::MayOccurIn(std::string_view text) const {
     return false;
 }
 
-unsigned CFoldedText::OnlyCodeOf(int i) const {
-    if (i < 0 || static_cast<std::size_t>(i) >= m_codes.size()) return 0;
-    const std::uint16_t target = m_codes[static_cast<std::size_t>(i)];
-    const std::uint16_t* map = fold_detail::MapTable(m_flags);
-    unsigned only = 0;
-    int found = 0;
-    for (unsigned b = 0; b < 256; ++b) {
-        if (map[b] == target) ++found;
-    }
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!IsLeadByte932(static_cast<unsigned char>(lead))) continue;
-        for (unsigned trail = 0; trail < 256; ++trail) {
-            const unsigned code = (lead << 8) | trail;
-            if (map[code] == target) {
-                ++found;
-                only = code;
+namespace {
+
+// Per folded code under the flags 0-15: the one code above 0xFF that reads as it, or 0 when
+// none, several, or a kana joined with a mark do. Built once per flags, on first use.
+const std::uint16_t* OnlyCodeTable(int flags) {
+    flags &= 0x0F;
+    static std::array<std::unique_ptr<std::uint16_t[]>, 16> tables;
+    static std::array<std::once_flag, 16> once;
+    std::call_once(once[static_cast<std::size_t>(flags)], [flags] {
+        const std::uint16_t* map = fold_detail::MapTable(flags);
+        std::vector<std::uint8_t> readers(65536);  // codes reading as each folded code, up to 2
+        auto add = [&](unsigned folded) {
+            if (readers[folded] < 2) ++readers[folded];
+        };
+        auto only = std::make_unique<std::uint16_t[]>(65536);
+        for (unsigned b = 0; b < 256; ++b) add(map[b]);  // a lead byte too, at the end of a text
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLeadByte932(static_cast<unsigned char>(lead))) continue;
+            for (unsigned trail = 0; trail < 256; ++trail) {
+                const unsigned code = (lead << 8) | trail;
+                add(map[code]);
+                if (trail != 0) only[map[code]] = static_cast<std::uint16_t>(code);
             }
         }
-    }
-    if (found != 1 || only == 0) return 0;
-    // A kana joined with a mark may read as the character too.
-    for (unsigned code = 0x829F; code <= 0x8396; ++code) {
-        for (unsigned char mark = 0x4A; mark <= 0x4B; ++mark) {
-            if (map[fold_detail::JoinMark(code, mark)] == target) return 0;
+        // Kana joined with marks, full-width or half-width, count as further readers.
+        for (unsigned code = 0x829F; code <= 0x8396; ++code) {
+            for (unsigned char mark = 0x4A; mark <= 0x4B; ++mark) {
+                readers[map[fold_detail::JoinMark(code, mark)]] = 2;
+            }
         }
-    }
-    for (unsigned b = 0xA1; b <= 0xDF; ++b) {
-        for (unsigned char mark = 0xDE; mark <= 0xDF; ++mark) {
-            const unsigned v = VoicedFullWidthOf(static_cast<unsigned char>(b), mark);
-            if (v && map[v] == target) return 0;
+        for (unsigned b = 0xA1; b <= 0xDF; ++b) {
+            for (unsigned char mark = 0xDE; mark <= 0xDF; ++mark) {
+                if (const unsigned v = VoicedFullWidthOf(static_cast<unsigned char>(b), mark))
+                    readers[map[v]] = 2;
+            }
         }
-    }
-    return (only & 0xFF) != 0 ? only : 0;
+        for (unsigned c = 0; c < 65536; ++c) {
+            if (readers[c] != 1) only[c] = 0;
+        }
+        tables[static_cast<std::size_t>(flags)] = std::move(only);
+    });
+    return tables[static_cast<std::size_t>(flags)].get();
+}
+
+}  // namespace
+
+unsigned CFoldedText::OnlyCodeOf(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= m_codes.size()) return 0;
+    return OnlyCodeTable(m_flags)[m_codes[static_cast<std::size_t>(i)]];
 }
 
 void CFoldedText::PrepareSearch() {
