@@ -238,23 +238,23 @@ TEST(TextFold, FoldedFormAgreesWithCompareAndFind) {
 }
 
 TEST(TextFold, PreparedSearchAgreesWithFindOnMixedTexts) {
-    // Pieces whose bytes meet in awkward ways: 中 and 丁 share the lead byte 0x92, the trail of
+    // Fragments whose bytes meet in awkward ways: 中 and 丁 share the lead byte 0x92, the trail of
     // 表 is '\', the trail of カ is 'J', kana join the marks after them, and lone lead and trail
     // bytes shift the character starts.
-    std::vector<std::string> pieces;
+    std::vector<std::string> fragments;
     for (const char* p : {"中", "央", "丁", "表", "ガ", "カ", "゛", "゜", "ｶ",  "ﾞ",  "ﾟ",  "a",
                           "A",  "ａ", "u",  "Ｕ", "9",  "９", "J",  "ヴ", "う", "ウ", "区", "@"})
-        pieces.push_back(CStringFromUtf8(p).ToStdString());
-    for (const char* raw : {"\x92", "\x86", "\x83", "\x81"}) pieces.emplace_back(raw);
+        fragments.push_back(CStringFromUtf8(p).ToStdString());
+    for (const char* raw : {"\x92", "\x86", "\x83", "\x81"}) fragments.emplace_back(raw);
     std::uint32_t seed = 7;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % n;
     };
-    auto randomText = [&](std::uint32_t maxPieces) {
+    auto randomText = [&](std::uint32_t maxFragments) {
         std::string t;
-        for (std::uint32_t i = 0, n = next(maxPieces) + 1; i < n; ++i)
-            t += pieces[next(pieces.size())];
+        for (std::uint32_t i = 0, n = next(maxFragments) + 1; i < n; ++i)
+            t += fragments[next(static_cast<std::uint32_t>(fragments.size()))];
         return t;
     };
     std::vector<std::string> patterns;
