@@ -282,9 +282,10 @@ TEST(TextFold, PreparedSearchAgreesWithFindOnMixedTexts) {
                     ASSERT_EQ(len, expectedLen);
                 }
                 int len = 0;
-                if (!prepared.MayOccurIn(text))
+                if (!prepared.MayOccurIn(text)) {
                     ASSERT_EQ(FindFoldedAt(text.c_str(), pattern.c_str(), flags, len, 0), -1)
                         << U(CString(std::string_view(text))) << " / " << flags;
+                }
             }
         }
     }
