@@ -128,7 +128,9 @@ TEST_F(FindManyCardsTest, FilterKeepsTheCardsAndStateOfACardByCardWalk) {
         const int count = data.FilterMatching();
         EXPECT_EQ(count, static_cast<int>(expected.size())) << text;
         EXPECT_EQ(StateOf(data, 0), StateOf(reference, 0)) << text;
-        if (!expected.empty()) EXPECT_EQ(VisiblePositions(data), expected) << text;
+        if (!expected.empty()) {
+            EXPECT_EQ(VisiblePositions(data), expected) << text;
+        }
     }
     // The matches agree with the folded find of each value on its own.
     Condition(0, "中央区", 0);
