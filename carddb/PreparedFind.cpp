@@ -7,6 +7,7 @@
 #include "JapaneseDate.h"
 #include "Mbcs.h"
 #include "NumberText.h"
+#include "QueltData.h"
 #include "TextFold.h"
 
 namespace {
@@ -126,6 +127,7 @@ void CPreparedFind::Prepare(int type, const CString& text, int flags) {
     m_pattern.Assign(text.View(), flags);
     m_words.clear();
     m_operators.clear();
+    m_cardScan = false;
     if (type == 0) {
         CStringArray words;
         CUIntArray ops;
@@ -135,8 +137,11 @@ void CPreparedFind::Prepare(int type, const CString& text, int flags) {
             m_words.back().PrepareSearch();
             m_operators.push_back(ops[i]);
         }
-    } else if (type == 2 || type == 8) {
+        m_cardScan = std::all_of(m_words.begin(), m_words.end(),
+                                 [](const CFoldedText& w) { return w.HasPairAnchor(); });
+    } else if (type == 2 || type == 3 || type == 8) {
         m_pattern.PrepareSearch();
+        m_cardScan = type != 8 && m_pattern.HasPairAnchor();
     }
     if (type >= 4 && type <= 7) {
         const std::string s = text.ToStdString();
@@ -169,7 +174,7 @@ void CPreparedFind::Prepare(int type, const CString& text, int flags) {
     }
 }
 
-bool CPreparedFind::Match(std::string_view value, int& start, int& end) {
+bool CPreparedFind::Match(std::string_view value, int& start, int& end) const {
     int len = 0;
     switch (m_type) {
         case 0:
@@ -183,16 +188,18 @@ bool CPreparedFind::Match(std::string_view value, int& start, int& end) {
             return true;
         case 3: {
             // A folded occurrence that ends where the value ends: the value's last folded
-            // characters are the pattern's.
+            // characters are the pattern's. The folded value is kept per thread, so that its
+            // buffers serve value after value.
+            thread_local CFoldedText folded;
             const int k = m_pattern.GetCount();
-            m_scratch.Assign(value, m_flags);
-            const int n = m_scratch.GetCount();
+            folded.Assign(value, m_flags);
+            const int n = folded.GetCount();
             if (k == 0 || n < k) return false;
             if (!std::equal(m_pattern.Codes().begin(), m_pattern.Codes().end(),
-                            m_scratch.Codes().begin() + (n - k)))
+                            folded.Codes().begin() + (n - k)))
                 return false;
-            start = m_scratch.OffsetOf(n - k);
-            end = m_scratch.OffsetOf(n);
+            start = folded.OffsetOf(n - k);
+            end = folded.OffsetOf(n);
             return true;
         }
         case 4:
@@ -209,7 +216,60 @@ bool CPreparedFind::Match(std::string_view value, int& start, int& end) {
     }
 }
 
-bool CPreparedFind::MatchWords(std::string_view value, int& start, int& end) {
+CPreparedFind::CardOutcome CPreparedFind::TestCard(const Quelt& card, const CUIntArray& items,
+                                                   int mark) const {
+    switch (mark) {
+        case CQueltData::kMarkOnlyMarked:
+            if (!card.IsMarked()) return CardOutcome::Passed;
+            break;
+        case CQueltData::kMarkOnlyUnmarked:
+            if (card.IsMarked()) return CardOutcome::Passed;
+            break;
+        case CQueltData::kMarkMarkedMatch:
+            if (card.IsMarked()) return CardOutcome::ByMark;
+            break;
+        case CQueltData::kMarkUnmarkedMatch:
+            if (!card.IsMarked()) return CardOutcome::ByMark;
+            break;
+        default:
+            break;
+    }
+    if (m_text.IsEmpty() && m_type != CQueltData::kFindEqual && m_type != CQueltData::kFindNotEqual)
+        return CardOutcome::Passed;
+    if (!MayMatchCard(card, items)) return CardOutcome::NoMatch;
+    int start = 0, end = 0;
+    for (int i = 0, count = items.GetSize(); i < count; ++i) {
+        const int item = static_cast<int>(items[i]);
+        const std::string_view value =
+            item >= 0 && item < card.GetCount() ? card.ValueView(item) : std::string_view("");
+        if (Match(value, start, end)) return CardOutcome::InItem;
+    }
+    return CardOutcome::NoMatch;
+}
+
+bool CPreparedFind::MayMatchCard(const Quelt& card, const CUIntArray& items) const {
+    if (!m_cardScan) return true;
+    // A card's values lie in its one block of text, so the stretch from the first searched
+    // value to the end of the last holds every searched value.
+    const char* low = nullptr;
+    const char* high = nullptr;
+    for (int i = 0, count = items.GetSize(); i < count; ++i) {
+        const int item = static_cast<int>(items[i]);
+        if (item < 0 || item >= card.GetCount()) continue;  // an empty value matches nothing
+        const char* value = card.GetValue(item);
+        const char* end = value + card.GetValueLength(item);
+        if (!low || value < low) low = value;
+        if (!high || end > high) high = end;
+    }
+    if (!low) return true;
+    const std::string_view text(low, static_cast<std::size_t>(high - low));
+    // A value matches only where one of the words (or the pattern) begins.
+    if (m_type != 0) return m_pattern.MayOccurIn(text);
+    return std::any_of(m_words.begin(), m_words.end(),
+                       [&](const CFoldedText& w) { return w.MayOccurIn(text); });
+}
+
+bool CPreparedFind::MatchWords(std::string_view value, int& start, int& end) const {
     // Left to right without precedence, from false. Every word is searched until one is found,
     // since the first found word gives the stretch; after that only words that can change the
     // result are searched.
@@ -237,9 +297,10 @@ bool CPreparedFind::MatchWords(std::string_view value, int& start, int& end) {
 }
 
 bool CPreparedFind::ValueNumber(std::string_view value, double& v) const {
-    static const CString kMonth = SJ("月");
-    static const CString kDay = SJ("日");
-    static const CString kYear = SJ("年");
+    // References to the converted texts: nothing is copied, so any thread may read them.
+    static const CString& kMonth = SJ("月");
+    static const CString& kDay = SJ("日");
+    static const CString& kYear = SJ("年");
     switch (m_shape) {
         case Shape::Time:
             if (value.find(':') == std::string_view::npos) return false;
@@ -276,7 +337,7 @@ bool CPreparedFind::ValueNumber(std::string_view value, double& v) const {
     return false;
 }
 
-bool CPreparedFind::MatchOrder(std::string_view value) {
+bool CPreparedFind::MatchOrder(std::string_view value) const {
     double v = 0;
     if (!ValueNumber(value, v)) return false;
     const double d = v - m_w;

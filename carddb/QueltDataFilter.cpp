@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "Parallel.h"
 #include "QueltData.h"
 
 namespace {
@@ -100,6 +101,9 @@ int Saturate(long long n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); 
 // How far ahead of its use a table slot is fetched.
 constexpr std::size_t kTableAhead = 8;
 
+// Cards per task of a filter on all cores.
+constexpr int kFilterBlock = 8192;
+
 }  // namespace
 
 void CQueltData::PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i) {
@@ -117,14 +121,55 @@ int CQueltData::FilterMatching() {
     const int n = DisplayCardCount();
     std::vector<char> matched(static_cast<std::size_t>(n));
     int count = 0;
-    for (int i = 0; i < n; ++i) {
-        PrefetchCards(m_display, static_cast<std::size_t>(i));
-        if (MatchCard(*m_display[static_cast<std::size_t>(i)], TRUE, 1)) {
-            matched[static_cast<std::size_t>(i)] = 1;
-            ++count;
-        } else if (HasMatchError()) {
-            return -1;
+    if (m_findType == kFindRegExp || n <= kFilterBlock) {
+        for (int i = 0; i < n; ++i) {
+            PrefetchCards(m_display, static_cast<std::size_t>(i));
+            if (MatchCard(*m_display[static_cast<std::size_t>(i)], TRUE, 1)) {
+                matched[static_cast<std::size_t>(i)] = 1;
+                ++count;
+            } else if (HasMatchError()) {
+                return -1;
+            }
         }
+    } else {
+        // Blocks of cards on all cores. Each block notes its last card whose items were searched
+        // (or that matched by its mark) and its last card that matched with a stretch; matching
+        // those two again here, in that order, leaves the item and stretch a match of every card
+        // in turn leaves.
+        m_prepared.Prepare(m_findType, m_findText, m_foldFlags);
+        struct Block {
+            int count = 0;
+            int lastTested = -1;
+            int lastStretch = -1;
+        };
+        const bool stretches = m_prepared.GivesStretch();
+        std::vector<Block> blocks((static_cast<std::size_t>(n) + kFilterBlock - 1) / kFilterBlock);
+        RunParallel(blocks.size(), [&](std::size_t b) {
+            Block& block = blocks[b];
+            const int begin = static_cast<int>(b) * kFilterBlock;
+            const int end = std::min(n, begin + kFilterBlock);
+            for (int i = begin; i < end; ++i) {
+                PrefetchCards(m_display, static_cast<std::size_t>(i));
+                const auto outcome = m_prepared.TestCard(*m_display[static_cast<std::size_t>(i)],
+                                                         m_findItems, m_findMark);
+                if (outcome == CPreparedFind::CardOutcome::Passed) continue;
+                block.lastTested = i;
+                if (outcome == CPreparedFind::CardOutcome::NoMatch) continue;
+                matched[static_cast<std::size_t>(i)] = 1;
+                ++block.count;
+                if (stretches && outcome == CPreparedFind::CardOutcome::InItem)
+                    block.lastStretch = i;
+            }
+        });
+        int lastTested = -1, lastStretch = -1;
+        for (const Block& block : blocks) {
+            count += block.count;
+            lastTested = std::max(lastTested, block.lastTested);
+            lastStretch = std::max(lastStretch, block.lastStretch);
+        }
+        if (lastStretch >= 0) MatchCard(*m_display[static_cast<std::size_t>(lastStretch)], TRUE, 1);
+        if (lastTested > lastStretch)
+            MatchCard(*m_display[static_cast<std::size_t>(lastTested)], TRUE, 1);
     }
     if (count > 0) {
         for (int i = 0; i < n; ++i)

@@ -1,9 +1,13 @@
 // Find: whether a card matches the find condition, stepping from match to match over the
 // displayed cards, and searching inside one value.
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <vector>
 
 #include "Codec932.h"
 #include "Mbcs.h"
+#include "Parallel.h"
 #include "QueltData.h"
 #include "TextFold.h"
 
@@ -64,6 +68,11 @@ BOOL CQueltData::MatchCard(const Quelt& card, BOOL fresh, int step) {
         m_regExp.SetIgnoreCase((m_foldFlags & 0x02) != 0);
     } else {
         m_prepared.Prepare(m_findType, m_findText, m_foldFlags);
+        if (fresh && !m_prepared.MayMatchCard(card, m_findItems)) {
+            // Where the walk over the items would have ended.
+            m_findItemPos = step > 0 ? count : -1;
+            return FALSE;
+        }
     }
     for (; m_findItemPos >= 0 && m_findItemPos < count; m_findItemPos += step) {
         const std::string_view value = ValueOf(card, static_cast<int>(m_findItems[m_findItemPos]));
@@ -82,15 +91,70 @@ BOOL CQueltData::MatchCardAt(int displayIndex, BOOL fresh, int step) {
     return MatchCard(*CardAt(displayIndex), fresh, step);
 }
 
+namespace {
+
+// The cards FindNext tries on the calling thread before it searches the rest on all cores: a
+// search that finds its next card soon (the common case when stepping from match to match)
+// pays no thread start.
+constexpr int kFindAlone = 16384;
+// Cards per task of a search on all cores.
+constexpr int kFindBlock = 8192;
+// How often a task looks whether an earlier card has matched already.
+constexpr int kFindCheck = 256;
+
+}  // namespace
+
 int CQueltData::FindNext(int displayIndex, BOOL first) {
     ClearMatchError();
     m_foundStart = m_foundEnd = -1;
     const int n = DisplayCardCount();
-    for (int i = std::max(displayIndex, 0); i < n; ++i) {
+    const int from = std::max(displayIndex, 0);
+    const int alone = m_findType == kFindRegExp || n - from <= kFindAlone ? n : from + kFindAlone;
+    for (int i = from; i < alone; ++i) {
+        PrefetchCards(m_display, static_cast<std::size_t>(i));
         const BOOL fresh = i == displayIndex ? first : TRUE;
         if (MatchCardAt(i, fresh, 1)) return i;
         if (HasMatchError()) return -1;
     }
+    if (alone >= n) return -1;
+
+    // The rest in blocks on all cores. Every block stops at its first match and skips the cards
+    // after a match found earlier; the first match in display order is then matched again here,
+    // so that the item, the stretch and the rest of the state are the ones a search card by card
+    // leaves. Without a match the last card searched is matched again for the same reason.
+    m_prepared.Prepare(m_findType, m_findText, m_foldFlags);
+    const std::size_t blocks = static_cast<std::size_t>((n - alone + kFindBlock - 1) / kFindBlock);
+    std::atomic<int> found{INT_MAX};
+    std::vector<int> lastSearched(blocks, -1);
+    RunParallel(blocks, [&](std::size_t b) {
+        const int begin = alone + static_cast<int>(b) * kFindBlock;
+        const int end = std::min(n, begin + kFindBlock);
+        for (int i = begin; i < end; ++i) {
+            if ((i - begin) % kFindCheck == 0 && found.load(std::memory_order_relaxed) < i) return;
+            PrefetchCards(m_display, static_cast<std::size_t>(i));
+            switch (m_prepared.TestCard(*m_display[static_cast<std::size_t>(i)], m_findItems,
+                                        m_findMark)) {
+                case CPreparedFind::CardOutcome::Passed:
+                    break;
+                case CPreparedFind::CardOutcome::NoMatch:
+                    lastSearched[b] = i;
+                    break;
+                default: {
+                    int seen = found.load(std::memory_order_relaxed);
+                    while (i < seen && !found.compare_exchange_weak(seen, i)) {
+                    }
+                    return;
+                }
+            }
+        }
+    });
+    const int match = found.load();
+    if (match != INT_MAX) {
+        MatchCardAt(match, TRUE, 1);
+        return match;
+    }
+    const int last = *std::max_element(lastSearched.begin(), lastSearched.end());
+    if (last >= 0) MatchCardAt(last, TRUE, 1);
     return -1;
 }
 

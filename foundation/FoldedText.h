@@ -6,6 +6,7 @@
 // A folded pattern can also be searched for in plain texts (fold the pattern once per search).
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,26 @@ public:
     // costs a pass over the fold tables, so it pays for a pattern searched in many texts; a new
     // Assign forgets it.
     void PrepareSearch();
+    // After PrepareSearch: false when no occurrence can begin anywhere in the text, because the
+    // first characters read from one two-byte code each and the text holds their bytes in a row
+    // nowhere (at any offset); true otherwise. A quick test of many values at once.
+    bool MayOccurIn(std::string_view text) const;
+    // Whether MayOccurIn can ever say false.
+    bool HasPairAnchor() const { return m_pairAnchor; }
 
 private:
+    // The byte length of a match of this pattern at p (a character start before end), or 0;
+    // charLen receives the length of the character read at p.
+    int MatchAt(const unsigned char* p, const unsigned char* end, int& charLen) const;
+    // FindIn by a scan for the bytes that can begin the first character.
+    int FindAnchored(const unsigned char* t, std::size_t size, std::size_t start,
+                     int& matchLen) const;
+
     // Every byte that can begin a character which reads as character i of this folded text
     // under its flags (voiced kana joined with their marks included).
     std::bitset<256> StartBytesOf(int i) const;
+    // The one code (above 0xFF) that reads as character i, or 0 when there are more or none.
+    unsigned OnlyCodeOf(int i) const;
 
     std::vector<std::uint16_t> m_codes;
     std::vector<int> m_offsets{0};
@@ -52,4 +68,12 @@ private:
     // one (or may join a mark), else the bytes its character takes.
     bool m_prepared = false;
     std::array<std::uint8_t, 256> m_skip{};
+    // When few bytes can begin the first character: those bytes, scanned for directly.
+    std::array<std::uint8_t, 4> m_anchors{};
+    int m_anchorCount = 0;
+    // The bytes of the leading characters that read from one two-byte code each (up to eight of
+    // them): every occurrence begins with these bytes.
+    bool m_pairAnchor = false;
+    std::array<unsigned char, 16> m_literal{};
+    std::size_t m_literalLen = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,60 @@ TEST(TextFold, FoldedFormAgreesWithCompareAndFind) {
                 int len1 = -1, len2 = -1;
                 EXPECT_EQ(fa.Find(fb, len1), FindFoldedAt(sa, sb, flags, len2, 0));
                 EXPECT_EQ(len1, len2);
+            }
+        }
+    }
+}
+
+TEST(TextFold, PreparedSearchAgreesWithFindOnMixedTexts) {
+    // Fragments whose bytes meet in awkward ways: 中 and 丁 share the lead byte 0x92, the trail of
+    // 表 is '\', the trail of カ is 'J', kana join the marks after them, and lone lead and trail
+    // bytes shift the character starts.
+    std::vector<std::string> fragments;
+    for (const char* p : {"中", "央", "丁", "表", "ガ", "カ", "゛", "゜", "ｶ",  "ﾞ",  "ﾟ",  "a",
+                          "A",  "ａ", "u",  "Ｕ", "9",  "９", "J",  "ヴ", "う", "ウ", "区", "@"})
+        fragments.push_back(CStringFromUtf8(p).ToStdString());
+    for (const char* raw : {"\x92", "\x86", "\x83", "\x81"}) fragments.emplace_back(raw);
+    std::uint32_t seed = 7;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto randomText = [&](std::uint32_t maxFragments) {
+        std::string t;
+        for (std::uint32_t i = 0, n = next(maxFragments) + 1; i < n; ++i)
+            t += fragments[next(static_cast<std::uint32_t>(fragments.size()))];
+        return t;
+    };
+    std::vector<std::string> patterns;
+    for (const char* p : {"中央", "中", "中央区", "ガ", "ｶﾞ", "カ゛", "゛", "ﾞ", "Ｕu", "9丁", "表",
+                          "J", "央区", "ウ゛", "ヴ"})
+        patterns.push_back(CStringFromUtf8(p).ToStdString());
+    patterns.emplace_back("\\");
+    patterns.emplace_back("\x86\x92");
+    for (int i = 0; i < 40; ++i) patterns.push_back(randomText(3));
+    for (int flags : {0, 1, 3, 5, 15, 255}) {
+        for (const std::string& pattern : patterns) {
+            CFoldedText prepared(pattern, flags);
+            prepared.PrepareSearch();
+            for (int round = 0; round < 60; ++round) {
+                const std::string text = randomText(40);
+                for (int start :
+                     {0, 1, 2, static_cast<int>(next(static_cast<std::uint32_t>(text.size())))}) {
+                    int expectedLen = -1, len = -1;
+                    const int expected =
+                        FindFoldedAt(text.c_str(), pattern.c_str(), flags, expectedLen, start);
+                    ASSERT_EQ(prepared.FindIn(text, len, start), expected)
+                        << U(CString(std::string_view(text))) << " / "
+                        << U(CString(std::string_view(pattern))) << " flags " << flags << " from "
+                        << start;
+                    ASSERT_EQ(len, expectedLen);
+                }
+                int len = 0;
+                if (!prepared.MayOccurIn(text)) {
+                    ASSERT_EQ(FindFoldedAt(text.c_str(), pattern.c_str(), flags, len, 0), -1)
+                        << U(CString(std::string_view(text))) << " / " << flags;
+                }
             }
         }
     }
