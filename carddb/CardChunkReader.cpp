@@ -42,8 +42,10 @@ void SplitLines(std::string_view text, Lines& lines) {
 // returns true with that line in meetLine (the number of lines counts as a stop at the end).
 class CardLines {
 public:
-    CardLines(const Lines& lines, BOOL tab, bool joining, Quelt::BlockBatch& batch, bool& failed)
-        : m_lines(lines), m_tab(tab), m_joining(joining), m_batch(batch), m_failed(failed) {}
+    CardLines(const Lines& lines, BOOL tab, bool joining, Quelt::BlockBatch& batch,
+              Quelt::CardMaker& maker, bool& failed)
+        : m_lines(lines), m_tab(tab), m_joining(joining), m_batch(batch), m_maker(maker),
+          m_failed(failed) {}
 
     bool Read(std::uint32_t from, CardChunk::Reading& out, const std::vector<std::uint32_t>* stops,
               std::uint32_t* meetLine) {
@@ -108,10 +110,18 @@ private:
             m_failed = true;
             return;
         }
+        const int count = block->count;
+        Quelt* card = nullptr;
         try {
-            out.records.push_back({block, first, last, block->count, bad || truncated, joined});
+            card = m_maker.Make(block);
         } catch (...) {
             Quelt::FreeBlock(block);
+            throw;
+        }
+        try {
+            out.records.push_back({card, first, last, count, bad || truncated, joined});
+        } catch (...) {
+            delete card;
             throw;
         }
     }
@@ -120,6 +130,7 @@ private:
     BOOL m_tab;
     bool m_joining;
     Quelt::BlockBatch& m_batch;
+    Quelt::CardMaker& m_maker;
     bool& m_failed;
     std::string m_scratch;
 };
@@ -159,17 +170,31 @@ void ReadOpenStart(const Lines& lines, BOOL tab, CardLines& reader, CardChunk& o
 
 void FreeRecords(std::vector<CardChunk::Record>& records) {
     for (CardChunk::Record& r : records) {
-        Quelt::FreeBlock(r.block);
-        r.block = nullptr;
+        delete r.card;
+        r.card = nullptr;
     }
 }
 
 }  // namespace
 
+// What a worker keeps from one chunk to the next: its buffers, and its batch of blocks and its maker of cards.
+struct CCardChunkReader::WorkerState {
+    explicit WorkerState(bool large) : batch(large) {}
+    std::unique_ptr<char[]> raw;
+    std::size_t rawSize = 0;
+    std::string lfText;
+    std::string converted;
+    std::vector<std::string_view> lines;
+    Quelt::BlockBatch batch;
+    Quelt::CardMaker maker;
+};
+
 CardChunk::~CardChunk() {
     FreeRecords(atCard.records);
     FreeRecords(afterClose.records);
 }
+
+CCardChunkReader::CCardChunkReader() = default;
 
 CCardChunkReader::~CCardChunkReader() { Stop(); }
 
@@ -192,8 +217,14 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
     m_done.clear();
     m_done.resize(m_count);
     const unsigned workers = std::min<std::size_t>(ParallelWorkers(), std::max<std::size_t>(m_count, 1));
+    // A worker of a file of more than some 16 MiB a worker holds many megabytes of cards.
+    const bool large = length / workers >= (std::uint64_t{16} << 20);
     try {
-        for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+        for (unsigned i = 0; i < workers; ++i) {
+            m_states.push_back(std::make_unique<WorkerState>(large));
+            WorkerState* w = m_states.back().get();
+            m_workers.emplace_back([this, w] { Work(*w); });
+        }
     } catch (const std::system_error&) {
         if (m_workers.empty()) {
             Stop();
@@ -212,6 +243,7 @@ void CCardChunkReader::Stop() {
     for (std::thread& t : m_workers) t.join();
     m_workers.clear();
     m_done.clear();
+    m_states.clear();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
 }
@@ -230,20 +262,7 @@ std::unique_ptr<CardChunk> CCardChunkReader::Next(int waitMs) {
     return chunk;
 }
 
-// What a worker keeps from one chunk to the next: its buffers, and its batch of blocks.
-struct CCardChunkReader::WorkerState {
-    explicit WorkerState(bool large) : batch(large) {}
-    std::unique_ptr<char[]> raw;
-    std::size_t rawSize = 0;
-    std::string lfText;
-    std::string converted;
-    std::vector<std::string_view> lines;
-    Quelt::BlockBatch batch;
-};
-
-void CCardChunkReader::Work() {
-    // Each worker of a file of more than some 16 MiB a worker holds many megabytes of cards.
-    WorkerState w(m_length / ParallelWorkers() >= (std::uint64_t{16} << 20));
+void CCardChunkReader::Work(WorkerState& w) {
     // Workers stay at most a few chunks (and some 64 MiB) ahead of the caller, so that memory
     // stays bounded.
     const std::size_t ahead = std::max<std::size_t>(2 * ParallelWorkers() + 2, (64u << 20) / m_chunk);
@@ -331,7 +350,7 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
     SplitLines(text, w.lines);
     out.lines = static_cast<std::uint32_t>(w.lines.size());
 
-    CardLines reader(w.lines, m_tab, m_joining, w.batch, out.failed);
+    CardLines reader(w.lines, m_tab, m_joining, w.batch, w.maker, out.failed);
     reader.Read(0, out.atCard, nullptr, nullptr);
     if (m_joining && !out.failed) ReadOpenStart(w.lines, m_tab, reader, out);
 }

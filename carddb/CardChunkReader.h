@@ -22,7 +22,7 @@
 
 struct CardChunk {
     struct Record {
-        Quelt::Block* block;      // taken by the caller (then null)
+        Quelt* card;              // taken by the caller (then null)
         std::uint32_t firstLine;  // the chunk's lines on which the record begins and ends
         std::uint32_t lastLine;
         int count;    // values
@@ -38,7 +38,7 @@ struct CardChunk {
     CardChunk() = default;
     CardChunk(const CardChunk&) = delete;
     CardChunk& operator=(const CardChunk&) = delete;
-    ~CardChunk();  // frees the values no card took
+    ~CardChunk();  // deletes the cards not taken (on the caller's thread)
 
     std::uint32_t lines = 0;   // physical lines
     std::uint64_t bytes = 0;   // the file's bytes
@@ -61,7 +61,7 @@ public:
     // Chunk size: files larger than one chunk are read this way.
     static std::size_t s_chunkBytes;
 
-    CCardChunkReader() = default;
+    CCardChunkReader();
     CCardChunkReader(const CCardChunkReader&) = delete;
     CCardChunkReader& operator=(const CCardChunkReader&) = delete;
     ~CCardChunkReader();
@@ -79,7 +79,7 @@ public:
 
 private:
     struct WorkerState;
-    void Work();
+    void Work(WorkerState& w);
     void ReadChunk(std::size_t k, CardChunk& out, WorkerState& w);
     bool ReadAt(std::uint64_t at, std::size_t n, char* into);
     std::uint64_t LineStartFrom(std::uint64_t at);
@@ -100,4 +100,5 @@ private:
     std::condition_variable m_taken;   // a chunk was handed out
     std::vector<std::unique_ptr<CardChunk>> m_done;
     std::vector<std::thread> m_workers;
+    std::vector<std::unique_ptr<WorkerState>> m_states;  // the workers', dropped after them
 };

@@ -32,6 +32,10 @@ struct FreeSlot {
     FreeSlot* next;
 };
 
+// The size of a pooled card's slot.
+constexpr std::size_t kCardSlot =
+    (sizeof(Quelt) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+
 class CardPool {
 public:
     void* Take() {
@@ -49,10 +53,8 @@ public:
 private:
     static constexpr std::size_t kSlotsPerSlab = 8192;
     void Grow() {
-        const std::size_t slot =
-            (sizeof(Quelt) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-        char* slab = static_cast<char*>(::operator new(slot* kSlotsPerSlab));
-        for (std::size_t i = kSlotsPerSlab; i-- > 0;) Give(slab + i * slot);
+        char* slab = static_cast<char*>(::operator new(kCardSlot * kSlotsPerSlab));
+        for (std::size_t i = kSlotsPerSlab; i-- > 0;) Give(slab + i * kCardSlot);
     }
     FreeSlot* m_free = nullptr;
 };
@@ -67,6 +69,28 @@ CardPool& Pool() {
 void* Quelt::operator new(std::size_t size) {
     if (!kPooled || size != sizeof(Quelt)) return ::operator new(size);
     return Pool().Take();
+}
+
+Quelt* Quelt::CardMaker::Make(Block* block) {
+    Quelt* card;
+    if (!kPooled) {
+        card = new Quelt;
+    } else {
+        // A deleted card's slot goes to the pool's free list, as any pooled card's does.
+        constexpr std::size_t kSlots = 4096;
+        if (m_next == m_end) {
+            m_next = static_cast<char*>(::operator new(kCardSlot * kSlots));
+            m_end = m_next + kCardSlot * kSlots;
+        }
+        card = ::new (m_next) Quelt;
+        m_next += kCardSlot;
+    }
+    card->m_block = block;
+    return card;
+}
+
+Quelt::CardMaker::~CardMaker() {
+    for (; m_next != m_end; m_next += kCardSlot) Pool().Give(m_next);
 }
 
 void Quelt::operator delete(void* p, std::size_t size) noexcept {

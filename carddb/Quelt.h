@@ -117,6 +117,23 @@ public:
         std::size_t m_used = 0;
         std::size_t m_size = 0;
     };
+    // Cards made on a worker thread, each with a block of a batch; they are given to the card
+    // data later on the card data's thread. In pooled builds the cards' memory is carved from
+    // slabs of the maker's own, which become part of the pool's memory for good. The maker is
+    // destroyed on the card data's thread (its unused slots go to the pool).
+    class CardMaker {
+    public:
+        CardMaker() = default;
+        CardMaker(const CardMaker&) = delete;
+        CardMaker& operator=(const CardMaker&) = delete;
+        ~CardMaker();
+        // A new visible card holding the block. Throws when memory runs out.
+        Quelt* Make(Block* block);
+
+    private:
+        char* m_next = nullptr;
+        char* m_end = nullptr;
+    };
     // Frees a block from ParseBlock that no card took.
     static void FreeBlock(Block* b) noexcept { ReleaseBlock(b); }
     // Gives the card a block from ParseBlock in place of its values.

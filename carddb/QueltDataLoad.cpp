@@ -355,23 +355,23 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     ULONGLONG done = 0;
     bool failed = false;
 
-    // Gives a record's values to the header or to a new card.
+    // Gives a record's card to the card data, or its values to the header. The cards' positions
+    // are numbered when first asked for.
     auto take = [&](CardChunk::Record& r) {
         if (r.joined) m_property.m_msCsvFormat = 1;
         if (r.bad && !badLine) badLine = static_cast<int>(lineBase + r.lastLine + 1);
         if (!headerRead) {
             headerRead = true;
-            m_header.TakeBlock(r.block);
-            r.block = nullptr;
+            m_header.SwapValues(*r.card);
+            delete r.card;
+            r.card = nullptr;
             itemCount = m_header.GetCount();
             return;
         }
-        Quelt* card = new Quelt;
-        card->TakeBlock(r.block);
-        r.block = nullptr;
+        m_all.push_back(r.card);
+        r.card = nullptr;
         if (r.count > itemCount) itemCount = r.count;
         if (r.count < fewest) fewest = r.count;
-        AdoptCard(card);
     };
     auto takeAll = [&](std::vector<CardChunk::Record>& records, std::size_t from) {
         for (std::size_t i = from; i < records.size(); ++i) take(records[i]);
@@ -416,17 +416,24 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
                     joined.bad = true;
                 }
                 bool truncated = false;
-                joined.block = Quelt::ParseBlock(open, tab, &truncated);
-                if (!joined.block) {
+                Quelt::Block* block = Quelt::ParseBlock(open, tab, &truncated);
+                if (!block) {
                     failed = true;
                     break;
                 }
                 joined.bad = joined.bad || truncated;
-                joined.count = joined.block->count;
+                joined.count = block->count;
+                try {
+                    joined.card = new Quelt;
+                } catch (...) {
+                    Quelt::FreeBlock(block);
+                    throw;
+                }
+                joined.card->TakeBlock(block);
                 try {
                     take(joined);
                 } catch (...) {
-                    Quelt::FreeBlock(joined.block);
+                    delete joined.card;
                     throw;
                 }
                 open.clear();
@@ -442,6 +449,8 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
         if (!open.empty()) m_property.m_msCsvFormat = 1;
         lineBase += chunk->lines;
     }
+    change_stamps::NoteStructureChanged();
+    m_posStale = true;
     m_quoteState = open.empty() ? 0 : 2;
     // A file that could not be read, or a quoted value that never closed, is not read whole.
     return failed || !open.empty() ? -1 : 1;
