@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CString.h"
 #include "Collections.h"
@@ -88,6 +89,9 @@ public:
     void WriteLine(CTextFile& file, BOOL multiLine, BOOL tab);
     // Appends the record to out in code page 932 (what WriteLine writes).
     void AppendLine(std::string& out, BOOL multiLine, BOOL tab);
+    // The same without changing the card: the items whose quoted flag writing raises are
+    // appended to raised, in increasing order, for the caller to raise.
+    void AppendLine(std::string& out, BOOL multiLine, BOOL tab, std::vector<int>& raised) const;
 
     // ---- Services ---------------------------------------------------------------------------
     // Index of the first value equal to the text under every fold flag, -1 when none.

@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "CardBlockWriter.h"
 #include "CardDbHost.h"
 #include "Codec932.h"
 #include "FileCustom.h"
@@ -176,27 +177,28 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     file.SetEncoding(encoding);
     std::string backupTemp;
     try {
-        std::string buffer;
-        buffer.reserve(kWriteBlock + 4096);
-        auto put = [&](Quelt& card) {
-            if (custom) {
-                buffer.append(format.CardToCustomLine(card).View());
-            } else {
-                card.AppendLine(buffer, multiLine, tab);
-            }
-            if (buffer.size() >= kWriteBlock) {
-                file.WriteText(buffer);
-                buffer.clear();
-            }
-        };
-        if (m_property.m_isFirstLineItem) put(m_header);
         const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;
-        for (std::size_t i = 0; i < cards.size(); ++i) {
-            // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
-            PrefetchCards(cards, i);
-            put(*cards[i]);
+        Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;
+        if (custom) {
+            std::string buffer;
+            buffer.reserve(kWriteBlock + 4096);
+            auto put = [&](const Quelt& card) {
+                buffer.append(format.CardToCustomLine(card).View());
+                if (buffer.size() >= kWriteBlock) {
+                    file.WriteText(buffer);
+                    buffer.clear();
+                }
+            };
+            if (header) put(*header);
+            for (std::size_t i = 0; i < cards.size(); ++i) {
+                // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
+                PrefetchCards(cards, i);
+                put(*cards[i]);
+            }
+            if (!buffer.empty()) file.WriteText(buffer);
+        } else {
+            CCardBlockWriter(file, multiLine, tab).Write(header, cards);
         }
-        if (!buffer.empty()) file.WriteText(buffer);
         // The old file goes to the backup only once the new one is complete: it is linked (or
         // copied) beside the backup now and renamed there after the new file is in place.
         std::string fsPath, fsBackup;

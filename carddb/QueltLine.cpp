@@ -190,6 +190,7 @@ thread_local std::string t_work;
 thread_local std::vector<Span> t_spans;
 thread_local std::vector<std::string_view> t_values;
 thread_local std::vector<BYTE> t_flags;
+thread_local std::vector<int> t_raised;
 
 // Appends a value in the one-line form: every line break (CR LF, or a lone CR or LF) as 01 02,
 // double quotes doubled; when not quoted, the doubled quotes as 03 03 and (unless keepComma)
@@ -387,7 +388,8 @@ CString Quelt::MakeCsvLine() const {
     return CString(out);
 }
 
-void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {
+void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab,
+                       std::vector<int>& raised) const {
     const char sep = tab ? '\t' : ',';
     const int count = GetCount();
     for (int i = 0; i < count; ++i) {
@@ -396,28 +398,35 @@ void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {
         bool quoted = GetQuoteFlag(i) != 0;
         if (multiLine) {
             if (!quoted && v.find_first_of(tab ? "\r\n\"\t" : "\r\n\",") != npos) {
-                SetQuoted(i, 1);
+                raised.push_back(i);
                 quoted = true;
             }
             if (quoted) {
                 out += '"';
-                AppendMultiLine(out, ValueView(i));
+                AppendMultiLine(out, v);
                 out += '"';
             } else {
                 AppendPlain(out, v);
             }
         } else {
             if (!quoted && tab && v.find('\t') != npos) {
-                SetQuoted(i, 1);
+                raised.push_back(i);
                 quoted = true;
             }
             // A TAB file has no need to hide its commas.
             if (quoted) out += '"';
-            AppendEncoded(out, ValueView(i), quoted, true, tab);
+            AppendEncoded(out, v, quoted, true, tab);
             if (quoted) out += '"';
         }
     }
     out += '\n';
+}
+
+void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {
+    std::vector<int>& raised = t_raised;
+    raised.clear();
+    AppendLine(out, multiLine, tab, raised);
+    for (const int i : raised) SetQuoted(i, 1);
 }
 
 void Quelt::WriteLine(CTextFile& file, BOOL multiLine, BOOL tab) {
