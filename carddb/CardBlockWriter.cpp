@@ -16,6 +16,21 @@
 
 namespace {
 
+constexpr std::size_t kBlockBytes = 512 << 10;
+
+// Cards per block for blocks of about kBlockBytes, judged from up to 256 cards spread over the
+// list, so that a file of large cards keeps as little waiting in memory as one of small cards.
+std::size_t ChooseBlockCards(const std::vector<Quelt*>& cards) {
+    if (cards.empty()) return 1;
+    const std::size_t samples = std::min<std::size_t>(cards.size(), 256);
+    std::size_t bytes = 0;
+    for (std::size_t s = 0; s < samples; ++s) {
+        const Quelt& card = *cards[s * cards.size() / samples];
+        bytes += static_cast<std::size_t>(card.GetTotalLength()) + 2 * card.GetCount() + 2;
+    }
+    return std::clamp<std::size_t>(kBlockBytes * samples / std::max<std::size_t>(bytes, 1), 1, 8192);
+}
+
 // One block's text on its way to the file.
 struct Slot {
     std::string text;   // code page 932
@@ -30,13 +45,14 @@ using Raise = std::pair<std::size_t, int>;
 
 CCardBlockWriter::CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab,
                                    std::size_t blockCards)
-    : m_file(file), m_multiLine(multiLine), m_tab(tab), m_blockCards(std::max<std::size_t>(blockCards, 1)) {}
+    : m_file(file), m_multiLine(multiLine), m_tab(tab), m_blockCards(blockCards) {}
 
 void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
     const std::size_t first = header ? 1 : 0;  // written places before the first card
     const std::size_t total = cards.size() + first;
     if (total == 0) return;
-    const std::size_t blocks = (total + m_blockCards - 1) / m_blockCards;
+    const std::size_t per = m_blockCards ? m_blockCards : ChooseBlockCards(cards);
+    const std::size_t blocks = (total + per - 1) / per;
     const int code = m_file.GetEncoding();
     std::vector<std::vector<Raise>> raises(blocks);
     auto cardAt = [&](std::size_t k) -> Quelt& { return k < first ? *header : *cards[k - first]; };
@@ -45,8 +61,8 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
     auto format = [&](std::size_t i, Slot& slot) {
         static thread_local std::vector<int> items;
         slot.text.clear();
-        const std::size_t end = std::min(total, (i + 1) * m_blockCards);
-        for (std::size_t k = i * m_blockCards; k < end; ++k) {
+        const std::size_t end = std::min(total, (i + 1) * per);
+        for (std::size_t k = i * per; k < end; ++k) {
             if (k >= first) CQueltData::PrefetchCards(cards, k - first);
             items.clear();
             cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items);

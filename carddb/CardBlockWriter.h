@@ -14,10 +14,9 @@ class Quelt;
 
 class CCardBlockWriter {
 public:
-    static constexpr std::size_t kBlockCards = 2048;
-
-    CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab,
-                     std::size_t blockCards = kBlockCards);
+    // blockCards: cards of one block; 0 chooses blocks of about half a megabyte of text from
+    // the sizes of a sample of the cards.
+    CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab, std::size_t blockCards = 0);
 
     // Writes the header (when not null), then the cards. Throws what the file throws; the flags
     // of the cards formatted before a failure are raised all the same.
