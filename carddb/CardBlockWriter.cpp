@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -33,8 +34,9 @@ std::size_t ChooseBlockCards(const std::vector<Quelt*>& cards) {
 
 // One block's text on its way to the file.
 struct Slot {
-    std::string text;   // code page 932
-    std::string bytes;  // in the file's encoding, CR LF line ends
+    std::string text;   // code page 932, CR LF line ends
+    std::string bytes;  // the text in the file's encoding, unless written as it is
+    std::string_view out;  // what goes to the file
     int lost = 0;
 };
 
@@ -65,12 +67,13 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
         for (std::size_t k = i * per; k < end; ++k) {
             if (k >= first) CQueltData::PrefetchCards(cards, k - first);
             items.clear();
-            cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items);
+            cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items, true);
             for (const int item : items) raises[i].emplace_back(k, item);
         }
-        slot.bytes.clear();
         slot.lost = 0;
-        CTextFile::EncodeText(code, slot.text, slot.bytes, slot.lost);
+        slot.out = CTextFile::ConvertText(code, slot.text, slot.bytes, slot.lost)
+                       ? std::string_view(slot.bytes)
+                       : std::string_view(slot.text);
     };
     // Raises the flags in the order sequential writing raises them.
     auto applyRaises = [&] {
@@ -133,7 +136,7 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
             } else {
                 format(i, *slot);
             }
-            m_file.WriteEncoded(slot->bytes, slot->lost);
+            m_file.WriteEncoded(slot->out, slot->lost);
             if (formatter.joinable()) {
                 {
                     std::lock_guard<std::mutex> hold(lock);

@@ -225,21 +225,26 @@ void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSp
     }
 }
 
-// Appends a value for the inside of quotes in the multi-line form: line breaks as line feeds,
-// double quotes doubled.
-void AppendMultiLine(std::string& out, std::string_view v) {
+// Appends a value for the inside of quotes in the multi-line form: line breaks as line feeds
+// (CR LF when crLf is set), double quotes doubled.
+void AppendMultiLine(std::string& out, std::string_view v, bool crLf) {
     static const SpecialBytes special("\r\"\x1A");
+    static const SpecialBytes specialCrLf("\r\n\"\x1A");
+    const SpecialBytes& stops = crLf ? specialCrLf : special;
     const std::size_t n = v.size();
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t j = special.Next(v, i);
+        const std::size_t j = stops.Next(v, i);
         out.append(v.data() + i, j - i);
         if (j == n) break;
         i = j + 1;
         switch (v[j]) {
             case '\r':
                 if (i < n && v[i] == '\n') ++i;
-                out += '\n';
+                out += crLf ? "\r\n" : "\n";
+                break;
+            case '\n':  // a lone line feed, stopped at only for CR LF
+                out += "\r\n";
                 break;
             case '"':
                 out += "\"\"";
@@ -388,8 +393,8 @@ CString Quelt::MakeCsvLine() const {
     return CString(out);
 }
 
-void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab,
-                       std::vector<int>& raised) const {
+void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab, std::vector<int>& raised,
+                       bool crLf) const {
     const char sep = tab ? '\t' : ',';
     const int count = GetCount();
     for (int i = 0; i < count; ++i) {
@@ -403,7 +408,7 @@ void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab,
             }
             if (quoted) {
                 out += '"';
-                AppendMultiLine(out, v);
+                AppendMultiLine(out, v, crLf);
                 out += '"';
             } else {
                 AppendPlain(out, v);
@@ -419,7 +424,7 @@ void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab,
             if (quoted) out += '"';
         }
     }
-    out += '\n';
+    out += crLf ? "\r\n" : "\n";
 }
 
 void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {

@@ -264,29 +264,29 @@ void AppendCrLf(std::string& out, std::string_view src) {
 
 }  // namespace
 
-void CTextFile::EncodeText(int code, std::string_view text, std::string& out, int& lost) {
-    static thread_local std::string scratch;
-    std::string_view src = text;
+bool CTextFile::ConvertText(int code, std::string_view text, std::string& out, int& lost) {
     int n = 0;
     switch (code) {
         case ENCODING_JIS:
-            SjisToJisBuf(text, scratch, &n);
-            src = scratch;
+            SjisToJisBuf(text, out, &n);
             break;
         case ENCODING_EUCJP:
-            SjisToEucJpBuf(text, scratch, &n);
-            src = scratch;
+            SjisToEucJpBuf(text, out, &n);
             break;
         case ENCODING_UTF8:
-            scratch.clear();
-            cp932::AppendToUtf8(scratch, text, &n);
-            src = scratch;
+            out.clear();
+            cp932::AppendToUtf8(out, text, &n);
             break;
         default:
-            break;
+            return false;
     }
     lost += n;
-    AppendCrLf(out, src);
+    return true;
+}
+
+void CTextFile::EncodeText(int code, std::string_view text, std::string& out, int& lost) {
+    static thread_local std::string scratch;
+    AppendCrLf(out, ConvertText(code, text, scratch, lost) ? std::string_view(scratch) : text);
 }
 
 void CTextFile::WriteText(std::string_view text) {

@@ -33,11 +33,12 @@ public:
     // Converts the code page 932 text to the file's encoding and writes it.
     virtual void WriteString(const CString& text) { WriteText(text.View()); }
     void WriteText(std::string_view text);
-    // Appends to out the bytes that WriteText writes for a text of whole lines: converted to the
-    // encoding, each LF as CR LF. lost grows by the characters that could not be converted.
-    // Touches no file, so several threads may convert their own texts at once.
-    static void EncodeText(int code, std::string_view text, std::string& out, int& lost);
-    // Writes bytes that EncodeText gave for this file's encoding; lost counts into WriteLost().
+    // Replaces out by the text converted to the encoding, its line ends left as they are; false
+    // (out untouched) for an encoding written as the text is. Touches no file, so several
+    // threads may convert their own texts at once.
+    static bool ConvertText(int code, std::string_view text, std::string& out, int& lost);
+    // Writes bytes already in this file's encoding, CR LF line ends included (ConvertText of a
+    // text of whole lines); lost counts into WriteLost().
     void WriteEncoded(std::string_view bytes, int lost);
 
     // The next physical line, converted, with its line feed; the view stays valid until the next
@@ -59,6 +60,9 @@ public:
 private:
     bool FillLines();
     void Convert(std::string_view raw, std::string& out);
+    // Appends to out the bytes that WriteText writes for a text of whole lines: converted,
+    // each LF as CR LF.
+    static void EncodeText(int code, std::string_view text, std::string& out, int& lost);
     void FlushOut();
     void WriteOut(std::string_view bytes);
 
