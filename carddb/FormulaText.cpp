@@ -1,6 +1,7 @@
 #include "FormulaText.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 #include "Mbcs.h"
@@ -128,12 +129,19 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool HasLetterOrAny(std::string_view s, std::string_view bytes) {
+    // The single bytes looked for, as a set of 256 bits.
+    std::uint64_t wanted[4] = {};
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        wanted[b >> 6] |= std::uint64_t{1} << (b & 63);
+    }
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t n = CharAt(s, i);
         if (n == 1) {
             const char c = s[i];
+            const auto b = static_cast<unsigned char>(c);
             if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-            if (bytes.find(c) != std::string_view::npos) return true;
+            if (wanted[b >> 6] & (std::uint64_t{1} << (b & 63))) return true;
             if (IsLeadByte932(c)) return true;  // a lead byte left without its trail byte
         }
         i += n;

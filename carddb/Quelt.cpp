@@ -1,5 +1,11 @@
 #include "Quelt.h"
 
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -72,20 +78,95 @@ void Quelt::operator delete(void* p, std::size_t size) noexcept {
     Pool().Give(p);
 }
 
+namespace {
+
+// The head of a batch's allocation: the blocks living in it, and the batch's own hold.
+struct SlabHead {
+    std::atomic<std::int64_t> live;
+    std::int64_t mapped;  // 1: a mapping of kSlab bytes; 0: from malloc
+};
+
+// A batch's allocations are 2 MiB, aligned so that the system may back each with one large
+// page: a million cards then cost a few hundred page faults instead of some fifty thousand.
+constexpr std::size_t kSlab = std::size_t{2} << 20;
+// Batches of a smaller file use allocations of this size from malloc.
+constexpr std::size_t kSmallSlab = std::size_t{64} << 10;
+
+char* MapSlab() {
+    void* p = ::mmap(nullptr, 2 * kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (at + kSlab - 1) & ~(std::uintptr_t{kSlab} - 1);
+    if (aligned > at) ::munmap(p, aligned - at);
+    if (aligned + kSlab < at + 2 * kSlab) ::munmap(reinterpret_cast<void*>(aligned + kSlab), at + 2 * kSlab - aligned - kSlab);
+    ::madvise(reinterpret_cast<void*>(aligned), kSlab, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(aligned);
+}
+
+void ReleaseSlab(void* slab) noexcept {
+    auto* head = static_cast<SlabHead*>(slab);
+    if (head->live.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (head->mapped) {
+        ::munmap(slab, kSlab);
+    } else {
+        std::free(slab);
+    }
+}
+
+}  // namespace
+
 Quelt::Block* Quelt::AllocBlock(int count, std::size_t textBytes) {
-    const std::size_t bytes =
-        sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + textBytes;
-    Block* b = static_cast<Block*>(std::malloc(bytes));
+    Block* b = static_cast<Block*>(std::malloc(BlockSize(count, textBytes)));
     if (!b) return nullptr;
     b->refs = 1;
     b->count = count;
     b->textBytes = static_cast<std::uint32_t>(textBytes);
-    b->pad = 0;
+    b->slab = 0;
     return b;
 }
 
 void Quelt::ReleaseBlock(Block* b) noexcept {
-    if (b && --b->refs == 0) std::free(b);
+    if (!b || --b->refs != 0) return;
+    if (!b->slab) {
+        std::free(b);
+        return;
+    }
+    ReleaseSlab(reinterpret_cast<char*>(b) - b->slab);
+}
+
+Quelt::BlockBatch::~BlockBatch() { Drop(); }
+
+// Gives up the batch's hold on its current allocation.
+void Quelt::BlockBatch::Drop() noexcept {
+    if (!m_slab) return;
+    ReleaseSlab(m_slab);
+    m_slab = nullptr;
+}
+
+Quelt::Block* Quelt::BlockBatch::Place(int count, std::size_t textBytes) {
+    const std::size_t bytes = (BlockSize(count, textBytes) + 7) & ~std::size_t{7};
+    if (!m_slab || m_used + bytes > m_size) {
+        // Blocks too far from the head for their distance to fit 32 bits stand alone.
+        if (bytes > (m_large ? kSlab : kSmallSlab) / 4) {
+            Block* b = AllocBlock(count, textBytes);
+            if (!b) throw std::bad_alloc();
+            return b;
+        }
+        Drop();
+        const bool mapped = m_large;
+        m_slab = mapped ? MapSlab() : static_cast<char*>(std::malloc(kSmallSlab));
+        if (!m_slab) throw std::bad_alloc();
+        auto* head = new (m_slab) SlabHead{};
+        head->live.store(1, std::memory_order_relaxed);
+        head->mapped = mapped ? 1 : 0;
+        m_used = sizeof(SlabHead);
+        m_size = mapped ? kSlab : kSmallSlab;
+    }
+    Block* b = reinterpret_cast<Block*>(m_slab + m_used);
+    b->slab = static_cast<std::uint32_t>(m_used);
+    m_used += bytes;
+    reinterpret_cast<SlabHead*>(m_slab)->live.fetch_add(1, std::memory_order_relaxed);
+    return b;
 }
 
 Quelt::Quelt() = default;
@@ -110,16 +191,22 @@ Quelt& Quelt::operator=(const Quelt& other) {
 
 Quelt::~Quelt() { ReleaseBlock(m_block); }
 
-void Quelt::Rebuild(const std::string_view* values, const BYTE* flags, int count) {
-    if (count <= 0) {
-        ReleaseBlock(m_block);
-        m_block = nullptr;
-        return;
-    }
+Quelt::Block* Quelt::MakeBlock(const std::string_view* values, const BYTE* flags, int count) {
+    if (count <= 0) return nullptr;
     std::size_t text = 0;
     for (int i = 0; i < count; ++i) text += values[i].size() + 1;
     Block* b = AllocBlock(count, text);
     if (!b) throw std::bad_alloc();
+    FillBlock(b, values, flags, count, text);
+    return b;
+}
+
+void Quelt::FillBlock(Block* b, const std::string_view* values, const BYTE* flags, int count,
+                      std::size_t textBytes) {
+    b->refs = 1;
+    b->count = count;
+    b->textBytes = static_cast<std::uint32_t>(textBytes);
+    b->slab = 0;
     std::uint32_t* off = b->offsets();
     char* t = b->text();
     std::uint32_t pos = 0;
@@ -131,6 +218,16 @@ void Quelt::Rebuild(const std::string_view* values, const BYTE* flags, int count
     }
     off[count] = pos;
     std::memcpy(b->flags(), flags, static_cast<std::size_t>(count));
+}
+
+void Quelt::Rebuild(const std::string_view* values, const BYTE* flags, int count) {
+    Block* b = MakeBlock(values, flags, count);
+    ReleaseBlock(m_block);
+    m_block = b;
+}
+
+void Quelt::TakeBlock(Block* b) noexcept {
+    change_stamps::NoteStructureChanged();
     ReleaseBlock(m_block);
     m_block = b;
 }
@@ -144,6 +241,7 @@ void Quelt::MakeOwnBlock() {
     if (!b) throw std::bad_alloc();
     std::memcpy(b, m_block, bytes);
     b->refs = 1;
+    b->slab = 0;
     --m_block->refs;
     m_block = b;
 }

@@ -80,6 +80,47 @@ public:
     // The same over a text of known length; truncated (when given) tells whether values past the
     // 300th were left out.
     BOOL ParseLine(std::string_view line, BOOL tab, bool* truncated = nullptr);
+    // The values of one line parsed as ParseLine parses them, in a block that no card holds yet;
+    // any thread may call this (nothing shared is touched). Null when memory runs out.
+    // A card's values, shared by its copies: header, count + 1 offsets into the text, count flags, the text (every
+    // value followed by a zero byte).
+    struct Block {
+        int refs;
+        int count;
+        std::uint32_t textBytes;
+        std::uint32_t slab;  // the block's distance from its batch's allocation; 0 alone
+        std::uint32_t* offsets() { return reinterpret_cast<std::uint32_t*>(this + 1); }
+        BYTE* flags() { return reinterpret_cast<BYTE*>(offsets() + count + 1); }
+        char* text() { return reinterpret_cast<char*>(flags() + count); }
+    };
+    static Block* ParseBlock(std::string_view line, BOOL tab, bool* truncated);
+    // Blocks parsed in bulk on one thread, packed into a few large allocations, each of which
+    // goes when the last of its blocks (and the batch) has gone: a file of a million cards costs
+    // a few hundred allocations instead of a million. Not shared between threads.
+    class BlockBatch {
+    public:
+        // large: the batch will hold many megabytes (it then takes them in large pages).
+        explicit BlockBatch(bool large = false) : m_large(large) {}
+        BlockBatch(const BlockBatch&) = delete;
+        BlockBatch& operator=(const BlockBatch&) = delete;
+        ~BlockBatch();
+        // Parses a line as ParseLine does into a block of the batch, to be given to a card or
+        // freed; null for an empty line. Throws when memory runs out.
+        Block* Parse(std::string_view line, BOOL tab, bool* truncated);
+
+    private:
+        // Room for a block in the current allocation, or in a new one.
+        Block* Place(int count, std::size_t textBytes);
+        void Drop() noexcept;
+        bool m_large;
+        char* m_slab = nullptr;
+        std::size_t m_used = 0;
+        std::size_t m_size = 0;
+    };
+    // Frees a block from ParseBlock that no card took.
+    static void FreeBlock(Block* b) noexcept { ReleaseBlock(b); }
+    // Gives the card a block from ParseBlock in place of its values.
+    void TakeBlock(Block* b) noexcept;
     // Value i in its one-line form (direction 0) or back from it (direction 1).
     CString GetEncodedValue(int i, int direction) const;
     // The card as one comma line in the one-line form, ending with a line feed.
@@ -119,18 +160,16 @@ public:
     std::size_t BlockBytes() const;
 
 protected:
-    // The shared block: header, count + 1 offsets into the text, count flags, the text (every
-    // value followed by a zero byte).
-    struct Block {
-        int refs;
-        int count;
-        std::uint32_t textBytes;
-        std::uint32_t pad;
-        std::uint32_t* offsets() { return reinterpret_cast<std::uint32_t*>(this + 1); }
-        BYTE* flags() { return reinterpret_cast<BYTE*>(offsets() + count + 1); }
-        char* text() { return reinterpret_cast<char*>(flags() + count); }
-    };
     static Block* AllocBlock(int count, std::size_t textBytes);
+    static std::size_t BlockSize(int count, std::size_t textBytes) {
+        return sizeof(Block) + sizeof(std::uint32_t) * (static_cast<std::size_t>(count) + 1) +
+               static_cast<std::size_t>(count) + textBytes;
+    }
+    // Writes the header, offsets, flags and text of a block of these values into b.
+    static void FillBlock(Block* b, const std::string_view* values, const BYTE* flags, int count,
+                          std::size_t textBytes);
+    // A new block of these values and flags; null for no values; throws when memory runs out.
+    static Block* MakeBlock(const std::string_view* values, const BYTE* flags, int count);
     static void ReleaseBlock(Block* b) noexcept;
     // Replaces the block by one built from these values and flags.
     void Rebuild(const std::string_view* values, const BYTE* flags, int count);

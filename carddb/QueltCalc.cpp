@@ -3,6 +3,9 @@
 #include "QueltCalc.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 #include "CalcEvaluator.h"
@@ -51,7 +54,67 @@ ExpandStatus AdjustReferenced(std::string& value, int calcNull) {
 // A value that cannot change the course of the expansion when put in for a marker.
 bool IsInert(std::string_view value) { return !formula_text::HasLetterOrAny(value, "%[]()"); }
 
-std::string Number15(double value) { return FormatDoubleG(value, 15).ToStdString(); }
+// The last few results of evaluated texts. A text of ASCII digits, operators, parentheses and
+// blanks names no function and no constant, so its result depends on nothing but the text and
+// the choice of digit grouping; whole-file aggregates give every card of a pass the same text.
+class ResultMemo {
+public:
+    static bool Holds(std::string_view text) {
+        if (text.size() > kMaxText) return false;
+        for (char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b > 0x7E || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return false;
+        }
+        return true;
+    }
+    const CString* Find(std::string_view text, bool commas) const {
+        const Entry& e = m_entries[Slot(text, commas)];
+        return e.used && e.commas == commas && e.text == text ? &e.result : nullptr;
+    }
+    void Keep(std::string_view text, bool commas, const CString& result) {
+        Entry& e = m_entries[Slot(text, commas)];
+        e.text.assign(text);
+        e.commas = commas;
+        e.result = result;
+        e.used = true;
+    }
+
+private:
+    static constexpr std::size_t kMaxText = 64;
+    static constexpr std::size_t kSlots = 64;
+    struct Entry {
+        std::string text;
+        CString result;
+        bool commas = false;
+        bool used = false;
+    };
+    static std::size_t Slot(std::string_view text, bool commas) {
+        return (std::hash<std::string_view>()(text) + (commas ? 1 : 0)) % kSlots;
+    }
+    Entry m_entries[kSlots];
+};
+
+ResultMemo g_resultMemo;
+
+// "%.15g" of a number. Whole-file aggregates put the same few numbers into every card, so the
+// last texts are kept by the bits of their numbers.
+std::string Number15(double value) {
+    struct Entry {
+        std::uint64_t bits = 0;
+        bool used = false;
+        std::string text;
+    };
+    static Entry entries[16];
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Entry& e = entries[(bits ^ (bits >> 29) ^ (bits >> 47)) % 16];
+    if (!e.used || e.bits != bits || !calc_testing::CachesEnabled()) {
+        e.text = FormatDoubleG(value, 15).ToStdString();
+        e.bits = bits;
+        e.used = true;
+    }
+    return e.text;
+}
 
 }  // namespace
 
@@ -120,19 +183,23 @@ CString CQueltCalc::ResultText(ExpandStatus status, const std::string& text, int
         const std::size_t close = formula_text::MatchingClose(text, 4);
         return CString(std::string_view(text).substr(4, close == npos ? npos : close - 4));
     }
-    double value = 0;
-    switch (Evaluate(text, value)) {
-        case CCalcEvaluator::kSuccess:
-            if (store && (m_data->m_calcComma || PropertyOf(*m_data, item).HasDigitGrouping())) {
-                return FormatNumberWithCommas(value);
-            }
-            return FormatDoubleG(value, 15);
-        case CCalcEvaluator::kEmpty: return CString();
-        case CCalcEvaluator::kMissingOperand: return CString(text);
-        case CCalcEvaluator::kUnmatchedClose: return SJ("かっこに異常があります");
-        case CCalcEvaluator::kBadFunction: return SJ("関数名が違います");
-        default: return SJ("0で除算しました");
+    const bool commas = store && (m_data->m_calcComma || PropertyOf(*m_data, item).HasDigitGrouping());
+    const bool memo = calc_testing::CachesEnabled() && ResultMemo::Holds(text);
+    if (memo) {
+        if (const CString* known = g_resultMemo.Find(text, commas)) return *known;
     }
+    double value = 0;
+    CString result;
+    switch (Evaluate(text, value)) {
+        case CCalcEvaluator::kSuccess: result = commas ? FormatNumberWithCommas(value) : FormatDoubleG(value, 15); break;
+        case CCalcEvaluator::kEmpty: break;
+        case CCalcEvaluator::kMissingOperand: result = CString(text); break;
+        case CCalcEvaluator::kUnmatchedClose: result = SJ("かっこに異常があります"); break;
+        case CCalcEvaluator::kBadFunction: result = SJ("関数名が違います"); break;
+        default: result = SJ("0で除算しました"); break;
+    }
+    if (memo) g_resultMemo.Keep(text, commas, result);
+    return result;
 }
 
 int CQueltCalc::ExpandFormula(CString& text, int card, int item, BOOL allCard) {
@@ -385,7 +452,7 @@ void CQueltCalc::StoreValue(CQueltData& data, Quelt* card, int item, const CStri
     data.CalcState().NoteEngineStore(item);
 }
 
-void CQueltCalc::AddToStatistics(const CString& value, int& count, double& sum, double& max, double& min,
+void CQueltCalc::AddToStatistics(LPCTSTR value, int& count, double& sum, double& max, double& min,
                                  double& squares) {
     if (!IsNumberText(value)) return;
     const double v = ParseNumber(value);

@@ -85,7 +85,7 @@ public:
     static void StoreValue(CQueltData& data, Quelt* card, int item, const CString& value);
     // Statistics: adds a value that is a number text; the variance slot collects the squares
     // until FinishVariance turns them into the population variance.
-    static void AddToStatistics(const CString& value, int& count, double& sum, double& max, double& min,
+    static void AddToStatistics(LPCTSTR value, int& count, double& sum, double& max, double& min,
                                 double& squares);
     static double FinishVariance(int count, double sum, double squares);
     // A time text as seconds ("h:m:s", "m:s" or "s") and seconds as "h:mm" or "h:mm:ss".

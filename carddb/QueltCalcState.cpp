@@ -17,6 +17,12 @@ std::unordered_map<std::uint64_t, CQueltCalcState*>& Registry() {
 
 std::uint64_t g_nextId = 0;
 
+// The hash of a key value in the lookup tables.
+std::uint32_t KeyHash(std::string_view value) {
+    const std::size_t h = std::hash<std::string_view>()(value);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
 // FNV-1a over the settings that change what the engine computes.
 class Hasher {
 public:
@@ -192,9 +198,20 @@ CQueltCalcState::Statistics CQueltCalcState::StatisticsAll(int item) {
 
 CQueltCalcState::Statistics CQueltCalcState::ComputeStatistics(int item) {
     Statistics s;
-    for (int i = 0; i < m_data.DisplayCardCount(); ++i) {
-        const CString value = m_data.GetItemValue(i, item, FALSE, TRUE);
-        CQueltCalc::AddToStatistics(value, s.count, s.sum, s.max, s.min, s.variance);
+    if (item >= 0 && item < Quelt::kMaxValues && !std::as_const(m_data.m_header).GetItemProperty(item).IsComputed()) {
+        // A plain item's stored values, read in place.
+        std::vector<Quelt*>& cards = m_data.DisplayCards();
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            CQueltData::PrefetchCards(cards, i);
+            const Quelt* card = cards[i];
+            CQueltCalc::AddToStatistics(item < card->GetCount() ? card->GetValue(item) : "", s.count, s.sum, s.max,
+                                        s.min, s.variance);
+        }
+    } else {
+        for (int i = 0; i < m_data.DisplayCardCount(); ++i) {
+            const CString value = m_data.GetItemValue(i, item, FALSE, TRUE);
+            CQueltCalc::AddToStatistics(value, s.count, s.sum, s.max, s.min, s.variance);
+        }
     }
     s.variance = CQueltCalc::FinishVariance(s.count, s.sum, s.variance);
     return s;
@@ -296,41 +313,55 @@ bool CQueltCalcState::IndexCurrent(int column) const {
     return change_stamps::StructureStamp() <= built && ItemStamp(column) <= built;
 }
 
+std::string_view CQueltCalcState::ColumnValue(int pos, int column) const {
+    const Quelt* card = m_data.CardAt(pos);
+    return column < card->GetCount() ? card->ValueView(column) : std::string_view();
+}
+
 void CQueltCalcState::BuildIndex(int column) {
+    if (IndexCurrent(column)) return;
     KeyIndex& index = m_indexes[column];
+    index.valid = false;
     const int count = m_data.DisplayCardCount();
-    auto valueAt = [&](int pos) {
-        const Quelt* card = m_data.CardAt(pos);
-        return column < card->GetCount() ? card->ValueView(column) : std::string_view();
-    };
-    index.order.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) index.order[static_cast<std::size_t>(i)] = i;
-    std::sort(index.order.begin(), index.order.end(), [&](int a, int b) {
-        const int c = valueAt(a).compare(valueAt(b));
-        return c != 0 ? c < 0 : a < b;
-    });
-    index.order.shrink_to_fit();
+    std::size_t size = 16;
+    while (size < 2 * static_cast<std::size_t>(count)) size *= 2;
+    const std::size_t mask = size - 1;
+    index.slots.assign(size, KeyIndex::Slot());
+    for (int pos = 0; pos < count; ++pos) {
+        CQueltData::PrefetchCards(m_data.DisplayCards(), static_cast<std::size_t>(pos));
+        const std::string_view value = ColumnValue(pos, column);
+        const std::uint32_t hash = KeyHash(value);
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            KeyIndex::Slot& slot = index.slots[i];
+            if (slot.pos < 0) {
+                slot.hash = hash;
+                slot.pos = pos;
+                break;
+            }
+            // A value met before keeps its first card.
+            if (slot.hash == hash && ColumnValue(slot.pos, column) == value) break;
+        }
+    }
     index.built = change_stamps::Current();
     index.valid = true;
 }
 
 int CQueltCalcState::FindDisplayedCard(int column, std::string_view key) {
     CCalcSession::NoteRead(*this, column);
-    if (calc_testing::CachesEnabled() && !IndexCurrent(column)) BuildIndex(column);
+    if (calc_testing::CachesEnabled()) BuildIndex(column);
     if (IndexCurrent(column)) {
-        const std::vector<int>& order = m_indexes[column].order;
-        auto valueAt = [&](int pos) {
-            const Quelt* card = m_data.CardAt(pos);
-            return column < card->GetCount() ? card->ValueView(column) : std::string_view();
-        };
-        auto it = std::lower_bound(order.begin(), order.end(), key,
-                                   [&](int pos, std::string_view k) { return valueAt(pos) < k; });
-        return it != order.end() && valueAt(*it) == key ? *it : -1;
+        const std::vector<KeyIndex::Slot>& slots = m_indexes[column].slots;
+        const std::size_t mask = slots.size() - 1;
+        const std::uint32_t hash = KeyHash(key);
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const KeyIndex::Slot& slot = slots[i];
+            if (slot.pos < 0) return -1;
+            if (slot.hash == hash && ColumnValue(slot.pos, column) == key) return slot.pos;
+        }
     }
     const int count = m_data.DisplayCardCount();
     for (int i = 0; i < count; ++i) {
-        const Quelt* card = m_data.CardAt(i);
-        if (column < card->GetCount() && card->ValueView(column) == key) return i;
+        if (ColumnValue(i, column) == key) return i;
     }
     return -1;
 }

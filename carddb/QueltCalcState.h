@@ -87,7 +87,8 @@ public:
     // The first displayed card whose value of the column equals the key exactly, -1 for none:
     // through the column's index when it is built and current, else by looking at every card.
     int FindDisplayedCard(int column, std::string_view key);
-    // Builds the column's index (a full recalculation does this for every linked item).
+    // Builds the column's index unless it is current (a full recalculation does this for every
+    // linked item).
     void BuildIndex(int column);
 
 private:
@@ -112,8 +113,14 @@ private:
         CQueltData* data = nullptr;
         bool keepAcrossSessions = false;  // the file gave no cards: not read again until a pass
     };
+    // A hash table from the values of a column to the first displayed card holding each value
+    // (open addressing, linear probing; each slot keeps the value's hash beside the position).
     struct KeyIndex {
-        std::vector<int> order;  // display positions sorted by (value, position)
+        struct Slot {
+            std::uint32_t hash = 0;
+            std::int32_t pos = -1;  // -1: empty
+        };
+        std::vector<Slot> slots;  // a power of two, at least twice the number of cards
         std::uint64_t built = 0;
         bool valid = false;
     };
@@ -121,6 +128,7 @@ private:
     void RefreshSettings();
     CQueltData* KeyTargetData(int keyItem);
     bool IndexCurrent(int column) const;
+    std::string_view ColumnValue(int pos, int column) const;
     Statistics ComputeStatistics(int item);
     std::string ComputeSumTime(int item);
 

@@ -318,6 +318,9 @@ public:
     // the buffer holds a whole record.
     int JoinContinuation(std::string& pending, std::string& record, BOOL tab);
     int UpdateQuoteState(std::string_view line, BOOL tab);
+    // The quote state after one physical line read from the given state (0 at a value's start,
+    // 1 inside an unquoted value, 2 inside quotes); true when a quoted value stays open.
+    static bool NextQuoteState(std::string_view line, BOOL tab, int& state);
     // Marks as quoted every item holding the separator in an unquoted value.
     void QuoteSeparatorItems(BOOL tab);
     // The settings file beside the card file (QueltDataSettings.cpp): read before the cards,
@@ -385,6 +388,12 @@ private:
     int m_lostOnRead = 0;
 
     // Appends a card the data now owns, without rebuilding the display list.
+    // Reads the cards of a large comma or TAB file on several threads (see CCardChunkReader);
+    // the result as LoadFile gives it, with the most and the fewest values of a card, the first
+    // line holding a value the card cannot keep, and the characters not converted.
+    int ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
+                    bool headerLine, bool progress, int& itemCount, int& fewest, int& badLine,
+                    int& lost);
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);

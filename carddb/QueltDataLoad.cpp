@@ -1,9 +1,11 @@
 // Reading a comma, TAB or user-defined-format card file into the card data.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include "CardChunkReader.h"
 #include "Codec932.h"
 #include "FileCustom.h"
 #include "FileUtil.h"
@@ -42,12 +44,16 @@ CString CardFileExtension(const CString& path) {
 }
 
 int CQueltData::UpdateQuoteState(std::string_view line, BOOL tab) {
+    return NextQuoteState(line, tab, m_quoteState) ? 1 : 0;
+}
+
+bool CQueltData::NextQuoteState(std::string_view line, BOOL tab, int& quoteState) {
     const char sep = tab ? '\t' : ',';
-    int state = m_quoteState;
+    int state = quoteState;
     if (!std::memchr(line.data(), '"', line.size())) {
         // Without quotes only the open quote matters: it stays open.
         if (state != 2) state = 0;
-        m_quoteState = state;
+        quoteState = state;
         return state == 2;
     }
     // Only the line's bytes before its line feed count.
@@ -76,7 +82,7 @@ int CQueltData::UpdateQuoteState(std::string_view line, BOOL tab) {
             ++p;
         }
     }
-    m_quoteState = state;
+    quoteState = state;
     return state == 2;
 }
 
@@ -192,9 +198,19 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     long long physical = 0;
     std::string pending, record, scratch;
     std::string_view line;
+    int lost = 0;
+    int fewest = 0;  // the fewest values of a card (0: not known)
+    // Files of more than one chunk in an encoding without a shift state are read on several
+    // threads.
+    const bool chunked = !custom && file.GetEncoding() != ENCODING_JIS &&
+                         length > CCardChunkReader::s_chunkBytes;
+    if (chunked) file.Close();
     file.BeforeFirstLine();
     try {
-        while (file.NextLine(line)) {
+        if (chunked)
+            result = ReadChunked(filePath, length, file.GetEncoding(), tab, joining, headerLine,
+                                 progress, itemCount, fewest, badLine, lost);
+        while (!chunked && file.NextLine(line)) {
             if (progress && physical % kProgressEvery == 0) {
                 host.PumpMessages();
                 if (host.IsProgressCancelled()) {
@@ -291,8 +307,12 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         for (int i = m_header.GetCount(); i < itemCount; ++i)
             m_header.AppendValue(GeneratedItemName(i + 1));
     }
-    for (Quelt* card : m_all) {
-        if (card->GetCount() < itemCount) card->PadValues(itemCount);
+    // Cards with fewer values than the most get empty ones (no card is looked at when every
+    // card read in chunks had as many).
+    if (fewest < itemCount) {
+        for (Quelt* card : m_all) {
+            if (card->GetCount() < itemCount) card->PadValues(itemCount);
+        }
     }
     m_quoteMode = 0;
     for (int i = 0; i < m_header.GetCount(); ++i) {
@@ -310,7 +330,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
     }
-    if (file.ReadLost() > 0) {
+    if (!chunked) lost = file.ReadLost();
+    if (lost > 0) {
         m_readOnly = 1;
         if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
     }
@@ -319,4 +340,109 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
     }
     return result;
+}
+
+int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab,
+                            bool joining, bool headerLine, bool progress, int& itemCount,
+                            int& fewest, int& badLine, int& lost) {
+    CCardChunkReader reader;
+    if (!reader.Start(path, length, encoding, tab, joining)) return 0;
+    IHostServices& host = GetHostServices();
+    bool headerRead = !headerLine;
+    fewest = Quelt::kMaxValues;
+    std::string open;  // a quoted value still open at the end of the chunks so far
+    long long lineBase = 0;
+    ULONGLONG done = 0;
+    bool failed = false;
+
+    // Gives a record's values to the header or to a new card.
+    auto take = [&](CardChunk::Record& r) {
+        if (r.joined) m_property.m_msCsvFormat = 1;
+        if (r.bad && !badLine) badLine = static_cast<int>(lineBase + r.lastLine + 1);
+        if (!headerRead) {
+            headerRead = true;
+            m_header.TakeBlock(r.block);
+            r.block = nullptr;
+            itemCount = m_header.GetCount();
+            return;
+        }
+        Quelt* card = new Quelt;
+        card->TakeBlock(r.block);
+        r.block = nullptr;
+        if (r.count > itemCount) itemCount = r.count;
+        if (r.count < fewest) fewest = r.count;
+        AdoptCard(card);
+    };
+    auto takeAll = [&](std::vector<CardChunk::Record>& records, std::size_t from) {
+        for (std::size_t i = from; i < records.size(); ++i) take(records[i]);
+    };
+
+    while (!failed) {
+        if (progress) {
+            host.PumpMessages();
+            if (host.IsProgressCancelled()) return -2;
+            host.SetProgressPos(static_cast<int>(done / 100000));
+        }
+        std::unique_ptr<CardChunk> chunk = reader.Next(50);
+        if (!chunk) {
+            if (reader.Finished()) break;
+            continue;
+        }
+        if (chunk->failed) {
+            failed = true;
+            break;
+        }
+        if (m_all.empty() && chunk->atCard.records.size() > 16) {
+            // Room for the cards of the whole file, from the bytes per card of the first chunk.
+            const double perCard =
+                static_cast<double>(chunk->bytes) / static_cast<double>(chunk->atCard.records.size());
+            m_all.reserve(static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) +
+                          256);
+        }
+        lost += chunk->lost;
+        done += chunk->bytes;
+        if (open.empty()) {
+            takeAll(chunk->atCard.records, 0);
+            open.swap(chunk->atCard.open);
+        } else {
+            open += chunk->continued;
+            if (chunk->closes) {
+                // The open value's record ends on the chunk's closing line.
+                CardChunk::Record joined{};
+                joined.lastLine = chunk->closeLine;
+                joined.joined = true;
+                if (std::memchr(open.data(), '\0', open.size())) {
+                    std::replace(open.begin(), open.end(), '\0', ' ');
+                    joined.bad = true;
+                }
+                bool truncated = false;
+                joined.block = Quelt::ParseBlock(open, tab, &truncated);
+                if (!joined.block) {
+                    failed = true;
+                    break;
+                }
+                joined.bad = joined.bad || truncated;
+                joined.count = joined.block->count;
+                try {
+                    take(joined);
+                } catch (...) {
+                    Quelt::FreeBlock(joined.block);
+                    throw;
+                }
+                open.clear();
+                takeAll(chunk->afterClose.records, 0);
+                if (chunk->meets) {
+                    takeAll(chunk->atCard.records, chunk->meet);
+                    open.swap(chunk->atCard.open);
+                } else {
+                    open.swap(chunk->afterClose.open);
+                }
+            }
+        }
+        if (!open.empty()) m_property.m_msCsvFormat = 1;
+        lineBase += chunk->lines;
+    }
+    m_quoteState = open.empty() ? 0 : 2;
+    // A file that could not be read, or a quoted value that never closed, is not read whole.
+    return failed || !open.empty() ? -1 : 1;
 }

@@ -1,6 +1,7 @@
 // Values of items whatever their kind, linked items, the full recalculation and the statistics
 // of an item.
 #include <utility>
+#include <vector>
 
 #include "CalcSession.h"
 #include "Codec932.h"
@@ -24,6 +25,34 @@ private:
 
 void SetFound(int* found, int value) {
     if (found) *found = value;
+}
+
+// The computed items among the header's items, in item order.
+std::vector<int> ComputedItems(const CItemCard& header) {
+    std::vector<int> items;
+    const int count = header.GetCount() < Quelt::kMaxValues ? header.GetCount() : Quelt::kMaxValues;
+    for (int item = 0; item < count; ++item) {
+        if (header.GetItemProperty(item).IsComputed()) items.push_back(item);
+    }
+    return items;
+}
+
+// Computes and stores the computed items of the card at full-list position pos.
+void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& computed) {
+    Quelt* card = data.GetAllCard(pos);
+    const int count = card->GetCount();
+    for (int item : computed) {
+        if (item >= count) return;
+        const CString value = data.GetItemValue(pos, item, TRUE, TRUE);
+        CQueltCalc::StoreValue(data, card, item, value);
+    }
+    // Values past the header's items (a card may hold more) have default settings unless some
+    // were given them.
+    for (int item = data.GetItemCount(); item < count && item < Quelt::kMaxValues; ++item) {
+        if (!std::as_const(data.m_header).GetItemProperty(item).IsComputed()) continue;
+        const CString value = data.GetItemValue(pos, item, TRUE, TRUE);
+        CQueltCalc::StoreValue(data, card, item, value);
+    }
 }
 
 }  // namespace
@@ -119,25 +148,18 @@ void CQueltData::RecalculateFrom(int first) {
         if (link.data && link.keyColumn >= 0 && link.shownColumn >= 0) link.data->CalcState().BuildIndex(link.keyColumn);
     }
     // Only computed items change: without one, no card needs a visit.
-    bool anyComputed = false;
-    for (int item = 0; item < items && item < Quelt::kMaxValues && !anyComputed; ++item)
-        anyComputed = std::as_const(m_header).GetItemProperty(item).IsComputed();
-    if (!anyComputed) return;
+    const std::vector<int> computed = ComputedItems(std::as_const(m_header));
+    if (computed.empty()) return;
     ChainOff chainOff;
-    for (int pos = first < 0 ? 0 : first; pos < GetAllCardCount(); ++pos) RecalculateCard(pos);
+    for (int pos = first < 0 ? 0 : first; pos < GetAllCardCount(); ++pos) StoreComputedValues(*this, pos, computed);
 }
 
 void CQueltData::RecalculateCard(int pos) {
     CCalcSession session;
     if (pos < 0 || pos >= GetAllCardCount()) return;
-    Quelt* card = GetAllCard(pos);
-    const int count = card->GetCount();
-    for (int item = 0; item < count && item < Quelt::kMaxValues; ++item) {
-        if (!std::as_const(m_header).GetItemProperty(item).IsComputed()) continue;
-        const CString value = GetItemValue(pos, item, TRUE, TRUE);
-        CQueltCalc::StoreValue(*this, card, item, value);
-    }
+    StoreComputedValues(*this, pos, ComputedItems(std::as_const(m_header)));
 }
+
 
 int CQueltData::ComputeStatistics(const CUIntArray& positions, int item, double& sum, double& max, double& min,
                                   double& variance) {

@@ -274,13 +274,26 @@ BOOL Quelt::ParseLine(LPCTSTR line, BOOL tab) {
 
 BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
     change_stamps::NoteStructureChanged();
-    if (truncated) *truncated = false;
-    const char sep = tab ? '\t' : ',';
     ReleaseBlock(m_block);
     m_block = nullptr;
+    if (truncated) *truncated = false;
     const std::size_t zero = line.find('\0');
     if (zero != npos) line = line.substr(0, zero);
     if (line.empty()) return FALSE;
+    m_block = ParseBlock(line, tab, truncated);
+    return m_block ? TRUE : FALSE;
+}
+
+namespace {
+
+// Splits a line into its values as ParseLine does, into t_values and t_flags (views into
+// t_work); the number of values, -1 for an empty line.
+int SplitValues(std::string_view line, BOOL tab, bool* truncated) {
+    if (truncated) *truncated = false;
+    const char sep = tab ? '\t' : ',';
+    const std::size_t zero = line.find('\0');
+    if (zero != npos) line = line.substr(0, zero);
+    if (line.empty()) return -1;
 
     std::string& buf = t_work;
     buf.assign(line);
@@ -305,7 +318,7 @@ BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
     std::vector<Span>& spans = t_spans;
     spans.clear();
     std::size_t cursor = 0;
-    while (spans.size() < static_cast<std::size_t>(kMaxValues) && cursor < n) {
+    while (spans.size() < static_cast<std::size_t>(Quelt::kMaxValues) && cursor < n) {
         if (buf[cursor] == '"') {
             std::size_t end = findQuoteSep.Find(cursor + 1);
             if (end == npos) end = findQuoteLf.Find(cursor);
@@ -336,13 +349,31 @@ BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
         values[i] = std::string_view(buf.data() + s.start, s.len);
         flags[i] = s.quoted;
     }
+    return count;
+}
+
+}  // namespace
+
+Quelt::Block* Quelt::ParseBlock(std::string_view line, BOOL tab, bool* truncated) {
+    const int count = SplitValues(line, tab, truncated);
+    if (count < 0) return nullptr;
     try {
-        Rebuild(values.data(), flags.data(), count);
+        return MakeBlock(t_values.data(), t_flags.data(), count);
     } catch (const std::bad_alloc&) {
-        m_block = nullptr;
-        return FALSE;
+        return nullptr;
     }
-    return TRUE;
+}
+
+Quelt::Block* Quelt::BlockBatch::Parse(std::string_view line, BOOL tab, bool* truncated) {
+    const int count = SplitValues(line, tab, truncated);
+    if (count <= 0) return nullptr;
+    std::size_t text = 0;
+    for (int i = 0; i < count; ++i) text += t_values[static_cast<std::size_t>(i)].size() + 1;
+    Block* b = Place(count, text);
+    const std::uint32_t slab = b->slab;
+    FillBlock(b, t_values.data(), t_flags.data(), count, text);
+    b->slab = slab;
+    return b;
 }
 
 CString Quelt::GetEncodedValue(int i, int direction) const {

@@ -7,9 +7,13 @@
 #include <stdio_ext.h>
 #include <vector>
 #include <cstring>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Codec932.h"
 #include "JisEucCodec.h"
+#include "Parallel.h"
 #include "Paths.h"
 #include "TextEncoding.h"
 
@@ -18,27 +22,6 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 // Bytes written between two requests to start writing them to the disk.
 constexpr ULONGLONG kWriteBack = 8 << 20;
-
-// Turns CR LF into LF in place; a CR not followed by LF stays. The text between two CRs moves
-// in one piece.
-void CrLfToLf(std::string& s, std::size_t from) {
-    char* const b = s.data();
-    const std::size_t n = s.size();
-    const void* first = std::memchr(b + from, '\r', n - from);
-    if (!first) return;
-    std::size_t r = static_cast<std::size_t>(static_cast<const char*>(first) - b);
-    std::size_t w = r;
-    while (r < n) {
-        // b[r] is a CR: dropped when a LF follows.
-        const std::size_t keep = r + 1 < n && b[r + 1] == '\n' ? r + 1 : r;
-        const void* next = r + 1 < n ? std::memchr(b + r + 1, '\r', n - r - 1) : nullptr;
-        const std::size_t stop = next ? static_cast<std::size_t>(static_cast<const char*>(next) - b) : n;
-        std::memmove(b + w, b + keep, stop - keep);
-        w += stop - keep;
-        r = stop;
-    }
-    s.resize(w);
-}
 
 // Whether the rest of a stream is well-formed UTF-8 (sequences of one to four bytes, overlong
 // forms accepted, as the encoding detection judges), read in blocks; multiByte tells whether it
@@ -83,6 +66,88 @@ bool ScanUtf8Blocks(std::FILE* fp, bool& multiByte) {
     return need == 0;
 }
 
+// The same over a large file, its parts scanned on several threads with pread. A part begins at
+// its first byte that is not a continuation byte (part 0 at 0) and is scanned on past its end
+// until a sequence ends before a byte that is not a continuation byte, so that the parts meet.
+bool ScanUtf8Parallel(int fd, std::uint64_t length, bool& multiByte) {
+    const std::size_t parts = 4 * static_cast<std::size_t>(ParallelWorkers());
+    const std::uint64_t step = (length + parts - 1) / parts;
+    std::vector<char> ok(parts, 0), multi(parts, 0);
+    RunParallel(parts, [&](std::size_t k) {
+        std::vector<unsigned char> block(kBlock);
+        const std::uint64_t begin = k * step;
+        const std::uint64_t end = std::min(length, begin + step);
+        if (begin >= end) {
+            ok[k] = 1;
+            return;
+        }
+        std::uint64_t pos = begin;
+        bool started = k == 0;
+        int need = 0;
+        bool many = false;
+        for (;;) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, length - pos));
+            if (want == 0) break;
+            const ssize_t n = ::pread(fd, block.data(), want, static_cast<off_t>(pos));
+            if (n <= 0) return;  // unreadable: not well-formed as far as this scan knows
+            const unsigned char* p = block.data();
+            const unsigned char* const stop = p + n;
+            while (p < stop) {
+                if (!started) {
+                    // Continuation bytes at the start belong to the part before.
+                    if ((*p & 0xC0) == 0x80) {
+                        ++p;
+                        continue;
+                    }
+                    started = true;
+                }
+                if (!need) {
+                    if (pos + static_cast<std::uint64_t>(p - block.data()) >= end &&
+                        (*p & 0xC0) != 0x80)
+                        goto done;
+                    while (stop - p >= 8) {
+                        std::uint64_t word;
+                        std::memcpy(&word, p, 8);
+                        if (word & 0x8080808080808080ull) break;
+                        p += 8;
+                    }
+                    if (p == stop) break;
+                    if (pos + static_cast<std::uint64_t>(p - block.data()) >= end &&
+                        (*p & 0xC0) != 0x80)
+                        goto done;
+                }
+                const unsigned char c = *p++;
+                if (need) {
+                    if ((c & 0xC0) != 0x80) return;
+                    --need;
+                } else if (c >= 0x80) {
+                    if (c >= 0xC0 && c <= 0xDF)
+                        need = 1;
+                    else if (c >= 0xE0 && c <= 0xEF)
+                        need = 2;
+                    else if (c >= 0xF0 && c <= 0xF4)
+                        need = 3;
+                    else
+                        return;
+                    many = true;
+                }
+            }
+            pos += static_cast<std::uint64_t>(n);
+        }
+        if (need) return;
+    done:
+        ok[k] = 1;
+        multi[k] = many;
+    });
+    multiByte = false;
+    for (std::size_t k = 0; k < parts; ++k) {
+        if (!ok[k]) return false;
+        if (multi[k]) multiByte = true;
+    }
+    return true;
+}
+
 // The encoding of a card file just opened: a UTF-8 byte-order mark gives UTF-8; otherwise the
 // Japanese detection decides, and Shift_JIS becomes UTF-8 when the file is well-formed UTF-8,
 // EUC-JP or undecided when it is well-formed UTF-8 holding a multi-byte sequence.
@@ -98,11 +163,52 @@ int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
     if (code == ENCODING_JIS) return code;
     std::fseek(fp, 0, SEEK_SET);
     bool multiByte = false;
-    if (ScanUtf8Blocks(fp, multiByte) && (code == ENCODING_SJIS || multiByte)) code = ENCODING_UTF8;
+    struct stat st;
+    const bool large = ::fstat(fileno(fp), &st) == 0 && st.st_size > static_cast<off_t>(4 * kBlock);
+    const bool utf8 = large ? ScanUtf8Parallel(fileno(fp), static_cast<std::uint64_t>(st.st_size), multiByte)
+                            : ScanUtf8Blocks(fp, multiByte);
+    if (utf8 && (code == ENCODING_SJIS || multiByte)) code = ENCODING_UTF8;
     return code;
 }
 
 }  // namespace
+
+// The text between two CRs moves in one piece.
+void CrLfToLf(std::string& s, std::size_t from) {
+    char* const b = s.data();
+    const std::size_t n = s.size();
+    const void* first = std::memchr(b + from, '\r', n - from);
+    if (!first) return;
+    std::size_t r = static_cast<std::size_t>(static_cast<const char*>(first) - b);
+    std::size_t w = r;
+    while (r < n) {
+        // b[r] is a CR: dropped when a LF follows.
+        const std::size_t keep = r + 1 < n && b[r + 1] == '\n' ? r + 1 : r;
+        const void* next = r + 1 < n ? std::memchr(b + r + 1, '\r', n - r - 1) : nullptr;
+        const std::size_t stop = next ? static_cast<std::size_t>(static_cast<const char*>(next) - b) : n;
+        std::memmove(b + w, b + keep, stop - keep);
+        w += stop - keep;
+        r = stop;
+    }
+    s.resize(w);
+}
+
+int ConvertToCp932(int encoding, std::string_view raw, std::string& out) {
+    int lost = 0;
+    switch (encoding) {
+        case ENCODING_EUCJP:
+            EucJpToSjisBuf(raw, out, &lost);
+            break;
+        case ENCODING_UTF8:
+            out.clear();
+            cp932::AppendFromUtf8(out, raw, &lost);
+            break;
+        default:
+            out.assign(raw);
+            break;
+    }
+    return lost;
+}
 
 CTextFile::~CTextFile() {
     if (m_hFile != hFileNull) CTextFile::Abort();
@@ -142,20 +248,11 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
 
 void CTextFile::Convert(std::string_view raw, std::string& out) {
     int lost = 0;
-    switch (m_code) {
-        case ENCODING_JIS:
-            JisToSjisBuf(raw, out, m_jis, &lost);
-            break;
-        case ENCODING_EUCJP:
-            EucJpToSjisBuf(raw, out, &lost);
-            break;
-        case ENCODING_UTF8:
-            // The byte-order mark was dropped at the start of the file.
-            out = cp932::FromUtf8(raw, &lost);
-            break;
-        default:
-            out.assign(raw);
-            break;
+    if (m_code == ENCODING_JIS) {
+        JisToSjisBuf(raw, out, m_jis, &lost);
+    } else {
+        // The byte-order mark of UTF-8 was dropped at the start of the file.
+        lost = ConvertToCp932(m_code, raw, out);
     }
     m_readLost += lost;
 }

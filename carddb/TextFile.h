@@ -84,3 +84,9 @@ private:
     std::string m_out;   // bytes waiting to be written
     std::string m_line;  // ReadString's and ReadLine's line
 };
+
+// Turns CR LF into LF in place from the position on; a CR not followed by LF stays.
+void CrLfToLf(std::string& s, std::size_t from = 0);
+// Converts text of whole lines read in the encoding (any but JIS, whose shift state runs from line
+// to line) to code page 932 in out; returns the characters that could not be converted.
+int ConvertToCp932(int encoding, std::string_view raw, std::string& out);

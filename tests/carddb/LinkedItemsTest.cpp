@@ -155,6 +155,48 @@ TEST_F(LinkedItemsTest, IndexOverDuplicateKeysAndChangesOfTheOtherFile) {
     }
 }
 
+TEST_F(LinkedItemsTest, IndexedLookupsOverManyKeysFindTheFirstCard) {
+    // Enough cards for the key table to probe past collisions and wrap around; repeated keys,
+    // empty keys and double-byte keys; keys that no card holds.
+    DocumentsHost host;
+    CQueltData products;
+    std::vector<std::string> lines;
+    auto keyOf = [](int i) { return i % 50 == 0 ? std::string() : (i % 3 ? "k" : "キー") + std::to_string(i * 7 % 700); };
+    for (int i = 0; i < 2000; ++i) lines.push_back(keyOf(i) + ",n" + std::to_string(i));
+    Build(products, "code,name", lines);
+    host.documents.emplace_back(CString((dir + "/products.csv").c_str()), &products);
+    CQueltData orders;
+    std::vector<std::string> keys = {""};
+    for (int j = 0; j < 800; ++j) keys.push_back((j % 2 ? "k" : "キー") + std::to_string(j));
+    std::vector<std::string> orderLines;
+    for (const std::string& k : keys) orderLines.push_back(k + ",");
+    Build(orders, "code,name", orderLines);
+    Link(orders, 0, 1, "products.csv", "code", "name");
+    auto expected = [&] {
+        std::vector<std::string> v;
+        for (const std::string& k : keys) {
+            std::string found;
+            for (int i = 0; i < products.DisplayCardCount(); ++i) {
+                if (Stored(products, i, 0) == k) {
+                    found = Stored(products, i, 1);
+                    break;
+                }
+            }
+            v.push_back(found);
+        }
+        return v;
+    };
+    orders.RecalculateFrom(0);
+    EXPECT_EQ(Column(orders, 1), expected());
+    // The first card of a repeated key loses it between two recalculations: the next one is found.
+    int first = 0;
+    while (Stored(products, first, 0) != "k21") ++first;
+    products.GetAllCard(first)->SetValue(0, "gone");
+    orders.RecalculateFrom(0);
+    EXPECT_EQ(Column(orders, 1), expected());
+    EXPECT_NE(Column(orders, 1)[22], "n" + std::to_string(first));
+}
+
 TEST_F(LinkedItemsTest, ComputedKeysAndCycles) {
     WriteProducts();
     {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "Parallel.h"
@@ -17,12 +19,14 @@ TEST(ParallelTest, EveryTaskRunsOnce) {
 }
 
 TEST(ParallelTest, AThrowingTaskStopsTheRestAndIsRethrown) {
+    // Each other task takes a millisecond: without the stop all 1000 would run.
     std::atomic<int> started{0};
-    EXPECT_THROW(RunParallel(100000,
+    EXPECT_THROW(RunParallel(1000,
                              [&](std::size_t i) {
                                  ++started;
-                                 if (i == 3) throw std::runtime_error("task failed");
+                                 if (i == 0) throw std::runtime_error("task failed");
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                              }),
                  std::runtime_error);
-    EXPECT_LT(started.load(), 100000);
+    EXPECT_LT(started.load(), 1000);
 }

@@ -1,0 +1,337 @@
+#include "CardChunkReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "Parallel.h"
+#include "Paths.h"
+#include "QueltData.h"
+#include "TextEncoding.h"
+#include "TextFile.h"
+
+std::size_t CCardChunkReader::s_chunkBytes = std::size_t{2} << 20;
+
+namespace {
+
+using Lines = std::vector<std::string_view>;
+
+// The lines of a text without their line ends (a LF, or CR LF as the reader turns it into a LF):
+// what the line-by-line reader reads, whose line ends make no difference to the cards.
+void SplitLines(std::string_view text, Lines& lines) {
+    lines.clear();
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* lf = found ? static_cast<const char*>(found) : end;
+        const char* stop = found && lf > p && lf[-1] == '\r' ? lf - 1 : lf;
+        lines.emplace_back(p, static_cast<std::size_t>(stop - p));
+        p = found ? lf + 1 : end;
+    }
+}
+
+// Reads cards from the line from on, beginning with no value open, as the sequential reader
+// does. With stops (sorted line numbers), ends at the first line in them where a card begins and
+// returns true with that line in meetLine (the number of lines counts as a stop at the end).
+class CardLines {
+public:
+    CardLines(const Lines& lines, BOOL tab, bool joining, Quelt::BlockBatch& batch, bool& failed)
+        : m_lines(lines), m_tab(tab), m_joining(joining), m_batch(batch), m_failed(failed) {}
+
+    bool Read(std::uint32_t from, CardChunk::Reading& out, const std::vector<std::uint32_t>* stops,
+              std::uint32_t* meetLine) {
+        std::string& open = out.open;
+        open.clear();
+        const auto n = static_cast<std::uint32_t>(m_lines.size());
+        std::size_t s = 0;
+        int state = 0;
+        auto atStop = [&](std::uint32_t j) {
+            if (!stops) return false;
+            while (s < stops->size() && (*stops)[s] < j) ++s;
+            if (s < stops->size() && (*stops)[s] == j) {
+                *meetLine = j;
+                return true;
+            }
+            return false;
+        };
+        for (std::uint32_t j = from; j < n && !m_failed; ++j) {
+            const std::string_view line = m_lines[j];
+            if (open.empty()) {
+                if (atStop(j)) return true;
+                if (m_joining) {
+                    state = 0;
+                    if (CQueltData::NextQuoteState(line, m_tab, state)) {
+                        // A quoted value goes on on the next line: the line break as 01 02.
+                        open.assign(line);
+                        open += "\x01\x02";
+                        out.openFirst = j;
+                        continue;
+                    }
+                }
+                Emit(line, j, j, false, out);
+            } else {
+                open += line;
+                if (CQueltData::NextQuoteState(line, m_tab, state)) {
+                    open += "\x01\x02";
+                    continue;
+                }
+                Emit(open, out.openFirst, j, true, out);
+                open.clear();
+            }
+        }
+        return !m_failed && open.empty() && atStop(n);
+    }
+
+private:
+    void Emit(std::string_view rec, std::uint32_t first, std::uint32_t last, bool joined,
+              CardChunk::Reading& out) {
+        // An empty line holds one empty value.
+        if (rec.empty()) rec = "\n";
+        bool bad = false;
+        if (std::memchr(rec.data(), '\0', rec.size())) {
+            // A value cannot hold a zero byte: it reads as a blank.
+            m_scratch.assign(rec);
+            std::replace(m_scratch.begin(), m_scratch.end(), '\0', ' ');
+            rec = m_scratch;
+            bad = true;
+        }
+        bool truncated = false;
+        Quelt::Block* block = m_batch.Parse(rec, m_tab, &truncated);
+        if (!block) {
+            m_failed = true;
+            return;
+        }
+        try {
+            out.records.push_back({block, first, last, block->count, bad || truncated, joined});
+        } catch (...) {
+            Quelt::FreeBlock(block);
+            throw;
+        }
+    }
+
+    const Lines& m_lines;
+    BOOL m_tab;
+    bool m_joining;
+    Quelt::BlockBatch& m_batch;
+    bool& m_failed;
+    std::string m_scratch;
+};
+
+// Reads the chunk as if a quoted value were open at its start, until the reading meets the one
+// that began with a card.
+void ReadOpenStart(const Lines& lines, BOOL tab, CardLines& reader, CardChunk& out) {
+    // As if a quoted value were open at the start: the lines that go on with it.
+    int state = 2;
+    for (std::uint32_t j = 0; j < out.lines; ++j) {
+        const std::string_view line = lines[j];
+        out.continued += line;
+        if (CQueltData::NextQuoteState(line, tab, state)) {
+            out.continued += "\x01\x02";
+            continue;
+        }
+        out.closes = true;
+        out.closeLine = j;
+        break;
+    }
+    if (!out.closes) return;
+    // The lines where the first reading begins a card, the end counting as one when no value is
+    // open there.
+    std::vector<std::uint32_t> starts;
+    starts.reserve(out.atCard.records.size() + 1);
+    for (const CardChunk::Record& r : out.atCard.records) starts.push_back(r.firstLine);
+    starts.push_back(out.atCard.open.empty() ? out.lines : out.atCard.openFirst);
+    std::uint32_t meetLine = 0;
+    out.meets = reader.Read(out.closeLine + 1, out.afterClose, &starts, &meetLine);
+    if (out.meets) {
+        const auto it = std::lower_bound(
+            out.atCard.records.begin(), out.atCard.records.end(), meetLine,
+            [](const CardChunk::Record& r, std::uint32_t line) { return r.firstLine < line; });
+        out.meet = static_cast<std::size_t>(it - out.atCard.records.begin());
+    }
+}
+
+void FreeRecords(std::vector<CardChunk::Record>& records) {
+    for (CardChunk::Record& r : records) {
+        Quelt::FreeBlock(r.block);
+        r.block = nullptr;
+    }
+}
+
+}  // namespace
+
+CardChunk::~CardChunk() {
+    FreeRecords(atCard.records);
+    FreeRecords(afterClose.records);
+}
+
+CCardChunkReader::~CCardChunkReader() { Stop(); }
+
+BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding, BOOL tab,
+                             bool joining) {
+    Stop();
+    std::string fs;
+    if (!ToFsPath(path, fs)) return FALSE;
+    m_fd = ::open(fs.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) return FALSE;
+    m_length = length;
+    m_encoding = encoding;
+    m_tab = tab;
+    m_joining = joining;
+    m_chunk = std::max<std::size_t>(s_chunkBytes, 1);
+    m_count = static_cast<std::size_t>((length + m_chunk - 1) / m_chunk);
+    m_next = 0;
+    m_claim = 0;
+    m_stop = false;
+    m_done.clear();
+    m_done.resize(m_count);
+    const unsigned workers = std::min<std::size_t>(ParallelWorkers(), std::max<std::size_t>(m_count, 1));
+    try {
+        for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        if (m_workers.empty()) {
+            Stop();
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void CCardChunkReader::Stop() {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stop = true;
+    }
+    m_taken.notify_all();
+    for (std::thread& t : m_workers) t.join();
+    m_workers.clear();
+    m_done.clear();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+std::unique_ptr<CardChunk> CCardChunkReader::Next(int waitMs) {
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (m_next >= m_count) return nullptr;
+    if (!m_done[m_next] &&
+        !m_ready.wait_for(hold, std::chrono::milliseconds(waitMs), [&] { return m_done[m_next] != nullptr; }))
+        return nullptr;
+    std::unique_ptr<CardChunk> chunk = std::move(m_done[m_next]);
+    ++m_next;
+    const bool waiting = m_waiting > 0;
+    hold.unlock();
+    if (waiting) m_taken.notify_all();
+    return chunk;
+}
+
+// What a worker keeps from one chunk to the next: its buffers, and its batch of blocks.
+struct CCardChunkReader::WorkerState {
+    explicit WorkerState(bool large) : batch(large) {}
+    std::unique_ptr<char[]> raw;
+    std::size_t rawSize = 0;
+    std::string lfText;
+    std::string converted;
+    std::vector<std::string_view> lines;
+    Quelt::BlockBatch batch;
+};
+
+void CCardChunkReader::Work() {
+    // Each worker of a file of more than some 16 MiB a worker holds many megabytes of cards.
+    WorkerState w(m_length / ParallelWorkers() >= (std::uint64_t{16} << 20));
+    // Workers stay at most a few chunks (and some 64 MiB) ahead of the caller, so that memory
+    // stays bounded.
+    const std::size_t ahead = std::max<std::size_t>(2 * ParallelWorkers() + 2, (64u << 20) / m_chunk);
+    for (;;) {
+        const std::size_t k = m_claim.fetch_add(1);
+        if (k >= m_count) return;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            ++m_waiting;
+            m_taken.wait(hold, [&] { return m_stop || k < m_next + ahead; });
+            --m_waiting;
+            if (m_stop) return;
+        }
+        auto chunk = std::make_unique<CardChunk>();
+        try {
+            ReadChunk(k, *chunk, w);
+        } catch (const std::bad_alloc&) {
+            chunk->failed = true;
+        }
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_done[k] = std::move(chunk);
+        }
+        m_ready.notify_one();
+    }
+}
+
+bool CCardChunkReader::ReadAt(std::uint64_t at, std::size_t n, char* into) {
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(m_fd, into + got, n - got, static_cast<off_t>(at + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        got += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+// The first line start at or after the position: the position itself after a line feed, else
+// the byte after the next line feed (the file's length when none follows).
+std::uint64_t CCardChunkReader::LineStartFrom(std::uint64_t at) {
+    if (at == 0) return 0;
+    if (at >= m_length) return m_length;
+    char probe[4096];
+    std::uint64_t from = at - 1;
+    while (from < m_length) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(m_length - from, sizeof probe));
+        if (!ReadAt(from, n, probe)) return m_length;
+        if (const void* lf = std::memchr(probe, '\n', n))
+            return from + static_cast<std::uint64_t>(static_cast<const char*>(lf) - probe) + 1;
+        from += n;
+    }
+    return m_length;
+}
+
+void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) {
+    const std::uint64_t start = LineStartFrom(k * static_cast<std::uint64_t>(m_chunk));
+    const std::uint64_t end =
+        k + 1 >= m_count ? m_length : LineStartFrom((k + 1) * static_cast<std::uint64_t>(m_chunk));
+    if (start >= end) return;
+    out.bytes = end - start;
+    const auto size = static_cast<std::size_t>(end - start);
+    if (w.rawSize < size) {
+        // Room without clearing it first: the read fills it.
+        w.raw.reset(new char[size]);
+        w.rawSize = size;
+    }
+    if (!ReadAt(start, size, w.raw.get())) {
+        out.failed = true;
+        return;
+    }
+    std::string_view text(w.raw.get(), size);
+    if (start == 0 && m_encoding == ENCODING_UTF8 && text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    // Only the file's final byte 0x1A ends the text.
+    if (end == m_length && !text.empty() && text.back() == '\x1A') text.remove_suffix(1);
+    if (m_encoding == ENCODING_EUCJP || m_encoding == ENCODING_UTF8) {
+        // Line ends become LFs before the conversion, as the line-by-line reader has them.
+        w.lfText.assign(text);
+        CrLfToLf(w.lfText, 0);
+        out.lost = ConvertToCp932(m_encoding, w.lfText, w.converted);
+        text = w.converted;
+    }
+    SplitLines(text, w.lines);
+    out.lines = static_cast<std::uint32_t>(w.lines.size());
+
+    CardLines reader(w.lines, m_tab, m_joining, w.batch, out.failed);
+    reader.Read(0, out.atCard, nullptr, nullptr);
+    if (m_joining && !out.failed) ReadOpenStart(w.lines, m_tab, reader, out);
+}

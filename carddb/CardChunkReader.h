@@ -1,0 +1,103 @@
+#pragma once
+// CCardChunkReader: reads a large comma or TAB card file on several threads. The file is cut into
+// chunks at line starts; a worker thread reads each chunk, converts it to code page 932 and parses
+// its lines into cards' values, and the chunks come back to the caller in file order.
+//
+// When lines are joined, a quoted value may run over several lines, so a chunk may begin inside
+// one. A chunk is therefore read as if it began with a card and also, from its start until the
+// two readings meet at a line where both begin a card, as if a value were still open; the caller,
+// who knows how the previous chunk ended, takes the right reading.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CString.h"
+#include "Quelt.h"
+#include "WinTypes.h"
+
+struct CardChunk {
+    struct Record {
+        Quelt::Block* block;      // taken by the caller (then null)
+        std::uint32_t firstLine;  // the chunk's lines on which the record begins and ends
+        std::uint32_t lastLine;
+        int count;    // values
+        bool bad;     // held a zero byte (read as a blank) or values past the 300th
+        bool joined;  // made of more than one line
+    };
+    struct Reading {
+        std::vector<Record> records;
+        std::string open;           // a quoted value still open at the chunk's end, joined so far
+        std::uint32_t openFirst = 0;  // the line its record began on
+    };
+
+    CardChunk() = default;
+    CardChunk(const CardChunk&) = delete;
+    CardChunk& operator=(const CardChunk&) = delete;
+    ~CardChunk();  // frees the values no card took
+
+    std::uint32_t lines = 0;   // physical lines
+    std::uint64_t bytes = 0;   // the file's bytes
+    int lost = 0;              // characters that could not be converted
+    bool failed = false;       // memory ran out or the file could not be read
+    Reading atCard;            // read as if the chunk began with a card
+    // Read as if a quoted value were open at the chunk's start: the lines that go on with it,
+    // joined as the reader joins them; whether it closes (on closeLine); the cards after it until
+    // the two readings meet; and from which of atCard's records on they agree.
+    std::string continued;
+    bool closes = false;
+    std::uint32_t closeLine = 0;
+    Reading afterClose;
+    bool meets = false;
+    std::size_t meet = 0;
+};
+
+class CCardChunkReader {
+public:
+    // Chunk size: files larger than one chunk are read this way.
+    static std::size_t s_chunkBytes;
+
+    CCardChunkReader() = default;
+    CCardChunkReader(const CCardChunkReader&) = delete;
+    CCardChunkReader& operator=(const CCardChunkReader&) = delete;
+    ~CCardChunkReader();
+
+    // Starts the workers over the file (length bytes) in the given encoding (any but JIS), with
+    // TAB or comma separators, joining lines of open quoted values or not. FALSE when the file
+    // cannot be opened.
+    BOOL Start(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining);
+    // The next chunk in file order, waiting up to waitMs for it; null when it is not ready yet or
+    // when every chunk has been handed out (Finished()).
+    std::unique_ptr<CardChunk> Next(int waitMs);
+    bool Finished() const { return m_next >= m_count; }
+    // Stops the workers; chunks not handed out are dropped.
+    void Stop();
+
+private:
+    struct WorkerState;
+    void Work();
+    void ReadChunk(std::size_t k, CardChunk& out, WorkerState& w);
+    bool ReadAt(std::uint64_t at, std::size_t n, char* into);
+    std::uint64_t LineStartFrom(std::uint64_t at);
+
+    int m_fd = -1;
+    std::uint64_t m_length = 0;
+    int m_encoding = 0;
+    BOOL m_tab = FALSE;
+    bool m_joining = false;
+    std::size_t m_chunk = 0;
+    std::size_t m_count = 0;
+    std::size_t m_next = 0;  // the next chunk to hand out
+    int m_waiting = 0;       // workers waiting for the caller to catch up
+    std::atomic<std::size_t> m_claim{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::condition_variable m_ready;   // a chunk was read
+    std::condition_variable m_taken;   // a chunk was handed out
+    std::vector<std::unique_ptr<CardChunk>> m_done;
+    std::vector<std::thread> m_workers;
+};

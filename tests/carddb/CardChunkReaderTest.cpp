@@ -1,0 +1,194 @@
+// Reading a card file in chunks on several threads gives exactly what reading it line by line
+// gives, wherever the chunks happen to cut it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CardChunkReader.h"
+#include "CardFixture.h"
+#include "Codec932.h"
+#include "JisEucCodec.h"
+#include "QueltData.h"
+#include "TextEncoding.h"
+
+namespace {
+
+class CardChunkReaderTest : public CardFixture {
+protected:
+    void TearDown() override {
+        CCardChunkReader::s_chunkBytes = m_savedChunk;
+        CardFixture::TearDown();
+    }
+
+    struct Outcome {
+        int result = 0;
+        std::vector<std::vector<std::string>> values;
+        std::vector<std::vector<int>> flags;
+        int msCsvFormat = 0;
+        int readOnly = 0;
+        int encoding = 0;
+        std::vector<std::string> messages;
+        bool operator==(const Outcome& o) const {
+            return result == o.result && values == o.values && flags == o.flags &&
+                   msCsvFormat == o.msCsvFormat && readOnly == o.readOnly &&
+                   encoding == o.encoding && messages == o.messages;
+        }
+    };
+
+    Outcome Load(const std::string& path, std::size_t chunk, int msCsvIn, int mode) {
+        CCardChunkReader::s_chunkBytes = chunk;
+        Outcome o;
+        host.OnUnscripted([&o](const std::string& text) { o.messages.push_back(text); });
+        CQueltData data;
+        data.m_msCsvIn = msCsvIn;
+        o.result = data.LoadFile(path.c_str(), 1, mode);
+        o.values.push_back(Values(data.m_header));
+        for (int i = 0; i < data.GetAllCardCount(); ++i) {
+            o.values.push_back(Values(*data.GetAllCard(i)));
+            o.flags.push_back(Flags(*data.GetAllCard(i)));
+        }
+        o.msCsvFormat = data.m_property.m_msCsvFormat;
+        o.readOnly = data.m_readOnly;
+        o.encoding = data.m_property.m_fileEncoding;
+        return o;
+    }
+
+    std::size_t m_savedChunk = CCardChunkReader::s_chunkBytes;
+};
+
+// A card file in code page 932 made of awkward values: quoted values holding separators, quotes
+// and line breaks, lone quotes, zero bytes, lone CRs, empty lines, very many values.
+std::string AwkwardFile(std::mt19937& rng, char sep, const char* lineEnd) {
+    const std::string pieces[] = {
+        "abc",
+        B("日本語の値"),
+        "",
+        "\"q,uo\"\"ted\"",
+        std::string("\"two") + lineEnd + "lines\"",
+        std::string("\"three") + lineEnd + "\"\"lines\"\"" + lineEnd + "here\"",
+        "x\"y",
+        "\"\"",
+        std::string("nul\0byte", 8),
+        "lone\rcr",
+        "\"tab\there\"",
+        "\"open",
+        "close\"",
+        B("\"ソ\"\"表\"") + "x",
+    };
+    const std::size_t common = std::size(pieces) - 2;
+    std::string text;
+    const int lines = 20 + static_cast<int>(rng() % 60);
+    for (int l = 0; l < lines; ++l) {
+        int fields = 1 + static_cast<int>(rng() % 8);
+        if (rng() % 40 == 0) fields = 305;
+        if (rng() % 25 == 0) fields = 0;  // an empty line
+        for (int f = 0; f < fields; ++f) {
+            if (f) text += sep;
+            // The pieces that open or close a value alone are rare, so that most files close.
+            const std::size_t pick = rng() % 30 == 0 ? rng() % std::size(pieces) : rng() % common;
+            text += pieces[pick];
+        }
+        text += lineEnd;
+    }
+    if (rng() % 3 == 0) text.resize(text.size() - std::string(lineEnd).size());
+    if (rng() % 4 == 0) text += '\x1A';
+    return text;
+}
+
+TEST_F(CardChunkReaderTest, ChunksReadAsLinesDo) {
+    std::mt19937 rng(20261212);
+    const std::size_t whole = std::numeric_limits<std::size_t>::max();
+    int compared = 0;
+    for (int file = 0; file < 60; ++file) {
+        const char sep = file % 5 == 4 ? '\t' : ',';
+        const std::string sjis = AwkwardFile(rng, sep, file % 2 ? "\r\n" : "\n");
+        // Shift_JIS, UTF-8 (with a byte-order mark at times) and EUC-JP forms of the same cards.
+        std::string bytes = sjis;
+        if (file % 3 == 1) {
+            bytes = (file % 6 == 1 ? "\xEF\xBB\xBF" : "") + cp932::ToUtf8(sjis);
+        } else if (file % 3 == 2) {
+            SjisToEucJpBuf(sjis, bytes);
+        }
+        const std::string path = Path(sep == '\t' ? "cards.tsv" : "cards.csv");
+        Put(path, bytes);
+        for (int msCsvIn : {1, 0}) {
+            const Outcome lines = Load(path, whole, msCsvIn, 0);
+            for (std::size_t chunk : {5, 64}) {
+                const Outcome chunks = Load(path, chunk, msCsvIn, 0);
+                EXPECT_TRUE(chunks == lines)
+                    << "file " << file << " chunk " << chunk << " joining " << msCsvIn
+                    << " result " << chunks.result << "/" << lines.result << " cards "
+                    << chunks.values.size() << "/" << lines.values.size();
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 240);
+}
+
+TEST_F(CardChunkReaderTest, AValueOpenOverSeveralChunksJoinsThemAll) {
+    // One value whose lines span many small chunks, between ordinary cards.
+    std::string text = "a,b\r\n1,\"";
+    for (int i = 0; i < 50; ++i) text += "line " + std::to_string(i) + "\r\n";
+    text += "end\"\r\n2,x\r\n";
+    Put(Path("long.csv"), text);
+    const Outcome chunks = Load(Path("long.csv"), 16, 1, 0);
+    EXPECT_EQ(chunks, Load(Path("long.csv"), std::numeric_limits<std::size_t>::max(), 1, 0));
+    ASSERT_EQ(chunks.result, 1);
+    ASSERT_EQ(chunks.values.size(), 3u);
+    EXPECT_EQ(chunks.values[1][1].substr(0, 8), "line 0\r\n");
+    EXPECT_EQ(chunks.values[2], (std::vector<std::string>{"2", "x"}));
+    EXPECT_EQ(chunks.msCsvFormat, 1);
+}
+
+TEST_F(CardChunkReaderTest, AnUnclosedValueAtTheEndIsNotASuccess) {
+    Put(Path("open.csv"), "a,b\r\n1,2\r\n3,\"never\r\nclosed\r\n4,5\r\n");
+    const Outcome chunks = Load(Path("open.csv"), 8, 1, 0);
+    EXPECT_EQ(chunks.result, -1);
+    EXPECT_EQ(chunks, Load(Path("open.csv"), std::numeric_limits<std::size_t>::max(), 1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlockBatchTest, CardsKeepTheirValuesWhateverOrderTheyGoIn) {
+    // Enough blocks to fill several of the batch's allocations, large and small.
+    for (bool large : {false, true}) {
+        std::vector<std::unique_ptr<Quelt>> cards;
+        {
+            Quelt::BlockBatch batch(large);
+            for (int i = 0; i < 30000; ++i) {
+                const std::string line = std::to_string(i) + ",\"" + std::string(i % 97, 'x') + "\"";
+                auto card = std::make_unique<Quelt>();
+                card->TakeBlock(batch.Parse(line, FALSE, nullptr));
+                cards.push_back(std::move(card));
+            }
+            // A block too large to share an allocation.
+            auto big = std::make_unique<Quelt>();
+            big->TakeBlock(batch.Parse(std::string(1 << 20, 'y'), FALSE, nullptr));
+            cards.push_back(std::move(big));
+        }
+        std::mt19937 rng(7);
+        std::shuffle(cards.begin(), cards.end(), rng);
+        while (!cards.empty()) {
+            // A copy shares the block and keeps it after the card has gone.
+            const Quelt copy(*cards.back());
+            cards.pop_back();
+            if (copy.GetCount() == 1) {
+                EXPECT_EQ(copy.GetValueLength(0), 1 << 20);
+                continue;
+            }
+            const int i = std::stoi(std::string(copy.ValueView(0)));
+            EXPECT_EQ(copy.ValueView(1), std::string(static_cast<std::size_t>(i % 97), 'x'));
+            EXPECT_EQ(copy.GetQuoteFlag(1), 1);
+        }
+    }
+}
+
+}  // namespace
