@@ -86,5 +86,8 @@ int main(int argc, char** argv) {
         const CString why = data.GetLastSaveError();
         return Fail("cannot write " + paths[1] + (why.IsEmpty() ? "" : ": " + CStringToUtf8(why)));
     }
-    return 0;
+    // The file is saved and nothing is left to do: end here rather than run the destructors of
+    // the buffers and tables built along the way.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

@@ -147,6 +147,11 @@ public:
     void WriteLine(CTextFile& file, BOOL multiLine, BOOL tab);
     // Appends the record to out in code page 932 (what WriteLine writes).
     void AppendLine(std::string& out, BOOL multiLine, BOOL tab);
+    // The same without changing the card: the items whose quoted flag writing raises are
+    // appended to raised, in increasing order, for the caller to raise. crLf ends lines with
+    // CR LF, as they are on the disk.
+    void AppendLine(std::string& out, BOOL multiLine, BOOL tab, std::vector<int>& raised,
+                    bool crLf = false) const;
 
     // ---- Services ---------------------------------------------------------------------------
     // Index of the first value equal to the text under every fold flag, -1 when none.

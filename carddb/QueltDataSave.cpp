@@ -1,10 +1,13 @@
 // Writing the card data as a comma, TAB or user-defined-format card file.
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 
+#include "CardBlockWriter.h"
 #include "CardDbHost.h"
 #include "Codec932.h"
 #include "FileCustom.h"
@@ -12,6 +15,7 @@
 #include "HostServices.h"
 #include "JisEucCodec.h"
 #include "Mbcs.h"
+#include "Parallel.h"
 #include "Paths.h"
 #include "ProfileStore.h"
 #include "QueltData.h"
@@ -21,6 +25,8 @@
 namespace {
 
 constexpr std::size_t kWriteBlock = 1 << 20;
+// Cards of one task of the scan for unquoted separators.
+constexpr std::size_t kQuoteScanCards = 4096;
 
 // Whether a code page 932 text holds a character that JIS and EUC-JP cannot write.
 bool LacksJisForm(std::string_view v) {
@@ -59,25 +65,42 @@ CString WhatCannotBeWritten(int code) {
 void CQueltData::QuoteSeparatorItems(BOOL tab) {
     const char sep = tab ? '\t' : ',';
     const int count = GetItemCount();
-    std::vector<char> selected(static_cast<std::size_t>(count), 0);
-    int left = count;
-    for (const Quelt* card : m_all) {
-        const int n = std::min(count, card->GetCount());
-        for (int i = 0; i < n; ++i) {
-            if (selected[i] || card->GetQuoteFlag(i)) continue;
-            if (std::memchr(card->GetValue(i), sep,
-                            static_cast<std::size_t>(card->GetValueLength(i)))) {
-                selected[i] = 1;
-                --left;
+    if (count <= 0) return;
+    const std::size_t items = static_cast<std::size_t>(count);
+    // Each chunk of cards marks in its own row the items where an unquoted value holds the
+    // separator; a chunk stops once every item is marked, and the chunks not yet started are
+    // skipped once any chunk has marked them all.
+    const std::size_t chunks = (m_all.size() + kQuoteScanCards - 1) / kQuoteScanCards;
+    std::vector<char> marked(chunks * items, 0);
+    std::atomic<bool> allMarked{false};
+    RunParallel(chunks, [&](std::size_t c) {
+        if (allMarked.load(std::memory_order_relaxed)) return;
+        char* selected = marked.data() + c * items;
+        int left = count;
+        const std::size_t end = std::min(m_all.size(), (c + 1) * kQuoteScanCards);
+        for (std::size_t k = c * kQuoteScanCards; k < end; ++k) {
+            const Quelt* card = m_all[k];
+            const int n = std::min(count, card->GetCount());
+            for (int i = 0; i < n; ++i) {
+                if (selected[i] || card->GetQuoteFlag(i)) continue;
+                if (std::memchr(card->GetValue(i), sep,
+                                static_cast<std::size_t>(card->GetValueLength(i)))) {
+                    selected[i] = 1;
+                    if (--left == 0) {
+                        allMarked.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                }
             }
         }
-        if (left == 0) break;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (!selected[i]) continue;
-        m_header.SetQuoted(i, 1);
+    });
+    for (std::size_t i = 0; i < items; ++i) {
+        bool selected = false;
+        for (std::size_t c = 0; c < chunks && !selected; ++c) selected = marked[c * items + i];
+        if (!selected) continue;
+        m_header.SetQuoted(static_cast<int>(i), 1);
         for (Quelt* card : m_display) {
-            if (i < card->GetCount()) card->SetQuoted(i, 1);
+            if (static_cast<int>(i) < card->GetCount()) card->SetQuoted(static_cast<int>(i), 1);
         }
     }
 }
@@ -176,27 +199,28 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     file.SetEncoding(encoding);
     std::string backupTemp;
     try {
-        std::string buffer;
-        buffer.reserve(kWriteBlock + 4096);
-        auto put = [&](Quelt& card) {
-            if (custom) {
-                buffer.append(format.CardToCustomLine(card).View());
-            } else {
-                card.AppendLine(buffer, multiLine, tab);
-            }
-            if (buffer.size() >= kWriteBlock) {
-                file.WriteText(buffer);
-                buffer.clear();
-            }
-        };
-        if (m_property.m_isFirstLineItem) put(m_header);
         const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;
-        for (std::size_t i = 0; i < cards.size(); ++i) {
-            // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
-            PrefetchCards(cards, i);
-            put(*cards[i]);
+        Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;
+        if (custom) {
+            std::string buffer;
+            buffer.reserve(kWriteBlock + 4096);
+            auto put = [&](const Quelt& card) {
+                buffer.append(format.CardToCustomLine(card).View());
+                if (buffer.size() >= kWriteBlock) {
+                    file.WriteText(buffer);
+                    buffer.clear();
+                }
+            };
+            if (header) put(*header);
+            for (std::size_t i = 0; i < cards.size(); ++i) {
+                // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
+                PrefetchCards(cards, i);
+                put(*cards[i]);
+            }
+            if (!buffer.empty()) file.WriteText(buffer);
+        } else {
+            CCardBlockWriter(file, multiLine, tab).Write(header, cards);
         }
-        if (!buffer.empty()) file.WriteText(buffer);
         // The old file goes to the backup only once the new one is complete: it is linked (or
         // copied) beside the backup now and renamed there after the new file is in place.
         std::string fsPath, fsBackup;

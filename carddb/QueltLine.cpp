@@ -190,6 +190,7 @@ thread_local std::string t_work;
 thread_local std::vector<Span> t_spans;
 thread_local std::vector<std::string_view> t_values;
 thread_local std::vector<BYTE> t_flags;
+thread_local std::vector<int> t_raised;
 
 // Appends a value in the one-line form: every line break (CR LF, or a lone CR or LF) as 01 02,
 // double quotes doubled; when not quoted, the doubled quotes as 03 03 and (unless keepComma)
@@ -224,21 +225,26 @@ void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSp
     }
 }
 
-// Appends a value for the inside of quotes in the multi-line form: line breaks as line feeds,
-// double quotes doubled.
-void AppendMultiLine(std::string& out, std::string_view v) {
+// Appends a value for the inside of quotes in the multi-line form: line breaks as line feeds
+// (CR LF when crLf is set), double quotes doubled.
+void AppendMultiLine(std::string& out, std::string_view v, bool crLf) {
     static const SpecialBytes special("\r\"\x1A");
+    static const SpecialBytes specialCrLf("\r\n\"\x1A");
+    const SpecialBytes& stops = crLf ? specialCrLf : special;
     const std::size_t n = v.size();
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t j = special.Next(v, i);
+        const std::size_t j = stops.Next(v, i);
         out.append(v.data() + i, j - i);
         if (j == n) break;
         i = j + 1;
         switch (v[j]) {
             case '\r':
                 if (i < n && v[i] == '\n') ++i;
-                out += '\n';
+                out += crLf ? "\r\n" : "\n";
+                break;
+            case '\n':  // a lone line feed, stopped at only for CR LF
+                out += "\r\n";
                 break;
             case '"':
                 out += "\"\"";
@@ -418,7 +424,8 @@ CString Quelt::MakeCsvLine() const {
     return CString(out);
 }
 
-void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {
+void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab, std::vector<int>& raised,
+                       bool crLf) const {
     const char sep = tab ? '\t' : ',';
     const int count = GetCount();
     for (int i = 0; i < count; ++i) {
@@ -427,28 +434,35 @@ void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {
         bool quoted = GetQuoteFlag(i) != 0;
         if (multiLine) {
             if (!quoted && v.find_first_of(tab ? "\r\n\"\t" : "\r\n\",") != npos) {
-                SetQuoted(i, 1);
+                raised.push_back(i);
                 quoted = true;
             }
             if (quoted) {
                 out += '"';
-                AppendMultiLine(out, ValueView(i));
+                AppendMultiLine(out, v, crLf);
                 out += '"';
             } else {
                 AppendPlain(out, v);
             }
         } else {
             if (!quoted && tab && v.find('\t') != npos) {
-                SetQuoted(i, 1);
+                raised.push_back(i);
                 quoted = true;
             }
             // A TAB file has no need to hide its commas.
             if (quoted) out += '"';
-            AppendEncoded(out, ValueView(i), quoted, true, tab);
+            AppendEncoded(out, v, quoted, true, tab);
             if (quoted) out += '"';
         }
     }
-    out += '\n';
+    out += crLf ? "\r\n" : "\n";
+}
+
+void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab) {
+    std::vector<int>& raised = t_raised;
+    raised.clear();
+    AppendLine(out, multiLine, tab, raised);
+    for (const int i : raised) SetQuoted(i, 1);
 }
 
 void Quelt::WriteLine(CTextFile& file, BOOL multiLine, BOOL tab) {

@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <stdio_ext.h>
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
+// Bytes written between two requests to start writing them to the disk.
+constexpr ULONGLONG kWriteBack = 8 << 20;
 
 // Whether the rest of a stream is well-formed UTF-8 (sequences of one to four bytes, overlong
 // forms accepted, as the encoding detection judges), read in blocks; multiByte tells whether it
@@ -220,6 +224,8 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_rawRead = 0;
     m_readLost = 0;
     m_writeLost = 0;
+    m_written = 0;
+    m_writtenBack = 0;
     m_utf16Mark = false;
     m_jis.Reset();
     m_writing = (nOpenFlags & 3) != modeRead;
@@ -334,50 +340,87 @@ BOOL CTextFile::ReadLine(CString& text) {
     return TRUE;
 }
 
-void CTextFile::WriteText(std::string_view text) {
-    std::string_view src = text;
-    int lost = 0;
-    switch (m_code) {
-        case ENCODING_JIS:
-            SjisToJisBuf(text, m_scratch, &lost);
-            src = m_scratch;
-            break;
-        case ENCODING_EUCJP:
-            SjisToEucJpBuf(text, m_scratch, &lost);
-            src = m_scratch;
-            break;
-        case ENCODING_UTF8:
-            m_scratch = cp932::ToUtf8(text, &lost);
-            src = m_scratch;
-            break;
-        default:
-            break;
-    }
-    m_writeLost += lost;
-    m_out.reserve(m_out.size() + src.size() + src.size() / 16 + 16);
+namespace {
+
+// Appends a text with each LF as CR LF.
+void AppendCrLf(std::string& out, std::string_view src) {
+    out.reserve(out.size() + src.size() + src.size() / 16 + 16);
     std::size_t from = 0;
     while (from < src.size()) {
         const void* lf = std::memchr(src.data() + from, '\n', src.size() - from);
         if (!lf) {
-            m_out.append(src.substr(from));
+            out.append(src.substr(from));
             break;
         }
         const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - src.data());
-        m_out.append(src.substr(from, at - from));
-        m_out += "\r\n";
+        out.append(src.substr(from, at - from));
+        out += "\r\n";
         from = at + 1;
     }
+}
+
+}  // namespace
+
+bool CTextFile::ConvertText(int code, std::string_view text, std::string& out, int& lost) {
+    int n = 0;
+    switch (code) {
+        case ENCODING_JIS:
+            SjisToJisBuf(text, out, &n);
+            break;
+        case ENCODING_EUCJP:
+            SjisToEucJpBuf(text, out, &n);
+            break;
+        case ENCODING_UTF8:
+            out.clear();
+            cp932::AppendToUtf8(out, text, &n);
+            break;
+        default:
+            return false;
+    }
+    lost += n;
+    return true;
+}
+
+void CTextFile::EncodeText(int code, std::string_view text, std::string& out, int& lost) {
+    static thread_local std::string scratch;
+    AppendCrLf(out, ConvertText(code, text, scratch, lost) ? std::string_view(scratch) : text);
+}
+
+void CTextFile::WriteText(std::string_view text) {
+    EncodeText(m_code, text, m_out, m_writeLost);
     if (m_out.size() >= kBlock) FlushOut();
 }
 
+void CTextFile::WriteEncoded(std::string_view bytes, int lost) {
+    m_writeLost += lost;
+    if (m_out.size() + bytes.size() < kBlock) {
+        m_out.append(bytes);
+        return;
+    }
+    FlushOut();
+    WriteOut(bytes);
+}
+
 void CTextFile::FlushOut() {
+    WriteOut(m_out);
+    m_out.clear();
+}
+
+void CTextFile::WriteOut(std::string_view bytes) {
     std::size_t done = 0;
-    while (done < m_out.size()) {
-        const std::size_t n = std::min<std::size_t>(m_out.size() - done, 1u << 30);
-        CFile::Write(m_out.data() + done, static_cast<UINT>(n));
+    while (done < bytes.size()) {
+        const std::size_t n = std::min<std::size_t>(bytes.size() - done, 1u << 30);
+        CFile::Write(bytes.data() + done, static_cast<UINT>(n));
         done += n;
     }
-    m_out.clear();
+    // The disk starts on what is written while the rest is prepared, so that the flush before
+    // the new file replaces the old one has little left to wait for.
+    m_written += bytes.size();
+    if (m_written - m_writtenBack >= kWriteBack) {
+        ::sync_file_range(m_hFile, static_cast<off64_t>(m_writtenBack),
+                          static_cast<off64_t>(m_written - m_writtenBack), SYNC_FILE_RANGE_WRITE);
+        m_writtenBack = m_written;
+    }
 }
 
 void CTextFile::Close() {

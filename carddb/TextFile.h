@@ -33,6 +33,13 @@ public:
     // Converts the code page 932 text to the file's encoding and writes it.
     virtual void WriteString(const CString& text) { WriteText(text.View()); }
     void WriteText(std::string_view text);
+    // Replaces out by the text converted to the encoding, its line ends left as they are; false
+    // (out untouched) for an encoding written as the text is. Touches no file, so several
+    // threads may convert their own texts at once.
+    static bool ConvertText(int code, std::string_view text, std::string& out, int& lost);
+    // Writes bytes already in this file's encoding, CR LF line ends included (ConvertText of a
+    // text of whole lines); lost counts into WriteLost().
+    void WriteEncoded(std::string_view bytes, int lost);
 
     // The next physical line, converted, with its line feed; the view stays valid until the next
     // call. FALSE at the end of the file.
@@ -53,7 +60,11 @@ public:
 private:
     bool FillLines();
     void Convert(std::string_view raw, std::string& out);
+    // Appends to out the bytes that WriteText writes for a text of whole lines: converted,
+    // each LF as CR LF.
+    static void EncodeText(int code, std::string_view text, std::string& out, int& lost);
     void FlushOut();
+    void WriteOut(std::string_view bytes);
 
     int m_code = 0;
     bool m_writing = false;
@@ -64,11 +75,12 @@ private:
     ULONGLONG m_rawRead = 0;
     int m_readLost = 0;
     int m_writeLost = 0;
+    ULONGLONG m_written = 0;      // bytes written to the file
+    ULONGLONG m_writtenBack = 0;  // of which the disk was asked to start writing
     CJisShiftState m_jis;
     std::string m_raw;    // bytes read and not yet converted
     std::string m_lines;  // converted lines, handed out from m_linePos
     std::size_t m_linePos = 0;
-    std::string m_scratch;
     std::string m_out;   // bytes waiting to be written
     std::string m_line;  // ReadString's and ReadLine's line
 };

@@ -264,6 +264,22 @@ TEST_F(CardFileTest, QuartCheckAndSeparators) {
     EXPECT_EQ(Slurp(Path("t.csv")), Slurp(Path("t.tsv")));
 }
 
+TEST_F(CardFileTest, QuartCheckFindsTheOneSeparatorInManyCards) {
+    // Ten thousand cards, checked in several parts; only the last holds an unquoted comma.
+    std::string in = "a,b,c\r\n";
+    for (int n = 0; n < 9999; ++n) in += "1,2,3\r\n";
+    in += "1,2,x\x04y\r\n";
+    Put(Path("many.csv"), in);
+    cardHost.quartCheck = 1;
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("many.csv").c_str(), 0, 0), 1);
+    ASSERT_EQ(data.SaveFile(Path("many-out.csv").c_str(), 0, 0, 0), 1);
+    std::string expected = "a,b,\"c\"\r\n";
+    for (int n = 0; n < 9999; ++n) expected += "1,2,\"3\"\r\n";
+    expected += "1,2,\"x,y\"\r\n";
+    EXPECT_EQ(Slurp(Path("many-out.csv")), expected);
+}
+
 TEST_F(CardFileTest, FilteredFileKeepsItsHiddenCards) {
     Put(Path("f.tsv"), "a\tb\r\n1\t\"h\tidden\"\r\n2\tshown\r\n3\t\"c,d\"\r\n");
     CQueltData data;

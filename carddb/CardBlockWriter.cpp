@@ -1,0 +1,162 @@
+#include "CardBlockWriter.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "Parallel.h"
+#include "Quelt.h"
+#include "QueltData.h"
+#include "TextFile.h"
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 512 << 10;
+
+// Cards per block for blocks of about kBlockBytes, judged from up to 256 cards spread over the
+// list, so that a file of large cards keeps as little waiting in memory as one of small cards.
+std::size_t ChooseBlockCards(const std::vector<Quelt*>& cards) {
+    if (cards.empty()) return 1;
+    const std::size_t samples = std::min<std::size_t>(cards.size(), 256);
+    std::size_t bytes = 0;
+    for (std::size_t s = 0; s < samples; ++s) {
+        const Quelt& card = *cards[s * cards.size() / samples];
+        bytes += static_cast<std::size_t>(card.GetTotalLength()) + 2 * card.GetCount() + 2;
+    }
+    return std::clamp<std::size_t>(kBlockBytes * samples / std::max<std::size_t>(bytes, 1), 1, 8192);
+}
+
+// One block's text on its way to the file.
+struct Slot {
+    std::string text;   // code page 932, CR LF line ends
+    std::string bytes;  // the text in the file's encoding, unless written as it is
+    std::string_view out;  // what goes to the file
+    int lost = 0;
+};
+
+// A flag that writing raises: the card's place in the written order and the item.
+using Raise = std::pair<std::size_t, int>;
+
+}  // namespace
+
+CCardBlockWriter::CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab,
+                                   std::size_t blockCards)
+    : m_file(file), m_multiLine(multiLine), m_tab(tab), m_blockCards(blockCards) {}
+
+void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
+    const std::size_t first = header ? 1 : 0;  // written places before the first card
+    const std::size_t total = cards.size() + first;
+    if (total == 0) return;
+    const std::size_t per = m_blockCards ? m_blockCards : ChooseBlockCards(cards);
+    const std::size_t blocks = (total + per - 1) / per;
+    const int code = m_file.GetEncoding();
+    std::vector<std::vector<Raise>> raises(blocks);
+    auto cardAt = [&](std::size_t k) -> Quelt& { return k < first ? *header : *cards[k - first]; };
+
+    // Formats block i into the slot, reading the cards only.
+    auto format = [&](std::size_t i, Slot& slot) {
+        static thread_local std::vector<int> items;
+        slot.text.clear();
+        const std::size_t end = std::min(total, (i + 1) * per);
+        for (std::size_t k = i * per; k < end; ++k) {
+            if (k >= first) CQueltData::PrefetchCards(cards, k - first);
+            items.clear();
+            cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items, true);
+            for (const int item : items) raises[i].emplace_back(k, item);
+        }
+        slot.lost = 0;
+        slot.out = CTextFile::ConvertText(code, slot.text, slot.bytes, slot.lost)
+                       ? std::string_view(slot.bytes)
+                       : std::string_view(slot.text);
+    };
+    // Raises the flags in the order sequential writing raises them.
+    auto applyRaises = [&] {
+        for (const std::vector<Raise>& block : raises) {
+            for (const auto& [k, item] : block) cardAt(k).SetQuoted(item, 1);
+        }
+    };
+
+    const std::size_t window = std::min<std::size_t>(blocks, 2 * ParallelWorkers() + 2);
+    std::vector<Slot> slots(blocks > 1 && ParallelWorkers() > 1 ? window : 1);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<char> ready(blocks, 0);
+    std::size_t written = 0;
+    bool stop = false;
+    std::exception_ptr formatError;
+    std::thread formatter;
+    if (slots.size() > 1) {
+        try {
+            formatter = std::thread([&] {
+                try {
+                    RunParallel(blocks, [&](std::size_t i) {
+                        {
+                            std::unique_lock<std::mutex> hold(lock);
+                            // Block i reuses the slot of block i - window once that is written.
+                            changed.wait(hold, [&] { return stop || i < written + window; });
+                            if (stop) return;
+                        }
+                        format(i, slots[i % window]);
+                        {
+                            std::lock_guard<std::mutex> hold(lock);
+                            ready[i] = 1;
+                        }
+                        changed.notify_all();
+                    });
+                } catch (...) {
+                    std::lock_guard<std::mutex> hold(lock);
+                    formatError = std::current_exception();
+                }
+                {
+                    std::lock_guard<std::mutex> hold(lock);
+                    stop = true;
+                }
+                changed.notify_all();
+            });
+        } catch (const std::system_error&) {
+            slots.resize(1);  // no thread to spare: everything on this one
+        }
+    }
+
+    std::exception_ptr writeError;
+    try {
+        for (std::size_t i = 0; i < blocks; ++i) {
+            Slot* slot = &slots[0];
+            if (formatter.joinable()) {
+                slot = &slots[i % window];
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return ready[i] || stop; });
+                if (!ready[i]) break;  // formatting failed before this block
+            } else {
+                format(i, *slot);
+            }
+            m_file.WriteEncoded(slot->out, slot->lost);
+            if (formatter.joinable()) {
+                {
+                    std::lock_guard<std::mutex> hold(lock);
+                    ++written;
+                }
+                changed.notify_all();
+            }
+        }
+    } catch (...) {
+        writeError = std::current_exception();
+    }
+    if (formatter.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        changed.notify_all();
+        formatter.join();
+    }
+    applyRaises();
+    if (writeError) std::rethrow_exception(writeError);
+    if (formatError) std::rethrow_exception(formatError);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// CCardBlockWriter: writes cards as the records of a comma or TAB card file, in blocks of cards
+// formatted and converted to the file's encoding on several threads and written in order on the
+// calling one. The bytes written and the quoted flags raised are those of writing each card in
+// turn with Quelt::AppendLine; the flags are raised on the calling thread once no other thread
+// reads the cards. Only a few blocks wait in memory at a time.
+#include <cstddef>
+#include <vector>
+
+#include "WinTypes.h"
+
+class CTextFile;
+class Quelt;
+
+class CCardBlockWriter {
+public:
+    // blockCards: cards of one block; 0 chooses blocks of about half a megabyte of text from
+    // the sizes of a sample of the cards.
+    CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab, std::size_t blockCards = 0);
+
+    // Writes the header (when not null), then the cards. Throws what the file throws; the flags
+    // of the cards formatted before a failure are raised all the same.
+    void Write(Quelt* header, const std::vector<Quelt*>& cards);
+
+private:
+    CTextFile& m_file;
+    BOOL m_multiLine;
+    BOOL m_tab;
+    std::size_t m_blockCards;
+};
