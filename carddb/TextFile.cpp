@@ -23,28 +23,51 @@ constexpr std::size_t kBlock = 1 << 20;
 // Bytes written between two requests to start writing them to the disk.
 constexpr ULONGLONG kWriteBack = 8 << 20;
 
-// Whether the rest of a stream is well-formed UTF-8 (sequences of one to four bytes, overlong
-// forms accepted, as the encoding detection judges), read in blocks; multiByte tells whether it
-// holds any sequence of more than one byte.
-bool ScanUtf8Blocks(std::FILE* fp, bool& multiByte) {
-    static thread_local std::vector<unsigned char> block(kBlock);
-    multiByte = false;
+// Whether bytes [begin, end) of a file of the given length are well-formed UTF-8 (sequences of
+// one to four bytes, overlong forms accepted, as the encoding detection judges), read with pread;
+// many tells whether they hold a sequence of more than one byte. So that the parts of a file
+// scanned apart meet, a part after the first begins at its first byte that is not a continuation
+// byte, and every part is scanned on past its end until a sequence ends before such a byte.
+bool ScanUtf8Part(int fd, std::uint64_t begin, std::uint64_t end, std::uint64_t length,
+                  bool& many) {
+    many = false;
+    if (begin >= end) return true;
+    std::vector<unsigned char> block(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, length - begin)));
+    bool started = begin == 0;
     int need = 0;
-    for (;;) {
-        const std::size_t n = std::fread(block.data(), 1, block.size(), fp);
-        if (n == 0) break;
-        const unsigned char* p = block.data();
-        const unsigned char* end = p + n;
-        while (p < end) {
+    for (std::uint64_t pos = begin; pos < length;) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length - pos));
+        const ssize_t n = ::pread(fd, block.data(), want, static_cast<off_t>(pos));
+        if (n <= 0) return false;  // unreadable: not well-formed as far as the scan knows
+        const unsigned char* const first = block.data();
+        const unsigned char* p = first;
+        const unsigned char* const stop = p + n;
+        // Whether the scan has reached the end of its part at a byte beginning a sequence.
+        auto done = [&] {
+            return pos + static_cast<std::uint64_t>(p - first) >= end && (*p & 0xC0) != 0x80;
+        };
+        while (p < stop) {
+            if (!started) {
+                // Continuation bytes at the start belong to the part before.
+                if ((*p & 0xC0) == 0x80) {
+                    ++p;
+                    continue;
+                }
+                started = true;
+            }
             if (!need) {
+                if (done()) return true;
                 // Skip ASCII eight bytes at a time.
-                while (end - p >= 8) {
+                while (stop - p >= 8) {
                     std::uint64_t word;
                     std::memcpy(&word, p, 8);
                     if (word & 0x8080808080808080ull) break;
                     p += 8;
                 }
-                if (p == end) break;
+                if (p == stop) break;
+                if (done()) return true;
             }
             const unsigned char c = *p++;
             if (need) {
@@ -59,85 +82,25 @@ bool ScanUtf8Blocks(std::FILE* fp, bool& multiByte) {
                     need = 3;
                 else
                     return false;
-                multiByte = true;
+                many = true;
             }
         }
+        pos += static_cast<std::uint64_t>(n);
     }
     return need == 0;
 }
 
-// The same over a large file, its parts scanned on several threads with pread. A part begins at
-// its first byte that is not a continuation byte (part 0 at 0) and is scanned on past its end
-// until a sequence ends before a byte that is not a continuation byte, so that the parts meet.
-bool ScanUtf8Parallel(int fd, std::uint64_t length, bool& multiByte) {
-    const std::size_t parts = 4 * static_cast<std::size_t>(ParallelWorkers());
+// Whether a whole file is well-formed UTF-8, and holds a multi-byte sequence; a large file is
+// scanned in parts on several threads.
+bool ScanUtf8File(int fd, std::uint64_t length, bool& multiByte) {
+    const std::size_t parts =
+        length > 4 * kBlock ? 4 * static_cast<std::size_t>(ParallelWorkers()) : 1;
     const std::uint64_t step = (length + parts - 1) / parts;
     std::vector<char> ok(parts, 0), multi(parts, 0);
     RunParallel(parts, [&](std::size_t k) {
-        std::vector<unsigned char> block(kBlock);
-        const std::uint64_t begin = k * step;
-        const std::uint64_t end = std::min(length, begin + step);
-        if (begin >= end) {
-            ok[k] = 1;
-            return;
-        }
-        std::uint64_t pos = begin;
-        bool started = k == 0;
-        int need = 0;
+        const std::uint64_t begin = std::min(length, k * step);
         bool many = false;
-        for (;;) {
-            const std::size_t want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, length - pos));
-            if (want == 0) break;
-            const ssize_t n = ::pread(fd, block.data(), want, static_cast<off_t>(pos));
-            if (n <= 0) return;  // unreadable: not well-formed as far as this scan knows
-            const unsigned char* p = block.data();
-            const unsigned char* const stop = p + n;
-            while (p < stop) {
-                if (!started) {
-                    // Continuation bytes at the start belong to the part before.
-                    if ((*p & 0xC0) == 0x80) {
-                        ++p;
-                        continue;
-                    }
-                    started = true;
-                }
-                if (!need) {
-                    if (pos + static_cast<std::uint64_t>(p - block.data()) >= end &&
-                        (*p & 0xC0) != 0x80)
-                        goto done;
-                    while (stop - p >= 8) {
-                        std::uint64_t word;
-                        std::memcpy(&word, p, 8);
-                        if (word & 0x8080808080808080ull) break;
-                        p += 8;
-                    }
-                    if (p == stop) break;
-                    if (pos + static_cast<std::uint64_t>(p - block.data()) >= end &&
-                        (*p & 0xC0) != 0x80)
-                        goto done;
-                }
-                const unsigned char c = *p++;
-                if (need) {
-                    if ((c & 0xC0) != 0x80) return;
-                    --need;
-                } else if (c >= 0x80) {
-                    if (c >= 0xC0 && c <= 0xDF)
-                        need = 1;
-                    else if (c >= 0xE0 && c <= 0xEF)
-                        need = 2;
-                    else if (c >= 0xF0 && c <= 0xF4)
-                        need = 3;
-                    else
-                        return;
-                    many = true;
-                }
-            }
-            pos += static_cast<std::uint64_t>(n);
-        }
-        if (need) return;
-    done:
-        ok[k] = 1;
+        ok[k] = ScanUtf8Part(fd, begin, std::min(length, begin + step), length, many);
         multi[k] = many;
     });
     multiByte = false;
@@ -161,12 +124,11 @@ int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
     std::fseek(fp, 0, SEEK_SET);
     int code = DetectJapaneseEncodingFile(fp);
     if (code == ENCODING_JIS) return code;
-    std::fseek(fp, 0, SEEK_SET);
-    bool multiByte = false;
     struct stat st;
-    const bool large = ::fstat(fileno(fp), &st) == 0 && st.st_size > static_cast<off_t>(4 * kBlock);
-    const bool utf8 = large ? ScanUtf8Parallel(fileno(fp), static_cast<std::uint64_t>(st.st_size), multiByte)
-                            : ScanUtf8Blocks(fp, multiByte);
+    if (::fstat(fileno(fp), &st) != 0) return code;
+    bool multiByte = false;
+    const bool utf8 =
+        ScanUtf8File(fileno(fp), static_cast<std::uint64_t>(st.st_size), multiByte);
     if (utf8 && (code == ENCODING_SJIS || multiByte)) code = ENCODING_UTF8;
     return code;
 }
