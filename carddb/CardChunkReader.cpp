@@ -43,9 +43,8 @@ void SplitLines(std::string_view text, Lines& lines) {
 class CardLines {
 public:
     CardLines(const Lines& lines, BOOL tab, bool joining, Quelt::BlockBatch& batch,
-              Quelt::CardMaker& maker, bool& failed)
-        : m_lines(lines), m_tab(tab), m_joining(joining), m_batch(batch), m_maker(maker),
-          m_failed(failed) {}
+              Quelt::CardMaker& maker)
+        : m_lines(lines), m_tab(tab), m_joining(joining), m_batch(batch), m_maker(maker) {}
 
     bool Read(std::uint32_t from, CardChunk::Reading& out, const std::vector<std::uint32_t>* stops,
               std::uint32_t* meetLine) {
@@ -63,7 +62,7 @@ public:
             }
             return false;
         };
-        for (std::uint32_t j = from; j < n && !m_failed; ++j) {
+        for (std::uint32_t j = from; j < n; ++j) {
             const std::string_view line = m_lines[j];
             if (open.empty()) {
                 if (atStop(j)) return true;
@@ -88,40 +87,21 @@ public:
                 open.clear();
             }
         }
-        return !m_failed && open.empty() && atStop(n);
+        return open.empty() && atStop(n);
     }
 
 private:
     void Emit(std::string_view rec, std::uint32_t first, std::uint32_t last, bool joined,
               CardChunk::Reading& out) {
-        // An empty line holds one empty value.
-        if (rec.empty()) rec = "\n";
-        bool bad = false;
-        if (std::memchr(rec.data(), '\0', rec.size())) {
-            // A value cannot hold a zero byte: it reads as a blank.
-            m_scratch.assign(rec);
-            std::replace(m_scratch.begin(), m_scratch.end(), '\0', ' ');
-            rec = m_scratch;
-            bad = true;
-        }
-        bool truncated = false;
-        Quelt::Block* block = m_batch.Parse(rec, m_tab, &truncated);
-        if (!block) {
-            m_failed = true;
-            return;
-        }
-        const int count = block->count;
-        Quelt* card = nullptr;
+        CardChunk::Record r =
+            CCardChunkReader::MakeRecord(rec, m_tab, m_scratch, &m_batch, &m_maker);
+        r.firstLine = first;
+        r.lastLine = last;
+        r.joined = joined;
         try {
-            card = m_maker.Make(block);
+            out.records.push_back(r);
         } catch (...) {
-            Quelt::FreeBlock(block);
-            throw;
-        }
-        try {
-            out.records.push_back({card, first, last, count, bad || truncated, joined});
-        } catch (...) {
-            delete card;
+            delete r.card;
             throw;
         }
     }
@@ -131,7 +111,6 @@ private:
     bool m_joining;
     Quelt::BlockBatch& m_batch;
     Quelt::CardMaker& m_maker;
-    bool& m_failed;
     std::string m_scratch;
 };
 
@@ -195,6 +174,39 @@ CardChunk::~CardChunk() {
 }
 
 CCardChunkReader::CCardChunkReader() = default;
+
+CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
+                                               std::string& scratch, Quelt::BlockBatch* batch,
+                                               Quelt::CardMaker* maker) {
+    CardChunk::Record r{};
+    // An empty line holds one empty value.
+    if (text.empty()) text = "\n";
+    if (std::memchr(text.data(), '\0', text.size())) {
+        // A value cannot hold a zero byte: it reads as a blank.
+        scratch.assign(text);
+        std::replace(scratch.begin(), scratch.end(), '\0', ' ');
+        text = scratch;
+        r.bad = true;
+    }
+    bool truncated = false;
+    Quelt::Block* block =
+        batch ? batch->Parse(text, tab, &truncated) : Quelt::ParseBlock(text, tab, &truncated);
+    if (!block) throw std::bad_alloc();
+    r.bad = r.bad || truncated;
+    r.count = block->count;
+    try {
+        if (maker) {
+            r.card = maker->Make(block);
+        } else {
+            r.card = new Quelt;
+            r.card->TakeBlock(block);
+        }
+    } catch (...) {
+        Quelt::FreeBlock(block);
+        throw;
+    }
+    return r;
+}
 
 CCardChunkReader::~CCardChunkReader() { Stop(); }
 
@@ -350,7 +362,7 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
     SplitLines(text, w.lines);
     out.lines = static_cast<std::uint32_t>(w.lines.size());
 
-    CardLines reader(w.lines, m_tab, m_joining, w.batch, w.maker, out.failed);
+    CardLines reader(w.lines, m_tab, m_joining, w.batch, w.maker);
     reader.Read(0, out.atCard, nullptr, nullptr);
-    if (m_joining && !out.failed) ReadOpenStart(w.lines, m_tab, reader, out);
+    if (m_joining) ReadOpenStart(w.lines, m_tab, reader, out);
 }

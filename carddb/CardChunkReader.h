@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,14 @@ public:
     bool Finished() const { return m_next >= m_count; }
     // Stops the workers; chunks not handed out are dropped.
     void Stop();
+
+    // The record of one whole card's text as the line-by-line reader reads it: a zero byte
+    // reads as a blank and makes the record bad, as values past the 300th do; an empty text
+    // holds one empty value. Its card comes from the batch and maker, or from the heap (on the
+    // card data's thread) without them. Lines and joining are left to the caller. Throws when
+    // memory runs out.
+    static CardChunk::Record MakeRecord(std::string_view text, BOOL tab, std::string& scratch,
+                                        Quelt::BlockBatch* batch, Quelt::CardMaker* maker);
 
 private:
     struct WorkerState;

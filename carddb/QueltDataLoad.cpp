@@ -1,5 +1,4 @@
 // Reading a comma, TAB or user-defined-format card file into the card data.
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -351,6 +350,7 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     bool headerRead = !headerLine;
     fewest = Quelt::kMaxValues;
     std::string open;  // a quoted value still open at the end of the chunks so far
+    std::string scratch;
     long long lineBase = 0;
     ULONGLONG done = 0;
     bool failed = false;
@@ -408,28 +408,10 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
             open += chunk->continued;
             if (chunk->closes) {
                 // The open value's record ends on the chunk's closing line.
-                CardChunk::Record joined{};
+                CardChunk::Record joined =
+                    CCardChunkReader::MakeRecord(open, tab, scratch, nullptr, nullptr);
                 joined.lastLine = chunk->closeLine;
                 joined.joined = true;
-                if (std::memchr(open.data(), '\0', open.size())) {
-                    std::replace(open.begin(), open.end(), '\0', ' ');
-                    joined.bad = true;
-                }
-                bool truncated = false;
-                Quelt::Block* block = Quelt::ParseBlock(open, tab, &truncated);
-                if (!block) {
-                    failed = true;
-                    break;
-                }
-                joined.bad = joined.bad || truncated;
-                joined.count = block->count;
-                try {
-                    joined.card = new Quelt;
-                } catch (...) {
-                    Quelt::FreeBlock(block);
-                    throw;
-                }
-                joined.card->TakeBlock(block);
                 try {
                     take(joined);
                 } catch (...) {
