@@ -1,29 +1,52 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the program needs.
+# Installs every Debian package that building, running and testing the program needs, and what
+# the benchmark's comparison runs. Safe to run again: only missing packages are installed.
 set -euo pipefail
 
 packages=(
+  # building
   build-essential cmake ninja-build ccache pkg-config
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
   libjsoncpp-dev libpcre2-dev libxml2-dev libcurl4-openssl-dev
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libgl1-mesa-dev
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libqt6opengl6-dev libgl1-mesa-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  miller sqlite3
+  # running: the toolkit's platform plugins (xcb and offscreen) and its Japanese translations,
+  # the fonts the program draws with, a virtual display for trying it without a screen
+  qt6-qpa-plugins qt6-translations-l10n
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth locales
 )
+
+fail() { echo "setup.sh: $*" >&2; exit 1; }
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO=(sudo)
+  elif [ ${#missing[@]} -gt 0 ]; then
+    fail "cannot install ${missing[*]}: not root and no sudo; install them as root, then run this again"
+  fi
+fi
 export DEBIAN_FRONTEND=noninteractive
+
 if [ ${#missing[@]} -gt 0 ]; then
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${SUDO[@]}" apt-get update -qq || fail "apt-get update failed; cannot install ${missing[*]}"
+  if ! "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    # Name the packages that cannot be installed, one at a time.
+    for p in "${missing[@]}"; do
+      "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "$p" >/dev/null 2>&1 ||
+        fail "cannot install package $p"
+    done
+  fi
 fi
 
 # A decimal-comma locale, for the tests that check numbers never follow the desktop's locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  "${SUDO[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || fail "cannot make the de_DE.UTF-8 locale"
 fi
