@@ -14,7 +14,7 @@
 
 namespace {
 
-CString Str(const CString& text) { return "STR(" + text + ")"; }
+CString StrCall(const CString& text) { return "STR(" + text + ")"; }
 
 CString DateText(long long year, int month, int day) {
     CString s;
@@ -82,11 +82,11 @@ CString CQueltCalc::FuncDATEADD(const CString& text) {
     const std::string unit = Lower(args[0]);
     const long long n = EvaluatedInt(args[1]);
     int y = 0, m = 0, d = 0;
-    if (!ReadDate(args[2], y, m, d)) return Str("");
+    if (!ReadDate(args[2], y, m, d)) return StrCall("");
     if (unit == "\"d\"") {
         int ry = 0, rm = 0, rd = 0;
         working_days::ToDate(static_cast<double>(CCalcEvaluator::DateSerial(y, m, d)) + static_cast<double>(n), ry, rm, rd);
-        return Str(DateText(ry, rm, rd));
+        return StrCall(DateText(ry, rm, rd));
     }
     long long year = y;
     int month = m;
@@ -97,11 +97,11 @@ CString CQueltCalc::FuncDATEADD(const CString& text) {
         year = months >= 0 ? months / 12 : -((-months + 11) / 12);
         month = static_cast<int>(months - year * 12) + 1;
     } else {
-        return Str("");
+        return StrCall("");
     }
     // The day stays when the month has it; otherwise the month's last day.
     const int length = GetDaysInMonth(static_cast<int>(((year % 400) + 400) % 400 + 2000), month);
-    return Str(DateText(year, month, std::min(d, length)));
+    return StrCall(DateText(year, month, std::min(d, length)));
 }
 
 CString CQueltCalc::FuncYEARS(const CString& text) {
@@ -167,27 +167,27 @@ CString CQueltCalc::FuncDATESTR(const CString& text) {
     if (Evaluate(text.ToStdString(), serial) != CCalcEvaluator::kSuccess) return CString();
     int y = 0, m = 0, d = 0;
     working_days::ToDate(serial, y, m, d);
-    return Str(DateText(y, m, d));
+    return StrCall(DateText(y, m, d));
 }
 
 CString CQueltCalc::FuncYOUBI(const CString& text) {
     static const CString kDays[7] = {SJ("日"), SJ("月"), SJ("火"), SJ("水"), SJ("木"), SJ("金"), SJ("土")};
     int y = 0, m = 0, d = 0;
     if (!ReadDate(text.View(), y, m, d)) return CString();
-    return Str(kDays[working_days::Weekday(CCalcEvaluator::DateSerial(y, m, d))]);
+    return StrCall(kDays[working_days::Weekday(CCalcEvaluator::DateSerial(y, m, d))]);
 }
 
 CString CQueltCalc::FuncWORKDAY(const CString& text) {
     const std::vector<std::string> args = Trimmed(text);
     if (args.size() < 2) return CString();
     int y = 0, m = 0, d = 0;
-    if (!ReadDate(args[0], y, m, d)) return Str("");
+    if (!ReadDate(args[0], y, m, d)) return StrCall("");
     const long long n = EvaluatedInt(args[1]);
     const int start = CCalcEvaluator::DateSerial(y, m, d);
-    if (n <= 0) return Str(DateText(y, m, d));
+    if (n <= 0) return StrCall(DateText(y, m, d));
     // The n-th working day after the start: the first day by which n working days have passed.
     const std::vector<int> extra = ExtraHolidays(args, 2);
-    if (CountWithExtra(start + 1, kLastSerial, extra) < n) return Str("");
+    if (CountWithExtra(start + 1, kLastSerial, extra) < n) return StrCall("");
     int low = start + 1;
     int high = kLastSerial;
     while (low < high) {
@@ -197,7 +197,7 @@ CString CQueltCalc::FuncWORKDAY(const CString& text) {
     }
     int ry = 0, rm = 0, rd = 0;
     working_days::ToDate(low, ry, rm, rd);
-    return Str(DateText(ry, rm, rd));
+    return StrCall(DateText(ry, rm, rd));
 }
 
 // ---- Times -----------------------------------------------------------------------------------------
@@ -242,5 +242,5 @@ CString CQueltCalc::FuncTIME(const CString& text) {
 CString CQueltCalc::FuncTIMESTR(const CString& text) {
     double value = 0;
     if (Evaluate(text.ToStdString(), value) != CCalcEvaluator::kSuccess) return CString();
-    return Str(CString(TimeText(DoubleToInt32(value))));
+    return StrCall(CString(TimeText(DoubleToInt32(value))));
 }

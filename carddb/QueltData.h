@@ -282,6 +282,8 @@ public:
     // Takes the item layouts of card layout n; FALSE when there is none.
     BOOL ApplyFormSet(int n);
     static CString InsertThousandsSeparators(const CString& text);
+    // "項目" followed by the number: the name of an item that has none.
+    static CString GeneratedItemName(int number);
     // The file named by the preview source of the item on the card, resolved against the
     // item's preview folder or the base folder; empty when the item has no valid source.
     CString GetPreviewFilePath(int displayIndex, int item, const CString& baseFolder) const;

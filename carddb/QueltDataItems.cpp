@@ -3,15 +3,12 @@
 #include "Codec932.h"
 #include "QueltData.h"
 
-namespace {
-
-CString GeneratedItemName(int number) {
+// The name given to an item that has none: "項目" and its number.
+CString CQueltData::GeneratedItemName(int number) {
     CString digits;
     digits.Format("%d", number);
     return SJ("項目") + digits;
 }
-
-}  // namespace
 
 void CQueltData::InsertItem(int position, LPCTSTR name) {
     if (position < 0 || position > GetItemCount() || GetItemCount() >= Quelt::kMaxValues) return;

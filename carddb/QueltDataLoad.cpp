@@ -18,12 +18,6 @@ namespace {
 constexpr ULONGLONG kProgressFrom = 5242880;
 constexpr int kProgressEvery = 200;
 
-CString GeneratedItemName(int number) {
-    CString digits;
-    digits.Format("%d", number);
-    return SJ("項目") + digits;
-}
-
 // The file-name part of a path.
 CString FileNamePart(const CString& path) {
     const int slash = path.ReverseFind('/');

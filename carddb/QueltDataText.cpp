@@ -6,12 +6,6 @@
 
 namespace {
 
-CString GeneratedItemName(int number) {
-    CString digits;
-    digits.Format("%d", number);
-    return SJ("項目") + digits;
-}
-
 // The next line of the text without its line feed and a CR before it; false at the end.
 bool NextTextLine(std::string_view& rest, std::string_view& line) {
     if (rest.empty()) return false;

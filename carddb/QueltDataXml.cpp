@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kProgressEvery = 200;
+constexpr int kXmlProgressEvery = 200;
 
 const CString& ReadFailure() { return SJ("XMLファイルの読み込みに失敗しました"); }
 
@@ -331,7 +331,7 @@ int CQueltData::ReadXml(const CString& path, bool progress) {
                 if (reader.IsEmptyElement()) endCard();
             } else if (kind == CXmlReader::kEndElement) {
                 endCard();
-                if (progress && cards.size() % kProgressEvery == 0) {
+                if (progress && cards.size() % kXmlProgressEvery == 0) {
                     host.PumpMessages();
                     if (host.IsProgressCancelled()) {
                         cleanUp();

@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL(CQueltSelect, CObject, 1)
 
 namespace {
-constexpr WORD kVersion = 600;
+constexpr WORD kSelectVersion = 600;
 constexpr const char* kSection = "System";
 }  // namespace
 
@@ -22,7 +22,7 @@ CQueltSelect::CQueltSelect() {
 
 void CQueltSelect::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion << static_cast<LONG>(Type) << SelectString;
+        ar << kSelectVersion << static_cast<LONG>(Type) << SelectString;
         ar << static_cast<LONG>(ISearch) << static_cast<LONG>(ZSearch) << static_cast<LONG>(HSearch)
            << static_cast<LONG>(YSearch) << static_cast<LONG>(SearchMode)
            << static_cast<LONG>(SelectMode) << static_cast<LONG>(Mark)

@@ -1,3 +1,4 @@
+#include "CharText.h"
 #include "CalcEvaluator.h"
 
 #include <cmath>
@@ -16,7 +17,6 @@ namespace {
 constexpr double kPi = 3.1415926535;
 constexpr std::size_t kMaxTokenLength = 255;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A token is a run of bytes of the comma-free copy of the expression.
@@ -300,7 +300,7 @@ int CCalcEvaluator::Evaluate(LPCTSTR text, double& result) const {
         const int n = CharLen932(s + i, static_cast<int>(len - i));
         const char c = s[i];
         const bool single = n == 1;
-        if (number.len && !(single && (IsDigit(c) || c == '.'))) {
+        if (number.len && !(single && (IsAsciiDigit(c) || c == '.'))) {
             if (number.len > kMaxTokenLength) return kMissingOperand;
             queue.push_back(number);
             number.len = 0;
@@ -325,7 +325,7 @@ int CCalcEvaluator::Evaluate(LPCTSTR text, double& result) const {
         } else if (c == ',') {
             while (!stack.empty() && !isOpen(stack.back())) moveTop();
         } else if (c == '-') {
-            const bool sign = i == 0 || !(IsDigit(s[i - 1]) || s[i - 1] == ')');
+            const bool sign = i == 0 || !(IsAsciiDigit(s[i - 1]) || s[i - 1] == ')');
             if (sign) number = self;
             else binary = true;
         } else if (c == '+' || c == '*' || c == '/' || c == '^' || c == '%' || c == '=' || c == '<' || c == '>') {
@@ -361,7 +361,7 @@ int CCalcEvaluator::Evaluate(LPCTSTR text, double& result) const {
     for (const Token& t : queue) {
         const std::string_view token(s + t.pos, t.len);
         const char c = token[0];
-        if (t.len && (IsDigit(c) || c == '.' || (c == '-' && t.len > 1))) {
+        if (t.len && (IsAsciiDigit(c) || c == '.' || (c == '-' && t.len > 1))) {
             values.push_back(AtofC(token));
         } else if (token == "pi" || token == "PI") {
             values.push_back(kPi);

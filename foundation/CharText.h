@@ -3,6 +3,12 @@
 #include "CString.h"
 #include "WinTypes.h"
 
+#include <string_view>
+
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+// The text as a view; empty for a null pointer.
+inline std::string_view TextView(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+
 // 1 when the byte at the index is the first byte of a two-byte character (reading the text from
 // its start), 0 for a one-byte character or a second byte, -1 when the index is not in the text.
 int IsLeadByteAt(LPCTSTR text, int index);

@@ -1,4 +1,5 @@
 // The normalised forms of date and time texts.
+#include "CharText.h"
 #include <cstdint>
 #include <string_view>
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Pads a month-day text of one of the forms d月d日, d月dd日 and dd月d日 to dd月dd日; false for any
 // other text.
@@ -24,10 +24,10 @@ bool PadMonthDay(const CString& text, CString& padded) {
     const CString d = text.Mid(at + 2, text.GetLength() - at - 4);
     if (d.GetLength() < 1 || d.GetLength() > 2 || (m.GetLength() == 2 && d.GetLength() == 2)) return false;
     for (const char c : m.View()) {
-        if (!IsDigit(c)) return false;
+        if (!IsAsciiDigit(c)) return false;
     }
     for (const char c : d.View()) {
-        if (!IsDigit(c)) return false;
+        if (!IsAsciiDigit(c)) return false;
     }
     padded = (m.GetLength() == 1 ? "0" + m : m) + month + (d.GetLength() == 1 ? "0" + d : d) + day;
     return true;

@@ -1,3 +1,4 @@
+#include "CharText.h"
 #include "Escaping.h"
 
 #include <string>
@@ -7,13 +8,12 @@
 
 namespace {
 
-std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 }  // namespace
 
 void UrlEncodeBuf(LPCTSTR text, CString& dest) {
     static const char kHex[] = "0123456789ABCDEF";
-    const std::string_view s = View(text);
+    const std::string_view s = TextView(text);
     std::string out;
     out.reserve(s.size() * 3);
     for (const char ch : s) {
@@ -30,7 +30,7 @@ void UrlEncodeBuf(LPCTSTR text, CString& dest) {
 }
 
 CString EscapeXmlEntities(LPCTSTR text) {
-    const std::string_view s = View(text);
+    const std::string_view s = TextView(text);
     std::string out;
     out.reserve(s.size());
     for (const char c : s) {
@@ -47,7 +47,7 @@ CString EscapeXmlEntities(LPCTSTR text) {
 }
 
 CString UnescapeBackslashes(LPCTSTR text) {
-    const std::string_view s = View(text);
+    const std::string_view s = TextView(text);
     if (s == "\\b") return CString();
     std::string out;
     out.reserve(s.size());

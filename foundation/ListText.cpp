@@ -1,3 +1,4 @@
+#include "CharText.h"
 #include "ListText.h"
 
 #include <cstring>
@@ -7,7 +8,6 @@
 
 namespace {
 
-std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 int Step(std::string_view s, std::size_t i) {
     return CharLen932(s.data() + i, static_cast<int>(s.size() - i));
@@ -39,8 +39,8 @@ void SplitNested(std::string_view s, std::string_view separators, Nesting outsid
 }  // namespace
 
 void SplitByString(LPCTSTR text, LPCTSTR separator, CStringArray& pieces) {
-    const std::string_view s = View(text);
-    const std::string_view sep = View(separator);
+    const std::string_view s = TextView(text);
+    const std::string_view sep = TextView(separator);
     if (s.empty()) return;
     if (sep.empty()) {
         Add(pieces, s);
@@ -60,8 +60,8 @@ void SplitByString(LPCTSTR text, LPCTSTR separator, CStringArray& pieces) {
 }
 
 void SplitByAnyChar(LPCTSTR text, LPCTSTR separators, CStringArray& pieces) {
-    const std::string_view s = View(text);
-    const std::string_view seps = View(separators);
+    const std::string_view s = TextView(text);
+    const std::string_view seps = TextView(separators);
     if (s.empty()) {
         pieces.Add(CString());
         return;
@@ -85,7 +85,7 @@ void SplitByAnyChar(LPCTSTR text, LPCTSTR separators, CStringArray& pieces) {
 
 void SplitOutsideBrackets(LPCTSTR text, LPCTSTR separators, char open, char close, CStringArray& pieces) {
     int depth = 0;
-    SplitNested(View(text), View(separators),
+    SplitNested(TextView(text), TextView(separators),
                 [&](char c) {
                     if (c == open) ++depth;
                     else if (c == close && depth > 0) --depth;
@@ -96,7 +96,7 @@ void SplitOutsideBrackets(LPCTSTR text, LPCTSTR separators, char open, char clos
 
 void SplitOutsideQuotes(LPCTSTR text, LPCTSTR separators, char quote, CStringArray& pieces) {
     bool quoted = false;
-    SplitNested(View(text), View(separators),
+    SplitNested(TextView(text), TextView(separators),
                 [&](char c) {
                     if (c == quote) quoted = !quoted;
                     return !quoted;
@@ -105,7 +105,7 @@ void SplitOutsideQuotes(LPCTSTR text, LPCTSTR separators, char quote, CStringArr
 }
 
 int FindMatchingClose(LPCTSTR text, char close, char open) {
-    const std::string_view s = View(text);
+    const std::string_view s = TextView(text);
     int depth = 0;
     for (std::size_t i = 0; i < s.size();) {
         const int n = Step(s, i);
@@ -129,7 +129,7 @@ void TrimStringArray(CStringArray& pieces) {
 CString QuoteItemsWithSpaces(LPCTSTR text, LPCTSTR separator, LPCTSTR quote) {
     CStringArray pieces;
     SplitByString(text, separator, pieces);
-    const std::string_view q = View(quote);
+    const std::string_view q = TextView(quote);
     CString out;
     for (int i = 0; i < pieces.GetSize(); ++i) {
         const CString& piece = pieces[i];

@@ -1,3 +1,4 @@
+#include "CharText.h"
 #include "NumberText.h"
 
 #include <charconv>
@@ -15,7 +16,6 @@
 namespace {
 
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 locale_t CLocale() {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -28,7 +28,6 @@ double StrtodC(std::string_view text) {
     return strtod_l(copy.c_str(), nullptr, CLocale());
 }
 
-std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 }  // namespace
 
@@ -52,7 +51,7 @@ double AtofC(std::string_view text) {
     return negative ? -value : value;
 }
 
-double AtofC(const char* text) { return AtofC(View(text)); }
+double AtofC(const char* text) { return AtofC(TextView(text)); }
 
 int AtoiC(std::string_view text) {
     std::size_t i = 0;
@@ -63,7 +62,7 @@ int AtoiC(std::string_view text) {
         ++i;
     }
     long long value = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
         if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text[i] - '0');
     }
     if (negative) value = -value;
@@ -72,7 +71,7 @@ int AtoiC(std::string_view text) {
     return static_cast<int>(value);
 }
 
-int AtoiC(const char* text) { return AtoiC(View(text)); }
+int AtoiC(const char* text) { return AtoiC(TextView(text)); }
 
 int DoubleToInt32(double value) {
     if (std::isnan(value)) return 0;
@@ -90,7 +89,7 @@ CString FormatDoubleG(double value, int precision) {
 }
 
 double ParseNumber(LPCTSTR text) {
-    const std::string_view s = View(text).substr(0, 100);
+    const std::string_view s = TextView(text).substr(0, 100);
     char buf[101];
     int n = 0;
     std::size_t i = 0;
@@ -101,14 +100,14 @@ double ParseNumber(LPCTSTR text) {
     for (; i < s.size(); ++i) {
         const char c = s[i];
         if (c == ',') continue;
-        if (!IsDigit(c) && c != '.') break;
+        if (!IsAsciiDigit(c) && c != '.') break;
         buf[n++] = c;
     }
     return AtofC(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
 bool IsNumberText(LPCTSTR text) {
-    const std::string_view s = View(text);
+    const std::string_view s = TextView(text);
     if (s.empty()) return false;
     std::size_t i = 0;
     if (s[0] == '+' || s[0] == '-' || s[0] == '\\') i = 1;
@@ -117,7 +116,7 @@ bool IsNumberText(LPCTSTR text) {
         const char c = s[i];
         if (c == '.') {
             if (++dots > 1) return false;
-        } else if (!IsDigit(c) && c != ',') {
+        } else if (!IsAsciiDigit(c) && c != ',') {
             return false;
         }
     }
@@ -125,8 +124,8 @@ bool IsNumberText(LPCTSTR text) {
 }
 
 bool IsAllDigits(LPCTSTR text) {
-    for (const char c : View(text)) {
-        if (!IsDigit(c)) return false;
+    for (const char c : TextView(text)) {
+        if (!IsAsciiDigit(c)) return false;
     }
     return true;
 }
@@ -136,7 +135,7 @@ CString FormatNumberWithCommas(double value) {
     const std::string_view s = plain.View();
     std::size_t start = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
     std::size_t end = start;
-    while (end < s.size() && IsDigit(s[end])) ++end;
+    while (end < s.size() && IsAsciiDigit(s[end])) ++end;
     const std::size_t digits = end - start;
     if (digits <= 3) return plain;
     std::string out(s.substr(0, start));
@@ -149,15 +148,15 @@ CString FormatNumberWithCommas(double value) {
 }
 
 bool MatchDigitLetterPattern(LPCTSTR text, LPCTSTR pattern) {
-    const std::string_view t = View(text);
-    const std::string_view p = View(pattern);
+    const std::string_view t = TextView(text);
+    const std::string_view p = TextView(pattern);
     std::size_t ti = 0;
     for (std::size_t pi = 0; pi < p.size();) {
         if (ti >= t.size()) return false;
         const int pn = CharLen932(p.data() + pi, static_cast<int>(p.size() - pi));
         const int tn = CharLen932(t.data() + ti, static_cast<int>(t.size() - ti));
         if (pn == 1 && p[pi] == '#') {
-            if (tn != 1 || !IsDigit(t[ti])) return false;
+            if (tn != 1 || !IsAsciiDigit(t[ti])) return false;
         } else if (pn == 1 && p[pi] == '&') {
             const char c = t[ti];
             if (tn != 1 || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
@@ -176,10 +175,10 @@ int HexDigitValue(int ch) {
 }
 
 bool IsHexColor6(LPCTSTR text) {
-    const std::string_view s = View(text);
+    const std::string_view s = TextView(text);
     if (s.size() != 6) return false;
     for (const char c : s) {
-        if (!IsDigit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F')) return false;
+        if (!IsAsciiDigit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F')) return false;
     }
     return true;
 }

@@ -84,3 +84,6 @@ constexpr UINT UG_ID_LISTBOX = 123;
 
 // Sort flag of the default cell comparison: descending order.
 constexpr int UG_SORT_DESCENDING = 2;
+
+// How near (in pixels) the mouse must be to a heading's column or row edge to size it.
+constexpr int UG_EDGE_REACH = 3;

@@ -24,7 +24,6 @@ ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace {
-constexpr int kEdgeReach = 3;
 
 // The top of a row in the heading (and the cell area): frozen rows from 0, the others from the
 // frozen height at the top row; a row scrolled out above starts at the frozen height.
@@ -291,7 +290,7 @@ void CUGSideHdg::FindSizingEdge(CPoint point) {
     long long x = gi->m_sideHeadingWidth;
     const int m = static_cast<int>(gi->m_sideHeadingColumnWidths.size());
     for (int i = 0; i < m; ++i) {
-        if (std::abs(static_cast<long long>(point.x) - x) < kEdgeReach) {
+        if (std::abs(static_cast<long long>(point.x) - x) < UG_EDGE_REACH) {
             if (!m_ctrl->QuerySideHeadingResize()) return;
             m_sizingArmed = 1;
             m_sizingKind = 0;
@@ -310,8 +309,8 @@ void CUGSideHdg::FindSizingEdge(CPoint point) {
         if (r == gi->m_frozenRows && gi->m_topRow > r) r = gi->m_topRow;
         if (r >= gi->m_rowCount) break;
         y += gi->RowHeight(r);
-        if (y > gi->m_cellAreaHeight + kEdgeReach) break;
-        if (std::abs(static_cast<long long>(point.y) - y) < kEdgeReach) {
+        if (y > gi->m_cellAreaHeight + UG_EDGE_REACH) break;
+        if (std::abs(static_cast<long long>(point.y) - y) < UG_EDGE_REACH) {
             int sized = r;
             // A hidden row below the edge is pulled open again.
             if (r + 1 < gi->m_rowCount && gi->RowHeight(r + 1) == 0) sized = r + 1;

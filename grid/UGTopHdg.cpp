@@ -23,7 +23,6 @@ END_MESSAGE_MAP()
 
 namespace {
 // An edge is hit within 2 pixels on either side.
-constexpr int kEdgeReach = 3;
 }  // namespace
 
 CUGTopHdg::~CUGTopHdg() = default;
@@ -201,8 +200,8 @@ void CUGTopHdg::FindSizingEdge(CPoint point) {
         if (c == gi->m_frozenColumns && gi->m_leftColumn > c) c = gi->m_leftColumn;
         if (c >= gi->m_columnCount) break;
         x += gi->ColumnWidth(c);
-        if (x > gi->m_cellAreaWidth + kEdgeReach) break;
-        if (std::abs(static_cast<long long>(point.x) - x) < kEdgeReach) {
+        if (x > gi->m_cellAreaWidth + UG_EDGE_REACH) break;
+        if (std::abs(static_cast<long long>(point.x) - x) < UG_EDGE_REACH) {
             int sized = c;
             // A hidden column right of the edge is pulled open again.
             if (c + 1 < gi->m_columnCount && gi->ColumnWidth(c + 1) == 0) sized = c + 1;
@@ -220,7 +219,7 @@ void CUGTopHdg::FindSizingEdge(CPoint point) {
     long long y = gi->m_topHeadingHeight;
     const int n = static_cast<int>(gi->m_topHeadingRowHeights.size());
     for (int i = 0; i < n; ++i) {
-        if (std::abs(static_cast<long long>(point.y) - y) < kEdgeReach) {
+        if (std::abs(static_cast<long long>(point.y) - y) < UG_EDGE_REACH) {
             if (!m_ctrl->QueryTopHeadingResize()) return;
             m_sizingArmed = 1;
             m_sizingKind = 1;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr char kMagic[4] = {'Q', 'L', 'T', '1'};
 
 void PutU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -157,7 +156,7 @@ std::string EncodeHandOver(const HandOverRequest& request) {
     if (!text(request.cwd)) return std::string();
     for (const std::string& a : request.args)
         if (!text(a)) return std::string();
-    std::string message(kMagic, sizeof kMagic);
+    std::string message(kHandOverMagic, sizeof kHandOverMagic);
     PutU32(message, static_cast<std::uint32_t>(payload.size()));
     return message + payload;
 }

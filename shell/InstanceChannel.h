@@ -19,6 +19,8 @@ struct HandOverRequest {
     bool operator==(const HandOverRequest&) const = default;
 };
 
+// Every message on the channel starts with these four bytes, then the payload's length.
+inline constexpr char kHandOverMagic[4] = {'Q', 'L', 'T', '1'};
 constexpr std::size_t kMaxHandOverPayload = 64 * 1024;
 constexpr std::size_t kMaxHandOverArgs = 256;
 constexpr int kHandOverTimeoutMs = 10000;

@@ -11,7 +11,6 @@
 #include <cstring>
 
 namespace {
-constexpr char kMagic[4] = {'Q', 'L', 'T', '1'};
 constexpr std::size_t kHeader = 8;  // magic and payload length
 
 std::uint32_t U32At(const std::string& s, std::size_t at) {
@@ -96,7 +95,7 @@ void CInstanceServer::OnReadable(int fd) {
         if (n > 0) {
             bytes.append(buf, static_cast<std::size_t>(n));
             if (bytes.size() >= kHeader &&
-                (std::memcmp(bytes.data(), kMagic, 4) != 0 ||
+                (std::memcmp(bytes.data(), kHandOverMagic, 4) != 0 ||
                  U32At(bytes, 4) > kMaxHandOverPayload || bytes.size() > kHeader + U32At(bytes, 4))) {
                 Drop(fd);  // not ours, too large, or more than one request
                 return;

@@ -19,14 +19,14 @@ void IListViewHost::GetModifierState(int* shift, int* ctrl) {
 }
 
 namespace {
-IListViewHost g_defaultHost;
-IListViewHost* g_host = &g_defaultHost;
+IListViewHost g_defaultListHost;
+IListViewHost* g_listHost = &g_defaultListHost;
 }  // namespace
 
 IListViewHost* SetListViewHost(IListViewHost* host) {
-    IListViewHost* previous = g_host;
-    g_host = host ? host : &g_defaultHost;
+    IListViewHost* previous = g_listHost;
+    g_listHost = host ? host : &g_defaultListHost;
     return previous;
 }
 
-IListViewHost& GetListViewHost() { return *g_host; }
+IListViewHost& GetListViewHost() { return *g_listHost; }

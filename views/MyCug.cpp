@@ -33,14 +33,6 @@ ON_MESSAGE(0x0194, OnSearchMessage)
 END_MESSAGE_MAP()
 
 namespace {
-// Keeps the wait cursor for the life of a scope.
-struct WaitCursor {
-    WaitCursor() { GetHostServices().BeginWaitCursor(); }
-    ~WaitCursor() { GetHostServices().EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // Chain recalculation is off while every cell of the file is read.
 struct ChainRecalcOff {
     ChainRecalcOff() : was(IsChainRecalcEnabled()) { SetChainRecalcEnabled(FALSE); }
@@ -130,7 +122,7 @@ CString MyCug::DisplayedText(int item, int row) {
 void MyCug::SetData(CQueltData* data) {
     // An open edit belongs to a row, not to a card: it is stored before the rows change.
     FinishEdit();
-    WaitCursor wait;
+    CWaitCursor wait;
     m_filling = 1;
     SetPaintEnabled(0);
     m_data = data;
@@ -265,7 +257,7 @@ void MyCug::AppendCardRow(int repaint) {
 
 void MyCug::ResyncMovedColumn(int a, int b) {
     if (!m_data) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     const int high = a > b ? a : b, low = a > b ? b : a;
     SetPaintEnabled(0);
     const int width = ColumnWidthOf(high);
@@ -390,7 +382,7 @@ void MyCug::NotifyTopHeadingDoubleClick(int column, int, const RECT*, const POIN
     }
     FinishEdit();
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         m_data->SortByItem(column, m_sortMode);
     }
     SetData(m_data);

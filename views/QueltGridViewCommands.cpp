@@ -83,13 +83,6 @@ ON_UPDATE_COMMAND_UI(32863, OnUpdateLater)
 END_MESSAGE_MAP()
 
 namespace {
-struct WaitCursor {
-    WaitCursor() { GetHostServices().BeginWaitCursor(); }
-    ~WaitCursor() { GetHostServices().EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // The plain text on the clipboard, or empty.
 CString ClipboardPlainText(CWnd* owner) {
     CString text;
@@ -199,7 +192,7 @@ void CQueltGridView::OnCutCards() {
 void CQueltGridView::OnPasteCards() {
     CQueltDoc* doc = GetDocument();
     if (!doc) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     std::vector<Quelt> cards;
     ParseCardLines(ClipboardPlainText(this), true, cards);
     if (cards.empty()) return;
@@ -218,7 +211,7 @@ void CQueltGridView::OnPasteCards() {
 void CQueltGridView::OnAppendPaste() {
     CQueltDoc* doc = GetDocument();
     if (!doc) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     std::vector<Quelt> cards;
     // A CR before each line feed goes with the line end, as in the card paste.
     ParseCardLines(ClipboardPlainText(this), true, cards);
@@ -296,7 +289,7 @@ void CQueltGridView::OnFitWidths() {
     if (AfxMessageBox(SJ("一覧表の幅を最適化しますか？\n注：カード数が多い場合には時間がかかる場合があります"),
                       MB_OKCANCEL) != IDOK)
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     const int items = doc->m_data.GetItemCount();
     if (items <= 0) return;
     m_grid.SetPaintEnabled(0);

@@ -13,13 +13,6 @@
 #include "WinApp.h"
 
 namespace {
-struct WaitCursor {
-    WaitCursor() { GetHostServices().BeginWaitCursor(); }
-    ~WaitCursor() { GetHostServices().EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 constexpr char kCsvFormat[] = "Csv";
 
 HGLOBAL BlockOf(const CString& text) {
@@ -68,7 +61,7 @@ void CQueltGridView::BuildRangeText(CString& text, int form) {
 }
 
 void CQueltGridView::OnCopy() {
-    WaitCursor wait;
+    CWaitCursor wait;
     CString csv, plain;
     BuildRangeText(csv, 0);
     BuildRangeText(plain, 1);
@@ -227,7 +220,7 @@ void CQueltGridView::PasteRowsAt(int column, int row, const std::vector<Quelt>& 
 void CQueltGridView::OnPaste() {
     CQueltDoc* doc = GetDocument();
     if (!doc) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     CQueltData& data = doc->m_data;
 
     CString text;

@@ -100,7 +100,7 @@ std::string ModuleFile() {
     return std::string(buf.data(), static_cast<std::size_t>(n));
 }
 
-std::string FolderOf(const std::string& path) {
+std::string FolderWithSlash(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
@@ -109,7 +109,7 @@ std::string FolderOf(const std::string& path) {
 
 BOOL GetModuleFileName(CString& path) { return Result(ModuleFile(), path); }
 
-BOOL GetProgramFolder(CString& folder) { return Result(FolderOf(ModuleFile()), folder); }
+BOOL GetProgramFolder(CString& folder) { return Result(FolderWithSlash(ModuleFile()), folder); }
 
 BOOL GetUserDataFolder(CString& folder) {
     return OwnFolder("XDG_DATA_HOME", "/.local/share", folder);
@@ -126,8 +126,8 @@ BOOL GetSpecialFolderPath(int csidl, CString& folder) {
         case CSIDL_APPDATA:
             return Result(XdgFolder("XDG_DATA_HOME", "/.local/share"), folder);
         case CSIDL_PROGRAM_FILES: {
-            const std::string own = WithoutFinalSlash(FolderOf(ModuleFile()));
-            return Result(own.empty() ? own : WithoutFinalSlash(FolderOf(own)), folder);
+            const std::string own = WithoutFinalSlash(FolderWithSlash(ModuleFile()));
+            return Result(own.empty() ? own : WithoutFinalSlash(FolderWithSlash(own)), folder);
         }
         default:
             return FALSE;

@@ -50,6 +50,15 @@ IHostServices* SetHostServices(IHostServices* host);
 // The installed host, or the default host.
 IHostServices& GetHostServices();
 
+// Keeps the wait cursor for the life of a scope.
+class CWaitCursor {
+public:
+    CWaitCursor() { GetHostServices().BeginWaitCursor(); }
+    ~CWaitCursor() { GetHostServices().EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
 // The button that a message box of this type has as its default (MB_DEFBUTTONn of its buttons;
 // the first button when n is beyond them).
 int DefaultMessageBoxButton(UINT type);

@@ -5,7 +5,7 @@
 #include "WinUser.h"
 
 // Runs one waiting event of the program's queue (a posted message first), then returns.
-void PumpOneMessage();
+void DispatchOneMessage();
 // Posted messages not yet delivered.
 int PostedMessageCount();
 // The application's own pre-translation, after the windows' (the application object sets it).

@@ -489,7 +489,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 int PostedMessageCount() { return static_cast<int>(Queue().size()); }
 
-void PumpOneMessage() {
+void DispatchOneMessage() {
     if (DeliverOnePosted()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

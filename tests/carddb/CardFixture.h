@@ -2,6 +2,7 @@
 // Card-data tests: a temporary folder with its own profile store, a scripted host that fails the
 // test on any question it did not expect, and a card-database host whose QuartCheck the test sets.
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +20,6 @@
 #include "ScriptedHost.h"
 
 // A UTF-8 literal as code page 932.
-inline CString S(const char* utf8) { return CStringFromUtf8(utf8); }
 inline std::string B(const char* utf8) { return CStringFromUtf8(utf8).ToStdString(); }
 
 // The values of a card, and their quoted flags.

@@ -10,7 +10,6 @@
 
 namespace {
 
-const std::string kCircular = "循環参照：計算式中に式項目の参照が含まれています";
 
 // A host whose open documents the test names.
 class DocumentsHost : public ICardDbHost {

@@ -9,7 +9,6 @@
 
 namespace {
 
-const std::string kCircular = "循環参照：計算式中に式項目の参照が含まれています";
 const std::string kNoItem = "Err:計算式が誤っています（該当する項目なし）";
 
 class QueltCalcTest : public CalcFixture {};

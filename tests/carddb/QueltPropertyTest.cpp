@@ -41,15 +41,6 @@ std::unique_ptr<CPrintProp> PrintSetting(const char* name, int form, UINT item, 
     return p;
 }
 
-std::unique_ptr<CQueltSelect> Condition(const char* text, int type, std::vector<UINT> items) {
-    auto s = std::make_unique<CQueltSelect>();
-    s->Type = type;
-    s->SelectString = text;
-    s->ISearch = s->ZSearch = s->HSearch = s->YSearch = s->SearchMode = 0;
-    s->Items.Vector() = std::move(items);
-    return s;
-}
-
 // The record of settings_whole.hex.
 CQueltProperty WholeRecord() {
     CQueltProperty r;

@@ -19,15 +19,6 @@ std::vector<int> KeysOf(const CQueltSortArray& keys) {
     return items;
 }
 
-// A condition as the select_set fixture's first one: "a" in item 0, every flag 0.
-std::unique_ptr<CQueltSelect> Condition(const char* text, int type, std::vector<UINT> items) {
-    auto s = std::make_unique<CQueltSelect>();
-    s->Type = type;
-    s->SelectString = text;
-    s->ISearch = s->ZSearch = s->HSearch = s->YSearch = s->SearchMode = 0;
-    s->Items.Vector() = std::move(items);
-    return s;
-}
 
 TEST_F(QueltRecords, AnEmptySortKeyIs39Bytes) {
     const Bytes golden = HexFixture("sort_empty.hex");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <string>
 
@@ -7,10 +8,9 @@
 
 namespace {
 
-CString S(const char* utf8) { return CStringFromUtf8(utf8); }
 
 // The kanji U+7E8A in its NEC-selected form and in its IBM form.
-const std::string kNecForm = "\xED\x40";
+const std::string kNecLead = "\xED\x40";
 const std::string kIbmForm = "\xFA\x5C";
 
 struct DriverReplaceCase {
@@ -23,15 +23,15 @@ struct DriverReplaceCase {
 TEST(RegExpDriver, ReplaceKeepsTheBytesItDoesNotReplace) {
     const DriverReplaceCase cases[] = {
         // Both forms of the kanji outside the match stay as they were.
-        {"b", CString(kNecForm + "abc" + kIbmForm), "X", CString(kNecForm + "aXc" + kIbmForm)},
+        {"b", CString(kNecLead + "abc" + kIbmForm), "X", CString(kNecLead + "aXc" + kIbmForm)},
         // ...also when copied by a group, by $& or by the text around the match, and when they
         // stand in the replacement.
-        {"(.)b", CString("a" + kNecForm + "b"), "[$1]", CString("a[" + kNecForm + "]")},
-        {"b", CString(kNecForm + "b" + kIbmForm), "<$`|$&|$'>",
-         CString(kNecForm + "<" + kNecForm + "|b|" + kIbmForm + ">" + kIbmForm)},
-        {"b", "abc", CString(kNecForm), CString("a" + kNecForm + "c")},
+        {"(.)b", CString("a" + kNecLead + "b"), "[$1]", CString("a[" + kNecLead + "]")},
+        {"b", CString(kNecLead + "b" + kIbmForm), "<$`|$&|$'>",
+         CString(kNecLead + "<" + kNecLead + "|b|" + kIbmForm + ">" + kIbmForm)},
+        {"b", "abc", CString(kNecLead), CString("a" + kNecLead + "c")},
         // The pattern's kanji matches either form.
-        {CString(kIbmForm), CString("x" + kNecForm + "y" + kIbmForm), "-", "x-y-"},
+        {CString(kIbmForm), CString("x" + kNecLead + "y" + kIbmForm), "-", "x-y-"},
         // A trail byte that is a backslash belongs to its kanji (表 is 0x95 0x5C).
         {"\\\\", S("表\\表"), "/", S("表/表")},
         {S("表"), S("表\\"), "x", "x\\"},

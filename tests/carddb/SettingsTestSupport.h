@@ -2,11 +2,13 @@
 // Helpers of the settings tests: annotated hex fixtures, archives in memory, and a private
 // profile store and scripted host for each test.
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,13 +17,22 @@
 #include "Codec932.h"
 #include "File.h"
 #include "ProfileStore.h"
+#include "QueltSelect.h"
 #include "ScriptedHost.h"
 
 namespace settings_test {
 
 using Bytes = std::vector<unsigned char>;
 
-inline CString S(const char* utf8) { return CStringFromUtf8(utf8); }
+// A condition as the select_set fixture's first one: "a" in item 0, every flag 0.
+inline std::unique_ptr<CQueltSelect> Condition(const char* text, int type, std::vector<UINT> items) {
+    auto s = std::make_unique<CQueltSelect>();
+    s->Type = type;
+    s->SelectString = text;
+    s->ISearch = s->ZSearch = s->HSearch = s->YSearch = s->SearchMode = 0;
+    s->Items.Vector() = std::move(items);
+    return s;
+}
 
 // A fixture file of hex bytes: '#' starts a comment to the end of the line; a quoted text
 // "..." stands for its ASCII bytes; a line "@name" stands for the bytes of fixture name.

@@ -30,7 +30,7 @@ CItemCard Header(const char* namesUtf8) {
     return header;
 }
 
-std::vector<CString> Lines(CDialog& d, int id) {
+std::vector<CString> ListLines(CDialog& d, int id) {
     auto* list = static_cast<CListBox*>(d.GetDlgItem(id));
     std::vector<CString> out;
     for (int i = 0; i < list->GetCount(); ++i) {
@@ -99,7 +99,7 @@ TEST_F(SmallDialogs, ItemChoiceWithAndWithoutNone) {
             EXPECT_EQ(id, 121u);
             auto* list = static_cast<CListBox*>(d.GetDlgItem(110));
             selected = list->GetCurSel();
-            lines = Lines(d, 110);
+            lines = ListLines(d, 110);
             if (c.offerNone) Screenshot(d, "dialog-121");
             if (c.pickLine >= 0) list->SetCurSel(c.pickLine);
             d.ClickButton(IDOK);
@@ -107,7 +107,9 @@ TEST_F(SmallDialogs, ItemChoiceWithAndWithoutNone) {
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(selected, c.wantSelectedLine);
         EXPECT_EQ(lines.size(), 3u + c.offerNone);
-        if (c.offerNone) EXPECT_EQ(lines[0], CStringFromUtf8("選択無し"));
+        if (c.offerNone) {
+            EXPECT_EQ(lines[0], CStringFromUtf8("選択無し"));
+        }
         EXPECT_EQ(dlg.m_nIndex, c.wantIndex);
     }
 }
@@ -166,26 +168,26 @@ TEST_F(SmallDialogs, OrderedItemsAddAndRemove) {
     dlg.m_Chosen.Add(2);
     platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
         EXPECT_EQ(id, 214u);
-        EXPECT_EQ(Lines(d, 109), (std::vector<CString>{"a", "b", "d"}));
-        EXPECT_EQ(Lines(d, 110), std::vector<CString>{"c"});
+        EXPECT_EQ(ListLines(d, 109), (std::vector<CString>{"a", "b", "d"}));
+        EXPECT_EQ(ListLines(d, 110), std::vector<CString>{"c"});
         auto* left = static_cast<CListBox*>(d.GetDlgItem(109));
         auto* right = static_cast<CListBox*>(d.GetDlgItem(110));
         EXPECT_EQ(left->GetCurSel(), 0);
         EXPECT_EQ(right->GetCurSel(), -1);
         left->SetCurSel(2);  // "d"
         d.ClickButton(130);
-        EXPECT_EQ(Lines(d, 110), (std::vector<CString>{"c", "d"}));
+        EXPECT_EQ(ListLines(d, 110), (std::vector<CString>{"c", "d"}));
         EXPECT_EQ(left->GetCurSel(), 1);  // the new last line
         Screenshot(d, "dialog-214");
         // Adding every item empties the left list.
         d.ClickButton(130);
         d.ClickButton(130);
-        EXPECT_TRUE(Lines(d, 109).empty());
-        EXPECT_EQ(Lines(d, 110), (std::vector<CString>{"c", "d", "b", "a"}));
+        EXPECT_TRUE(ListLines(d, 109).empty());
+        EXPECT_EQ(ListLines(d, 110), (std::vector<CString>{"c", "d", "b", "a"}));
         // Removing the last chosen item puts it back in its item place.
         right->SetCurSel(3);
         d.ClickButton(131);
-        EXPECT_EQ(Lines(d, 109), std::vector<CString>{"a"});
+        EXPECT_EQ(ListLines(d, 109), std::vector<CString>{"a"});
         EXPECT_EQ(left->GetCurSel(), 0);   // its item index (0), clamped
         EXPECT_EQ(right->GetCurSel(), 2);  // the removed line, clamped
         d.ClickButton(IDOK);

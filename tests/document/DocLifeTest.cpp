@@ -20,7 +20,7 @@
 
 namespace {
 
-class HandOver : public IQueltDocHost {
+class LifeHost : public IQueltDocHost {
 public:
     int openMode = -1;
     int cardNumber = 0;
@@ -91,7 +91,7 @@ protected:
         return cards;
     }
 
-    HandOver handOver;
+    LifeHost handOver;
     IQueltDocHost* previous = nullptr;
     CString cards;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 
 namespace {
 
-CString J(const char* utf8) { return CStringFromUtf8(utf8); }
 
 class FakeList : public CTextList {
 public:
@@ -19,7 +19,7 @@ public:
     }
     int GetCount() const override { return static_cast<int>(rows.size()); }
     CString GetText(int row) const override {
-        return row >= 0 && row < GetCount() ? J(rows[static_cast<std::size_t>(row)].c_str()) : CString();
+        return row >= 0 && row < GetCount() ? S(rows[static_cast<std::size_t>(row)].c_str()) : CString();
     }
     void SetEditText(LPCTSTR) override {}
     std::vector<std::string> rows;
@@ -42,16 +42,16 @@ TEST(CalcFunction, LibraryEntries) {
     EXPECT_EQ(none.m_name, "");
     EXPECT_EQ(none.m_argCount, 0);
     const CCalcFunction round = catalogue.FindFunction("ROUND");
-    EXPECT_EQ(round.m_category, J("数学"));
+    EXPECT_EQ(round.m_category, S("数学"));
     EXPECT_EQ(round.m_argCount, 2);
-    EXPECT_EQ(round.m_argText, J("値,桁数"));
-    EXPECT_EQ(round.m_description, J("四捨五入する。桁数は正の場合、小数点以下、負の場合、整数部分。"));
+    EXPECT_EQ(round.m_argText, S("値,桁数"));
+    EXPECT_EQ(round.m_description, S("四捨五入する。桁数は正の場合、小数点以下、負の場合、整数部分。"));
 
     const CCalcFunction first = catalogue.GetFunctionAt(0);
     EXPECT_EQ(first.m_name, "ABS");
     const CCalcFunction last = catalogue.GetFunctionAt(32);
     EXPECT_EQ(last.m_name, "IF");
-    EXPECT_EQ(last.m_description, J("条件が正しいときには項目１を、そうでないときには項目２を返す"));
+    EXPECT_EQ(last.m_description, S("条件が正しいときには項目１を、そうでないときには項目２を返す"));
     EXPECT_EQ(catalogue.FindFunction("YEAR").m_argText, "");
 }
 
@@ -60,25 +60,25 @@ TEST(CalcFunction, FillLists) {
     list.AddString("stale row");
     GetCalcFunctionArray().FillCategoryList(list);
     EXPECT_EQ(Rows(list.rows.begin(), list.rows.begin() + 6), (Rows{"全て", "数学", "三角関数", "日付", "時間", "参照"}));
-    GetCalcFunctionArray().FillFunctionList(J("時間"), list);
+    GetCalcFunctionArray().FillFunctionList(S("時間"), list);
     EXPECT_EQ(list.rows, (Rows{"TIMESERIAL", "HOUR", "MINUTE", "SECOND"}));
-    GetCalcFunctionArray().FillFunctionList(J("全て"), list);
+    GetCalcFunctionArray().FillFunctionList(S("全て"), list);
     EXPECT_EQ(list.GetCount(), GetCalcFunctionArray().GetSize());
-    GetCalcFunctionArray().FillFunctionList(J("なし"), list);
+    GetCalcFunctionArray().FillFunctionList(S("なし"), list);
     EXPECT_EQ(list.GetCount(), 0);
 }
 
 TEST(CalcFunction, CategoryAppearsOnceAndFirstEntryWins) {
     CCalcFunctionArray a;
-    EXPECT_EQ(a.AddFunction(CCalcFunction("A1", J("日付"), 1, "", "")), 0);
-    a.AddFunction(CCalcFunction("B1", J("時間"), 1, "", ""));
-    a.AddFunction(CCalcFunction("C1", J("参照"), 1, "", ""));
-    a.AddFunction(CCalcFunction("A2", J("日付"), 2, "", ""));  // 日付 again, not right after itself
-    EXPECT_EQ(a.AddFunction(CCalcFunction("A1", J("日付"), 3, "", "")), 4);
+    EXPECT_EQ(a.AddFunction(CCalcFunction("A1", S("日付"), 1, "", "")), 0);
+    a.AddFunction(CCalcFunction("B1", S("時間"), 1, "", ""));
+    a.AddFunction(CCalcFunction("C1", S("参照"), 1, "", ""));
+    a.AddFunction(CCalcFunction("A2", S("日付"), 2, "", ""));  // 日付 again, not right after itself
+    EXPECT_EQ(a.AddFunction(CCalcFunction("A1", S("日付"), 3, "", "")), 4);
     FakeList list;
     a.FillCategoryList(list);
     EXPECT_EQ(list.rows, (Rows{"全て", "日付", "時間", "参照"}));
-    a.FillFunctionList(J("日付"), list);
+    a.FillFunctionList(S("日付"), list);
     EXPECT_EQ(list.rows, (Rows{"A1", "A2", "A1"}));
     EXPECT_EQ(a.GetArgCount("a1"), 1);
     EXPECT_EQ(a.FindFunction("A1").m_argCount, 1);

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include "CharText.h"
 #include "Codec932.h"
 
 namespace {
 
-CString J(const char* utf8) { return CStringFromUtf8(utf8); }
 
 TEST(CharText, IsLeadByteAt) {
-    const CString text = J("a表\\");  // 'a', 0x95 0x5C, '\'
+    const CString text = S("a表\\");  // 'a', 0x95 0x5C, '\'
     EXPECT_EQ(IsLeadByteAt(text, 0), 0);
     EXPECT_EQ(IsLeadByteAt(text, 1), 1);
     EXPECT_EQ(IsLeadByteAt(text, 2), 0);  // the trail byte 0x5C
@@ -30,9 +30,9 @@ TEST(CharText, GetLastChar) {
         {"", ""},
         {"a", "a"},
         {"ab", "b"},
-        {J("あ"), J("あ")},
-        {J("aあ"), J("あ")},
-        {J("表\\"), "\\"},               // the last two bytes 0x5C 0x5C are no character
+        {S("あ"), S("あ")},
+        {S("aあ"), S("あ")},
+        {S("表\\"), "\\"},               // the last two bytes 0x5C 0x5C are no character
         {CString("\x81\x81\x81"), "\x81"},  // a lone lead byte at the end
         {CString("\x81\x81\x81\x81"), "\x81\x81"},
     };
@@ -49,7 +49,7 @@ TEST(CharText, IsMailAddress) {
         {"a@b@c.d", false},           {"a@b_c.d", false},           {"a@ex-ample.co.jp", true},
         {"日本@example.jp", false},   {"a\\b@x.y", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsMailAddress(J(c.text)), c.mail) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(IsMailAddress(S(c.text)), c.mail) << c.text;
 }
 
 }  // namespace

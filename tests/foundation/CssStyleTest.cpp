@@ -314,7 +314,7 @@ TEST(CssStyleTest, CopiesAreDeep) {
     EXPECT_EQ(other.ToText(), "x y");
 }
 
-class FakeList : public CTextList {
+class FakeStyleList : public CTextList {
 public:
     void ResetContent() override { rows.clear(); }
     int AddString(LPCTSTR text) override {
@@ -337,7 +337,7 @@ TEST(CssStyleTest, UnitTable) {
     EXPECT_EQ(units.GetUnitText(4), "pt");
     EXPECT_EQ(units.GetUnitText(-1), "");
     EXPECT_EQ(CStringToUtf8(units.GetCopyAt(8).m_label), "X高");
-    FakeList list;
+    FakeStyleList list;
     units.FillComboBox(&list);
     EXPECT_EQ(list.rows,
               (std::vector<std::string>{"ピクセル", "文字 em", "パーセント", "文字 rem", "ポイント",

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <string>
 
@@ -8,13 +9,12 @@
 
 namespace {
 
-CString J(const char* utf8) { return CStringFromUtf8(utf8); }
 
 TEST(Escaping, UrlEncodeBuf) {
     CString out = "old content";
     UrlEncodeBuf("a b-c", out);
     EXPECT_EQ(out, "a%20b%2Dc");
-    UrlEncodeBuf(J("あ"), out);  // 0x82 0xA0
+    UrlEncodeBuf(S("あ"), out);  // 0x82 0xA0
     EXPECT_EQ(out, "%82%A0");
     UrlEncodeBuf("", out);
     EXPECT_EQ(out, "");
@@ -27,7 +27,7 @@ TEST(Escaping, EscapeXmlEntities) {
     EXPECT_EQ(EscapeXmlEntities("a&lt;b"), "a&amp;lt;b");
     EXPECT_EQ(EscapeXmlEntities("<a href=\"x\">'&'</a>"),
               "&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;");
-    EXPECT_EQ(EscapeXmlEntities(J("表")), J("表"));
+    EXPECT_EQ(EscapeXmlEntities(S("表")), S("表"));
 }
 
 TEST(Escaping, UnescapeBackslashes) {
@@ -46,7 +46,7 @@ TEST(Escaping, UnescapeBackslashes) {
         {"表n", "表n"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(UnescapeBackslashes(J(c.text)), J(c.result)) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(UnescapeBackslashes(S(c.text)), S(c.result)) << c.text;
     // Every byte value present leaves no free placeholder byte: the result is the same.
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
@@ -57,7 +57,7 @@ TEST(Escaping, UnescapeBackslashes) {
 
 TEST(Scramble, RoundTripsAndHidesTheText) {
     const int key[] = {3, 14, 15, 92, 65, 35, 89, 79};
-    const CString texts[] = {"", "a", "password", J("パスワード表"), CString(std::string(600, 'x'))};
+    const CString texts[] = {"", "a", "password", S("パスワード表"), CString(std::string(600, 'x'))};
     for (const CString& text : texts) {
         const CString hex = ScrambleToHex(text, key, 8);
         EXPECT_EQ(hex.GetLength(), text.GetLength() * 4);

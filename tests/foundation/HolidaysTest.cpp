@@ -13,7 +13,7 @@ struct HolidayCase {
     bool sunday;    // the date is a Sunday (IsHoliday with Sundays is then true)
 };
 
-const HolidayCase kCases[] = {
+const HolidayCase kHolidayCases[] = {
     // The Olympic years moved the Monday holidays and Mountain Day.
     {2021, 7, 22, true, true, false},
     {2021, 7, 23, true, true, false},
@@ -93,7 +93,7 @@ const HolidayCase kCases[] = {
 };
 
 TEST(Holidays, CasesTable) {
-    for (const HolidayCase& c : kCases) {
+    for (const HolidayCase& c : kHolidayCases) {
         EXPECT_EQ(IsNationalHoliday(c.y, c.m, c.d), c.national) << c.y << "-" << c.m << "-" << c.d;
         EXPECT_EQ(IsHoliday(c.y, c.m, c.d), c.holiday) << c.y << "-" << c.m << "-" << c.d;
         EXPECT_EQ(IsHoliday(c.y, c.m, c.d, TRUE), c.holiday || c.sunday) << c.y << "-" << c.m << "-" << c.d;

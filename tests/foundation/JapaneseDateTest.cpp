@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <string>
 
@@ -7,7 +8,6 @@
 
 namespace {
 
-CString J(const char* utf8) { return CStringFromUtf8(utf8); }
 
 TEST(JapaneseDate, IsValidDate) {
     const struct {
@@ -63,7 +63,7 @@ TEST(JapaneseDate, OtherParsers) {
         int ok, a, b;
     } monthDay[] = {{"2/29", 1, 2, 29}, {"2月29日", 1, 2, 29}, {"2/30", 0, 2, 30}, {"13/1", 0, 13, 1}, {"5", 0, 5, 0}};
     for (const auto& c : monthDay) {
-        EXPECT_EQ(ParseMonthDay(J(c.text), m, d), c.ok) << c.text;
+        EXPECT_EQ(ParseMonthDay(S(c.text), m, d), c.ok) << c.text;
         EXPECT_EQ(m * 100 + d, c.a * 100 + c.b) << c.text;
     }
     const struct {
@@ -71,7 +71,7 @@ TEST(JapaneseDate, OtherParsers) {
         int ok, a, b;
     } yearMonth[] = {{"2019/10", 1, 2019, 10}, {"2019年10月", 1, 2019, 10}, {"2019/13", 0, 2019, 13}, {"1500/1", 0, 1500, 1}};
     for (const auto& c : yearMonth) {
-        EXPECT_EQ(ParseYearMonth(J(c.text), y, m), c.ok) << c.text;
+        EXPECT_EQ(ParseYearMonth(S(c.text), y, m), c.ok) << c.text;
         EXPECT_EQ(y * 100 + m, c.a * 100 + c.b) << c.text;
     }
     int h = 0, mi = 0;
@@ -95,7 +95,7 @@ TEST(JapaneseDate, Eras) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetEraYear(c.y, c.m, c.d), c.eraYear) << c.y << "-" << c.m << "-" << c.d;
-        EXPECT_EQ(GetEraName(c.y, c.m, c.d), J(c.name)) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(GetEraName(c.y, c.m, c.d), S(c.name)) << c.y << "-" << c.m << "-" << c.d;
     }
 }
 
@@ -141,7 +141,7 @@ TEST(JapaneseDate, NormalizeDateText) {
         {"令和99999999999年1月1日", 0, "令和99999999999年1月1日"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CStringToUtf8(NormalizeDateText(J(c.text), c.mode)), c.result) << c.text << " mode " << c.mode;
+        EXPECT_EQ(CStringToUtf8(NormalizeDateText(S(c.text), c.mode)), c.result) << c.text << " mode " << c.mode;
     }
 }
 
@@ -159,7 +159,7 @@ TEST(JapaneseDate, NormalizeTimeText) {
         {"99999999999999999999:00", "2147483647:00"},
         {"PM 2147483647:00", "2147483647:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CStringToUtf8(NormalizeTimeText(J(c.text))), c.result) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(CStringToUtf8(NormalizeTimeText(S(c.text))), c.result) << c.text;
 }
 
 }  // namespace

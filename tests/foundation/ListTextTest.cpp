@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 
 namespace {
 
-CString J(const char* utf8) { return CStringFromUtf8(utf8); }
 
 std::vector<std::string> Utf8(const CStringArray& a) {
     std::vector<std::string> out;
@@ -34,7 +34,7 @@ TEST(ListText, SplitByString) {
     for (const auto& c : cases) {
         CStringArray a;
         a.Add("kept");
-        SplitByString(J(c.text), J(c.sep), a);
+        SplitByString(S(c.text), S(c.sep), a);
         a.RemoveAt(0);
         EXPECT_EQ(Utf8(a), c.pieces) << c.text;
     }
@@ -54,7 +54,7 @@ TEST(ListText, SplitByAnyChar) {
     };
     for (const auto& c : cases) {
         CStringArray a;
-        SplitByAnyChar(J(c.text), c.seps, a);
+        SplitByAnyChar(S(c.text), c.seps, a);
         EXPECT_EQ(Utf8(a), c.pieces) << c.text;
     }
 }
@@ -87,8 +87,8 @@ TEST(ListText, FindMatchingClose) {
     EXPECT_EQ(FindMatchingClose(")", ')', '('), 0);
     EXPECT_EQ(FindMatchingClose("", ')', '('), -1);
     // Trail bytes are never brackets: ゾ is 0x83 0x5D (']'), ー is 0x81 0x5B ('[').
-    EXPECT_EQ(FindMatchingClose(J("ゾ]"), ']', '['), 2);
-    EXPECT_EQ(FindMatchingClose(J("ー]"), ']', '['), 2);
+    EXPECT_EQ(FindMatchingClose(S("ゾ]"), ']', '['), 2);
+    EXPECT_EQ(FindMatchingClose(S("ー]"), ']', '['), 2);
 }
 
 TEST(ListText, TrimAndQuote) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <clocale>
 #include <climits>
@@ -13,7 +14,6 @@
 
 namespace {
 
-CString J(const char* utf8) { return CStringFromUtf8(utf8); }
 
 TEST(NumberText, ParseNumber) {
     const struct {
@@ -24,7 +24,7 @@ TEST(NumberText, ParseNumber) {
         {"", 0}, {" 12", 0}, {",,5", 5}, {"1,2,3", 123}, {"-\\5", 0}, {"\\-5", 0}, {".5", 0.5},
         {"￥100", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseNumber(J(c.text)), c.value) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ParseNumber(S(c.text)), c.value) << c.text;
     // Only the first 100 bytes count.
     EXPECT_EQ(ParseNumber(std::string(99, '0').append("12").c_str()), 1);
     EXPECT_EQ(ParseNumber(std::string(120, '9').c_str()), 1e100);  // 100 nines, not 120
@@ -41,8 +41,8 @@ TEST(NumberText, IsNumberTextAndIsAllDigits) {
         {"1-2", false, false},  {"12a", false, false},  {"１２", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsNumberText(J(c.text)), c.number) << c.text;
-        EXPECT_EQ(IsAllDigits(J(c.text)), c.digits) << c.text;
+        EXPECT_EQ(IsNumberText(S(c.text)), c.number) << c.text;
+        EXPECT_EQ(IsAllDigits(S(c.text)), c.digits) << c.text;
     }
 }
 
@@ -102,7 +102,7 @@ TEST(NumberText, MatchDigitLetterPattern) {
         {"12月3日", "##月#", false},        {"AB-12", "&&-##", true},          {"A1", "&&", false},
         {"", "", true},                     {"１", "#", false},                 {"月", "&", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchDigitLetterPattern(J(c.text), J(c.pattern)), c.match) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(MatchDigitLetterPattern(S(c.text), S(c.pattern)), c.match) << c.text;
 }
 
 TEST(NumberText, HexDigitsAndColours) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <cstdint>
 #include <string>
@@ -11,8 +12,6 @@
 
 namespace {
 
-CString S(const char* utf8) { return CStringFromUtf8(utf8); }
-std::string U(const CString& s) { return CStringToUtf8(s); }
 int Sign(int v) { return (v > 0) - (v < 0); }
 unsigned Code(const char* utf8) {
     const CString s = S(utf8);

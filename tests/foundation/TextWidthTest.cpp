@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextSupport.h"
 
 #include <string>
 
@@ -8,8 +9,6 @@
 
 namespace {
 
-CString S(const char* utf8) { return CStringFromUtf8(utf8); }
-std::string U(const CString& s) { return CStringToUtf8(s); }
 
 // The complete correspondences, written as Unicode so that they check the tables independently.
 const char* const kAsciiHalf =

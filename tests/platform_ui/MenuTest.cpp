@@ -111,7 +111,7 @@ TEST(Menus, TrackPopupMenuPostsTheChosenCommand) {
     EXPECT_TRUE(menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 30, 40, &wnd));
     EXPECT_EQ(seenAt, CPoint(30, 40));
     EXPECT_TRUE(wnd.commands.empty());  // posted, not sent
-    PumpOneMessage();
+    DispatchOneMessage();
     EXPECT_EQ(wnd.commands, std::vector<UINT>{57635});
     EXPECT_EQ(menu.GetSubMenu(0)->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &wnd),
               static_cast<BOOL>(57635));

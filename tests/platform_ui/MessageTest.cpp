@@ -136,7 +136,7 @@ TEST_F(Messages, SendCallsAtOncePostQueuesInOrder) {
     top.PostMessage(WM_APP_TEST, 2, 0);
     EXPECT_EQ(g_log.size(), 1u);
     EXPECT_EQ(PostedMessageCount(), 2);
-    PumpOneMessage();
+    DispatchOneMessage();
     EXPECT_EQ(g_log.back(), "top:app:1:0");
     QCoreApplication::processEvents();
     EXPECT_EQ(g_log.back(), "top:app:2:0");

@@ -3,13 +3,13 @@
 #include <QApplication>
 
 #include "CardFormFixture.h"
+#include "TextSupport.h"
 #include "Codec932.h"
 #include "QueltDocView.h"
 
 namespace cardform {
 namespace {
 
-std::string Utf8(const CString& s) { return CStringToUtf8(s); }
 
 TEST_F(CardForm, TheDocumentReachesTheFormThroughItsInterface) {
     Open();
@@ -21,9 +21,9 @@ TEST_F(CardForm, TheDocumentReachesTheFormThroughItsInterface) {
     // The document's write-back stores the pending edit with one snapshot.
     Type(kName, "山田一郎");
     doc->WriteBackCardForm();
-    EXPECT_EQ(Utf8(Value(0, kName)), "山田一郎");
+    EXPECT_EQ(U(Value(0, kName)), "山田一郎");
     EXPECT_EQ(snapshots, 1);
-    EXPECT_EQ(Utf8(doc->m_undo.CardAt(0)->GetValue(kName)), "山田太郎");
+    EXPECT_EQ(U(doc->m_undo.CardAt(0)->GetValue(kName)), "山田太郎");
     doc->WriteBackCardForm();
     EXPECT_EQ(snapshots, 1) << "nothing left to write";
 
@@ -55,14 +55,14 @@ TEST_F(CardForm, StartUpMarksAReadOnlyTitle) {
     doc->SetTitle("allkinds.csv");
     doc->m_data.SetReadOnly(1);
     CreateView();
-    EXPECT_EQ(Utf8(doc->GetTitle()), "allkinds.csv(読み取り専用)");
+    EXPECT_EQ(U(doc->GetTitle()), "allkinds.csv(読み取り専用)");
 }
 
 TEST_F(CardForm, AWritableFileKeepsItsTitle) {
     OpenDocument();
     doc->SetTitle("allkinds.csv");
     CreateView();
-    EXPECT_EQ(Utf8(doc->GetTitle()), "allkinds.csv");
+    EXPECT_EQ(U(doc->GetTitle()), "allkinds.csv");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Button.h"
+#include "TextSupport.h"
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
@@ -13,7 +14,6 @@
 namespace cardform {
 namespace {
 
-std::string Utf8(const CString& s) { return CStringToUtf8(s); }
 
 TEST_F(CardForm, EveryItemGetsALabelAndAControlOfItsKind) {
     Open();
@@ -35,11 +35,11 @@ TEST_F(CardForm, EveryItemGetsALabelAndAControlOfItsKind) {
     EXPECT_EQ(view->GetEditControl(kBody), nullptr);
 
     // The first card, as the card data shows it.
-    EXPECT_EQ(Utf8(Shown(kName)), "山田太郎");
-    EXPECT_EQ(Utf8(Shown(kMemo)), "一行目\r\n二行目\r\n三行目");
-    EXPECT_EQ(Utf8(Shown(kChoice)), "A");
-    EXPECT_EQ(Utf8(Shown(kProductName)), "りんご") << "linked";
-    EXPECT_EQ(Utf8(Shown(kDouble)), "2000") << "calculated";
+    EXPECT_EQ(U(Shown(kName)), "山田太郎");
+    EXPECT_EQ(U(Shown(kMemo)), "一行目\r\n二行目\r\n三行目");
+    EXPECT_EQ(U(Shown(kChoice)), "A");
+    EXPECT_EQ(U(Shown(kProductName)), "りんご") << "linked";
+    EXPECT_EQ(U(Shown(kDouble)), "2000") << "calculated";
     EXPECT_EQ(static_cast<CButton*>(view->m_pValues[kDone])->GetCheck(), 1);
     EXPECT_TRUE(view->m_pValues[kProductName]->GetStyle() & ES_READONLY);
     EXPECT_TRUE(view->m_pValues[kDouble]->GetStyle() & ES_READONLY);
@@ -87,7 +87,7 @@ TEST_F(CardForm, HiddenItemsHideUnlessTheSwitchIsOff) {
     doc->UpdateAllViews(nullptr, kHintFormRebuild);
     EXPECT_TRUE(view->m_pLabels[kSecret]->GetStyle() & WS_VISIBLE);
     EXPECT_TRUE(view->m_pValues[kSecret]->GetStyle() & WS_VISIBLE);
-    EXPECT_EQ(Utf8(Shown(kSecret)), "秘密1");
+    EXPECT_EQ(U(Shown(kSecret)), "秘密1");
 }
 
 TEST_F(CardForm, TwoEditsGiveOneSnapshotAndOneUndoRestoresBoth) {
@@ -96,8 +96,8 @@ TEST_F(CardForm, TwoEditsGiveOneSnapshotAndOneUndoRestoresBoth) {
     Type(kMemo, "新しいメモ");
     view->SaveEditControl();
     EXPECT_EQ(snapshots, 1);
-    EXPECT_EQ(Utf8(Value(0, kName)), "山田一郎");
-    EXPECT_EQ(Utf8(Value(0, kMemo)), "新しいメモ");
+    EXPECT_EQ(U(Value(0, kName)), "山田一郎");
+    EXPECT_EQ(U(Value(0, kMemo)), "新しいメモ");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->m_nListWriteBack, 1);
     EXPECT_EQ(doc->m_nPaneWriteBack, 1);
@@ -106,16 +106,16 @@ TEST_F(CardForm, TwoEditsGiveOneSnapshotAndOneUndoRestoresBoth) {
     EXPECT_EQ(snapshots, 1) << "nothing left to write";
 
     doc->m_data.Exchange(doc->m_undo);
-    EXPECT_EQ(Utf8(Value(0, kName)), "山田太郎");
-    EXPECT_EQ(Utf8(Value(0, kMemo)), "一行目\r\n二行目\r\n三行目");
+    EXPECT_EQ(U(Value(0, kName)), "山田太郎");
+    EXPECT_EQ(U(Value(0, kMemo)), "一行目\r\n二行目\r\n三行目");
 }
 
 TEST_F(CardForm, DigitGroupingAndTheCommaRule) {
     Open();
     Type(kAmount, "1234567");
     view->SaveEditControl();
-    EXPECT_EQ(Utf8(Value(0, kAmount)), "1,234,567");
-    EXPECT_EQ(Utf8(Shown(kAmount)), "1,234,567") << "written back into the edit";
+    EXPECT_EQ(U(Value(0, kAmount)), "1,234,567");
+    EXPECT_EQ(U(Shown(kAmount)), "1,234,567") << "written back into the edit";
     EXPECT_TRUE(Data().CardAt(0)->GetQuoteFlag(kAmount)) << "System/QuartAlert 0 quotes at once";
     EXPECT_TRUE(host.Questions().empty());
 
@@ -126,9 +126,9 @@ TEST_F(CardForm, DigitGroupingAndTheCommaRule) {
     Type(kName, "鈴木,花子");
     view->SaveEditControl();
     ASSERT_EQ(host.Questions().size(), 1u);
-    EXPECT_EQ(Utf8(host.Questions()[0].text),
+    EXPECT_EQ(U(host.Questions()[0].text),
               "項目内容にカンマが含まれています。\n項目をダブルクォーテーションで囲みますか？");
-    EXPECT_EQ(Utf8(Value(1, kName)), "鈴木,花子");
+    EXPECT_EQ(U(Value(1, kName)), "鈴木,花子");
     EXPECT_FALSE(Data().CardAt(1)->GetQuoteFlag(kName));
 }
 
@@ -138,7 +138,7 @@ TEST_F(CardForm, ACheckBoxClickWritesAtOnceWithoutASnapshot) {
     box->SendMessage(BM_CLICK);
     QApplication::processEvents();
     EXPECT_EQ(box->GetCheck(), 0);
-    EXPECT_EQ(Utf8(Value(0, kDone)), "0");
+    EXPECT_EQ(U(Value(0, kDone)), "0");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(snapshots, 0);
     view->SaveEditControl();
@@ -150,7 +150,7 @@ TEST_F(CardForm, BrowsingEveryCardWritesNothing) {
     std::vector<std::vector<std::string>> before;
     for (int c = 0; c < Data().DisplayCardCount(); ++c) {
         before.emplace_back();
-        for (int i = 0; i < kItemCount; ++i) before.back().push_back(Utf8(Value(c, i)));
+        for (int i = 0; i < kItemCount; ++i) before.back().push_back(U(Value(c, i)));
     }
     for (int round = 0; round < 2; ++round) {
         for (int c = 0; c < Data().DisplayCardCount(); ++c) {
@@ -168,10 +168,10 @@ TEST_F(CardForm, BrowsingEveryCardWritesNothing) {
     for (int c = 0; c < Data().DisplayCardCount(); ++c)
         for (int i = 0; i < kItemCount; ++i) {
             if (i != kDouble) {
-                EXPECT_EQ(Utf8(Value(c, i)), before[c][i]) << c << i;
+                EXPECT_EQ(U(Value(c, i)), before[c][i]) << c << i;
             }
         }
-    EXPECT_EQ(Utf8(Value(2, kDone)), "") << "an empty check box value stays empty";
+    EXPECT_EQ(U(Value(2, kDone)), "") << "an empty check box value stays empty";
 }
 
 TEST_F(CardForm, AnHtmlItemWritesOnlyWhatTheUserEdited) {
@@ -179,10 +179,10 @@ TEST_F(CardForm, AnHtmlItemWritesOnlyWhatTheUserEdited) {
     auto* body = static_cast<RecordingRich*>(view->m_pValues[kBody]);
     body->body = "<b>x</b>\r\n<i>y</i>\n";
     view->SaveEditControl();
-    EXPECT_EQ(Utf8(Value(0, kBody)), "<b>太字</b>") << "not edited by the user";
+    EXPECT_EQ(U(Value(0, kBody)), "<b>太字</b>") << "not edited by the user";
     body->userEdited = TRUE;
     view->SaveEditControl();
-    EXPECT_EQ(Utf8(Value(0, kBody)), "<b>x</b><i>y</i>");
+    EXPECT_EQ(U(Value(0, kBody)), "<b>x</b><i>y</i>");
     EXPECT_EQ(snapshots, 1);
 }
 
@@ -190,15 +190,15 @@ TEST_F(CardForm, ACalculatedOrLinkedItemShowsTheNewResultAtOnce) {
     Open();
     Type(kAmount, "300");
     view->SaveEditControl();
-    EXPECT_EQ(Utf8(Shown(kDouble)), "600");
+    EXPECT_EQ(U(Shown(kDouble)), "600");
 
     auto* combo = static_cast<CComboBox*>(view->m_pValues[kProduct]);
     ASSERT_EQ(combo->GetCount(), 2);
     combo->SetCurSel(1);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(6000 + kProduct, CBN_SELCHANGE),
                       reinterpret_cast<LPARAM>(combo->m_hWnd));
-    EXPECT_EQ(Utf8(Value(0, kProduct)), "P2");
-    EXPECT_EQ(Utf8(Shown(kProductName)), "みかん");
+    EXPECT_EQ(U(Value(0, kProduct)), "P2");
+    EXPECT_EQ(U(Shown(kProductName)), "みかん");
 }
 
 TEST_F(CardForm, CardCountHints) {
@@ -208,7 +208,7 @@ TEST_F(CardForm, CardCountHints) {
     doc->UpdateAllViews(nullptr, kHintFormCardCount | kHintFormShowValues);
     EXPECT_EQ(doc->m_nCurrentCard, 1) << "the new last card";
     EXPECT_EQ(view->m_nShownCard, 1);
-    EXPECT_EQ(Utf8(Shown(kName)), "鈴木花子");
+    EXPECT_EQ(U(Shown(kName)), "鈴木花子");
     int low = -1, high = -1;
     view->GetScrollRange(SB_HORZ, &low, &high);
     EXPECT_EQ(high, 1);
@@ -244,8 +244,8 @@ TEST_F(CardForm, ShowingACardPastTheEndIsRefused) {
     host.Answer(IDOK);
     view->ShowActiveCard();
     ASSERT_EQ(host.Questions().size(), 1u);
-    EXPECT_EQ(Utf8(host.Questions()[0].text), "Error:カードの範囲を超えています");
-    EXPECT_EQ(Utf8(Shown(kName)), "山田太郎");
+    EXPECT_EQ(U(host.Questions()[0].text), "Error:カードの範囲を超えています");
+    EXPECT_EQ(U(Shown(kName)), "山田太郎");
 }
 
 TEST_F(CardForm, ItemLengthSettingsAreWrittenBackWhenTheFormCloses) {
