@@ -2,7 +2,6 @@
 // Formula tests: card data built from UTF-8 lines, formulas set on items, values read back as
 // UTF-8; the clock, the caches and the chain flag are put back after every test.
 #include <ctime>
-#include "TextSupport.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "Clock.h"
 #include "QueltCalc.h"
 #include "QueltData.h"
+#include "TextSupport.h"
 
 // The value every item of a circular reference shows.
 const std::string kCircular = "循環参照：計算式中に式項目の参照が含まれています";

@@ -2,7 +2,6 @@
 // Card-data tests: a temporary folder with its own profile store, a scripted host that fails the
 // test on any question it did not expect, and a card-database host whose QuartCheck the test sets.
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "ProfileStore.h"
 #include "Quelt.h"
 #include "ScriptedHost.h"
+#include "TextSupport.h"
 
 // A UTF-8 literal as code page 932.
 inline std::string B(const char* utf8) { return CStringFromUtf8(utf8).ToStdString(); }

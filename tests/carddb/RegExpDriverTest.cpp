@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <string>
 
 #include "Codec932.h"
 #include "RegExpDriver.h"
+#include "TextSupport.h"
 
 namespace {
-
 
 // The kanji U+7E8A in its NEC-selected form and in its IBM form.
 const std::string kNecLead = "\xED\x40";

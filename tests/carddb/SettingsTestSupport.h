@@ -2,7 +2,6 @@
 // Helpers of the settings tests: annotated hex fixtures, archives in memory, and a private
 // profile store and scripted host for each test.
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "ProfileStore.h"
 #include "QueltSelect.h"
 #include "ScriptedHost.h"
+#include "TextSupport.h"
 
 namespace settings_test {
 

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <string>
 #include <vector>
 
 #include "CalcFunction.h"
 #include "Codec932.h"
+#include "TextSupport.h"
 
 namespace {
-
 
 class FakeList : public CTextList {
 public:

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include "CharText.h"
 #include "Codec932.h"
+#include "TextSupport.h"
 
 namespace {
-
 
 TEST(CharText, IsLeadByteAt) {
     const CString text = S("a表\\");  // 'a', 0x95 0x5C, '\'

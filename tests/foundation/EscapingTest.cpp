@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <string>
 
 #include "Codec932.h"
 #include "Escaping.h"
 #include "Scramble.h"
+#include "TextSupport.h"
 
 namespace {
-
 
 TEST(Escaping, UrlEncodeBuf) {
     CString out = "old content";

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <string>
 
 #include "Codec932.h"
 #include "JapaneseDate.h"
+#include "TextSupport.h"
 
 namespace {
-
 
 TEST(JapaneseDate, IsValidDate) {
     const struct {

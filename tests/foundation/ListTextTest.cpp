@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <string>
 #include <vector>
 
 #include "Codec932.h"
 #include "ListText.h"
+#include "TextSupport.h"
 
 namespace {
-
 
 std::vector<std::string> Utf8(const CStringArray& a) {
     std::vector<std::string> out;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <clocale>
 #include <climits>
@@ -11,9 +10,9 @@
 #include "CalcEvaluator.h"
 #include "Codec932.h"
 #include "NumberText.h"
+#include "TextSupport.h"
 
 namespace {
-
 
 TEST(NumberText, ParseNumber) {
     const struct {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <cstdint>
 #include <string>
@@ -9,6 +8,7 @@
 #include "Codec932.h"
 #include "FoldedText.h"
 #include "TextFold.h"
+#include "TextSupport.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include "TextSupport.h"
 
 #include <string>
 
 #include "CString.h"
 #include "Codec932.h"
+#include "TextSupport.h"
 #include "TextWidth.h"
 
 namespace {
-
 
 // The complete correspondences, written as Unicode so that they check the tables independently.
 const char* const kAsciiHalf =

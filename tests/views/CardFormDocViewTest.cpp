@@ -3,13 +3,12 @@
 #include <QApplication>
 
 #include "CardFormFixture.h"
-#include "TextSupport.h"
 #include "Codec932.h"
 #include "QueltDocView.h"
+#include "TextSupport.h"
 
 namespace cardform {
 namespace {
-
 
 TEST_F(CardForm, TheDocumentReachesTheFormThroughItsInterface) {
     Open();

@@ -3,17 +3,16 @@
 #include <QApplication>
 
 #include "Button.h"
-#include "TextSupport.h"
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
 #include "InputMethod.h"
 #include "QueltEdit.h"
 #include "QueltStatic.h"
+#include "TextSupport.h"
 
 namespace cardform {
 namespace {
-
 
 TEST_F(CardForm, EveryItemGetsALabelAndAControlOfItsKind) {
     Open();
