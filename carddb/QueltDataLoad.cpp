@@ -285,6 +285,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         result = -1;
     }
     if (progress) host.EndProgress();
+    // The readers could not start: nothing was read, and the card data stays empty.
+    if (result == 0) return 0;
     if (result == -2) {
         // A cancelled read leaves nothing half-read behind.
         Reset();
