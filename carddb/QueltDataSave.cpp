@@ -1,22 +1,17 @@
 // Writing the card data as a comma, TAB or user-defined-format card file.
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "CardBlockWriter.h"
 #include "CardDbHost.h"
 #include "Codec932.h"
 #include "FileCustom.h"
-#include "FileSystem.h"
 #include "HostServices.h"
 #include "JisEucCodec.h"
 #include "Mbcs.h"
 #include "Parallel.h"
-#include "Paths.h"
 #include "ProfileStore.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -197,7 +192,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         return 0;
     }
     file.SetEncoding(encoding);
-    std::string backupTemp;
+    file.SetBackupPath(backupPath);
     try {
         const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;
         Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;
@@ -221,33 +216,12 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         } else {
             CCardBlockWriter(file, multiLine, tab).Write(header, cards);
         }
-        // The old file goes to the backup only once the new one is complete: it is linked (or
-        // copied) beside the backup now and renamed there after the new file is in place.
-        std::string fsPath, fsBackup;
-        if (!backupPath.IsEmpty() && ToFsPath(filePath, fsPath) && ToFsPath(backupPath, fsBackup) &&
-            ::access(fsPath.c_str(), F_OK) == 0) {
-            backupTemp = fsBackup + ".quelt-tmp";
-            ::unlink(backupTemp.c_str());
-            if (::link(fsPath.c_str(), backupTemp.c_str()) != 0 &&
-                !CopyFile(filePath, CString(backupTemp), FALSE)) {
-                backupTemp.clear();
-                m_backupFailed = 1;
-            }
-        }
         file.Close();
     } catch (const CFileException& e) {
         file.Abort();
-        if (!backupTemp.empty()) ::unlink(backupTemp.c_str());
         m_lastSaveError = e.GetErrorMessage();
         return 0;
     }
-    if (!backupTemp.empty()) {
-        std::string fsBackup;
-        ToFsPath(backupPath, fsBackup);
-        if (std::rename(backupTemp.c_str(), fsBackup.c_str()) != 0) {
-            ::unlink(backupTemp.c_str());
-            m_backupFailed = 1;
-        }
-    }
+    m_backupFailed = file.BackupFailed() ? 1 : 0;
     return 1;
 }

@@ -343,11 +343,14 @@ TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     EXPECT_FALSE(data.GetLastSaveError().IsEmpty());
     EXPECT_EQ(Slurp(Path("b.csv")), "a\r\nold\r\n");
     EXPECT_EQ(Slurp(Path("b.bak")), "older backup");
-    // A save that works moves the old file to the backup.
+    // A save that works moves the old file to the backup, and touches no other file (here one
+    // under the name the backup step once used for its own link).
+    Put(Path("b.bak.quelt-tmp"), "theirs");
     data.CardAt(0)->SetValue(0, "new");
     ASSERT_EQ(data.SaveFile(Path("b.csv").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 1);
     EXPECT_EQ(Slurp(Path("b.csv")), "a\r\nnew\r\n");
     EXPECT_EQ(Slurp(Path("b.bak")), "a\r\nold\r\n");
+    EXPECT_EQ(Slurp(Path("b.bak.quelt-tmp")), "theirs");
     EXPECT_EQ(data.BackupFailed(), 0);
 }
 
