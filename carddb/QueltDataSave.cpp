@@ -155,6 +155,7 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         m_readOnly = 1;
         return 0;
     }
+    if (!ConfirmOverwriteChanged(filePath)) return 0;
     m_filePath = filePath;
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0);
     const CString ext = CardFileExtension(filePath);
@@ -165,6 +166,7 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
         return 0;
     }
+    StampFile(filePath);
     SavePropertyFile(filePath);
     if (relock) {
         m_lock.SetPath(filePath);
@@ -172,6 +174,21 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         m_readOnly = 0;
     }
     return 1;
+}
+
+void CQueltData::StampFile(const CString& path) {
+    m_stampPath = path;
+    m_stamp = CFileStamp::Of(path);
+}
+
+bool CQueltData::ConfirmOverwriteChanged(const CString& path) {
+    if (path != m_stampPath || !m_stamp.IsKnown()) return true;
+    // A file that is gone or cannot be read holds nothing that the write would lose.
+    const CFileStamp now = CFileStamp::Of(path);
+    if (!now.IsKnown() || now == m_stamp) return true;
+    const int slash = path.ReverseFind('/');
+    const CString text = path.Mid(slash + 1) + SJ(" は他で変更されています。上書きしますか？");
+    return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMode,
