@@ -293,7 +293,8 @@ public:
     // the loader show notices and take the lock; openMode is 0 comma, 1 TAB, 1000 + N the
     // user-defined format N.
     int LoadFile(LPCTSTR path, int ask, int openMode);
-    // Writes the card file: 1 written, 0 not (the reason in GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
+    // Writes the card file and its settings file: 1 both written, 0 not (the reason in
+    // GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
     // the lock to the path. A backup path, when given, receives the old file once the new one is
     // complete. A card file that another program changed since this card data read or wrote it
     // is written over only when the user says so.
@@ -334,7 +335,9 @@ public:
     // writes over that file.
     int LoadPropertyFile(LPCTSTR path);
     void ApplyLoadedSettings();
-    void SavePropertyFile(LPCTSTR path);
+    // 1 written (or nothing to write), 0 when the file could not be written (the message has
+    // been shown).
+    int SavePropertyFile(LPCTSTR path);
     // Whether the last LoadPropertyFile of this card file found a settings file.
     bool HasPropertyFileFor(const CString& path) const;
     // Whether a settings file of either form exists beside the card file.

@@ -167,7 +167,8 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         return 0;
     }
     StampFile(filePath);
-    SavePropertyFile(filePath);
+    // Settings that could not be written leave the save undone: it has said why.
+    if (!SavePropertyFile(filePath)) return 0;
     if (relock) {
         m_lock.SetPath(filePath);
         if (m_sharedFile == 1) m_lock.Lock();

@@ -279,10 +279,11 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldSettingsFileAndSaysWhy) {
     CQueltData data;
     ASSERT_EQ(data.LoadFile(CString(card), 1, 0), 1);
     data.m_property.m_title = "New";
-    // The card file's bytes go through; the settings file's fail.
+    // The card file's bytes go through; the settings file's fail, and so does the save.
     platform_testing::FailWritesAfter(static_cast<long long>(kCards.size()), ENOSPC);
     host.Answer(IDOK);
-    EXPECT_EQ(data.SaveFile(CString(card), 0, 0, 0), 1);
+    EXPECT_EQ(data.SaveFile(CString(card), 0, 0, 0), 0);
+    EXPECT_TRUE(data.GetLastSaveError().IsEmpty());  // the message has been shown
     platform_testing::FailWritesAfter(-1, 0);
     EXPECT_EQ(Slurp(card), kCards);
     EXPECT_EQ(Slurp(dir + "/x.qcv"), before);

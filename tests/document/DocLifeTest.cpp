@@ -408,4 +408,26 @@ TEST_F(DocLife, ASaveThatFailsKeepsTheOldFileTheBackupAndTheModifiedFlag) {
     EXPECT_EQ(CQueltDoc::LookupFileMode(P("elsewhere.csv")), 0);
 }
 
+TEST_F(DocLife, ASettingsFileThatCannotBeWrittenLeavesTheDocumentModified) {
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(cards));
+    const std::size_t cardBytes = Slurp(dir + "/cards.csv").size();
+    doc.GetData().m_property.m_property = 1;  // the file keeps a settings file
+    doc.SetModifiedFlag(TRUE);
+    // The card file's bytes go through; the settings file's do not.
+    platform_testing::FailWritesAfter(static_cast<long long>(cardBytes), ENOSPC);
+    host.Answer(IDOK);
+    EXPECT_FALSE(doc.OnSaveDocument(cards));
+    platform_testing::FailWritesAfter(-1, 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].rfind("プロパティファイルの保存に失敗しました。", 0), 0u) << Texts()[0];
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(Exists("cards.qcv"));
+    // Saved again with room on the disk, both files are written.
+    EXPECT_TRUE(doc.OnSaveDocument(cards));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(Exists("cards.qcv"));
+    EXPECT_EQ(Texts().size(), 1u);
+}
+
 }  // namespace
