@@ -350,6 +350,12 @@ public:
     void SetFilePath(const CString& path) { m_filePath = path; }
     int IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(int readOnly) { m_readOnly = readOnly; }
+    // Why the last LoadFile left the card data read-only: a bit (1 << cause) for each cause, the
+    // read-only notices' modes of the host services and kReadOnlyBadValue (a line held a zero
+    // byte or values past the 300th; the first such line is BadValueLine()).
+    static constexpr int kReadOnlyBadValue = 5;
+    unsigned ReadOnlyCauses() const { return m_readOnlyCauses; }
+    int BadValueLine() const { return m_badValueLine; }
 
     // ---- Members -------------------------------------------------------------------------------
     CItemCard m_header;
@@ -411,6 +417,8 @@ private:
     void DisplayAppended(Quelt* card);
     void DestroyCards();
     void RenumberPositions();
+    // The card data is read-only, for this cause (see ReadOnlyCauses).
+    void MarkReadOnly(int cause);
     int SaveText(const CString& path, int displayedOnly, int openMode, const CString& backupPath);
     // Whether the card file may be written: unchanged since it was read or written here, or the
     // user says to write over the change.
@@ -424,6 +432,8 @@ private:
     bool m_displayInFileOrder = true;  // the display list is as a rebuild leaves it
     CString m_lastSaveError;
     int m_backupFailed = 0;
+    unsigned m_readOnlyCauses = 0;
+    int m_badValueLine = 0;
     // The card file as this card data last read or wrote it (not copied or exchanged with the
     // undo copy: it belongs to the file, as the lock does).
     CString m_stampPath;
