@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include "../carddb/SettingsTestSupport.h"
 #include "Codec932.h"
@@ -105,6 +106,33 @@ TEST_F(Saving, AReadOnlyDocumentIsSavedUnderAnotherNameOrNotAtAll) {
     EXPECT_EQ(Children().size(), windows - 1);
     EXPECT_EQ(Slurp(files + "/wide.csv"), before);
     EXPECT_NE(Slurp(files + "/copy.csv").find("\r\nedited,2,3,"), std::string::npos);
+}
+
+TEST_F(Saving, TheSaveAsOfTheCloseQuestionTakesATypedNameAndEnter) {
+    ASSERT_TRUE(Start());
+    const CString path = WriteFile("emoji.csv", "name\r\n😀\r\n");
+    auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetData().IsReadOnly());
+    doc->SetModifiedFlag(TRUE);
+    QWidget* focus = nullptr;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        // The user types a name and presses Enter in the active window, where the focus is.
+        d.GetWidget()->activateWindow();
+        QApplication::processEvents();
+        focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, "other");
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    host.Answer(IDYES);
+    const std::size_t windows = Children().size();
+    Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), "fileNameEdit");
+    EXPECT_EQ(Slurp(files + "/other.qcsv"), "name\r\n?\r\n");
+    EXPECT_EQ(Children().size(), windows - 1);
 }
 
 TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
