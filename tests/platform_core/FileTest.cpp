@@ -26,6 +26,7 @@ protected:
     }
     void TearDown() override {
         platform_testing::FailWritesAfter(-1, 0);
+        platform_testing::SetStaleTemporaryAges(60, 24 * 60 * 60);
         std::system(("rm -rf '" + dir + "'").c_str());
     }
     std::string Slurp(const std::string& path) {
@@ -203,7 +204,6 @@ TEST_F(FileTest, ASaveRemovesTheTemporariesThatKilledSavesOfItsFileLeft) {
     // Past it, the dead writer's temporary of this file goes, and only that one.
     platform_testing::SetStaleTemporaryAges(0, 24 * 60 * 60);
     save();
-    platform_testing::SetStaleTemporaryAges(60, 24 * 60 * 60);
     EXPECT_EQ(temporaries(), 2u);
     live.Close();
     EXPECT_EQ(Slurp(path), "live");
