@@ -6,7 +6,9 @@
 // ITEM is an item name; MODE is 0 text ascending, 1 numbers ascending, 2 text descending,
 // 3 numbers descending. --keep keeps the cards that hold WORD in any item (the folded find).
 // Names and words are UTF-8. The file is read and written in its own encoding and line form.
-// Exit status 0 on success, 1 when the job failed (the reason on stderr).
+// Exit status 0 on success, 1 when the job failed (the reason on stderr). A file that the card
+// data cannot hold as it is (the program opens it read-only) is a failure: its result would lose
+// data. So is writing over a file that is read-only or locked by another holder.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "Codec932.h"
+#include "HostServices.h"
 #include "QueltData.h"
 
 namespace {
@@ -21,6 +24,34 @@ namespace {
 int Fail(const std::string& why) {
     std::fprintf(stderr, "cardjob: %s\n", why.c_str());
     return 1;
+}
+
+// Why a file read read-only cannot be written as the job's result; empty when it can.
+std::string ReadOnlyReason(const CQueltData& data, bool sameFile) {
+    static const char* const kCauses[] = {
+        "another holder's lock file names it",                 // kReadOnlyLockedByOther
+        "it is read-only",                                     // kReadOnlyAttribute
+        "its lock file cannot be made",                        // kReadOnlyLockFailed
+        "it holds characters that code page 932 cannot hold",  // kReadOnlyUnmappable
+        "its settings file cannot be read",                    // kReadOnlySettingsFile
+    };
+    std::string why;
+    const unsigned causes = data.ReadOnlyCauses();
+    for (int cause = 0; cause <= CQueltData::kReadOnlyBadValue; ++cause) {
+        if (!(causes & (1u << cause))) continue;
+        // The file's own state matters only when the result replaces it.
+        if (!sameFile && (cause == kReadOnlyAttribute || cause == kReadOnlyLockedByOther ||
+                          cause == kReadOnlyLockFailed))
+            continue;
+        if (!why.empty()) why += "; ";
+        if (cause == CQueltData::kReadOnlyBadValue) {
+            why += "line " + std::to_string(data.BadValueLine()) +
+                   " holds a zero byte or more than 300 values";
+        } else {
+            why += kCauses[cause];
+        }
+    }
+    return why;
 }
 
 int Usage() {
@@ -62,6 +93,11 @@ int main(int argc, char** argv) {
     const CString out = CStringFromUtf8(paths[1]);
     const BOOL tab = CardFileExtension(in) == "tsv";
     if (data.LoadFile(in, 0, tab) != 1) return Fail("cannot read " + paths[0]);
+    if (data.IsReadOnly()) {
+        const std::string why = ReadOnlyReason(data, paths[0] == paths[1]);
+        if (!why.empty())
+            return Fail(paths[0] + " was read read-only, so its result is not written: " + why);
+    }
 
     if (!sortKeys.empty()) {
         CQueltSortArray keys;

@@ -4,3 +4,7 @@ add_executable(cardjob CardJob.cpp)
 target_link_libraries(cardjob PRIVATE carddb)
 add_executable(cardfile_gen CardFileGen.cpp)
 target_link_libraries(cardfile_gen PRIVATE cardgen)
+# The job refuses files that it cannot write back without losing data.
+add_test(NAME cardjob_refuses_lossy_files
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/bench/cardjob_test.sh $<TARGET_FILE:cardjob>
+          ${CMAKE_SOURCE_DIR}/tests/fixtures)

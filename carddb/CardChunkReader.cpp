@@ -210,9 +210,18 @@ CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
 
 CCardChunkReader::~CCardChunkReader() { Stop(); }
 
+namespace {
+bool g_failStart = false;
+}  // namespace
+
+namespace carddb_testing {
+void FailChunkReaderStart(bool fail) { g_failStart = fail; }
+}  // namespace carddb_testing
+
 BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding, BOOL tab,
                              bool joining) {
     Stop();
+    if (g_failStart) return FALSE;
     std::string fs;
     if (!ToFsPath(path, fs)) return FALSE;
     m_fd = ::open(fs.c_str(), O_RDONLY | O_CLOEXEC);

@@ -111,3 +111,8 @@ private:
     std::vector<std::thread> m_workers;
     std::vector<std::unique_ptr<WorkerState>> m_states;  // the workers', dropped after them
 };
+
+namespace carddb_testing {
+// Makes every start of the chunk readers fail, as when their threads cannot be made.
+void FailChunkReaderStart(bool fail);
+}  // namespace carddb_testing

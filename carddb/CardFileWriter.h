@@ -2,8 +2,8 @@
 // CCardFileWriter: writes the text of an XML or JSON card file through the stream file in text
 // mode (each LF reaches the disk as CR LF). The text is gathered in one buffer and written in
 // large blocks; the new file replaces the old one only when Finish() succeeds, and a backup
-// path, when given, then receives the old file. Every failure throws CHaskoFileException and
-// leaves the old file as it was.
+// path, when given, then receives the old file (the platform's save routine does both). Every
+// failure throws CHaskoFileException and leaves the old file as it was.
 #include <string>
 
 #include "CString.h"
@@ -12,7 +12,6 @@
 class CCardFileWriter {
 public:
     CCardFileWriter(const CString& path, const CString& backupPath);
-    ~CCardFileWriter();
     CCardFileWriter(const CCardFileWriter&) = delete;
     CCardFileWriter& operator=(const CCardFileWriter&) = delete;
 
@@ -32,10 +31,6 @@ private:
     void WriteBuffer();
 
     CStreamFile m_file;
-    CString m_path;
-    CString m_backupPath;
     std::string m_buffer;
-    std::string
-        m_backupTemp;  // the old file linked beside the backup until the new one is in place
     bool m_backupFailed = false;
 };

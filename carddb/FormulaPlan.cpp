@@ -1,5 +1,6 @@
 #include "FormulaPlan.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "FormulaText.h"
@@ -21,9 +22,14 @@ std::string Marker(std::size_t slot) {
     return m;
 }
 
-std::size_t SlotAt(const std::string& text, std::size_t i) {
-    return static_cast<std::size_t>((static_cast<unsigned char>(text[i + 1]) - kDigitBase) * kDigits +
-                                    (static_cast<unsigned char>(text[i + 2]) - kDigitBase));
+// The slot of the marker at i; false when the bytes there are no marker of a slot below 'slots'.
+bool SlotAt(const std::string& text, std::size_t i, std::size_t slots, std::size_t& slot) {
+    if (i + 2 >= text.size()) return false;
+    const int high = static_cast<unsigned char>(text[i + 1]) - kDigitBase;
+    const int low = static_cast<unsigned char>(text[i + 2]) - kDigitBase;
+    if (high < 0 || high >= kDigits || low < 0 || low >= kDigits) return false;
+    slot = static_cast<std::size_t>(high * kDigits + low);
+    return slot < slots;
 }
 
 // The expansion source of the compiler: markers for values, formulas as text.
@@ -48,7 +54,13 @@ public:
         const CItemProperty& prop = std::as_const(m_data.m_header).GetItemProperty(item);
         const bool linked = prop.m_type == CItemProperty::kTypeLinked;
         if (!linked && !prop.m_calcString.IsEmpty()) {
-            // Another formula goes in as text, on every card the same.
+            // Another formula goes in as text, on every card the same. One holding a zero byte
+            // would pass for markers: the plan cannot hold it.
+            if (prop.m_calcString.View().find('\0') != std::string_view::npos) {
+                holdsZeroByte = true;
+                value.clear();
+                return ExpandStatus::kOk;
+            }
             value = CQueltCalcState::FormulaAsReference(prop.m_calcString.View());
             formula_text::UngroupNumber(value);
             return ExpandStatus::kOk;
@@ -73,6 +85,7 @@ public:
     }
 
     bool valuesDropped = false;
+    bool holdsZeroByte = false;
 
 private:
     CQueltData& m_data;
@@ -94,12 +107,16 @@ bool MarkersStandAlone(const std::string& text) {
 
 CFormulaPlan CFormulaPlan::Compile(CQueltData& data, const std::string& formula) {
     CFormulaPlan plan;
+    // A zero byte of the formula itself would pass for a marker.
+    if (formula.find('\0') != std::string::npos) return plan;
     PlanSource source(data, plan.m_steps);
     CFormulaExpansion expansion(source);
     source.Watch(&expansion);
     std::string text = formula;
     const ExpandStatus status = expansion.ExpandReferences(text);
-    if (source.valuesDropped || plan.m_steps.size() > static_cast<std::size_t>(kMaxSlots)) return plan;
+    if (source.valuesDropped || source.holdsZeroByte ||
+        plan.m_steps.size() > static_cast<std::size_t>(kMaxSlots))
+        return plan;
     // Measured without markers, a bound met here is met with any values, at this step or before.
     if (status == ExpandStatus::kBounded) plan.m_steps.push_back({Step::kBounded, -1, 0, false, expansion.Progress()});
     // The markers in the text where the expansion stopped: none was ever dropped, so these are
@@ -108,7 +125,9 @@ CFormulaPlan CFormulaPlan::Compile(CQueltData& data, const std::string& formula)
     plan.m_slotCounts.assign(plan.m_steps.size(), 0);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\0') {
-            ++plan.m_slotCounts[SlotAt(text, i)];
+            std::size_t slot = 0;
+            if (!SlotAt(text, i, plan.m_steps.size(), slot)) return plan;
+            ++plan.m_slotCounts[slot];
             i += 2;
         }
     }
@@ -123,8 +142,10 @@ void CFormulaPlan::Fill(const std::vector<std::string>& values, std::string& out
     std::size_t done = 0;
     for (std::size_t i = m_text.find('\0'); i != std::string::npos; i = m_text.find('\0', done)) {
         out.append(m_text, done, i - done);
-        out.append(values[SlotAt(m_text, i)]);
-        done = i + 3;
+        std::size_t slot = 0;
+        // Compiling checked every marker; a short table of values fills nothing.
+        if (SlotAt(m_text, i, values.size(), slot)) out.append(values[slot]);
+        done = std::min(i + 3, m_text.size());
     }
     out.append(m_text, done, std::string::npos);
 }

@@ -13,7 +13,8 @@
 // This gives the same text as the expansion on the card as long as no value can change the
 // course of the expansion: a value that holds an ASCII letter, '%', '[', ']', '(' or ')', or ends
 // in a lead byte without its trail byte, or that could take the text past the expansion's bounds
-// where the markers did not, makes the caller expand that card the long way.
+// where the markers did not, makes the caller expand that card the long way. A formula that holds
+// a zero byte itself (or inlines one that does) has no plan: its zero bytes would pass for markers.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -178,6 +178,9 @@ CString CQueltCalc::ResultText(ExpandStatus status, const std::string& text, int
         case ExpandStatus::kOk:
             break;
     }
+    // No formula can be typed with a zero byte; one read from a damaged settings file is an
+    // error, not a text cut short at the zero byte.
+    if (text.find('\0') != std::string::npos) return SJ("Err:計算式が誤っています");
     if (formula_text::StartsWithNoCase(text, "STR(")) {
         // The text up to the parenthesis that closes "STR("; what follows is dropped.
         const std::size_t close = formula_text::MatchingClose(text, 4);

@@ -22,6 +22,7 @@
 #include "CString.h"
 #include "ChangeStamps.h"
 #include "Collections.h"
+#include "FileStamp.h"
 #include "ItemCard.h"
 #include "LockFile.h"
 #include "Quelt.h"
@@ -294,12 +295,17 @@ public:
     // the loader show notices and take the lock; openMode is 0 comma, 1 TAB, 1000 + N the
     // user-defined format N.
     int LoadFile(LPCTSTR path, int ask, int openMode);
-    // Writes the card file: 1 written, 0 not (the reason in GetLastSaveError). displayedOnly
-    // writes the display list; relock moves the lock to the path. A backup path, when given,
-    // receives the old file once the new one is complete.
+    // Writes the card file and its settings file: 1 both written, 0 not (the reason in
+    // GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
+    // the lock to the path. A backup path, when given, receives the old file once the new one is
+    // complete. A card file that another program changed since this card data read or wrote it
+    // is written over only when the user says so.
     int SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMode,
                  const CString& backupPath = CString());
     CString GetLastSaveError() const { return m_lastSaveError; }
+    // Takes the card file as it is now for what this card data last read or wrote (the reader
+    // and the writer do; a caller that reads a file by other means says so here).
+    void StampFile(const CString& path);
     // The last save was done but its backup could not be made.
     int BackupFailed() const { return m_backupFailed; }
     // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
@@ -331,7 +337,9 @@ public:
     // writes over that file.
     int LoadPropertyFile(LPCTSTR path);
     void ApplyLoadedSettings();
-    void SavePropertyFile(LPCTSTR path);
+    // 1 written (or nothing to write), 0 when the file could not be written (the message has
+    // been shown).
+    int SavePropertyFile(LPCTSTR path);
     // Whether the last LoadPropertyFile of this card file found a settings file.
     bool HasPropertyFileFor(const CString& path) const;
     // Whether a settings file of either form exists beside the card file.
@@ -344,6 +352,12 @@ public:
     void SetFilePath(const CString& path) { m_filePath = path; }
     int IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(int readOnly) { m_readOnly = readOnly; }
+    // Why the last LoadFile left the card data read-only: a bit (1 << cause) for each cause, the
+    // read-only notices' modes of the host services and kReadOnlyBadValue (a line held a zero
+    // byte or values past the 300th; the first such line is BadValueLine()).
+    static constexpr int kReadOnlyBadValue = 5;
+    unsigned ReadOnlyCauses() const { return m_readOnlyCauses; }
+    int BadValueLine() const { return m_badValueLine; }
 
     // ---- Members -------------------------------------------------------------------------------
     CItemCard m_header;
@@ -405,7 +419,12 @@ private:
     void DisplayAppended(Quelt* card);
     void DestroyCards();
     void RenumberPositions();
+    // The card data is read-only, for this cause (see ReadOnlyCauses).
+    void MarkReadOnly(int cause);
     int SaveText(const CString& path, int displayedOnly, int openMode, const CString& backupPath);
+    // Whether the card file may be written: unchanged since it was read or written here, or the
+    // user says to write over the change.
+    bool ConfirmOverwriteChanged(const CString& path);
     bool ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding,
                            int displayedOnly);
 
@@ -415,6 +434,12 @@ private:
     bool m_displayInFileOrder = true;  // the display list is as a rebuild leaves it
     CString m_lastSaveError;
     int m_backupFailed = 0;
+    unsigned m_readOnlyCauses = 0;
+    int m_badValueLine = 0;
+    // The card file as this card data last read or wrote it (not copied or exchanged with the
+    // undo copy: it belongs to the file, as the lock does).
+    CString m_stampPath;
+    CFileStamp m_stamp;
     // The card file whose settings file the last LoadPropertyFile found, and that settings file
     // when it could not be read.
     CString m_settingsFoundFor;

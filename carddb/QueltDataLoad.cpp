@@ -107,6 +107,11 @@ int CQueltData::JoinContinuation(std::string& pending, std::string& record, BOOL
     return 0;
 }
 
+void CQueltData::MarkReadOnly(int cause) {
+    m_readOnly = 1;
+    m_readOnlyCauses |= 1u << cause;
+}
+
 int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (!path || !*path) return 0;
     const CString filePath(path);
@@ -116,23 +121,26 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
 
     // Read-only checks; only a load that may ask shows notices and takes the lock.
     m_lock.SetPath(filePath);
+    m_readOnlyCauses = 0;
+    m_badValueLine = 0;
     int notice = -1;
     if (IsFileReadOnly(filePath)) {
-        m_readOnly = 1;
         notice = kReadOnlyAttribute;
     } else if (m_lock.IsLockedByOther()) {
-        m_readOnly = 1;
         notice = kReadOnlyLockedByOther;
     }
     if (notice >= 0) {
+        MarkReadOnly(notice);
         if (ask == 1) GetHostServices().ShowReadOnlyNotice(notice, filePath);
     } else if (m_sharedFile == 1 && ask == 1 && !m_lock.Lock()) {
         GetHostServices().ShowReadOnlyNotice(kReadOnlyLockFailed, filePath);
-        m_readOnly = 1;
+        MarkReadOnly(kReadOnlyLockFailed);
     }
 
     CTextFile file;
     if (!file.Open(filePath, CFile::modeRead | CFile::shareDenyNone)) return 0;
+    // What a later save compares the file with: the file as it is before any of it is read.
+    StampFile(filePath);
     // The JSON and XML card files have readers of their own, which know their encodings.
     const bool json = ext == "qcj";
     const bool xml = ext == "xml";
@@ -145,7 +153,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // Text that code page 932 cannot hold keeps the file from being saved over.
     auto noteLost = [&] {
         if (!m_lostOnRead) return;
-        m_readOnly = 1;
+        MarkReadOnly(kReadOnlyUnmappable);
         if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
     };
     if (json) {
@@ -172,7 +180,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
         noteLost();
         if (settingsUnread) {
-            m_readOnly = 1;
+            MarkReadOnly(kReadOnlySettingsFile);
             if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
         }
         return 1;
@@ -279,6 +287,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         result = -1;
     }
     if (progress) host.EndProgress();
+    // The readers could not start: nothing was read, and the card data stays empty.
+    if (result == 0) return 0;
     if (result == -2) {
         // A cancelled read leaves nothing half-read behind.
         Reset();
@@ -315,7 +325,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
 
     if (badLine) {
-        m_readOnly = 1;
+        MarkReadOnly(kReadOnlyBadValue);
+        m_badValueLine = badLine;
         if (ask == 1) {
             CString text;
             text.Format(SJ("%d行目に読み込めない値があります。読み取り専用モードで開きます。"),
@@ -325,11 +336,11 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     }
     if (!chunked) lost = file.ReadLost();
     if (lost > 0) {
-        m_readOnly = 1;
+        MarkReadOnly(kReadOnlyUnmappable);
         if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
     }
     if (settingsUnread) {
-        m_readOnly = 1;
+        MarkReadOnly(kReadOnlySettingsFile);
         if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
     }
     return result;

@@ -1,22 +1,17 @@
 // Writing the card data as a comma, TAB or user-defined-format card file.
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "CardBlockWriter.h"
 #include "CardDbHost.h"
 #include "Codec932.h"
 #include "FileCustom.h"
-#include "FileSystem.h"
 #include "HostServices.h"
 #include "JisEucCodec.h"
 #include "Mbcs.h"
 #include "Parallel.h"
-#include "Paths.h"
 #include "ProfileStore.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -160,6 +155,7 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         m_readOnly = 1;
         return 0;
     }
+    if (!ConfirmOverwriteChanged(filePath)) return 0;
     m_filePath = filePath;
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0);
     const CString ext = CardFileExtension(filePath);
@@ -170,13 +166,30 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
         return 0;
     }
-    SavePropertyFile(filePath);
+    StampFile(filePath);
+    // Settings that could not be written leave the save undone: it has said why.
+    if (!SavePropertyFile(filePath)) return 0;
     if (relock) {
         m_lock.SetPath(filePath);
         if (m_sharedFile == 1) m_lock.Lock();
         m_readOnly = 0;
     }
     return 1;
+}
+
+void CQueltData::StampFile(const CString& path) {
+    m_stampPath = path;
+    m_stamp = CFileStamp::Of(path);
+}
+
+bool CQueltData::ConfirmOverwriteChanged(const CString& path) {
+    if (path != m_stampPath || !m_stamp.IsKnown()) return true;
+    // A file that is gone or cannot be read holds nothing that the write would lose.
+    const CFileStamp now = CFileStamp::Of(path);
+    if (!now.IsKnown() || now == m_stamp) return true;
+    const int slash = path.ReverseFind('/');
+    const CString text = path.Mid(slash + 1) + SJ(" は他で変更されています。上書きしますか？");
+    return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMode,
@@ -197,7 +210,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         return 0;
     }
     file.SetEncoding(encoding);
-    std::string backupTemp;
+    file.SetBackupPath(backupPath);
     try {
         const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;
         Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;
@@ -221,33 +234,12 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         } else {
             CCardBlockWriter(file, multiLine, tab).Write(header, cards);
         }
-        // The old file goes to the backup only once the new one is complete: it is linked (or
-        // copied) beside the backup now and renamed there after the new file is in place.
-        std::string fsPath, fsBackup;
-        if (!backupPath.IsEmpty() && ToFsPath(filePath, fsPath) && ToFsPath(backupPath, fsBackup) &&
-            ::access(fsPath.c_str(), F_OK) == 0) {
-            backupTemp = fsBackup + ".quelt-tmp";
-            ::unlink(backupTemp.c_str());
-            if (::link(fsPath.c_str(), backupTemp.c_str()) != 0 &&
-                !CopyFile(filePath, CString(backupTemp), FALSE)) {
-                backupTemp.clear();
-                m_backupFailed = 1;
-            }
-        }
         file.Close();
     } catch (const CFileException& e) {
         file.Abort();
-        if (!backupTemp.empty()) ::unlink(backupTemp.c_str());
         m_lastSaveError = e.GetErrorMessage();
         return 0;
     }
-    if (!backupTemp.empty()) {
-        std::string fsBackup;
-        ToFsPath(backupPath, fsBackup);
-        if (std::rename(backupTemp.c_str(), fsBackup.c_str()) != 0) {
-            ::unlink(backupTemp.c_str());
-            m_backupFailed = 1;
-        }
-    }
+    m_backupFailed = file.BackupFailed() ? 1 : 0;
     return 1;
 }

@@ -159,12 +159,12 @@ void CQueltData::ApplyLoadedSettings() {
     for (int i = 0; i < count && i < stored; ++i) SetItemProperty(i, m_property.GetItemProp(i));
 }
 
-void CQueltData::SavePropertyFile(LPCTSTR path) {
+int CQueltData::SavePropertyFile(LPCTSTR path) {
     const CString cardPath(path ? path : "");
     StoreItemProperties();
-    if (!m_property.NeedsSaving() || cardPath.IsEmpty()) return;
+    if (!m_property.NeedsSaving() || cardPath.IsEmpty()) return 1;
     // A JSON card file has no settings file.
-    if (CardFileExtension(cardPath) == "qcj") return;
+    if (CardFileExtension(cardPath) == "qcj") return 1;
     bool json = m_jsonProperty == 1;
     CString name = json ? MakeJsonPropertyFileName(cardPath) : MakePropertyFileName(cardPath);
     if (json && IsJsonCardFile(name)) {
@@ -173,7 +173,7 @@ void CQueltData::SavePropertyFile(LPCTSTR path) {
         m_jsonProperty = 0;
         name = MakePropertyFileName(cardPath);
     }
-    if (name == cardPath || name == m_unreadSettingsFile) return;
+    if (name == cardPath || name == m_unreadSettingsFile) return 1;
     try {
         CFile file(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
         if (json) {
@@ -192,5 +192,7 @@ void CQueltData::SavePropertyFile(LPCTSTR path) {
         AfxMessageBox(SJ("プロパティファイルの保存に失敗しました。再度保存してください。 - ") +
                           FailureText(e),
                       MB_OK | MB_ICONEXCLAMATION);
+        return 0;
     }
+    return 1;
 }

@@ -30,9 +30,9 @@ CString CCustomFileSaveDlg::NameForType(const CString& name, int index, const CS
 }
 
 BOOL CCustomFileSaveDlg::OnInitDialog() {
-    CFileDialogEx::OnInitDialog();
+    const BOOL focus = CFileDialogEx::OnInitDialog();
     CheckDlgButton(kSaveSettingsBox, m_nSaveSettings ? 1 : 0);
-    return TRUE;
+    return focus;
 }
 
 void CCustomFileSaveDlg::OnSaveSettingsClicked() {

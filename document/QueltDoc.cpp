@@ -140,6 +140,7 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         st.st_size == 0) {
         // An empty file: one item and one empty card; nothing is read and no lock is taken.
         if (!StartWithDefaultHeader()) return FALSE;
+        m_data.StampFile(path);
         m_nCurrentCard = 0;
         SetPathName(path, TRUE);
         SetModifiedFlag(FALSE);

@@ -34,14 +34,18 @@ public:
     // Open: the open mode (handed over, else the open-mode list), the file (an empty one gets
     // the default header), the read password, the start card, the open-mode list.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
-    // Save: the writable test (offering Save As), the write password, the write-back of the
-    // card form, the backup, the card-data save. A failed save keeps the document modified and
-    // leaves the path and the open-mode list as they were.
+    // Save: the writable test (offering Save As; a read-only document is never written over its
+    // own file), the write password, the write-back of the card form, the backup, the card-data
+    // save. A failed save keeps the document modified and leaves the path and the open-mode list
+    // as they were.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // Keeps the filter suffix of the title while the data is filtered.
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     // The card form writes back its edit first.
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+    // The close question; a read-only document says that its changes go under another name,
+    // and Yes goes to Save As. A cancelled Save As stops the close, as Cancel does.
+    BOOL SaveModified() override;
     // Gives the file's lock back, then closes.
     void OnCloseDocument() override;
     void DeleteContents() override;
@@ -150,6 +154,8 @@ protected:
     static BOOL CheckPassword(const CString& digest, const CString& prompt);
     // The path passes the writable test: not a read-only file, and its lock is ours or absent.
     BOOL IsWritablePath(const CString& path) const;
+    // The document is read-only and the path names its own file.
+    BOOL WritesOverReadOnlyOriginal(const CString& path) const;
 
 public:
     // The open mode a file type of the save dialog gives (1-based): 6 TAB text, 9 on the

@@ -22,6 +22,15 @@ bool FileExists(const CString& path) {
     return ToFsPath(path, fs) && ::stat(fs.c_str(), &st) == 0;
 }
 
+// Whether two paths name one file: the same text, or the same file reached another way.
+bool SameFile(const CString& a, const CString& b) {
+    if (a == b) return true;
+    std::string fa, fb;
+    struct stat sa {}, sb {};
+    return ToFsPath(a, fa) && ToFsPath(b, fb) && ::stat(fa.c_str(), &sa) == 0 &&
+           ::stat(fb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // The folder part of a path begins the path (the folder itself or anything inside it).
 bool IsInFolder(const CString& path, CString folder) {
     if (folder.IsEmpty()) return false;
@@ -58,9 +67,31 @@ BOOL CQueltDoc::IsWritablePath(const CString& path) const {
     return m_data.m_lock.CanWrite(path);
 }
 
+BOOL CQueltDoc::WritesOverReadOnlyOriginal(const CString& path) const {
+    // A read-only document was opened so because saving it over its file would lose data (or
+    // another holder had the file): it is saved under another name only.
+    return m_data.IsReadOnly() && !GetPathName().IsEmpty() && SameFile(path, GetPathName());
+}
+
+BOOL CQueltDoc::SaveModified() {
+    if (!IsModified() || !m_data.IsReadOnly() || GetPathName().IsEmpty())
+        return CDocument::SaveModified();
+    const CString& path = GetPathName();
+    const CString prompt = path.Mid(path.ReverseFind('/') + 1) +
+                           SJ(" は読み取り専用です。変更を別の名前で保存しますか?");
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+        case IDCANCEL:
+            return FALSE;
+        case IDYES:
+            return DoSave(nullptr);  // a cancelled Save As stops the close
+        default:
+            return TRUE;
+    }
+}
+
 BOOL CQueltDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     CString path = lpszPathName ? lpszPathName : "";
-    while (path.IsEmpty() || !IsWritablePath(path)) {
+    while (path.IsEmpty() || !IsWritablePath(path) || WritesOverReadOnlyOriginal(path)) {
         if (!path.IsEmpty())
             AfxMessageBox(SJ("読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"),
                           MB_OK | MB_ICONEXCLAMATION);

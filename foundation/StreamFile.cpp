@@ -136,7 +136,12 @@ BOOL CStreamFile::Close() {
         file->Abort();
         throw CHaskoFileException(MsgClose(), m_path);
     }
+    m_backupFailed = file->BackupFailed() != FALSE;
     return TRUE;
+}
+
+void CStreamFile::SetBackupPath(const CString& path) {
+    if (m_file) m_file->SetBackupPath(path);
 }
 
 BOOL CStreamFile::ReadLine(CString& line) {

@@ -46,6 +46,11 @@ public:
     BOOL Close();
     BOOL IsOpen() const { return m_file != nullptr; }
     const CString& GetPath() const { return m_path; }
+    // For a file opened for writing: Close() makes the old file the backup of this path once the
+    // new one is in place.
+    void SetBackupPath(const CString& path);
+    // The last Close() wrote the file but could not make its backup.
+    bool BackupFailed() const { return m_backupFailed; }
 
     // The next line whole, with its line end; 0 at the end of the file.
     BOOL ReadLine(CString& line);
@@ -77,6 +82,7 @@ private:
     CString m_path;
     bool m_readable = false;
     bool m_failed = false;  // a failure was thrown; later reads and writes fail too
+    bool m_backupFailed = false;
     int m_uncaught = 0;     // exceptions in flight when the file was opened
 };
 

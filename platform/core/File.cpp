@@ -1,14 +1,20 @@
 #include "File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <libgen.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "Codec932.h"
@@ -68,6 +74,136 @@ void SyncDir(const std::string& dir) {
     }
 }
 
+// ---- The save routine's temporary files -------------------------------------------------------
+
+// A temporary left by a save whose writer is no longer running is removed once it has not
+// changed for this long (a writer on another machine sharing the folder is never that quiet
+// while it writes); any temporary is removed once it has not changed for a day. "Changed"
+// counts the inode's change time, which a new link to the old file renews too.
+std::time_t g_staleWithoutWriter = 60;
+std::time_t g_staleAlways = 24 * 60 * 60;
+
+// The names of a target's temporaries begin with this: the save prefix and a hash of the
+// target's file name, so that each save knows its own file's temporaries.
+std::string TempPrefix(const std::string& target) {
+    const auto slash = target.rfind('/');
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (std::size_t i = slash == std::string::npos ? 0 : slash + 1; i < target.size(); ++i) {
+        hash ^= static_cast<unsigned char>(target[i]);
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(".quelt-save-") + hex + "-";
+}
+
+// Removes the temporaries of the target that no save is writing any more (see above). Only
+// regular files of this user are looked at.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string dir = DirOf(target);
+    const std::string prefix = TempPrefix(target);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const char* name = e->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        const char* digits = name + prefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || pid <= 0 || pid > INT_MAX) continue;
+        const std::string path = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const std::time_t quiet = now - std::max(st.st_mtime, st.st_ctime);
+        const bool writerGone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (quiet >= g_staleAlways || (writerGone && quiet >= g_staleWithoutWriter))
+            stale.push_back(path);
+    }
+    ::closedir(d);
+    for (const std::string& path : stale) ::unlink(path.c_str());
+}
+
+// Creates a new temporary of the target in its folder; -1 with errno on failure.
+int MakeTemporary(const std::string& target, std::string& name) {
+    const std::string tmpl =
+        DirOf(target) + "/" + TempPrefix(target) + std::to_string(::getpid()) + "-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd >= 0) name.assign(buf.data());
+    return fd;
+}
+
+// The new file takes the old one's owner and group where the process may, then its mode (after
+// the owner: a change of owner clears the set-id bits); a new file gets the usual mode.
+void TakeOwnerAndMode(int fd, const struct stat* old) {
+    if (!old) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        return;
+    }
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    ::fchmod(fd, old->st_mode & 07777);
+}
+
+// Copies the file's bytes into the open descriptor and syncs it.
+bool CopyInto(const std::string& from, int to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::vector<char> buf(1 << 16);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = SysWrite(to, buf.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) ok = false;
+            else done += w;
+        }
+        if (!ok) break;
+    }
+    ::close(in);
+    return ok && ::fsync(to) == 0;
+}
+
+// Puts the old file under a temporary name beside its backup: a second link to it, or a copy
+// where the file system has no links. The name, or empty when neither could be made.
+std::string PlaceBesideBackup(const std::string& old, const std::string& backup) {
+    RemoveStaleTemporaries(backup);
+    struct stat st {};
+    if (::stat(old.c_str(), &st) != 0) return std::string();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string name;
+        const int fd = MakeTemporary(backup, name);
+        if (fd < 0) return std::string();
+        // The link takes the name that the temporary file held a moment ago.
+        ::close(fd);
+        ::unlink(name.c_str());
+        if (::link(old.c_str(), name.c_str()) == 0) return name;
+        if (errno == EEXIST) continue;
+        const int copy = MakeTemporary(backup, name);
+        if (copy < 0) return std::string();
+        TakeOwnerAndMode(copy, &st);
+        const bool copied = CopyInto(old, copy);
+        if (::close(copy) != 0 || !copied) {
+            ::unlink(name.c_str());
+            return std::string();
+        }
+        return name;
+    }
+    return std::string();
+}
+
 BYTE AttributesOf(const struct stat& st) {
     return static_cast<BYTE>(AttributesFromMode(st.st_mode, st.st_uid, st.st_gid) & 0x7F);
 }
@@ -78,6 +214,10 @@ namespace platform_testing {
 void FailWritesAfter(long long bytes, int err) {
     g_failAfter = bytes;
     g_failErrno = err;
+}
+void SetStaleTemporaryAges(long withoutWriter, long always) {
+    g_staleWithoutWriter = withoutWriter;
+    g_staleAlways = always;
 }
 }  // namespace platform_testing
 
@@ -147,6 +287,7 @@ void CFile::ResetState() {
     m_hFile = hFileNull;
     m_fsTarget.clear();
     m_fsTemp.clear();
+    m_backupPath.Empty();
 }
 
 void CFile::ThrowErrno(int err) const {
@@ -185,27 +326,18 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
             if (pError) *pError = CFileException(CFileException::accessDenied, EISDIR, m_strFileName);
             return FALSE;
         }
-        std::string tmpl = DirOf(target) + "/.quelt-save-XXXXXX";
-        std::vector<char> name(tmpl.begin(), tmpl.end());
-        name.push_back(0);
-        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        RemoveStaleTemporaries(target);
+        std::string name;
+        fd = MakeTemporary(target, name);
         if (fd < 0) {
             const int err = errno;
             if (pError) *pError = CFileException(CFileException::CauseFromErrno(err), err, m_strFileName);
             return FALSE;
         }
-        // The new file keeps the old one's permissions; a new file gets the usual ones.
-        mode_t mode;
-        if (::stat(target.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(fd, mode);
+        const bool exists = ::stat(target.c_str(), &st) == 0;
+        TakeOwnerAndMode(fd, exists ? &st : nullptr);
         m_fsTarget = target;
-        m_fsTemp.assign(name.data());
+        m_fsTemp = name;
     } else {
         int flags = access | O_CLOEXEC;
         if (create) flags |= O_CREAT;
@@ -224,6 +356,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         }
     }
     m_hFile = fd;
+    m_backupFailed = FALSE;
     return TRUE;
 }
 
@@ -300,16 +433,35 @@ void CFile::Close() {
     // Replace the old file only once the new one is complete and on the disk.
     const std::string temp = m_fsTemp;
     const std::string target = m_fsTarget;
+    const CString backupPath = m_backupPath;
     int err = 0;
     if (::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+    // The old file goes beside its backup now, and becomes the backup once the new one is in
+    // its place.
+    std::string backup, beside;
+    if (!err && !backupPath.IsEmpty() && ::access(target.c_str(), F_OK) == 0) {
+        if (ToFsPath(backupPath, backup)) beside = PlaceBesideBackup(target, backup);
+        if (beside.empty()) m_backupFailed = TRUE;
+    }
     if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
     ResetState();
     if (err) {
         ::unlink(temp.c_str());
+        if (!beside.empty()) ::unlink(beside.c_str());
         ThrowErrno(err);
     }
     SyncDir(DirOf(target));
+    if (!beside.empty()) {
+        // The temporary name goes only when it could not be renamed: after a rename it may
+        // already name another file.
+        if (::rename(beside.c_str(), backup.c_str()) != 0) {
+            ::unlink(beside.c_str());
+            m_backupFailed = TRUE;
+        } else if (DirOf(backup) != DirOf(target)) {
+            SyncDir(DirOf(backup));
+        }
+    }
 }
 
 void CFile::Abort() {

@@ -7,6 +7,14 @@
 // and Close() checks, syncs and renames it into place, then syncs the folder. Abort(), or
 // destroying the object without Close(), throws the temporary file away and leaves the old file
 // as it was. A path that names a device, a pipe or a socket is written in place.
+//
+// This is the one save routine of the program. The new file keeps the old one's permissions,
+// and its owner and group where the process may give them. A backup path, when set, receives
+// the old file once the new one is safely written. The temporary files are named
+// ".quelt-save-<the target's name hash>-<writer's pid>-XXXXXX"; a save removes the ones of its
+// own target that a save killed midway left behind: those whose writer is no longer running
+// and that have not changed for a minute, and any that have not changed for a day (a save that
+// runs is never that quiet).
 #include <ctime>
 #include <string>
 #include <vector>
@@ -65,6 +73,11 @@ public:
     virtual void Close();
     virtual void Abort();
     BOOL IsOpen() const { return m_hFile != hFileNull; }
+    // For a file written through a temporary: Close() makes the old file (when there is one)
+    // the backup of this path once the new file is complete, replacing an older backup.
+    void SetBackupPath(const CString& path) { m_backupPath = path; }
+    // The last Close() saved the file but could not make its backup.
+    BOOL BackupFailed() const { return m_backupFailed; }
 
     CString GetFilePath() const { return m_strFileName; }
     CString GetFileName() const;
@@ -85,6 +98,8 @@ protected:
     CString m_strFileName;
     std::string m_fsTarget;  // the file that Close() replaces, when writing through a temporary
     std::string m_fsTemp;
+    CString m_backupPath;
+    BOOL m_backupFailed = FALSE;
     bool m_throwOnError = true;
 };
 
@@ -163,4 +178,7 @@ namespace platform_testing {
 // Makes every file write fail with the given errno once this many more bytes have been written
 // (a full disk part-way through a save); a negative count turns the failure off.
 void FailWritesAfter(long long bytes, int err);
+// The quiet times (seconds) after which a save takes a temporary of its file for one left
+// behind: when its writer is gone, and in any case. The defaults are 60 and one day.
+void SetStaleTemporaryAges(long withoutWriter, long always);
 }  // namespace platform_testing

@@ -11,6 +11,9 @@ class CCommonDialog : public CDialog {
 public:
     explicit CCommonDialog(CWnd* pParentWnd) : CDialog(0, pParentWnd) {}
     void ClickButton(int nID) override;
+    // The toolkit's dialog takes its own Enter and Escape: Enter accepts what the user chose or
+    // typed, never the dialog's first answer.
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
 
 protected:
     // Runs a toolkit dialog made by the derived class; IDOK when it was accepted. Before the

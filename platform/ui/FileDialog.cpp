@@ -33,6 +33,13 @@ QString ToolkitFilter(const CFileDialog::Filter& f) {
     return ToQString(f.description) + QStringLiteral(" (") + patterns + QStringLiteral(")");
 }
 
+// A name typed into the file-name field wins over the file selected in the views (the initial
+// name): the toolkit takes a selection before the typed text.
+void ClearViewSelections(QFileDialog* dlg) {
+    for (QAbstractItemView* view : dlg->findChildren<QAbstractItemView*>())
+        if (view->selectionModel()) view->selectionModel()->clearSelection();
+}
+
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
@@ -74,6 +81,15 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 QFileDialog* CFileDialog::Dialog() const { return qobject_cast<QFileDialog*>(GetWidget()); }
 
+BOOL CFileDialog::OnInitDialog() {
+    QFileDialog* dlg = Dialog();
+    auto* edit = dlg ? dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!edit) return CCommonDialog::OnInitDialog();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return FALSE;
+}
+
 INT_PTR CFileDialog::DoModal() {
     m_paths.RemoveAll();
     QWidget* owner = OwnerWidget();
@@ -111,6 +127,8 @@ INT_PTR CFileDialog::DoModal() {
         folder = QFileInfo(name).absolutePath();
     if (!folder.isEmpty()) dlg->setDirectory(folder);
     if (!name.isEmpty()) dlg->selectFile(QFileInfo(name).fileName());
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(edit, &QLineEdit::textEdited, dlg, [dlg] { ClearViewSelections(dlg); });
 
     QObject::connect(dlg, &QFileDialog::filterSelected, dlg, [this](const QString& f) {
         const QStringList all = Dialog() ? Dialog()->nameFilters() : QStringList();
@@ -235,9 +253,7 @@ void CFileDialog::SetFileNameText(LPCTSTR lpszName) {
     if (!dlg) return;
     const QString name = ToQString(lpszName);
     if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-        // A file selected in the views (the initial name) must not win over the typed name.
-        for (QAbstractItemView* view : dlg->findChildren<QAbstractItemView*>())
-            if (view->selectionModel()) view->selectionModel()->clearSelection();
+        ClearViewSelections(dlg);
         edit->setText(name);
     }
     else

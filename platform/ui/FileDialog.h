@@ -69,6 +69,9 @@ public:
     const std::vector<Filter>& Filters() const { return m_filters; }
 
 protected:
+    // The file-name field has the focus, its text selected, so that typing replaces the name
+    // and Enter saves or opens; FALSE: the focus is set.
+    BOOL OnInitDialog() override;
     QFileDialog* Dialog() const;
     // Decides the chosen names when the user accepts; FALSE keeps the dialog open.
     BOOL AcceptNames(const QStringList& files);

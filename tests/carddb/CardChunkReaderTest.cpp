@@ -153,6 +153,17 @@ TEST_F(CardChunkReaderTest, AnUnclosedValueAtTheEndIsNotASuccess) {
     EXPECT_EQ(chunks, Load(Path("open.csv"), std::numeric_limits<std::size_t>::max(), 1, 0));
 }
 
+TEST_F(CardChunkReaderTest, ALoadWhoseReadersCannotStartReadsNothing) {
+    Put(Path("cards.csv"), "a,b\r\n1,2\r\n3,4\r\n");
+    carddb_testing::FailChunkReaderStart(true);
+    const Outcome failed = Load(Path("cards.csv"), 4, 1, 0);
+    carddb_testing::FailChunkReaderStart(false);
+    EXPECT_EQ(failed.result, 0);
+    // The empty card data: no items, no cards.
+    EXPECT_EQ(failed.values, std::vector<std::vector<std::string>>{{}});
+    EXPECT_TRUE(failed.messages.empty());
+}
+
 }  // namespace
 
 namespace {

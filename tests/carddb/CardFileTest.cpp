@@ -1,6 +1,7 @@
 // Reading and writing card files against hand-worked fixtures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,12 +344,55 @@ TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     EXPECT_FALSE(data.GetLastSaveError().IsEmpty());
     EXPECT_EQ(Slurp(Path("b.csv")), "a\r\nold\r\n");
     EXPECT_EQ(Slurp(Path("b.bak")), "older backup");
-    // A save that works moves the old file to the backup.
+    // A save that works moves the old file to the backup, and touches no other file (here one
+    // under the name the backup step once used for its own link).
+    Put(Path("b.bak.quelt-tmp"), "theirs");
     data.CardAt(0)->SetValue(0, "new");
     ASSERT_EQ(data.SaveFile(Path("b.csv").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 1);
     EXPECT_EQ(Slurp(Path("b.csv")), "a\r\nnew\r\n");
     EXPECT_EQ(Slurp(Path("b.bak")), "a\r\nold\r\n");
+    EXPECT_EQ(Slurp(Path("b.bak.quelt-tmp")), "theirs");
     EXPECT_EQ(data.BackupFailed(), 0);
+}
+
+TEST_F(CardFileTest, ASaveOverAFileChangedElsewhereAsksFirst) {
+    const std::string path = Path("c.csv");
+    Put(path, "a\r\n1\r\n");
+    CQueltData first, second;
+    ASSERT_EQ(first.LoadFile(path.c_str(), 0, 0), 1);
+    ASSERT_EQ(second.LoadFile(path.c_str(), 0, 0), 1);
+    first.CardAt(0)->SetValue(0, "first");
+    ASSERT_EQ(first.SaveFile(path.c_str(), 0, 1, 0), 1);  // unchanged since it was read
+
+    second.CardAt(0)->SetValue(0, "second");
+    host.Answer(IDNO);
+    EXPECT_EQ(second.SaveFile(path.c_str(), 0, 1, 0), 0);
+    EXPECT_EQ(Slurp(path), "a\r\nfirst\r\n");
+    EXPECT_TRUE(second.GetLastSaveError().IsEmpty());
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, S("c.csv は他で変更されています。上書きしますか？"));
+    host.Answer(IDYES);
+    EXPECT_EQ(second.SaveFile(path.c_str(), 0, 1, 0), 1);
+    EXPECT_EQ(Slurp(path), "a\r\nsecond\r\n");
+    // What was written is the new reference.
+    EXPECT_EQ(second.SaveFile(path.c_str(), 0, 1, 0), 1);
+    EXPECT_EQ(host.Questions().size(), 2u);
+
+    // A change of the same size that keeps the old time is found by its bytes.
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    Put(path, "a\r\nsecond\r\n");
+    std::string changed = Slurp(path);
+    changed[3] = 'S';
+    Put(path, changed);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    host.Answer(IDNO);
+    EXPECT_EQ(second.SaveFile(path.c_str(), 0, 1, 0), 0);
+    EXPECT_EQ(Slurp(path), changed);
+    // A save to another name compares nothing.
+    EXPECT_EQ(first.SaveFile(Path("d.csv").c_str(), 0, 1, 0), 1);
+    EXPECT_EQ(host.Questions().size(), 3u);
 }
 
 TEST_F(CardFileTest, SaveWritesThroughALinkAndKeepsPermissions) {

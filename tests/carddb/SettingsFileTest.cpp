@@ -279,10 +279,11 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldSettingsFileAndSaysWhy) {
     CQueltData data;
     ASSERT_EQ(data.LoadFile(CString(card), 1, 0), 1);
     data.m_property.m_title = "New";
-    // The card file's bytes go through; the settings file's fail.
+    // The card file's bytes go through; the settings file's fail, and so does the save.
     platform_testing::FailWritesAfter(static_cast<long long>(kCards.size()), ENOSPC);
     host.Answer(IDOK);
-    EXPECT_EQ(data.SaveFile(CString(card), 0, 0, 0), 1);
+    EXPECT_EQ(data.SaveFile(CString(card), 0, 0, 0), 0);
+    EXPECT_TRUE(data.GetLastSaveError().IsEmpty());  // the message has been shown
     platform_testing::FailWritesAfter(-1, 0);
     EXPECT_EQ(Slurp(card), kCards);
     EXPECT_EQ(Slurp(dir + "/x.qcv"), before);
@@ -294,6 +295,34 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldSettingsFileAndSaysWhy) {
     EXPECT_GT(
         Messages()[0].size(),
         std::string("プロパティファイルの保存に失敗しました。再度保存してください。 - ").size());
+}
+
+// A formula holding a zero byte (the shape of the formula plan's markers) read from either form
+// of the settings file: its item shows an error, and so does a formula that takes it in.
+TEST_F(SettingsFile, AFormulaHoldingAZeroByteIsAnErrorForItsItem) {
+    const std::string fixtures = std::string(QUELT_FIXTURES) + "/settings/";
+    const Bytes archive = HexFixture("formula_nul.hex");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } forms[] = {{"x.qcj", Slurp(fixtures + "formula_nul.qcj")},
+                 {"x.qcv", std::string(archive.begin(), archive.end())}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        ::unlink((dir + "/x.qcj").c_str());
+        ::unlink((dir + "/x.qcv").c_str());
+        Put(card, Slurp(fixtures + "formula_nul.csv"));
+        Put(dir + "/" + form.name, form.bytes);
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(CString(card), 1, 0), 1);
+        ASSERT_EQ(data.m_header.GetItemProperty(1).m_calcString, CString(std::string("1\0zz", 4)));
+        EXPECT_EQ(data.GetItemValue(0, 1, TRUE, FALSE), S("Err:計算式が誤っています"));
+        data.m_header.AppendValue("c");
+        data.m_header.GetItemProperty(2).m_calcString = "%[b]";
+        EXPECT_EQ(data.GetItemValue(0, 2, TRUE, FALSE), S("Err:計算式が誤っています"));
+        data.RecalculateFrom(0);
+        EXPECT_EQ(data.GetAllCard(0)->GetValue(1), S("Err:計算式が誤っています"));
+    }
 }
 
 }  // namespace

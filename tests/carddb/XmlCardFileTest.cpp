@@ -323,9 +323,12 @@ TEST_F(XmlCardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     EXPECT_NE(Messages().back().find(Path("b.xml")), std::string::npos);
     EXPECT_EQ(Slurp(Path("b.xml")), XmlFixture("saved_utf8.xml"));
     EXPECT_EQ(Slurp(Path("b.bak")), "older backup");
+    Put(Path("b.bak.quelt-tmp"), "theirs");
     data.GetAllCard(0)->SetValue(0, "new");
     ASSERT_EQ(data.SaveFile(Path("b.xml").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 1);
     EXPECT_EQ(Slurp(Path("b.bak")), XmlFixture("saved_utf8.xml"));
+    EXPECT_EQ(Slurp(Path("b.bak.quelt-tmp")), "theirs");
+    EXPECT_EQ(data.BackupFailed(), 0);
     EXPECT_NE(Slurp(Path("b.xml")).find("<名前>new</名前>"), std::string::npos);
 }
 

@@ -408,4 +408,79 @@ TEST_F(DocLife, ASaveThatFailsKeepsTheOldFileTheBackupAndTheModifiedFlag) {
     EXPECT_EQ(CQueltDoc::LookupFileMode(P("elsewhere.csv")), 0);
 }
 
+TEST_F(DocLife, ASettingsFileThatCannotBeWrittenLeavesTheDocumentModified) {
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(cards));
+    const std::size_t cardBytes = Slurp(dir + "/cards.csv").size();
+    doc.GetData().m_property.m_property = 1;  // the file keeps a settings file
+    doc.SetModifiedFlag(TRUE);
+    // The card file's bytes go through; the settings file's do not.
+    platform_testing::FailWritesAfter(static_cast<long long>(cardBytes), ENOSPC);
+    host.Answer(IDOK);
+    EXPECT_FALSE(doc.OnSaveDocument(cards));
+    platform_testing::FailWritesAfter(-1, 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].rfind("プロパティファイルの保存に失敗しました。", 0), 0u) << Texts()[0];
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(Exists("cards.qcv"));
+    // Saved again with room on the disk, both files are written.
+    EXPECT_TRUE(doc.OnSaveDocument(cards));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(Exists("cards.qcv"));
+    EXPECT_EQ(Texts().size(), 1u);
+}
+
+TEST_F(DocLife, AReadOnlyDocumentIsNeverSavedOverItsOwnFile) {
+    // A UTF-8 file holding a character that code page 932 cannot hold opens read-only.
+    Put(dir + "/emoji.csv", "name\r\n😀 smile\r\nplain\r\n");
+    const std::string before = Slurp(dir + "/emoji.csv");
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(P("emoji.csv")));
+    ASSERT_TRUE(doc.GetData().IsReadOnly());
+    doc.GetData().CardAt(1)->SetValue(0, "edited");
+    doc.SetModifiedFlag(TRUE);
+
+    // Saved under its own name: Save As is offered, and its own name (written over when asked)
+    // is refused again.
+    std::vector<const char*> names = {"emoji.csv", nullptr};
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        ASSERT_FALSE(names.empty());
+        const char* name = names.front();
+        names.erase(names.begin());
+        if (!name) {
+            d.ClickButton(IDCANCEL);
+            return;
+        }
+        static_cast<CCustomFileSaveDlg&>(d).SetFileNameText(name);
+        d.ClickButton(IDOK);
+    });
+    host.Answer(IDOK);   // read-only
+    host.Answer(IDYES);  // the file exists: write over it?
+    host.Answer(IDOK);   // read-only
+    EXPECT_FALSE(doc.OnSaveDocument(P("emoji.csv")));
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(Slurp(dir + "/emoji.csv"), before);
+    EXPECT_TRUE(doc.IsModified());
+
+    // The close question says where the changes go; Yes saves them under another name.
+    names = {"copy.csv"};
+    host.Answer(IDYES);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(Texts().back(), "emoji.csv は読み取り専用です。変更を別の名前で保存しますか?");
+    EXPECT_EQ(Slurp(dir + "/emoji.csv"), before);
+    EXPECT_NE(Slurp(dir + "/copy.csv").find("edited"), std::string::npos);
+    EXPECT_EQ(doc.GetPathName(), P("copy.csv"));
+
+    // A cancelled Save As from the question keeps the document open, as Cancel does.
+    TestDoc other;
+    ASSERT_TRUE(other.OnOpenDocument(P("emoji.csv")));
+    other.SetModifiedFlag(TRUE);
+    names = {nullptr};
+    host.Answer(IDYES);
+    EXPECT_FALSE(other.SaveModified());
+    host.Answer(IDCANCEL);
+    EXPECT_FALSE(other.SaveModified());
+    EXPECT_EQ(Slurp(dir + "/emoji.csv"), before);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "Codec932.h"
 #include "File.h"
@@ -24,6 +26,7 @@ protected:
     }
     void TearDown() override {
         platform_testing::FailWritesAfter(-1, 0);
+        platform_testing::SetStaleTemporaryAges(60, 24 * 60 * 60);
         std::system(("rm -rf '" + dir + "'").c_str());
     }
     std::string Slurp(const std::string& path) {
@@ -103,6 +106,108 @@ TEST_F(FileTest, SaveReplacesOnlyWhenComplete) {
     }
     EXPECT_EQ(Slurp(path), "new");
     EXPECT_EQ(EntriesInDir(), 1);
+}
+
+TEST_F(FileTest, SaveKeepsTheOwnerAndGroupWhereItMay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process may give a file away";
+    const std::string path = dir + "/theirs.csv";
+    Put(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ::chmod(path.c_str(), 0604);
+    CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    f.Write("new", 3);
+    f.Close();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+TEST_F(FileTest, TheBackupTakesTheOldFileOnceTheNewOneIsInPlace) {
+    const std::string path = dir + "/cards.csv";
+    const std::string backup = dir + "/cards.bak";
+    Put(path, "first");
+    Put(backup, "older");
+    // A file of someone else's under the name an earlier writer used for its backup link.
+    Put(dir + "/cards.bak.quelt-tmp", "theirs");
+    {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.SetBackupPath(backup.c_str());
+        f.Write("second", 6);
+        EXPECT_EQ(Slurp(backup), "older");  // nothing happens before the new file is complete
+        f.Close();
+        EXPECT_FALSE(f.BackupFailed());
+    }
+    EXPECT_EQ(Slurp(path), "second");
+    EXPECT_EQ(Slurp(backup), "first");
+    EXPECT_EQ(Slurp(dir + "/cards.bak.quelt-tmp"), "theirs");
+    EXPECT_EQ(EntriesInDir(), 3);
+
+    // A write that fails makes no backup; a backup that cannot be made leaves the save done.
+    platform_testing::FailWritesAfter(2, ENOSPC);
+    {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.SetBackupPath(backup.c_str());
+        EXPECT_THROW(f.Write("third", 5), CFileException);
+    }
+    platform_testing::FailWritesAfter(-1, 0);
+    EXPECT_EQ(Slurp(backup), "first");
+    CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    f.SetBackupPath((dir + "/missing/cards.bak").c_str());
+    f.Write("fourth", 6);
+    f.Close();
+    EXPECT_TRUE(f.BackupFailed());
+    EXPECT_EQ(Slurp(path), "fourth");
+    EXPECT_EQ(EntriesInDir(), 3);
+}
+
+TEST_F(FileTest, ASaveRemovesTheTemporariesThatKilledSavesOfItsFileLeft) {
+    const std::string path = dir + "/cards.csv";
+    const std::string other = dir + "/other.csv";
+    Put(path, "old");
+    auto temporaries = [&] {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir.c_str());
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name).rfind(".quelt-save-", 0) == 0) names.push_back(e->d_name);
+        ::closedir(d);
+        return names.size();
+    };
+    // Two saves killed midway, of this file and of another.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CFile* a = new CFile(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        a->Write("killed", 6);
+        CFile* b = new CFile(other.c_str(), CFile::modeCreate | CFile::modeWrite);
+        b->Write("killed", 6);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(temporaries(), 2u);
+
+    // A save of this program that is still writing.
+    CFile live(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    live.Write("live", 4);
+    ASSERT_EQ(temporaries(), 3u);
+
+    // Within the quiet time nothing goes.
+    auto save = [&] {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write("saved", 5);
+        f.Close();
+    };
+    save();
+    EXPECT_EQ(temporaries(), 3u);
+    // Past it, the dead writer's temporary of this file goes, and only that one.
+    platform_testing::SetStaleTemporaryAges(0, 24 * 60 * 60);
+    save();
+    EXPECT_EQ(temporaries(), 2u);
+    live.Close();
+    EXPECT_EQ(Slurp(path), "live");
+    EXPECT_EQ(temporaries(), 1u);
 }
 
 TEST_F(FileTest, FullDiskPartWayIsReportedAndOldFileSurvives) {

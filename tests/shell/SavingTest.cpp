@@ -1,0 +1,164 @@
+// Opening and saving through the program: a damaged settings file, a read-only document, a card
+// file that another program changed.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "../carddb/SettingsTestSupport.h"
+#include "Codec932.h"
+#include "CustomFileSaveDlg.h"
+#include "Dialog.h"
+#include "MDIChildWnd.h"
+#include "QueltDoc.h"
+#include "StandardIds.h"
+
+namespace {
+
+class Saving : public Shell {
+protected:
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        Shell::TearDown();
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const auto& q : host.Questions()) out.push_back(CStringToUtf8(q.text));
+        return out;
+    }
+    // Answers the save dialogs in turn: a name to save under, or null to cancel.
+    void SaveAsNames(std::vector<const char*> names) {
+        auto queue = std::make_shared<std::vector<const char*>>(std::move(names));
+        platform_testing::SetDialogObserver([queue](UINT, CDialog& d) {
+            ASSERT_FALSE(queue->empty());
+            const char* name = queue->front();
+            queue->erase(queue->begin());
+            if (!name) {
+                d.ClickButton(IDCANCEL);
+                return;
+            }
+            static_cast<CCustomFileSaveDlg&>(d).SetFileNameText(name);
+            d.ClickButton(IDOK);
+        });
+    }
+};
+
+TEST_F(Saving, AFormulaHoldingAZeroByteOpensWithAnErrorForItsItem) {
+    ASSERT_TRUE(Start());
+    const std::string fixtures = std::string(QUELT_FIXTURES) + "/settings/";
+    const settings_test::Bytes archive = settings_test::HexFixture("formula_nul.hex");
+    const struct {
+        const char* card;
+        const char* settings;
+        std::string bytes;
+    } forms[] = {{"json.csv", "json.qcj", Slurp(fixtures + "formula_nul.qcj")},
+                 {"archive.csv", "archive.qcv", std::string(archive.begin(), archive.end())}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.settings);
+        const CString path = WriteFile(form.card, Slurp(fixtures + "formula_nul.csv"));
+        WriteFile(form.settings, form.bytes);
+        auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
+        ASSERT_NE(doc, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(doc->GetData().GetItemValue(0, 1, FALSE, FALSE), SJ("Err:計算式が誤っています"));
+    }
+}
+
+TEST_F(Saving, AReadOnlyDocumentIsSavedUnderAnotherNameOrNotAtAll) {
+    ASSERT_TRUE(Start());
+    // More than 300 values on a line: the file opens read-only.
+    std::string line;
+    for (int i = 1; i <= 302; ++i) line += (i > 1 ? "," : "") + std::to_string(i);
+    const std::string before = "a\r\n" + line + "\r\n";
+    const CString path = WriteFile("wide.csv", before);
+    host.Answer(IDOK);  // the notice of the line that cannot be kept
+    auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetData().IsReadOnly());
+    doc->GetData().CardAt(0)->SetValue(0, "edited");
+    doc->SetModifiedFlag(TRUE);
+
+    // Closing the window: Yes, then a cancelled Save As, keeps the window and the file.
+    CMDIChildWnd* frame = Main()->MDIGetActive();
+    ASSERT_EQ(frame->GetActiveDocument(), doc);
+    const std::size_t windows = Children().size();
+    host.Answer(IDYES);
+    SaveAsNames({nullptr});
+    frame->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    ASSERT_EQ(Children().size(), windows);
+    EXPECT_EQ(Texts().back(), "wide.csv は読み取り専用です。変更を別の名前で保存しますか?");
+
+    // Ending the program the same way does not end it.
+    host.Answer(IDYES);
+    SaveAsNames({nullptr});
+    Main()->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_EQ(Children().size(), windows);
+    EXPECT_EQ(Slurp(files + "/wide.csv"), before);
+
+    // Yes to the question with a name saves the changes there.
+    host.Answer(IDYES);
+    SaveAsNames({"copy.csv"});
+    frame->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    EXPECT_EQ(Children().size(), windows - 1);
+    EXPECT_EQ(Slurp(files + "/wide.csv"), before);
+    EXPECT_NE(Slurp(files + "/copy.csv").find("\r\nedited,2,3,"), std::string::npos);
+}
+
+TEST_F(Saving, TheSaveAsOfTheCloseQuestionTakesATypedNameAndEnter) {
+    ASSERT_TRUE(Start());
+    const CString path = WriteFile("emoji.csv", "name\r\n😀\r\n");
+    auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetData().IsReadOnly());
+    doc->SetModifiedFlag(TRUE);
+    QWidget* focus = nullptr;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        // The user types a name and presses Enter in the active window, where the focus is.
+        d.GetWidget()->activateWindow();
+        QApplication::processEvents();
+        focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, "other");
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    host.Answer(IDYES);
+    const std::size_t windows = Children().size();
+    Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), "fileNameEdit");
+    EXPECT_EQ(Slurp(files + "/other.qcsv"), "name\r\n?\r\n");
+    EXPECT_EQ(Children().size(), windows - 1);
+}
+
+TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
+    ASSERT_TRUE(Start());
+    const CString path = WriteFile("shared.csv", "name\r\nmine\r\n");
+    auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    doc->GetData().CardAt(0)->SetValue(0, "ours");
+    doc->SetModifiedFlag(TRUE);
+    // Another program saves the file meanwhile.
+    Put(files + "/shared.csv", "name\r\ntheirs\r\n");
+
+    host.Answer(IDNO);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"shared.csv は他で変更されています。上書きしますか？"});
+    EXPECT_EQ(Slurp(files + "/shared.csv"), "name\r\ntheirs\r\n");
+    EXPECT_TRUE(doc->IsModified());
+
+    host.Answer(IDYES);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(Slurp(files + "/shared.csv"), "name\r\nours\r\n");
+    EXPECT_FALSE(doc->IsModified());
+    // The program's own save is the new reference.
+    doc->SetModifiedFlag(TRUE);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(Texts().size(), 2u);
+}
+
+}  // namespace
