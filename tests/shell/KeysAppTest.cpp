@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -27,6 +26,7 @@
 #include "MainFrame.h"
 #include "Menu.h"
 #include "QueltDoc.h"
+#include "Screenshot.h"
 #include "VirtualKeys.h"
 
 extern char** environ;
@@ -175,8 +175,7 @@ TEST_F(Keys, ShippedKeysShowInTheMenusAndOnTheFunctionKeyBar) {
     EXPECT_EQ(bar.GetState(), 1);
     EXPECT_EQ(Caption(2), SJ("後検索"));
     EXPECT_EQ(Caption(0), "B1");
-    QDir().mkpath(QStringLiteral("/work/shots/keys"));
-    Main()->GetWidget()->grab().save(QStringLiteral("/work/shots/keys/main-shift.png"));
+    EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "main-shift"));
     QTest::keyRelease(Main()->GetWidget(), Qt::Key_Shift, Qt::NoModifier);
     EXPECT_EQ(Caption(2), SJ("次検索"));
 

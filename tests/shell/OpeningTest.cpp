@@ -11,6 +11,7 @@
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
+#include "Screenshot.h"
 #include "StatusBar.h"
 
 namespace {
@@ -175,8 +176,7 @@ TEST_F(Shell, TheSampleOpensInACardFrameWithTheCounter) {
     Main()->MoveWindow(0, 0, 1024, 700);
     app->OnIdle(0);
     QApplication::processEvents();
-    if (const char* shots = std::getenv("QUELT_SHOTS"))
-        Main()->GetWidget()->grab().save(QString::fromUtf8(shots) + "/main-window.png");
+    EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "main-window"));
 }
 
 }  // namespace
