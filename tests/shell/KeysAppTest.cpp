@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -26,6 +27,8 @@
 #include "MainFrame.h"
 #include "Menu.h"
 #include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltView.h"
 #include "Screenshot.h"
 #include "VirtualKeys.h"
 
@@ -79,6 +82,16 @@ protected:
         QTest::keyClick(target ? target : Main()->GetWidget(), static_cast<Qt::Key>(qtKey), mods);
         QApplication::processEvents();
     }
+    // The card form of the first card window.
+    CQueltView* CardForm() {
+        auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
+        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+    }
+    static CString TextOf(CWnd* wnd) {
+        CString s;
+        wnd->GetWindowText(s);
+        return s;
+    }
     CString MenuText(UINT id) {
         CString s;
         CMenu::FromHandle(Main()->GetMenuBarMenu())->GetMenuString(id, s, MF_BYCOMMAND);
@@ -113,6 +126,7 @@ TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
     EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 1), 57602);
     EXPECT_EQ(keys.GetSize(), 3);
     EXPECT_EQ(app->m_catalogueNames.GetSize(), 201);
+    Main()->DestroyWindow();
     app.reset();
     // The table recorded the path it tried; a key file saved by the user is read next time.
     EXPECT_TRUE(ProfileText("System", "Keycust").Right(9) == "quelt.key");
@@ -121,7 +135,6 @@ TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
         mine.AddBinding('K', 0, 0, 1, 32869);
         ASSERT_TRUE(mine.Save((dir + "/mine.key").c_str()));
     }
-    app.reset();
     ASSERT_TRUE(StartKeys());
     EXPECT_EQ(app->GetKeys().FindCommand('K', 0, 0, 1), 32869);
     EXPECT_EQ(app->GetKeys().GetPath(), CString((dir + "/mine.key").c_str()));
@@ -183,6 +196,46 @@ TEST_F(Keys, ShippedKeysShowInTheMenusAndOnTheFunctionKeyBar) {
     platform_testing::SetKeyDown(VK_CONTROL, true);
     Main()->SendMessage(WM_COMMAND, 33083);
     EXPECT_EQ(Caption(2), "C3");
+}
+
+// Until the card form has commands of its own for them, the shipped keys for the clipboard, undo,
+// select-all and Enter do what they do in any edit, and Enter moves on to the next value.
+TEST_F(Keys, ShippedKeysThatNoWindowTakesReachTheCardValue) {
+    UseShippedKeys();
+    ASSERT_TRUE(StartKeys({Sample()}));
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    CWnd* name = form->m_pValues[0];
+    CWnd* kana = form->m_pValues[1];
+    CWnd* postcode = form->m_pValues[2];
+    const CString nameText = TextOf(name), kanaText = TextOf(kana);
+    ASSERT_EQ(nameText, SJ("青木 一郎"));
+    QApplication::setActiveWindow(Main()->GetWidget());
+    name->SetFocus();
+    QApplication::processEvents();
+
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), CStringToUtf8(nameText))
+        << "the whole value was selected and copied";
+
+    Press(Qt::Key_Return, Qt::NoModifier);
+    ASSERT_EQ(CWnd::GetFocus(), kana) << "Enter leaves the value for the next one";
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(kana), nameText);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(kana), kanaText);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(kana), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), CStringToUtf8(kanaText));
+
+    Press(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(CWnd::GetFocus(), postcode);
+    EXPECT_EQ(ActiveDoc()->GetData().GetItemValue(0, 1, FALSE, FALSE), "") << "the cut value was written back";
+    EXPECT_EQ(ActiveDoc()->GetData().GetItemValue(0, 0, FALSE, FALSE), nameText);
 }
 
 TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
