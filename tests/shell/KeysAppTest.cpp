@@ -238,6 +238,29 @@ TEST_F(Keys, ShippedKeysThatNoWindowTakesReachTheCardValue) {
     EXPECT_EQ(ActiveDoc()->GetData().GetItemValue(0, 0, FALSE, FALSE), nameText);
 }
 
+// Right after a file opens the item list pane is the active view: the keys reach the key table
+// from it. A card form that becomes the active view hands the focus to a value.
+TEST_F(Keys, KeysWorkRightAfterOpeningAndTheCardFormGivesItsFocusToAValue) {
+    UseShippedKeys();
+    ASSERT_TRUE(StartKeys({Sample()}));
+    QApplication::setActiveWindow(Main()->GetWidget());
+    QApplication::processEvents();
+    ASSERT_EQ(Children().size(), 1u);
+    Press(Qt::Key_N, Qt::ControlModifier);  // [ﾌｧｲﾙ]新規作成
+    ASSERT_EQ(Children().size(), 2u);
+
+    Children()[1]->MDIDestroy();
+    QApplication::processEvents();
+    ASSERT_EQ(Children().size(), 1u);
+    Children()[0]->ActivateFrame(-1);
+    Main()->SendMessage(WM_COMMAND, 32843);  // hide the item list: the card form is active
+    QApplication::processEvents();
+    CQueltView* form = CardForm();
+    ASSERT_EQ(CWnd::GetFocus(), form->m_pValues[0]);
+    Press(Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(TextOf(form->m_pValues[0]), SJ("x青木 一郎"));
+}
+
 TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
     ASSERT_TRUE(StartKeys());
     app->m_nEditKeyNormal = 1;
