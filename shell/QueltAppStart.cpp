@@ -152,6 +152,8 @@ BOOL CQueltApp::InitInstance() {
     CFrameWnd* frame = CreateMainFrame();
     if (!frame) return FALSE;
     m_pMainWnd = frame;
+    // Requests that later starts handed over before there was a window wait for it.
+    if (!m_handOvers.empty()) frame->PostMessage(WM_COMMAND, 33096, 0);
 
     // 21. Its placement, shown as the system asked.
     OnStartupStep(21);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "Codec932.h"
@@ -46,9 +47,17 @@ public:
         int card;
     };
     std::vector<Opened> opened;
+    // Runs just before the main frame is made.
+    std::function<void()> beforeMainFrame;
     CDocument* OpenDocumentFile(LPCTSTR path) override {
         opened.push_back({path, m_nCommandLineCard});
         return TestQueltApp::OpenDocumentFile(path);
+    }
+
+protected:
+    CFrameWnd* CreateMainFrame() override {
+        if (beforeMainFrame) beforeMainFrame();
+        return TestQueltApp::CreateMainFrame();
     }
 };
 
@@ -65,8 +74,9 @@ protected:
         platform_testing::ResetKeyboardState();
         Shell::TearDown();
     }
-    BOOL StartKeys(std::vector<CString> args = {}) {
+    BOOL StartKeys(std::vector<CString> args = {}, std::function<void()> beforeMainFrame = {}) {
         app = std::make_unique<KeysApp>();
+        App().beforeMainFrame = std::move(beforeMainFrame);
         app->m_args = std::move(args);
         const BOOL ok = app->InitInstance();
         QApplication::processEvents();
@@ -306,6 +316,20 @@ TEST_F(Keys, AHandedOverCommandLineOpensItsFileAtItsCard) {
     EXPECT_EQ(r, HandOverResult::Handled);
     EXPECT_EQ(App().opened.size(), 2u);
     EXPECT_FALSE(Main()->IsIconic());
+}
+
+TEST_F(Keys, ARequestHandedOverBeforeTheMainWindowExistsIsOpenedOnceItDoes) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    Sample();
+    HandOverResult r = HandOverResult::NoInstance;
+    ASSERT_TRUE(StartKeys({}, [&] {
+        WhileServing([&] { r = HandOver(Socket(), {files, {"addressbook.qcsv"}}); });
+    }));
+    EXPECT_EQ(r, HandOverResult::Handled);
+    QApplication::processEvents();
+    ASSERT_EQ(App().opened.size(), 1u);
+    EXPECT_EQ(App().opened[0].path, CString((files + "/addressbook.qcsv").c_str()));
+    EXPECT_EQ(Children().size(), 1u);
 }
 
 TEST_F(Keys, AStaleSocketIsTakenOverAtStart) {
