@@ -77,6 +77,42 @@ TEST_F(CommonDialogs, ANameWithoutExtensionGetsTheChosenFilters) {
     }
 }
 
+TEST_F(CommonDialogs, ANameThatExistsAsTypedOrIsOpenedKeepsItsName) {
+    Touch("plain");
+    Touch("cards.qcsv");
+    const struct {
+        BOOL open;
+        const char* defExt;
+        const char* typed;
+        const char* path;  // null: not found, the dialog stays open
+    } cases[] = {
+        {TRUE, "qcsv", "plain", "plain"},
+        {TRUE, "qcsv", "cards", nullptr},  // an open dialog adds nothing
+        {FALSE, "qcsv", "plain", "plain"},
+        {FALSE, nullptr, "cards", "cards"},  // no default extension: nothing is added
+        {FALSE, "qcsv", "new", "new.qcsv"},
+    };
+    for (const auto& c : cases) {
+        CScriptedHost host;
+        if (!c.path) host.Answer(IDOK);  // the file is not there
+        CFileDialog dlg(c.open, c.defExt, nullptr, c.open ? OFN_FILEMUSTEXIST : 0,
+                        CStringFromUtf8(kFilter));
+        dlg.m_ofn.lpstrInitialDir = folder;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            static_cast<CFileDialog&>(d).SetFileNameText(c.typed);
+            d.ClickButton(IDOK);
+        });
+        const INT_PTR result = dlg.DoModal();
+        if (!c.path) {
+            EXPECT_EQ(result, IDCANCEL) << c.typed;
+            EXPECT_EQ(host.Questions().size(), 1u) << c.typed;
+        } else {
+            ASSERT_EQ(result, IDOK) << c.typed;
+            EXPECT_EQ(dlg.GetPathName(), folder + "/" + c.path) << c.typed;
+        }
+    }
+}
+
 TEST_F(CommonDialogs, OverwriteIsAskedAndNoKeepsTheDialogOpen) {
     Touch("old.csv");
     CScriptedHost host;

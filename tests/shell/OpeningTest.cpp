@@ -6,7 +6,9 @@
 #include <QDir>
 
 #include "Codec932.h"
+#include "Dialog.h"
 #include "FileCustom.h"
+#include "FileDialog.h"
 #include "ListFrame.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
@@ -177,6 +179,25 @@ TEST_F(Shell, TheSampleOpensInACardFrameWithTheCounter) {
     app->OnIdle(0);
     QApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "main-window"));
+}
+
+// A file whose name has no extension opens from the open dialog as its name was typed.
+TEST_F(Shell, TheOpenDialogOpensAFileWithoutExtension) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    const CString path = Sample("addresses");
+    int shown = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        ++shown;
+        static_cast<CFileDialog&>(d).SetFileNameText(path);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(Children().size(), 1u);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), path);
+    EXPECT_EQ(ActiveDoc()->GetData().DisplayCardCount(), 24);
 }
 
 }  // namespace
