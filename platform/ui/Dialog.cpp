@@ -18,6 +18,7 @@
 #include "HostServices.h"
 #include "QtText.h"
 #include "VirtualKeys.h"
+#include "WinApp.h"
 #include "WndState.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -89,40 +90,47 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
     return TRUE;
 }
 
-// The owner counts as disabled while the dialog runs; the dialog's modality keeps input from
-// it (disabling the toolkit's owner would disable the dialog, its child, as well).
+// As the class library does, the owner (the parent's window, else the window the dialog stands
+// over, else the main window) is disabled while the dialog runs, unless it was disabled already;
+// the dialog, a child window of the owner, stays enabled. The focus is noted to go back to.
 void CDialog::BeginModalState(CWnd* owner) {
+    m_focusBefore = QApplication::focusWidget();
+    QWidget* self = GetWidget();
     QWidget* w = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
-    WndState* st = WndState::Of(w);
-    if (st && w != GetWidget()) {
-        ++st->modalDisabled;
-        m_disabledOwner = w;
-    }
+    if (!w && self && self->parentWidget()) w = self->parentWidget()->window();
+    if (!w)
+        if (CWnd* main = AfxGetMainWnd()) w = main->GetWidget() ? main->GetWidget()->window() : nullptr;
+    if (!w || w == self || !w->isEnabled()) return;
+    w->setEnabled(false);
+    m_disabledOwner = w;
+    if (self) self->setEnabled(true);
 }
 
 void CDialog::EndModalState() {
-    if (WndState* st = WndState::Of(m_disabledOwner.data())) --st->modalDisabled;
+    if (QWidget* w = m_disabledOwner.data()) w->setEnabled(true);
     m_disabledOwner = nullptr;
+}
+
+INT_PTR CDialog::FinishModal(INT_PTR result) {
+    EndModalState();
+    if (m_hWnd) DestroyWindow();
+    m_modal = FALSE;
+    if (QWidget* focus = m_focusBefore.data()) focus->setFocus();
+    m_focusBefore = nullptr;
+    return result;
 }
 
 INT_PTR CDialog::DoModal() {
     m_nModalResult = -1;
     m_modal = TRUE;
-    QPointer<QWidget> focus = QApplication::focusWidget();
     CWnd* owner = m_pParentWnd;
     if (!CreateDialogWindow(owner, TRUE)) {
         m_modal = FALSE;
         return -1;
     }
     BeginModalState(owner);
-    QWidget* w = GetWidget();
-    w->setWindowModality(Qt::ApplicationModal);
-    const INT_PTR result = RunModalLoop();
-    EndModalState();
-    if (m_hWnd) DestroyWindow();
-    m_modal = FALSE;
-    if (focus) focus->setFocus();
-    return result;
+    GetWidget()->setWindowModality(Qt::ApplicationModal);
+    return FinishModal(RunModalLoop());
 }
 
 INT_PTR CDialog::RunModalLoop() {

@@ -276,6 +276,7 @@ TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
     app->m_nEditKeyNormal = 1;
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
         ASSERT_EQ(id, 135u);
+        EXPECT_FALSE(Main()->GetWidget()->isEnabled()) << "the main window waits for the dialog";
         auto* commands = static_cast<CListBox*>(d.GetDlgItem(164));
         commands->SetCurSel(1);  // F1: [ﾌｧｲﾙ]新規作成
         d.SendMessage(WM_COMMAND, MAKEWPARAM(164, LBN_SELCHANGE),
@@ -284,6 +285,7 @@ TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
         d.ClickButton(IDOK);
     });
     Main()->SendMessage(WM_COMMAND, 32869);
+    EXPECT_TRUE(Main()->GetWidget()->isEnabled());
     EXPECT_EQ(app->GetKeys().FindCommand(VK_F1, 0, 0, 0), 57600);
     EXPECT_EQ(Caption(0), SJ("新規作成"));
     EXPECT_EQ(app->m_nEditKeyNormal, 0);
