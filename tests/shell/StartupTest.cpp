@@ -1,7 +1,13 @@
 // Start-up in its order, the switches, idle, help and the colour chooser.
 #include "ShellFixture.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <memory>
 
 #include "ColorDialog.h"
 #include "Codec932.h"
@@ -27,6 +33,27 @@ TEST_F(Shell, StartsInOrderAndOpensANewCardFileOnAnEmptyProfile) {
     EXPECT_EQ(ActiveDoc()->GetData().GetItemCount(), 1);
     EXPECT_EQ(CStringToUtf8(ActiveDoc()->GetData().m_header.GetValue(0)), "項目１");
     EXPECT_EQ(std::getenv("TZ"), std::string("JST-9"));
+}
+
+// The toolkit's own dialogs and edit menus speak Japanese once the program has started.
+TEST_F(Shell, TheToolkitSpeaksJapanese) {
+    ASSERT_TRUE(Start());
+    QString lookIn;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        if (auto* label = d.GetWidget()->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+            lookIn = label->text();
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(lookIn.toStdString(), "アドレス:");
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text().section(u'\t', 0, 0);
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("コピー(&C)"))) << texts.join(u' ').toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color").toStdString(), "色を選択");
 }
 
 TEST_F(Shell, AFrameThatCannotBeMadeEndsTheStart) {
