@@ -29,6 +29,8 @@
 #include "Menu.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
+#include "QueltGridView.h"
+#include "UGSideHdg.h"
 #include "QueltView.h"
 #include "Screenshot.h"
 #include "VirtualKeys.h"
@@ -269,6 +271,31 @@ TEST_F(Keys, KeysWorkRightAfterOpeningAndTheCardFormGivesItsFocusToAValue) {
     ASSERT_EQ(CWnd::GetFocus(), form->m_pValues[0]);
     Press(Qt::Key_X, Qt::NoModifier);
     EXPECT_EQ(TextOf(form->m_pValues[0]), SJ("x青木 一郎"));
+}
+
+// The card value's and the list's context menus are tracked while the right button is down.
+TEST_F(Keys, ContextMenusOpenOnTheRightButtonsPress) {
+    ASSERT_TRUE(StartKeys({Sample()}));
+    std::vector<UINT> firstIds;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        firstIds.push_back(menu.GetMenuItemID(0));
+        return 0;
+    });
+    QWidget* value = CardForm()->m_pValues[0]->GetWidget();
+    QTest::mousePress(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(firstIds, std::vector<UINT>{57643}) << "the card value's menu, before the release";
+    QTest::mouseRelease(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list
+    auto* list = dynamic_cast<CQueltGridView*>(Main()->MDIGetActive()->GetActiveView());
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+    firstIds.clear();
+    QWidget* side = list->m_grid.m_sideHeading->GetWidget();
+    QTest::mousePress(side, Qt::RightButton, Qt::NoModifier, QPoint(5, 30));
+    EXPECT_EQ(firstIds, std::vector<UINT>{32824}) << "the row heading's menu, before the release";
+    QTest::mouseRelease(side, Qt::RightButton, Qt::NoModifier, QPoint(5, 30));
+    platform_testing::SetPopupMenuObserver(nullptr);
 }
 
 TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
