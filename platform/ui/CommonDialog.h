@@ -11,6 +11,9 @@ class CCommonDialog : public CDialog {
 public:
     explicit CCommonDialog(CWnd* pParentWnd) : CDialog(0, pParentWnd) {}
     void ClickButton(int nID) override;
+    // The toolkit's dialog answers its own keys: Enter takes the typed name through the
+    // dialog's checks (never the name it opened with), Escape cancels.
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
 
 protected:
     // Runs a toolkit dialog made by the derived class; IDOK when it was accepted. Before the

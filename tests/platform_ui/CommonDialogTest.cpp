@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "Codec932.h"
@@ -110,6 +113,28 @@ TEST_F(CommonDialogs, ANameThatExistsAsTypedOrIsOpenedKeepsItsName) {
             ASSERT_EQ(result, IDOK) << c.typed;
             EXPECT_EQ(dlg.GetPathName(), folder + "/" + c.path) << c.typed;
         }
+    }
+}
+
+TEST_F(CommonDialogs, EnterTakesTheTypedNameAndEscapeCancels) {
+    Touch("plain");
+    const struct {
+        Qt::Key key;
+        INT_PTR result;
+    } cases[] = {{Qt::Key_Return, IDOK}, {Qt::Key_Escape, IDCANCEL}};
+    for (const auto& c : cases) {
+        CFileDialog dlg(TRUE, "qcsv", "*.qcsv", OFN_FILEMUSTEXIST, CStringFromUtf8(kFilter));
+        dlg.m_ofn.lpstrInitialDir = folder;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            static_cast<CFileDialog&>(d).SetFileNameText("plain");
+            QApplication::setActiveWindow(d.GetWidget());
+            auto* name = d.GetWidget()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            QTest::keyClick(name, c.key);
+        });
+        ASSERT_EQ(dlg.DoModal(), c.result);
+        if (c.result == IDOK) EXPECT_EQ(dlg.GetPathName(), folder + "/plain");
     }
 }
 
