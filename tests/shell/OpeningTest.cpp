@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 
 #include "Codec932.h"
 #include "Dialog.h"
@@ -189,8 +191,13 @@ TEST_F(Shell, TheOpenDialogOpensAFileWithoutExtension) {
     int shown = 0;
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         ++shown;
+        // Typed and entered as the user would.
         static_cast<CFileDialog&>(d).SetFileNameText(path);
-        d.ClickButton(IDOK);
+        QApplication::setActiveWindow(d.GetWidget());
+        auto* name = d.GetWidget()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
     });
     Main()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
     platform_testing::SetDialogObserver(nullptr);
