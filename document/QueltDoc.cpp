@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include "CmdUI.h"
-#include "Clipboard.h"
 #include "Codec932.h"
 #include "HostServices.h"
 #include "ItemCard.h"
@@ -14,6 +13,7 @@
 #include "ProfileStore.h"
 #include "QueltDocHost.h"
 #include "StandardIds.h"
+#include "UnicodeClipboard.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
@@ -38,23 +38,14 @@ BOOL CQueltDoc::StartWithDefaultHeader() {
 }
 
 BOOL CQueltDoc::StartFromClipboard(BOOL tab) {
-    CWnd* main = AfxGetMainWnd();
-    if (!OpenClipboard(main ? main->GetSafeHwnd() : nullptr)) {
-        AfxMessageBox(SJ("貼り付けデータがクリップボードにありません"), MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    auto data = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT));
-    if (!data) {
-        CloseClipboard();
-        AfxMessageBox(SJ("貼り付けデータがクリップボードにありません"), MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
+    CUnicodeClipboard reader;
     CString text;
-    if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
-        text = bytes;
-        GlobalUnlock(data);
+    if (!reader.ReadPlainText(text)) {
+        AfxMessageBox(SJ("貼り付けデータがクリップボードにありません"), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
-    CloseClipboard();
+    // Characters that code page 932 cannot hold become '?' only when the user agrees.
+    if (!reader.ConfirmLoss()) return FALSE;
     if (!m_data.LoadFromText(text, tab)) {
         AfxMessageBox(SJ("貼り付けデータを確認してください"), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;

@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "Codec932.h"
+#include "HostServices.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
@@ -41,6 +42,7 @@ int CUnicodeClipboard::ReplaceLookAlikes(std::u16string& text) {
 
 int CUnicodeClipboard::ReadUnicodeText() {
     m_replaced = 0;
+    m_unmapped = 0;
     if (!OpenClipboard(ClipboardOwner())) return 0;
     HGLOBAL h = IsClipboardFormatAvailable(CF_UNICODETEXT) ? static_cast<HGLOBAL>(GetClipboardData(CF_UNICODETEXT)) : nullptr;
     if (!h) {
@@ -58,7 +60,9 @@ int CUnicodeClipboard::ReadUnicodeText() {
     GlobalUnlock(h);
     if (ReplaceLookAlikes(copy) > 0) {
         m_replaced = 1;
-        m_text = CString(cp932::FromUtf16(copy));
+        int lost = 0;
+        m_text = CString(cp932::FromUtf16(copy, &lost));
+        m_unmapped = lost;
     }
     CloseClipboard();
     return m_replaced;
@@ -67,13 +71,32 @@ int CUnicodeClipboard::ReadUnicodeText() {
 CString CUnicodeClipboard::GetText() {
     if (IsClipboardFormatAvailable(CF_UNICODETEXT) && ReadUnicodeText() == 1) return m_text;
     CString text;
-    if (!OpenClipboard(ClipboardOwner())) return text;
-    if (HGLOBAL h = IsClipboardFormatAvailable(CF_TEXT) ? static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)) : nullptr) {
+    ReadPlainText(text);
+    return text;
+}
+
+BOOL CUnicodeClipboard::ReadPlainText(CString& text) {
+    text.Empty();
+    m_unmapped = 0;
+    if (!OpenClipboard(ClipboardOwner())) return FALSE;
+    HGLOBAL h = IsClipboardFormatAvailable(CF_TEXT) ? static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))
+                                                    : nullptr;
+    if (h) {
+        m_unmapped = LastClipboardUnmappedCount();
         const auto* bytes = static_cast<const char*>(GlobalLock(h));
         const std::size_t size = GlobalSize(h);
         if (bytes) text = CString(std::string_view(bytes, strnlen(bytes, size)));
         GlobalUnlock(h);
     }
     CloseClipboard();
-    return text;
+    return h != nullptr;
+}
+
+BOOL CUnicodeClipboard::ConfirmLoss() const {
+    if (m_unmapped <= 0) return TRUE;
+    CString text;
+    text.Format(SJ("貼り付けるテキストにはシフトJISで保存できない文字が%d文字含まれています。"
+                   "「?」に置き換えて貼り付けますか？"),
+                m_unmapped);
+    return AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }

@@ -29,6 +29,7 @@
 #include "QueltView.h"
 #include "RecentNetFileList.h"
 #include "StringTable.h"
+#include "ToolkitTranslations.h"
 
 namespace {
 // The program's functions join the catalogue once per process.
@@ -57,6 +58,8 @@ void CQueltApp::InstallHostServices() {
 }
 
 BOOL CQueltApp::InitInstance() {
+    // The toolkit's own dialogs and menus speak the program's language.
+    InstallToolkitTranslations();
     RegisterProgramStrings();
     if (const CString* title = FindStringResource(AFX_IDS_APP_TITLE)) m_strAppName = *title;
     // Then the hosts: the toolkit's messages and questions, and what the card database
@@ -152,6 +155,8 @@ BOOL CQueltApp::InitInstance() {
     CFrameWnd* frame = CreateMainFrame();
     if (!frame) return FALSE;
     m_pMainWnd = frame;
+    // Requests that later starts handed over before there was a window wait for it.
+    if (!m_handOvers.empty()) frame->PostMessage(WM_COMMAND, 33096, 0);
 
     // 21. Its placement, shown as the system asked.
     OnStartupStep(21);

@@ -1,5 +1,6 @@
 #pragma once
-// CItemListView: for now it shows the file's name, its item names and its number of cards.
+// CItemListView: for now it shows the file's name, its item names and its number of cards. As
+// the item list pane will, it looks every key up in the key table while it has the focus.
 #include "QueltDocView.h"
 #include "View.h"
 
@@ -12,4 +13,6 @@ public:
     int GetDocViewKind() const override { return kItemList; }
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
+    // A key bound in the key table posts its command to the main window and goes no further.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 };

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "CardFormHost.h"
+#include "CmdUI.h"
 #include "FormView.h"
 #include "Menu.h"
 #include "VirtualKeys.h"
@@ -34,6 +35,13 @@ void PostToMain(UINT id) {
     if (CWnd* main = GetCardFormHost().MainWindow()) main->PostMessage(WM_COMMAND, id);
 }
 
+// Whether some window on the main window's command road would run the command: a key whose
+// command nobody runs is the edit's own key, not one that vanishes.
+bool MainRuns(UINT id) {
+    CWnd* main = GetCardFormHost().MainWindow();
+    return id != 0 && main && IsCommandEnabled(main, id);
+}
+
 }  // namespace
 
 bool CQueltEdit::IsComboEditChild() const {
@@ -47,6 +55,19 @@ CWnd* CQueltEdit::FormWindow() const {
     return parent;
 }
 
+void CQueltEdit::MoveFocusOn(bool previous) {
+    CWnd* form = FormWindow();
+    CWnd* self = IsComboEditChild() ? GetParent() : this;
+    if (CWnd* next = form ? form->GetNextDlgTabItem(self, previous) : nullptr) next->SetFocus();
+}
+
+void CQueltEdit::LeaveItem(UINT id) {
+    if (MainRuns(id))
+        SendToMain(id);
+    else
+        MoveFocusOn(id == kCmdPreviousItem);
+}
+
 BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
     const bool keyDown = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN;
     if (keyDown && pMsg->wParam == VK_RETURN) {
@@ -54,8 +75,12 @@ BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
         if (IsComboEditChild()) {
             const int cmd =
                 GetCardFormHost().FindKeyCommand(VK_RETURN, alt, IsDown(VK_SHIFT), IsDown(VK_CONTROL));
-            if (cmd != 0) {
+            if (MainRuns(static_cast<UINT>(cmd))) {
                 PostToMain(static_cast<UINT>(cmd));
+                return TRUE;
+            }
+            if (!MainRuns(kCmdNextItemAfterEnter)) {
+                MoveFocusOn(false);
                 return TRUE;
             }
             SendToMain(kCmdNextItemAfterEnter);
@@ -66,10 +91,10 @@ BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
             dynamic_cast<CFormView*>(GetParent())) {
             const int cmd =
                 GetCardFormHost().FindKeyCommand(VK_RETURN, alt, IsDown(VK_SHIFT), IsDown(VK_CONTROL));
-            if (cmd != 0)
+            if (MainRuns(static_cast<UINT>(cmd)))
                 PostToMain(static_cast<UINT>(cmd));
             else
-                SendToMain(kCmdNextItemAfterEnter);
+                LeaveItem(kCmdNextItemAfterEnter);
             return TRUE;
         }
     }
@@ -86,11 +111,11 @@ void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
 
     if (sw.cursorMove && plain) {
         if (nChar == VK_UP && LineFromChar(-1) == 0) {
-            SendToMain(kCmdPreviousItem);
+            LeaveItem(kCmdPreviousItem);
             return;
         }
         if (nChar == VK_DOWN && GetLineCount() == LineFromChar(-1) + 1) {
-            SendToMain(kCmdNextItem);
+            LeaveItem(kCmdNextItem);
             return;
         }
     }
@@ -98,14 +123,14 @@ void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
         int start = 0, end = 0;
         GetSel(start, end);
         if (nChar == VK_LEFT && end == 0) {
-            SendToMain(kCmdPreviousItem);
+            LeaveItem(kCmdPreviousItem);
             return;
         }
         if (nChar == VK_RIGHT) {
             Default();
             int start2 = 0, end2 = 0;
             GetSel(start2, end2);
-            if (end2 == end) SendToMain(kCmdNextItem);
+            if (end2 == end) LeaveItem(kCmdNextItem);
             return;
         }
     }
@@ -124,7 +149,7 @@ void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
         return;
     }
     const int cmd = GetCardFormHost().FindKeyCommand(static_cast<int>(nChar), alt, shift, ctrl);
-    if (cmd != 0) {
+    if (MainRuns(static_cast<UINT>(cmd))) {
         m_nKeyConsumed = 1;
         SendToMain(static_cast<UINT>(cmd));
         return;
@@ -141,7 +166,7 @@ void CQueltEdit::OnSysKeyDown(UINT nChar, UINT, UINT nFlags) {
         if (alt || shift || ctrl || nChar >= VK_F1) {
             const int cmd =
                 GetCardFormHost().FindKeyCommand(static_cast<int>(nChar), alt, shift, ctrl);
-            if (cmd != 0) {
+            if (MainRuns(static_cast<UINT>(cmd))) {
                 m_nKeyConsumed = 1;
                 SendToMain(static_cast<UINT>(cmd));
                 return;
@@ -158,7 +183,7 @@ void CQueltEdit::OnChar(UINT nChar, UINT, UINT) {
     const DWORD style = GetStyle();
     if (nChar == '\r' && !(style & ES_WANTRETURN) &&
         ((style & ES_AUTOHSCROLL) || (style & ES_MULTILINE))) {
-        SendToMain(kCmdNextItemAfterEnter);
+        LeaveItem(kCmdNextItemAfterEnter);
         return;
     }
     Default();

@@ -1,8 +1,9 @@
 #pragma once
 // CQueltEdit: the edit of a text or linked item on the card form, also attached to the edit
 // child of each choice list. It keeps the keys an edit needs, lets arrow keys at its edges
-// leave the item, turns other keys into commands through the key table, shows the card form's
-// right-button menu and passes the wheel on to the form when it cannot scroll itself.
+// leave the item, turns other keys into commands through the key table (a key whose command no
+// window runs stays with the edit), shows the card form's right-button menu and passes the
+// wheel on to the form when it cannot scroll itself.
 #include "Edit.h"
 
 // Commands the edit sends to the main window.
@@ -31,6 +32,10 @@ public:
 
 private:
     bool IsComboEditChild() const;
+    // Leaves the item with the command (previous item, next item, next item after Enter); while
+    // no window runs it, the focus moves to the form's previous or next control instead.
+    void LeaveItem(UINT id);
+    void MoveFocusOn(bool previous);
     // The card form view this edit lies on (its parent, or the combo box's parent).
     CWnd* FormWindow() const;
     // The vertical room the edit has to scroll in the wheel's direction.

@@ -16,6 +16,7 @@
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltHints.h"
+#include "UnicodeClipboard.h"
 #include "UGGridInfo.h"
 #include "WinApp.h"
 
@@ -83,17 +84,13 @@ ON_UPDATE_COMMAND_UI(32863, OnUpdateLater)
 END_MESSAGE_MAP()
 
 namespace {
-// The plain text on the clipboard, or empty.
-CString ClipboardPlainText(CWnd* owner) {
+// The plain text on the clipboard for a card paste; empty when there is none or when the user
+// would rather not paste characters that code page 932 cannot hold.
+CString ClipboardCardText() {
+    CUnicodeClipboard reader;
     CString text;
-    if (!OpenClipboard(owner->m_hWnd)) return text;
-    if (HGLOBAL h = IsClipboardFormatAvailable(CF_TEXT) ? static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)) : nullptr) {
-        const auto* bytes = static_cast<const char*>(GlobalLock(h));
-        if (bytes) text = CString(std::string_view(bytes, strnlen(bytes, GlobalSize(h))));
-        GlobalUnlock(h);
-    }
-    CloseClipboard();
-    return text;
+    reader.ReadPlainText(text);
+    return reader.ConfirmLoss() ? text : CString();
 }
 }  // namespace
 
@@ -194,7 +191,7 @@ void CQueltGridView::OnPasteCards() {
     if (!doc) return;
     CWaitCursor wait;
     std::vector<Quelt> cards;
-    ParseCardLines(ClipboardPlainText(this), true, cards);
+    ParseCardLines(ClipboardCardText(), true, cards);
     if (cards.empty()) return;
     CDataChange change(*doc);
     change.Snapshot();
@@ -214,7 +211,7 @@ void CQueltGridView::OnAppendPaste() {
     CWaitCursor wait;
     std::vector<Quelt> cards;
     // A CR before each line feed goes with the line end, as in the card paste.
-    ParseCardLines(ClipboardPlainText(this), true, cards);
+    ParseCardLines(ClipboardCardText(), true, cards);
     if (cards.empty()) return;
     CDataChange change(*doc);
     change.Snapshot();

@@ -239,6 +239,7 @@ void CQueltGridView::OnPaste() {
             CloseClipboard();
             CUnicodeClipboard reader;
             text = reader.GetText();
+            if (!reader.ConfirmLoss()) return;
         }
     }
     if (text.IsEmpty()) return;

@@ -142,6 +142,8 @@ void CQueltView::OnInitialUpdate() {
         GetProfileStore().GetProfileString("Zaurus", "Recieve", "ZTERM -COM1 -R -FN");
 
     m_nReady = 0;
+    // A second initial update builds the controls anew, never a second set beside the first.
+    DestroyControls();
     CreateControl();
     m_nFinalCardIndex = data.DisplayCardCount() - 1;
     if (!m_nHScrollMode) SetCardSlider(doc->m_nCurrentCard);

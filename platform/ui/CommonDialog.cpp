@@ -40,9 +40,5 @@ INT_PTR CCommonDialog::RunToolkitDialog(QDialog* dialog) {
     QObject::connect(dialog, &QDialog::rejected, dialog, [this] { EndDialog(IDCANCEL); });
     BeginModalState(m_pParentWnd);
     dialog->setWindowModality(Qt::ApplicationModal);
-    const INT_PTR result = RunModalLoop();
-    EndModalState();
-    if (m_hWnd) DestroyWindow();
-    m_modal = FALSE;
-    return result;
+    return FinishModal(RunModalLoop());
 }

@@ -11,8 +11,8 @@ class CCommonDialog : public CDialog {
 public:
     explicit CCommonDialog(CWnd* pParentWnd) : CDialog(0, pParentWnd) {}
     void ClickButton(int nID) override;
-    // The toolkit's dialog takes its own Enter and Escape: Enter accepts what the user chose or
-    // typed, never the dialog's first answer.
+    // The toolkit's dialog answers its own keys: Enter takes the typed name through the
+    // dialog's checks (never the name it opened with), Escape cancels.
     BOOL PreTranslateMessage(MSG*) override { return FALSE; }
 
 protected:

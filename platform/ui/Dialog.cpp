@@ -18,6 +18,7 @@
 #include "HostServices.h"
 #include "QtText.h"
 #include "VirtualKeys.h"
+#include "WinApp.h"
 #include "WndState.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -89,40 +90,47 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
     return TRUE;
 }
 
-// The owner counts as disabled while the dialog runs; the dialog's modality keeps input from
-// it (disabling the toolkit's owner would disable the dialog, its child, as well).
+// As the class library does, the owner (the parent's window, else the window the dialog stands
+// over, else the main window) is disabled while the dialog runs, unless it was disabled already;
+// the dialog, a child window of the owner, stays enabled. The focus is noted to go back to.
 void CDialog::BeginModalState(CWnd* owner) {
+    m_focusBefore = QApplication::focusWidget();
+    QWidget* self = GetWidget();
     QWidget* w = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
-    WndState* st = WndState::Of(w);
-    if (st && w != GetWidget()) {
-        ++st->modalDisabled;
-        m_disabledOwner = w;
-    }
+    if (!w && self && self->parentWidget()) w = self->parentWidget()->window();
+    if (!w)
+        if (CWnd* main = AfxGetMainWnd()) w = main->GetWidget() ? main->GetWidget()->window() : nullptr;
+    if (!w || w == self || !w->isEnabled()) return;
+    w->setEnabled(false);
+    m_disabledOwner = w;
+    if (self) self->setEnabled(true);
 }
 
 void CDialog::EndModalState() {
-    if (WndState* st = WndState::Of(m_disabledOwner.data())) --st->modalDisabled;
+    if (QWidget* w = m_disabledOwner.data()) w->setEnabled(true);
     m_disabledOwner = nullptr;
+}
+
+INT_PTR CDialog::FinishModal(INT_PTR result) {
+    EndModalState();
+    if (m_hWnd) DestroyWindow();
+    m_modal = FALSE;
+    if (QWidget* focus = m_focusBefore.data()) focus->setFocus();
+    m_focusBefore = nullptr;
+    return result;
 }
 
 INT_PTR CDialog::DoModal() {
     m_nModalResult = -1;
     m_modal = TRUE;
-    QPointer<QWidget> focus = QApplication::focusWidget();
     CWnd* owner = m_pParentWnd;
     if (!CreateDialogWindow(owner, TRUE)) {
         m_modal = FALSE;
         return -1;
     }
     BeginModalState(owner);
-    QWidget* w = GetWidget();
-    w->setWindowModality(Qt::ApplicationModal);
-    const INT_PTR result = RunModalLoop();
-    EndModalState();
-    if (m_hWnd) DestroyWindow();
-    m_modal = FALSE;
-    if (focus) focus->setFocus();
-    return result;
+    GetWidget()->setWindowModality(Qt::ApplicationModal);
+    return FinishModal(RunModalLoop());
 }
 
 INT_PTR CDialog::RunModalLoop() {
@@ -205,33 +213,51 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 namespace {
-QWidget* FocusChain(QWidget* from, bool next) {
+// The widget after (or before) 'from' in the focus chain that the Tab key reaches, part of one
+// of the program's controls inside 'within' other than the one 'from' belongs to; null when the
+// chain comes round without one.
+QWidget* FocusChain(QWidget* from, bool next, QWidget* within) {
+    const WndState* own = WndState::OwnerOf(from);
     QWidget* w = from;
-    for (int guard = 0; guard < 1000; ++guard) {
+    for (int guard = 0; guard < 100000; ++guard) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from) return nullptr;
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-            WndState::OwnerOf(w))
-            return w;
+        if (!within->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const WndState* st = WndState::OwnerOf(w);
+        if (st && st != own && st->widget != within) return w;
     }
     return nullptr;
+}
+
+// The focused widget when it lies inside 'within', else 'within' itself.
+QWidget* FocusInside(QWidget* within) {
+    QWidget* from = QApplication::focusWidget();
+    return from && within->isAncestorOf(from) ? from : within;
 }
 }  // namespace
 
 void CDialog::NextDlgCtrl() const {
     QWidget* dlg = GetWidget();
     if (!dlg) return;
-    QWidget* from = QApplication::focusWidget();
-    if (!from || !dlg->isAncestorOf(from)) from = dlg;
-    if (QWidget* w = FocusChain(from, true)) w->setFocus(Qt::TabFocusReason);
+    if (QWidget* w = FocusChain(FocusInside(dlg), true, dlg)) w->setFocus(Qt::TabFocusReason);
 }
 
 void CDialog::PrevDlgCtrl() const {
     QWidget* dlg = GetWidget();
     if (!dlg) return;
-    QWidget* from = QApplication::focusWidget();
-    if (!from || !dlg->isAncestorOf(from)) from = dlg;
-    if (QWidget* w = FocusChain(from, false)) w->setFocus(Qt::BacktabFocusReason);
+    if (QWidget* w = FocusChain(FocusInside(dlg), false, dlg)) w->setFocus(Qt::BacktabFocusReason);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    QWidget* self = GetWidget();
+    if (!self) return nullptr;
+    QWidget* from = pWndCtl ? pWndCtl->GetWidget() : nullptr;
+    if (!from || !self->isAncestorOf(from)) from = self;
+    QWidget* w = FocusChain(from, !bPrevious, self);
+    WndState* st = w ? WndState::OwnerOf(w) : nullptr;
+    return st ? FromWidget(st->widget) : nullptr;
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {

@@ -49,13 +49,18 @@ protected:
     virtual BOOL CreateDialogWindow(CWnd* pParentWnd, BOOL modal);
     // After OnInitDialog: the observer, then the modal loop until EndDialog.
     INT_PTR RunModalLoop();
+    // The owner is disabled from the start of a modal run to its end (also when the run ends
+    // by an exception: the destructor ends it then).
     void BeginModalState(CWnd* owner);
     void EndModalState();
+    // After the run: the owner enabled again, the window gone, the focus back; the result.
+    INT_PTR FinishModal(INT_PTR result);
 
     int m_nModalResult = -1;
     BOOL m_modal = FALSE;
     QEventLoop* m_loop = nullptr;
     QPointer<QWidget> m_disabledOwner;
+    QPointer<QWidget> m_focusBefore;
     UINT m_defId = 0;
 
     DECLARE_MESSAGE_MAP()

@@ -155,8 +155,11 @@ BOOL CFileDialog::AcceptNames(const QStringList& files) {
     QFileDialog* dlg = Dialog();
     CStringArray chosen;
     for (QString file : files) {
-        if (QFileInfo(file).suffix().isEmpty()) {
-            // The chosen type's extension, else the default one.
+        // A save dialog that has a default extension gives it to a new name typed without one:
+        // the chosen type's extension, else the default one. A name that exists as typed, and
+        // any name in an open dialog, stays as it is.
+        if (!m_bOpenFileDialog && !m_defExt.IsEmpty() && QFileInfo(file).suffix().isEmpty() &&
+            !QFileInfo::exists(file)) {
             CString ext;
             const int index = static_cast<int>(m_ofn.nFilterIndex) - 1;
             if (dlg && index >= 0 && index < static_cast<int>(m_filters.size())) {

@@ -1,7 +1,7 @@
 #pragma once
 // CFileDialog: the open and save dialog. The filter text is "desc|pat;pat|...||"; the filter
-// index counts from 1 in and out; a name typed without extension gets the chosen filter's (or
-// the default extension). An extra area (a dialog layout) can sit below the file name, and
+// index counts from 1 in and out; in a save dialog with a default extension, a new name typed
+// without extension gets the chosen filter's (or the default extension). An extra area (a dialog layout) can sit below the file name, and
 // OnTypeChange hears of a change of file type (it may rewrite the name).
 #include "Collections.h"
 #include "CommonDialog.h"

@@ -1,5 +1,6 @@
 #include "FormView.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "DialogTemplate.h"
@@ -8,6 +9,10 @@
 #include "QtText.h"
 
 IMPLEMENT_DYNAMIC(CFormView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CFormView, CScrollView)
+ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
 
 CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
 
@@ -28,7 +33,25 @@ BOOL CFormView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     m_pForm->show();
     RegisterDialogControls(m_pForm);
     SetScrollSizes(MM_TEXT, SIZE{m_pForm->width(), m_pForm->height()});
+    QWidget* self = GetWidget();
+    QObject::connect(qApp, &QApplication::focusChanged, self, [this, self](QWidget*, QWidget* now) {
+        if (now && self->isAncestorOf(now)) m_lastFocus = now;
+    });
     return TRUE;
+}
+
+void CFormView::OnSetFocus(CWnd*) {
+    QWidget* self = GetWidget();
+    QWidget* last = m_lastFocus.data();
+    if (last && self && self->isAncestorOf(last) && last->isVisible() && last->isEnabled()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (CWnd* first = GetNextDlgTabItem(nullptr)) {
+        first->SetFocus();
+        return;
+    }
+    Default();
 }
 
 void CFormView::OnInitialUpdate() {

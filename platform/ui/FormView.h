@@ -1,7 +1,10 @@
 #pragma once
 // CFormView: a dialog template as a scrolling view. The template's controls stand in the view
 // with their ids (GetDlgItem, data exchange, notifications to the view); controls created at run
-// time join them. Tab moves between the controls, Escape and Enter go as in a dialog.
+// time join them. Tab moves between the controls, Escape and Enter go as in a dialog, and the
+// focus given to the view goes on to a control, as in a dialog.
+#include <QPointer>
+
 #include "DataExchange.h"
 #include "ScrollView.h"
 
@@ -21,9 +24,14 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     virtual void DoDataExchange(CDataExchange* pDX) {}
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // The focus goes on to the control that had it last, else to the first one Tab reaches.
+    void OnSetFocus(CWnd* pOldWnd);
 
     UINT m_nIDTemplate;
 
 protected:
     QWidget* m_pForm = nullptr;  // the template's controls (owned by the view's window)
+    QPointer<QWidget> m_lastFocus;  // the part of a control that last had the focus
+
+    DECLARE_MESSAGE_MAP()
 };

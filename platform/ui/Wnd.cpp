@@ -563,8 +563,7 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
 
 BOOL CWnd::IsWindowEnabled() const {
     QWidget* w = GetWidget();
-    WndState* st = WndState::Of(w);
-    return w && w->isEnabled() && !(st && st->modalDisabled > 0);
+    return w && w->isEnabled();
 }
 
 BOOL CWnd::IsIconic() const {

@@ -176,6 +176,10 @@ public:
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     // The dialog keys for a window of controls (dialogs, form views): Escape, Enter.
     BOOL IsDialogMessage(LPMSG pMsg);
+    // The control after (or before) the given one, among this window's visible, enabled
+    // controls that the Tab key reaches, in tab order and wrapping round; from the first (or
+    // last) one when the given control is none of this window's. Null when there is none.
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // A notification of this control, reflected back to it by the parent; TRUE stops it there.

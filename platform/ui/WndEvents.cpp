@@ -182,11 +182,17 @@ bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
     if (!guard || k.alt) return true;
     // The characters the key types follow as WM_CHAR, lead byte first. A character that code
     // page 932 cannot hold is refused with a beep rather than handed on as '?'.
-    if (!FitsCodePage932(ke->text())) {
+    QString text = ke->text();
+    // With Ctrl held a letter types its control code, as on Windows (Ctrl+A is 1), whatever
+    // text the input gave with it.
+    if ((ke->modifiers() & Qt::ControlModifier) && text.size() == 1 && text[0].unicode() < 0x80 &&
+        text[0].isLetter())
+        text = QChar(static_cast<char16_t>(text[0].toUpper().unicode() & 0x1F));
+    if (!FitsCodePage932(text)) {
         LayerBeep();
         return true;
     }
-    const std::string bytes = FromQString(ke->text()).ToStdString();
+    const std::string bytes = FromQString(text).ToStdString();
     for (unsigned char c : bytes) {
         if (!guard) break;
         DispatchToWindow(guard, WM_CHAR, c, KeyMessageLParam(k), ke, o);

@@ -58,7 +58,6 @@ public:
     bool suppressContextMenu = false;
     CString text;  // the window text of kinds that do not hold it themselves
     bool cursorSet = false;
-    int modalDisabled = 0;  // modal dialogs above this window (input is blocked by modality)
 };
 
 // The message being handled, for Default() and GetCurrentMessage().

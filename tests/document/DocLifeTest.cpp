@@ -139,6 +139,19 @@ TEST_F(DocLife, NewFromTheClipboard) {
             EXPECT_EQ(Texts().back(), c.says);
         }
     }
+    // Characters that code page 932 cannot hold: asked first; Cancel makes no document.
+    for (int answer : {IDCANCEL, IDOK}) {
+        QApplication::clipboard()->setText(QString::fromUtf8("name,\xF0\x9F\x98\x80\nAbe,x\n"));
+        handOver.newMode = 3;
+        handOver.tab = FALSE;
+        host.Answer(answer);
+        TestDoc doc;
+        EXPECT_EQ(doc.OnNewDocument(), answer == IDOK ? TRUE : FALSE);
+        EXPECT_EQ(Texts().back(),
+                  "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています。"
+                  "「?」に置き換えて貼り付けますか？");
+        if (answer == IDOK) EXPECT_EQ(CStringToUtf8(doc.GetData().m_header.GetValue(1)), "?");
+    }
     // More than 300 values on a line is refused, not cut.
     std::string wide = "a";
     for (int i = 0; i < 300; ++i) wide += ",a";

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "Codec932.h"
@@ -74,6 +77,64 @@ TEST_F(CommonDialogs, ANameWithoutExtensionGetsTheChosenFilters) {
         EXPECT_EQ(dlg.GetPathName(), folder + "/" + c.path);
         EXPECT_EQ(dlg.GetFileName(), c.path);
         EXPECT_EQ(dlg.m_ofn.nFilterIndex, static_cast<DWORD>(c.filter));
+    }
+}
+
+TEST_F(CommonDialogs, ANameThatExistsAsTypedOrIsOpenedKeepsItsName) {
+    Touch("plain");
+    Touch("cards.qcsv");
+    const struct {
+        BOOL open;
+        const char* defExt;
+        const char* typed;
+        const char* path;  // null: not found, the dialog stays open
+    } cases[] = {
+        {TRUE, "qcsv", "plain", "plain"},
+        {TRUE, "qcsv", "cards", nullptr},  // an open dialog adds nothing
+        {FALSE, "qcsv", "plain", "plain"},
+        {FALSE, nullptr, "cards", "cards"},  // no default extension: nothing is added
+        {FALSE, "qcsv", "new", "new.qcsv"},
+    };
+    for (const auto& c : cases) {
+        CScriptedHost host;
+        if (!c.path) host.Answer(IDOK);  // the file is not there
+        CFileDialog dlg(c.open, c.defExt, nullptr, c.open ? OFN_FILEMUSTEXIST : 0,
+                        CStringFromUtf8(kFilter));
+        dlg.m_ofn.lpstrInitialDir = folder;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            static_cast<CFileDialog&>(d).SetFileNameText(c.typed);
+            d.ClickButton(IDOK);
+        });
+        const INT_PTR result = dlg.DoModal();
+        if (!c.path) {
+            EXPECT_EQ(result, IDCANCEL) << c.typed;
+            EXPECT_EQ(host.Questions().size(), 1u) << c.typed;
+        } else {
+            ASSERT_EQ(result, IDOK) << c.typed;
+            EXPECT_EQ(dlg.GetPathName(), folder + "/" + c.path) << c.typed;
+        }
+    }
+}
+
+TEST_F(CommonDialogs, EnterTakesTheTypedNameAndEscapeCancels) {
+    Touch("plain");
+    const struct {
+        Qt::Key key;
+        INT_PTR result;
+    } cases[] = {{Qt::Key_Return, IDOK}, {Qt::Key_Escape, IDCANCEL}};
+    for (const auto& c : cases) {
+        CFileDialog dlg(TRUE, "qcsv", "*.qcsv", OFN_FILEMUSTEXIST, CStringFromUtf8(kFilter));
+        dlg.m_ofn.lpstrInitialDir = folder;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            static_cast<CFileDialog&>(d).SetFileNameText("plain");
+            QApplication::setActiveWindow(d.GetWidget());
+            auto* name = d.GetWidget()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            QTest::keyClick(name, c.key);
+        });
+        ASSERT_EQ(dlg.DoModal(), c.result);
+        if (c.result == IDOK) EXPECT_EQ(dlg.GetPathName(), folder + "/plain");
     }
 }
 

@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QTest>
 #include <QWidget>
+#include <stdexcept>
+#include <string>
 
 #include "Dialog.h"
 #include "DialogTemplate.h"
 #include "Edit.h"
+#include "FileDialog.h"
+#include "WinApp.h"
 #include "ScriptedHost.h"
 
 namespace {
@@ -91,6 +95,54 @@ TEST_F(Dialogs, AnInvalidNumberKeepsTheDialogOpen) {
     ASSERT_EQ(host.Questions().size(), 2u);
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledOnEveryWayOut) {
+    CWinApp app("test");
+    app.m_pMainWnd = &owner;
+    CEdit inOwner;
+    ASSERT_TRUE(inOwner.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &owner, 1));
+    const struct {
+        const char* what;
+        CWnd* parent;  // null: the main window owns the dialog
+        bool ownerDisabledBefore;
+        bool throws;   // the run ends by an exception instead of a button
+    } cases[] = {
+        {"its parent", &owner, false, false},
+        {"no parent: the main window", nullptr, false, false},
+        {"an owner disabled before stays so", &owner, true, false},
+        {"an exception ends the run", &owner, false, true},
+        {"a common dialog's owner", &owner, false, false},
+    };
+    for (const auto& c : cases) {
+        owner.EnableWindow(!c.ownerDisabledBefore);
+        bool seen = false;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            seen = true;
+            EXPECT_FALSE(owner.GetWidget()->isEnabled()) << c.what;
+            EXPECT_FALSE(inOwner.GetWidget()->isEnabled()) << c.what;
+            EXPECT_FALSE(owner.IsWindowEnabled()) << c.what;
+            EXPECT_TRUE(d.GetWidget()->isEnabled()) << c.what << ": the dialog itself is usable";
+            if (c.throws) throw std::runtime_error("ended");
+            d.ClickButton(IDCANCEL);
+        });
+        if (std::string(c.what) == "a common dialog's owner") {
+            CFileDialog dlg(TRUE, nullptr, nullptr, 0, nullptr, c.parent);
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.what;
+        } else {
+            NumberDlg dlg(c.parent);
+            if (c.throws)
+                EXPECT_THROW(dlg.DoModal(), std::runtime_error);
+            else
+                EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.what;
+        }
+        EXPECT_TRUE(seen) << c.what;
+        EXPECT_EQ(owner.GetWidget()->isEnabled(), !c.ownerDisabledBefore) << c.what;
+        EXPECT_EQ(inOwner.GetWidget()->isEnabled(), !c.ownerDisabledBefore) << c.what;
+    }
+    owner.EnableWindow(TRUE);
+    inOwner.DestroyWindow();
+    app.m_pMainWnd = nullptr;
 }
 
 TEST_F(Dialogs, EscapeCancelsAndEnterPressesTheDefaultButton) {

@@ -2,6 +2,7 @@
 // time join them, and the view scrolls over the template's size.
 #include "DocFrameFixture.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "Edit.h"
@@ -44,6 +45,28 @@ TEST_F(FormViews, TemplateControlsAndRunTimeControlsLiveInTheView) {
     form->ScreenToClient(&r);
     EXPECT_EQ(r.top, 200) << "the controls move with the scroll";
     extra.DestroyWindow();
+}
+
+TEST_F(FormViews, TheFocusGivenToTheViewGoesOnToAControl) {
+    tmpl->m_pViewClass = RUNTIME_CLASS(InputForm);
+    TestDoc* doc = Open(nullptr);
+    ASSERT_NE(doc, nullptr);
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* form = static_cast<InputForm*>(doc->GetNextView(pos));
+    QApplication::setActiveWindow(form->GetWidget()->window());
+    form->SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), form->GetDlgItem(104)) << "the first control Tab reaches";
+
+    CEdit extra;
+    ASSERT_TRUE(extra.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 300, 100, 320), form, 6000));
+    extra.SetFocus();
+    form->GetParentFrame()->SetFocus();
+    ASSERT_NE(CWnd::GetFocus(), &extra);
+    form->SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &extra) << "the control that had it last";
+    extra.DestroyWindow();
+    form->SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), form->GetDlgItem(104)) << "the last one is gone";
 }
 
 }  // namespace

@@ -176,6 +176,27 @@ TEST_F(Windows, InputMethodHintAndCommittedCharacters) {
     EXPECT_EQ(wnd.chars, want);  // lead byte first, one message a byte
 }
 
+TEST_F(Windows, ControlWithALetterTypesItsControlCode) {
+    wnd.SetFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text;  // what the input gives with the key
+        unsigned ch;
+    } cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, "a", 1},
+        {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, "V", 22},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", 3},
+        {Qt::Key_A, Qt::NoModifier, "a", 'a'},
+    };
+    for (const auto& c : cases) {
+        wnd.chars.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
+        QApplication::sendEvent(wnd.GetWidget(), &press);
+        EXPECT_EQ(wnd.chars, std::vector<unsigned>{c.ch}) << c.text;
+    }
+}
+
 TEST_F(Windows, ScrollWindowMovesTheImageAndInvalidatesTheUncoveredStrip) {
     wnd.UpdateWindow();
     const CRect part(0, 0, 200, 10);

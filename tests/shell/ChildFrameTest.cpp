@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "ChildFrames.h"
+#include "CmdUI.h"
 #include "Codec932.h"
 #include "ItemListView.h"
 #include "ListFrame.h"
@@ -87,6 +88,40 @@ TEST_F(Shell, TheSubmenuShowsThirtyProgramsAndNaiOnlyInTheList) {
     menu->GetMenuString(0, text, MF_BYPOSITION);
     EXPECT_EQ(text, SJ("なし"));
     EXPECT_TRUE(menu->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+}
+
+TEST_F(Shell, RedoAndThePasteModeHaveTheirMenuItems) {
+    ASSERT_TRUE(Start({Sample()}));
+    const auto edit = [](CMDIChildWnd* frame) {
+        return FindSubMenu(CMenu::FromHandle(frame->m_hMenuShared), SJ("編集(&E)"));
+    };
+    CMenu* cardEdit = edit(Children()[0]);
+    ASSERT_NE(cardEdit, nullptr);
+    EXPECT_EQ(cardEdit->GetMenuItemID(0), 57643u);
+    EXPECT_EQ(cardEdit->GetMenuItemID(1), 57644u);
+
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    CMDIChildWnd* list = Main()->MDIGetActive();
+    ASSERT_NE(dynamic_cast<CListFrame*>(list), nullptr);
+    CMenu* listEdit = edit(list);
+    ASSERT_NE(listEdit, nullptr);
+    EXPECT_EQ(listEdit->GetMenuItemID(1), 57644u);
+    CString text;
+    listEdit->GetMenuString(1, text, MF_BYPOSITION);
+    EXPECT_EQ(text.Left(8), SJ("やり直し"));
+    CMenu* options = FindSubMenu(CMenu::FromHandle(list->m_hMenuShared), SJ("オプション(&O)"));
+    ASSERT_NE(options, nullptr);
+    bool pasteMode = false;
+    for (UINT i = 0; i < options->GetMenuItemCount(); ++i)
+        if (options->GetMenuItemID(static_cast<int>(i)) == 33114) {
+            options->GetMenuString(i, text, MF_BYPOSITION);
+            pasteMode = true;
+        }
+    ASSERT_TRUE(pasteMode);
+    EXPECT_EQ(text, SJ("テキストの貼り付けモード(&T)..."));
+    // Both run in the list window.
+    EXPECT_TRUE(IsCommandEnabled(Main(), 57644));
+    EXPECT_TRUE(IsCommandEnabled(Main(), 33114));
 }
 
 TEST_F(Shell, TheItemListIsHiddenAndShownAgain) {

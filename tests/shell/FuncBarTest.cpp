@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QWidget>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "KeycustArray.h"
 #include "MDIFrameWnd.h"
 #include "KeysFixture.h"
+#include "Screenshot.h"
 #include "VirtualKeys.h"
 #include "WinApp.h"
 
@@ -194,8 +194,7 @@ TEST_F(FuncBarTest, ScreenshotWithShiftHeld) {
     EXPECT_EQ(Caption(2), SJ("後検索"));
     EXPECT_EQ(Caption(0), "B1");
     QApplication::processEvents();
-    QDir().mkpath(QStringLiteral("/work/shots/keys"));
-    frame->GetWidget()->grab().save(QStringLiteral("/work/shots/keys/funcbar-shift.png"));
+    EXPECT_TRUE(SaveScreenshot(frame->GetWidget(), "funcbar-shift"));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QWidget>
 
 #include "Button.h"
@@ -15,6 +14,7 @@
 #include "KeycustDlg.h"
 #include "ListBox.h"
 #include "KeysFixture.h"
+#include "Screenshot.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -149,8 +149,7 @@ TEST_F(KeyDialog, OkWritesTheKeyFileAndTheOption) {
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         Tick(d, 179, false);
         Pick(d, kKeyList, KeyRow("F3"));
-        QDir().mkpath(QStringLiteral("/work/shots/keys"));
-        d.GetWidget()->grab().save(QStringLiteral("/work/shots/keys/dialog-135.png"));
+        EXPECT_TRUE(SaveScreenshot(d.GetWidget(), "dialog-135"));
         d.ClickButton(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);

@@ -11,11 +11,12 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
+#include <QClipboard>
 #include <QTest>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "Codec932.h"
@@ -27,6 +28,11 @@
 #include "MainFrame.h"
 #include "Menu.h"
 #include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltGridView.h"
+#include "UGSideHdg.h"
+#include "QueltView.h"
+#include "Screenshot.h"
 #include "VirtualKeys.h"
 
 extern char** environ;
@@ -43,9 +49,17 @@ public:
         int card;
     };
     std::vector<Opened> opened;
+    // Runs just before the main frame is made.
+    std::function<void()> beforeMainFrame;
     CDocument* OpenDocumentFile(LPCTSTR path) override {
         opened.push_back({path, m_nCommandLineCard});
         return TestQueltApp::OpenDocumentFile(path);
+    }
+
+protected:
+    CFrameWnd* CreateMainFrame() override {
+        if (beforeMainFrame) beforeMainFrame();
+        return TestQueltApp::CreateMainFrame();
     }
 };
 
@@ -62,8 +76,9 @@ protected:
         platform_testing::ResetKeyboardState();
         Shell::TearDown();
     }
-    BOOL StartKeys(std::vector<CString> args = {}) {
+    BOOL StartKeys(std::vector<CString> args = {}, std::function<void()> beforeMainFrame = {}) {
         app = std::make_unique<KeysApp>();
+        App().beforeMainFrame = std::move(beforeMainFrame);
         app->m_args = std::move(args);
         const BOOL ok = app->InitInstance();
         QApplication::processEvents();
@@ -78,6 +93,16 @@ protected:
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : Main()->GetWidget(), static_cast<Qt::Key>(qtKey), mods);
         QApplication::processEvents();
+    }
+    // The card form of the first card window.
+    CQueltView* CardForm() {
+        auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
+        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+    }
+    static CString TextOf(CWnd* wnd) {
+        CString s;
+        wnd->GetWindowText(s);
+        return s;
     }
     CString MenuText(UINT id) {
         CString s;
@@ -113,6 +138,7 @@ TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
     EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 1), 57602);
     EXPECT_EQ(keys.GetSize(), 3);
     EXPECT_EQ(app->m_catalogueNames.GetSize(), 201);
+    Main()->DestroyWindow();
     app.reset();
     // The table recorded the path it tried; a key file saved by the user is read next time.
     EXPECT_TRUE(ProfileText("System", "Keycust").Right(9) == "quelt.key");
@@ -121,7 +147,6 @@ TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
         mine.AddBinding('K', 0, 0, 1, 32869);
         ASSERT_TRUE(mine.Save((dir + "/mine.key").c_str()));
     }
-    app.reset();
     ASSERT_TRUE(StartKeys());
     EXPECT_EQ(app->GetKeys().FindCommand('K', 0, 0, 1), 32869);
     EXPECT_EQ(app->GetKeys().GetPath(), CString((dir + "/mine.key").c_str()));
@@ -175,8 +200,7 @@ TEST_F(Keys, ShippedKeysShowInTheMenusAndOnTheFunctionKeyBar) {
     EXPECT_EQ(bar.GetState(), 1);
     EXPECT_EQ(Caption(2), SJ("後検索"));
     EXPECT_EQ(Caption(0), "B1");
-    QDir().mkpath(QStringLiteral("/work/shots/keys"));
-    Main()->GetWidget()->grab().save(QStringLiteral("/work/shots/keys/main-shift.png"));
+    EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "main-shift"));
     QTest::keyRelease(Main()->GetWidget(), Qt::Key_Shift, Qt::NoModifier);
     EXPECT_EQ(Caption(2), SJ("次検索"));
 
@@ -186,11 +210,100 @@ TEST_F(Keys, ShippedKeysShowInTheMenusAndOnTheFunctionKeyBar) {
     EXPECT_EQ(Caption(2), "C3");
 }
 
+// Until the card form has commands of its own for them, the shipped keys for the clipboard, undo,
+// select-all and Enter do what they do in any edit, and Enter moves on to the next value.
+TEST_F(Keys, ShippedKeysThatNoWindowTakesReachTheCardValue) {
+    UseShippedKeys();
+    ASSERT_TRUE(StartKeys({Sample()}));
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    CWnd* name = form->m_pValues[0];
+    CWnd* kana = form->m_pValues[1];
+    CWnd* postcode = form->m_pValues[2];
+    const CString nameText = TextOf(name), kanaText = TextOf(kana);
+    ASSERT_EQ(nameText, SJ("青木 一郎"));
+    QApplication::setActiveWindow(Main()->GetWidget());
+    name->SetFocus();
+    QApplication::processEvents();
+
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), CStringToUtf8(nameText))
+        << "the whole value was selected and copied";
+
+    Press(Qt::Key_Return, Qt::NoModifier);
+    ASSERT_EQ(CWnd::GetFocus(), kana) << "Enter leaves the value for the next one";
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(kana), nameText);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(kana), kanaText);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(kana), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), CStringToUtf8(kanaText));
+
+    Press(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(CWnd::GetFocus(), postcode);
+    EXPECT_EQ(ActiveDoc()->GetData().GetItemValue(0, 1, FALSE, FALSE), "") << "the cut value was written back";
+    EXPECT_EQ(ActiveDoc()->GetData().GetItemValue(0, 0, FALSE, FALSE), nameText);
+}
+
+// Right after a file opens the item list pane is the active view: the keys reach the key table
+// from it. A card form that becomes the active view hands the focus to a value.
+TEST_F(Keys, KeysWorkRightAfterOpeningAndTheCardFormGivesItsFocusToAValue) {
+    UseShippedKeys();
+    ASSERT_TRUE(StartKeys({Sample()}));
+    QApplication::setActiveWindow(Main()->GetWidget());
+    QApplication::processEvents();
+    ASSERT_EQ(Children().size(), 1u);
+    Press(Qt::Key_N, Qt::ControlModifier);  // [ﾌｧｲﾙ]新規作成
+    ASSERT_EQ(Children().size(), 2u);
+
+    Children()[1]->MDIDestroy();
+    QApplication::processEvents();
+    ASSERT_EQ(Children().size(), 1u);
+    Children()[0]->ActivateFrame(-1);
+    Main()->SendMessage(WM_COMMAND, 32843);  // hide the item list: the card form is active
+    QApplication::processEvents();
+    CQueltView* form = CardForm();
+    ASSERT_EQ(CWnd::GetFocus(), form->m_pValues[0]);
+    Press(Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(TextOf(form->m_pValues[0]), SJ("x青木 一郎"));
+}
+
+// The card value's and the list's context menus are tracked while the right button is down.
+TEST_F(Keys, ContextMenusOpenOnTheRightButtonsPress) {
+    ASSERT_TRUE(StartKeys({Sample()}));
+    std::vector<UINT> firstIds;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        firstIds.push_back(menu.GetMenuItemID(0));
+        return 0;
+    });
+    QWidget* value = CardForm()->m_pValues[0]->GetWidget();
+    QTest::mousePress(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(firstIds, std::vector<UINT>{57643}) << "the card value's menu, before the release";
+    QTest::mouseRelease(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list
+    auto* list = dynamic_cast<CQueltGridView*>(Main()->MDIGetActive()->GetActiveView());
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+    firstIds.clear();
+    QWidget* side = list->m_grid.m_sideHeading->GetWidget();
+    QTest::mousePress(side, Qt::RightButton, Qt::NoModifier, QPoint(5, 30));
+    EXPECT_EQ(firstIds, std::vector<UINT>{32824}) << "the row heading's menu, before the release";
+    QTest::mouseRelease(side, Qt::RightButton, Qt::NoModifier, QPoint(5, 30));
+    platform_testing::SetPopupMenuObserver(nullptr);
+}
+
 TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
     ASSERT_TRUE(StartKeys());
     app->m_nEditKeyNormal = 1;
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
         ASSERT_EQ(id, 135u);
+        EXPECT_FALSE(Main()->GetWidget()->isEnabled()) << "the main window waits for the dialog";
         auto* commands = static_cast<CListBox*>(d.GetDlgItem(164));
         commands->SetCurSel(1);  // F1: [ﾌｧｲﾙ]新規作成
         d.SendMessage(WM_COMMAND, MAKEWPARAM(164, LBN_SELCHANGE),
@@ -199,6 +312,7 @@ TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
         d.ClickButton(IDOK);
     });
     Main()->SendMessage(WM_COMMAND, 32869);
+    EXPECT_TRUE(Main()->GetWidget()->isEnabled());
     EXPECT_EQ(app->GetKeys().FindCommand(VK_F1, 0, 0, 0), 57600);
     EXPECT_EQ(Caption(0), SJ("新規作成"));
     EXPECT_EQ(app->m_nEditKeyNormal, 0);
@@ -231,6 +345,20 @@ TEST_F(Keys, AHandedOverCommandLineOpensItsFileAtItsCard) {
     EXPECT_EQ(r, HandOverResult::Handled);
     EXPECT_EQ(App().opened.size(), 2u);
     EXPECT_FALSE(Main()->IsIconic());
+}
+
+TEST_F(Keys, ARequestHandedOverBeforeTheMainWindowExistsIsOpenedOnceItDoes) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    Sample();
+    HandOverResult r = HandOverResult::NoInstance;
+    ASSERT_TRUE(StartKeys({}, [&] {
+        WhileServing([&] { r = HandOver(Socket(), {files, {"addressbook.qcsv"}}); });
+    }));
+    EXPECT_EQ(r, HandOverResult::Handled);
+    QApplication::processEvents();
+    ASSERT_EQ(App().opened.size(), 1u);
+    EXPECT_EQ(App().opened[0].path, CString((files + "/addressbook.qcsv").c_str()));
+    EXPECT_EQ(Children().size(), 1u);
 }
 
 TEST_F(Keys, AStaleSocketIsTakenOverAtStart) {

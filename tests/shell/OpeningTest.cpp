@@ -4,13 +4,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 
 #include "Codec932.h"
+#include "Dialog.h"
 #include "FileCustom.h"
+#include "FileDialog.h"
 #include "ListFrame.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
+#include "Screenshot.h"
 #include "StatusBar.h"
 
 namespace {
@@ -175,8 +180,31 @@ TEST_F(Shell, TheSampleOpensInACardFrameWithTheCounter) {
     Main()->MoveWindow(0, 0, 1024, 700);
     app->OnIdle(0);
     QApplication::processEvents();
-    if (const char* shots = std::getenv("QUELT_SHOTS"))
-        Main()->GetWidget()->grab().save(QString::fromUtf8(shots) + "/main-window.png");
+    EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "main-window"));
+}
+
+// A file whose name has no extension opens from the open dialog as its name was typed.
+TEST_F(Shell, TheOpenDialogOpensAFileWithoutExtension) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    const CString path = Sample("addresses");
+    int shown = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        ++shown;
+        // Typed and entered as the user would.
+        static_cast<CFileDialog&>(d).SetFileNameText(path);
+        QApplication::setActiveWindow(d.GetWidget());
+        auto* name = d.GetWidget()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(Children().size(), 1u);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), path);
+    EXPECT_EQ(ActiveDoc()->GetData().DisplayCardCount(), 24);
 }
 
 }  // namespace

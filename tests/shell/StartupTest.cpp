@@ -1,7 +1,13 @@
 // Start-up in its order, the switches, idle, help and the colour chooser.
 #include "ShellFixture.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <memory>
 
 #include "ColorDialog.h"
 #include "Codec932.h"
@@ -27,6 +33,27 @@ TEST_F(Shell, StartsInOrderAndOpensANewCardFileOnAnEmptyProfile) {
     EXPECT_EQ(ActiveDoc()->GetData().GetItemCount(), 1);
     EXPECT_EQ(CStringToUtf8(ActiveDoc()->GetData().m_header.GetValue(0)), "項目１");
     EXPECT_EQ(std::getenv("TZ"), std::string("JST-9"));
+}
+
+// The toolkit's own dialogs and edit menus speak Japanese once the program has started.
+TEST_F(Shell, TheToolkitSpeaksJapanese) {
+    ASSERT_TRUE(Start());
+    QString lookIn;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        if (auto* label = d.GetWidget()->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+            lookIn = label->text();
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(lookIn.toStdString(), "アドレス:");
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text().section(u'\t', 0, 0);
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("コピー(&C)"))) << texts.join(u' ').toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color").toStdString(), "色を選択");
 }
 
 TEST_F(Shell, AFrameThatCannotBeMadeEndsTheStart) {
@@ -56,17 +83,62 @@ TEST_F(Shell, TheRecentListHasSystemMruEntriesAndNoneForZero) {
     }
 }
 
+// The switches start-up reads, in its order, with their defaults, written out here rather than
+// taken from the program's own table; each with the member that holds it.
+struct ExpectedSwitch {
+    const char* section;
+    const char* key;
+    int defaultValue;
+    int CQueltApp::*member;
+};
+const ExpectedSwitch kExpectedSwitches[] = {
+    {"View", "Card", 0, &CQueltApp::m_nCard},
+    {"System", "ListDirect", 0, &CQueltApp::m_nListDirect},
+    {"View", "MaxTate", 8, &CQueltApp::m_nMaxTate},
+    {"System", "DefaultIme", 0, &CQueltApp::m_nDefaultIme},
+    {"System", "CursorMove", 1, &CQueltApp::m_nCursorMove},
+    {"System", "CursorRightMove", 0, &CQueltApp::m_nCursorRightMove},
+    {"View", "ItemPosMode", 0, &CQueltApp::m_nItemPosMode},
+    {"View", "PreviewHeight", 300, &CQueltApp::m_nPreviewHeight},
+    {"View", "PreviewWidth", 300, &CQueltApp::m_nPreviewWidth},
+    {"System", "ListEnter", 0, &CQueltApp::m_nListEnter},
+    {"View", "EditEdge", 1, &CQueltApp::m_nEditEdge},
+    {"System", "ComboInit", 1, &CQueltApp::m_nComboInit},
+    {"System", "FocusSkip", 1, &CQueltApp::m_nFocusSkip},
+    {"System", "QuartAlert", 0, &CQueltApp::m_nQuartAlert},
+    {"System", "QuartCheck", 1, &CQueltApp::m_nQuartCheck},
+    {"System", "EditKeyNormal", 1, &CQueltApp::m_nEditKeyNormal},
+    {"System", "NoEnterSingle", 0, &CQueltApp::m_nNoEnterSingle},
+    {"System", "ReadProgress", 1, &CQueltApp::m_nReadProgress},
+    {"System", "GridCombobox", 1, &CQueltApp::m_nGridCombobox},
+    {"View", "HtmlHeight", 300, &CQueltApp::m_nHtmlHeight},
+    {"View", "HtmlWidth", 500, &CQueltApp::m_nHtmlWidth},
+};
+
 TEST_F(Shell, SwitchesTakeTheirDefaultsAndMaxTateStaysInRange) {
     app = std::make_unique<TestQueltApp>();
-    app->ReadSwitches();
+    // The table the start-up reads names the switches in the documented order and defaults.
     int count = 0;
     const CQueltApp::Switch* table = CQueltApp::Switches(count);
-    EXPECT_EQ(count, 21);
-    for (int i = 0; i < count; ++i)
-        EXPECT_EQ(app.get()->*table[i].member, table[i].defaultValue) << table[i].key;
-    EXPECT_EQ(app->m_nMaxTate, 8);
-    EXPECT_EQ(app->m_nQuartCheck, 1);
-    EXPECT_EQ(app->m_nHtmlWidth, 500);
+    ASSERT_EQ(count, static_cast<int>(std::size(kExpectedSwitches)));
+    for (int i = 0; i < count; ++i) {
+        const ExpectedSwitch& want = kExpectedSwitches[i];
+        EXPECT_STREQ(table[i].section, want.section) << i;
+        EXPECT_STREQ(table[i].key, want.key) << i;
+        EXPECT_EQ(table[i].defaultValue, want.defaultValue) << want.key;
+    }
+    // An empty profile gives every member its default.
+    app->ReadSwitches();
+    for (const ExpectedSwitch& want : kExpectedSwitches)
+        EXPECT_EQ(app.get()->*want.member, want.defaultValue) << want.key;
+    // A stored value reaches its own member: each switch gets a value of its own.
+    int value = 2;
+    for (const ExpectedSwitch& want : kExpectedSwitches)
+        GetProfileStore().WriteProfileInt(want.section, want.key, value++);
+    app->ReadSwitches();
+    value = 2;
+    for (const ExpectedSwitch& want : kExpectedSwitches)
+        EXPECT_EQ(app.get()->*want.member, value++) << want.key;
 
     for (auto [stored, read] : {std::pair{0, 1}, {150, 100}, {12, 12}}) {
         GetProfileStore().WriteProfileInt("View", "MaxTate", stored);

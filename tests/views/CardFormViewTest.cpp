@@ -1,6 +1,7 @@
 // The card form over a file with every item kind: the controls it builds, the write-back with
 // its snapshot, grouping and quoting, check boxes, browsing without changes, the hints.
 #include <QApplication>
+#include <QWidget>
 
 #include "Button.h"
 #include "CardFormFixture.h"
@@ -53,6 +54,28 @@ TEST_F(CardForm, EveryItemGetsALabelAndAControlOfItsKind) {
     auto* photo = static_cast<RecordingRich*>(view->m_pValues[kPhoto]);
     EXPECT_EQ(photo->imagePath, CString((dir + "/photo1.png").c_str()));
     EXPECT_GT(photo->reloads, 0);
+}
+
+TEST_F(CardForm, ASecondInitialUpdateBuildsTheControlsOnce) {
+    Open();
+    // The label and value windows in the form, by their ids.
+    const auto controls = [&] {
+        int count = 0;
+        for (QWidget* w : view->GetWidget()->findChildren<QWidget*>()) {
+            CWnd* wnd = CWnd::FromHandlePermanent(CWnd::HandleOf(w));
+            const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+            if (wnd && wnd->GetWidget() == w && id >= 5000 && id < 6300) ++count;
+        }
+        return count;
+    };
+    ASSERT_EQ(controls(), 2 * kItemCount);
+    const auto comboEdits = view->m_comboEdits.GetCount();
+    view->OnInitialUpdate();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(controls(), 2 * kItemCount);
+    EXPECT_EQ(view->m_comboEdits.GetCount(), comboEdits);
+    EXPECT_EQ(view->m_nControlCount, kItemCount);
+    EXPECT_EQ(Utf8(Shown(kName)), "山田太郎");
 }
 
 TEST_F(CardForm, StoredAndAutomaticPlaces) {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include <QClipboard>
 #include <QDir>
 
 #include "ComboBox.h"
@@ -303,6 +304,53 @@ TEST_F(ListRangeTest, AppendPasteDropsTheCarriageReturn) {
     EXPECT_EQ("e", Value(4, 6));
     EXPECT_EQ("j", Value(4, 7));
     EXPECT_EQ(7, doc->ActiveCardIndex());
+}
+
+// Characters that code page 932 cannot hold would become '?': each paste asks first, and Cancel
+// stores nothing.
+TEST_F(ListRangeTest, APasteThatWouldLoseCharactersAsksFirst) {
+    const struct {
+        const char* what;
+        UINT command;
+        const char* text;
+        int item, row;       // where the pasted value lands
+        const char* stored;  // after OK
+        int cards;           // displayed cards after OK
+    } cases[] = {
+        {"range paste", 57637, "x\xF0\x9F\x98\x80y\n", 0, 0, "x?y", 6},
+        {"card paste", 32826, "\xF0\x9F\x98\x80,b,c,d,e\n", 0, 0, "?", 7},
+        {"append paste", 32842, "\xF0\x9F\x98\x80,b,c,d,e\n", 0, 6, "?", 7},
+    };
+    for (const auto& c : cases) {
+        for (int answer : {IDCANCEL, IDOK}) {
+            Open();
+            grid().MoveToCell(0, 0);
+            doc->m_nCurrentCard = 0;
+            const std::string before = Value(c.item, 0);
+            QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+            const size_t asked = host.Questions().size();
+            host.Answer(answer);
+            Command(c.command);
+            ASSERT_EQ(host.Questions().size(), asked + 1) << c.what;
+            EXPECT_EQ(host.Questions().back().text,
+                      SJ("貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています。"
+                         "「?」に置き換えて貼り付けますか？"))
+                << c.what;
+            if (answer == IDCANCEL) {
+                EXPECT_EQ(data().DisplayCardCount(), 6) << c.what;
+                EXPECT_EQ(Value(c.item, 0), before) << c.what;
+                EXPECT_FALSE(doc->IsModified()) << c.what;
+            } else {
+                EXPECT_EQ(data().DisplayCardCount(), c.cards) << c.what;
+                EXPECT_EQ(Value(c.item, c.row), c.stored) << c.what;
+            }
+            view->DestroyWindow();
+            view = nullptr;
+            delete doc;
+            doc = nullptr;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(ListRangeTest, CardCopyAndCutByRows) {

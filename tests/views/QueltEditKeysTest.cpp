@@ -19,13 +19,18 @@
 
 namespace {
 
-// Records the commands it receives.
+// Records the commands it receives; it runs every command unless told to run none.
 class Recorder : public CWnd {
 public:
     std::vector<UINT> commands;
+    bool runsNone = false;
     BOOL OnCommand(WPARAM wParam, LPARAM) override {
         commands.push_back(LOWORD(wParam));
         return TRUE;
+    }
+    // Asked whether a handler exists (the handler information is given): yes, unless it runs none.
+    BOOL OnCmdMsg(UINT, int, void*, void* pHandlerInfo) override {
+        return pHandlerInfo != nullptr && !runsNone;
     }
 };
 
@@ -216,6 +221,48 @@ TEST_F(EditKeys, Enter) {
         Press(Qt::Key_Return);
         EXPECT_EQ(main.commands, c.commands) << c.what;
         EXPECT_EQ(Text(), c.text) << c.what;
+    }
+}
+
+TEST_F(EditKeys, AKeyWhoseCommandNoWindowRunsStaysWithTheEditAndLeavingMovesTheFocus) {
+    main.runsNone = true;
+    host.keys[{'A', 0, 0, 1}] = 57642;
+    Edit(kSingle, "xy", 2);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(main.commands, Commands{});
+    int start = -1, end = -1;
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2) << "the edit selected all itself";
+    EXPECT_EQ(Text(), "xy");
+
+    enum { kBefore, kAfter };
+    const struct {
+        const char* what;
+        DWORD style;
+        Qt::Key key;
+        bool last;  // no control after the edit
+        int focus;
+    } cases[] = {
+        {"Enter goes on to the next control", kSingle, Qt::Key_Return, false, kAfter},
+        {"so does a right-aligned edit's Enter", kBase | ES_AUTOHSCROLL | ES_RIGHT, Qt::Key_Return,
+         false, kAfter},
+        {"Down on the last line", kMulti, Qt::Key_Down, false, kAfter},
+        {"Up on the first line goes back", kMulti, Qt::Key_Up, false, kBefore},
+        {"Enter in the last control comes round to the first", kSingle, Qt::Key_Return, true,
+         kBefore},
+    };
+    for (const auto& c : cases) {
+        // The edit after another one and, unless it is the last, before a third, in tab order.
+        CEdit before, after;
+        ASSERT_TRUE(before.Create(kSingle, CRect(10, 130, 100, 150), form, 6001));
+        Edit(c.style, "ab", 0);
+        if (!c.last) ASSERT_TRUE(after.Create(kSingle, CRect(10, 160, 100, 180), form, 6002));
+        Press(c.key);
+        EXPECT_EQ(CWnd::GetFocus(), c.focus == kAfter ? &after : &before) << c.what;
+        EXPECT_EQ(main.commands, Commands{}) << c.what;
+        before.DestroyWindow();
+        if (after.m_hWnd) after.DestroyWindow();
     }
 }
 
