@@ -75,7 +75,7 @@ TEST_F(CardForm, ASecondInitialUpdateBuildsTheControlsOnce) {
     EXPECT_EQ(controls(), 2 * kItemCount);
     EXPECT_EQ(view->m_comboEdits.GetCount(), comboEdits);
     EXPECT_EQ(view->m_nControlCount, kItemCount);
-    EXPECT_EQ(Utf8(Shown(kName)), "山田太郎");
+    EXPECT_EQ(U(Shown(kName)), "山田太郎");
 }
 
 TEST_F(CardForm, StoredAndAutomaticPlaces) {
