@@ -177,6 +177,10 @@ BOOL CWnd::DestroyWindow() {
     st->permanent = nullptr;
     m_hWnd = nullptr;
     w->hide();
+    // A temporary wrapper belongs to the window's state, which goes with the widget: it is kept
+    // until this call is done with it.
+    std::unique_ptr<CWnd> self;
+    if (st->temporary.get() == this) self = std::move(st->temporary);
     if (g_dispatching > 0) {
         w->setParent(nullptr);
         w->deleteLater();
