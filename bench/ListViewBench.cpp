@@ -1,7 +1,7 @@
 // The list view on the generated card files of 10,000 and 1,000,000 cards of twelve items, in an
 // offscreen window of 1280 x 1024: loading the file (the reference for the fill), the fill,
-// jumps and steps with their repaints and the document's current card, an edit's end, range
-// copy and heading selection, and fitting every column.
+// jumps and steps with their repaints and the document's current card, an edit's end, the date
+// and time written into a cell, range copy and heading selection, and fitting every column.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -172,6 +172,22 @@ void BM_EditEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditEnd)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
+
+// The date and time in the saved format written into one cell (command 33080), with the undo
+// snapshot it takes; the cell is emptied between runs so that each writes a new text.
+void BM_InsertDateTime(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    const int row = grid.RowCount() / 2;
+    grid.MoveToCell(5, row);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.doc->m_data.CardAt(row)->SetValue(5, "");
+        state.ResumeTiming();
+        list.view->SendMessage(WM_COMMAND, 33080, 0);
+    }
+}
+BENCHMARK(BM_InsertDateTime)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
 
 // A click on a column heading selects the whole column.
 void BM_HeadingSelectsColumn(benchmark::State& state) {

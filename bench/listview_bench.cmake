@@ -1,5 +1,6 @@
 # The list view at a million cards: the fill against the file's load, jumps, steps, an edit's
-# end, range copy and heading selection, fitting every column.
+# end, the date and time written into a cell, range copy and heading selection, fitting every
+# column.
 add_executable(listview_bench ListViewBench.cpp)
 target_link_libraries(listview_bench PRIVATE views cardgen benchmark::benchmark)
 

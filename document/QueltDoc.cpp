@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CQueltDoc, CDocument)
 ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+ON_COMMAND(33009, OnFileProperties)
 END_MESSAGE_MAP()
 
 CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }

@@ -7,7 +7,7 @@
 //
 // Sources: QueltDoc.cpp (life cycle), QueltDocSave.cpp (save and the save-as path),
 // QueltDocServices.cpp (cards, views, selections, widths, paths), QueltDocUndo.cpp (undo),
-// FileModeList.cpp (the open-mode list).
+// FileModeList.cpp (the open-mode list), QueltDocFileProps.cpp (the file-properties command).
 #include <map>
 
 #include "CString.h"
@@ -148,6 +148,9 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
+    // The file-properties dialog; on OK its values become the file's settings, the document is
+    // modified and the views are told (no undo snapshot).
+    void OnFileProperties();
 
 protected:
     // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).

@@ -11,6 +11,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   miller sqlite3
+  # a private session bus, on which the tests stand in for the desktop's file manager
+  dbus-daemon
   # running: the toolkit's platform plugins (xcb and offscreen) and its Japanese translations,
   # the fonts the program draws with, a virtual display for trying it without a screen
   qt6-qpa-plugins qt6-translations-l10n

@@ -99,6 +99,9 @@ protected:
     void OnFont();
     void OnAppendPaste();
     void OnInsertFileName();
+    void OnInsertDateTime();
+    void OnInsertNow();
+    void OnCalcInput();
     void OnActiveItem();
     void OnFreeze();
     void OnMark();
@@ -130,6 +133,12 @@ private:
     void CreateListFont();
     // Sends a hint to the document's views.
     void Hint(CView* sender, LPARAM hint);
+    // The current cell, when it holds an item of a displayed card.
+    bool CurrentCardCell(int& column, int& row);
+    // Writes the text into the current cell's card: nothing when the card holds it already;
+    // else the undo snapshot, the value, the cell and its repaint, hint 0x20000 from the list,
+    // and the document marked modified.
+    void WriteCurrentCell(const CString& text);
     // The row of the first selected cell.
     int FirstSelectedRow();
     // Empties the selected cells' values; the number of values that were not empty.

@@ -4,10 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "CalcInputDlg.h"
 #include "Clipboard.h"
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "DataChange.h"
+#include "DateOptions.h"
+#include "DateTimeDlg.h"
 #include "FileDialogEx.h"
 #include "FontDialog.h"
 #include "HostServices.h"
@@ -39,13 +42,16 @@ ON_COMMAND(32826, OnPasteCards)
 ON_COMMAND(32837, OnSwitchToCard)
 ON_COMMAND(32840, OnFont)
 ON_COMMAND(32842, OnAppendPaste)
+ON_COMMAND(32851, OnInsertDateTime)
 ON_COMMAND(32861, OnInsertFileName)
 ON_COMMAND(33023, OnActiveItem)
 ON_COMMAND(33024, OnFreeze)
 ON_COMMAND(33038, OnMark)
 ON_COMMAND(33069, OnAbsoluteNumbering)
+ON_COMMAND(33080, OnInsertNow)
 ON_COMMAND(33095, OnIncreSearch)
 ON_COMMAND(33098, OnReloadChoices)
+ON_COMMAND(33104, OnCalcInput)
 ON_COMMAND(33108, OnFitWidths)
 ON_COMMAND(33109, OnStoreWidths)
 ON_COMMAND(33114, OnPasteMode)
@@ -75,10 +81,7 @@ ON_UPDATE_COMMAND_UI(57609, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(32838, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33007, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33094, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(32851, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(33080, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33077, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(33104, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(32819, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(32863, OnUpdateLater)
 END_MESSAGE_MAP()
@@ -349,29 +352,66 @@ void CQueltGridView::OnFont() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A file name written into the current cell.
+// Texts written into the current cell: a file name, a date and time, a computed answer.
+
+bool CQueltGridView::CurrentCardCell(int& column, int& row) {
+    CQueltDoc* doc = GetDocument();
+    column = m_grid.CurrentColumn();
+    row = m_grid.CurrentRow();
+    return doc && column >= 0 && row >= 0 && row < doc->m_data.DisplayCardCount() &&
+           column < doc->m_data.GetItemCount();
+}
+
+void CQueltGridView::WriteCurrentCell(const CString& text) {
+    int column = 0, row = 0;
+    if (!CurrentCardCell(column, row)) return;
+    CQueltDoc* doc = GetDocument();
+    Quelt* card = doc->m_data.CardAt(row);
+    if (column < card->GetCount() && text == card->GetValue(column)) return;
+    doc->SaveUndo();
+    card = doc->m_data.CardAt(row);
+    card->SetValue(column, text);
+    doc->m_data.NoteChanged();
+    m_grid.PutCellText(column, row, text);
+    m_grid.RepaintCell(column, row);
+    Hint(this, kHintFormShowValues);
+    doc->SetModifiedFlag(TRUE);
+}
 
 void CQueltGridView::OnInsertFileName() {
-    CQueltDoc* doc = GetDocument();
-    const int column = m_grid.CurrentColumn(), row = m_grid.CurrentRow();
-    if (!doc || column < 0 || row < 0 || row >= doc->m_data.DisplayCardCount() ||
-        column >= doc->m_data.GetItemCount())
-        return;
+    int column = 0, row = 0;
+    if (!CurrentCardCell(column, row)) return;
     CFileDialogEx dlg(TRUE, nullptr, "*.*", 0x1004, SJ("全てのﾌｧｲﾙ(*.*) |*.*||"), this);
     const CString title = SJ("ファイル名の挿入");
     dlg.m_ofn.lpstrTitle = title;
     if (dlg.DoModal() != IDOK) return;
-    const CString path = dlg.GetPathName();
-    Quelt* card = doc->m_data.CardAt(row);
-    if (column < card->GetCount() && path == card->GetValue(column)) return;
-    doc->SaveUndo();
-    card = doc->m_data.CardAt(row);
-    card->SetValue(column, path);
-    doc->m_data.NoteChanged();
-    m_grid.PutCellText(column, row, path);
-    m_grid.RepaintCell(column, row);
-    Hint(this, kHintFormShowValues);
-    doc->SetModifiedFlag(TRUE);
+    WriteCurrentCell(dlg.GetPathName());
+}
+
+void CQueltGridView::OnInsertDateTime() {
+    int column = 0, row = 0;
+    if (!CurrentCardCell(column, row)) return;
+    // The undo copy is taken only once the text is written: a cancelled dialog keeps the one
+    // there is.
+    CDateTimeDlg dlg(this);
+    if (dlg.DoModal() != IDOK) return;
+    WriteCurrentCell(dlg.m_strText);
+}
+
+void CQueltGridView::OnInsertNow() {
+    int column = 0, row = 0;
+    if (!CurrentCardCell(column, row)) return;
+    CDateOptions options;
+    options.Load();
+    WriteCurrentCell(options.ComposeText(COleDateTime::GetCurrentTime()));
+}
+
+void CQueltGridView::OnCalcInput() {
+    int column = 0, row = 0;
+    if (!CurrentCardCell(column, row)) return;
+    CCalcInputDlg dlg(this);
+    if (dlg.DoModal() != IDOK) return;
+    WriteCurrentCell(dlg.m_strAnswer);
 }
 
 // ---------------------------------------------------------------------------------------------

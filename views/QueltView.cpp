@@ -130,8 +130,7 @@ void CQueltView::OnInitialUpdate() {
     if (!doc || doc->m_data.DisplayCardCount() == 0) return;
     CQueltData& data = doc->m_data;
 
-    m_backBrush.DeleteObject();
-    m_backBrush.CreateSolidBrush(data.m_property.m_backColor);
+    MakeBackBrush();
     if (!data.m_property.m_title.IsEmpty())
         if (CWnd* main = GetCardFormHost().MainWindow()) main->SetWindowText(data.m_property.m_title);
 
@@ -152,6 +151,19 @@ void CQueltView::OnInitialUpdate() {
     if (GetCardFormHost().Switches().card == 2) PostMessage(WM_COMMAND, 32837);
     m_nReady = 1;
     UpdateCardCounter();
+}
+
+void CQueltView::MakeBackBrush() {
+    m_backBrush.DeleteObject();
+    m_backBrush.CreateSolidBrush(Data()->m_property.m_backColor);
+}
+
+void CQueltView::RemakeBackBrush() {
+    if (!GetDocument()) return;
+    MakeBackBrush();
+    // The settings now count as the file's own, so the brush is used.
+    m_nFileProperty = Data()->m_property.m_property != 0;
+    Invalidate();
 }
 
 // ---- Building the controls ------------------------------------------------------------------

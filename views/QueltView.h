@@ -48,6 +48,8 @@ public:
     int GetDocViewKind() const override { return kCardForm; }
     void WriteBackEdits() override { SaveEditControl(); }
     void ShowCardValues() override { ShowActiveCard(); }
+    // The background brush made again from the file's colour (the file-properties command).
+    void RemakeBackBrush() override;
     // The item whose label or value control has the focus, -1 when none has.
     int GetActiveItem() override;
     void TakeFocus() override;
@@ -140,6 +142,8 @@ private:
 
     CQueltData* Data() const;
     void CreateFonts();
+    // The background brush in the file's background colour.
+    void MakeBackBrush();
     void DestroyControls();
     void DeleteComboEdits();
     void PrepareItemLook(int count);

@@ -177,10 +177,14 @@ BOOL CWnd::DestroyWindow() {
     st->permanent = nullptr;
     m_hWnd = nullptr;
     w->hide();
+    // A temporary wrapper belongs to the window's state, which goes with the widget: when that
+    // goes now, the wrapper is kept until this call is done with it.
+    std::unique_ptr<CWnd> self;
     if (g_dispatching > 0) {
         w->setParent(nullptr);
         w->deleteLater();
     } else {
+        if (st->temporary.get() == this) self = std::move(st->temporary);
         delete w;
     }
     PostNcDestroy();

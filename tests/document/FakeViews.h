@@ -33,6 +33,7 @@ public:
     }
     void RebuildControls() override { calls.push_back("RebuildControls"); }
     void ShowCardValues() override { calls.push_back("ShowCardValues"); }
+    void RemakeBackBrush() override { calls.push_back("RemakeBackBrush"); }
     int GetActiveItem() override {
         calls.push_back("GetActiveItem");
         return activeItem;

@@ -179,6 +179,18 @@ TEST_F(Dialogs, ModelessDialogStaysUntilDestroyed) {
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+TEST_F(Dialogs, AControlDestroyedThroughItsTemporaryObjectGoesCleanly) {
+    NumberDlg dlg(&owner);
+    ASSERT_TRUE(dlg.Create(102, &owner));
+    // The prompt has no object of the program's own: GetDlgItem gives a temporary one.
+    CWnd* prompt = dlg.GetDlgItem(105);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->DestroyWindow());
+    EXPECT_EQ(dlg.GetDlgItem(105), nullptr);
+    EXPECT_NE(dlg.GetDlgItem(104), nullptr);
+    dlg.DestroyWindow();
+}
+
 TEST_F(Dialogs, AnUnansweredDialogNeverWaits) {
     NumberDlg dlg(&owner);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

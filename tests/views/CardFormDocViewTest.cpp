@@ -4,6 +4,9 @@
 
 #include "CardFormFixture.h"
 #include "Codec932.h"
+#include "ColorDialog.h"
+#include "Dialog.h"
+#include "StandardIds.h"
 #include "QueltDocView.h"
 #include "TextSupport.h"
 
@@ -31,6 +34,25 @@ TEST_F(CardForm, TheDocumentReachesTheFormThroughItsInterface) {
     form->ShowCardValues();
     EXPECT_EQ(Shown(kName), Value(1, kName));
     EXPECT_EQ(view->m_nShownCard, 1);
+}
+
+TEST_F(CardForm, TheFilePropertiesCommandPaintsTheFormInTheChosenColour) {
+    Open();
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        if (id == 150) {
+            d.ClickButton(168);
+            d.ClickButton(IDOK);
+        } else {
+            static_cast<CColorDialog&>(d).SetCurrentColor(RGB(200, 30, 40));
+            d.ClickButton(IDOK);
+        }
+    });
+    doc->OnCmdMsg(33009, CN_COMMAND, nullptr, nullptr);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(Data().m_property.m_backColor, RGB(200, 30, 40));
+    QApplication::processEvents();
+    const QImage shot = view->GetWidget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(200, 30, 40));
 }
 
 TEST_F(CardForm, TheActiveItemIsTheFocusedControlsItem) {
