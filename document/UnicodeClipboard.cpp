@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "Codec932.h"
+#include "Edit.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
@@ -41,6 +42,7 @@ int CUnicodeClipboard::ReplaceLookAlikes(std::u16string& text) {
 
 int CUnicodeClipboard::ReadUnicodeText() {
     m_replaced = 0;
+    m_lost = 0;
     if (!OpenClipboard(ClipboardOwner())) return 0;
     HGLOBAL h = IsClipboardFormatAvailable(CF_UNICODETEXT) ? static_cast<HGLOBAL>(GetClipboardData(CF_UNICODETEXT)) : nullptr;
     if (!h) {
@@ -56,16 +58,17 @@ int CUnicodeClipboard::ReadUnicodeText() {
         copy.assign(units, n);
     }
     GlobalUnlock(h);
-    if (ReplaceLookAlikes(copy) > 0) {
-        m_replaced = 1;
-        m_text = CString(cp932::FromUtf16(copy));
-    }
+    m_replaced = ReplaceLookAlikes(copy) > 0 ? 1 : 0;
+    int lost = 0;
+    std::string converted = cp932::FromUtf16(copy, &lost);
+    m_lost = lost;
+    if (m_replaced || m_lost) m_text = CString(std::move(converted));
     CloseClipboard();
     return m_replaced;
 }
 
 CString CUnicodeClipboard::GetText() {
-    if (IsClipboardFormatAvailable(CF_UNICODETEXT) && ReadUnicodeText() == 1) return m_text;
+    if (IsClipboardFormatAvailable(CF_UNICODETEXT) && (ReadUnicodeText() == 1 || m_lost > 0)) return m_text;
     CString text;
     if (!OpenClipboard(ClipboardOwner())) return text;
     if (HGLOBAL h = IsClipboardFormatAvailable(CF_TEXT) ? static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)) : nullptr) {
@@ -73,7 +76,19 @@ CString CUnicodeClipboard::GetText() {
         const std::size_t size = GlobalSize(h);
         if (bytes) text = CString(std::string_view(bytes, strnlen(bytes, size)));
         GlobalUnlock(h);
+        m_lost = LastClipboardUnmappedCount();
     }
     CloseClipboard();
     return text;
+}
+
+int CUnicodeClipboard::PasteToEdit(CEdit* edit) {
+    if (!edit) return 1;
+    if (ReadUnicodeText() == 1 || m_lost > 0) {
+        edit->ReplaceSel(m_text, TRUE);
+        if (m_lost > 0) MessageBeep(MB_OK);
+    } else {
+        edit->SendMessage(WM_PASTE);
+    }
+    return 1;
 }
