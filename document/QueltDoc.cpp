@@ -27,6 +27,8 @@ ON_COMMAND(32805, OnEditor)
 ON_COMMAND(32812, OnExternalPrograms)
 ON_COMMAND_RANGE(32875, 32904, OnRunProgramEntry)
 ON_UPDATE_COMMAND_UI_RANGE(32875, 32904, OnUpdateRunProgramEntry)
+ON_COMMAND(33143, OnDictionaryLookup)
+ON_COMMAND(33142, OnTranslate)
 END_MESSAGE_MAP()
 
 CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }

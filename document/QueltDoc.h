@@ -162,6 +162,9 @@ public:
     void OnExternalPrograms();
     void OnRunProgramEntry(UINT id);
     void OnUpdateRunProgramEntry(CCmdUI* pCmdUI);
+    // The dictionary: the current value looked up; an item translated over the displayed cards.
+    void OnDictionaryLookup();
+    void OnTranslate();
 
 protected:
     // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).
