@@ -99,6 +99,7 @@ protected:
     void OnFont();
     void OnAppendPaste();
     void OnInsertFileName();
+    void OnOpenValue();
     void OnActiveItem();
     void OnFreeze();
     void OnMark();

@@ -16,6 +16,7 @@
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltHints.h"
+#include "UGCell.h"
 #include "UGGridInfo.h"
 #include "WinApp.h"
 
@@ -39,6 +40,7 @@ ON_COMMAND(32837, OnSwitchToCard)
 ON_COMMAND(32840, OnFont)
 ON_COMMAND(32842, OnAppendPaste)
 ON_COMMAND(32861, OnInsertFileName)
+ON_COMMAND(32863, OnOpenValue)
 ON_COMMAND(33023, OnActiveItem)
 ON_COMMAND(33024, OnFreeze)
 ON_COMMAND(33038, OnMark)
@@ -79,7 +81,6 @@ ON_UPDATE_COMMAND_UI(33080, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33077, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33104, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(32819, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(32863, OnUpdateLater)
 END_MESSAGE_MAP()
 
 namespace {
@@ -375,6 +376,16 @@ void CQueltGridView::OnInsertFileName() {
     m_grid.RepaintCell(column, row);
     Hint(this, kHintFormShowValues);
     doc->SetModifiedFlag(TRUE);
+}
+
+void CQueltGridView::OnOpenValue() {
+    CQueltDoc* doc = GetDocument();
+    const int column = m_grid.CurrentColumn(), row = m_grid.CurrentRow();
+    if (!doc || column < 0 || row < 0) return;
+    // The cell's text as shown, opened by the desktop's opener; the card data stays as it is.
+    CUGCell cell;
+    m_grid.GetCellMerged(column, row, &cell);
+    doc->OpenItemValue(cell.GetTextString());
 }
 
 // ---------------------------------------------------------------------------------------------
