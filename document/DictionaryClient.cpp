@@ -48,6 +48,12 @@ int CDictionaryClient::Connect(LPCTSTR) {
     return m_openResult == CDictConnection::kOpened ? 1 : 0;
 }
 
+bool CDictionaryClient::Reopen() {
+    if (!m_connection.ClosedBeforeAnswer()) return false;
+    const int port = static_cast<int>(GetProfileStore().GetProfileInt("System", "DictPort", 2628));
+    return m_connection.Open(ProfileText("DictHost", "localhost"), port, m_limit) == CDictConnection::kOpened;
+}
+
 int CDictionaryClient::Open() {
     if (!Connect("Dictionary")) {
         if (m_openResult == CDictConnection::kNoGreeting)
@@ -67,7 +73,9 @@ int CDictionaryClient::Poke(LPCTSTR item, const CString& text) {
     if (!m_connection.IsOpen()) return 0;
     const std::string word = CStringToUtf8(text);
     std::vector<std::string> headwords;
-    const CDictConnection::Status status = m_connection.Match(ProfileText("DictDatabase", "!"), "exact", word, headwords);
+    const std::string database = ProfileText("DictDatabase", "!");
+    CDictConnection::Status status = m_connection.Match(database, "exact", word, headwords);
+    if (status == CDictConnection::kBroken && Reopen()) status = m_connection.Match(database, "exact", word, headwords);
     if (status == CDictConnection::kBroken) m_broken = true;
     if (status != CDictConnection::kFound) return 0;
     for (const std::string& h : headwords) {
@@ -82,7 +90,9 @@ int CDictionaryClient::Poke(LPCTSTR item, const CString& text) {
 int CDictionaryClient::Request(LPCTSTR item, CString& reply) {
     if (std::strcmp(item, "Find") != 0 || m_word.empty() || !m_connection.IsOpen()) return 0;
     std::vector<std::vector<std::string>> definitions;
-    const CDictConnection::Status status = m_connection.Define(ProfileText("DictDatabase", "!"), m_word, definitions);
+    const std::string database = ProfileText("DictDatabase", "!");
+    CDictConnection::Status status = m_connection.Define(database, m_word, definitions);
+    if (status == CDictConnection::kBroken && Reopen()) status = m_connection.Define(database, m_word, definitions);
     if (status == CDictConnection::kBroken) m_broken = true;
     if (status != CDictConnection::kFound) return 0;
     int lost = 0;

@@ -47,6 +47,10 @@ public:
     int m_lost = 0;        // characters of the replies so far that became '?'
 
 private:
+    // A server that closed the connection before answering (dictd does after its number of
+    // queries) is connected to again, once for that exchange.
+    bool Reopen();
+
     CDictConnection m_connection;
     std::chrono::milliseconds m_limit;
     std::string m_word;  // the word of the last successful "Find" poke, UTF-8

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,6 +32,9 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
 int ConnectTo(const addrinfo* ai, std::chrono::steady_clock::time_point deadline) {
     const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
     if (fd < 0) return -1;
+    // Commands and answers are short lines: none waits for the other side's acknowledgement.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) return fd;
     if (errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline)) {
         int err = 0;
@@ -69,10 +74,18 @@ void CDictConnection::Close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_buffer.clear();
+    m_eof = false;
 }
 
 CDictConnection::Status CDictConnection::Broken() {
     Close();
+    return kBroken;
+}
+
+CDictConnection::Status CDictConnection::BrokenAtAnswer() {
+    const bool closed = m_eof && m_buffer.empty();
+    Close();
+    m_closedBeforeAnswer = closed;
     return kBroken;
 }
 
@@ -110,6 +123,7 @@ bool CDictConnection::SendCommand(const std::string& command, Clock::time_point 
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(m_fd, POLLOUT, deadline)) continue;
+        m_eof = n < 0 && (errno == EPIPE || errno == ECONNRESET);
         return false;
     }
     return true;
@@ -131,8 +145,14 @@ bool CDictConnection::ReadLine(std::string& line, Clock::time_point deadline, st
         char chunk[4096];
         const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        if (n <= 0) return false;  // closed mid-reply, or an error
+        if (n <= 0) {  // closed mid-reply, or an error
+            m_eof = n == 0 || errno == ECONNRESET;
+            return false;
+        }
         m_buffer.append(chunk, static_cast<std::size_t>(n));
+        // Acknowledged at once, so that a server writing its answer in pieces never waits.
+        const int on = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
     }
 }
 
@@ -149,12 +169,13 @@ bool CDictConnection::ReadText(std::vector<std::string>& lines, Clock::time_poin
 CDictConnection::Status CDictConnection::Match(const std::string& database, const std::string& strategy,
                                                const std::string& word, std::vector<std::string>& headwords) {
     headwords.clear();
+    m_eof = m_closedBeforeAnswer = false;
     const Clock::time_point deadline = Clock::now() + m_limit;
     if (!SendCommand("MATCH " + Quote(database) + " " + Quote(strategy) + " " + Quote(word), deadline))
-        return Broken();
+        return BrokenAtAnswer();
     std::size_t budget = kMaxReply;
     std::string line;
-    if (!ReadLine(line, deadline, budget)) return Broken();
+    if (!ReadLine(line, deadline, budget)) return BrokenAtAnswer();
     const int status = StatusOf(line);
     if (status < 0) return Broken();
     if (status != 152) return status >= 400 ? kNotFound : Broken();
@@ -182,11 +203,12 @@ CDictConnection::Status CDictConnection::Match(const std::string& database, cons
 CDictConnection::Status CDictConnection::Define(const std::string& database, const std::string& word,
                                                 std::vector<std::vector<std::string>>& definitions) {
     definitions.clear();
+    m_eof = m_closedBeforeAnswer = false;
     const Clock::time_point deadline = Clock::now() + m_limit;
-    if (!SendCommand("DEFINE " + Quote(database) + " " + Quote(word), deadline)) return Broken();
+    if (!SendCommand("DEFINE " + Quote(database) + " " + Quote(word), deadline)) return BrokenAtAnswer();
     std::size_t budget = kMaxReply;
     std::string line;
-    if (!ReadLine(line, deadline, budget)) return Broken();
+    if (!ReadLine(line, deadline, budget)) return BrokenAtAnswer();
     int status = StatusOf(line);
     if (status < 0) return Broken();
     if (status != 150) return status >= 400 ? kNotFound : Broken();

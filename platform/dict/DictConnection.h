@@ -38,6 +38,10 @@ public:
     static std::string Quote(const std::string& text);
 
     void SetTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }
+    // The last exchange failed because the server had closed the connection before answering
+    // (as dictd does after its number of queries per connection): the command may be sent
+    // again on a new connection.
+    bool ClosedBeforeAnswer() const { return m_closedBeforeAnswer; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -49,8 +53,12 @@ private:
     // Text lines up to the line ".", dot-stuffing undone.
     bool ReadText(std::vector<std::string>& lines, Clock::time_point deadline, std::size_t& budget);
     Status Broken();
+    // Broken, noting whether nothing of the answer had come.
+    Status BrokenAtAnswer();
 
     int m_fd = -1;
     std::string m_buffer;
     std::chrono::milliseconds m_limit{10000};
+    bool m_eof = false;  // the last read found the connection closed
+    bool m_closedBeforeAnswer = false;
 };

@@ -366,6 +366,23 @@ TEST_F(Dictionary, AGreetingThatIsNoneAndAWordThatCannotInject) {
     EXPECT_EQ(fake.commands[0], "MATCH \"!\" \"exact\" \"a\\\"b\\\\cQUIT\"");
 }
 
+TEST_F(Dictionary, AServerThatEndsTheConnectionBeforeAnsweringIsReachedAgain) {
+    // As dictd after its number of queries: the connection is closed, the command unanswered.
+    int served = 0;
+    FakeServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
+        if (++served == 3) return "<close>";
+        if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
+        return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
+    });
+    doc.GetData().CardAt(0)->SetValue(0, "one");
+    doc.GetData().CardAt(1)->SetValue(0, "two");
+    Translate(0, 1, false);
+    doc.OnTranslate();
+    EXPECT_EQ(Value(0, 1), "訳");
+    EXPECT_EQ(Value(1, 1), "訳");
+    EXPECT_TRUE(host.Questions().empty());
+}
+
 TEST_F(Dictionary, ACancelledTranslationKeepsWhatItStoredUnderOneUndo) {
     FakeServer fake(port, kGreeting, [](const std::string& c) -> std::string {
         if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
