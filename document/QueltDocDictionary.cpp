@@ -13,6 +13,7 @@
 #include "QueltDoc.h"
 #include "QueltHints.h"
 #include "TranslationDlg.h"
+#include "WinApp.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void CQueltDoc::OnDictionaryLookup() {
     CString word, reply;
     if (LookUpWord(client, value, word, reply)) {
         if (client.m_lost > 0) MessageBeep(MB_OK);
-        CDicViewDlg dlg;
+        CDicViewDlg dlg(AfxGetMainWnd());
         dlg.m_strWord = word;
         dlg.m_strReply = reply;
         dlg.DoModal();
@@ -79,7 +80,7 @@ void CQueltDoc::OnTranslate() {
     if (!GetCursorCard() || count == 0) return;
     int current = GetCurrentItem();
     if (current < 0 || current >= m_data.GetItemCount()) current = 0;
-    CTranslationDlg dlg;
+    CTranslationDlg dlg(AfxGetMainWnd());
     dlg.m_pHeader = &m_data.m_header;
     dlg.m_nSource = current;
     dlg.m_nTarget = 0;

@@ -22,6 +22,7 @@
 #include "QueltDoc.h"
 #include "QueltDocHost.h"
 #include "View.h"
+#include "WinApp.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void CQueltDoc::OnExternalPrograms() {
     WriteBackCardForm();
     CHaskoMenuArray* programs = GetQueltDocHost().GetExternalPrograms();
     if (!programs) return;
-    CMenuDlg dlg;
+    CMenuDlg dlg(AfxGetMainWnd());
     dlg.m_pMenuArray = programs;
     dlg.m_pData = &m_data;
     if (dlg.DoModal() == IDOK) RunExternalProgram(dlg.m_strCommand);
