@@ -24,6 +24,12 @@ ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 ON_COMMAND(33009, OnFileProperties)
+ON_COMMAND(32805, OnEditor)
+ON_COMMAND(32812, OnExternalPrograms)
+ON_COMMAND_RANGE(32875, 32904, OnRunProgramEntry)
+ON_UPDATE_COMMAND_UI_RANGE(32875, 32904, OnUpdateRunProgramEntry)
+ON_COMMAND(33143, OnDictionaryLookup)
+ON_COMMAND(33142, OnTranslate)
 END_MESSAGE_MAP()
 
 CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }

@@ -7,12 +7,15 @@
 //
 // Sources: QueltDoc.cpp (life cycle), QueltDocSave.cpp (save and the save-as path),
 // QueltDocServices.cpp (cards, views, selections, widths, paths), QueltDocUndo.cpp (undo),
-// FileModeList.cpp (the open-mode list), QueltDocFileProps.cpp (the file-properties command).
+// FileModeList.cpp (the open-mode list), QueltDocFileProps.cpp (the file-properties command),
+// QueltDocPrograms.cpp (the editor, external programs, opening values), QueltDocDictionary.cpp
+// (dictionary lookup and word translation).
 #include <map>
 
 #include "CString.h"
 #include "Collections.h"
 #include "Document.h"
+#include "ExternalProgramPlanner.h"
 #include "QueltData.h"
 
 class CCmdUI;
@@ -105,6 +108,18 @@ public:
     // document's folder ('\' counts as '/'); surrounding double quotes are removed.
     CString ResolveItemPath(const CString& value) const;
 
+    // ---- Outside programs (QueltDocPrograms.cpp) ----------------------------------------------------
+    // The value a formula's "%[name]" reference reads in the current card (a calculated item:
+    // its result); empty, with found 0, when no item has that name or no card is displayed.
+    CString GetItemValueOnCurrent(LPCTSTR name, int* found = nullptr);
+    // Runs a command line of the external-program list with the current card's values: 0 started,
+    // 1 nothing started and nothing shown, 2 after a message.
+    int RunExternalProgram(const CString& commandLine);
+    // Opens a card value as a file or address with the desktop's opener: a mail address as
+    // "mailto:", an address as it is, a path (a relative one from the document's folder). The
+    // value is never run and never filled in. Results as RunExternalProgram.
+    int OpenItemValue(const CString& value);
+
     // ---- Undo ------------------------------------------------------------------------------------
     // The undo copy becomes a copy of the card data (with its conditions and sort keys).
     virtual void SaveUndo();
@@ -151,6 +166,13 @@ public:
     // The file-properties dialog; on OK its values become the file's settings, the document is
     // modified and the views are told (no undo snapshot).
     void OnFileProperties();
+    void OnEditor();
+    void OnExternalPrograms();
+    void OnRunProgramEntry(UINT id);
+    void OnUpdateRunProgramEntry(CCmdUI* pCmdUI);
+    // The dictionary: the current value looked up; an item translated over the displayed cards.
+    void OnDictionaryLookup();
+    void OnTranslate();
 
 protected:
     // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).
@@ -176,6 +198,8 @@ private:
     // System\IniCursor.
     void ChooseStartCard(int cardNumber);
     CView* FindViewOfKind(int kind) const;
+    // Starts what the plan says and shows its message: the runner's result.
+    int CarryOutProgramPlan(const CExternalProgramPlanner::Plan& plan);
 
     DECLARE_MESSAGE_MAP()
 };

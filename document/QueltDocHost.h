@@ -1,13 +1,14 @@
 #pragma once
 // What the document takes from the application: the one-shot hand-overs to the next document
 // (the open mode chosen in the open dialog, the command-line card number, the new-file mode with
-// its paste-as-TAB flag and source), the save dialog's file types, help topics and the card
-// template. The application installs its implementation at start-up; without one, nothing is
+// its paste-as-TAB flag and source), the save dialog's file types, help topics, the card
+// template and the list of external programs. The application installs its implementation at start-up; without one, nothing is
 // handed over and the file types are built here from the profile.
 #include "CString.h"
 #include "WinTypes.h"
 
 class CDocTemplate;
+class CHaskoMenuArray;
 class CQueltData;
 
 class IQueltDocHost {
@@ -33,6 +34,9 @@ public:
     virtual void ShowHelpTopic(UINT nTopic) {}
     // The template that makes card form frames, or null.
     virtual CDocTemplate* GetCardTemplate() { return nullptr; }
+    // The application's list of external programs (the frames build their menu from it), or
+    // null.
+    virtual CHaskoMenuArray* GetExternalPrograms() { return nullptr; }
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.

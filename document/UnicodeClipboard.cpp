@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "Codec932.h"
+#include "Edit.h"
 #include "HostServices.h"
 #include "WinApp.h"
 #include "Wnd.h"
@@ -58,18 +59,17 @@ int CUnicodeClipboard::ReadUnicodeText() {
         copy.assign(units, n);
     }
     GlobalUnlock(h);
-    if (ReplaceLookAlikes(copy) > 0) {
-        m_replaced = 1;
-        int lost = 0;
-        m_text = CString(cp932::FromUtf16(copy, &lost));
-        m_unmapped = lost;
-    }
+    m_replaced = ReplaceLookAlikes(copy) > 0 ? 1 : 0;
+    int lost = 0;
+    std::string converted = cp932::FromUtf16(copy, &lost);
+    m_unmapped = lost;
+    if (m_replaced || m_unmapped) m_text = CString(std::move(converted));
     CloseClipboard();
     return m_replaced;
 }
 
 CString CUnicodeClipboard::GetText() {
-    if (IsClipboardFormatAvailable(CF_UNICODETEXT) && ReadUnicodeText() == 1) return m_text;
+    if (IsClipboardFormatAvailable(CF_UNICODETEXT) && (ReadUnicodeText() == 1 || m_unmapped > 0)) return m_text;
     CString text;
     ReadPlainText(text);
     return text;
@@ -99,4 +99,15 @@ BOOL CUnicodeClipboard::ConfirmLoss() const {
                    "「?」に置き換えて貼り付けますか？"),
                 m_unmapped);
     return AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
+int CUnicodeClipboard::PasteToEdit(CEdit* edit) {
+    if (!edit) return 1;
+    if (ReadUnicodeText() == 1 || m_unmapped > 0) {
+        edit->ReplaceSel(m_text, TRUE);
+        if (m_unmapped > 0) MessageBeep(MB_OK);
+    } else {
+        edit->SendMessage(WM_PASTE);
+    }
+    return 1;
 }

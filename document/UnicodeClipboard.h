@@ -9,27 +9,35 @@
 
 #include "CString.h"
 
+class CEdit;
+
 class CUnicodeClipboard {
 public:
     CUnicodeClipboard() = default;
     ~CUnicodeClipboard() = default;
 
     // 1 when the clipboard holds Unicode text in which at least one character was replaced
-    // (the text then holds the converted copy); 0 otherwise. The clipboard is left unchanged.
+    // (the text then holds the converted copy); 0 otherwise. Characters that code page 932
+    // lacks even then become '?' and are counted in m_unmapped (the text then holds the converted
+    // copy too). The clipboard is left unchanged.
     int ReadUnicodeText();
-    // The converted Unicode text when ReadUnicodeText gives 1, else the plain text (empty when
-    // the clipboard holds none).
+    // The converted Unicode text when ReadUnicodeText gives 1 or lost characters, else the plain
+    // text (empty when the clipboard holds none).
     CString GetText();
     // The plain text alone; FALSE when the clipboard cannot be opened or holds no text.
     BOOL ReadPlainText(CString& text);
     // TRUE when the text last read lost no character, or the user agrees to paste it with '?'
     // in their place; FALSE (Cancel) means nothing may be stored.
     BOOL ConfirmLoss() const;
+    // Pastes into an edit: the converted text replaces the selection (undoable) when look-alikes
+    // were put in or characters lost (with one beep); otherwise the edit pastes in its own way.
+    // Returns 1.
+    int PasteToEdit(CEdit* edit);
     // Replaces the table's characters in a UTF-16 text; the number replaced.
     static int ReplaceLookAlikes(std::u16string& text);
 
     CString m_text;
     int m_replaced = 0;
-    // Characters of the text last read that code page 932 could not hold.
+    // Characters of the text last read that code page 932 could not hold (they became '?').
     int m_unmapped = 0;
 };

@@ -52,6 +52,12 @@ void CHaskoMenuArray::RemoveAt(int index) {
     m_entries[m_count] = CHaskoMenuEntry();
 }
 
+void CHaskoMenuArray::SetEntry(int index, const CString& title, const CString& command) {
+    if (index < 0 || index >= m_count) return;
+    m_entries[index].m_title = title;
+    m_entries[index].m_command = command;
+}
+
 void CHaskoMenuArray::Swap(int a, int b) {
     if (a < 0 || b < 0 || a >= m_count || b >= m_count) return;
     std::swap(m_entries[a], m_entries[b]);

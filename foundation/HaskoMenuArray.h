@@ -29,6 +29,8 @@ public:
     int Add(const CString& title, const CString& command);
     // Removes a pair, moving the later ones up; an index out of range changes nothing.
     void RemoveAt(int index);
+    // Stores both fields of a pair; an index out of range changes nothing.
+    void SetEntry(int index, const CString& title, const CString& command);
     // Exchanges two pairs; an index out of range changes nothing.
     void Swap(int a, int b);
 

@@ -18,6 +18,10 @@ packages=(
   qt6-qpa-plugins qt6-translations-l10n
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth locales
+  # outside programs: the desktop's opener and launcher (xdg-open, xdg-mime, gio), and the local
+  # dictionary server with the English-Japanese dictionaries (dictfmt builds the tests' own)
+  xdg-utils libglib2.0-bin
+  dictd dictfmt dict-freedict-eng-jpn dict-freedict-jpn-eng
 )
 
 fail() { echo "setup.sh: $*" >&2; exit 1; }

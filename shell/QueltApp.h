@@ -62,6 +62,7 @@ public:
         m_pNewFileSource = nullptr;
     }
     CDocTemplate* GetCardTemplate() override { return m_pCardTemplate; }
+    CHaskoMenuArray* GetExternalPrograms() override { return &m_menuArray; }
 
     // Commands.
     void OnFileNew();

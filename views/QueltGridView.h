@@ -102,6 +102,7 @@ protected:
     void OnInsertDateTime();
     void OnInsertNow();
     void OnCalcInput();
+    void OnOpenValue();
     void OnActiveItem();
     void OnFreeze();
     void OnMark();

@@ -20,6 +20,7 @@
 #include "QueltGridView.h"
 #include "QueltHints.h"
 #include "UnicodeClipboard.h"
+#include "UGCell.h"
 #include "UGGridInfo.h"
 #include "WinApp.h"
 
@@ -44,6 +45,7 @@ ON_COMMAND(32840, OnFont)
 ON_COMMAND(32842, OnAppendPaste)
 ON_COMMAND(32851, OnInsertDateTime)
 ON_COMMAND(32861, OnInsertFileName)
+ON_COMMAND(32863, OnOpenValue)
 ON_COMMAND(33023, OnActiveItem)
 ON_COMMAND(33024, OnFreeze)
 ON_COMMAND(33038, OnMark)
@@ -83,7 +85,6 @@ ON_UPDATE_COMMAND_UI(33007, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33094, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33077, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(32819, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(32863, OnUpdateLater)
 END_MESSAGE_MAP()
 
 namespace {
@@ -412,6 +413,16 @@ void CQueltGridView::OnCalcInput() {
     CCalcInputDlg dlg(this);
     if (dlg.DoModal() != IDOK) return;
     WriteCurrentCell(dlg.m_strAnswer);
+}
+
+void CQueltGridView::OnOpenValue() {
+    CQueltDoc* doc = GetDocument();
+    const int column = m_grid.CurrentColumn(), row = m_grid.CurrentRow();
+    if (!doc || column < 0 || row < 0) return;
+    // The cell's text as shown, opened by the desktop's opener; the card data stays as it is.
+    CUGCell cell;
+    m_grid.GetCellMerged(column, row, &cell);
+    doc->OpenItemValue(cell.GetTextString());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -92,6 +92,8 @@ public:
     void OnSelchangeCombo(UINT id);
     void OnValueCommand(UINT id);
     void OnFocusByKeyboard();
+    // Paste (57637) into the focused item's edit.
+    void OnEditPaste();
     void OnDestroy();
 
     // Members.

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
+#include "Codec932.h"
 #include "Paths.h"
 
 extern char** environ;
@@ -50,7 +54,8 @@ bool ToArgument(const CString& text, std::string& out) {
     return ToFsPath(text, out);
 }
 
-INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid) {
+// outFd >= 0 becomes the program's standard output.
+INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid, int outFd = -1) {
     if (program.IsEmpty()) return SE_ERR_FNF;
     std::vector<std::string> utf8(args.size() + 1);
     if (!ToArgument(program, utf8[0])) return SE_ERR_BADARGUMENT;
@@ -69,7 +74,8 @@ INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& p
         return SE_ERR_OOM;
     }
     // Only standard input, output and error pass to the program; its signals start as new.
-    int err = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    int err = outFd >= 0 ? ::posix_spawn_file_actions_adddup2(&actions, outFd, 1) : 0;
+    if (err == 0) err = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     sigset_t none, all;
     sigemptyset(&none);
     sigfillset(&all);
@@ -93,23 +99,52 @@ INT_PTR StartProgram(const CString& program, const std::vector<CString>& args) {
     return result;
 }
 
-INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int& exitCode) {
-    ReapFinished();
-    pid_t pid = 0;
-    const INT_PTR result = Spawn(program, args, pid);
-    if (result <= 32) return result;
+namespace {
+int ExitCodeOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+int WaitFor(pid_t pid) {
     int status = 0;
     pid_t r;
     do {
         r = ::waitpid(pid, &status, 0);
     } while (r < 0 && errno == EINTR);
-    if (r != pid) {
-        exitCode = -1;
-    } else if (WIFEXITED(status)) {
-        exitCode = WEXITSTATUS(status);
-    } else {
-        exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    return r == pid ? ExitCodeOf(status) : -1;
+}
+}  // namespace
+
+INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int& exitCode) {
+    ReapFinished();
+    pid_t pid = 0;
+    const INT_PTR result = Spawn(program, args, pid);
+    if (result <= 32) return result;
+    exitCode = WaitFor(pid);
+    return result;
+}
+
+INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int& exitCode,
+                   std::string& output, std::size_t maxOutput) {
+    ReapFinished();
+    output.clear();
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return SE_ERR_OOM;
+    pid_t pid = 0;
+    const INT_PTR result = Spawn(program, args, pid, fds[1]);
+    ::close(fds[1]);
+    if (result > 32) {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            const std::size_t room = maxOutput > output.size() ? maxOutput - output.size() : 0;
+            output.append(buf, std::min(room, static_cast<std::size_t>(n)));
+        }
     }
+    ::close(fds[0]);
+    if (result > 32) exitCode = WaitFor(pid);
     return result;
 }
 
@@ -130,5 +165,56 @@ INT_PTR OpenWithDesktop(const CString& target) {
     if (target.IsEmpty()) return SE_ERR_FNF;
     if (DesktopOpener()) return DesktopOpener()(target);
     const CString arg = target[0] == '-' ? CString("./") + target : target;
-    return StartProgram("xdg-open", {arg});
+    ReapFinished();
+    pid_t pid = 0;
+    const INT_PTR result = Spawn("xdg-open", {arg}, pid);
+    if (result == SE_ERR_FNF) return SE_ERR_NOOPENER;
+    if (result <= 32) return result;
+    // The opener ends at once when it has nothing to open the target with; otherwise it hands
+    // over to the application or stays with it, and counts as started.
+    for (int i = 0; i < 50; ++i) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            switch (ExitCodeOf(status)) {
+                case 0:
+                    return PROGRAM_STARTED;
+                case 2:
+                    return SE_ERR_FNF;
+                case 3:
+                    return SE_ERR_NOASSOC;
+                default:
+                    return SE_ERR_OPENFAILED;
+            }
+        }
+        if (r < 0 && errno != EINTR) return PROGRAM_STARTED;
+        ::usleep(20000);
+    }
+    g_started.push_back(pid);
+    return result;
+}
+
+CString ShellErrorText(INT_PTR result) {
+    switch (result) {
+        case SE_ERR_OOM:
+            return SJ("メモリまたはリソースが足りません。");
+        case SE_ERR_FNF:
+            return SJ("ファイルが見つかりません。");
+        case SE_ERR_PNF:
+            return SJ("パスが見つかりません。");
+        case SE_ERR_ACCESSDENIED:
+            return SJ("アクセスが拒否されました。実行の許可がありません。");
+        case SE_ERR_BADFORMAT:
+            return SJ("実行できる形式のファイルではありません。");
+        case SE_ERR_BADARGUMENT:
+            return SJ("名前か引数に渡せない文字が含まれています。");
+        case SE_ERR_OPENFAILED:
+            return SJ("関連付けられたアプリケーションで開けませんでした。");
+        case SE_ERR_NOOPENER:
+            return SJ("デスクトップのオープナー(xdg-open)がありません。");
+        case SE_ERR_NOASSOC:
+            return SJ("関連付けられたアプリケーションがありません。");
+        default:
+            return SJ("不明なエラーです。");
+    }
 }

@@ -6,6 +6,7 @@
 // Results are as the shell's start function gives them: above 32 counts as started, 32 or less
 // names the reason it was not.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "CString.h"
@@ -20,6 +21,14 @@ constexpr INT_PTR SE_ERR_BADFORMAT = 11;    // not a program the system can run
 // Our own: the program name or an argument holds a zero byte or bytes that are no code page 932
 // text, so it cannot be passed unchanged.
 constexpr INT_PTR SE_ERR_BADARGUMENT = 12;
+// Our own: the desktop's opener reported that it could not open the target.
+constexpr INT_PTR SE_ERR_OPENFAILED = 13;
+// Our own: the desktop's opener (xdg-open) is not installed.
+constexpr INT_PTR SE_ERR_NOOPENER = 14;
+constexpr INT_PTR SE_ERR_NOASSOC = 31;  // no application is set up for the target
+
+// Why a program did not start, as a sentence for the user.
+CString ShellErrorText(INT_PTR result);
 
 // Starts the program (looked up on PATH unless the name holds a '/') with the arguments, and
 // does not wait for it.
@@ -29,10 +38,17 @@ INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
 // status (128 + the signal number when a signal ended it; -1 when the status could not be
 // learned).
 INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int& exitCode);
+// The same, keeping what the program writes to its standard output (at most maxOutput bytes;
+// the rest is read and dropped).
+INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int& exitCode,
+                   std::string& output, std::size_t maxOutput = 65536);
 
 // Opens a file, folder or address with the desktop's opener (xdg-open, one argument). A
 // relative name beginning with '-' is passed as "./name" so that it cannot read as an option.
-// An empty target starts nothing and gives SE_ERR_FNF.
+// An empty target starts nothing and gives SE_ERR_FNF. The opener is watched for a moment: one
+// that ends at once saying that the file is missing gives SE_ERR_FNF, that no application is set
+// up for it SE_ERR_NOASSOC, any other failure SE_ERR_OPENFAILED; a missing opener gives
+// SE_ERR_NOOPENER.
 INT_PTR OpenWithDesktop(const CString& target);
 
 namespace platform_testing {

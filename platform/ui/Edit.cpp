@@ -102,6 +102,8 @@ void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         t->textCursor().insertText(text);
     }
+    // As a replacement of the selection on Windows, it counts as a change of the text.
+    if (WndState* st = State(this)) st->modified = true;
 }
 
 void CEdit::Clear() { ReplaceSel(""); }

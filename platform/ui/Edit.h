@@ -1,7 +1,7 @@
 #pragma once
 // An edit control. Text goes in and out with CR LF line breaks; positions count UTF-16 units,
-// a line break counting two. Typing sets the modified flag; SetWindowText clears it. Text that
-// code page 932 cannot hold is refused with a beep.
+// a line break counting two. Typing and ReplaceSel set the modified flag; SetWindowText clears
+// it. Text that code page 932 cannot hold is refused with a beep.
 #include "Wnd.h"
 
 class CEdit : public CWnd {

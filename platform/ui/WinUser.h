@@ -89,6 +89,8 @@ constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_IME_NOTIFY = 0x0282;
+// An edit pastes the clipboard's text: sent for the paste key and the paste of its menu.
+constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_USER = 0x0400;
 // The layer's own: a control colour request reflected back to the control itself.
 constexpr UINT WM_REFLECT_BASE = 0xBC00;

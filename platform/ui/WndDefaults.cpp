@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,6 +84,18 @@ QWidget* EditTarget(WndState* st) {
     if (auto* combo = qobject_cast<QComboBox*>(st->widget)) return combo->lineEdit();
     return st->widget;
 }
+
+// The edit's own paste.
+void PasteIntoEdit(QWidget* target) {
+    if (auto* l = qobject_cast<QLineEdit*>(target))
+        l->paste();
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(target))
+        t->paste();
+}
+
+// A paste of an edit, by key or by its menu, goes to the window as WM_PASTE, so that a window
+// that handles it decides what goes in.
+void SendPasteMessage(WndState* st) { DispatchToWindow(st, WM_PASTE, 0, 0); }
 
 }  // namespace
 
@@ -238,8 +252,17 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (ev && (ev->type() == QEvent::KeyPress) &&
-                !IsCharacterKey(static_cast<QKeyEvent*>(ev)))
+                !IsCharacterKey(static_cast<QKeyEvent*>(ev))) {
+                if (st->kind == WndKind::Edit && !(st->style & ES_READONLY) &&
+                    static_cast<QKeyEvent*>(ev)->matches(QKeySequence::Paste)) {
+                    SendPasteMessage(st);
+                    return 0;
+                }
                 ForwardCurrentEvent(st, message);
+            }
+            return 0;
+        case WM_PASTE:
+            if (st->kind == WndKind::Edit || st->kind == WndKind::ComboBox) PasteIntoEdit(EditTarget(st));
             return 0;
         case WM_CHAR: {
             const unsigned ch = static_cast<unsigned>(wParam) & 0xFF;
@@ -296,6 +319,13 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
                     menu = e->createStandardContextMenu();
                 else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
                     menu = e->createStandardContextMenu();
+                if (QAction* paste = menu ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr) {
+                    QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+                    QPointer<WndState> guard(st);
+                    QObject::connect(paste, &QAction::triggered, [guard] {
+                        if (guard) SendPasteMessage(guard);
+                    });
+                }
                 if (menu) {
                     menu->exec(at);
                     delete menu;

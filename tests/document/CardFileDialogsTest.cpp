@@ -9,6 +9,7 @@
 
 #include "../platform_core/ProfileFixture.h"
 #include "Codec932.h"
+#include "DialogTestSupport.h"
 #include "CustomFileSaveDlg.h"
 #include "Edit.h"
 #include "FakeViews.h"
@@ -27,22 +28,6 @@
 #include "RecentFileList.h"
 
 namespace {
-
-void Screenshot(CWnd& d, const char* name) {
-    QDir().mkpath(QStringLiteral("screenshots"));
-    d.GetWidget()->grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
-}
-
-std::vector<std::string> Lines(CDialog& d, int id) {
-    auto* list = static_cast<CListBox*>(d.GetDlgItem(id));
-    std::vector<std::string> out;
-    for (int i = 0; i < list->GetCount(); ++i) {
-        CString s;
-        list->GetText(i, s);
-        out.push_back(CStringToUtf8(s));
-    }
-    return out;
-}
 
 class Recorder : public IQueltDocHost {
 public:

@@ -8,6 +8,7 @@
 
 #include "CheckListBox.h"
 #include "Codec932.h"
+#include "DialogTestSupport.h"
 #include "InputDlg.h"
 #include "ItemCard.h"
 #include "ItemDialog.h"
@@ -17,11 +18,6 @@
 #include "ThreeDlg.h"
 
 namespace {
-
-void Screenshot(CDialog& d, const char* name) {
-    QDir().mkpath(QStringLiteral("screenshots"));
-    d.GetWidget()->grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
-}
 
 // A header card whose values are the item names.
 CItemCard Header(const char* namesUtf8) {

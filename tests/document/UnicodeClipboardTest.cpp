@@ -7,13 +7,10 @@
 
 #include "Clipboard.h"
 #include "Codec932.h"
+#include "DialogTestSupport.h"
 #include "UnicodeClipboard.h"
 
 namespace {
-
-void PutUnicode(const char16_t* text) {
-    QGuiApplication::clipboard()->setText(QString::fromUtf16(text));
-}
 
 TEST(UnicodeClipboardTest, LookAlikesReplaced) {
     struct Case {

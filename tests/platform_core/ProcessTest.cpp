@@ -133,3 +133,42 @@ TEST_F(ProcessTest, DesktopOpenerGetsTheTargetAsOneArgument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProcessTest, TheOpenersOwnFailuresAndItsAbsenceAreResults) {
+    // A stand-in opener that ends at once with the status it is told.
+    const std::string opener = dir + "/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nexit \"$QUELT_OPENER_STATUS\"\n";
+    ::chmod(opener.c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+    const struct {
+        const char* status;
+        INT_PTR result;
+    } cases[] = {{"0", PROGRAM_STARTED}, {"2", SE_ERR_FNF}, {"3", SE_ERR_NOASSOC}, {"4", SE_ERR_OPENFAILED}};
+    for (const auto& c : cases) {
+        ::setenv("QUELT_OPENER_STATUS", c.status, 1);
+        const INT_PTR r = OpenWithDesktop("/some/file.pdf");
+        EXPECT_EQ(r > 32 ? PROGRAM_STARTED : r, c.result) << c.status;
+    }
+    ::setenv("PATH", dir.c_str(), 1);
+    ::unlink(opener.c_str());
+    EXPECT_EQ(OpenWithDesktop("/some/file.pdf"), SE_ERR_NOOPENER);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ::unsetenv("QUELT_OPENER_STATUS");
+}
+
+TEST_F(ProcessTest, WhatAProgramWritesIsKeptUpToTheLimit) {
+    int exitCode = -1;
+    std::string out;
+    ASSERT_GT(RunProgram("sh", {"-c", "printf 'one two'; exit 3"}, exitCode, out), 32);
+    EXPECT_EQ(out, "one two");
+    EXPECT_EQ(exitCode, 3);
+    ASSERT_GT(RunProgram("sh", {"-c", "head -c 100000 /dev/zero"}, exitCode, out, 10), 32);
+    EXPECT_EQ(out, std::string(10, '\0'));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(RunProgram("quelt-no-such-program", {}, exitCode, out), SE_ERR_FNF);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "DictionaryClient.h"
+
+#include <cstring>
+
+#include "Codec932.h"
+#include "HostServices.h"
+#include "Mbcs.h"
+#include "ProfileStore.h"
+#include "UnicodeClipboard.h"
+
+namespace {
+
+std::chrono::milliseconds g_exchangeLimit{10000};
+
+std::string ProfileText(const char* name, const char* def) {
+    return CStringToUtf8(GetProfileStore().GetProfileString("System", name, def));
+}
+
+// The byte position of the first character equal to the pattern's, stepping by character; -1.
+int FindCharacter(std::string_view text, std::string_view pattern) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, pattern.size(), pattern) == 0) return static_cast<int>(i);
+        i += static_cast<std::size_t>(CharLen932(text.data() + i, static_cast<int>(text.size() - i)));
+    }
+    return -1;
+}
+
+std::string_view TrimLineBreaks(std::string_view s, bool front, bool back) {
+    while (front && !s.empty() && (s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
+    while (back && !s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+namespace platform_testing {
+void SetDictionaryTimeLimit(std::chrono::milliseconds limit) { g_exchangeLimit = limit; }
+}  // namespace platform_testing
+
+CDictionaryClient::CDictionaryClient() : m_limit(g_exchangeLimit) {}
+
+int CDictionaryClient::Connect(LPCTSTR) {
+    if (m_connection.IsOpen()) return 1;
+    m_broken = false;
+    const int port = static_cast<int>(GetProfileStore().GetProfileInt("System", "DictPort", 2628));
+    m_openResult = m_connection.Open(ProfileText("DictHost", "localhost"), port, m_limit);
+    m_connection.SetTimeLimit(m_limit);
+    return m_openResult == CDictConnection::kOpened ? 1 : 0;
+}
+
+bool CDictionaryClient::Reopen() {
+    if (!m_connection.ClosedBeforeAnswer()) return false;
+    const int port = static_cast<int>(GetProfileStore().GetProfileInt("System", "DictPort", 2628));
+    return m_connection.Open(ProfileText("DictHost", "localhost"), port, m_limit) == CDictConnection::kOpened;
+}
+
+int CDictionaryClient::Open() {
+    if (!Connect("Dictionary")) {
+        if (m_openResult == CDictConnection::kNoGreeting)
+            AfxMessageBox(SJ("辞書ｺﾏﾝﾄﾞ送信に失敗しました"), MB_OK | MB_ICONSTOP);
+        else
+            AfxMessageBox(SJ("接続失敗"), MB_OK);
+        return 0;
+    }
+    return Poke("SetAnsi", "") && Poke("Open", "") ? 1 : 0;
+}
+
+int CDictionaryClient::SetConfig(LPCTSTR config) { return Poke("Config", config ? config : ""); }
+
+int CDictionaryClient::Poke(LPCTSTR item, const CString& text) {
+    if (std::strcmp(item, "Find") != 0) return 1;
+    m_word.clear();
+    if (!m_connection.IsOpen()) return 0;
+    const std::string word = CStringToUtf8(text);
+    std::vector<std::string> headwords;
+    const std::string database = ProfileText("DictDatabase", "!");
+    CDictConnection::Status status = m_connection.Match(database, "exact", word, headwords);
+    if (status == CDictConnection::kBroken && Reopen()) status = m_connection.Match(database, "exact", word, headwords);
+    if (status == CDictConnection::kBroken) m_broken = true;
+    if (status != CDictConnection::kFound) return 0;
+    for (const std::string& h : headwords) {
+        if (h == word) {
+            m_word = word;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CDictionaryClient::Request(LPCTSTR item, CString& reply) {
+    if (std::strcmp(item, "Find") != 0 || m_word.empty() || !m_connection.IsOpen()) return 0;
+    std::vector<std::vector<std::string>> definitions;
+    const std::string database = ProfileText("DictDatabase", "!");
+    CDictConnection::Status status = m_connection.Define(database, m_word, definitions);
+    if (status == CDictConnection::kBroken && Reopen()) status = m_connection.Define(database, m_word, definitions);
+    if (status == CDictConnection::kBroken) m_broken = true;
+    if (status != CDictConnection::kFound) return 0;
+    int lost = 0;
+    reply = ShapeReply(definitions, lost);
+    m_lost += lost;
+    return 1;
+}
+
+int CDictionaryClient::LookUp(const CString& word, CString& reply) {
+    if (!Poke("Find", word)) return 0;
+    // A definition that cannot be had after all counts as not found.
+    CString shaped;
+    if (!Request("Find", shaped)) return 0;
+    reply = shaped;
+    return 1;
+}
+
+CString CDictionaryClient::ShapeReply(const std::vector<std::vector<std::string>>& definitions, int& lost) {
+    std::string utf8;
+    for (const std::vector<std::string>& lines : definitions) {
+        // The first line of an entry repeats its headword (with pronunciation and kind).
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            if (!utf8.empty()) utf8 += "\r\n";
+            utf8 += lines[i];
+        }
+        if (utf8.size() > 4 * kMaxReply) break;  // the rest would be cut anyway
+    }
+    int invalid = 0;
+    std::u16string text = utf::Utf8ToUtf16(utf8, &invalid);
+    CUnicodeClipboard::ReplaceLookAlikes(text);
+    int unmapped = 0;
+    std::string bytes = cp932::FromUtf16(text, &unmapped);
+    lost = unmapped;
+    // Cut on a character boundary.
+    std::size_t end = 0;
+    while (end < bytes.size()) {
+        const std::size_t len = static_cast<std::size_t>(CharLen932(bytes.data() + end, static_cast<int>(bytes.size() - end)));
+        if (end + len > static_cast<std::size_t>(kMaxReply)) break;
+        end += len;
+    }
+    bytes.resize(end);
+    return CString(bytes);
+}
+
+CString CDictionaryClient::CleanReply(const CString& reply) {
+    std::string_view s = TrimLineBreaks(reply.View(), true, false);
+    const CString before = SJ("◆"), after = SJ("】"), open = SJ("【"), close = SJ("》");
+    int pos = FindCharacter(s, before.View());
+    if (pos >= 0) s = s.substr(0, static_cast<std::size_t>(pos));
+    pos = FindCharacter(s, after.View());
+    if (pos >= 0) s = s.substr(static_cast<std::size_t>(pos) + after.View().size());
+    pos = FindCharacter(s, open.View());
+    if (pos >= 0) s = s.substr(0, static_cast<std::size_t>(pos));
+    pos = FindCharacter(s, close.View());
+    if (pos >= 0) s = s.substr(static_cast<std::size_t>(pos) + close.View().size());
+    return CString(TrimLineBreaks(s, true, true));
+}

@@ -1,0 +1,63 @@
+#pragma once
+// CDictionaryClient: the dictionary for one command, a local dictionary server reached over the
+// DICT protocol (System\DictHost, DictPort, DictDatabase; "localhost", 2628, "!"). It keeps the
+// operations the commands use: Open, the setting "Config", and LookUp, which is the poke "Find"
+// (a MATCH with the strategy "exact": found when a headword equals the word byte for byte)
+// followed by the request "Find" (a DEFINE, shaped into one reply text). Words go out in UTF-8;
+// replies come back in code page 932 with look-alikes for punctuation it lacks, and characters
+// lost even then become '?' and are counted. Every exchange has a limit of 10 seconds; a server
+// that breaks off leaves the client closed.
+#include "CString.h"
+#include "DictConnection.h"
+#include "WinTypes.h"
+
+class CDictionaryClient {
+public:
+    static constexpr int kMaxReply = 2047;  // bytes of a reply kept
+
+    CDictionaryClient();
+    ~CDictionaryClient() = default;
+
+    // Connects and reads the server's greeting: 1, or 0 (see m_openResult).
+    int Connect(LPCTSTR topic);
+    // Connect; a failure shows "接続失敗" (no server) or "辞書ｺﾏﾝﾄﾞ送信に失敗しました" (no
+    // greeting) and gives 0. "SetAnsi" and "Open" need nothing more here. 1 when open.
+    int Open();
+    // The dictionary program's setting: nothing to set here, 1.
+    int SetConfig(LPCTSTR config);
+    // 1 with the reply when the dictionary has the word, else 0 (reply unchanged).
+    int LookUp(const CString& word, CString& reply);
+    // "Find": MATCH for the word; the other items succeed without an exchange. 1 or 0.
+    int Poke(LPCTSTR item, const CString& text);
+    // "Find": DEFINE of the word last found, shaped into the reply. 1 or 0.
+    int Request(LPCTSTR item, CString& reply);
+
+    // The connection broke off during an exchange (time limit, a broken reply).
+    bool IsBroken() const { return m_broken; }
+
+    // The reply of the definitions: each one's text without its headword line, lines joined
+    // with CR LF, definitions joined, in code page 932, cut at kMaxReply bytes on a character
+    // boundary. lost counts the characters that became '?'.
+    static CString ShapeReply(const std::vector<std::vector<std::string>>& definitions, int& lost);
+    // The translation of a reply as the command stores it: leading line breaks off; before "◆";
+    // after "】"; before "【"; after "》"; line breaks off both ends. Cuts search by character.
+    static CString CleanReply(const CString& reply);
+
+    int m_openResult = 0;  // CDictConnection::OpenResult of the last Connect
+    int m_lost = 0;        // characters of the replies so far that became '?'
+
+private:
+    // A server that closed the connection before answering (dictd does after its number of
+    // queries) is connected to again, once for that exchange.
+    bool Reopen();
+
+    CDictConnection m_connection;
+    std::chrono::milliseconds m_limit;
+    std::string m_word;  // the word of the last successful "Find" poke, UTF-8
+    bool m_broken = false;
+};
+
+namespace platform_testing {
+// The time limit of each exchange of the clients made from now on (10 s by default).
+void SetDictionaryTimeLimit(std::chrono::milliseconds limit);
+}  // namespace platform_testing

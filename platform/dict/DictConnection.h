@@ -1,0 +1,64 @@
+#pragma once
+// CDictConnection: one connection to a dictionary server speaking the DICT protocol (RFC 2229),
+// such as dictd. Texts are UTF-8 as the protocol has them. Every exchange must end within its
+// time limit; a reply line may be at most kMaxLine bytes and a whole reply at most kMaxReply.
+// A server that breaks those rules, closes mid-reply or answers what is no status line makes
+// the exchange fail and closes the connection, so that nothing later reads a half reply.
+#include <chrono>
+#include <string>
+#include <vector>
+
+class CDictConnection {
+public:
+    static constexpr std::size_t kMaxLine = 8192;
+    static constexpr std::size_t kMaxReply = 1 << 20;
+
+    enum OpenResult { kOpened = 0, kNoConnection = -1, kNoGreeting = -2 };
+    enum Status { kFound, kNotFound, kBroken };
+
+    CDictConnection() = default;
+    ~CDictConnection() { Close(); }
+    CDictConnection(const CDictConnection&) = delete;
+    CDictConnection& operator=(const CDictConnection&) = delete;
+
+    // Connects to host:port and reads the server's greeting (status 220).
+    OpenResult Open(const std::string& host, int port, std::chrono::milliseconds limit);
+    bool IsOpen() const { return m_fd >= 0; }
+    void Close();
+
+    // MATCH: the headwords the server gives for the word under the strategy.
+    Status Match(const std::string& database, const std::string& strategy, const std::string& word,
+                 std::vector<std::string>& headwords);
+    // DEFINE: each definition's text lines (dot-stuffing undone, line ends taken off).
+    Status Define(const std::string& database, const std::string& word,
+                  std::vector<std::vector<std::string>>& definitions);
+
+    // One argument of a command: double-quoted, '"' and '\' escaped, control characters left
+    // out, so that no text can end the command or start another.
+    static std::string Quote(const std::string& text);
+
+    void SetTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }
+    // The last exchange failed because the server had closed the connection before answering
+    // (as dictd does after its number of queries per connection): the command may be sent
+    // again on a new connection.
+    bool ClosedBeforeAnswer() const { return m_closedBeforeAnswer; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // The next line of the reply, without its line end; false when the exchange failed.
+    bool ReadLine(std::string& line, Clock::time_point deadline, std::size_t& budget);
+    bool SendCommand(const std::string& command, Clock::time_point deadline);
+    // The status code of a status line, or -1 when the line is none.
+    static int StatusOf(const std::string& line);
+    // Text lines up to the line ".", dot-stuffing undone.
+    bool ReadText(std::vector<std::string>& lines, Clock::time_point deadline, std::size_t& budget);
+    Status Broken();
+    // Broken, noting whether nothing of the answer had come.
+    Status BrokenAtAnswer();
+
+    int m_fd = -1;
+    std::string m_buffer;
+    std::chrono::milliseconds m_limit{10000};
+    bool m_eof = false;  // the last read found the connection closed
+    bool m_closedBeforeAnswer = false;
+};

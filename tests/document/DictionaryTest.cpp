@@ -1,0 +1,404 @@
+// Dictionary lookup and word translation: against a real dictd serving a small dictionary built
+// by dictfmt in the layout of the freedict dictionaries (an entry's first line repeats its
+// headword), and against a server of our own that answers badly. The reply cleaning is a table.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <deque>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "../platform_core/ProfileFixture.h"
+#include "Codec932.h"
+#include "ComboBox.h"
+#include "Dialog.h"
+#include "DictionaryClient.h"
+#include "FakeViews.h"
+#include "Process.h"
+#include "TextSupport.h"
+#include "Wnd.h"
+
+namespace {
+
+// A port on 127.0.0.1 that nobody listens to at the moment.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+bool CanConnect(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST(DictionaryReplies, CleaningKeepsTheTranslation) {
+    const struct {
+        const char* reply;
+        const char* cleaned;
+    } cases[] = {
+        {"\r\n\r\n林檎\r\n", "林檎"},
+        {"林檎 ◆ りんご", "林檎 "},
+        {"◆猫", ""},
+        {"見出し】本文【注】", "本文"},
+        {"《類》かばん", "かばん"},
+        {"a】b◆c", "b"},   // before "◆" first, then after "】"
+        {"ソ】ト", "ト"},  // a trail byte '\' next to the marker
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(U(CDictionaryClient::CleanReply(S(c.reply))), c.cleaned) << c.reply;
+}
+
+TEST(DictionaryReplies, ShapedWithoutHeadwordLinesCutOnACharacter) {
+    int lost = 0;
+    const CString reply = CDictionaryClient::ShapeReply(
+        {{"apple /ˈæpəl/ <n>", "林檎", "アップル"}, {"apple <v>", "\xE2\x80\x93 x \xF0\x9F\x8D\x8E \xFF"}}, lost);
+    // The en dash becomes its look-alike; the emoji and the invalid byte become '?'.
+    EXPECT_EQ(U(reply), "林檎\r\nアップル\r\n- x ? ?");
+    EXPECT_EQ(lost, 2);
+    std::string text(1000, 'a');
+    for (int i = 0; i < 600; ++i) text += "あ";
+    // 1000 bytes and 523 whole characters: the 524th would pass 2,047 bytes.
+    EXPECT_EQ(CDictionaryClient::ShapeReply({{"h", text}}, lost).GetLength(), 2046);
+}
+
+// ---- Through the document's commands ---------------------------------------------------------------
+
+class Dictionary : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        ::chmod(dir.c_str(), 0755);  // the server reads its files as its own user
+        port = FreePort();
+        GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
+        GetProfileStore().WriteProfileInt("System", "DictPort", port);
+        const std::string cards = "英語,訳\r\nApple,古い訳\r\n\"dog, book\",\r\ncat,猫?\r\n\"  \",\r\nzebra,残る\r\n";
+        Put(dir + "/words.qcsv", cp932::FromUtf8(cards));
+        ASSERT_TRUE(doc.OnOpenDocument(CString((dir + "/words.qcsv").c_str())));
+        doc.AddView(&form);
+        doc.active = &form;
+        form.activeItem = 0;
+        platform_testing::SetDialogObserver([this](UINT id, CDialog& d) {
+            ASSERT_FALSE(steps.empty()) << "dialog " << id << " was not expected";
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step(id, d);
+        });
+        platform_testing::SetDesktopOpener([this](const CString& target) -> INT_PTR {
+            opened.push_back(U(target));
+            return PROGRAM_STARTED;
+        });
+    }
+    void TearDown() override {
+        platform_testing::SetDesktopOpener(nullptr);
+        platform_testing::SetDialogObserver(nullptr);
+        doc.RemoveView(&form);
+        StopServer();
+        EXPECT_TRUE(steps.empty());
+        ProfileFixture::TearDown();
+    }
+    // dictd on 127.0.0.1 with a dictionary whose entries begin with a headword line.
+    void StartDictd() {
+        Put(dir + "/src.txt",
+            "_____\n\napple\napple /ˈæpəl/ <n>\n林檎 ◆ りんご\n"
+            "_____\n\nbook\nbook /bʊk/ <n>\n【名】本\n"
+            "_____\n\ncat\ncat /kæt/ <n>\n◆猫\n"
+            "_____\n\nwhite dog\nwhite dog /x/\n白い犬\n");
+        ASSERT_EQ(std::system(("cd '" + dir + "' && dictfmt -t --utf8 --allchars -s test test < src.txt").c_str()), 0)
+            << "dictfmt (package dictfmt) is needed";
+        Put(dir + "/dictd.conf", "access { allow 127.0.0.1 }\ndatabase test { data \"" + dir + "/test.dict\" index \"" +
+                                     dir + "/test.index\" }\n");
+        const std::string portText = std::to_string(port), conf = dir + "/dictd.conf";
+        server = ::fork();
+        if (server == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execlp("dictd", "dictd", "--config", conf.c_str(), "--port", portText.c_str(), "--listen-to",
+                     "127.0.0.1", "-d", "nodetach", "--locale", "C.UTF-8", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 500 && !CanConnect(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(CanConnect(port)) << "dictd (package dictd) did not start";
+    }
+    void StopServer() {
+        if (server <= 0) return;
+        ::kill(server, SIGTERM);
+        ::waitpid(server, nullptr, 0);
+        server = -1;
+    }
+    void Then(std::function<void(UINT, CDialog&)> step) { steps.push_back(std::move(step)); }
+    // The translation dialog's answer: source, target, comma flag.
+    void Translate(int source, int target, bool byComma) {
+        Then([=](UINT id, CDialog& d) {
+            EXPECT_EQ(id, 248u);
+            static_cast<CComboBox*>(d.GetDlgItem(378))->SetCurSel(source);
+            static_cast<CComboBox*>(d.GetDlgItem(139))->SetCurSel(target);
+            d.CheckDlgButton(179, byComma ? BST_CHECKED : BST_UNCHECKED);
+            d.ClickButton(IDOK);
+        });
+    }
+    std::string Value(int card, int item) { return U(CString(doc.GetData().CardAt(card)->GetValue(item))); }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& q : host.Questions()) out.push_back(U(q.text));
+        return out;
+    }
+
+    int port = 0;
+    pid_t server = -1;
+    TestDoc doc;
+    FakeView form{IQueltDocView::kCardForm};
+    std::deque<std::function<void(UINT, CDialog&)>> steps;
+    std::vector<std::string> opened;
+};
+
+TEST_F(Dictionary, LookupFindsTheLowerCaseWordAndShowsTheReplyWithoutItsHeadword) {
+    StartDictd();
+    std::string word, reply;
+    Then([&](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 249u);
+        CString w, r;
+        d.GetDlgItemText(380, w);
+        d.GetDlgItemText(379, r);
+        word = U(w);
+        reply = U(r);
+        d.ClickButton(IDCANCEL);
+    });
+    doc.OnDictionaryLookup();  // "Apple": found on the lower-case retry
+    EXPECT_EQ(word, "apple");
+    EXPECT_EQ(reply, "林檎 ◆ りんご");
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(Dictionary, ANotFoundWordOffersTheWebSearchWithTheEncodedWord) {
+    StartDictd();
+    doc.MoveToCard(3);  // blanks only: the empty word
+    host.Answer(IDOK);
+    doc.OnDictionaryLookup();
+    doc.GetData().CardAt(3)->SetValue(0, S(" Big 本 "));
+    host.Answer(IDCANCEL);
+    doc.OnDictionaryLookup();
+    host.Answer(IDOK);
+    doc.OnDictionaryLookup();
+    EXPECT_EQ(Texts(), std::vector<std::string>(3, "見つかりません。Web検索を行いますか？"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.google.com/search?q=",
+                                                "https://www.google.com/search?q=big%20%E6%9C%AC"}));
+}
+
+TEST_F(Dictionary, TranslationStoresTheCleanedRepliesWithOneUndo) {
+    StartDictd();
+    Translate(0, 1, true);
+    doc.OnTranslate();
+    EXPECT_EQ(Value(0, 1), "林檎 ");    // Apple, found as apple; cut before ◆
+    EXPECT_EQ(Value(1, 1), "本");       // "dog" is not known; "book" gives 【名】本, cut after 】
+    EXPECT_EQ(Value(2, 1), "");         // a reply beginning with ◆ is stored empty
+    EXPECT_EQ(Value(4, 1), "残る");     // not found: kept
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(host.Questions().empty());
+    doc.Undo();
+    EXPECT_EQ(Value(0, 1), "古い訳");
+    EXPECT_EQ(Value(2, 1), "猫?");
+}
+
+TEST_F(Dictionary, TheCommaFlagLooksUpEachWordUntilOneIsFound) {
+    StartDictd();
+    doc.GetData().CardAt(1)->SetValue(0, "white dog, book");
+    Translate(0, 1, true);
+    doc.OnTranslate();
+    EXPECT_EQ(Value(1, 1), "白い犬");  // the first word found decides
+    Translate(0, 1, false);
+    doc.GetData().CardAt(1)->SetValue(0, "book");
+    doc.OnTranslate();
+    EXPECT_EQ(Value(1, 1), "本");
+}
+
+TEST_F(Dictionary, WithTheServerStoppedTheMessagesSayWhyAndNothingChanges) {
+    host.Answer(IDOK);
+    host.Answer(IDOK);
+    doc.OnDictionaryLookup();
+    Translate(0, 1, false);
+    host.Answer(IDOK);
+    host.Answer(IDOK);
+    doc.OnTranslate();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"接続失敗", "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です",
+                                                  "接続失敗", "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"}));
+    EXPECT_EQ(Value(0, 1), "古い訳");
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// ---- A server of our own --------------------------------------------------------------------------
+
+// Answers each command line with what the script gives; "" leaves the command unanswered.
+class FakeServer {
+public:
+    using Script = std::function<std::string(const std::string& command)>;
+    FakeServer(int port, std::string greeting, Script script) {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener, 4);
+        worker = std::thread([this, greeting = std::move(greeting), script = std::move(script)] {
+            for (;;) {
+                const int fd = ::accept(listener, nullptr, nullptr);
+                if (fd < 0) return;
+                Send(fd, greeting);
+                std::string buffer;
+                char chunk[512];
+                ssize_t n;
+                while ((n = ::recv(fd, chunk, sizeof chunk, 0)) > 0) {
+                    buffer.append(chunk, static_cast<std::size_t>(n));
+                    std::size_t end;
+                    while ((end = buffer.find("\r\n")) != std::string::npos) {
+                        const std::string command = buffer.substr(0, end);
+                        buffer.erase(0, end + 2);
+                        commands.push_back(command);
+                        std::string answer = script(command);
+                        // An answer ending in "<close>" is sent, then the connection closed.
+                        const bool closing = answer.size() >= 7 && answer.compare(answer.size() - 7, 7, "<close>") == 0;
+                        if (closing) answer.resize(answer.size() - 7);
+                        Send(fd, answer);
+                        if (closing) ::shutdown(fd, SHUT_RDWR);
+                    }
+                }
+                ::close(fd);
+            }
+        });
+    }
+    ~FakeServer() {
+        ::shutdown(listener, SHUT_RDWR);
+        ::close(listener);
+        worker.join();
+    }
+    std::vector<std::string> commands;
+
+private:
+    static void Send(int fd, const std::string& bytes) {
+        if (!bytes.empty()) ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    int listener;
+    std::thread worker;
+};
+
+const char kGreeting[] = "220 fake <x>\r\n";
+
+std::string Matched(const std::string& word) { return "152 1 matches\r\ndb \"" + word + "\"\r\n.\r\n250 ok\r\n"; }
+
+TEST_F(Dictionary, ATimedOutDefineKeepsTheValueAndSaysTheServerFailed) {
+    platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(300));
+    FakeServer fake(port, kGreeting, [](const std::string& c) -> std::string {
+        if (c.rfind("MATCH", 0) == 0) return Matched("apple");
+        return "";  // DEFINE never answered
+    });
+    Translate(0, 1, false);
+    host.Answer(IDOK);
+    doc.OnTranslate();
+    platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(10000));
+    EXPECT_EQ(Value(0, 1), "古い訳");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"辞書ｺﾏﾝﾄﾞ送信に失敗しました"});
+}
+
+TEST_F(Dictionary, BrokenRepliesCountAsNotFoundAndNeverAsAValue) {
+    platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(300));
+    const std::string endless = "150 1\r\n151 \"apple\" db\r\nh\r\n" + std::string(2 << 20, 'x');
+    const std::string replies[] = {
+        "hello\r\n",                                             // no status line
+        "150 1\r\n151 \"apple\" db\r\nh\r\nno end",              // a line without an end, then silence
+        endless,                                                 // a line longer than any allowed
+        "150 1\r\n151 \"apple\" db\r\nh\r\ntext\r\n<close>",     // closed mid-reply
+    };
+    for (const std::string& reply : replies) {
+        FakeServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
+            if (c.rfind("MATCH", 0) == 0) return Matched("apple");
+            return reply;
+        });
+        Translate(0, 1, false);
+        host.Answer(IDOK);
+        doc.OnTranslate();
+        EXPECT_EQ(Value(0, 1), "古い訳");
+    }
+    platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(10000));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(Dictionary, AGreetingThatIsNoneAndAWordThatCannotInject) {
+    {
+        FakeServer fake(port, "530 access denied\r\n", [](const std::string&) { return std::string(); });
+        host.Answer(IDOK);
+        host.Answer(IDOK);
+        doc.OnDictionaryLookup();
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"辞書ｺﾏﾝﾄﾞ送信に失敗しました",
+                                                  "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"}));
+    EXPECT_EQ(host.Questions()[0].type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
+    FakeServer fake(port, kGreeting, [](const std::string&) { return std::string("552 no match\r\n"); });
+    doc.GetData().CardAt(0)->SetValue(0, S("a\"b\\c\r\nQUIT"));
+    host.Answer(IDCANCEL);
+    doc.OnDictionaryLookup();
+    ASSERT_GE(fake.commands.size(), 1u);
+    EXPECT_EQ(fake.commands[0], "MATCH \"!\" \"exact\" \"a\\\"b\\\\cQUIT\"");
+}
+
+TEST_F(Dictionary, AServerThatEndsTheConnectionBeforeAnsweringIsReachedAgain) {
+    // As dictd after its number of queries: the connection is closed, the command unanswered.
+    int served = 0;
+    FakeServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
+        if (++served == 3) return "<close>";
+        if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
+        return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
+    });
+    doc.GetData().CardAt(0)->SetValue(0, "one");
+    doc.GetData().CardAt(1)->SetValue(0, "two");
+    Translate(0, 1, false);
+    doc.OnTranslate();
+    EXPECT_EQ(Value(0, 1), "訳");
+    EXPECT_EQ(Value(1, 1), "訳");
+    EXPECT_TRUE(host.Questions().empty());
+}
+
+TEST_F(Dictionary, ACancelledTranslationKeepsWhatItStoredUnderOneUndo) {
+    FakeServer fake(port, kGreeting, [](const std::string& c) -> std::string {
+        if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
+        return "150 1\r\n151 \"w\" db\r\nw <n>\r\n..訳\r\n.\r\n250 ok\r\n";
+    });
+    doc.GetData().CardAt(0)->SetValue(0, "one");
+    doc.GetData().CardAt(1)->SetValue(0, "two");
+    host.CancelProgressAt(2);
+    Translate(0, 1, false);
+    doc.OnTranslate();
+    EXPECT_EQ(Value(0, 1), ".訳");  // dot-stuffing undone
+    EXPECT_EQ(Value(1, 1), ".訳");
+    EXPECT_EQ(Value(2, 1), "猫?");  // not reached
+    doc.Undo();
+    EXPECT_EQ(Value(0, 1), "古い訳");
+    EXPECT_EQ(Value(1, 1), "");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Outside programs in the running program: the external-program dialog edits the list that the
+// frames' submenu shows, an entry of the submenu runs with the value being edited, and the
+// dictionary commands are reached from their menus.
+#include "ShellFixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <thread>
+
+#include "ChildFrames.h"
+#include "Codec932.h"
+#include "Dialog.h"
+#include "Edit.h"
+#include "HaskoMenuArray.h"
+#include "MDIChildWnd.h"
+#include "Menu.h"
+#include "QueltDoc.h"
+#include "QueltView.h"
+
+namespace {
+
+class OutsidePrograms : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        platform_testing::SetDialogObserver([this](UINT id, CDialog& d) {
+            ASSERT_FALSE(steps.empty()) << "dialog " << id << " was not expected";
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step(id, d);
+        });
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_TRUE(steps.empty());
+        Shell::TearDown();
+    }
+    static CMenu* Sub(CMenu* menu, const char* utf8) { return FindSubMenu(menu, CStringFromUtf8(utf8)); }
+    CMenu* TopMenu() { return CMenu::FromHandle(Main()->MDIGetActive()->m_hMenuShared); }
+    std::deque<std::function<void(UINT, CDialog&)>> steps;
+};
+
+TEST_F(OutsidePrograms, TheListEditedInTheDialogIsTheSubmenu) {
+    ASSERT_TRUE(Start({Sample()}));
+    steps.push_back([this](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 111u);
+        steps.push_back([](UINT id2, CDialog& e) {
+            EXPECT_EQ(id2, 119u);
+            e.SetDlgItemText(1010, CStringFromUtf8("地図"));
+            e.SetDlgItemText(1011, "/bin/true");
+            e.ClickButton(IDOK);
+        });
+        d.ClickButton(1002);  // 追加
+        d.ClickButton(1001);  // 保存
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, 32812, 0);
+    CMenu* programs = Sub(Sub(TopMenu(), "オプション(&O)"), "外部プログラム実行(&X)");
+    ASSERT_NE(programs, nullptr);
+    ASSERT_EQ(programs->GetMenuItemCount(), 1u);
+    CString text;
+    programs->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(CStringToUtf8(text), "地図");
+    EXPECT_EQ(programs->GetMenuItemID(0), 32875u);
+}
+
+TEST_F(OutsidePrograms, AnEntryRunsWithTheValueBeingEdited) {
+    const std::string recorder = files + "/rec", out = files + "/args";
+    WriteFile("rec", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + out + ".part\"; mv \"" + out + ".part\" \"" + out + "\"\n");
+    ::chmod(recorder.c_str(), 0755);
+    CHaskoMenuArray list;
+    list.SetSection("DirMenu");
+    list.Add("rec", CString(recorder.c_str()) + CStringFromUtf8(" %[氏名]"));
+    list.Save();
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    auto* form = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(form, nullptr);
+    // The name being typed, not yet written back.
+    CEdit* edit = form->GetEditControl(0);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText(CStringFromUtf8("新井 三郎"));
+    edit->SetModify(TRUE);
+    Main()->SendMessage(WM_COMMAND, 32875, 0);
+    for (int i = 0; i < 500 && ::access(out.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Slurp(out), "新井 三郎");
+}
+
+TEST_F(OutsidePrograms, TheDictionaryCommandsAreOnTheMenus) {
+    // A port where no server listens.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
+    GetProfileStore().WriteProfileInt("System", "DictPort", ntohs(a.sin_port));
+    ASSERT_TRUE(Start({Sample()}));
+    for (const char* caption : {"表示(&V)", "編集(&E)"}) {
+        CMenu* menu = Sub(TopMenu(), caption);
+        ASSERT_NE(menu, nullptr) << caption;
+    }
+    CMenu* view = Sub(TopMenu(), "表示(&V)");
+    CMenu* convert = Sub(Sub(TopMenu(), "編集(&E)"), "変換(&O)");
+    ASSERT_NE(convert, nullptr);
+    CString text;
+    EXPECT_TRUE(view->GetMenuString(33143, text, MF_BYCOMMAND));
+    EXPECT_EQ(CStringToUtf8(text), "辞書引き(&B)...");
+    EXPECT_TRUE(convert->GetMenuString(33142, text, MF_BYCOMMAND));
+    EXPECT_EQ(CStringToUtf8(text), "単語翻訳(&E)...");
+    // Both reach the document: with no server, its messages.
+    host.Answer(IDOK);
+    host.Answer(IDOK);
+    Main()->SendMessage(WM_COMMAND, 33143, 0);
+    steps.push_back([](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 248u);
+        d.ClickButton(IDOK);
+    });
+    host.Answer(IDOK);
+    host.Answer(IDOK);
+    Main()->SendMessage(WM_COMMAND, 33142, 0);
+    ASSERT_EQ(host.Questions().size(), 4u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "接続失敗");
+    EXPECT_EQ(CStringToUtf8(host.Questions()[3].text), "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です");
+}
+
+}  // namespace
