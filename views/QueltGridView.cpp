@@ -133,7 +133,13 @@ void CQueltGridView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
 }
 
 BOOL CQueltGridView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
-    if (code == 0 && !extra && !handlerInfo && m_grid.m_hWnd) m_grid.FinishEdit();
+    // A command of the list or its document acts on the cards: an open edit is stored before
+    // it runs. Commands only passing through on their way to the frames (the idle refresh of
+    // the function-key bar, sent many times a second while the user types) leave it open.
+    if (code == 0 && !extra && !handlerInfo && m_grid.m_hWnd && m_grid.IsEditing()) {
+        int handled = 0;
+        if (CView::OnCmdMsg(id, code, nullptr, &handled)) m_grid.FinishEdit();
+    }
     return CView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 

@@ -30,7 +30,7 @@ public:
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
-    // A command while the editor is open first stores the edit.
+    // A command of the list or its document, while the editor is open, first stores the edit.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
     // What the document asks of the list.
