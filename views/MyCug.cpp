@@ -310,8 +310,23 @@ void MyCug::NotifyColumnResized(int column, int* width) {
     CItemProperty& prop = m_data->m_header.GetItemProperty(column);
     prop.m_isListWidth = 1;
     prop.m_listWidth = *width;
-    // The width goes into the settings file: the file has changed.
+    // The width is the item's own setting, which puts it into the settings file: the file has
+    // changed.
+    prop.m_isProperty = 1;
     SetModified();
+}
+
+void MyCug::WidenColumnsToHeadings(int first, int last) {
+    if (first < 0 || last >= ColumnCount() || last < first) return;
+    std::vector<int> before;
+    for (int c = first; c <= last; ++c) before.push_back(ColumnWidthOf(c));
+    // The heading rows are the first rows the fit visits.
+    FitColumnsToText(first, last, static_cast<int>(m_GI->m_topHeadingRowHeights.size()), 1);
+    for (int c = first; c <= last; ++c) {
+        const int was = before[static_cast<size_t>(c - first)];
+        if (ColumnWidthOf(c) < was) SetColumnWidthAt(c, was);
+    }
+    AdjustLayout();
 }
 
 void MyCug::NotifyRowResized(int, int* height) {

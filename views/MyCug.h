@@ -39,6 +39,8 @@ public:
     // After items a and b (adjacent) exchanged places, the column at the larger index moves to
     // the smaller one.
     void ResyncMovedColumn(int a, int b);
+    // Columns narrower than their heading's text are widened to it.
+    void WidenColumnsToHeadings(int first, int last);
     // Every column heading = its item's name; the item count.
     int RefreshColumnHeadings();
     // Every row heading gets the present row heading colour.

@@ -62,6 +62,9 @@ void CQueltGridView::OnInitialUpdate() {
     CQueltDoc* doc = GetDocument();
     if (!doc) return;
     const int current = doc->ActiveCardIndex();
+    // A window not shown yet hears of its size only when it is shown; the columns are fitted
+    // below against the view's real width, not the grid's first 30 pixels.
+    FitGridToView();
     m_grid.SetDocument(doc);
     m_grid.SetData(&doc->m_data);
     m_grid.DropSelection();
@@ -78,6 +81,10 @@ void CQueltGridView::OnInitialUpdate() {
 
 void CQueltGridView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
+    FitGridToView();
+}
+
+void CQueltGridView::FitGridToView() {
     if (!m_grid.m_hWnd) return;
     CRect client;
     GetClientRect(&client);
@@ -193,6 +200,9 @@ void CQueltGridView::SetColWidth() {
     const unsigned cells = static_cast<unsigned>(items) * static_cast<unsigned>(cards);
     if (items > 0 && ((m_autoWidthMode == 1 && cells < static_cast<unsigned>(m_autoWidthLimit)) || m_autoWidthMode == 2))
         m_grid.FitColumnsToText(0, items - 1, cards, 1);
+    else if (items > 0)
+        // Too many cells to measure them all: the headings at least are shown whole.
+        m_grid.WidenColumnsToHeadings(0, items - 1);
     for (int i = 0; i < items; ++i) {
         const CItemProperty& prop = data.m_header.GetItemProperty(i);
         if (prop.m_isListWidth) m_grid.SetColumnWidthAt(i, prop.m_listWidth);

@@ -126,6 +126,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The grid covers the view's client area, laid out at once.
+    void FitGridToView();
     // Writes a fresh font built from the profile's LFont section into the list font.
     void CreateListFont();
     // Sends a hint to the document's views.

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "Codec932.h"
+#include "ProfileStore.h"
+#include "StandardIds.h"
 #include "MDIChildWnd.h"
 #include "MyCug.h"
 #include "QueltData.h"
@@ -14,6 +16,7 @@
 #include "QueltGridView.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
+#include "UGTopHdg.h"
 
 namespace {
 
@@ -97,6 +100,63 @@ TEST_F(ListWindows, WordsTypedIntoACellAreKeptWhole) {
     Type("Taro");
     Key(Qt::Key_Return);
     EXPECT_EQ("Taro", Value(view, 2, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListWindows, AFileOpensWithItsColumnsFittedAndKeepsTheWidthsSetInIt) {
+    const CString path = Sample();
+    CQueltGridView* view = StartList(path);
+    ASSERT_NE(view, nullptr);
+    MyCug& grid = view->m_grid;
+    const int items = grid.ColumnCount();
+    std::vector<int> opened;
+    for (int c = 0; c < items; ++c) opened.push_back(grid.ColumnWidthOf(c));
+    // Each column as wide as its widest text, heading included, as a new fit finds it now.
+    grid.FitColumnsToText(0, items - 1, grid.RowCount(), 1);
+    for (int c = 0; c < items; ++c) {
+        EXPECT_EQ(opened[static_cast<size_t>(c)], grid.ColumnWidthOf(c)) << "column " << c;
+        EXPECT_GT(opened[static_cast<size_t>(c)], 20) << "column " << c;
+    }
+
+    // The user drags the right edge of column 1 40 pixels further.
+    CWnd* heading = grid.m_topHeading;
+    const int edge = opened[0] + opened[1];
+    heading->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(edge, 5));
+    heading->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge, 5));
+    heading->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge + 40, 5));
+    heading->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge + 40, 5));
+    ASSERT_EQ(opened[1] + 40, grid.ColumnWidthOf(1));
+    CQueltDoc* doc = view->GetDocument();
+    EXPECT_TRUE(doc->IsModified());
+
+    // Saved, closed and opened again: the width set comes back, the others are fitted again.
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    ASSERT_FALSE(doc->IsModified());
+    for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    ASSERT_TRUE(Children().empty());
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    view = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(opened[1] + 40, view->m_grid.ColumnWidthOf(1));
+    EXPECT_EQ(opened[0], view->m_grid.ColumnWidthOf(0));
+}
+
+TEST_F(ListWindows, ColumnsTooManyToMeasureAreNeverNarrowerThanTheirHeadings) {
+    GetProfileStore().WriteProfileInt("System", "ListAutoWidthCell", 2);
+    CQueltGridView* view = StartList(WriteFile(
+        "long.csv", CStringFromUtf8("とても長い項目の名前です,No\r\nx,1\r\ny,2\r\n").ToStdString()));
+    ASSERT_NE(view, nullptr);
+    MyCug& grid = view->m_grid;
+    const int opened[2] = {grid.ColumnWidthOf(0), grid.ColumnWidthOf(1)};
+    grid.FitColumnsToText(0, 1, 1, 1);  // the headings alone
+    EXPECT_EQ(grid.ColumnWidthOf(0), opened[0]) << "as wide as its heading";
+    EXPECT_GT(opened[0], 75);
+    EXPECT_EQ(75, opened[1]) << "a short heading keeps the standard width";
 }
 
 }  // namespace
