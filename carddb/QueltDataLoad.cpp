@@ -9,6 +9,7 @@
 #include "FileCustom.h"
 #include "FileUtil.h"
 #include "HostServices.h"
+#include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
@@ -28,6 +29,61 @@ CString GeneratedItemName(int number) {
 CString FileNamePart(const CString& path) {
     const int slash = path.ReverseFind('/');
     return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+// The name of a card file's encoding as the user knows it.
+const char* EncodingName(int encoding) {
+    switch (encoding) {
+        case ENCODING_JIS:
+            return "JIS";
+        case ENCODING_EUCJP:
+            return "EUC-JP";
+        case ENCODING_UTF8:
+            return "UTF-8";
+        default:
+            return "シフトJIS";
+    }
+}
+
+// The first physical line (from 1) of a text file holding a character that code page 932
+// cannot hold; 0 when none does. The file is read a second time, which only a file that lost
+// characters on its first reading costs.
+int FirstLostLine(const CString& path) {
+    CTextFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return 0;
+    const int encoding = file.GetEncoding();
+    CJisShiftState jis;
+    CString raw;
+    std::string converted;
+    for (int line = 1; file.ReadLine(raw); ++line) {
+        std::string_view text = raw.View();
+        // The byte-order mark is no character of the text.
+        if (line == 1 && encoding == ENCODING_UTF8 && text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+        int lost = 0;
+        if (encoding == ENCODING_JIS)
+            JisToSjisBuf(text, converted, jis, &lost);
+        else
+            lost = ConvertToCp932(encoding, text, converted);
+        if (lost > 0) return line;
+    }
+    return 0;
+}
+
+// Why a file whose text code page 932 cannot wholly hold opens read-only: its encoding (none
+// named below 0), how many characters, and the first line holding one (none named at 0).
+CString UnmappableNotice(int encoding, int count, int line) {
+    CString text = SJ("このファイル");
+    if (encoding >= 0)
+        text += SJ("（") + CStringFromUtf8(EncodingName(encoding)) + SJ("）");
+    CString part;
+    part.Format(SJ("には、QUELTで扱えない文字が%d文字あります"), count);
+    text += part;
+    if (line > 0) {
+        part.Format(SJ("（最初は%d行目）"), line);
+        text += part;
+    }
+    return text + SJ("。保存するとこれらの文字が失われるため、読み取り専用モードで開きます。");
 }
 
 }  // namespace
@@ -149,16 +205,18 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (length == 0) return 0;
     IHostServices& host = GetHostServices();
     // Text that code page 932 cannot hold keeps the file from being saved over.
-    auto noteLost = [&] {
+    auto noteLost = [&](int encoding) {
         if (!m_lostOnRead) return;
         m_readOnly = 1;
-        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
+        if (ask == 1)
+            host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath,
+                                    UnmappableNotice(encoding, m_lostOnRead, 0));
     };
     if (json) {
         // A JSON card file has no settings file.
         file.Close();
         if (!LoadJson(filePath)) return 0;
-        noteLost();
+        noteLost(ENCODING_UTF8);
         return 1;
     }
 
@@ -176,7 +234,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         if (progress) host.EndProgress();
         if (read != 1) return read;
         if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
-        noteLost();
+        // The file's own declaration names its encoding, not the detection.
+        noteLost(-1);
         if (settingsUnread) {
             m_readOnly = 1;
             if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
@@ -332,7 +391,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (!chunked) lost = file.ReadLost();
     if (lost > 0) {
         m_readOnly = 1;
-        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
+        if (ask == 1)
+            host.ShowReadOnlyNotice(
+                kReadOnlyUnmappable, filePath,
+                UnmappableNotice(m_property.m_fileEncoding, lost, FirstLostLine(filePath)));
     }
     if (settingsUnread) {
         m_readOnly = 1;
