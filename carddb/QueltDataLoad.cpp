@@ -173,6 +173,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (!path || !*path) return 0;
     const CString filePath(path);
     m_quoteState = 0;
+    m_unclosedLine = 0;
     m_filePath = filePath;
     const CString ext = CardFileExtension(filePath);
 
@@ -254,6 +255,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     bool headerRead = !headerLine;
     int badLine = 0;  // first physical line holding a value the card cannot keep
     long long physical = 0;
+    long long pendingLine = 0;  // the line on which the pending record began
     std::string pending, record, scratch;
     std::string_view line;
     int lost = 0;
@@ -284,6 +286,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                     if (UpdateQuoteState(line, tab)) {
                         // A quoted value goes on on the next line (the joiner's first step).
                         pending.assign(line);
+                        pendingLine = physical;
                         if (pending.back() == '\n') pending.pop_back();
                         pending += "\x01\x02";
                         m_property.m_msCsvFormat = 1;
@@ -350,7 +353,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         return -2;
     }
     // A quoted value that never closed: the rest of the file is not read.
-    if (result == 1 && !pending.empty()) result = -1;
+    if (result == 1 && !pending.empty()) {
+        result = -1;
+        m_unclosedLine = static_cast<int>(pendingLine);
+    }
 
     if (itemCount == 0) itemCount = 1;
     if (m_all.empty()) {
@@ -412,6 +418,7 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     bool headerRead = !headerLine;
     fewest = Quelt::kMaxValues;
     std::string open;  // a quoted value still open at the end of the chunks so far
+    long long openLine = 0;  // the line on which its record began
     std::string scratch;
     long long lineBase = 0;
     ULONGLONG done = 0;
@@ -463,9 +470,14 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
         }
         lost += chunk->lost;
         done += chunk->bytes;
+        // A value left open by this chunk began on the line its reading gives.
+        auto keepOpen = [&](CardChunk::Reading& reading) {
+            open.swap(reading.open);
+            if (!open.empty()) openLine = lineBase + reading.openFirst + 1;
+        };
         if (open.empty()) {
             takeAll(chunk->atCard.records, 0);
-            open.swap(chunk->atCard.open);
+            keepOpen(chunk->atCard);
         } else {
             open += chunk->continued;
             if (chunk->closes) {
@@ -484,9 +496,9 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
                 takeAll(chunk->afterClose.records, 0);
                 if (chunk->meets) {
                     takeAll(chunk->atCard.records, chunk->meet);
-                    open.swap(chunk->atCard.open);
+                    keepOpen(chunk->atCard);
                 } else {
-                    open.swap(chunk->afterClose.open);
+                    keepOpen(chunk->afterClose);
                 }
             }
         }
@@ -496,6 +508,7 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     change_stamps::NoteStructureChanged();
     m_posStale = true;
     m_quoteState = open.empty() ? 0 : 2;
+    if (!failed && !open.empty()) m_unclosedLine = static_cast<int>(openLine);
     // A file that could not be read, or a quoted value that never closed, is not read whole.
     return failed || !open.empty() ? -1 : 1;
 }

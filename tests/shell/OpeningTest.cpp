@@ -154,10 +154,32 @@ TEST_F(Shell, IniFileModeChoosesTheFirstDocument) {
         Main()->DestroyWindow();
         app.reset();
     }
-    // A file named on the command line that cannot be opened ends the start.
-    host.Answer(IDOK);
-    GetProfileStore().WriteProfileInt("System", "IniFileMode", 1);
-    EXPECT_FALSE(Start({missing}));
+}
+
+TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
+    const CString missing = CString((files + "/missing.qcsv").c_str());
+    const CString unclosed = WriteFile("unclosed.csv", "a,b\r\n1,x\r\n2,\"open\r\n3,y\r\n");
+    const struct {
+        CString path;
+        CString says;
+    } cases[] = {
+        {missing, SJ("ファイルが開けません - ") + missing},
+        {unclosed, SJ("データを最後まで読み込めませんでした - ") + unclosed +
+                       SJ("\n3行目から始まる値の引用符が閉じていません。")},
+    };
+    for (const int mode : {0, 1}) {
+        for (const auto& c : cases) {
+            GetProfileStore().WriteProfileInt("System", "IniFileMode", mode);
+            host.Answer(IDOK);
+            EXPECT_TRUE(Start({c.path})) << mode << " " << c.path.ToStdString();
+            ASSERT_FALSE(host.Questions().empty());
+            EXPECT_EQ(host.Questions().back().text, c.says);
+            EXPECT_TRUE(Children().empty());
+            EXPECT_EQ(ActiveDoc(), nullptr);
+            Main()->DestroyWindow();
+            app.reset();
+        }
+    }
 }
 
 TEST_F(Shell, TheSampleOpensInACardFrameWithTheCounter) {
