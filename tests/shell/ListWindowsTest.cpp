@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include "Codec932.h"
@@ -157,6 +159,32 @@ TEST_F(ListWindows, ColumnsTooManyToMeasureAreNeverNarrowerThanTheirHeadings) {
     EXPECT_EQ(grid.ColumnWidthOf(0), opened[0]) << "as wide as its heading";
     EXPECT_GT(opened[0], 75);
     EXPECT_EQ(75, opened[1]) << "a short heading keeps the standard width";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListWindows, CascadeGivesEachWindowTheUsualSizeWithItsTitleBarShowing) {
+    // A card window opened maximised and a list window of the same document.
+    ASSERT_NE(StartList(Sample()), nullptr);
+    ASSERT_EQ(Children().size(), 2u);
+    Main()->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE, 0);
+    const QRect room = Main()->GetMdiArea()->viewport()->rect();
+    std::vector<QRect> places;
+    for (CMDIChildWnd* child : Children()) {
+        EXPECT_FALSE(child->IsMaximized());
+        places.push_back(child->GetSubWindow()->geometry());
+    }
+    for (const QRect& place : places) {
+        EXPECT_TRUE(room.contains(place));
+        EXPECT_GE(place.width(), room.width() / 2);
+        EXPECT_GE(place.height(), room.height() / 2);
+    }
+    // One behind the other, the second stepped down and right by a title bar.
+    const QPoint step = places[1].topLeft() - places[0].topLeft();
+    EXPECT_EQ(std::abs(step.x()), std::abs(step.y()));
+    EXPECT_GE(std::abs(step.y()), 10);
 }
 
 }  // namespace
