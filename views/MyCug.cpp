@@ -2,6 +2,7 @@
 // headings, sorting by a heading and the popup menus.
 #include "MyCug.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Codec932.h"
@@ -16,6 +17,7 @@
 #include "QueltDoc.h"
 #include "QueltHints.h"
 #include "SysColors.h"
+#include "UGCellType.h"
 #include "UGEdit.h"
 #include "UGGridInfo.h"
 #include "UGMem.h"
@@ -176,8 +178,24 @@ void MyCug::SetData(CQueltData* data) {
             }
         }
     }
+    FitRowHeadingWidth();
     SetPaintEnabled(1);
     m_filling = 0;
+}
+
+void MyCug::FitRowHeadingWidth() {
+    if (!m_data || !m_hWnd) return;
+    // The widest heading the file can show: the mark and as many digits as the largest number,
+    // in the whole file or in the list.
+    CString digits;
+    digits.Format("%d", std::max({m_data->GetAllCardCount(), m_data->DisplayCardCount(), 1}));
+    CUGCell widest;
+    widest.SetText(SJ("●") + CString('8', digits.GetLength()));
+    SIZE size{0, 0};
+    CDC* dc = GetDC();
+    CellTypeByIndex(UG_CT_NORMAL)->MeasureCell(dc, &size, &widest);
+    ReleaseDC(dc);
+    if (size.cx > SideHeadingWidth()) SetSideHeadingWidth(static_cast<int>(size.cx));
 }
 
 void MyCug::SetCellFromCard(int column, int row) {
@@ -250,6 +268,7 @@ void MyCug::ResetRowHeadingColors() {
 void MyCug::SetAbsoluteNumbering(int on) {
     m_absoluteNumbering = on ? 1 : 0;
     UpdateRowHeadingColors();
+    FitRowHeadingWidth();
 }
 
 void MyCug::AppendCardRow(int repaint) {
@@ -260,6 +279,8 @@ void MyCug::AppendCardRow(int repaint) {
     for (int c = 0; c < items; ++c) SetCellFromCard(c, row);
     SetRowHeading(row);
     SetCellBackColor(-1, row, m_rowHeadingColor);
+    // A card more may take a digit more.
+    FitRowHeadingWidth();
     if (repaint) RepaintCellRange(-1, row, items - 1, row);
 }
 

@@ -34,6 +34,9 @@ public:
     // The row heading: the card number, "●" before it for a marked card.
     void SetRowHeading(int row);
     void SetAllRowHeadings();
+    // The row heading as wide as the widest card number the file can show, never narrower than
+    // it is.
+    void FitRowHeadingWidth();
     // A grid row for the last displayed card, filled; repainted when repaint is not 0.
     void AppendCardRow(int repaint);
     // After items a and b (adjacent) exchanged places, the column at the larger index moves to

@@ -3,11 +3,14 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include "ClientDC.h"
+#include "Font.h"
 #include "Codec932.h"
 #include "ProfileStore.h"
 #include "StandardIds.h"
@@ -16,6 +19,8 @@
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "StatusBar.h"
+#include "UGCellType.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
 #include "UGTopHdg.h"
@@ -185,6 +190,54 @@ TEST_F(ListWindows, CascadeGivesEachWindowTheUsualSizeWithItsTitleBarShowing) {
     const QPoint step = places[1].topLeft() - places[0].topLeft();
     EXPECT_EQ(std::abs(step.x()), std::abs(step.y()));
     EXPECT_GE(std::abs(step.y()), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListWindows, SixDigitCardNumbersShowWholeInTheRowHeadingAndTheCounter) {
+    std::string text = "n\r\n";
+    for (int i = 1; i <= 100000; ++i) text += std::to_string(i) + "\r\n";
+    CQueltGridView* view = StartList(WriteFile("many.csv", text));
+    ASSERT_NE(view, nullptr);
+    MyCug& grid = view->m_grid;
+    ASSERT_EQ(grid.RowCount(), 100000);
+
+    // The widest heading the file can show: a marked last card.
+    CUGCell widest;
+    widest.SetText(CStringFromUtf8("●100000"));
+    SIZE size{0, 0};
+    CDC* dc = grid.GetDC();
+    grid.CellTypeByIndex(UG_CT_NORMAL)->MeasureCell(dc, &size, &widest);
+    grid.ReleaseDC(dc);
+    EXPECT_GE(grid.SideHeadingWidth(), size.cx);
+
+    // The counter at the last card.
+    view->GetDocument()->MoveToCard(99999);
+    view->GetDocument()->ShowCardCounter();
+    CStatusBar& bar = Main()->m_wndStatusBar;
+    EXPECT_EQ(bar.GetPaneText(1), "100000/100000");
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar.GetPaneInfo(1, id, style, width);
+    CClientDC barDc(&bar);
+    barDc.SelectObject(bar.GetFont());
+    EXPECT_GE(width, barDc.GetTextExtent(bar.GetPaneText(1)).cx);
+}
+
+TEST_F(ListWindows, TheItemListPaneBreaksItsLinesInsideItsWidth) {
+    ASSERT_TRUE(Start({Sample("a-rather-long-name-for-an-address-book.qcsv")}));
+    CView* pane = ActiveDoc()->FindItemListView();
+    ASSERT_NE(pane, nullptr);
+    const QImage image = pane->GetWidget()->grab().toImage();
+    ASSERT_GT(image.width(), 20);
+    // Nothing is drawn in the last pixels before the right edge: no text runs into it.
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 3; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    EXPECT_EQ(dark, 0);
 }
 
 }  // namespace
