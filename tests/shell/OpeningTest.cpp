@@ -4,8 +4,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <sys/stat.h>
 
 #include "Codec932.h"
+#include "Dialog.h"
+#include "FileDialog.h"
+#include "MDIChildWnd.h"
+#include "StandardIds.h"
 #include "FileCustom.h"
 #include "ListFrame.h"
 #include "QueltDoc.h"
@@ -180,6 +186,40 @@ TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
             app.reset();
         }
     }
+}
+
+TEST_F(Shell, FileOpenStartsInTheActiveDocumentsFolderElseTheLastOneUsed) {
+    const std::string other = dir + "/other";
+    ::mkdir(other.c_str(), 0755);
+    Put(other + "/b.qcsv", "x\r\n1\r\n");
+    // Each File Open shows the folder it starts in, then cancels or opens the file named.
+    std::vector<std::string> started;
+    auto open = [&](const std::string& choose) {
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            started.push_back(
+                qobject_cast<QFileDialog*>(d.GetWidget())->directory().absolutePath().toStdString());
+            if (choose.empty()) {
+                d.ClickButton(IDCANCEL);
+            } else {
+                static_cast<CFileDialog&>(d).SetFileNameText(choose.c_str());
+                d.ClickButton(IDOK);
+            }
+        });
+        Main()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+        platform_testing::SetDialogObserver(nullptr);
+    };
+    ASSERT_TRUE(Start({Sample()}));
+    open("");  // the active document's folder
+    open(other + "/b.qcsv");
+    for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(Children().empty());
+    open("");  // no document: where the last file came from
+    // System\IniFolderMode 1 names the folder, whatever is open.
+    GetProfileStore().WriteProfileInt("System", "IniFolderMode", 1);
+    GetProfileStore().WriteProfileString("System", "IniFolder", dir.c_str());
+    ASSERT_NE(app->OpenDocumentFile(CString((files + "/addressbook.qcsv").c_str())), nullptr);
+    open("");
+    EXPECT_EQ(started, (std::vector<std::string>{files, files, other, dir}));
 }
 
 TEST_F(Shell, TheSampleOpensInACardFrameWithTheCounter) {
