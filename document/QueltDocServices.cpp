@@ -75,6 +75,16 @@ CView* CQueltDoc::FindCardView() const { return FindViewOfKind(IQueltDocView::kC
 CView* CQueltDoc::FindGridView() const { return FindViewOfKind(IQueltDocView::kList); }
 CView* CQueltDoc::FindItemListView() const { return FindViewOfKind(IQueltDocView::kItemList); }
 
+void CQueltDoc::ShowEditedCard(CView* except) {
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* view = GetNextView(pos);
+        IQueltDocView* docView = DocViewOf(view);
+        if (view == except || !docView) continue;
+        if (docView->GetDocViewKind() == IQueltDocView::kCardForm) docView->ShowCardValues();
+        if (docView->GetDocViewKind() == IQueltDocView::kList) docView->ShowCardRow(m_nCurrentCard);
+    }
+}
+
 CView* CQueltDoc::GetActiveView() const {
     auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     CFrameWnd* frame = main ? main->GetActiveFrame() : nullptr;

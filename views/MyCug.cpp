@@ -373,7 +373,7 @@ void MyCug::OnCellChange(int oldColumn, int newColumn, int oldRow, int newRow) {
     m_doc->MoveToCard(newRow);
     m_doc->ShowCardCounter();
     if (newRow != oldRow) {
-        ShowCardFormCard();
+        ShowCardInOtherViews();
         if (m_doc->FindItemListView()) m_doc->UpdateAllViews(m_view, kHintListCurrentRow);
     }
 }

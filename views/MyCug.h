@@ -72,8 +72,8 @@ public:
     LRESULT OnSearchText(WPARAM code, LPARAM text);
     // An open edit ends, its text stored as Enter stores it, without going on to another cell.
     void FinishEdit();
-    // The document's card form shows the current card again.
-    void ShowCardFormCard();
+    // The document's other views show the current card again (card forms, lists' rows).
+    void ShowCardInOtherViews();
     // Sends a command to the document's item list pane when it has one.
     void CommandToItemList(UINT id);
     // Copies a menu item by item (submenus rebuilt) into another.

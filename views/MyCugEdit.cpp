@@ -110,7 +110,7 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
     RefreshComputedCells(row);
     SetModified();
     if (newText.Find('\n') >= 0 && oldText.Find('\n') < 0) SetCellTypeStyleAt(column, row, UG_STYLE_MULTILINE);
-    ShowCardFormCard();
+    ShowCardInOtherViews();
     CommandToItemList(32864);
     return 1;
 }
@@ -164,9 +164,8 @@ int MyCug::QueryEditNextCell(int column, int row, int* nextColumn, int* nextRow)
     return 1;
 }
 
-void MyCug::ShowCardFormCard() {
-    if (!m_doc) return;
-    if (IQueltDocView* form = CQueltDoc::DocViewOf(m_doc->FindCardView())) form->ShowCardValues();
+void MyCug::ShowCardInOtherViews() {
+    if (m_doc) m_doc->ShowEditedCard(m_view);
 }
 
 void MyCug::CommandToItemList(UINT id) {

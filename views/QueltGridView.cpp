@@ -155,10 +155,17 @@ void CQueltGridView::ListUpdate(int row) {
     if (!doc || !m_initialised || !doc->FindCardView()) return;
     doc->WriteBackCardForm();
     if (!doc->m_nListWriteBack) return;
+    ShowCardRow(row);
+}
+
+void CQueltGridView::ShowCardRow(int row) {
+    CQueltDoc* doc = GetDocument();
+    if (!doc || !m_initialised) return;
     CQueltData& data = doc->m_data;
     if (row < 0 || row >= data.DisplayCardCount()) return;
     const int items = data.GetItemCount();
     for (int c = 0; c < items; ++c) m_grid.PutCellText(c, row, data.GetItemValue(row, c, FALSE, TRUE));
+    m_grid.RepaintCellRange(0, row, items - 1, row);
 }
 
 int CQueltGridView::GetSelectedRows(CUIntArray& rows) {

@@ -45,6 +45,8 @@ public:
 
     // After the card form wrote back a value: the row of the card shows the card again.
     void ListUpdate(int row);
+    // The row's cells show the displayed values of its card, repainted.
+    void ShowCardRow(int row) override;
     // The distinct rows of the selected cells, top to bottom, below the displayed card count.
     int GetSelectedRows(CUIntArray& rows);
     // Column widths: fitted by ListAutoWidth and its cell limit, stored widths winning.

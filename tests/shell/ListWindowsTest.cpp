@@ -19,6 +19,7 @@
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "QueltView.h"
 #include "StatusBar.h"
 #include "UGCellType.h"
 #include "UGEdit.h"
@@ -238,6 +239,54 @@ TEST_F(ListWindows, TheItemListPaneBreaksItsLinesInsideItsWidth) {
         for (int x = image.width() - 3; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 128) ++dark;
     EXPECT_EQ(dark, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListWindows, AValueEditedInOneViewShowsInTheOthersWhenTheEditEnds) {
+    // The card form and the list of one document, and a second card window of it.
+    CQueltGridView* list = StartList(Sample());
+    ASSERT_NE(list, nullptr);
+    CQueltDoc* doc = list->GetDocument();
+    auto* form = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(form, nullptr);
+    Main()->SendMessage(WM_COMMAND, ID_WINDOW_NEW, 0);
+    CQueltView* second = nullptr;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+        if (auto* v = dynamic_cast<CQueltView*>(doc->GetNextView(pos)); v && v != form) second = v;
+    ASSERT_NE(second, nullptr);
+    auto shown = [](CQueltView* v, int item) {
+        CString text;
+        v->GetEditControl(item)->GetWindowText(text);
+        return CStringToUtf8(text);
+    };
+    const int row = doc->ActiveCardIndex();
+
+    // Typed into the card form; the edit ends when the focus goes to the list.
+    Main()->MDIActivate(form->GetParentFrame());
+    form->GetEditControl(1)->SetFocus();
+    form->GetEditControl(1)->SetSel(0, -1);
+    Idle();
+    Type("Hanako");
+    Main()->MDIActivate(list->GetParentFrame());
+    list->m_grid.m_cellArea->SetFocus();
+    Idle();
+    EXPECT_EQ("Hanako", Value(list, 1, row));
+    const char* cell = list->m_grid.FetchCellText(1, row);
+    EXPECT_EQ("Hanako", CStringToUtf8(cell ? CString(cell) : CString()));
+    EXPECT_EQ("Hanako", shown(second, 1));
+
+    // Typed into a list cell; Enter ends the edit.
+    list->m_grid.MoveToCell(2, row);
+    list->m_grid.m_cellArea->SetFocus();
+    Idle();
+    Type("Taro");
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Escape);  // the next cell's edit, opened by Enter, is left
+    EXPECT_EQ("Taro", shown(form, 2));
+    EXPECT_EQ("Taro", shown(second, 2));
 }
 
 }  // namespace
