@@ -197,8 +197,9 @@ int MyCug::NotifyCellTypeEvent(int typeIndex, int column, int row, int code, int
         return 0;
     CItemProperty& prop = m_data->m_header.GetItemProperty(column);
     if (typeIndex == UG_CT_DROPLIST && code == UG_CT_EVENT_LISTCHOSEN && prop.m_type == CItemProperty::kTypeChoice) {
-        const auto* chosen = reinterpret_cast<LPCTSTR>(param);
-        StoreFromCellEvent(column, row, chosen ? chosen : "");
+        // The list hands over the address of the chosen text.
+        const auto* chosen = reinterpret_cast<const CString*>(param);
+        StoreFromCellEvent(column, row, chosen ? static_cast<LPCTSTR>(*chosen) : "");
         RefreshLinkedItems(column, row);
     } else if (typeIndex == UG_CT_CHECKBOX && code == UG_CT_EVENT_CHECKED && prop.m_type == CItemProperty::kTypeCheck) {
         CString state;

@@ -22,6 +22,7 @@
 #include "QueltView.h"
 #include "StatusBar.h"
 #include "UGCellType.h"
+#include "UGDropListType.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
 #include "UGTopHdg.h"
@@ -287,6 +288,53 @@ TEST_F(ListWindows, AValueEditedInOneViewShowsInTheOthersWhenTheEditEnds) {
     Key(Qt::Key_Escape);  // the next cell's edit, opened by Enter, is left
     EXPECT_EQ("Taro", shown(form, 2));
     EXPECT_EQ("Taro", shown(second, 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListWindows, ADropListOpensOnTheCellsChoiceAndStoresTheOnePicked) {
+    // A choice item (A to D) and a check box item, from a settings file beside the cards.
+    WriteFile("choice.qcj",
+              "{\"prop\": {\"IsFirstLineItem\": 1, \"RowHeight\": 40, \"ItemProps\": ["
+              "{\"IsProperty\": 1, \"Type\": 0},"
+              "{\"IsProperty\": 1, \"Type\": 1, \"OptionArray\": [\"A\", \"B\", \"C\", \"D\"]},"
+              "{\"IsProperty\": 1, \"Type\": 4, \"CheckText\": \"ok\"}]}}");
+    CQueltGridView* view = StartList(WriteFile("choice.csv", "name,kind,done\r\nx,B,1\r\ny,C,0\r\n"));
+    ASSERT_NE(view, nullptr);
+    MyCug& grid = view->m_grid;
+    auto* type = static_cast<CUGDropListType*>(grid.CellTypeByIndex(UG_CT_DROPLIST));
+
+    // A press on the cell's button opens the list; its release there, which the list holding
+    // the mouse hears, picks nothing.
+    grid.MoveToCell(1, 0);
+    int column = 1, row = 0;
+    CRect cell;
+    grid.JoinedRect(&column, &row, &cell);
+    const CPoint button(cell.right - 4, cell.top + 4);
+    grid.m_cellArea->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    QApplication::processEvents();
+    ASSERT_TRUE(type->m_listBox.m_open);
+    EXPECT_EQ(type->m_listBox.GetCurSel(), 1) << "on B, the cell's choice";
+    CRect list;
+    type->m_listBox.GetWindowRect(&list);
+    grid.m_cellArea->ScreenToClient(&list);
+    const CPoint release(button.x - list.left, button.y - list.top);
+    type->m_listBox.SendMessage(WM_LBUTTONUP, 0,
+                                MAKELPARAM(static_cast<WORD>(release.x), static_cast<WORD>(release.y)));
+    QApplication::processEvents();
+    ASSERT_TRUE(type->m_listBox.m_open);
+    EXPECT_EQ("B", Value(view, 1, 0));
+
+    // Down to C and Enter: C is the card's value.
+    QTest::keyClick(type->m_listBox.GetWidget(), Qt::Key_Down);
+    QTest::keyClick(type->m_listBox.GetWidget(), Qt::Key_Return);
+    Idle();
+    EXPECT_FALSE(type->m_listBox.m_open);
+    EXPECT_EQ("C", Value(view, 1, 0));
+    EXPECT_EQ("C", CStringToUtf8(grid.FetchCellText(1, 0)));
+    EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
 }  // namespace
