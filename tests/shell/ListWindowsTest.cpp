@@ -1,5 +1,6 @@
 // The list and the document windows as a user meets them in the running program: typing into
-// list cells, the columns of a newly opened file, the windows' places and captions.
+// list cells, the columns of a newly opened file and the widths set in it, cascaded windows,
+// large card numbers, the item list pane, edits shown in the other views, drop lists.
 #include "ShellFixture.h"
 
 #include <QApplication>
@@ -10,16 +11,16 @@
 #include <QTest>
 
 #include "ClientDC.h"
-#include "Font.h"
 #include "Codec932.h"
-#include "ProfileStore.h"
-#include "StandardIds.h"
+#include "Font.h"
 #include "MDIChildWnd.h"
 #include "MyCug.h"
+#include "ProfileStore.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltView.h"
+#include "StandardIds.h"
 #include "StatusBar.h"
 #include "UGCellType.h"
 #include "UGDropListType.h"
@@ -40,6 +41,12 @@ protected:
         return doc ? dynamic_cast<CQueltGridView*>(doc->FindGridView()) : nullptr;
     }
     static QWidget* Focus() { return QApplication::focusWidget(); }
+    // The cell becomes current and the grid takes the keys.
+    void FocusCell(MyCug& grid, int column, int row) {
+        grid.MoveToCell(column, row);
+        grid.m_cellArea->SetFocus();
+        Idle();
+    }
     // The program's idle work, as its event loop runs it before it waits for the next event.
     void Idle() {
         QApplication::processEvents();
@@ -83,17 +90,14 @@ TEST_F(ListWindows, WordsTypedIntoACellAreKeptWhole) {
     ASSERT_GE(grid.ColumnCount(), 3);
 
     // Typing starts the edit with its first key; the rest of the word follows it.
-    grid.MoveToCell(1, 0);
-    grid.m_cellArea->SetFocus();
-    QApplication::processEvents();
+    FocusCell(grid, 1, 0);
     Type("Hanako");
     Key(Qt::Key_Return);
     EXPECT_EQ("Hanako", Value(view, 1, 0));
 
     // Text committed by the input method, whole characters at a time.
-    grid.MoveToCell(1, 1);
-    grid.m_cellArea->SetFocus();
-    QApplication::processEvents();
+    Key(Qt::Key_Escape);  // the next cell's edit, opened by Enter, is left
+    FocusCell(grid, 1, 1);
     Commit("石川");
     Type(" ");
     Commit("華子");
@@ -101,9 +105,8 @@ TEST_F(ListWindows, WordsTypedIntoACellAreKeptWhole) {
     EXPECT_EQ("石川 華子", Value(view, 1, 1));
 
     // F2 opens the editor with the cell's text selected; typing replaces it.
-    grid.MoveToCell(2, 0);
-    grid.m_cellArea->SetFocus();
-    QApplication::processEvents();
+    Key(Qt::Key_Escape);
+    FocusCell(grid, 2, 0);
     Key(Qt::Key_F2);
     ASSERT_TRUE(grid.IsEditing());
     Type("Taro");
@@ -111,9 +114,6 @@ TEST_F(ListWindows, WordsTypedIntoACellAreKeptWhole) {
     EXPECT_EQ("Taro", Value(view, 2, 0));
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(ListWindows, AFileOpensWithItsColumnsFittedAndKeepsTheWidthsSetInIt) {
     const CString path = Sample();
@@ -168,9 +168,6 @@ TEST_F(ListWindows, ColumnsTooManyToMeasureAreNeverNarrowerThanTheirHeadings) {
     EXPECT_EQ(75, opened[1]) << "a short heading keeps the standard width";
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(ListWindows, CascadeGivesEachWindowTheUsualSizeWithItsTitleBarShowing) {
     // A card window opened maximised and a list window of the same document.
@@ -194,9 +191,6 @@ TEST_F(ListWindows, CascadeGivesEachWindowTheUsualSizeWithItsTitleBarShowing) {
     EXPECT_GE(std::abs(step.y()), 10);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(ListWindows, SixDigitCardNumbersShowWholeInTheRowHeadingAndTheCounter) {
     std::string text = "n\r\n";
@@ -242,9 +236,6 @@ TEST_F(ListWindows, TheItemListPaneBreaksItsLinesInsideItsWidth) {
     EXPECT_EQ(dark, 0);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(ListWindows, AValueEditedInOneViewShowsInTheOthersWhenTheEditEnds) {
     // The card form and the list of one document, and a second card window of it.
@@ -280,9 +271,7 @@ TEST_F(ListWindows, AValueEditedInOneViewShowsInTheOthersWhenTheEditEnds) {
     EXPECT_EQ("Hanako", shown(second, 1));
 
     // Typed into a list cell; Enter ends the edit.
-    list->m_grid.MoveToCell(2, row);
-    list->m_grid.m_cellArea->SetFocus();
-    Idle();
+    FocusCell(list->m_grid, 2, row);
     Type("Taro");
     Key(Qt::Key_Return);
     Key(Qt::Key_Escape);  // the next cell's edit, opened by Enter, is left
@@ -290,9 +279,6 @@ TEST_F(ListWindows, AValueEditedInOneViewShowsInTheOthersWhenTheEditEnds) {
     EXPECT_EQ("Taro", shown(second, 2));
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(ListWindows, ADropListOpensOnTheCellsChoiceAndStoresTheOnePicked) {
     // A choice item (A to D) and a check box item, from a settings file beside the cards.
