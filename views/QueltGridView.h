@@ -49,7 +49,8 @@ public:
     void ShowCardRow(int row) override;
     // The distinct rows of the selected cells, top to bottom, below the displayed card count.
     int GetSelectedRows(CUIntArray& rows);
-    // Column widths: fitted by ListAutoWidth and its cell limit, stored widths winning.
+    // Column widths: fitted by ListAutoWidth and its cell limit (else at least as wide as the
+    // headings), stored widths winning.
     void SetColWidth();
     // The uniform row height: the font's height + 2, or the file's stored height when larger.
     void SetRowHeight();

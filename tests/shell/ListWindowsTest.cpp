@@ -112,6 +112,20 @@ TEST_F(ListWindows, WordsTypedIntoACellAreKeptWhole) {
     Type("Taro");
     Key(Qt::Key_Return);
     EXPECT_EQ("Taro", Value(view, 2, 0));
+
+    // So does a double click on a cell.
+    Key(Qt::Key_Escape);
+    FocusCell(grid, 0, 2);
+    int column = 0, row = 2;
+    CRect cell;
+    grid.JoinedRect(&column, &row, &cell);
+    const CPoint centre = cell.CenterPoint();
+    QTest::mouseDClick(grid.m_cellArea->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(centre.x, centre.y));
+    Idle();
+    ASSERT_TRUE(grid.IsEditing());
+    Type("Jiro");
+    Key(Qt::Key_Return);
+    EXPECT_EQ("Jiro", Value(view, 0, 2));
 }
 
 
