@@ -23,6 +23,7 @@
 
 #include "Codec932.h"
 #include "Font.h"
+#include "ListLikeGrid.h"
 #include "UGCtrl.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
@@ -39,19 +40,9 @@ constexpr int kColumns = 12;
 constexpr int kChoiceColumn = 3;
 constexpr int kCheckColumn = 6;
 
-// The grid as the list configures it: current cell marked, one row height, blocks of cells,
-// the thumb followed, popup menus; typing starts an edit, Enter and F2 and a double click too.
-class DemoGrid : public CUGCtrl {
+// The grid as the list configures it; typing starts an edit, Enter and F2 and a double click too.
+class DemoGrid : public ListLikeGrid {
 public:
-    void NotifyGridCreated() override {
-        SetCurrentCellMarking(2);
-        SetAllRowsSameHeight(1);
-        SetSelectionMode(1);
-        SetWholeRowSelection(0);
-        SetHScrollTracking(1);
-        SetVScrollTracking(1);
-        EnablePopupMenus(1);
-    }
     void OnKeyDown(UINT* key, BOOL) override {
         if (*key == VK_RETURN || *key == 0x71) BeginEditCurrent();
     }
@@ -82,57 +73,26 @@ public:
     }
 };
 
-CString Value(int column, int row) {
-    CString v;
-    const int i = row % 997;
-    switch (column % 6) {
-    case 0: v.Format("%s%d", SJ("山田太郎").GetString(), i); break;
-    case 1: v.Format("%d", i * 137 % 100000); break;
-    case 2: v.Format("2024/%02d/%02d", i % 12 + 1, i % 28 + 1); break;
-    case 3: v.Format("%s%d", SJ("選択肢").GetString(), i % 10); break;
-    case 4: v.Format("%s%d-%d", SJ("東京都千代田区").GetString(), i % 9 + 1, i); break;
-    default: v.Format("memo %d", i); break;
-    }
-    return v;
-}
-
-void Fill(CUGCtrl& grid) {
-    grid.SetPaintEnabled(0);
-    grid.SetColumnTotal(kColumns, FALSE);
-    grid.SetRowTotal(kRows, FALSE);
-    for (int c = 0; c < kColumns; ++c) {
-        CString name;
-        name.Format("%s%d", SJ("項目").GetString(), c + 1);
-        grid.PutCellText(c, -1, name);
-    }
+// Right-aligned numbers, a choice column with its drop list and a column of check boxes.
+void Fill(ListLikeGrid& grid) {
     CString choices;
     for (int i = 0; i < 10; ++i) {
         CString one;
         one.Format("%s%d\n", SJ("選択肢").GetString(), i);
         choices += one;
     }
-    CString heading;
-    CUGCell cell;
-    for (int r = 0; r < kRows; ++r) {
-        heading.Format("%d", r + 1);
-        grid.PutCellText(-1, r, heading);
-        for (int c = 0; c < kColumns; ++c) {
-            cell.ClearAll();
-            cell.SetText(Value(c, r));
-            if (c == 1) cell.SetAlignment(UG_ALIGN_RIGHT);
-            if (c == kChoiceColumn) {
-                cell.SetCellType(UG_CT_DROPLIST);
-                cell.SetLabel(choices);
-            }
-            if (c == kCheckColumn) {
-                cell.SetCellType(UG_CT_CHECKBOX);
-                cell.SetText(r % 3 == 0 ? "1" : "0");
-                cell.SetLabel(SJ("済"));
-            }
-            grid.WriteCell(c, r, &cell);
+    grid.FillSample(kColumns, kRows, [&](int column, int row, CUGCell& cell) {
+        if (column == 1) cell.SetAlignment(UG_ALIGN_RIGHT);
+        if (column == kChoiceColumn) {
+            cell.SetCellType(UG_CT_DROPLIST);
+            cell.SetLabel(choices);
         }
-    }
-    grid.SetPaintEnabled(1);
+        if (column == kCheckColumn) {
+            cell.SetCellType(UG_CT_CHECKBOX);
+            cell.SetText(row % 3 == 0 ? "1" : "0");
+            cell.SetLabel(SJ("済"));
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

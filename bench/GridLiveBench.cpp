@@ -6,9 +6,8 @@
 #include <QApplication>
 #include <memory>
 #include <random>
-#include <vector>
 
-#include "Codec932.h"
+#include "ListLikeGrid.h"
 #include "UGCtrl.h"
 #include "UGGrid.h"
 #include "UGSideHdg.h"
@@ -18,39 +17,11 @@
 namespace {
 
 constexpr int kColumns = 12;
-constexpr int kPool = 997;
-
-class ListLikeGrid : public CUGCtrl {
-public:
-    // As the list configures its grid.
-    void NotifyGridCreated() override {
-        SetCurrentCellMarking(2);
-        SetAllRowsSameHeight(1);
-        SetSelectionMode(1);
-        SetWholeRowSelection(0);
-        SetHScrollTracking(1);
-        SetVScrollTracking(1);
-        EnablePopupMenus(1);
-    }
-};
 
 struct Live {
     std::unique_ptr<CWnd> frame;
     std::unique_ptr<ListLikeGrid> grid;
 };
-
-CString Value(int column, int i) {
-    CString v;
-    switch (column % 6) {
-    case 0: v.Format("%s%d", SJ("山田太郎").GetString(), i); break;
-    case 1: v.Format("%d", i * 137 % 100000); break;
-    case 2: v.Format("2024/%02d/%02d", i % 12 + 1, i % 28 + 1); break;
-    case 3: v.Format("%s%d", SJ("選択肢").GetString(), i % 100); break;
-    case 4: v.Format("%s%d-%d", SJ("東京都千代田区").GetString(), i % 9 + 1, i); break;
-    default: v.Format("memo %d", i); break;
-    }
-    return v;
-}
 
 Live& Grid(int rows) {
     static Live small, large;
@@ -61,30 +32,8 @@ Live& Grid(int rows) {
     live.grid = std::make_unique<ListLikeGrid>();
     ListLikeGrid& grid = *live.grid;
     grid.CreateGridWindow(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 1024), live.frame.get(), 1);
-    std::vector<std::vector<CString>> values(kColumns);
-    for (int c = 0; c < kColumns; ++c)
-        for (int i = 0; i < kPool; ++i) values[static_cast<size_t>(c)].push_back(Value(c, i));
     const short align[kColumns] = {0, UG_ALIGN_RIGHT, UG_ALIGN_CENTER, 0, 0, 0, 0, UG_ALIGN_RIGHT, 0, 0, 0, 0};
-    grid.SetPaintEnabled(0);
-    grid.SetColumnTotal(kColumns, TRUE);
-    grid.SetRowTotal(rows, TRUE);
-    CString text;
-    for (int c = 0; c < kColumns; ++c) {
-        text.Format("%s%d", SJ("項目").GetString(), c + 1);
-        grid.PutCellText(c, -1, text);
-    }
-    CUGCell cell;
-    for (int r = 0; r < rows; ++r) {
-        text.Format("%d", r + 1);
-        grid.PutCellText(-1, r, text);
-        for (int c = 0; c < kColumns; ++c) {
-            grid.ReadCell(c, r, &cell);
-            cell.SetText(values[static_cast<size_t>(c)][static_cast<size_t>(r % kPool)]);
-            cell.SetAlignment(align[c]);
-            grid.WriteCell(c, r, &cell);
-        }
-    }
-    grid.SetPaintEnabled(1);
+    grid.FillSample(kColumns, rows, [&](int column, int, CUGCell& cell) { cell.SetAlignment(align[column]); });
     QApplication::processEvents();
     grid.m_cellArea->SetFocus();
     return live;

@@ -295,6 +295,9 @@ public:
     // the loader show notices and take the lock; openMode is 0 comma, 1 TAB, 1000 + N the
     // user-defined format N.
     int LoadFile(LPCTSTR path, int ask, int openMode);
+    // After a load that stopped early at a quoted value that never closed: the line (from 1) on
+    // which that value's card began; 0 otherwise.
+    int GetUnclosedLine() const { return m_unclosedLine; }
     // Writes the card file and its settings file: 1 both written, 0 not (the reason in
     // GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
     // the lock to the path. A backup path, when given, receives the old file once the new one is
@@ -402,6 +405,7 @@ private:
     void TakeReadCards(std::vector<Quelt*>& cards, const std::vector<CString>& names);
     // Characters that the last XML or JSON read could not hold in code page 932.
     int m_lostOnRead = 0;
+    int m_unclosedLine = 0;
 
     // Appends a card the data now owns, without rebuilding the display list.
     // Reads the cards of a large comma or TAB file on several threads (see CCardChunkReader);

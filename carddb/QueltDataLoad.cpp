@@ -9,6 +9,7 @@
 #include "FileCustom.h"
 #include "FileUtil.h"
 #include "HostServices.h"
+#include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
@@ -22,6 +23,61 @@ constexpr int kProgressEvery = 200;
 CString FileNamePart(const CString& path) {
     const int slash = path.ReverseFind('/');
     return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+// The name of a card file's encoding as the user knows it.
+const char* EncodingName(int encoding) {
+    switch (encoding) {
+        case ENCODING_JIS:
+            return "JIS";
+        case ENCODING_EUCJP:
+            return "EUC-JP";
+        case ENCODING_UTF8:
+            return "UTF-8";
+        default:
+            return "シフトJIS";
+    }
+}
+
+// The first physical line (from 1) of a text file holding a character that code page 932
+// cannot hold; 0 when none does. The file is read a second time, which only a file that lost
+// characters on its first reading costs.
+int FirstLostLine(const CString& path) {
+    CTextFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return 0;
+    const int encoding = file.GetEncoding();
+    CJisShiftState jis;
+    CString raw;
+    std::string converted;
+    for (int line = 1; file.ReadLine(raw); ++line) {
+        std::string_view text = raw.View();
+        // The byte-order mark is no character of the text.
+        if (line == 1 && encoding == ENCODING_UTF8 && text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+        int lost = 0;
+        if (encoding == ENCODING_JIS)
+            JisToSjisBuf(text, converted, jis, &lost);
+        else
+            lost = ConvertToCp932(encoding, text, converted);
+        if (lost > 0) return line;
+    }
+    return 0;
+}
+
+// Why a file whose text code page 932 cannot wholly hold opens read-only: its encoding (none
+// named below 0), how many characters, and the first line holding one (none named at 0).
+CString UnmappableNotice(int encoding, int count, int line) {
+    CString text = SJ("このファイル");
+    if (encoding >= 0)
+        text += SJ("（") + CStringFromUtf8(EncodingName(encoding)) + SJ("）");
+    CString part;
+    part.Format(SJ("には、QUELTで扱えない文字が%d文字あります"), count);
+    text += part;
+    if (line > 0) {
+        part.Format(SJ("（最初は%d行目）"), line);
+        text += part;
+    }
+    return text + SJ("。保存するとこれらの文字が失われるため、読み取り専用モードで開きます。");
 }
 
 }  // namespace
@@ -116,6 +172,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (!path || !*path) return 0;
     const CString filePath(path);
     m_quoteState = 0;
+    m_unclosedLine = 0;
     m_filePath = filePath;
     const CString ext = CardFileExtension(filePath);
 
@@ -151,16 +208,18 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (length == 0) return 0;
     IHostServices& host = GetHostServices();
     // Text that code page 932 cannot hold keeps the file from being saved over.
-    auto noteLost = [&] {
+    auto noteLost = [&](int encoding) {
         if (!m_lostOnRead) return;
         MarkReadOnly(kReadOnlyUnmappable);
-        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
+        if (ask == 1)
+            host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath,
+                                    UnmappableNotice(encoding, m_lostOnRead, 0));
     };
     if (json) {
         // A JSON card file has no settings file.
         file.Close();
         if (!LoadJson(filePath)) return 0;
-        noteLost();
+        noteLost(ENCODING_UTF8);
         return 1;
     }
 
@@ -178,7 +237,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         if (progress) host.EndProgress();
         if (read != 1) return read;
         if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
-        noteLost();
+        // The file's own declaration names its encoding, not the detection.
+        noteLost(-1);
         if (settingsUnread) {
             MarkReadOnly(kReadOnlySettingsFile);
             if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
@@ -197,6 +257,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     bool headerRead = !headerLine;
     int badLine = 0;  // first physical line holding a value the card cannot keep
     long long physical = 0;
+    long long pendingLine = 0;  // the line on which the pending record began
     std::string pending, record, scratch;
     std::string_view line;
     int lost = 0;
@@ -227,6 +288,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                     if (UpdateQuoteState(line, tab)) {
                         // A quoted value goes on on the next line (the joiner's first step).
                         pending.assign(line);
+                        pendingLine = physical;
                         if (pending.back() == '\n') pending.pop_back();
                         pending += "\x01\x02";
                         m_property.m_msCsvFormat = 1;
@@ -295,7 +357,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         return -2;
     }
     // A quoted value that never closed: the rest of the file is not read.
-    if (result == 1 && !pending.empty()) result = -1;
+    if (result == 1 && !pending.empty()) {
+        result = -1;
+        m_unclosedLine = static_cast<int>(pendingLine);
+    }
 
     if (itemCount == 0) itemCount = 1;
     if (m_all.empty()) {
@@ -337,7 +402,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (!chunked) lost = file.ReadLost();
     if (lost > 0) {
         MarkReadOnly(kReadOnlyUnmappable);
-        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath);
+        if (ask == 1)
+            host.ShowReadOnlyNotice(
+                kReadOnlyUnmappable, filePath,
+                UnmappableNotice(m_property.m_fileEncoding, lost, FirstLostLine(filePath)));
     }
     if (settingsUnread) {
         MarkReadOnly(kReadOnlySettingsFile);
@@ -355,6 +423,7 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     bool headerRead = !headerLine;
     fewest = Quelt::kMaxValues;
     std::string open;  // a quoted value still open at the end of the chunks so far
+    long long openLine = 0;  // the line on which its record began
     std::string scratch;
     long long lineBase = 0;
     ULONGLONG done = 0;
@@ -406,9 +475,14 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
         }
         lost += chunk->lost;
         done += chunk->bytes;
+        // A value left open by this chunk began on the line its reading gives.
+        auto keepOpen = [&](CardChunk::Reading& reading) {
+            open.swap(reading.open);
+            if (!open.empty()) openLine = lineBase + reading.openFirst + 1;
+        };
         if (open.empty()) {
             takeAll(chunk->atCard.records, 0);
-            open.swap(chunk->atCard.open);
+            keepOpen(chunk->atCard);
         } else {
             open += chunk->continued;
             if (chunk->closes) {
@@ -427,9 +501,9 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
                 takeAll(chunk->afterClose.records, 0);
                 if (chunk->meets) {
                     takeAll(chunk->atCard.records, chunk->meet);
-                    open.swap(chunk->atCard.open);
+                    keepOpen(chunk->atCard);
                 } else {
-                    open.swap(chunk->afterClose.open);
+                    keepOpen(chunk->afterClose);
                 }
             }
         }
@@ -439,6 +513,7 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     change_stamps::NoteStructureChanged();
     m_posStale = true;
     m_quoteState = open.empty() ? 0 : 2;
+    if (!failed && !open.empty()) m_unclosedLine = static_cast<int>(openLine);
     // A file that could not be read, or a quoted value that never closed, is not read whole.
     return failed || !open.empty() ? -1 : 1;
 }

@@ -154,7 +154,14 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         // Whatever was read goes, and with it any lock the read took.
         m_data.m_lock.Unlock();
         if (r == -1) {
-            AfxMessageBox(SJ("データを最後まで読み込めませんでした"), MB_OK | MB_ICONEXCLAMATION);
+            // Which file, and where its reading stopped when that is known.
+            CString text = SJ("データを最後まで読み込めませんでした - ") + path;
+            if (const int line = m_data.GetUnclosedLine()) {
+                CString where;
+                where.Format(SJ("\n%d行目から始まる値の引用符が閉じていません。"), line);
+                text += where;
+            }
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         } else if (r != -2) {
             AfxMessageBox(SJ("ファイルが開けません - ") + path, MB_OK | MB_ICONEXCLAMATION);
         }

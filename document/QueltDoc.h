@@ -77,6 +77,9 @@ public:
     CView* FindCardView() const;
     CView* FindGridView() const;
     CView* FindItemListView() const;
+    // After a value of the current card changed in one view, every other view of the document
+    // shows it: card forms the current card, lists its row (except is the view it came from).
+    void ShowEditedCard(CView* except);
     // The document's interface of a view, or null.
     static IQueltDocView* DocViewOf(CView* view);
     // The active view of the main window's active child frame when it shows this document.

@@ -2,7 +2,9 @@
 // and item paths.
 #include <algorithm>
 
+#include "ClientDC.h"
 #include "DocTemplate.h"
+#include "Font.h"
 #include "FrameWnd.h"
 #include "QueltDoc.h"
 #include "QueltDocHost.h"
@@ -37,8 +39,22 @@ void CQueltDoc::ShowCardCounter() {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     auto* bar = frame ? dynamic_cast<CStatusBar*>(frame->GetMessageBar()) : nullptr;
     if (!bar) return;
+    const int count = m_data.DisplayCardCount();
+    // The pane grows to the widest counter the file can show (its count of cards, twice).
+    CString widest;
+    widest.Format("%5d/%5d", count, count);
+    for (int i = 0; i < widest.GetLength(); ++i)
+        if (widest[i] >= '0' && widest[i] <= '9') widest.SetAt(i, '5');
+    CClientDC dc(bar);
+    CFont* old = dc.SelectObject(bar->GetFont());
+    const int need = static_cast<int>(dc.GetTextExtent(widest).cx);
+    dc.SelectObject(old);
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar->GetPaneInfo(1, id, style, width);
+    if (need > width) bar->SetPaneInfo(1, id, style, need);
     CString text;
-    text.Format("%5d/%5d", m_nCurrentCard + 1, m_data.DisplayCardCount());
+    text.Format("%5d/%5d", m_nCurrentCard + 1, count);
     bar->SetPaneText(1, text);
 }
 
@@ -58,6 +74,16 @@ CView* CQueltDoc::FindViewOfKind(int kind) const {
 CView* CQueltDoc::FindCardView() const { return FindViewOfKind(IQueltDocView::kCardForm); }
 CView* CQueltDoc::FindGridView() const { return FindViewOfKind(IQueltDocView::kList); }
 CView* CQueltDoc::FindItemListView() const { return FindViewOfKind(IQueltDocView::kItemList); }
+
+void CQueltDoc::ShowEditedCard(CView* except) {
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* view = GetNextView(pos);
+        IQueltDocView* docView = DocViewOf(view);
+        if (view == except || !docView) continue;
+        if (docView->GetDocViewKind() == IQueltDocView::kCardForm) docView->ShowCardValues();
+        if (docView->GetDocViewKind() == IQueltDocView::kList) docView->ShowCardRow(m_nCurrentCard);
+    }
+}
 
 CView* CQueltDoc::GetActiveView() const {
     auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());

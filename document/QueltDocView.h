@@ -22,6 +22,8 @@ public:
     virtual void ShowCardValues() {}
     // Card form: remakes the background brush from the file's background colour and repaints.
     virtual void RemakeBackBrush() {}
+    // List: the row of a display index shows its card's values again.
+    virtual void ShowCardRow(int row) {}
     // The answer to command 33023: the view's current item (card form: the focused item; list:
     // the current column; item list pane: its chosen item), -1 when it has none.
     virtual int GetActiveItem() { return -1; }

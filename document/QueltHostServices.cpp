@@ -41,9 +41,10 @@ void CQueltHostServices::EndProgress() {
     m_reading.reset();
 }
 
-void CQueltHostServices::ShowReadOnlyNotice(int mode, const CString& path) {
+void CQueltHostServices::ShowReadOnlyNotice(int mode, const CString& path, const CString& message) {
     CReadOnlyDlg dlg(AfxGetMainWnd());
     dlg.m_nMode = mode;
     dlg.m_strPath = path;
+    dlg.m_strMessage = message;
     dlg.DoModal();
 }

@@ -19,7 +19,7 @@ public:
     void SetProgressPos(int pos) override;
     bool IsProgressCancelled() override;
     void EndProgress() override;
-    void ShowReadOnlyNotice(int mode, const CString& path) override;
+    void ShowReadOnlyNotice(int mode, const CString& path, const CString& message) override;
 
     // The progress dialog while one is shown (tests press its buttons).
     CReadingDlg* ReadingDialog() const { return m_reading.get(); }

@@ -10,7 +10,7 @@ ON_BN_CLICKED(9, OnHelpButton)
 END_MESSAGE_MAP()
 
 BOOL CReadOnlyDlg::OnInitDialog() {
-    m_strMessage = ReadOnlyNoticeText(m_nMode);
+    if (m_strMessage.IsEmpty()) m_strMessage = ReadOnlyNoticeText(m_nMode);
     CDialog::OnInitDialog();
     CenterWindow();
     SetDlgItemText(1013, m_strPath);

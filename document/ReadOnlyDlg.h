@@ -12,7 +12,7 @@ public:
 
     int m_nMode = 0;
     CString m_strPath;
-    CString m_strMessage;
+    CString m_strMessage;  // said instead of the mode's own message when not empty
 
     BOOL OnInitDialog() override;
     void OnHelpButton();

@@ -1,12 +1,10 @@
 #pragma once
 // CUGCnrBtn: the corner button where the two headings meet (child id 4). It draws cell (-1, -1),
-// passes its clicks to the control and sizes both headings by its right and bottom edges.
-#include "Wnd.h"
+// passes its clicks to the control and sizes both headings by its right and bottom edges:
+// sizing kind 0 is the row heading's width (the right edge), 1 the column heading's height.
+#include "UGHeading.h"
 
-class CUGCtrl;
-class CUGGridInfo;
-
-class CUGCnrBtn : public CWnd {
+class CUGCnrBtn : public CUGHeading {
     DECLARE_DYNAMIC(CUGCnrBtn)
 public:
     CUGCnrBtn() = default;
@@ -15,24 +13,17 @@ public:
     // Repaints the button.
     void Update();
 
-    CUGCtrl* m_ctrl = nullptr;
-    CUGGridInfo* m_GI = nullptr;
-    int m_sizingArmed = 0;
-    int m_sizingActive = 0;
-    int m_widthZone = 0;
-    int m_heightZone = 0;
-
 protected:
-    void OnPaint();
-    void OnLButtonDown(UINT flags, CPoint point);
-    void OnLButtonUp(UINT flags, CPoint point);
-    void OnLButtonDblClk(UINT flags, CPoint point);
-    void OnRButtonDown(UINT flags, CPoint point);
-    void OnRButtonUp(UINT flags, CPoint point);
-    void OnMouseMove(UINT flags, CPoint point);
-    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    void FindSizingZone(CPoint point);
+    int Section() const override;
+    void Paint(CDC* dc) override;
+    // Arms its right edge (3 pixels) or else its bottom edge.
+    void FindSizingEdge(CPoint point) override;
+    void Drag(CPoint point) override;
+    // The release goes on to the corner's notification, after a sizing as well.
+    bool EndSizing() override;
+    bool FocusesCellsOnPress() const override { return false; }
+    // The corner has no cell: its notifications carry its rectangle and the point.
+    void Button(CPoint point, BOOL down) override;
+    void DoubleClick(CPoint point) override;
+    void RightButton(CPoint point, BOOL down, int* column, int* row) override;
 };

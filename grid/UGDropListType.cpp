@@ -149,7 +149,19 @@ int CUGDropListType::ShowList() {
     CRect rect;
     m_ctrl->JoinedRect(&c, &r, &rect);
     rect.top = rect.bottom;
-    rect.OffsetRect(10, 0);
+    // Below the cell and as wide as it, wider only where a choice needs more room beside the
+    // scroll bar.
+    int widest = 0;
+    {
+        CDC* dc = area->GetDC();
+        CFont* old = font ? dc->SelectObject(font) : nullptr;
+        for (POSITION pos = choices.GetHeadPosition(); pos;)
+            widest = std::max(widest, static_cast<int>(dc->GetTextExtent(choices.GetNext(pos)).cx));
+        if (old) dc->SelectObject(old);
+        area->ReleaseDC(dc);
+    }
+    if (widest > 0) widest += m_buttonWidth + 8;
+    rect.right = rect.left + std::max(static_cast<int>(rect.Width()), widest);
     rect.bottom = rect.top + itemHeight * std::min(count, 15) + itemHeight + 2;
     CRect client;
     area->GetClientRect(&client);
@@ -172,6 +184,11 @@ int CUGDropListType::ShowList() {
     m_listBox.SetItemHeight(0, static_cast<UINT>(std::max(itemHeight, 1)));
     m_listBox.MoveWindow(&rect);
     for (POSITION pos = choices.GetHeadPosition(); pos;) m_listBox.AddString(choices.GetNext(pos));
+    // The list opens on the cell's present choice.
+    if (const char* text = cell.GetText()) {
+        const int current = m_listBox.FindStringExact(-1, text);
+        if (current >= 0) m_listBox.SetCurSel(current);
+    }
     m_listBox.ShowWindow(SW_SHOW);
     m_listBox.SetFocus();
     m_pressed = FALSE;

@@ -39,7 +39,11 @@ int CUGLstBox::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 void CUGLstBox::OnLButtonUp(UINT flags, CPoint point) {
     CListBox::OnLButtonUp(flags, point);
     if (GetCapture() == this) ReleaseCapture();
-    if (GetCurSel() != LB_ERR) Choose();
+    // Only a release on the list chooses: the list opens on the cell's choice, and the release
+    // of the press that opened it, over the cell's button, must not take that choice.
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point) && GetCurSel() != LB_ERR) Choose();
 }
 
 void CUGLstBox::OnKeyDown(UINT key, UINT repeat, UINT flags) {

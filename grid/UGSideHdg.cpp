@@ -4,24 +4,12 @@
 #include <climits>
 
 #include "Dc.h"
-#include "PaintDC.h"
 #include "PaintRegion.h"
 #include "UGCellType.h"
 #include "UGCtrl.h"
 #include "UGGrid.h"
 
-IMPLEMENT_DYNAMIC(CUGSideHdg, CWnd)
-
-BEGIN_MESSAGE_MAP(CUGSideHdg, CWnd)
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_LBUTTONDBLCLK()
-ON_WM_RBUTTONDOWN()
-ON_WM_RBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_WM_SETCURSOR()
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CUGSideHdg, CUGHeading)
 
 namespace {
 
@@ -216,9 +204,9 @@ void CUGSideHdg::RedrawAfterMove() {
     CUGCtrl::UpdateNow(this);
 }
 
-void CUGSideHdg::OnPaint() {
-    const CUGCtrl::PaintScope scope;
-    CPaintDC dc(this);
+int CUGSideHdg::Section() const { return UG_SECTION_SIDEHEADING; }
+
+void CUGSideHdg::Paint(CDC* dc) {
     const bool partial = !m_requested.empty() && !m_redraw.Ranges().empty() &&
                          PaintRegionWithin(this, m_requested.data(), static_cast<int>(m_requested.size()));
     if (!partial) {
@@ -226,7 +214,7 @@ void CUGSideHdg::OnPaint() {
         m_redraw.AddRange(-static_cast<int>(m_GI->m_sideHeadingColumnWidths.size()), 0, 0, m_GI->m_rowCount);
     }
     m_requested.clear();
-    DrawHeading(&dc);
+    DrawHeading(dc);
     m_redraw.Clear();
 }
 
@@ -292,13 +280,7 @@ void CUGSideHdg::FindSizingEdge(CPoint point) {
     for (int i = 0; i < m; ++i) {
         if (std::abs(static_cast<long long>(point.x) - x) < UG_EDGE_REACH) {
             if (!m_ctrl->QuerySideHeadingResize()) return;
-            m_sizingArmed = 1;
-            m_sizingKind = 0;
-            m_sizingIndex = i;
-            m_startSize = gi->m_sideHeadingColumnWidths[static_cast<size_t>(i)];
-            m_startPosition = point.x;
-            m_startHeadingWidth = gi->m_sideHeadingWidth;
-            SetCursor(gi->m_sizeWECursor);
+            ArmEdge(0, i, gi->m_sideHeadingColumnWidths[static_cast<size_t>(i)], point, gi->m_sideHeadingWidth);
             return;
         }
         x -= gi->m_sideHeadingColumnWidths[static_cast<size_t>(i)];
@@ -315,13 +297,8 @@ void CUGSideHdg::FindSizingEdge(CPoint point) {
             // A hidden row below the edge is pulled open again.
             if (r + 1 < gi->m_rowCount && gi->RowHeight(r + 1) == 0) sized = r + 1;
             if (!m_ctrl->QueryRowResize(sized)) return;
-            m_sizingArmed = 1;
-            m_sizingKind = 1;
-            m_sizingIndex = sized;
-            m_startSize = gi->RowHeight(sized);
-            m_startPosition = point.y;
+            ArmEdge(1, sized, gi->RowHeight(sized), point);
             if (gi->m_uniformRowHeight) m_rowsAbove = point.y / std::max(gi->m_standardRowHeight, 1);
-            SetCursor(gi->m_sizeNSCursor);
             return;
         }
     }
@@ -333,7 +310,7 @@ void CUGSideHdg::Drag(CPoint point) {
     if (m_sizingKind == 0) {
         const int dx = point.x - m_startPosition;
         gi->m_sideHeadingColumnWidths[static_cast<size_t>(m_sizingIndex)] = std::clamp(m_startSize + dx, 0, 1024);
-        int total = std::max(m_startHeadingWidth + dx, 0);
+        int total = std::max(m_startHeadingSize + dx, 0);
         m_ctrl->NotifySideHeadingResizing(&total);
         gi->m_sideHeadingWidth = std::clamp(total, 0, 1024);
         m_ctrl->AdjustLayout();
@@ -355,90 +332,34 @@ void CUGSideHdg::Drag(CPoint point) {
     m_ctrl->m_cellArea->SetSizingLine(m_dragLine);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The mouse.
-
-void CUGSideHdg::OnMouseMove(UINT flags, CPoint point) {
-    if (m_sizingActive) {
-        Drag(point);
-        return;
-    }
-    if (!(flags & MK_LBUTTON)) FindSizingEdge(point);
-}
-
-void CUGSideHdg::OnLButtonDown(UINT, CPoint point) {
-    CWnd* area = m_ctrl->m_cellArea;
-    if (GetFocus() != area) area->SetFocus();
-    if (m_sizingArmed) {
-        m_sizingActive = 1;
-        SetCapture();
-        return;
-    }
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) != 0) return;
-    const int handled = m_ctrl->CellTypeAt(column, row)->OnLeftButton(column, row, TRUE, &rect, &point);
-    m_ctrl->NotifySideHeadingButton(column, row, TRUE, &rect, &point, handled);
-}
-
-void CUGSideHdg::OnLButtonUp(UINT, CPoint point) {
+bool CUGSideHdg::EndSizing() {
     CUGGridInfo* gi = m_GI;
-    if (m_sizingActive) {
-        m_sizingActive = 0;
-        m_dragLine = CRect(-1, -1, -1, -1);
-        m_ctrl->m_cellArea->SetSizingLine(CRect(0, 0, 0, 0));
-        ReleaseCapture();
-        if (m_sizingKind == 0) {
-            m_ctrl->NotifySideHeadingResized(&gi->m_sideHeadingWidth);
-        } else {
-            int height = gi->RowHeight(m_sizingIndex);
-            m_ctrl->NotifyRowResized(m_sizingIndex, &height);
-            m_ctrl->SetRowHeightAt(m_sizingIndex, height);
-        }
-        m_ctrl->AdjustLayout();
-        return;
+    m_sizingActive = 0;
+    m_dragLine = CRect(-1, -1, -1, -1);
+    m_ctrl->m_cellArea->SetSizingLine(CRect(0, 0, 0, 0));
+    ReleaseCapture();
+    if (m_sizingKind == 0) {
+        m_ctrl->NotifySideHeadingResized(&gi->m_sideHeadingWidth);
+    } else {
+        int height = gi->RowHeight(m_sizingIndex);
+        m_ctrl->NotifyRowResized(m_sizingIndex, &height);
+        m_ctrl->SetRowHeightAt(m_sizingIndex, height);
     }
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) != 0) return;
-    const int handled = m_ctrl->CellTypeAt(column, row)->OnLeftButton(column, row, FALSE, &rect, &point);
-    m_ctrl->NotifySideHeadingButton(column, row, FALSE, &rect, &point, handled);
+    m_ctrl->AdjustLayout();
+    return false;
 }
 
-void CUGSideHdg::OnLButtonDblClk(UINT, CPoint point) {
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) != 0) return;
-    const int handled = m_ctrl->CellTypeAt(column, row)->OnDoubleClick(column, row, &rect, &point);
-    m_ctrl->NotifySideHeadingDoubleClick(column, row, &rect, &point, handled);
+// ---------------------------------------------------------------------------------------------
+// The buttons.
+
+void CUGSideHdg::NotifyButton(int column, int row, BOOL down, RECT* rect, POINT* point, int handled) {
+    m_ctrl->NotifySideHeadingButton(column, row, down, rect, point, handled);
 }
 
-void CUGSideHdg::OnRButtonDown(UINT, CPoint point) {
-    CWnd* area = m_ctrl->m_cellArea;
-    if (GetFocus() != area) area->SetFocus();
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) == 0) {
-        const int handled = m_ctrl->CellTypeAt(column, row)->OnRightButton(column, row, TRUE, &rect, &point);
-        m_ctrl->NotifySideHeadingRightButton(column, row, TRUE, &rect, &point, handled);
-    }
-    if (m_GI->m_popupMenusEnabled) {
-        CPoint screen = point;
-        ClientToScreen(&screen);
-        m_ctrl->ShowPopupMenu(column, row, screen, UG_SECTION_SIDEHEADING);
-    }
+void CUGSideHdg::NotifyDoubleClick(int column, int row, RECT* rect, POINT* point, int handled) {
+    m_ctrl->NotifySideHeadingDoubleClick(column, row, rect, point, handled);
 }
 
-void CUGSideHdg::OnRButtonUp(UINT, CPoint point) {
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) != 0) return;
-    const int handled = m_ctrl->CellTypeAt(column, row)->OnRightButton(column, row, FALSE, &rect, &point);
-    m_ctrl->NotifySideHeadingRightButton(column, row, FALSE, &rect, &point, handled);
-}
-
-BOOL CUGSideHdg::OnSetCursor(CWnd*, UINT, UINT) {
-    if (!m_sizingArmed && !m_sizingActive) SetCursor(m_GI->m_arrowCursor);
-    else SetCursor(m_sizingKind == 0 ? m_GI->m_sizeWECursor : m_GI->m_sizeNSCursor);
-    return TRUE;
+void CUGSideHdg::NotifyRightButton(int column, int row, BOOL down, RECT* rect, POINT* point, int handled) {
+    m_ctrl->NotifySideHeadingRightButton(column, row, down, rect, point, handled);
 }

@@ -3,23 +3,11 @@
 #include <algorithm>
 
 #include "Dc.h"
-#include "PaintDC.h"
 #include "UGCellType.h"
 #include "UGCtrl.h"
 #include "UGGrid.h"
 
-IMPLEMENT_DYNAMIC(CUGTopHdg, CWnd)
-
-BEGIN_MESSAGE_MAP(CUGTopHdg, CWnd)
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_LBUTTONDBLCLK()
-ON_WM_RBUTTONDOWN()
-ON_WM_RBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_WM_SETCURSOR()
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CUGTopHdg, CUGHeading)
 
 namespace {
 // An edge is hit within 2 pixels on either side.
@@ -29,8 +17,10 @@ CUGTopHdg::~CUGTopHdg() = default;
 
 BOOL CUGTopHdg::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style |= static_cast<LONG>(WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    return CWnd::PreCreateWindow(cs);
+    return CUGHeading::PreCreateWindow(cs);
 }
+
+int CUGTopHdg::Section() const { return UG_SECTION_TOPHEADING; }
 
 void CUGTopHdg::Update() {
     CUGGridInfo* gi = m_GI;
@@ -135,12 +125,10 @@ int CUGTopHdg::CellFromPoint(CPoint point, int* column, int* row, RECT* rect) {
 // ---------------------------------------------------------------------------------------------
 // Drawing.
 
-void CUGTopHdg::OnPaint() {
-    const CUGCtrl::PaintScope scope;
-    CPaintDC dc(this);
+void CUGTopHdg::Paint(CDC* dc) {
     m_redraw.Clear();
     m_redraw.AddRange(0, -static_cast<int>(m_GI->m_topHeadingRowHeights.size()), m_GI->m_columnCount, 0);
-    DrawHeading(&dc);
+    DrawHeading(dc);
     m_redraw.Clear();
 }
 
@@ -206,12 +194,7 @@ void CUGTopHdg::FindSizingEdge(CPoint point) {
             // A hidden column right of the edge is pulled open again.
             if (c + 1 < gi->m_columnCount && gi->ColumnWidth(c + 1) == 0) sized = c + 1;
             if (!m_ctrl->QueryColumnResize(sized)) return;
-            m_sizingArmed = 1;
-            m_sizingKind = 0;
-            m_sizingIndex = sized;
-            m_startSize = gi->ColumnWidth(sized);
-            m_startPosition = point.x;
-            SetCursor(gi->m_sizeWECursor);
+            ArmEdge(0, sized, gi->ColumnWidth(sized), point);
             return;
         }
     }
@@ -221,13 +204,7 @@ void CUGTopHdg::FindSizingEdge(CPoint point) {
     for (int i = 0; i < n; ++i) {
         if (std::abs(static_cast<long long>(point.y) - y) < UG_EDGE_REACH) {
             if (!m_ctrl->QueryTopHeadingResize()) return;
-            m_sizingArmed = 1;
-            m_sizingKind = 1;
-            m_sizingIndex = i;
-            m_startSize = gi->m_topHeadingRowHeights[static_cast<size_t>(i)];
-            m_startPosition = point.y;
-            m_startHeadingHeight = gi->m_topHeadingHeight;
-            SetCursor(gi->m_sizeNSCursor);
+            ArmEdge(1, i, gi->m_topHeadingRowHeights[static_cast<size_t>(i)], point, gi->m_topHeadingHeight);
             return;
         }
         y -= gi->m_topHeadingRowHeights[static_cast<size_t>(i)];
@@ -250,107 +227,57 @@ void CUGTopHdg::Drag(CPoint point) {
     }
     const int dy = point.y - m_startPosition;
     gi->m_topHeadingRowHeights[static_cast<size_t>(m_sizingIndex)] = std::max(m_startSize + dy, 0);
-    int total = std::max(m_startHeadingHeight + dy, 0);
+    int total = std::max(m_startHeadingSize + dy, 0);
     m_ctrl->NotifyTopHeadingResizing(&total);
     gi->m_topHeadingHeight = std::clamp(total, 0, 1024);
     m_ctrl->AdjustLayout();
 }
 
-// ---------------------------------------------------------------------------------------------
-// The mouse.
-
-void CUGTopHdg::OnMouseMove(UINT flags, CPoint point) {
-    if (m_sizingActive) {
-        Drag(point);
-        return;
-    }
-    if (!(flags & MK_LBUTTON)) FindSizingEdge(point);
-}
-
-void CUGTopHdg::OnLButtonDown(UINT, CPoint point) {
-    CWnd* area = m_ctrl->m_cellArea;
-    if (GetFocus() != area) area->SetFocus();
-    SetCapture();
-    if (m_sizingArmed) {
-        m_sizingActive = 1;
-        return;
-    }
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) != 0) return;
-    m_movingColumn = m_ctrl->QueryColumnMoveStart(column) ? column : -1;
-    const int handled = m_ctrl->CellTypeAt(column, row)->OnLeftButton(column, row, TRUE, &rect, &point);
-    m_ctrl->NotifyTopHeadingButton(column, row, TRUE, &rect, &point, handled);
-}
-
-void CUGTopHdg::OnLButtonUp(UINT, CPoint point) {
+bool CUGTopHdg::EndSizing() {
     CUGGridInfo* gi = m_GI;
-    if (m_sizingActive) {
-        if (m_sizingKind == 0) {
-            int width = gi->ColumnWidth(m_sizingIndex);
-            const int before = width;
-            m_ctrl->NotifyColumnResized(m_sizingIndex, &width);
-            if (width != before) m_ctrl->SetColumnWidthAt(m_sizingIndex, width);
-        } else {
-            m_ctrl->NotifyTopHeadingResized(&gi->m_topHeadingHeight);
-        }
-        m_sizingActive = 0;
-        m_dragLine = CRect(-1, -1, -1, -1);
-        m_ctrl->m_cellArea->SetSizingLine(CRect(0, 0, 0, 0));
-        m_ctrl->AdjustLayout();
-        ReleaseCapture();
-        return;
+    if (m_sizingKind == 0) {
+        int width = gi->ColumnWidth(m_sizingIndex);
+        const int before = width;
+        m_ctrl->NotifyColumnResized(m_sizingIndex, &width);
+        if (width != before) m_ctrl->SetColumnWidthAt(m_sizingIndex, width);
+    } else {
+        m_ctrl->NotifyTopHeadingResized(&gi->m_topHeadingHeight);
     }
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) == 0) {
-        const int handled = m_ctrl->CellTypeAt(column, row)->OnLeftButton(column, row, FALSE, &rect, &point);
-        m_ctrl->NotifyTopHeadingButton(column, row, FALSE, &rect, &point, handled);
-    }
-    if (GetCapture() == this) ReleaseCapture();
+    m_sizingActive = 0;
+    m_dragLine = CRect(-1, -1, -1, -1);
+    m_ctrl->m_cellArea->SetSizingLine(CRect(0, 0, 0, 0));
+    m_ctrl->AdjustLayout();
+    ReleaseCapture();
+    return false;
 }
 
-void CUGTopHdg::OnLButtonDblClk(UINT, CPoint point) {
-    if (m_sizingArmed) {
-        if (m_sizingKind == 0) {
-            m_ctrl->FitColumnsToText(m_sizingIndex, m_sizingIndex, 20, 1);
-            FindSizingEdge(point);
-        }
-        return;
+bool CUGTopHdg::DoubleClickEdge(CPoint point) {
+    if (m_sizingKind == 0) {
+        m_ctrl->FitColumnsToText(m_sizingIndex, m_sizingIndex, 20, 1);
+        FindSizingEdge(point);
     }
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) != 0) return;
-    const int handled = m_ctrl->CellTypeAt(column, row)->OnDoubleClick(column, row, &rect, &point);
-    m_ctrl->NotifyTopHeadingDoubleClick(column, row, &rect, &point, handled);
+    return true;
 }
 
-void CUGTopHdg::OnRButtonDown(UINT, CPoint point) {
-    CWnd* area = m_ctrl->m_cellArea;
-    if (GetFocus() != area) area->SetFocus();
+// ---------------------------------------------------------------------------------------------
+// The buttons.
+
+void CUGTopHdg::Button(CPoint point, BOOL down) {
     int column, row;
     CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) == 0) {
-        const int handled = m_ctrl->CellTypeAt(column, row)->OnRightButton(column, row, TRUE, &rect, &point);
-        m_ctrl->NotifyTopHeadingRightButton(column, row, TRUE, &rect, &point, handled);
-    }
-    if (m_GI->m_popupMenusEnabled) {
-        CPoint screen = point;
-        ClientToScreen(&screen);
-        m_ctrl->ShowPopupMenu(column, row, screen, UG_SECTION_TOPHEADING);
-    }
+    if (down && CellFromPoint(point, &column, &row, &rect) == 0)
+        m_movingColumn = m_ctrl->QueryColumnMoveStart(column) ? column : -1;
+    CUGHeading::Button(point, down);
 }
 
-void CUGTopHdg::OnRButtonUp(UINT, CPoint point) {
-    int column, row;
-    CRect rect;
-    if (CellFromPoint(point, &column, &row, &rect) != 0) return;
-    const int handled = m_ctrl->CellTypeAt(column, row)->OnRightButton(column, row, FALSE, &rect, &point);
-    m_ctrl->NotifyTopHeadingRightButton(column, row, FALSE, &rect, &point, handled);
+void CUGTopHdg::NotifyButton(int column, int row, BOOL down, RECT* rect, POINT* point, int handled) {
+    m_ctrl->NotifyTopHeadingButton(column, row, down, rect, point, handled);
 }
 
-BOOL CUGTopHdg::OnSetCursor(CWnd*, UINT, UINT) {
-    if (!m_sizingArmed && !m_sizingActive) SetCursor(m_GI->m_arrowCursor);
-    else SetCursor(m_sizingKind == 0 ? m_GI->m_sizeWECursor : m_GI->m_sizeNSCursor);
-    return TRUE;
+void CUGTopHdg::NotifyDoubleClick(int column, int row, RECT* rect, POINT* point, int handled) {
+    m_ctrl->NotifyTopHeadingDoubleClick(column, row, rect, point, handled);
+}
+
+void CUGTopHdg::NotifyRightButton(int column, int row, BOOL down, RECT* rect, POINT* point, int handled) {
+    m_ctrl->NotifyTopHeadingRightButton(column, row, down, rect, point, handled);
 }

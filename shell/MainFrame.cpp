@@ -183,6 +183,15 @@ CString CMainFrame::FormatPlacement() const {
 void CMainFrame::RestorePlacement(int nCmdShow) {
     WINDOWPLACEMENT wp{};
     if (!ParsePlacement(GetProfileStore().GetProfileString("Settings", "WindowPos", ""), wp)) {
+        // No place kept: the system's choice is the middle of the screen's available area, the
+        // window with its frame and title bar wholly inside it.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            QWidget* w = GetWidget();
+            w->resize(w->size().boundedTo(room.size() * 9 / 10));
+            w->move(room.left() + (room.width() - w->width()) / 2,
+                    room.top() + (room.height() - w->height()) / 2);
+        }
         ShowWindow(nCmdShow);
         return;
     }

@@ -165,6 +165,7 @@ private:
     std::unique_ptr<IListViewHost> m_pListViewHost;
     IListViewHost* m_pPreviousListViewHost = nullptr;
     BOOL m_bHostsInstalled = FALSE;
+    CString m_strLastOpenFolder;  // the folder of the file last chosen in File Open
 
     DECLARE_MESSAGE_MAP()
 };

@@ -150,11 +150,20 @@ void CQueltApp::OnFileOpen() {
     const CString title = SJ("開く");
     dialog.m_ofn.lpstrTitle = title;
     CString folder;
-    if (GetProfileInt("System", "IniFolderMode", 0) == 1) {
-        folder = GetProfileString("System", "IniFolder", "");
-        if (!folder.IsEmpty()) dialog.m_ofn.lpstrInitialDir = folder;
+    if (GetProfileInt("System", "IniFolderMode", 0) == 1) folder = GetProfileString("System", "IniFolder", "");
+    // Otherwise the dialog starts where the user works: the active document's folder, else the
+    // folder the last file was opened from (never merely the program's working folder).
+    if (folder.IsEmpty()) {
+        auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+        CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+        const CString path = doc ? doc->GetPathName() : CString();
+        const int slash = path.ReverseFind('/');
+        if (slash > 0) folder = path.Left(slash);
     }
+    if (folder.IsEmpty()) folder = m_strLastOpenFolder;
+    if (!folder.IsEmpty()) dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK) return;
+    m_strLastOpenFolder = dialog.GetFolderPath();
     m_nPendingOpenMode = OpenModeFromFilterIndex(static_cast<int>(dialog.m_ofn.nFilterIndex),
                                                  CFileCustom::GetCount());
     OpenDocumentFile(CardFileOf(dialog.GetPathName()));

@@ -181,10 +181,15 @@ BOOL CQueltApp::InitInstance() {
     OnStartupStep(24);
     const int iniFileMode = static_cast<int>(GetProfileInt("System", "IniFileMode", 1));
     const bool named = info.m_nShellCommand != CCommandLineInfo::FileNew;
+    // A named file that cannot be opened has been reported by its document; the program runs on
+    // without it, as after a failed File Open. Other commands that fail end the start.
+    auto process = [&] {
+        return ProcessShellCommand(info) || info.m_nShellCommand == CCommandLineInfo::FileOpen;
+    };
     if (iniFileMode == 1) {
         if (named) {
             m_nCommandLineCard = CommandLineCardNumber(info);
-            if (!ProcessShellCommand(info)) return FALSE;
+            if (!process()) return FALSE;
         } else {
             const CString last = GetProfileString("System", "IniFile", "");
             if (last.IsEmpty())
@@ -193,7 +198,7 @@ BOOL CQueltApp::InitInstance() {
                 OpenDocumentFile(last);
         }
     } else if (iniFileMode == 0 || named) {
-        if (!ProcessShellCommand(info)) return FALSE;
+        if (!process()) return FALSE;
     }
 
     // 25. The show command back; the window brought up to date.

@@ -2,6 +2,7 @@
 // headings, sorting by a heading and the popup menus.
 #include "MyCug.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Codec932.h"
@@ -16,6 +17,7 @@
 #include "QueltDoc.h"
 #include "QueltHints.h"
 #include "SysColors.h"
+#include "UGCellType.h"
 #include "UGEdit.h"
 #include "UGGridInfo.h"
 #include "UGMem.h"
@@ -168,8 +170,24 @@ void MyCug::SetData(CQueltData* data) {
             }
         }
     }
+    FitRowHeadingWidth();
     SetPaintEnabled(1);
     m_filling = 0;
+}
+
+void MyCug::FitRowHeadingWidth() {
+    if (!m_data || !m_hWnd) return;
+    // The widest heading the file can show: the mark and as many digits as the largest number,
+    // in the whole file or in the list.
+    CString digits;
+    digits.Format("%d", std::max({m_data->GetAllCardCount(), m_data->DisplayCardCount(), 1}));
+    CUGCell widest;
+    widest.SetText(SJ("●") + CString('8', digits.GetLength()));
+    SIZE size{0, 0};
+    CDC* dc = GetDC();
+    CellTypeByIndex(UG_CT_NORMAL)->MeasureCell(dc, &size, &widest);
+    ReleaseDC(dc);
+    if (size.cx > SideHeadingWidth()) SetSideHeadingWidth(static_cast<int>(size.cx));
 }
 
 void MyCug::SetCellFromCard(int column, int row) {
@@ -242,6 +260,7 @@ void MyCug::ResetRowHeadingColors() {
 void MyCug::SetAbsoluteNumbering(int on) {
     m_absoluteNumbering = on ? 1 : 0;
     UpdateRowHeadingColors();
+    FitRowHeadingWidth();
 }
 
 void MyCug::AppendCardRow(int repaint) {
@@ -252,6 +271,8 @@ void MyCug::AppendCardRow(int repaint) {
     for (int c = 0; c < items; ++c) SetCellFromCard(c, row);
     SetRowHeading(row);
     SetCellBackColor(-1, row, m_rowHeadingColor);
+    // A card more may take a digit more.
+    FitRowHeadingWidth();
     if (repaint) RepaintCellRange(-1, row, items - 1, row);
 }
 
@@ -302,8 +323,23 @@ void MyCug::NotifyColumnResized(int column, int* width) {
     CItemProperty& prop = m_data->m_header.GetItemProperty(column);
     prop.m_isListWidth = 1;
     prop.m_listWidth = *width;
-    // The width goes into the settings file: the file has changed.
+    // The width is the item's own setting, which puts it into the settings file: the file has
+    // changed.
+    prop.m_isProperty = 1;
     SetModified();
+}
+
+void MyCug::WidenColumnsToHeadings(int first, int last) {
+    if (first < 0 || last >= ColumnCount() || last < first) return;
+    std::vector<int> before;
+    for (int c = first; c <= last; ++c) before.push_back(ColumnWidthOf(c));
+    // The heading rows are the first rows the fit visits.
+    FitColumnsToText(first, last, static_cast<int>(m_GI->m_topHeadingRowHeights.size()), 1);
+    for (int c = first; c <= last; ++c) {
+        const int was = before[static_cast<size_t>(c - first)];
+        if (ColumnWidthOf(c) < was) SetColumnWidthAt(c, was);
+    }
+    AdjustLayout();
 }
 
 void MyCug::NotifyRowResized(int, int* height) {
@@ -329,7 +365,7 @@ void MyCug::OnCellChange(int oldColumn, int newColumn, int oldRow, int newRow) {
     m_doc->MoveToCard(newRow);
     m_doc->ShowCardCounter();
     if (newRow != oldRow) {
-        ShowCardFormCard();
+        ShowCardInOtherViews();
         if (m_doc->FindItemListView()) m_doc->UpdateAllViews(m_view, kHintListCurrentRow);
     }
 }

@@ -34,11 +34,16 @@ public:
     // The row heading: the card number, "●" before it for a marked card.
     void SetRowHeading(int row);
     void SetAllRowHeadings();
+    // The row heading as wide as the widest card number the file can show, never narrower than
+    // it is.
+    void FitRowHeadingWidth();
     // A grid row for the last displayed card, filled; repainted when repaint is not 0.
     void AppendCardRow(int repaint);
     // After items a and b (adjacent) exchanged places, the column at the larger index moves to
     // the smaller one.
     void ResyncMovedColumn(int a, int b);
+    // Columns narrower than their heading's text are widened to it.
+    void WidenColumnsToHeadings(int first, int last);
     // Every column heading = its item's name; the item count.
     int RefreshColumnHeadings();
     // Every row heading gets the present row heading colour.
@@ -67,8 +72,8 @@ public:
     LRESULT OnSearchText(WPARAM code, LPARAM text);
     // An open edit ends, its text stored as Enter stores it, without going on to another cell.
     void FinishEdit();
-    // The document's card form shows the current card again.
-    void ShowCardFormCard();
+    // The document's other views show the current card again (card forms, lists' rows).
+    void ShowCardInOtherViews();
     // Sends a command to the document's item list pane when it has one.
     void CommandToItemList(UINT id);
     // Copies a menu item by item (submenus rebuilt) into another.

@@ -110,7 +110,7 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
     RefreshComputedCells(row);
     SetModified();
     if (newText.Find('\n') >= 0 && oldText.Find('\n') < 0) SetCellTypeStyleAt(column, row, UG_STYLE_MULTILINE);
-    ShowCardFormCard();
+    ShowCardInOtherViews();
     CommandToItemList(32864);
     return 1;
 }
@@ -164,9 +164,8 @@ int MyCug::QueryEditNextCell(int column, int row, int* nextColumn, int* nextRow)
     return 1;
 }
 
-void MyCug::ShowCardFormCard() {
-    if (!m_doc) return;
-    if (IQueltDocView* form = CQueltDoc::DocViewOf(m_doc->FindCardView())) form->ShowCardValues();
+void MyCug::ShowCardInOtherViews() {
+    if (m_doc) m_doc->ShowEditedCard(m_view);
 }
 
 void MyCug::CommandToItemList(UINT id) {
@@ -198,8 +197,9 @@ int MyCug::NotifyCellTypeEvent(int typeIndex, int column, int row, int code, int
         return 0;
     CItemProperty& prop = m_data->m_header.GetItemProperty(column);
     if (typeIndex == UG_CT_DROPLIST && code == UG_CT_EVENT_LISTCHOSEN && prop.m_type == CItemProperty::kTypeChoice) {
-        const auto* chosen = reinterpret_cast<LPCTSTR>(param);
-        StoreFromCellEvent(column, row, chosen ? chosen : "");
+        // The list hands over the address of the chosen text.
+        const auto* chosen = reinterpret_cast<const CString*>(param);
+        StoreFromCellEvent(column, row, chosen ? static_cast<LPCTSTR>(*chosen) : "");
         RefreshLinkedItems(column, row);
     } else if (typeIndex == UG_CT_CHECKBOX && code == UG_CT_EVENT_CHECKED && prop.m_type == CItemProperty::kTypeCheck) {
         CString state;

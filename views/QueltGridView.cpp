@@ -62,6 +62,9 @@ void CQueltGridView::OnInitialUpdate() {
     CQueltDoc* doc = GetDocument();
     if (!doc) return;
     const int current = doc->ActiveCardIndex();
+    // A window not shown yet hears of its size only when it is shown; the columns are fitted
+    // below against the view's real width, not the grid's first 30 pixels.
+    FitGridToView();
     m_grid.SetDocument(doc);
     m_grid.SetData(&doc->m_data);
     m_grid.DropSelection();
@@ -78,6 +81,10 @@ void CQueltGridView::OnInitialUpdate() {
 
 void CQueltGridView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
+    FitGridToView();
+}
+
+void CQueltGridView::FitGridToView() {
     if (!m_grid.m_hWnd) return;
     CRect client;
     GetClientRect(&client);
@@ -133,7 +140,13 @@ void CQueltGridView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
 }
 
 BOOL CQueltGridView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
-    if (code == 0 && !extra && !handlerInfo && m_grid.m_hWnd) m_grid.FinishEdit();
+    // A command of the list or its document acts on the cards: an open edit is stored before
+    // it runs. Commands only passing through on their way to the frames (the idle refresh of
+    // the function-key bar, sent many times a second while the user types) leave it open.
+    if (code == 0 && !extra && !handlerInfo && m_grid.m_hWnd && m_grid.IsEditing()) {
+        int handled = 0;
+        if (CView::OnCmdMsg(id, code, nullptr, &handled)) m_grid.FinishEdit();
+    }
     return CView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
@@ -142,10 +155,17 @@ void CQueltGridView::ListUpdate(int row) {
     if (!doc || !m_initialised || !doc->FindCardView()) return;
     doc->WriteBackCardForm();
     if (!doc->m_nListWriteBack) return;
+    ShowCardRow(row);
+}
+
+void CQueltGridView::ShowCardRow(int row) {
+    CQueltDoc* doc = GetDocument();
+    if (!doc || !m_initialised) return;
     CQueltData& data = doc->m_data;
     if (row < 0 || row >= data.DisplayCardCount()) return;
     const int items = data.GetItemCount();
     for (int c = 0; c < items; ++c) m_grid.PutCellText(c, row, data.GetItemValue(row, c, FALSE, TRUE));
+    m_grid.RepaintCellRange(0, row, items - 1, row);
 }
 
 int CQueltGridView::GetSelectedRows(CUIntArray& rows) {
@@ -187,6 +207,9 @@ void CQueltGridView::SetColWidth() {
     const unsigned cells = static_cast<unsigned>(items) * static_cast<unsigned>(cards);
     if (items > 0 && ((m_autoWidthMode == 1 && cells < static_cast<unsigned>(m_autoWidthLimit)) || m_autoWidthMode == 2))
         m_grid.FitColumnsToText(0, items - 1, cards, 1);
+    else if (items > 0)
+        // Too many cells to measure them all: the headings at least are shown whole.
+        m_grid.WidenColumnsToHeadings(0, items - 1);
     for (int i = 0; i < items; ++i) {
         const CItemProperty& prop = data.m_header.GetItemProperty(i);
         if (prop.m_isListWidth) m_grid.SetColumnWidthAt(i, prop.m_listWidth);

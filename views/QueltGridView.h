@@ -30,7 +30,7 @@ public:
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
-    // A command while the editor is open first stores the edit.
+    // A command of the list or its document, while the editor is open, first stores the edit.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
     // What the document asks of the list.
@@ -45,9 +45,12 @@ public:
 
     // After the card form wrote back a value: the row of the card shows the card again.
     void ListUpdate(int row);
+    // The row's cells show the displayed values of its card, repainted.
+    void ShowCardRow(int row) override;
     // The distinct rows of the selected cells, top to bottom, below the displayed card count.
     int GetSelectedRows(CUIntArray& rows);
-    // Column widths: fitted by ListAutoWidth and its cell limit, stored widths winning.
+    // Column widths: fitted by ListAutoWidth and its cell limit (else at least as wide as the
+    // headings), stored widths winning.
     void SetColWidth();
     // The uniform row height: the font's height + 2, or the file's stored height when larger.
     void SetRowHeight();
@@ -130,6 +133,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The grid covers the view's client area, laid out at once.
+    void FitGridToView();
     // Writes a fresh font built from the profile's LFont section into the list font.
     void CreateListFont();
     // Sends a hint to the document's views.

@@ -306,6 +306,8 @@ void CQueltGridView::OnStoreWidths() {
         CItemProperty& prop = doc->m_data.m_header.GetItemProperty(i);
         prop.m_isListWidth = 1;
         prop.m_listWidth = m_grid.ColumnWidthOf(i);
+        // An item's own setting, kept in the settings file when the file is saved.
+        prop.m_isProperty = 1;
     }
     doc->SetModifiedFlag(TRUE);
     AfxMessageBox(SJ("幅を記録しました。ファイルを保存することで幅も保存されます。"));

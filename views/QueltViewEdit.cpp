@@ -153,6 +153,9 @@ void CQueltView::RefreshAfterEdit(int item) {
         if (j != item && data.m_header.GetItemProperty(j).NeedsRefreshAfterEdit(item))
             SetEditControlItem(j);
     }
+    // The document's other views show the value now: the list's row of the card, another
+    // window's card form.
+    doc->ShowEditedCard(this);
     if (doc->FindGridView()) doc->UpdateAllViews(this, kHintRepaint);
 }
 

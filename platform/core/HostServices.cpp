@@ -41,8 +41,9 @@ CString AppTitle() {
 
 }  // namespace
 
-void IHostServices::ShowReadOnlyNotice(int mode, const CString& path) {
-    MessageBox(path + "\n" + ReadOnlyNoticeText(mode), AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+void IHostServices::ShowReadOnlyNotice(int mode, const CString& path, const CString& message) {
+    MessageBox(path + "\n" + (message.IsEmpty() ? ReadOnlyNoticeText(mode) : message), AppTitle(),
+               MB_OK | MB_ICONEXCLAMATION);
 }
 
 CString ReadOnlyNoticeText(int mode) {

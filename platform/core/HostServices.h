@@ -29,9 +29,10 @@ public:
     // Lets the user interface handle the events waiting for it (repaint, the cancel button).
     virtual void PumpMessages() = 0;
 
-    // Tells the user that a file opens read-only, and why (ReadOnlyNoticeMode). It informs only;
-    // the default shows ReadOnlyNoticeText in a message box.
-    virtual void ShowReadOnlyNotice(int mode, const CString& path);
+    // Tells the user that a file opens read-only, and why (ReadOnlyNoticeMode); a message that
+    // is not empty says it in more detail than the mode's own (ReadOnlyNoticeText). It informs
+    // only; the default shows the message in a message box.
+    virtual void ShowReadOnlyNotice(int mode, const CString& path, const CString& message = CString());
 };
 
 // Why a file opens read-only.

@@ -35,10 +35,12 @@ public:
     // Answers queued and not yet taken.
     int PendingAnswers() const { return static_cast<int>(m_answers.size() - m_nextAnswer); }
 
-    // The read-only notices shown, in order (mode and path); they need no scripted answer.
+    // The read-only notices shown, in order (mode, path and the detailed message, when one was
+    // given); they need no scripted answer.
     struct Notice {
         int mode;
         CString path;
+        CString message;
     };
     const std::vector<Notice>& ReadOnlyNotices() const { return m_notices; }
 
@@ -58,7 +60,9 @@ public:
     void BeginWaitCursor() override { ++m_waitDepth; }
     void EndWaitCursor() override { --m_waitDepth; }
     void PumpMessages() override {}
-    void ShowReadOnlyNotice(int mode, const CString& path) override { m_notices.push_back({mode, path}); }
+    void ShowReadOnlyNotice(int mode, const CString& path, const CString& message) override {
+        m_notices.push_back({mode, path, message});
+    }
 
 private:
     IHostServices* m_previous;

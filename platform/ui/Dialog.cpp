@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "Button.h"
@@ -43,6 +45,50 @@ void SetDialogObserver(DialogObserver observer) { Observer() = std::move(observe
 void NotifyDialogObserver(UINT nIDTemplate, CDialog& dialog) {
     if (Observer()) Observer()(nIDTemplate, dialog);
 }
+
+namespace {
+// Lays the dialog's layouts out again at its present size, outer ones first (a window not yet
+// shown passes no size on to the layouts inside it by itself).
+void Relayout(QWidget* dlg) {
+    const QList<QWidget*> inner = dlg->findChildren<QWidget*>();
+    for (QWidget* w : inner)
+        if (w->layout()) w->layout()->invalidate();
+    dlg->layout()->invalidate();
+    dlg->layout()->activate();
+    for (QWidget* w : inner)
+        if (w->layout()) w->layout()->activate();
+}
+
+// Texts set while the dialog was initialised may need more room than its empty template had
+// (wrapped lines in particular): before it is first shown each wrapped text asks at least the
+// height of its lines at the width it is given, and the window grows to hold them all, about
+// its centre when it was placed. It never shrinks.
+void GrowToContents(QWidget* dlg) {
+    QLayout* layout = dlg->layout();
+    if (!layout) return;
+    const QPoint centre = dlg->geometry().center();
+    const QSize before = dlg->size();
+    QList<QLabel*> wrapped;
+    for (QLabel* label : dlg->findChildren<QLabel*>())
+        if (label->wordWrap() && !label->text().isEmpty() && label->isVisibleTo(dlg)) wrapped.append(label);
+    for (int pass = 0; pass < 8; ++pass) {
+        Relayout(dlg);
+        dlg->resize(dlg->size().expandedTo(layout->totalMinimumSize()));
+        Relayout(dlg);
+        bool raised = false;
+        for (QLabel* label : wrapped) {
+            const int need = label->heightForWidth(label->width());
+            if (need > label->minimumHeight()) {
+                label->setMinimumHeight(need);
+                raised = true;
+            }
+        }
+        if (!raised) break;
+    }
+    if (dlg->size() != before && dlg->testAttribute(Qt::WA_Moved))
+        dlg->move(centre.x() - dlg->width() / 2, centre.y() - dlg->height() / 2);
+}
+}  // namespace
 
 CDialog::CDialog() = default;
 
@@ -143,6 +189,7 @@ INT_PTR CDialog::RunModalLoop() {
         AfxReportHandlerException(e.what());
     }
     if (m_nModalResult == -1 && m_hWnd) {
+        GrowToContents(GetWidget());
         GetWidget()->show();
         if (focusSet) NextDlgCtrl();
         NotifyDialogObserver(m_nIDTemplate, *this);
@@ -174,6 +221,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
         AfxReportHandlerException(e.what());
     }
     if (!m_hWnd) return FALSE;
+    GrowToContents(GetWidget());
     GetWidget()->show();
     if (focusSet) NextDlgCtrl();
     NotifyDialogObserver(m_nIDTemplate, *this);

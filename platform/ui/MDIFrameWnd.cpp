@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
+#include <algorithm>
 
 #include "CmdUI.h"
 #include "Codec932.h"
@@ -117,9 +119,30 @@ void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
 void CMDIFrameWnd::MDICascade() {
     QMdiArea* area = GetMdiArea();
     if (!area) return;
-    for (QMdiSubWindow* sub : area->subWindowList())
+    // The front window ends in front, lowest and furthest right; the others stay behind it
+    // with their title bars showing.
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (sub->isHidden() || sub->isMinimized()) continue;
         if (sub->isMaximized()) sub->showNormal();
-    area->cascadeSubWindows();
+        subs.push_back(sub);
+    }
+    if (subs.empty()) return;
+    // Each window as large as three quarters of the area (the toolkit's own cascade would make
+    // windows that never had a normal size bare title bars), one title bar's height down and
+    // right of the one before; one that would leave the area starts again at the top left.
+    const QRect room = area->viewport()->rect();
+    const QSize size(std::max(room.width() * 3 / 4, 1), std::max(room.height() * 3 / 4, 1));
+    const int step = std::max(subs.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
+                                                                 subs.front()),
+                              1);
+    int k = 0;
+    for (QMdiSubWindow* sub : subs) {
+        if (k * step + size.width() > room.width() || k * step + size.height() > room.height()) k = 0;
+        sub->setGeometry(QRect(QPoint(k * step, k * step), size));
+        sub->raise();
+        ++k;
+    }
 }
 
 void CMDIFrameWnd::MDITile(int nType) {

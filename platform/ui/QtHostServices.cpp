@@ -1,9 +1,13 @@
 #include "QtHostServices.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include "Codec932.h"
 #include "QtText.h"
@@ -79,6 +83,16 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
         if (r.id == def) box.setDefaultButton(b);
         if (r.id == IDCANCEL || (r.id == IDNO && rows.size() == 2) || rows.size() == 1)
             box.setEscapeButton(b);
+    }
+    // A short message makes a narrow box, whose caption the desktop would cut: the box is at
+    // least as wide as the caption in a bold title font beside the title bar's own buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int caption = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle());
+        const int titleButtons = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+        grid->addItem(new QSpacerItem(caption + titleButtons, 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     box.exec();
     for (auto& [b, id] : buttons)

@@ -246,13 +246,15 @@ void CWinApp::EndWaitCursor() { GetHostServices().EndWaitCursor(); }
 
 int AfxWinMain(CWinApp& app, int argc, char** argv) {
     QApplication qapp(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(CStringToUtf8(app.m_strAppName).c_str()));
+    // No display name is given to the toolkit: it would repeat it after every window title,
+    // which the program builds with its name already.
+    const QString appName = QString::fromUtf8(CStringToUtf8(app.m_strAppName).c_str());
     app.m_args.clear();
     for (int i = 1; i < argc; ++i) {
         CString word;
         if (!FromFsPath(argv[i], word)) {
             // A name code page 932 cannot hold would reach another file: it is refused.
-            QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
+            QMessageBox::warning(nullptr, appName,
                                  QString::fromUtf8(CStringToUtf8(SJ("このファイル名は扱えません - "))
                                                        .c_str()) +
                                      QString::fromLocal8Bit(argv[i]));

@@ -32,11 +32,13 @@ protected:
         int msCsvFormat = 0;
         int readOnly = 0;
         int encoding = 0;
+        int unclosedLine = 0;
         std::vector<std::string> messages;
         bool operator==(const Outcome& o) const {
             return result == o.result && values == o.values && flags == o.flags &&
                    msCsvFormat == o.msCsvFormat && readOnly == o.readOnly &&
-                   encoding == o.encoding && messages == o.messages;
+                   encoding == o.encoding && unclosedLine == o.unclosedLine &&
+                   messages == o.messages;
         }
     };
 
@@ -55,6 +57,7 @@ protected:
         o.msCsvFormat = data.m_property.m_msCsvFormat;
         o.readOnly = data.m_readOnly;
         o.encoding = data.m_property.m_fileEncoding;
+        o.unclosedLine = data.GetUnclosedLine();
         return o;
     }
 
@@ -150,6 +153,7 @@ TEST_F(CardChunkReaderTest, AnUnclosedValueAtTheEndIsNotASuccess) {
     Put(Path("open.csv"), "a,b\r\n1,2\r\n3,\"never\r\nclosed\r\n4,5\r\n");
     const Outcome chunks = Load(Path("open.csv"), 8, 1, 0);
     EXPECT_EQ(chunks.result, -1);
+    EXPECT_EQ(chunks.unclosedLine, 3) << "the line its card began on";
     EXPECT_EQ(chunks, Load(Path("open.csv"), std::numeric_limits<std::size_t>::max(), 1, 0));
 }
 

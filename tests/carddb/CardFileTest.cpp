@@ -199,6 +199,42 @@ TEST_F(CardFileTest, DataTheCardsCannotHoldOpensReadOnly) {
     EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyUnmappable);
 }
 
+TEST_F(CardFileTest, TheUnmappableNoticeNamesTheEncodingTheFirstLineAndTheCount) {
+    // A header (名前,メモ; 名前,蔭 in EUC-JP, whose last byte tells the encoding) and a card in
+    // each encoding, then lines with characters code page 932 lacks: emoji in UTF-8, the JIS X
+    // 0212 character 丂 in EUC-JP and JIS.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"utf8.csv",
+         "\xE5\x90\x8D\xE5\x89\x8D,\xE3\x83\xA1\xE3\x83\xA2\r\n\xE9\x88\xB4\xE6\x9C\xA8,ok\r\n"
+         "x,\xF0\x9F\x98\x80y\xF0\x9F\x8E\x89\r\nz,\xF0\x9F\x8E\x89\r\n",
+         "このファイル（UTF-8）には、QUELTで扱えない文字が3文字あります（最初は3行目）。"
+         "保存するとこれらの文字が失われるため、読み取り専用モードで開きます。"},
+        {"eucjp.csv",
+         "\xCC\xBE\xC1\xB0,\xB0\xFE\r\nx,ok\r\nx,\x8F\xB0\xA1y\x8F\xB0\xA1\r\n",
+         "このファイル（EUC-JP）には、QUELTで扱えない文字が2文字あります（最初は3行目）。"
+         "保存するとこれらの文字が失われるため、読み取り専用モードで開きます。"},
+        {"jis.csv",
+         "\x1B$BL>A0\x1B(B,\x1B$B%a%b\x1B(B\n\x1B$BNkLZ\x1B(B,ok\nx,\x1B$(D0!\x1B(B\n",
+         "このファイル（JIS）には、QUELTで扱えない文字が1文字あります（最初は3行目）。"
+         "保存するとこれらの文字が失われるため、読み取り専用モードで開きます。"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path(c.name);
+        Put(path, c.bytes);
+        CQueltData data;
+        const std::size_t before = host.ReadOnlyNotices().size();
+        ASSERT_EQ(data.LoadFile(path.c_str(), 1, 0), 1) << c.name;
+        EXPECT_EQ(data.m_readOnly, 1) << c.name;
+        ASSERT_EQ(host.ReadOnlyNotices().size(), before + 1) << c.name;
+        EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlyUnmappable) << c.name;
+        EXPECT_EQ(CStringToUtf8(host.ReadOnlyNotices().back().message), c.says) << c.name;
+    }
+}
+
 TEST_F(CardFileTest, ReadOnlyNoticesAndTheLock) {
     Put(Path("ro.csv"), "a\r\n1\r\n");
     ::chmod(Path("ro.csv").c_str(), 0444);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -345,30 +346,55 @@ TEST_F(CardFileDialogs, CancellingTheReadingAsksFirst) {
     EXPECT_FALSE(gui.IsProgressCancelled());
 }
 
+// Every text of the dialog has the room its wrapped lines need, and no two overlap.
+void ExpectTextsFit(CDialog& d) {
+    QList<QLabel*> labels = d.GetWidget()->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->text().isEmpty()) continue;
+        const int need = label->wordWrap() ? label->heightForWidth(label->width())
+                                           : label->sizeHint().height();
+        EXPECT_GE(label->height(), need) << label->text().toStdString();
+        for (QLabel* other : labels)
+            if (other != label && !other->text().isEmpty())
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << label->text().toStdString() << " / " << other->text().toStdString() << " " << label->y() << "+" << label->height() << " " << other->y() << "+" << other->height() << " " << label->parentWidget() << " " << other->parentWidget();
+    }
+}
+
 TEST_F(CardFileDialogs, TheReadOnlyNoticeSaysWhyAndOffersHelp) {
-    const char* says[] = {
-        "このファイルは使用中です。読み取り専用モードで開きます。",
-        "このファイルは読み取り専用属性です。読み取り専用モードで開きます。",
-        "このファイルのロックに失敗しました。読み取り専用モードで開きます。",
-        "このファイルにはシフトJISで保存できない文字が含まれています。読み取り専用モードで開きます。",
-        "設定ファイルを読み込めません。読み取り専用モードで開きます。",
+    const char* long_ =
+        "このファイル（UTF-8）には、QUELTで扱えない文字が12文字あります（最初は3行目）。"
+        "保存するとこれらの文字が失われるため、読み取り専用モードで開きます。";
+    struct Case {
+        int mode;
+        const char* message;  // given to the notice
+        const char* says;
+    } cases[] = {
+        {0, "", "このファイルは使用中です。読み取り専用モードで開きます。"},
+        {1, "", "このファイルは読み取り専用属性です。読み取り専用モードで開きます。"},
+        {2, "", "このファイルのロックに失敗しました。読み取り専用モードで開きます。"},
+        {3, "", "このファイルにはシフトJISで保存できない文字が含まれています。読み取り専用モードで開きます。"},
+        {4, "", "設定ファイルを読み込めません。読み取り専用モードで開きます。"},
+        {3, long_, long_},
     };
     CQueltHostServices gui;
-    for (int mode = 0; mode < 5; ++mode) {
-        Then([&, mode](UINT id, CDialog& d) {
+    IHostServices& host = gui;
+    for (const Case& c : cases) {
+        Then([&](UINT id, CDialog& d) {
             EXPECT_EQ(id, 204u);
             CString path, text;
             d.GetDlgItemText(1013, path);
             d.GetDlgItemText(1014, text);
             EXPECT_EQ(path, "/data/a.csv");
-            EXPECT_EQ(CStringToUtf8(text), says[mode]);
-            if (mode == 0) Screenshot(d, "dialog-204");
+            EXPECT_EQ(CStringToUtf8(text), c.says);
+            ExpectTextsFit(d);
+            if (c.message[0]) Screenshot(d, "dialog-204");
             d.ClickButton(9);
             d.ClickButton(IDOK);
         });
-        gui.ShowReadOnlyNotice(mode, "/data/a.csv");
+        host.ShowReadOnlyNotice(c.mode, "/data/a.csv", CStringFromUtf8(c.message));
     }
-    EXPECT_EQ(recorder.topics, std::vector<UINT>(5, 201));
+    EXPECT_EQ(recorder.topics, std::vector<UINT>(6, 201));
 }
 
 TEST_F(CardFileDialogs, DeletingRecentFiles) {

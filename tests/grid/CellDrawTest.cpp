@@ -325,6 +325,10 @@ TEST_F(CellDrawing, DropListButton) {
         EXPECT_LE(Ink(CRect(0, 0, 102, 19)).right, 101);
     }
     type->m_pressed = FALSE;
+    // In a tall row the triangle stays in the middle of the button: inner height 59, top 28.
+    Clear();
+    DrawCell(0, 0, CRect(0, 0, 120, 60), 0, 1);
+    EXPECT_EQ(Ink(CRect(103, 2, 118, 58)), CRect(108, 28, 113, 31));
     RECT edit{0, 0, 120, 20};
     EXPECT_EQ(type->AdjustEditRect(&edit), 1);
     EXPECT_EQ(edit.right, 120 - 18);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Collections.h"
+#include "Dc.h"
+#include "SysColors.h"
 #include "UGCtrl.h"
 #include "UGGrid.h"
 #include "VirtualKeys.h"
@@ -204,8 +206,8 @@ TEST_F(CellTypeEvents, ListPlaceAndSize) {
     };
     // Item height 12 without a sheet font: n items show as 12 * min(n, 15) + 12 + 2.
     const Case cases[] = {
-        {"below the cell, 10 to the right", 1, 2, "A\nB\n", CRect(110, 60, 210, 98)},
-        {"forty choices, moved up to stay inside", 1, 6, forty.c_str(), CRect(110, 86, 210, 280)},
+        {"below the cell, as wide as it", 1, 2, "A\nB\n", CRect(100, 60, 200, 98)},
+        {"forty choices, moved up to stay inside", 1, 6, forty.c_str(), CRect(100, 86, 200, 280)},
         {"past the right edge, moved left", 2, 0, "A\n", CRect(160, 20, 360, 46)},
     };
     grid.m_GI->m_columns[2].width = 200;
@@ -228,6 +230,37 @@ TEST_F(CellTypeEvents, ListPlaceAndSize) {
     ASSERT_EQ(dropList->ShowList(), 0);
     EXPECT_EQ(dropList->m_listBox.GetCount(), 40);
     EXPECT_EQ(ListRect().Height(), 16 * 12 + 2);
+    grid.m_cellArea->SetFocus();
+    Settle();
+
+    // A narrow cell's list is wide enough for its longest choice beside the scroll bar.
+    grid.m_GI->m_columns[0].width = 20;
+    SetCurrent(0, 1);
+    Put(0, 1, UG_CT_DROPLIST, "x", "a long choice\nb\n");
+    dropList->m_listColumn = dropList->m_listRow = -1;
+    ASSERT_EQ(dropList->ShowList(), 0);
+    EXPECT_EQ(ListRect().left, 0);
+    CDC* dc = grid.m_cellArea->GetDC();
+    const int text = dc->GetTextExtent("a long choice").cx;
+    grid.m_cellArea->ReleaseDC(dc);
+    EXPECT_GE(ListRect().Width(), text + GetSystemMetrics(SM_CXVSCROLL));
+}
+
+TEST_F(CellTypeEvents, TheListOpensOnTheCellsChoice) {
+    const struct {
+        const char* text;
+        int selected;
+    } cases[] = {{"B", 1}, {"D", 3}, {"b", 1}, {"none", -1}};
+    SetCurrent(1, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Put(1, 2, UG_CT_DROPLIST, c.text, "A\nB\nC\nD\n");
+        dropList->m_listColumn = dropList->m_listRow = -1;
+        ASSERT_EQ(dropList->ShowList(), 0);
+        EXPECT_EQ(dropList->m_listBox.GetCurSel(), c.selected);
+        grid.m_cellArea->SetFocus();
+        Settle();
+    }
 }
 
 TEST_F(CellTypeEvents, ChoosingWritesOnlyWhenTheOwnerAgrees) {

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QStyle>
 #include <QTimer>
 
 #include "Codec932.h"
@@ -35,6 +37,24 @@ TEST(QtHost, QuestionsAnswerWithTheButtonPressed) {
     PressLater("キャンセル", &seen);
     EXPECT_EQ(host.MessageBox("x", "", MB_OKCANCEL), IDCANCEL);
     SetHostServices(previous);
+}
+
+TEST(QtHost, AShortMessageLeavesRoomForItsCaption) {
+    CQtHostServices host;
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->buttons().front()->click();
+    });
+    const char* caption = "QUELT for Windows: a caption longer than its message";
+    host.MessageBox("x", caption, MB_OK);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The caption, and three title bar buttons beside it.
+    const int buttons = 3 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(caption)) + buttons);
 }
 
 TEST(QtHost, ProgressCancelAndWaitCursor) {

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "CmdUI.h"
@@ -67,6 +68,17 @@ TEST_F(Shell, ThePlacementComesBackAtTheNextStart) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Main()->IsWindowVisible());
     EXPECT_FALSE(Main()->GetWidget()->isMaximized());
+}
+
+TEST_F(Shell, AtFirstStartTheWindowAndItsTitleBarLieInsideTheScreen) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    QWidget* w = Main()->GetWidget();
+    const QRect room = w->screen()->availableGeometry();
+    // The frame's place was chosen, not the client area's: a title bar above the client area
+    // has room below the top of the screen's available area.
+    EXPECT_TRUE(room.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+    EXPECT_GT(w->geometry().top(), room.top());
 }
 
 TEST_F(Shell, TheBarsFollowTheirFlagsAndTheFlagsFollowTheBars) {

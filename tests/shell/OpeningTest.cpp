@@ -4,18 +4,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "Codec932.h"
 #include "Dialog.h"
 #include "FileCustom.h"
 #include "FileDialog.h"
 #include "ListFrame.h"
+#include "MDIChildWnd.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
 #include "Screenshot.h"
+#include "StandardIds.h"
 #include "StatusBar.h"
 
 namespace {
@@ -159,10 +163,66 @@ TEST_F(Shell, IniFileModeChoosesTheFirstDocument) {
         Main()->DestroyWindow();
         app.reset();
     }
-    // A file named on the command line that cannot be opened ends the start.
-    host.Answer(IDOK);
-    GetProfileStore().WriteProfileInt("System", "IniFileMode", 1);
-    EXPECT_FALSE(Start({missing}));
+}
+
+TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
+    const CString missing = CString((files + "/missing.qcsv").c_str());
+    const CString unclosed = WriteFile("unclosed.csv", "a,b\r\n1,x\r\n2,\"open\r\n3,y\r\n");
+    const struct {
+        CString path;
+        CString says;
+    } cases[] = {
+        {missing, SJ("ファイルが開けません - ") + missing},
+        {unclosed, SJ("データを最後まで読み込めませんでした - ") + unclosed +
+                       SJ("\n3行目から始まる値の引用符が閉じていません。")},
+    };
+    for (const int mode : {0, 1}) {
+        for (const auto& c : cases) {
+            GetProfileStore().WriteProfileInt("System", "IniFileMode", mode);
+            host.Answer(IDOK);
+            EXPECT_TRUE(Start({c.path})) << mode << " " << c.path.ToStdString();
+            ASSERT_FALSE(host.Questions().empty());
+            EXPECT_EQ(host.Questions().back().text, c.says);
+            EXPECT_TRUE(Children().empty());
+            EXPECT_EQ(ActiveDoc(), nullptr);
+            Main()->DestroyWindow();
+            app.reset();
+        }
+    }
+}
+
+TEST_F(Shell, FileOpenStartsInTheActiveDocumentsFolderElseTheLastOneUsed) {
+    const std::string other = dir + "/other";
+    ::mkdir(other.c_str(), 0755);
+    Put(other + "/b.qcsv", "x\r\n1\r\n");
+    // Each File Open shows the folder it starts in, then cancels or opens the file named.
+    std::vector<std::string> started;
+    auto open = [&](const std::string& choose) {
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            started.push_back(
+                qobject_cast<QFileDialog*>(d.GetWidget())->directory().absolutePath().toStdString());
+            if (choose.empty()) {
+                d.ClickButton(IDCANCEL);
+            } else {
+                static_cast<CFileDialog&>(d).SetFileNameText(choose.c_str());
+                d.ClickButton(IDOK);
+            }
+        });
+        Main()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+        platform_testing::SetDialogObserver(nullptr);
+    };
+    ASSERT_TRUE(Start({Sample()}));
+    open("");  // the active document's folder
+    open(other + "/b.qcsv");
+    for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(Children().empty());
+    open("");  // no document: where the last file came from
+    // System\IniFolderMode 1 names the folder, whatever is open.
+    GetProfileStore().WriteProfileInt("System", "IniFolderMode", 1);
+    GetProfileStore().WriteProfileString("System", "IniFolder", dir.c_str());
+    ASSERT_NE(app->OpenDocumentFile(CString((files + "/addressbook.qcsv").c_str())), nullptr);
+    open("");
+    EXPECT_EQ(started, (std::vector<std::string>{files, files, other, dir}));
 }
 
 TEST_F(Shell, TheSampleOpensInACardFrameWithTheCounter) {

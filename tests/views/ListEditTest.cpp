@@ -153,8 +153,9 @@ TEST_F(ListEditTest, DropListAndCheckBoxStoreWithoutSnapshot) {
         d.m_header.GetItemProperty(2).m_type = CItemProperty::kTypeChoice;
         d.m_header.GetItemProperty(3).m_type = CItemProperty::kTypeCheck;
     });
+    const CString chosen("C");  // the list hands over the address of its text
     EXPECT_EQ(0, grid().NotifyCellTypeEvent(UG_CT_DROPLIST, 2, 1, UG_CT_EVENT_LISTCHOSEN,
-                                            reinterpret_cast<intptr_t>("C")));
+                                            reinterpret_cast<intptr_t>(&chosen)));
     EXPECT_EQ("C", Value(2, 1));
     EXPECT_EQ("C", Cell(2, 1));
     EXPECT_TRUE(doc->IsModified());
