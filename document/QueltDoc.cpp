@@ -23,6 +23,11 @@ BEGIN_MESSAGE_MAP(CQueltDoc, CDocument)
 ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+// Counting, statistics, aggregation and cross tabulation.
+ON_COMMAND(32794, OnCountValues)
+ON_COMMAND(32858, OnSumAverage)
+ON_COMMAND(33033, OnAggregate)
+ON_COMMAND(33070, OnCrossTabulate)
 END_MESSAGE_MAP()
 
 CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }
@@ -70,8 +75,9 @@ BOOL CQueltDoc::OnNewDocument() {
             if (!StartWithDefaultHeader()) return FALSE;
             break;
         case 2:
+            // The card data built for this document is taken over, not copied.
             if (!source) return FALSE;
-            m_data.CopyFrom(*source);
+            m_data.Exchange(*source);
             break;
         case 3:
             if (!StartFromClipboard(tab)) return FALSE;

@@ -7,7 +7,8 @@
 //
 // Sources: QueltDoc.cpp (life cycle), QueltDocSave.cpp (save and the save-as path),
 // QueltDocServices.cpp (cards, views, selections, widths, paths), QueltDocUndo.cpp (undo),
-// FileModeList.cpp (the open-mode list).
+// QueltDocSummaries.cpp (counting, statistics, aggregation, cross tabulation), FileModeList.cpp
+// (the open-mode list).
 #include <map>
 
 #include "CString.h"
@@ -28,7 +29,7 @@ public:
 
     // ---- Life cycle ----------------------------------------------------------------------------
     // New: by the application's pending mode: 0 (asking for the items comes later, so it starts
-    // as 1), 1 the header "項目１" with one empty card, 2 a copy of the handed card data, 3 the
+    // as 1), 1 the header "項目１" with one empty card, 2 the handed card data (taken over), 3 the
     // clipboard text. The hand-overs are taken once.
     BOOL OnNewDocument() override;
     // Open: the open mode (handed over, else the open-mode list), the file (an empty one gets
@@ -148,6 +149,16 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
+
+    // Summaries of the displayed cards (QueltDocSummaries.cpp); none changes the file.
+    // 32794: how often each value of the current item occurs, in the count dialog.
+    void OnCountValues();
+    // 32858: sum, average and spread of an item, in the statistics dialog.
+    void OnSumAverage();
+    // 33033: aggregation by a key item, opened as a new document in list form.
+    void OnAggregate();
+    // 33070: cross tabulation of two key items, opened as a new document in list form.
+    void OnCrossTabulate();
 
 protected:
     // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).

@@ -8,6 +8,7 @@
 #include "WinTypes.h"
 
 class CDocTemplate;
+class CDocument;
 class CQueltData;
 
 class IQueltDocHost {
@@ -33,6 +34,9 @@ public:
     virtual void ShowHelpTopic(UINT nTopic) {}
     // The template that makes card form frames, or null.
     virtual CDocTemplate* GetCardTemplate() { return nullptr; }
+    // Opens one new document in a list frame (listForm) or a card form frame, whose card data
+    // takes the given card data over (new-file mode 2); the new document, or null.
+    virtual CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) { return nullptr; }
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.
