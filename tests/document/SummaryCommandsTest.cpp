@@ -29,6 +29,12 @@
 
 namespace {
 
+std::string Caption(CWnd& w) {
+    CString text;
+    w.GetWindowText(text);
+    return U(text);
+}
+
 void SaveShot(CWnd& d, const char* name) {
     QDir().mkpath(QStringLiteral("screenshots"));
     d.GetWidget()->grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
@@ -163,10 +169,11 @@ TEST_F(SummaryCommands, EmptyValuesAreOneValue) {
     EXPECT_EQ(CountedRows(), (TextTable{{"1", "", "2", "100.0%"}}));
 }
 
-// Values with a quote, a comma, a TAB and a line break.
+// Values with a quote, a comma, a TAB, a line break and the byte 0x1A.
 void LoadAwkwardValues(CQueltData& data) {
-    LoadCards(data, "v\n\"a\"\"b\"\n\"x,y\"\n\"a\"\"b\"\n\"\"\n\"t\tu\"\nline\n");
+    LoadCards(data, "v\n\"a\"\"b\"\n\"x,y\"\n\"a\"\"b\"\n\"\"\n\"t\tu\"\nline\nend\n");
     data.CardAt(5)->SetValue(0, "l1\r\nl2");
+    data.CardAt(6)->SetValue(0, "z\x1Az");
 }
 
 TEST_F(SummaryCommands, TheCountGoesToACsvFileAndToTheClipboard) {
@@ -177,9 +184,7 @@ TEST_F(SummaryCommands, TheCountGoesToACsvFileAndToTheClipboard) {
     Then([&](UINT id, CDialog& d) {
         auto& dlg = static_cast<CCountDlg&>(d);
         EXPECT_EQ(id, 162u);
-        CString heading;
-        d.GetWindowText(heading);
-        EXPECT_EQ(U(heading), "件数集計");
+        EXPECT_EQ(Caption(d), "件数集計");
         SaveShot(d, "dialog-162");
         for (int c : {0, 2, 3}) {
             LVCOLUMN col{};
@@ -191,9 +196,7 @@ TEST_F(SummaryCommands, TheCountGoesToACsvFileAndToTheClipboard) {
         Then([&](UINT fileId, CDialog& f) {
             auto& files = static_cast<CFileDialog&>(f);
             EXPECT_EQ(fileId, 0u);
-            CString title;
-            f.GetWindowText(title);
-            EXPECT_EQ(U(title), "集計結果出力先ファイル名");
+            EXPECT_EQ(Caption(f), "集計結果出力先ファイル名");
             EXPECT_EQ(files.GetFileNameText(), "Sum1.qcsv");
             ASSERT_FALSE(files.Filters().empty());
             EXPECT_EQ(files.Filters()[0].patterns, "*.qcsv");
@@ -212,20 +215,22 @@ TEST_F(SummaryCommands, TheCountGoesToACsvFileAndToTheClipboard) {
     const std::string csv =
         "\"\x8F\x87\x88\xCA\",\"\x93\xE0\x97\x65\",\"\x83\x4A\x83\x45\x83\x93\x83\x67\x90\x94\","
         "\"\x8A\x84\x8D\x87\"\r\n"
-        "\"1\",\"a\"\"b\",\"2\",\"33.3%\"\r\n"
-        "\"2\",\"x,y\",\"1\",\"16.7%\"\r\n"
-        "\"3\",\"\",\"1\",\"16.7%\"\r\n"
-        "\"4\",\"t\tu\",\"1\",\"16.7%\"\r\n"
-        "\"5\",\"l1\r\nl2\",\"1\",\"16.7%\"\r\n";
+        "\"1\",\"a\"\"b\",\"2\",\"28.6%\"\r\n"
+        "\"2\",\"x,y\",\"1\",\"14.3%\"\r\n"
+        "\"3\",\"\",\"1\",\"14.3%\"\r\n"
+        "\"4\",\"t\tu\",\"1\",\"14.3%\"\r\n"
+        "\"5\",\"l1\r\nl2\",\"1\",\"14.3%\"\r\n"
+        "\"6\",\"z\x1Az\",\"1\",\"14.3%\"\r\n";
     EXPECT_EQ(Slurp(target), csv);
     // The clipboard text: TABs, LF alone, a value that would break a cell or a line in quotes.
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               "順位\t内容\tカウント数\t割合\n"
-              "1\t\"a\"\"b\"\t2\t33.3%\n"
-              "2\tx,y\t1\t16.7%\n"
-              "3\t\t1\t16.7%\n"
-              "4\t\"t\tu\"\t1\t16.7%\n"
-              "5\t\"l1\r\nl2\"\t1\t16.7%\n");
+              "1\t\"a\"\"b\"\t2\t28.6%\n"
+              "2\tx,y\t1\t14.3%\n"
+              "3\t\t1\t14.3%\n"
+              "4\t\"t\tu\"\t1\t14.3%\n"
+              "5\t\"l1\r\nl2\"\t1\t14.3%\n"
+              "6\tz\x1Az\t1\t14.3%\n");
 }
 
 TEST_F(SummaryCommands, ACsvFileThatFailsPartWayKeepsTheOldFileAndTheDialog) {
@@ -287,6 +292,7 @@ TEST_F(SummaryCommands, StatisticsOfTheDisplayedAndTheSelectedCards) {
         Store().WriteProfileInt("System", "SumDlgIntAvr", c.wholeAverages ? 1 : 0);
         Then([&](UINT id, CDialog& d) {
             EXPECT_EQ(id, 144u);
+            EXPECT_EQ(Caption(d), "合計と平均");
             EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(CSumDlg::kItemCombo))->GetCurSel(), std::max(c.item, 0));
             std::vector<std::string> all, chosen;
             for (int i = 0; i < CSumDlg::kFieldCount; ++i) {
@@ -357,6 +363,7 @@ TEST_F(SummaryCommands, AnAggregationNeedsAKeyAndColumnsWithinTheLimit) {
     Store().WriteProfileInt("System", "CompilePer", 0);
     Then([&](UINT id, CDialog& d) {
         EXPECT_EQ(id, 154u);
+        EXPECT_EQ(Caption(d), "集計");
         auto* keys = static_cast<CListBox*>(d.GetDlgItem(CCompileDlg::kKeyList));
         auto* values = static_cast<CCheckListBox*>(d.GetDlgItem(CCompileDlg::kValueList));
         EXPECT_EQ(keys->GetCurSel(), -1);
@@ -426,6 +433,7 @@ TEST_F(SummaryCommands, TheCrossTabulationBoxesComeFromTheProfileAndGoBackAtOk) 
     form.onWriteBack = [this] { doc.GetData().CardAt(0)->SetValue(2, "10"); };
     Then([&](UINT id, CDialog& d) {
         EXPECT_EQ(id, 1546u);
+        EXPECT_EQ(Caption(d), "クロス集計");
         auto* value = static_cast<CComboBox*>(d.GetDlgItem(CCrossCompileDlg::kValueItem));
         CString first;
         value->GetLBText(0, first);

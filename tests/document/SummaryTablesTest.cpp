@@ -11,6 +11,7 @@
 #include "CrossTabulation.h"
 #include "FoldedKeyIndex.h"
 #include "NumberText.h"
+#include "SumDlg.h"
 #include "SummarySupport.h"
 #include "TextFold.h"
 
@@ -147,6 +148,27 @@ TEST_F(Summaries, RatiosOfATotalNotAbove0StayEmptyAndTextsCountAsParseNumberRead
     a.m_ratios = false;
     EXPECT_EQ(Aggregate("k,p\na,\"1,000\"\na,0.1\na,0.2\nb,12345678901\nb,1\n", a),
               (TextTable{{"k", "件数", "p"}, {"a", "3", "1000.3"}, {"b", "2", "2.23456789"}}));
+}
+
+TEST_F(Summaries, NumbersAsLargeAsTheyComeStayFinite) {
+    // ParseNumber reads at most 100 bytes: 1e100 is as large as a value gets, and a written
+    // "1e+100" reads back as 1, as does "1e308".
+    const std::string nines(100, '9');
+    CAggregation a;
+    a.m_ratios = false;
+    a.m_averages = true;
+    a.m_valueItems = {1};
+    EXPECT_EQ(Aggregate("k,p\na," + nines + "\na," + nines + "\na,1e308\n", a),
+              (TextTable{{"k", "件数", "p", "p平均"}, {"a", "3", "2", "0.67"}}));
+    // Statistics that overflow are written as FormatNumber writes infinity.
+    CQueltData data;
+    CString texts[CSumDlg::kFieldCount];
+    const double inf = HUGE_VAL;
+    CSumDlg::StatisticsTexts(data, 2, inf, inf, 1, inf, true, texts);
+    EXPECT_EQ(texts[0], "inf");
+    EXPECT_EQ(texts[1], "inf");
+    EXPECT_EQ(texts[5], "inf");
+    EXPECT_EQ(texts[6], "2");
 }
 
 TEST_F(Summaries, AFileOfThreeHundredItemsFitsOnlyWhenTheColumnsDo) {
