@@ -49,6 +49,8 @@ struct Words {
     std::string chome = CStringFromUtf8("丁目").ToStdString();
     std::vector<std::string> items = Sj({"氏名", "ふりがな", "生年月日", "金額", "郵便番号", "住所",
                                          "電話", "メール", "区分", "備考", "数量", "更新日"});
+    std::vector<std::string> summaryItems = Sj({"品番", "支店", "地域", "分類"});
+    std::vector<std::string> summaryPrefixes = Sj({"品", "支店", "地域", "分類"});
 };
 
 // Appends a value: enclosed in quotes when asked or needed, doubled quotes inside; a line break
@@ -98,7 +100,14 @@ std::string GenerateCardFile(const CardFileSpec& spec) {
         if (i) out += sep;
         AppendValue(out, w.items[i], true, spec.multiLine);
     }
+    if (spec.summaryItems)
+        for (const std::string& name : w.summaryItems) {
+            out += sep;
+            AppendValue(out, name, true, spec.multiLine);
+        }
     out += "\r\n";
+    Rng summaryRng(spec.seed + 7919);
+    static const std::uint32_t summaryValues[] = {100000, 10000, 1000, 200};
     std::vector<std::string> v(12);
     for (int c = 0; c < spec.cards; ++c) {
         const std::uint32_t f = rng.Below(static_cast<std::uint32_t>(w.family.size()));
@@ -137,6 +146,15 @@ std::string GenerateCardFile(const CardFileSpec& spec) {
             if (i) out += sep;
             AppendValue(out, v[static_cast<std::size_t>(i)], i == 0 || i == 5 || rng.Below(4) == 0,
                         spec.multiLine);
+        }
+        if (spec.summaryItems) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                out += sep;
+                // 品番 runs through all its values in a scrambled order.
+                const std::uint64_t n = k == 0 ? static_cast<std::uint64_t>(c) * 48271u % summaryValues[0]
+                                               : summaryRng.Below(summaryValues[k]);
+                AppendValue(out, w.summaryPrefixes[k] + std::to_string(n), false, spec.multiLine);
+            }
         }
         out += "\r\n";
     }

@@ -10,6 +10,9 @@ struct CardFileSpec {
     bool utf8 = false;       // UTF-8 instead of Shift_JIS
     bool tab = false;        // TAB separators instead of commas
     bool multiLine = false;  // line breaks inside quoted values as real line breaks
+    // Four more items for the summaries, from a generator of their own (the twelve stay as they
+    // are): 品番 with 100,000 values, 支店 with 10,000, 地域 with 1,000 and 分類 with 200.
+    bool summaryItems = false;
     std::uint32_t seed = 1;
 };
 

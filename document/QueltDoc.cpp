@@ -30,6 +30,11 @@ ON_COMMAND_RANGE(32875, 32904, OnRunProgramEntry)
 ON_UPDATE_COMMAND_UI_RANGE(32875, 32904, OnUpdateRunProgramEntry)
 ON_COMMAND(33143, OnDictionaryLookup)
 ON_COMMAND(33142, OnTranslate)
+// Counting, statistics, aggregation and cross tabulation.
+ON_COMMAND(32794, OnCountValues)
+ON_COMMAND(32858, OnSumAverage)
+ON_COMMAND(33033, OnAggregate)
+ON_COMMAND(33070, OnCrossTabulate)
 END_MESSAGE_MAP()
 
 CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }
@@ -77,8 +82,9 @@ BOOL CQueltDoc::OnNewDocument() {
             if (!StartWithDefaultHeader()) return FALSE;
             break;
         case 2:
+            // The card data built for this document is taken over, not copied.
             if (!source) return FALSE;
-            m_data.CopyFrom(*source);
+            m_data.Exchange(*source);
             break;
         case 3:
             if (!StartFromClipboard(tab)) return FALSE;

@@ -9,7 +9,8 @@
 // QueltDocServices.cpp (cards, views, selections, widths, paths), QueltDocUndo.cpp (undo),
 // FileModeList.cpp (the open-mode list), QueltDocFileProps.cpp (the file-properties command),
 // QueltDocPrograms.cpp (the editor, external programs, opening values), QueltDocDictionary.cpp
-// (dictionary lookup and word translation).
+// (dictionary lookup and word translation), QueltDocSummaries.cpp (counting, statistics,
+// aggregation, cross tabulation).
 #include <map>
 
 #include "CString.h"
@@ -31,7 +32,7 @@ public:
 
     // ---- Life cycle ----------------------------------------------------------------------------
     // New: by the application's pending mode: 0 (asking for the items comes later, so it starts
-    // as 1), 1 the header "項目１" with one empty card, 2 a copy of the handed card data, 3 the
+    // as 1), 1 the header "項目１" with one empty card, 2 the handed card data (taken over), 3 the
     // clipboard text. The hand-overs are taken once.
     BOOL OnNewDocument() override;
     // Open: the open mode (handed over, else the open-mode list), the file (an empty one gets
@@ -176,6 +177,16 @@ public:
     // The dictionary: the current value looked up; an item translated over the displayed cards.
     void OnDictionaryLookup();
     void OnTranslate();
+
+    // Summaries of the displayed cards (QueltDocSummaries.cpp); none changes the file.
+    // 32794: how often each value of the current item occurs, in the count dialog.
+    void OnCountValues();
+    // 32858: sum, average and spread of an item, in the statistics dialog.
+    void OnSumAverage();
+    // 33033: aggregation by a key item, opened as a new document in list form.
+    void OnAggregate();
+    // 33070: cross tabulation of two key items, opened as a new document in list form.
+    void OnCrossTabulate();
 
 protected:
     // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).

@@ -9,6 +9,7 @@
 
 class CDocTemplate;
 class CHaskoMenuArray;
+class CDocument;
 class CQueltData;
 
 class IQueltDocHost {
@@ -37,6 +38,9 @@ public:
     // The application's list of external programs (the frames build their menu from it), or
     // null.
     virtual CHaskoMenuArray* GetExternalPrograms() { return nullptr; }
+    // Opens one new document in a list frame (listForm) or a card form frame, whose card data
+    // takes the given card data over (new-file mode 2); the new document, or null.
+    virtual CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) { return nullptr; }
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.

@@ -63,6 +63,9 @@ public:
     }
     CDocTemplate* GetCardTemplate() override { return m_pCardTemplate; }
     CHaskoMenuArray* GetExternalPrograms() override { return &m_menuArray; }
+    // Hands the card data over as new-file mode 2 and opens a new document through the list or
+    // the card template; the hand-over is gone afterwards, whatever became of the document.
+    CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override;
 
     // Commands.
     void OnFileNew();

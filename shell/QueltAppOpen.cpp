@@ -116,6 +116,16 @@ void CQueltApp::OnFilePasteCsv() {
     CWinApp::OnFileNew();
 }
 
+CDocument* CQueltApp::OpenCardDataDocument(CQueltData& data, BOOL listForm) {
+    CDocTemplate* tmpl = listForm ? m_pListTemplate : m_pCardTemplate;
+    if (!tmpl) return nullptr;
+    m_nNewFileMode = 2;
+    m_pNewFileSource = &data;
+    CDocument* doc = tmpl->OpenDocumentFile(nullptr, TRUE);
+    NewFileTaken();
+    return doc;
+}
+
 void CQueltApp::OnFilePasteTab() {
     m_nNewFileMode = 3;
     m_nPasteAsTab = 1;

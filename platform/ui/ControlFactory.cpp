@@ -30,6 +30,7 @@
 #include "Edit.h"
 #include "ListBox.h"
 #include "ListCtrl.h"
+#include "OwnerDataModel.h"
 #include "ProgressCtrl.h"
 #include "ScrollBar.h"
 #include "SpinButtonCtrl.h"
@@ -73,7 +74,8 @@ WndKind KindFromWidget(const QWidget* w) {
     if (qobject_cast<const QScrollBar*>(w)) return WndKind::ScrollBar;
     if (qobject_cast<const QProgressBar*>(w)) return WndKind::Progress;
     if (qobject_cast<const SpinWidget*>(w)) return WndKind::Spin;
-    if (qobject_cast<const QTreeWidget*>(w)) return WndKind::ListView;
+    // A tree widget keeps its rows; a plain tree view is a list in owner-data mode.
+    if (qobject_cast<const QTreeView*>(w)) return WndKind::ListView;
     return WndKind::Other;
 }
 
@@ -111,6 +113,11 @@ DWORD StyleFromWidget(const QWidget* w, WndKind kind) {
             break;
         case WndKind::ListBox:
             s |= static_cast<const ListBoxWidget*>(w)->style;
+            break;
+        case WndKind::ListView:
+            if (!qobject_cast<const QTreeWidget*>(w)) s |= LVS_OWNERDATA;
+            if (static_cast<const QTreeView*>(w)->selectionMode() == QAbstractItemView::SingleSelection)
+                s |= LVS_SINGLESEL;
             break;
         case WndKind::Static:
             if (auto* l = qobject_cast<const QLabel*>(w)) {
@@ -206,6 +213,14 @@ QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* paren
             w = new SpinWidget(parent);
             break;
         case WndKind::ListView: {
+            if (style & LVS_OWNERDATA) {
+                auto* v = new QTreeView(parent);
+                OwnerDataModel::Install(v);
+                v->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                            : QAbstractItemView::ExtendedSelection);
+                w = v;
+                break;
+            }
             auto* t = new QTreeWidget(parent);
             t->setRootIsDecorated(false);
             t->setUniformRowHeights(true);
@@ -339,8 +354,10 @@ void ConnectNotifications(WndState* st) {
             }
             break;
         case WndKind::ListView:
-            if (auto* t = qobject_cast<QTreeWidget*>(w)) {
-                QObject::connect(t, &QTreeWidget::itemDoubleClicked, st, [st] {
+            if (auto* t = qobject_cast<QTreeView*>(w)) {
+                // A list in owner-data mode gets its model as soon as it is a window.
+                if (!qobject_cast<QTreeWidget*>(t)) OwnerDataModel::Install(t);
+                QObject::connect(t, &QTreeView::doubleClicked, st, [st] {
                     NMHDR hdr{CWnd::HandleOf(st->widget), st->id, -3 /*NM_DBLCLK*/};
                     if (WndState* parent = ParentWindowState(st->widget))
                         DispatchToWindow(parent, WM_NOTIFY, st->id, reinterpret_cast<LPARAM>(&hdr));

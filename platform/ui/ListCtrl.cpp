@@ -2,18 +2,51 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
+#include <vector>
 
+#include "Mbcs.h"
+#include "OwnerDataModel.h"
 #include "QtText.h"
 #include "WndState.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
 namespace {
+QTreeView* View(const CListCtrl* c) { return qobject_cast<QTreeView*>(c->GetWidget()); }
 QTreeWidget* Tree(const CListCtrl* c) { return qobject_cast<QTreeWidget*>(c->GetWidget()); }
-Qt::Alignment AlignOf(int fmt) {
-    if ((fmt & 3) == LVCFMT_RIGHT) return Qt::AlignRight | Qt::AlignVCenter;
-    if ((fmt & 3) == LVCFMT_CENTER) return Qt::AlignHCenter | Qt::AlignVCenter;
-    return Qt::AlignLeft | Qt::AlignVCenter;
+// The model of an owner-data list (given to its view on first use), or null.
+OwnerDataModel* Owner(const CListCtrl* c) {
+    QTreeView* v = View(c);
+    return v && !Tree(c) ? OwnerDataModel::Install(v) : nullptr;
+}
+Qt::Alignment AlignOf(int fmt) { return OwnerDataModel::AlignmentOf(fmt); }
+
+// The widest text of an owner-data column in the view's font. Each character is measured once
+// and a text's width is the sum of its characters', so that a column of many rows is sized
+// without laying out every text.
+int WidestOwnerText(const QTreeView* v, const OwnerDataModel& m, int column) {
+    const QFontMetrics fm(v->font());
+    std::vector<int> widths(0x10000, -1);
+    int best = 0;
+    for (int r = 0; r < m.Rows(); ++r) {
+        const CString text = m.Text(r, column);
+        const char* p = text.GetString();
+        int left = text.GetLength();
+        int w = 0;
+        while (left > 0) {
+            const int n = CharLen932(p, left);
+            const unsigned code = n == 2 ? (static_cast<unsigned char>(p[0]) << 8) | static_cast<unsigned char>(p[1])
+                                         : static_cast<unsigned char>(p[0]);
+            int& known = widths[code];
+            if (known < 0) known = fm.horizontalAdvance(ToQString(CString(p, n)));
+            w += known;
+            p += n;
+            left -= n;
+        }
+        best = std::max(best, w);
+    }
+    return best;
 }
 }  // namespace
 
@@ -22,7 +55,7 @@ BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
-    QTreeWidget* t = Tree(this);
+    QTreeView* t = View(this);
     if (!t) return 0;
     const DWORD old = GetExtendedStyle();
     t->setProperty("quelt_exstyle", static_cast<uint>(dwNewStyle));
@@ -35,11 +68,17 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
 }
 
 DWORD CListCtrl::GetExtendedStyle() const {
-    QTreeWidget* t = Tree(this);
+    QTreeView* t = View(this);
     return t ? static_cast<DWORD>(t->property("quelt_exstyle").toUInt()) : 0;
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, int) {
+    if (OwnerDataModel* m = Owner(this)) {
+        if (nCol < 0 || nCol > m->Columns()) nCol = m->Columns();
+        m->InsertColumn(nCol, ToQString(heading), nFormat);
+        if (nWidth >= 0) View(this)->setColumnWidth(nCol, nWidth);
+        return nCol;
+    }
     QTreeWidget* t = Tree(this);
     if (!t) return -1;
     const int n = t->columnCount() == 1 && t->headerItem()->data(0, Qt::UserRole).toInt() == 0 &&
@@ -61,8 +100,13 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
 }
 
 BOOL CListCtrl::DeleteColumn(int nCol) {
+    if (nCol < 0 || nCol >= GetColumnCount()) return FALSE;
+    if (OwnerDataModel* m = Owner(this)) {
+        m->RemoveColumn(nCol);
+        return TRUE;
+    }
     QTreeWidget* t = Tree(this);
-    if (!t || nCol < 0 || nCol >= GetColumnCount()) return FALSE;
+    if (!t) return FALSE;
     QStringList labels;
     for (int i = 0; i < t->columnCount(); ++i)
         if (i != nCol) labels << t->headerItem()->text(i);
@@ -72,54 +116,74 @@ BOOL CListCtrl::DeleteColumn(int nCol) {
 }
 
 int CListCtrl::GetColumnCount() const {
+    if (OwnerDataModel* m = Owner(this)) return m->Columns();
     QTreeWidget* t = Tree(this);
     return t && t->property("quelt_hascol").toBool() ? t->columnCount() : 0;
 }
 
 BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* c) const {
-    QTreeWidget* t = Tree(this);
-    if (!t || !c || nCol < 0 || nCol >= GetColumnCount()) return FALSE;
-    if (c->mask & LVCF_FMT) c->fmt = t->headerItem()->data(nCol, Qt::UserRole + 2).toInt();
-    if (c->mask & LVCF_WIDTH) c->cx = t->columnWidth(nCol);
+    QTreeView* v = View(this);
+    if (!v || !c || nCol < 0 || nCol >= GetColumnCount()) return FALSE;
+    if (c->mask & LVCF_FMT) {
+        if (OwnerDataModel* m = Owner(this))
+            c->fmt = m->Format(nCol);
+        else
+            c->fmt = Tree(this)->headerItem()->data(nCol, Qt::UserRole + 2).toInt();
+    }
+    if (c->mask & LVCF_WIDTH) c->cx = v->columnWidth(nCol);
     return TRUE;
 }
 
 BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* c) {
-    QTreeWidget* t = Tree(this);
-    if (!t || !c || nCol < 0 || nCol >= GetColumnCount()) return FALSE;
-    if (c->mask & LVCF_FMT) {
-        t->headerItem()->setData(nCol, Qt::UserRole + 2, c->fmt);
-        t->headerItem()->setTextAlignment(nCol, AlignOf(c->fmt));
-        for (int r = 0; r < t->topLevelItemCount(); ++r)
-            t->topLevelItem(r)->setTextAlignment(nCol, AlignOf(c->fmt));
+    QTreeView* v = View(this);
+    if (!v || !c || nCol < 0 || nCol >= GetColumnCount()) return FALSE;
+    if (OwnerDataModel* m = Owner(this)) {
+        if (c->mask & LVCF_FMT) m->SetFormat(nCol, c->fmt);
+        if ((c->mask & LVCF_TEXT) && c->pszText) m->SetHeading(nCol, ToQString(c->pszText));
+    } else {
+        QTreeWidget* t = Tree(this);
+        if (c->mask & LVCF_FMT) {
+            t->headerItem()->setData(nCol, Qt::UserRole + 2, c->fmt);
+            t->headerItem()->setTextAlignment(nCol, AlignOf(c->fmt));
+            for (int r = 0; r < t->topLevelItemCount(); ++r)
+                t->topLevelItem(r)->setTextAlignment(nCol, AlignOf(c->fmt));
+        }
+        if ((c->mask & LVCF_TEXT) && c->pszText) t->headerItem()->setText(nCol, ToQString(c->pszText));
     }
-    if (c->mask & LVCF_WIDTH) t->setColumnWidth(nCol, c->cx);
-    if ((c->mask & LVCF_TEXT) && c->pszText) t->headerItem()->setText(nCol, ToQString(c->pszText));
+    if (c->mask & LVCF_WIDTH) v->setColumnWidth(nCol, c->cx);
     return TRUE;
 }
 
 int CListCtrl::GetColumnWidth(int nCol) const {
-    QTreeWidget* t = Tree(this);
+    QTreeView* t = View(this);
     return t ? t->columnWidth(nCol) : 0;
 }
 
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
-    QTreeWidget* t = Tree(this);
-    if (!t || nCol < 0 || nCol >= GetColumnCount()) return FALSE;
+    QTreeView* v = View(this);
+    if (!v || nCol < 0 || nCol >= GetColumnCount()) return FALSE;
     if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
-        const QFontMetrics fm(t->font());
+        const QFontMetrics fm(v->font());
         int w = 0;
-        for (int r = 0; r < t->topLevelItemCount(); ++r)
-            w = std::max(w, fm.horizontalAdvance(t->topLevelItem(r)->text(nCol)));
-        if (cx == LVSCW_AUTOSIZE_USEHEADER)
-            w = std::max(w, fm.horizontalAdvance(t->headerItem()->text(nCol)));
+        QString heading;
+        if (OwnerDataModel* m = Owner(this)) {
+            w = WidestOwnerText(v, *m, nCol);
+            heading = m->headerData(nCol, Qt::Horizontal, Qt::DisplayRole).toString();
+        } else {
+            QTreeWidget* t = Tree(this);
+            for (int r = 0; r < t->topLevelItemCount(); ++r)
+                w = std::max(w, fm.horizontalAdvance(t->topLevelItem(r)->text(nCol)));
+            heading = t->headerItem()->text(nCol);
+        }
+        if (cx == LVSCW_AUTOSIZE_USEHEADER) w = std::max(w, fm.horizontalAdvance(heading));
         cx = w + 12;
     }
-    t->setColumnWidth(nCol, cx);
+    v->setColumnWidth(nCol, cx);
     return TRUE;
 }
 
 int CListCtrl::GetItemCount() const {
+    if (OwnerDataModel* m = Owner(this)) return m->Rows();
     QTreeWidget* t = Tree(this);
     return t ? t->topLevelItemCount() : 0;
 }
@@ -148,6 +212,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR text) {
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
+    if (OwnerDataModel* m = Owner(this)) return m->Text(nItem, nSubItem);
     QTreeWidget* t = Tree(this);
     if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return CString();
     return FromQString(t->topLevelItem(nItem)->text(nSubItem));
@@ -161,6 +226,10 @@ BOOL CListCtrl::DeleteItem(int nItem) {
 }
 
 BOOL CListCtrl::DeleteAllItems() {
+    if (OwnerDataModel* m = Owner(this)) {
+        m->SetRows(0, nullptr);
+        return TRUE;
+    }
     QTreeWidget* t = Tree(this);
     if (!t) return FALSE;
     t->clear();
@@ -168,45 +237,55 @@ BOOL CListCtrl::DeleteAllItems() {
 }
 
 int CListCtrl::GetNextItem(int nItem, int nFlags) const {
-    QTreeWidget* t = Tree(this);
-    if (!t) return -1;
-    for (int r = nItem + 1; r < t->topLevelItemCount(); ++r) {
-        QTreeWidgetItem* it = t->topLevelItem(r);
-        if ((nFlags & LVNI_SELECTED) && !it->isSelected()) continue;
-        if ((nFlags & LVNI_FOCUSED) && t->currentItem() != it) continue;
+    QTreeView* v = View(this);
+    if (!v || !v->model()) return -1;
+    const QItemSelectionModel* sel = v->selectionModel();
+    const int rows = GetItemCount();
+    for (int r = nItem + 1; r < rows; ++r) {
+        if ((nFlags & LVNI_SELECTED) && !(sel && sel->isRowSelected(r, QModelIndex()))) continue;
+        if ((nFlags & LVNI_FOCUSED) && v->currentIndex().row() != r) continue;
         return r;
     }
     return -1;
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-    QTreeWidget* t = Tree(this);
-    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
-    QTreeWidgetItem* it = t->topLevelItem(nItem);
-    if (nMask & LVIS_SELECTED) it->setSelected(nState & LVIS_SELECTED);
-    if ((nMask & LVIS_FOCUSED) && (nState & LVIS_FOCUSED))
-        t->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
+    QTreeView* v = View(this);
+    if (!v || !v->model() || nItem < 0 || nItem >= GetItemCount()) return FALSE;
+    const QModelIndex index = v->model()->index(nItem, 0);
+    if ((nMask & LVIS_SELECTED) && v->selectionModel())
+        v->selectionModel()->select(index, ((nState & LVIS_SELECTED) ? QItemSelectionModel::Select
+                                                                      : QItemSelectionModel::Deselect) |
+                                               QItemSelectionModel::Rows);
+    if ((nMask & LVIS_FOCUSED) && (nState & LVIS_FOCUSED) && v->selectionModel())
+        v->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     return TRUE;
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
-    QTreeWidget* t = Tree(this);
-    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return 0;
-    QTreeWidgetItem* it = t->topLevelItem(nItem);
+    QTreeView* v = View(this);
+    if (!v || !v->model() || nItem < 0 || nItem >= GetItemCount()) return 0;
     UINT s = 0;
-    if (it->isSelected()) s |= LVIS_SELECTED;
-    if (t->currentItem() == it) s |= LVIS_FOCUSED;
+    if (v->selectionModel() && v->selectionModel()->isRowSelected(nItem, QModelIndex())) s |= LVIS_SELECTED;
+    if (v->currentIndex().isValid() && v->currentIndex().row() == nItem) s |= LVIS_FOCUSED;
     return s & nMask;
 }
 
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
-    QTreeWidget* t = Tree(this);
-    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
-    t->scrollToItem(t->topLevelItem(nItem));
+    QTreeView* v = View(this);
+    if (!v || !v->model() || nItem < 0 || nItem >= GetItemCount()) return FALSE;
+    v->scrollTo(v->model()->index(nItem, 0));
     return TRUE;
 }
 
 int CListCtrl::GetSelectedCount() const {
-    QTreeWidget* t = Tree(this);
-    return t ? static_cast<int>(t->selectedItems().size()) : 0;
+    QTreeView* v = View(this);
+    return v && v->selectionModel() ? static_cast<int>(v->selectionModel()->selectedRows().size()) : 0;
+}
+
+BOOL CListCtrl::SetOwnerData(int count, TextCallback text) {
+    OwnerDataModel* m = Owner(this);
+    if (!m) return FALSE;
+    m->SetRows(count, std::move(text));
+    return TRUE;
 }

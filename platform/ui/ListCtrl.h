@@ -1,10 +1,15 @@
 #pragma once
-// The report list (a list view in report mode): columns, rows of texts, selection.
+// The report list (a list view in report mode): columns, rows of texts, selection. In owner-data
+// mode (LVS_OWNERDATA, or a tree view in a dialog layout) the list keeps no texts: it shows a
+// number of rows and asks the owner's callback for a cell's text when it paints or measures it.
+#include <functional>
+
 #include "Wnd.h"
 
 constexpr DWORD LVS_REPORT = 0x0001;
 constexpr DWORD LVS_SINGLESEL = 0x0004;
 constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+constexpr DWORD LVS_OWNERDATA = 0x1000;
 constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr int LVCFMT_LEFT = 0;
@@ -56,4 +61,9 @@ public:
     UINT GetItemState(int nItem, UINT nMask) const;
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);
     int GetSelectedCount() const;
+
+    // Owner data: count rows whose texts the callback gives (row, column); FALSE for a list
+    // that keeps its own rows. Rows cannot be inserted or given texts in this mode.
+    using TextCallback = std::function<CString(int row, int column)>;
+    BOOL SetOwnerData(int count, TextCallback text);
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <unistd.h>
 
 #include "Codec932.h"
@@ -178,6 +179,54 @@ TEST(ListCtrlBoxes, RowsCellsAndTheParentsRightClick) {
     EXPECT_TRUE(list.DeleteRow(0));
     EXPECT_EQ(list.GetItemCount(), 1);
     list.DeleteAllRows();
+    EXPECT_EQ(list.GetItemCount(), 0);
+    list.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+TEST(ListCtrlBoxes, AnOwnerDataListAsksOnlyForTheTextsItShows) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 300, 200),
+                                nullptr, 0));
+    CListCtrlBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_OWNERDATA, CRect(0, 0, 280, 180), &parent, 1500));
+    list.AddColumn("n", 40);
+    list.AddColumn("text", 40);
+    list.SetColumnRightAligned(0);
+    long long asked = 0;
+    const int rows = 100000;
+    ASSERT_TRUE(list.SetOwnerData(rows, [&](int row, int column) {
+        ++asked;
+        CString text;
+        text.Format("%d", row + 1);
+        // The widest text is not the last row's.
+        return column == 0 ? text : CString(row == 4321 ? CStringFromUtf8("ＷＩＤＥＳＴ") : CString("w"));
+    }));
+    EXPECT_EQ(list.GetItemCount(), rows);
+    EXPECT_EQ(list.GetItemText(99999, 0), "100000");
+    EXPECT_EQ(list.GetItemText(rows, 0), "");
+    // Rows are the owner's: none can be inserted or given a text.
+    EXPECT_EQ(list.InsertItem(0, "x"), -1);
+    EXPECT_FALSE(list.SetItemText(0, 1, "x"));
+
+    asked = 0;
+    parent.GetWidget()->grab();
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 1000);  // the rows in sight, not every row
+
+    QTreeView* view = qobject_cast<QTreeView*>(list.GetWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->index(5, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+    list.AutoSizeColumns(1);
+    const QFontMetrics fm(view->font());
+    EXPECT_GE(list.GetColumnWidth(1), fm.horizontalAdvance(QStringLiteral("ＷＩＤＥＳＴ")));
+    EXPECT_GE(list.GetColumnWidth(0), fm.horizontalAdvance(QStringLiteral("100000")));
+
+    list.SelectItem(70000);
+    EXPECT_EQ(list.GetSelectedIndex(), 70000);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+    EXPECT_TRUE(list.EnsureVisible(70000, FALSE));
+    EXPECT_TRUE(list.DeleteAllItems());
     EXPECT_EQ(list.GetItemCount(), 0);
     list.DestroyWindow();
     parent.DestroyWindow();
