@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -377,7 +378,21 @@ TEST_F(CardFileDialogs, TheReadOnlyNoticeSaysWhyAndOffersHelp) {
             d.GetDlgItemText(1014, text);
             EXPECT_EQ(path, "/data/a.csv");
             EXPECT_EQ(CStringToUtf8(text), says[mode]);
-            if (mode == 0) Screenshot(d, "dialog-204");
+            if (mode == 0) {
+                Screenshot(d, "dialog-204");
+                // The warning icon: the yellow of the style's warning sign, left of the texts.
+                QWidget* icon = d.GetDlgItem(1012)->GetWidget();
+                const QImage shown = icon->grab().toImage();
+                int yellow = 0;
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x) {
+                        const QColor c = shown.pixelColor(x, y);
+                        if (c.red() > 200 && c.green() > 150 && c.blue() < 100) ++yellow;
+                    }
+                EXPECT_GT(yellow, 50);
+                EXPECT_GE(icon->width(), 32);
+                EXPECT_LT(icon->geometry().right(), d.GetDlgItem(1013)->GetWidget()->geometry().left());
+            }
             d.ClickButton(9);
             d.ClickButton(IDOK);
         });
