@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -96,7 +97,10 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
         m_holders.push_back(holder);
     }
     for (QWidget* holder : m_holders) holder->setMinimumSize(largest);
-    m_tabs->adjustSize();
+    // The tabs' own size hint does not count their pages' minimum: the bar, the pane and its
+    // frame.
+    const QSize bar = m_tabs->tabBar()->sizeHint();
+    m_tabs->resize(std::max(largest.width() + 4, bar.width()), largest.height() + bar.height() + 4);
     m_tabs->move(kMargin, kMargin);
     const QSize tabs = m_tabs->size();
 
