@@ -2,21 +2,13 @@
 // test server with throwaway certificates.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "HttpConnection.h"
 #include "HttpFile.h"
@@ -24,6 +16,7 @@
 #include "InternetSession.h"
 #include "InternetUrl.h"
 #include "LoopbackHttpServer.h"
+#include "TlsTestServer.h"
 
 namespace {
 
@@ -185,72 +178,6 @@ TEST_F(Internet, TheDefaultLimitsAreTheOnesPromised) {
     EXPECT_EQ(limits.maxRedirects, 5);
 }
 
-// openssl's test server in its HTTP mode, with a throwaway certificate: each file below its
-// folder is a whole reply.
-class TlsServer {
-public:
-    TlsServer(const std::string& folder, const std::string& altNames) : m_folder(folder) {
-        std::filesystem::create_directories(folder + "/soft");
-        const std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
-                                " -nodes -days 2 -subj /CN=quelt-test -keyout '" + folder +
-                                "/key.pem' -out '" + folder + "/cert.pem' -addext subjectAltName=" +
-                                altNames + " >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) return;
-        m_port = FreePort();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            if (::chdir(folder.c_str()) != 0) _exit(127);
-            const std::string accept = "127.0.0.1:" + std::to_string(m_port);
-            ::execlp("openssl", "openssl", "s_server", "-quiet", "-HTTP", "-accept", accept.c_str(),
-                     "-cert", "cert.pem", "-key", "key.pem", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 100 && !m_ready; ++i) {
-            m_ready = Connects();
-            if (!m_ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~TlsServer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Ready() const { return m_ready; }
-    std::string Base() const { return "https://127.0.0.1:" + std::to_string(m_port); }
-    std::string Certificate() const { return m_folder + "/cert.pem"; }
-    void Serve(const std::string& path, const std::string& head, const std::string& body = "") {
-        std::ofstream(m_folder + path, std::ios::binary) << head << "\r\n" << body;
-    }
-
-private:
-    static int FreePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        ::close(fd);
-        return ntohs(addr.sin_port);
-    }
-    bool Connects() const {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(m_port));
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        ::close(fd);
-        return ok;
-    }
-    std::string m_folder;
-    int m_port = 0;
-    pid_t m_pid = -1;
-    bool m_ready = false;
-};
-
 class Tls : public Internet {
 protected:
     void SetUp() override {
@@ -267,7 +194,7 @@ protected:
 };
 
 TEST_F(Tls, ASelfSignedCertificateFailsUnlessTrustedAndRedirectsStayOnHttps) {
-    TlsServer server(dir + "/a", "IP:127.0.0.1,DNS:localhost");
+    TlsTestServer server(dir + "/a", "IP:127.0.0.1,DNS:localhost");
     ASSERT_TRUE(server.Ready());
     server.Serve("/soft/verup.txt", "HTTP/1.0 200 OK\r\n", "QUELT,2.0,2019/10/17,x\n");
     server.Serve("/soft/moved.txt",
@@ -291,7 +218,7 @@ TEST_F(Tls, ASelfSignedCertificateFailsUnlessTrustedAndRedirectsStayOnHttps) {
 }
 
 TEST_F(Tls, ATrustedCertificateForAnotherHostFails) {
-    TlsServer server(dir + "/b", "DNS:other.example");
+    TlsTestServer server(dir + "/b", "DNS:other.example");
     ASSERT_TRUE(server.Ready());
     server.Serve("/soft/verup.txt", "HTTP/1.0 200 OK\r\n", "QUELT\n");
     platform_testing::SetInternetTrustFile(server.Certificate());
