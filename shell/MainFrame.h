@@ -69,6 +69,8 @@ public:
     void OnRefreshFuncBar();
     void OnKeyCustomize();
     void OnCommandLine();
+    // The options sheet: its values written back and the active document refreshed on OK.
+    void OnOptions();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndNormalBar;

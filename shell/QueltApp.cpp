@@ -103,6 +103,18 @@ void CQueltApp::ReadSwitches() {
     m_nMaxTate = std::clamp(m_nMaxTate, 1, 100);
 }
 
+int* CQueltApp::SwitchMember(LPCTSTR section, LPCTSTR key) {
+    const CString s(section), k(key);
+    if (s.CompareNoCase("System") == 0 && k.CompareNoCase("SingleInstance") == 0)
+        return &m_nSingleInstance;
+    int count = 0;
+    const Switch* table = Switches(count);
+    for (int i = 0; i < count; ++i)
+        if (s.CompareNoCase(table[i].section) == 0 && k.CompareNoCase(table[i].key) == 0)
+            return &(this->*table[i].member);
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 BOOL CQueltApp::OnIdle(LONG lCount) {

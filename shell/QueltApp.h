@@ -135,6 +135,13 @@ public:
     // The switches in the order start-up reads them.
     static const Switch* Switches(int& count);
     void ReadSwitches();
+    // The member of the switch a profile value stands for (System\SingleInstance included);
+    // null for a value that is no switch.
+    int* SwitchMember(LPCTSTR section, LPCTSTR key);
+
+    // The image plug-ins of a folder join the program's set (start-up and the options). The
+    // imaging stand-in fills this in; until then nothing is loaded.
+    virtual void LoadImagePlugins(const CString& folder) {}
 
 protected:
     // The toolkit's message boxes, questions and progress as the host services (tests keep a

@@ -1,5 +1,6 @@
 #pragma once
-// CItemListView: for now it shows the file's name, its item names and its number of cards.
+// CItemListView: for now it shows the file's name, its item names and its number of cards, and
+// keeps the incremental-search switch that the options set.
 #include "QueltDocView.h"
 #include "View.h"
 
@@ -12,4 +13,10 @@ public:
     int GetDocViewKind() const override { return kItemList; }
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
+    // Typing in the list searches its rows (System\IncreSearch).
+    void SetIncreSearch(BOOL bOn) { m_bIncreSearch = bOn; }
+    BOOL GetIncreSearch() const { return m_bIncreSearch; }
+
+private:
+    BOOL m_bIncreSearch = TRUE;
 };
