@@ -72,6 +72,8 @@ public:
     void OnRecentDelete();
     void OnFileCustomList();
     void OnAppAbout();
+    // The file association dialog, then the registration of each extension ticked.
+    void OnFileAssociation();
 
     // Keys: the key table, and the command catalogue (display names and command ids, parallel).
     // The table lives until ExitInstance, which lets it record its path while the profile store
