@@ -36,13 +36,15 @@ bool IsCp932(const std::string& bytes) {
 // binary or in none of the Japanese encodings.
 bool DecodeBody(const std::string& body, CString& text) {
     if (body.find('\0') != std::string::npos) return false;
-    if (IsValidUtf8Buf(body.c_str())) {
+    const int detected = DetectJapaneseEncodingBuf(body.c_str());
+    // JIS is seven-bit, so it passes for UTF-8 as well: its escapes decide first.
+    if (detected != ENCODING_JIS && IsValidUtf8Buf(body.c_str())) {
         text = Utf8ToAnsiStr(body);
         return true;
     }
     std::string sjis;
     int lost = 0;
-    switch (DetectJapaneseEncodingBuf(body.c_str())) {
+    switch (detected) {
         case ENCODING_JIS: {
             CJisShiftState state;
             JisToSjisBuf(body, sjis, state, &lost);

@@ -25,7 +25,8 @@ namespace {
 
 using Reply = LoopbackHttpServer::Reply;
 
-constexpr const char* kAsk = "このソフトが最新版かどうか確認しますか？\r\n注：インターネットに接続していることが必要です";
+constexpr const char* kAsk =
+    "このソフトが最新版かどうか確認しますか？\r\n注：インターネットに接続していることが必要です";
 constexpr const char* kFailed = "バージョンアップ情報の取得に失敗しました";
 constexpr const char* kLatest = "現在お使いのバージョンが最新版です";
 
@@ -34,11 +35,13 @@ TEST(ReleaseDates, YearsToNineThousandNineHundredNinetyNineAndRealDaysOnly) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"2019/10/17", true},  {"2001/1/1", true},     {"2037/1/1", true},   {"9999/12/31", true},
-        {"2020/2/29", true},   {" 2019 / 10 / 17", true}, {"2000/1/1", false}, {"10000/1/1", false},
-        {"2019/13/1", false},  {"2019/0/1", false},    {"2019/10/0", false}, {"2019/2/29", false},
-        {"2019/4/31", false},  {"2019/10", false},     {"2019/10/17x", false}, {"/1/1", false},
-        {"99999999999/1/1", false}, {"2019//17", false}, {"", false},        {"-2019/1/1", false},
+        {"2019/10/17", true}, {"2001/1/1", true},         {"2037/1/1", true},
+        {"9999/12/31", true}, {"2020/2/29", true},        {" 2019 / 10 / 17", true},
+        {"2000/1/1", false},  {"10000/1/1", false},       {"2019/13/1", false},
+        {"2019/0/1", false},  {"2019/10/0", false},       {"2019/2/29", false},
+        {"2019/4/31", false}, {"2019/10", false},         {"2019/10/17x", false},
+        {"/1/1", false},      {"99999999999/1/1", false}, {"2019//17", false},
+        {"", false},          {"-2019/1/1", false},
     };
     for (const auto& c : cases) {
         CTime date;
@@ -153,22 +156,27 @@ TEST_F(VersionCheck, TheProductsLineIsFoundAmongOthersInAnyEncoding) {
         const char* name;
         std::string body;
         const char* says;  // nullptr: the newer version shows
+        bool japanese;     // the notice is the Japanese one
     } cases[] = {
-        {"others first", "QUELTX,9.9,2030/1/1,x\nOTHER,1,2019/1/1\nQUELT,2.0,2019/10/17,fixes\n", nullptr},
-        {"last line without LF", "A,1\r\nQUELT,2.0,2019/10/17,fixes", nullptr},
-        {"CR LF", "QUELT,2.0,2019/10/17,fixes\r\n", nullptr},
-        {"long line", std::string(1000000, 'a') + "\nQUELT,2.0,2019/10/17,fixes\n", nullptr},
-        {"Shift_JIS", "QUELT,2.0,2019/10/17," + S(notice.c_str()).ToStdString() + "\n", nullptr},
-        {"UTF-8", "QUELT,2.0,2019/10/17," + notice + "\n", nullptr},
-        {"EUC-JP", "QUELT,2.0,2019/10/17,\xC9\xD4\xB6\xF1\xB9\xE7\xBD\xA4\xC0\xB5\n", nullptr},
-        {"only QUELTX", "QUELTX,2.0,2019/10/17,fixes\n", kFailed},
-        {"empty", "", kFailed},
-        {"too few commas", "QUELT,2.0\n", kFailed},
-        {"2000", "QUELT,2.0,2000/1/1,x\n", kFailed},
-        {"2019/13/1", "QUELT,2.0,2019/13/1,x\n", kFailed},
-        {"one slash", "QUELT,2.0,2019/10,x\n", kFailed},
-        {"binary", std::string("QUELT,2.0,2019/10/17,x\n\0\x01\x02", 26), kFailed},
-        {"neither encoding", "QUELT,2.0,2019/10/17,\x81\x20\xFF\n", kFailed},
+        {"others first", "QUELTX,9.9,2030/1/1,x\nOTHER,1,2019/1/1\nQUELT,2.0,2019/10/17,fixes\n",
+         nullptr, false},
+        {"last line without LF", "A,1\r\nQUELT,2.0,2019/10/17,fixes", nullptr, false},
+        {"CR LF", "QUELT,2.0,2019/10/17,fixes\r\n", nullptr, false},
+        {"long line", std::string(1000000, 'a') + "\nQUELT,2.0,2019/10/17,fixes\n", nullptr, false},
+        {"Shift_JIS", "QUELT,2.0,2019/10/17," + S(notice.c_str()).ToStdString() + "\n", nullptr,
+         true},
+        {"UTF-8", "QUELT,2.0,2019/10/17," + notice + "\n", nullptr, true},
+        {"EUC-JP", "QUELT,2.0,2019/10/17,\xC9\xD4\xB6\xF1\xB9\xE7\xBD\xA4\xC0\xB5\n", nullptr,
+         true},
+        {"JIS", "QUELT,2.0,2019/10/17,\x1b$BIT6q9g=$@5\x1b(B\n", nullptr, true},
+        {"only QUELTX", "QUELTX,2.0,2019/10/17,fixes\n", kFailed, false},
+        {"empty", "", kFailed, false},
+        {"too few commas", "QUELT,2.0\n", kFailed, false},
+        {"2000", "QUELT,2.0,2000/1/1,x\n", kFailed, false},
+        {"2019/13/1", "QUELT,2.0,2019/13/1,x\n", kFailed, false},
+        {"one slash", "QUELT,2.0,2019/10,x\n", kFailed, false},
+        {"binary", std::string("QUELT,2.0,2019/10/17,x\n\0\x01\x02", 26), kFailed, false},
+        {"neither encoding", "QUELT,2.0,2019/10/17,\x81\x20\xFF\n", kFailed, false},
     };
     for (const auto& c : cases) {
         reply.body = c.body;
@@ -181,9 +189,7 @@ TEST_F(VersionCheck, TheProductsLineIsFoundAmongOthersInAnyEncoding) {
         EXPECT_EQ(texts, Ask()) << c.name;
         ASSERT_EQ(shown.size(), 3u) << c.name;
         EXPECT_EQ(shown[1], "2019/10/17") << c.name;
-        if (std::string(c.name) == "Shift_JIS" || std::string(c.name) == "UTF-8" ||
-            std::string(c.name) == "EUC-JP")
-            EXPECT_EQ(shown[2], notice) << c.name;
+        EXPECT_EQ(shown[2], c.japanese ? notice : "fixes") << c.name;
     }
     // 2037 and later are dates too.
     reply.body = "QUELT,3.0,2037/1/1,later\n";
@@ -206,8 +212,9 @@ TEST_F(VersionCheck, ServerErrorsAndRefusedAddressesFail) {
         EXPECT_EQ(Check(), Ask(kFailed)) << address;
     }
     Store().WriteProfileString("System", "VersionServer", "https://exa mple.com");
-    EXPECT_EQ(Check(), (std::vector<std::string>{
-                           kAsk, "https://exa mple.com/soft/verup.txtの解析に失敗しました", kFailed}));
+    EXPECT_EQ(Check(),
+              (std::vector<std::string>{
+                  kAsk, "https://exa mple.com/soft/verup.txtの解析に失敗しました", kFailed}));
     EXPECT_EQ(server->Requests().size(), asked);
 }
 
