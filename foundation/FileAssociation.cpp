@@ -55,7 +55,9 @@ int PngWidth(const std::string& png) {
     static const char signature[] = "\x89PNG\r\n\x1a\n";
     if (png.size() < 24 || png.compare(0, 8, signature, 8) != 0 || png.compare(12, 4, "IHDR") != 0)
         return 0;
-    const auto byte = [&](int i) { return static_cast<unsigned char>(png[static_cast<size_t>(i)]); };
+    const auto byte = [&](int i) {
+        return static_cast<unsigned char>(png[static_cast<size_t>(i)]);
+    };
     const long width = (long{byte(16)} << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19);
     return width > 0 && width <= 1024 ? static_cast<int>(width) : 0;
 }
@@ -68,7 +70,8 @@ BOOL RunHelper(const char* program, const std::vector<CString>& args, CString& r
         return FALSE;
     }
     if (exitCode != 0) {
-        reason.Format(static_cast<LPCTSTR>(SJ("%s が失敗しました (終了コード %d)")), program, exitCode);
+        reason.Format(static_cast<LPCTSTR>(SJ("%s が失敗しました (終了コード %d)")), program,
+                      exitCode);
         return FALSE;
     }
     return TRUE;
@@ -222,10 +225,10 @@ BOOL RegisterFileType(LPCTSTR extension, LPCTSTR description, int iconIndex, CSt
             const CString packages = dataHome + "/mime/packages";
             CreateDirectoryTree(packages);
             const CString package = packages + "/quelt-" + ext + "file.xml";
-            if (!WriteIfChanged(package,
-                                PackageText(mime, CString(description ? description : ""),
-                                            iconIndex, extUtf8),
-                                packageChanged))
+            if (!WriteIfChanged(
+                    package,
+                    PackageText(mime, CString(description ? description : ""), iconIndex, extUtf8),
+                    packageChanged))
                 return cannotWrite(package);
         }
 
@@ -246,9 +249,8 @@ BOOL RegisterFileType(LPCTSTR extension, LPCTSTR description, int iconIndex, CSt
         CString iconName;
         iconName.Format("quelt-%d", iconIndex);
         CString installed;
-        installed.Format("%s/icons/hicolor/%dx%d/mimetypes/%s.png",
-                         static_cast<LPCTSTR>(dataHome), iconSize, iconSize,
-                         static_cast<LPCTSTR>(iconName));
+        installed.Format("%s/icons/hicolor/%dx%d/mimetypes/%s.png", static_cast<LPCTSTR>(dataHome),
+                         iconSize, iconSize, static_cast<LPCTSTR>(iconName));
         CString size;
         size.Format("%d", iconSize);
         if (ReadWhole(installed) != iconBytes &&

@@ -9,11 +9,11 @@ class CSetViewPage : public CPropertyPage {
 public:
     CSetViewPage() : CPropertyPage(139) {}
 
-    int m_nCard = 0;                // View\Card
-    int m_nListAutoWidth = 1;       // System\ListAutoWidth
+    int m_nCard = 0;           // View\Card
+    int m_nListAutoWidth = 1;  // System\ListAutoWidth
     int m_nListAutoWidthCell = 3000;
-    int m_nItemPosMode = 0;         // View\ItemPosMode
-    int m_nMaxTate = 8;             // View\MaxTate, 1 to 100
+    int m_nItemPosMode = 0;  // View\ItemPosMode
+    int m_nMaxTate = 8;      // View\MaxTate, 1 to 100
     int m_nNoEnterSingle = 0;
     int m_nEditEdge = 1;
     int m_nCalcComma = 0;

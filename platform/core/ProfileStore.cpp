@@ -417,18 +417,18 @@ LONG CProfileStore::SetValue(int root, const KeyPath& path, std::string_view nam
     if (WriteObserver()) WriteObserver()(root, path, name, &value);
     // Nothing to write; inside a batch the file may hold something else by the time it is written.
     if (m_batchDepth == 0 && QueryValue(root, path, name) == value) return ERROR_SUCCESS;
-    return Write([root, path, name = std::string(name), value, createKey](Tree& tree,
-                                                                          bool& changed) {
-        Key* key = createKey ? &MakeKey(tree, root, path, changed) : FindKey(tree, root, path);
-        if (!key) return ERROR_KEY_DELETED;
-        auto [it, inserted] = key->values.try_emplace(FoldProfileName(name));
-        if (inserted) it->second.name = name;
-        if (inserted || !(it->second.value == value)) {
-            it->second.value = value;
-            changed = true;
-        }
-        return ERROR_SUCCESS;
-    });
+    return Write(
+        [root, path, name = std::string(name), value, createKey](Tree& tree, bool& changed) {
+            Key* key = createKey ? &MakeKey(tree, root, path, changed) : FindKey(tree, root, path);
+            if (!key) return ERROR_KEY_DELETED;
+            auto [it, inserted] = key->values.try_emplace(FoldProfileName(name));
+            if (inserted) it->second.name = name;
+            if (inserted || !(it->second.value == value)) {
+                it->second.value = value;
+                changed = true;
+            }
+            return ERROR_SUCCESS;
+        });
 }
 
 LONG CProfileStore::DeleteValue(int root, const KeyPath& path, std::string_view name) {
@@ -494,7 +494,9 @@ void SetProfileStorePath(const std::string& fsPath) {
         std::make_unique<CProfileStore>(fsPath.empty() ? DefaultProfileStorePath() : fsPath);
 }
 
-void SetProfileWriteObserver(ProfileWriteObserver observer) { WriteObserver() = std::move(observer); }
+void SetProfileWriteObserver(ProfileWriteObserver observer) {
+    WriteObserver() = std::move(observer);
+}
 
 int ProfileFileReplacements() { return Replacements(); }
 }  // namespace platform_testing

@@ -10,8 +10,9 @@
 // Reads use a copy of the file that is read again whenever the file changed. Each write takes a
 // lock beside the file, reads the file again, applies the change and replaces the file through
 // a synced temporary file, so it is on the disk when the call returns and a second running
-// instance's values are kept. Many writes can go to the file together as one batch. A file that cannot be read gives the defaults and one notice
-// through the host services; it is kept aside (profile.json.broken) before a write replaces it.
+// instance's values are kept. Many writes can go to the file together as one batch. A file that
+// cannot be read gives the defaults and one notice through the host services; it is kept aside
+// (profile.json.broken) before a write replaces it.
 //
 // The store is used from one thread.
 #include <functional>

@@ -64,6 +64,7 @@ BOOL IsLoopbackServer(const CString& server) {
     if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
         return (ntohl(v4.s_addr) >> 24) == 127 ? TRUE : FALSE;
     in6_addr v6{};
-    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6) ? TRUE : FALSE;
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) ? TRUE : FALSE;
     return FALSE;
 }

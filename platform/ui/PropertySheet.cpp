@@ -32,7 +32,9 @@ constexpr int kButtonGap = 6;
 }  // namespace
 
 CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : CDialog(0, pParentWnd), m_strCaption(pszCaption ? pszCaption : ""), m_nStartPage(iSelectPage) {
+    : CDialog(0, pParentWnd),
+      m_strCaption(pszCaption ? pszCaption : ""),
+      m_nStartPage(iSelectPage) {
     m_nIDHelp = 0;
 }
 
@@ -117,7 +119,8 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
     const struct {
         int id;
         const char* text;
-    } buttons[] = {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}, {ID_APPLY_NOW, "適用(&A)"}, {IDHELP, "ヘルプ"}};
+    } buttons[] = {
+        {IDOK, "OK"}, {IDCANCEL, "キャンセル"}, {ID_APPLY_NOW, "適用(&A)"}, {IDHELP, "ヘルプ"}};
     const int top = kMargin + tabs.height() + kMargin;
     int x = kMargin + tabs.width() - kButtonWidth;
     for (int i = static_cast<int>(std::size(buttons)) - 1; i >= 0; --i) {
@@ -180,7 +183,9 @@ BOOL CPropertySheet::SetActivePage(int nPage) {
     return TRUE;
 }
 
-BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) { return SetActivePage(GetPageIndex(pPage)); }
+BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) {
+    return SetActivePage(GetPageIndex(pPage));
+}
 
 void CPropertySheet::OnTabChanged(int index) {
     if (m_switching || index == m_active) return;

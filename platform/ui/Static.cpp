@@ -20,8 +20,8 @@ HICON CStatic::SetIcon(HICON hIcon) {
     auto* label = qobject_cast<QLabel*>(GetWidget());
     if (!label) return nullptr;
     const HICON old = GetIcon();
-    label->setProperty(kIconProperty, QVariant::fromValue<qulonglong>(
-                                          reinterpret_cast<quintptr>(hIcon)));
+    label->setProperty(kIconProperty,
+                       QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(hIcon)));
     if (hIcon)
         label->setPixmap(IconOf(hIcon).pixmap(32, 32));
     else
@@ -32,6 +32,5 @@ HICON CStatic::SetIcon(HICON hIcon) {
 HICON CStatic::GetIcon() const {
     const QWidget* w = GetWidget();
     if (!w) return nullptr;
-    return reinterpret_cast<HICON>(
-        static_cast<quintptr>(w->property(kIconProperty).toULongLong()));
+    return reinterpret_cast<HICON>(static_cast<quintptr>(w->property(kIconProperty).toULongLong()));
 }

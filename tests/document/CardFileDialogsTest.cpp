@@ -391,7 +391,8 @@ TEST_F(CardFileDialogs, TheReadOnlyNoticeSaysWhyAndOffersHelp) {
                     }
                 EXPECT_GT(yellow, 50);
                 EXPECT_GE(icon->width(), 32);
-                EXPECT_LT(icon->geometry().right(), d.GetDlgItem(1013)->GetWidget()->geometry().left());
+                EXPECT_LT(icon->geometry().right(),
+                          d.GetDlgItem(1013)->GetWidget()->geometry().left());
             }
             d.ClickButton(9);
             d.ClickButton(IDOK);

@@ -36,12 +36,14 @@ protected:
         ::mkdir(bin.c_str(), 0755);
         ::mkdir((dir + "/prog").c_str(), 0755);
         ::mkdir((dir + "/prog/icons").c_str(), 0755);
-        for (int id : {2, 3, 5, 6, 207}) Put(dir + "/prog/icons/" + std::to_string(id) + ".png", Png(32));
+        for (int id : {2, 3, 5, 6, 207})
+            Put(dir + "/prog/icons/" + std::to_string(id) + ".png", Png(32));
         platform_testing::SetModuleFileName(dir + "/prog/quelt");
         Tool("update-mime-database");
         Tool("xdg-mime");
         Tool("xdg-icon-resource",
-             "d=\"$XDG_DATA_HOME/icons/hicolor/$7x$7/$5\"; /bin/mkdir -p \"$d\" && /bin/cp \"$8\" \"$d/$9.png\"\n");
+             "d=\"$XDG_DATA_HOME/icons/hicolor/$7x$7/$5\"; /bin/mkdir -p \"$d\" && /bin/cp \"$8\" "
+             "\"$d/$9.png\"\n");
         oldPath = std::getenv("PATH");
         ::setenv("XDG_DATA_HOME", data.c_str(), 1);
         ::setenv("PATH", bin.c_str(), 1);
@@ -81,8 +83,11 @@ TEST_F(FileAssociationTest, WritesPackageEntryAndIconOnceAndSetsTheDefaultEachTi
     EXPECT_NE(entry.find("\nMimeType=application/x-quelt-card;\n"), std::string::npos);
     EXPECT_EQ(Slurp(data + "/icons/hicolor/32x32/mimetypes/quelt-1.png"), Png(32));
     EXPECT_EQ(Slurp(log), "xdg-icon-resource install --mode user --context mimetypes --size 32 " +
-                              dir + "/prog/icons/3.png quelt-1\n"
-                              "update-mime-database " + data + "/mime\n"
+                              dir +
+                              "/prog/icons/3.png quelt-1\n"
+                              "update-mime-database " +
+                              data +
+                              "/mime\n"
                               "xdg-mime default quelt.desktop application/x-quelt-card\n"
                               "xdg-mime default quelt.desktop application/x-quelt-card\n");
 }

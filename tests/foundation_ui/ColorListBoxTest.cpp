@@ -23,9 +23,12 @@ std::vector<std::string>& Log() {
 }
 
 std::string Entry(const char* who, UINT message, LPARAM lParam) {
-    const char* what = message == WM_LBUTTONDOWN ? "down" : message == WM_LBUTTONUP ? "up" : "right";
-    return std::string(who) + " " + what + " " + std::to_string(static_cast<short>(LOWORD(lParam))) +
-           "," + std::to_string(static_cast<short>(HIWORD(lParam)));
+    const char* what = message == WM_LBUTTONDOWN ? "down"
+                       : message == WM_LBUTTONUP ? "up"
+                                                 : "right";
+    return std::string(who) + " " + what + " " +
+           std::to_string(static_cast<short>(LOWORD(lParam))) + "," +
+           std::to_string(static_cast<short>(HIWORD(lParam)));
 }
 
 // The list's own handling of the clicks, recorded.
@@ -60,9 +63,9 @@ protected:
         Log().clear();
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED, CRect(0, 0, 260, 200),
                                     nullptr, 0));
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED |
-                                    LBS_HASSTRINGS | LBS_NOTIFY,
-                                CRect(10, 20, 210, 180), &parent, 1000));
+        ASSERT_TRUE(list.Create(
+            WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
+            CRect(10, 20, 210, 180), &parent, 1000));
         // Full blocks, so that the glyphs have pixels of the pure text colour.
         for (const char* row : {"■■■ 名前", "■■■ 住所", "■■■ 電話"}) list.AddString(S(row));
         list.SetRowColor(0, 0);
@@ -134,7 +137,7 @@ TEST_F(ColorListBox, TheFocusRectangleIsDrawnWithTheRowAndToggledAlone) {
     const QImage plain = Draw(0, ODA_DRAWENTIRE, 0);
     const QImage focused = Draw(0, ODA_DRAWENTIRE, ODS_FOCUS);
     EXPECT_NE(plain, focused);
-    EXPECT_NE(plain.pixelColor(0, 0), focused.pixelColor(0, 0));  // on the frame
+    EXPECT_NE(plain.pixelColor(0, 0), focused.pixelColor(0, 0));      // on the frame
     EXPECT_EQ(plain.pixelColor(150, 9), focused.pixelColor(150, 9));  // inside it
     // A change of focus alone draws only the frame, and twice takes it away again.
     const QImage on = Draw(0, ODA_FOCUS, ODS_FOCUS, &plain);
@@ -179,9 +182,9 @@ TEST_F(ColorListBox, ClicksGoToTheParentInItsCoordinatesPressFirstReleaseAfter) 
     const QPoint inList = viewport->mapTo(list.GetWidget(), at);
     const std::string l = std::to_string(inList.x()) + "," + std::to_string(inList.y());
     const std::string p = std::to_string(inList.x() + 10) + "," + std::to_string(inList.y() + 20);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"parent down " + p, "list down " + l,
-                                               "list up " + l, "parent up " + p,
-                                               "parent right " + p, "list right " + l}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"parent down " + p, "list down " + l, "list up " + l,
+                                        "parent up " + p, "parent right " + p, "list right " + l}));
     EXPECT_EQ(list.GetCurSel(), 0);  // the list's own handling still selects
 }
 

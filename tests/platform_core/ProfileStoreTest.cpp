@@ -390,11 +390,11 @@ TEST_F(ProfileStoreTest, AWriteThatFailsPartWayKeepsTheOldFile) {
 
 TEST_F(ProfileStoreTest, ABatchReachesTheFileOnceWithAnotherInstancesValues) {
     std::vector<std::string> heard;
-    platform_testing::SetProfileWriteObserver(
-        [&](int, const CProfileStore::KeyPath& keyPath, std::string_view name,
-            const ProfileValue* value) {
-            heard.push_back(keyPath.back() + "\\" + std::string(name) + (value ? "" : " gone"));
-        });
+    platform_testing::SetProfileWriteObserver([&](int, const CProfileStore::KeyPath& keyPath,
+                                                  std::string_view name,
+                                                  const ProfileValue* value) {
+        heard.push_back(keyPath.back() + "\\" + std::string(name) + (value ? "" : " gone"));
+    });
     ASSERT_TRUE(Store().WriteProfileInt("System", "Old", 1));
     const int replaced = platform_testing::ProfileFileReplacements();
     Store().BeginBatch();
@@ -421,9 +421,9 @@ TEST_F(ProfileStoreTest, ABatchReachesTheFileOnceWithAnotherInstancesValues) {
     EXPECT_EQ(fresh.GetProfileInt("System", "Old", 9), 9u);
     EXPECT_EQ(fresh.GetProfileInt("System", "Other", 0), 7u);
     EXPECT_EQ(Store().GetProfileInt("System", "Other", 0), 7u);
-    EXPECT_EQ(heard, (std::vector<std::string>{"System\\Old", "System\\MRU", "View\\Name",
-                                               "System\\Old gone", "System\\MRU",
-                                               "System\\Other"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"System\\Old", "System\\MRU", "View\\Name",
+                                        "System\\Old gone", "System\\MRU", "System\\Other"}));
 }
 
 TEST_F(ProfileStoreTest, ABatchThatCannotBeWrittenSaysSoAndLeavesTheFileAsItWas) {

@@ -127,7 +127,8 @@ TEST_F(Internet, TheAgentTextEndsAtALineBreakAndHeaderLinesMustBeHeaders) {
     LoopbackHttpServer server([](const auto&) { return Reply{}; });
     CInternetSession session("Mozilla/4.0*\r\nX-Injected: 1");
     EXPECT_EQ(session.GetAgent(), "Mozilla/4.0*");
-    auto connection = session.GetHttpConnection("127.0.0.1", static_cast<INTERNET_PORT>(server.Port()));
+    auto connection =
+        session.GetHttpConnection("127.0.0.1", static_cast<INTERNET_PORT>(server.Port()));
     auto file = connection->OpenRequest(CHttpConnection::HTTP_VERB_GET, "/");
     EXPECT_FALSE(file->AddRequestHeaders("No colon here\r\n"));
     EXPECT_FALSE(file->AddRequestHeaders("X-A: 1\rX-B: 2"));
@@ -142,11 +143,13 @@ TEST_F(Internet, TheAgentTextEndsAtALineBreakAndHeaderLinesMustBeHeaders) {
 
 TEST_F(Internet, PlainHttpGoesToThisMachineOnlyAndNeverByRedirect) {
     LoopbackHttpServer server([](const LoopbackHttpServer::Request& r) {
-        if (r.target == "/away") return Reply{302, {"Location: http://example.invalid/x"}, "", false};
+        if (r.target == "/away")
+            return Reply{302, {"Location: http://example.invalid/x"}, "", false};
         if (r.target == "/here") return Reply{302, {"Location: /final"}, "", false};
         return Reply{200, {}, "final", false};
     });
-    EXPECT_EQ(FailureOf("http://example.invalid/soft/verup.txt"), ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    EXPECT_EQ(FailureOf("http://example.invalid/soft/verup.txt"),
+              ERROR_INTERNET_UNRECOGNIZED_SCHEME);
     EXPECT_EQ(FailureOf("http://10.0.0.1/soft/verup.txt"), ERROR_INTERNET_UNRECOGNIZED_SCHEME);
     EXPECT_EQ(FailureOf(server.Base() + "/away"), ERROR_INTERNET_UNRECOGNIZED_SCHEME);
     EXPECT_EQ(FailureOf(server.Base() + "/here"), ERROR_INTERNET_UNRECOGNIZED_SCHEME);
@@ -212,8 +215,8 @@ TEST_F(Tls, ASelfSignedCertificateFailsUnlessTrustedAndRedirectsStayOnHttps) {
     EXPECT_EQ(direct.status, 200u);
     EXPECT_EQ(direct.body, "QUELT,2.0,2019/10/17,x\n");
     EXPECT_EQ(Get(server.Base() + "/soft/moved.txt").body, "QUELT,2.0,2019/10/17,x\n");
-    EXPECT_EQ(Get(server.Base() + "/soft/r2.txt").body, "QUELT,2.0,2019/10/17,x\n");  // 5 hops
-    EXPECT_EQ(FailureOf(server.Base() + "/soft/r1.txt"), ERROR_HTTP_REDIRECT_FAILED);   // 6 hops
+    EXPECT_EQ(Get(server.Base() + "/soft/r2.txt").body, "QUELT,2.0,2019/10/17,x\n");   // 5 hops
+    EXPECT_EQ(FailureOf(server.Base() + "/soft/r1.txt"), ERROR_HTTP_REDIRECT_FAILED);  // 6 hops
     EXPECT_EQ(FailureOf(server.Base() + "/soft/plain.txt"), ERROR_INTERNET_UNRECOGNIZED_SCHEME);
 }
 

@@ -62,7 +62,8 @@ TEST(Icons, AComboBoxExShowsEachRowsImage) {
     CWnd top;
     ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED, CRect(0, 0, 200, 100), nullptr, 0));
     CComboBoxEx combo;
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 180, 200), &top, 318));
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 180, 200), &top, 318));
     CImageList images;
     images.Create(32, 32, ILC_COLOR32, 2, 1);
     images.SetBkColor(RGB(255, 255, 255));

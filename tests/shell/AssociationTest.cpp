@@ -116,21 +116,23 @@ TEST_F(Association, EachRowRegistersItsIconIndexAndInstallsTheIcon) {
         const std::string icon = Slurp(std::string(QUELT_FIXTURES) + "/../../resources/icons/" +
                                        std::to_string(r.resource) + ".png");
         const int size = r.resource == 2 ? 48 : 32;
-        EXPECT_EQ(Slurp(data + "/icons/hicolor/" + std::to_string(size) + "x" +
-                        std::to_string(size) + "/mimetypes/quelt-" + std::to_string(r.index) +
-                        ".png"),
-                  icon)
+        EXPECT_EQ(
+            Slurp(data + "/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                  "/mimetypes/quelt-" + std::to_string(r.index) + ".png"),
+            icon)
             << r.row;
     }
 }
 
 TEST_F(Association, AfterOkTheProgramOpensEachTickedType) {
     EXPECT_EQ(Associate({180, 179, 181}, 0), std::vector<std::string>{kRegistered});
-    for (const char* mime : {"text/csv", "application/x-quelt-card", "application/x-quelt-settings"})
+    for (const char* mime :
+         {"text/csv", "application/x-quelt-card", "application/x-quelt-settings"})
         EXPECT_EQ(DefaultOf(mime), "quelt.desktop") << mime;
     const std::string entry = Slurp(data + "/applications/quelt.desktop");
-    EXPECT_NE(entry.find("MimeType=text/csv;application/x-quelt-card;application/x-quelt-settings;"),
-              std::string::npos);
+    EXPECT_NE(
+        entry.find("MimeType=text/csv;application/x-quelt-card;application/x-quelt-settings;"),
+        std::string::npos);
     // The shared database now knows the program's own types by their globs.
     EXPECT_NE(Slurp(data + "/mime/globs2").find("application/x-quelt-settings:*.qcv"),
               std::string::npos);

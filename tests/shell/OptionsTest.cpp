@@ -81,15 +81,15 @@ protected:
     // Every write of the profile, as "Section\Key"; and the writes whose switch did not hold
     // the value yet.
     void RecordWrites() {
-        platform_testing::SetProfileWriteObserver(
-            [this](int, const CProfileStore::KeyPath& path, std::string_view name,
-                   const ProfileValue* value) {
-                const std::string key = path.back() + "\\" + std::string(name);
-                writes.push_back(key);
-                if (!value || value->type != ProfileValue::Number) return;
-                const int* sw = app->SwitchMember(path.back().c_str(), std::string(name).c_str());
-                if (sw && *sw != static_cast<int>(value->number)) lateSwitches.push_back(key);
-            });
+        platform_testing::SetProfileWriteObserver([this](int, const CProfileStore::KeyPath& path,
+                                                         std::string_view name,
+                                                         const ProfileValue* value) {
+            const std::string key = path.back() + "\\" + std::string(name);
+            writes.push_back(key);
+            if (!value || value->type != ProfileValue::Number) return;
+            const int* sw = app->SwitchMember(path.back().c_str(), std::string(name).c_str());
+            if (sw && *sw != static_cast<int>(value->number)) lateSwitches.push_back(key);
+        });
     }
     std::vector<std::string> writes;
     std::vector<std::string> lateSwitches;
@@ -99,7 +99,7 @@ TEST_F(Options, OnAnEmptyProfileTheSheetShowsTheDefaults) {
     ASSERT_TRUE(Start());
     RecordWrites();
     const int replaced = platform_testing::ProfileFileReplacements();
-    // page, control, 'c' combo row / 'k' check / 'e' edit text, value, enabled
+    // page, control, 'c' combo row / 'k' check / 'e' edit text / 'b' button, value, enabled
     const struct {
         int page;
         int id;
@@ -108,22 +108,30 @@ TEST_F(Options, OnAnEmptyProfileTheSheetShowsTheDefaults) {
         const char* text;
         bool enabled;
     } shown[] = {
-        {0, 190, 'c', 0, "", true},  {0, 333, 'c', 1, "", true},      {0, 334, 'e', 0, "3000", true},
-        {0, 192, 'c', 0, "", true},  {0, 231, 'e', 0, "8", true},      {0, 317, 'k', 0, "", true},
-        {0, 316, 'k', 1, "", true},  {0, 179, 'k', 0, "", true},       {0, 260, 'c', 0, "", true},
-        {0, 306, 'e', 0, "300", true}, {0, 307, 'e', 0, "300", true},  {0, 310, 'e', 0, "500", true},
-        {0, 311, 'e', 0, "300", true}, {1, 192, 'c', 0, "", true},     {1, 193, 'c', 0, "", true},
-        {1, 152, 'k', 1, "", true},  {1, 182, 'k', 0, "", true},       {1, 183, 'k', 1, "", true},
-        {1, 184, 'k', 0, "", true},  {1, 185, 'k', 1, "", true},       {1, 188, 'k', 1, "", true},
-        {1, 189, 'k', 1, "", true},  {1, 190, 'k', 1, "", true},       {1, 191, 'k', 0, "", true},
-        {1, 194, 'k', 1, "", true},  {1, 262, 'c', 0, "", true},       {1, 263, 'c', 0, "", true},
-        {1, 186, 'k', 1, "", true},  {1, 187, 'k', 0, "", true},       {1, 195, 'k', 1, "", true},
-        {2, 185, 'k', 1, "", true},  {2, 309, 'e', 0, "qcsv", true},   {2, 259, 'c', 1, "", true},
-        {2, 261, 'c', 0, "", true},  {2, 262, 'c', 0, "", true},       {2, 308, 'e', 0, "", false},
-        {2, 363, 'e', 0, "10", true}, {2, 180, 'k', 1, "", true},      {2, 182, 'k', 0, "", true},
-        {2, 183, 'k', 1, "", true},  {2, 179, 'k', 0, "", true},       {2, 184, 'k', 1, "", true},
-        {2, 186, 'k', 0, "", true},  {3, 133, 'e', 0, "", true},       {3, 179, 'k', 0, "", true},
-        {3, 134, 'e', 0, "", false}, {3, 136, 'k', 0, "", false},
+        {0, 190, 'c', 0, "", true},     {0, 333, 'c', 1, "", true},
+        {0, 334, 'e', 0, "3000", true}, {0, 192, 'c', 0, "", true},
+        {0, 231, 'e', 0, "8", true},    {0, 317, 'k', 0, "", true},
+        {0, 316, 'k', 1, "", true},     {0, 179, 'k', 0, "", true},
+        {0, 260, 'c', 0, "", true},     {0, 306, 'e', 0, "300", true},
+        {0, 307, 'e', 0, "300", true},  {0, 310, 'e', 0, "500", true},
+        {0, 311, 'e', 0, "300", true},  {1, 192, 'c', 0, "", true},
+        {1, 193, 'c', 0, "", true},     {1, 152, 'k', 1, "", true},
+        {1, 182, 'k', 0, "", true},     {1, 183, 'k', 1, "", true},
+        {1, 184, 'k', 0, "", true},     {1, 185, 'k', 1, "", true},
+        {1, 188, 'k', 1, "", true},     {1, 189, 'k', 1, "", true},
+        {1, 190, 'k', 1, "", true},     {1, 191, 'k', 0, "", true},
+        {1, 194, 'k', 1, "", true},     {1, 262, 'c', 0, "", true},
+        {1, 263, 'c', 0, "", true},     {1, 186, 'k', 1, "", true},
+        {1, 187, 'k', 0, "", true},     {1, 195, 'k', 1, "", true},
+        {2, 185, 'k', 1, "", true},     {2, 309, 'e', 0, "qcsv", true},
+        {2, 259, 'c', 1, "", true},     {2, 261, 'c', 0, "", true},
+        {2, 262, 'c', 0, "", true},     {2, 308, 'e', 0, "", false},
+        {2, 363, 'e', 0, "10", true},   {2, 180, 'k', 1, "", true},
+        {2, 182, 'k', 0, "", true},     {2, 183, 'k', 1, "", true},
+        {2, 179, 'k', 0, "", true},     {2, 184, 'k', 1, "", true},
+        {2, 186, 'k', 0, "", true},     {3, 133, 'e', 0, "", true},
+        {3, 179, 'k', 0, "", true},     {3, 134, 'e', 0, "", false},
+        {3, 136, 'b', 0, "", false},
     };
     std::vector<UINT> made;
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
@@ -145,8 +153,9 @@ TEST_F(Options, OnAnEmptyProfileTheSheetShowsTheDefaults) {
             ASSERT_NE(control, nullptr) << c.page << "/" << c.id;
             EXPECT_EQ(control->IsWindowEnabled() != FALSE, c.enabled) << c.page << "/" << c.id;
             if (c.kind == 'c') EXPECT_EQ(ComboOf(page, c.id)->currentIndex(), c.value) << c.id;
-            if (c.kind == 'k' && c.id != 136)
-                EXPECT_EQ(static_cast<int>(page.IsDlgButtonChecked(c.id)), c.value) << c.page << "/" << c.id;
+            if (c.kind == 'k')
+                EXPECT_EQ(static_cast<int>(page.IsDlgButtonChecked(c.id)), c.value)
+                    << c.page << "/" << c.id;
             if (c.kind == 'e') EXPECT_EQ(U(TextOf(page, c.id)), c.text) << c.page << "/" << c.id;
         }
         QDir().mkpath(QStringLiteral("screenshots"));
@@ -245,10 +254,9 @@ TEST_F(Options, TheChoosersFillTheirFields) {
             sheet.ClickButton(IDCANCEL);
         },
         chooser);
-    EXPECT_EQ(seen, (std::vector<std::string>{"フォルダ選択 at /tmp",
-                                              "エディタの設定 at /usr/bin 全てのﾌｧｲﾙ(*) *",
-                                              "エディタの設定 at /bin 全てのﾌｧｲﾙ(*) *",
-                                              "プラグインフォルダ at /opt"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "フォルダ選択 at /tmp", "エディタの設定 at /usr/bin 全てのﾌｧｲﾙ(*) *",
+                        "エディタの設定 at /bin 全てのﾌｧｲﾙ(*) *", "プラグインフォルダ at /opt"}));
 }
 
 TEST_F(Options, OkWritesEveryValueInOrderWithItsSwitchAndTheDocumentShowsThem) {
@@ -280,21 +288,52 @@ TEST_F(Options, OkWritesEveryValueInOrderWithItsSwitchAndTheDocumentShowsThem) {
     });
     doc->RemoveView(&hints);
 
-    EXPECT_EQ(writes,
-              (std::vector<std::string>{
-                  "System\\Editor", "System\\SusiePlugin", "System\\UseSusiePlugin", "View\\Card",
-                  "System\\ListAutoWidth", "System\\ListAutoWidthCell", "View\\MaxTate",
-                  "View\\CalcComma", "View\\ItemPosMode", "View\\PreviewHeight", "View\\PreviewWidth",
-                  "View\\HtmlHeight", "View\\HtmlWidth", "System\\CalcNull", "View\\EditEdge",
-                  "System\\NoEnterSingle", "System\\Item", "System\\SelectSet", "System\\ListDirect",
-                  "System\\CardAdd", "System\\HistorySort", "System\\DefaultIme", "System\\CursorMove",
-                  "System\\CursorRightMove", "System\\IniCursor", "System\\ListEnter",
-                  "System\\SingleInstance", "System\\IncreSearch", "System\\ComboInit",
-                  "System\\FocusSkip", "System\\QuartAlert", "System\\SelectInit",
-                  "System\\GridCombobox", "System\\FileNewMode", "System\\IniFileMode",
-                  "System\\XMLSaveCode", "System\\IniFolderMode", "System\\IniFolder",
-                  "System\\DefaultExt", "System\\SharedFile", "System\\MsCsvIn", "System\\NoCalcSave",
-                  "System\\Backup", "System\\QuartCheck", "System\\MRU", "System\\ReadProgress"}));
+    EXPECT_EQ(writes, (std::vector<std::string>{"System\\Editor",
+                                                "System\\SusiePlugin",
+                                                "System\\UseSusiePlugin",
+                                                "View\\Card",
+                                                "System\\ListAutoWidth",
+                                                "System\\ListAutoWidthCell",
+                                                "View\\MaxTate",
+                                                "View\\CalcComma",
+                                                "View\\ItemPosMode",
+                                                "View\\PreviewHeight",
+                                                "View\\PreviewWidth",
+                                                "View\\HtmlHeight",
+                                                "View\\HtmlWidth",
+                                                "System\\CalcNull",
+                                                "View\\EditEdge",
+                                                "System\\NoEnterSingle",
+                                                "System\\Item",
+                                                "System\\SelectSet",
+                                                "System\\ListDirect",
+                                                "System\\CardAdd",
+                                                "System\\HistorySort",
+                                                "System\\DefaultIme",
+                                                "System\\CursorMove",
+                                                "System\\CursorRightMove",
+                                                "System\\IniCursor",
+                                                "System\\ListEnter",
+                                                "System\\SingleInstance",
+                                                "System\\IncreSearch",
+                                                "System\\ComboInit",
+                                                "System\\FocusSkip",
+                                                "System\\QuartAlert",
+                                                "System\\SelectInit",
+                                                "System\\GridCombobox",
+                                                "System\\FileNewMode",
+                                                "System\\IniFileMode",
+                                                "System\\XMLSaveCode",
+                                                "System\\IniFolderMode",
+                                                "System\\IniFolder",
+                                                "System\\DefaultExt",
+                                                "System\\SharedFile",
+                                                "System\\MsCsvIn",
+                                                "System\\NoCalcSave",
+                                                "System\\Backup",
+                                                "System\\QuartCheck",
+                                                "System\\MRU",
+                                                "System\\ReadProgress"}));
     EXPECT_TRUE(lateSwitches.empty()) << lateSwitches.front();
     EXPECT_EQ(platform_testing::ProfileFileReplacements(), replaced + 1);  // one batch
     EXPECT_EQ(Profile("View", "MaxTate", 0), 20);

@@ -30,7 +30,8 @@ std::vector<std::string> LoopbackHttpServer::Request::Values(const std::string& 
     std::vector<std::string> out;
     for (const std::string& h : headers) {
         const auto colon = h.find(':');
-        if (colon == std::string::npos || LowerText(h.substr(0, colon)) != LowerText(name)) continue;
+        if (colon == std::string::npos || LowerText(h.substr(0, colon)) != LowerText(name))
+            continue;
         std::string value = h.substr(colon + 1);
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
         out.push_back(value);

@@ -48,10 +48,11 @@ bool Connects(int port) {
 TlsTestServer::TlsTestServer(const std::string& folder, const std::string& altNames)
     : m_folder(folder) {
     std::filesystem::create_directories(folder + "/soft");
-    const std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
-                            " -nodes -days 2 -subj /CN=quelt-test -keyout '" + folder +
-                            "/key.pem' -out '" + folder + "/cert.pem' -addext subjectAltName=" +
-                            altNames + " >/dev/null 2>&1";
+    const std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
+        " -nodes -days 2 -subj /CN=quelt-test -keyout '" +
+        folder + "/key.pem' -out '" + folder + "/cert.pem' -addext subjectAltName=" + altNames +
+        " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return;
     m_port = FreePort();
     m_pid = ::fork();
@@ -81,6 +82,7 @@ TlsTestServer::~TlsTestServer() {
 
 std::string TlsTestServer::Base() const { return "https://127.0.0.1:" + std::to_string(m_port); }
 
-void TlsTestServer::Serve(const std::string& path, const std::string& head, const std::string& body) {
+void TlsTestServer::Serve(const std::string& path, const std::string& head,
+                          const std::string& body) {
     std::ofstream(m_folder + path, std::ios::binary) << head << "\r\n" << body;
 }
