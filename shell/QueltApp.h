@@ -76,6 +76,8 @@ public:
     void OnRecentDelete();
     void OnFileCustomList();
     void OnAppAbout();
+    // The file association dialog, then the registration of each extension ticked.
+    void OnFileAssociation();
 
     // Keys: the key table, and the command catalogue (display names and command ids, parallel).
     // The table lives until ExitInstance, which lets it record its path while the profile store
@@ -139,6 +141,13 @@ public:
     // The switches in the order start-up reads them.
     static const Switch* Switches(int& count);
     void ReadSwitches();
+    // The member of the switch a profile value stands for (System\SingleInstance included);
+    // null for a value that is no switch.
+    int* SwitchMember(LPCTSTR section, LPCTSTR key);
+
+    // The image plug-ins of a folder join the program's set (start-up and the options). The
+    // imaging stand-in fills this in; until then nothing is loaded.
+    virtual void LoadImagePlugins(const CString& folder) {}
 
 protected:
     // The toolkit's message boxes, questions and progress as the host services (tests keep a

@@ -17,6 +17,8 @@ class TestQueltApp : public CQueltApp {
 public:
     std::vector<int> steps;
     bool failFrame = false;
+    std::vector<CString> pluginFolders;  // the image plug-in folders loaded
+    void LoadImagePlugins(const CString& folder) override { pluginFolders.push_back(folder); }
 
 protected:
     void InstallHostServices() override {}
