@@ -288,10 +288,10 @@ void BM_Recalculate(benchmark::State& state) {
     CQueltData& data = w.data;
     for (auto _ : state) {
         for (int i = 0; i < data.GetAllCardCount(); ++i) {
-            Quelt* card = data.GetAllCard(i);
+            Quelt* card = data.WritableAllCard(i);
             for (int k = 0; k < 3; ++k) card->SetValue(w.first + k, "");
         }
-        Quelt* first = data.GetAllCard(0);
+        Quelt* first = data.WritableAllCard(0);
         first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
         data.NoteChanged();
         const double start = Seconds();

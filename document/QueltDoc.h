@@ -57,8 +57,8 @@ public:
     int ActiveCardIndex() const { return m_nCurrentCard; }
     // Makes the display index current: 1, or 0 (nothing changed) when it is not displayed.
     int MoveToCard(int index);
-    // The current card, or null when no card is displayed.
-    Quelt* GetCursorCard();
+    // The current card, or null when no card is displayed (to read: see CQueltData::CardAt).
+    const Quelt* GetCursorCard();
     // Keeps the current card among the displayed cards (0 when none is displayed).
     void ClampCurrentCard();
     // Pane 1 of the main window's status bar: "%5d/%5d" (current card + 1, displayed cards).

@@ -17,7 +17,7 @@ int CQueltDoc::MoveToCard(int index) {
     return 1;
 }
 
-Quelt* CQueltDoc::GetCursorCard() {
+const Quelt* CQueltDoc::GetCursorCard() {
     if (m_nCurrentCard < 0 || m_nCurrentCard >= m_data.DisplayCardCount()) return nullptr;
     return m_data.CardAt(m_nCurrentCard);
 }

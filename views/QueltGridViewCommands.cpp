@@ -232,7 +232,7 @@ void CQueltGridView::OnMark() {
     CUIntArray rows;
     GetSelectedRows(rows);
     for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) {
-        Quelt* card = doc->m_data.CardAt(static_cast<int>(rows[i]));
+        Quelt* card = doc->m_data.WritableCardAt(static_cast<int>(rows[i]));
         card->SetMark(card->IsMarked() ? 0 : 1);
         m_grid.SetRowHeading(static_cast<int>(rows[i]));
     }
@@ -365,11 +365,10 @@ void CQueltGridView::OnInsertFileName() {
     dlg.m_ofn.lpstrTitle = title;
     if (dlg.DoModal() != IDOK) return;
     const CString path = dlg.GetPathName();
-    Quelt* card = doc->m_data.CardAt(row);
+    const Quelt* card = doc->m_data.CardAt(row);
     if (column < card->GetCount() && path == card->GetValue(column)) return;
     doc->SaveUndo();
-    card = doc->m_data.CardAt(row);
-    card->SetValue(column, path);
+    doc->m_data.WritableCardAt(row)->SetValue(column, path);
     doc->m_data.NoteChanged();
     m_grid.PutCellText(column, row, path);
     m_grid.RepaintCell(column, row);
