@@ -41,6 +41,9 @@ public:
     // ---- Values ----------------------------------------------------------------------------
     // Removes value i; an index outside the values does nothing.
     virtual void DeleteValue(int i);
+    // Removes the values at these indices (increasing, each once) in one step; indices outside
+    // the values are passed over.
+    void DeleteValues(const std::vector<int>& indices);
     // Appends a value (InsertValue(-1), then SetValue, both through the virtual table).
     virtual void AppendValue(LPCTSTR text);
     // Inserts an empty quoted value at i (-1: at the end); i beyond the values, or a card that

@@ -167,6 +167,9 @@ public:
     void AppendItem(LPCTSTR name) { InsertItem(GetItemCount(), name); }
     void InsertItem(int position, LPCTSTR name);
     void DeleteItem(int position);
+    // Deletes the items (increasing positions, each once) as DeleteItem from the last to the
+    // first would, in one pass over the cards.
+    void DeleteItems(const std::vector<int>& positions);
     void SwapItems(int a, int b, BOOL keepLayout);
     void RenumberItemNames();
     BOOL SetFirstLineIsItemNames(int flag);

@@ -1,6 +1,8 @@
 // Item operations of the card data: inserting, deleting and exchanging items across the header
 // and every card, item names, item settings, extraction and the find condition.
 #include "Codec932.h"
+#include <vector>
+
 #include "QueltData.h"
 
 // The name given to an item that has none: "項目" and its number.
@@ -32,6 +34,19 @@ void CQueltData::DeleteItem(int position) {
     for (Quelt* card : m_all) card->DeleteValue(position);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     m_property.OnItemDeleted(position);
+}
+
+void CQueltData::DeleteItems(const std::vector<int>& positions) {
+    if (positions.empty()) return;
+    for (int p : positions) {
+        if (p < 0 || p >= GetItemCount()) return;
+    }
+    NoteChanged();
+    OwnAllCards();
+    for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_header.DeleteValue(*p);
+    for (Quelt* card : m_all) card->DeleteValues(positions);
+    if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
+    for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_property.OnItemDeleted(*p);
 }
 
 void CQueltData::SwapItems(int a, int b, BOOL keepLayout) {

@@ -135,7 +135,7 @@ void CQueltGridView::DeleteSelectedCards() {
     else question.Format(SJ("カードを%d件 削除します"), count);
     if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     doc->SaveUndo();
-    for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) data.DeleteCard(static_cast<int>(rows[i]));
+    data.DeleteCards(rows);
     doc->SetModifiedFlag(TRUE);
     if (data.DisplayCardCount() == 0) data.AddEmptyCard();
     const int last = data.DisplayCardCount() - 1;
