@@ -89,4 +89,10 @@ public:
     TestDoc() { m_bAutoDelete = FALSE; }
     CView* active = nullptr;
     CView* GetActiveView() const override { return active; }
+    // Called before each undo snapshot is taken.
+    std::function<void()> beforeSnapshot;
+    void SaveUndo() override {
+        if (beforeSnapshot) beforeSnapshot();
+        CQueltDoc::SaveUndo();
+    }
 };
