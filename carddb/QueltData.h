@@ -192,6 +192,15 @@ public:
     int GetAverageValueLength(int n) const;
     int GetMaxLineCount(int n);
     int IsNumericItem(int n) const;
+    // The four figures above (the longest, the shortest and the average length, the most lines)
+    // of each listed item, in one pass over the displayed cards.
+    struct ItemFigures {
+        int maxLength = 0;
+        int minLength = 0;
+        int averageLength = 0;
+        int maxLineCount = 1;
+    };
+    std::vector<ItemFigures> ComputeItemFigures(const std::vector<int>& items) const;
 
     // ---- Find condition (matching comes with find and filter) ---------------------------------
     void SetFindCondition(int item, int type, LPCTSTR text, int mark);

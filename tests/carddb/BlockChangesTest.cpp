@@ -192,4 +192,24 @@ TEST_F(BlockChanges, ASnapshotSharesTheCardsUntilEitherSideChangesOne) {
     EXPECT_NE(CardsText(data), start);
 }
 
+TEST_F(BlockChanges, FiguresOfSeveralItemsInOnePassEqualOneItemAtATime) {
+    CQueltData d;
+    ASSERT_TRUE(d.LoadFromText("long name,b,c\n,x\ny,\nabc,\"1\n2\n3\",\nz,,q\n", FALSE));
+    d.WritableCardAt(1)->SetValue(0, "a\r\nb");
+    for (bool filtered : {false, true}) {
+        if (filtered) {
+            d.WritableCardAt(2)->SetSelected(0);
+            d.RebuildDisplayList();
+        }
+        const std::vector<CQueltData::ItemFigures> all = d.ComputeItemFigures({0, 1, 2});
+        for (int n = 0; n < 3; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(all[n].maxLength, d.GetMaxValueLength(n));
+            EXPECT_EQ(all[n].minLength, d.GetMinValueLength(n));
+            EXPECT_EQ(all[n].averageLength, d.GetAverageValueLength(n));
+            EXPECT_EQ(all[n].maxLineCount, d.GetMaxLineCount(n));
+        }
+    }
+}
+
 }  // namespace
