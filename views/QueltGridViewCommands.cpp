@@ -442,8 +442,10 @@ void CQueltGridView::MoveToCell(int column, int row) {
     m_grid.DropSelection();
 }
 
+// A selection made before the columns moved would name other items now: it is dropped.
 void CQueltGridView::ItemInserted(int n) {
     m_grid.InsertColumnAt(n);
+    m_grid.DropSelection();
     m_grid.RefreshColumnHeadings();
     m_grid.AdjustLayout();
     m_grid.RepaintAll();
@@ -451,6 +453,7 @@ void CQueltGridView::ItemInserted(int n) {
 
 void CQueltGridView::ItemDeleted(int n, int next) {
     m_grid.RemoveColumnAt(n);
+    m_grid.DropSelection();
     m_grid.RefreshColumnHeadings();
     m_grid.AdjustLayout();
     if (next >= 0) m_grid.MoveToCell(next, 0);

@@ -172,11 +172,17 @@ TEST_F(DocCommandsInViews, ItemsAddedDeletedAndMovedShowInBothViews) {
     EXPECT_TRUE(list->IsEditingInPlace() == FALSE);
     ExpectInStep();
 
-    // Delete the current column's item.
+    // Delete the current column's item; its selected column goes with it, no other takes it.
     host.Answer(IDOK);
     ASSERT_TRUE(Run(32819));
     EXPECT_EQ(doc->m_data.GetItemCount(), 4);
     EXPECT_EQ(grid().CurrentColumn(), 3);
+    CUIntArray rows;
+    EXPECT_EQ(list->GetSelectedRows(rows), 1);
+    int column = -1, row = -1;
+    ASSERT_EQ(grid().FirstSelectedCell(&column, &row), 0);
+    EXPECT_EQ(column, 3);
+    EXPECT_NE(grid().NextSelectedCell(&column, &row), 0);
     ExpectInStep();
 }
 
