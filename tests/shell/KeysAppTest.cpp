@@ -113,6 +113,8 @@ TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
     EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 1), 57602);
     EXPECT_EQ(keys.GetSize(), 3);
     EXPECT_EQ(app->m_catalogueNames.GetSize(), 201);
+    // The frame goes with its program (its key bar reads the program's keys).
+    Main()->DestroyWindow();
     app.reset();
     // The table recorded the path it tried; a key file saved by the user is read next time.
     EXPECT_TRUE(ProfileText("System", "Keycust").Right(9) == "quelt.key");
