@@ -232,7 +232,7 @@ void BM_Sort(benchmark::State& state) {
 }
 BENCHMARK(BM_Sort)->Apply(Repeat);
 
-// A deep copy of the whole card data, as every change takes before it is made.
+// The undo snapshot every change takes before it is made: it shares the cards with the data.
 void BM_UndoSnapshot(benchmark::State& state) {
     CQueltData& data = Loaded();
     for (auto _ : state) {

@@ -53,9 +53,10 @@ public:
     // ---- Life cycle ---------------------------------------------------------------------------
     // No items, no cards, no saved conditions; the rest stays.
     void Reset();
-    // Deep copy for undo snapshots, new documents and extraction (the card texts are shared
-    // until changed). Not copied: sort keys, find type, mark and text, file path, the JSON
-    // settings switch, the regular expression, CalcNull, the conditions in force and the index.
+    // Copy for undo snapshots and new documents: the cards themselves are shared, chunk by chunk,
+    // until either side changes one (which then gets a card of its own), so the copy costs no
+    // card. Not copied: sort keys, find type, mark and text, file path, the JSON settings switch,
+    // the regular expression, CalcNull, the conditions in force and the index.
     void CopyFrom(CQueltData& other);
     // Exchanges the contents of two objects in constant time, for undo: header, cards, display
     // list, settings, find condition and quoting mode. The lock, the read-only and shared-file

@@ -3,8 +3,8 @@
 // notes the active view and has the card form write back its pending edit. Snapshot() takes the
 // undo copy; call it right before the first real change, once the command knows it will change
 // something (a command that changes nothing takes none); a command may ask for it to be taken
-// before the write-back instead. Commit() marks the document modified
-// and sends the hint to every view. The noted view gets the focus back when the object goes.
+// before the write-back instead. Commit() marks the document modified and sends the hint to
+// every view. The noted view gets the focus back when the object goes.
 //
 //     CDataChange change(doc);
 //     if (nothing to do) return;
