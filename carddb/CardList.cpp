@@ -45,9 +45,11 @@ void CCardList::Reindex() {
     const std::size_t n = m_chunks.size();
     m_starts.resize(n + 1);
     std::size_t at = 0;
+    m_uniform = true;
     for (std::size_t k = 0; k < n; ++k) {
         m_starts[k] = at;
         at += m_chunks[k]->count;
+        if (k + 1 < n && m_chunks[k]->count != kChunkCards) m_uniform = false;
     }
     m_starts[n] = at;
     m_size = at;
@@ -79,6 +81,7 @@ void CCardList::AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<C
 void CCardList::push_back(Quelt* card) {
     Chunk* last = m_chunks.empty() ? nullptr : m_chunks.back();
     if (!last || last->count == kChunkCards || last->refs > 1) {
+        if (last && last->count != kChunkCards) m_uniform = false;
         last = NewChunk();
         m_chunks.push_back(last);
         m_starts.push_back(m_size);
@@ -187,6 +190,8 @@ void CCardList::clear() {
     m_starts.assign(1, 0);
     m_lookup.clear();
     m_size = 0;
+    m_uniform = true;
+    m_mayShare = false;
 }
 
 void CCardList::Assign(const std::vector<Quelt*>& cards) {
@@ -196,6 +201,19 @@ void CCardList::Assign(const std::vector<Quelt*>& cards) {
     for (Chunk* c : m_chunks) ReleaseChunk(c);
     m_chunks.swap(fresh);
     Reindex();
+}
+
+void CCardList::Reorder(const std::vector<Quelt*>& cards) {
+    if (HasSharedChunks() || cards.size() != m_size) {
+        Assign(cards);
+        return;
+    }
+    // Each card keeps its one hold: the chunks are refilled in place.
+    std::size_t done = 0;
+    for (Chunk* c : m_chunks) {
+        std::memcpy(c->cards, cards.data() + done, sizeof(Quelt*) * c->count);
+        done += c->count;
+    }
 }
 
 std::vector<Quelt*> CCardList::ToVector() const {
@@ -213,10 +231,14 @@ void CCardList::ShareFrom(const CCardList& other) {
     m_starts = other.m_starts;
     m_lookup = other.m_lookup;
     m_size = other.m_size;
+    m_uniform = other.m_uniform;
+    m_mayShare = other.m_mayShare = true;
 }
 
 void CCardList::swap(CCardList& other) noexcept {
     std::swap(m_owning, other.m_owning);
+    std::swap(m_uniform, other.m_uniform);
+    std::swap(m_mayShare, other.m_mayShare);
     std::swap(m_size, other.m_size);
     m_chunks.swap(other.m_chunks);
     m_starts.swap(other.m_starts);

@@ -28,6 +28,8 @@ public:
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     Quelt* operator[](std::size_t i) const {
+        // Chunks are full but for the last, as reading and sorting leave them: no search.
+        if (m_uniform) return m_chunks[i >> kLookupShift]->cards[i & (kChunkCards - 1)];
         const std::size_t k = ChunkIndexOf(i);
         return m_chunks[k]->cards[i - m_starts[k]];
     }
@@ -74,6 +76,8 @@ public:
     void clear();
     // The list becomes these cards, in this order.
     void Assign(const std::vector<Quelt*>& cards);
+    // The same cards in another order (a sort): when no chunk is shared, no card is touched.
+    void Reorder(const std::vector<Quelt*>& cards);
     std::vector<Quelt*> ToVector() const;
     // This list becomes a list of the same cards sharing the other's chunks.
     void ShareFrom(const CCardList& other);
@@ -81,12 +85,15 @@ public:
 
     // The card at the position may be changed in place: no other list holds it.
     bool IsOwn(std::size_t at) const;
+    // Whether this list may hold cards another list holds too (it shared chunks since it was
+    // last emptied); when not, every card is its own.
+    bool MayShare() const { return m_mayShare; }
     // Whether any chunk is shared with another list.
     bool HasSharedChunks() const;
 
 private:
-    static constexpr std::uint32_t kChunkCards = 1024;
     static constexpr unsigned kLookupShift = 10;
+    static constexpr std::uint32_t kChunkCards = 1u << kLookupShift;
     struct Chunk {
         int refs;
         std::uint32_t count;
@@ -119,6 +126,8 @@ private:
     void AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out) const;
 
     bool m_owning;
+    bool m_uniform = true;  // every chunk but the last holds kChunkCards cards
+    mutable bool m_mayShare = false;
     std::size_t m_size = 0;
     std::vector<Chunk*> m_chunks;
     // m_starts[k]: the position of chunk k's first card; one more entry holds the size.

@@ -175,7 +175,7 @@ Quelt* CQueltData::CopyOfCard(const Quelt& card) {
 Quelt* CQueltData::OwnAllCardOnly(int pos) {
     const auto at = static_cast<std::size_t>(pos);
     Quelt* card = m_all[at];
-    if (m_all.IsOwn(at)) return card;
+    if (!m_all.MayShare() || m_all.IsOwn(at)) return card;
     Quelt* copy = CopyOfCard(*card);
     copy->m_pos = pos;
     m_all.Set(at, copy);
@@ -185,6 +185,8 @@ Quelt* CQueltData::OwnAllCardOnly(int pos) {
 }
 
 Quelt* CQueltData::WritableCardAt(int displayIndex) {
+    // Nothing was ever shared: every card is this data's own.
+    if (!m_all.MayShare() && !m_display.MayShare()) return m_display[static_cast<std::size_t>(displayIndex)];
     const int pos = GetAllCardIndex(displayIndex);
     const auto at = static_cast<std::size_t>(displayIndex);
     Quelt* card = m_display[at];
@@ -216,6 +218,7 @@ Quelt* CQueltData::WritableAllCard(int pos) {
 }
 
 void CQueltData::OwnAllCards() {
+    if (!m_all.MayShare() && !m_display.MayShare()) return;
     if (!m_all.HasSharedChunks() && !m_display.HasSharedChunks()) {
         bool shared = false;
         for (const Quelt* card : m_all) {

@@ -316,7 +316,7 @@ void CQueltData::Sort() {
             return CompareCards(*a, *b) < 0;
         });
     }
-    m_all.Assign(all);
+    m_all.Reorder(all);
     AllCardChanged();
     RebuildDisplayList();
 }

@@ -93,6 +93,13 @@ TEST(CardList, SharedListsChangeApartAndCardsGoWithTheirLastHolder) {
                     }
                     break;
                 case 6: {
+                    if (rng() % 2) {  // the same cards reversed
+                        std::vector<Quelt*> reversed = list.ToVector();
+                        std::reverse(reversed.begin(), reversed.end());
+                        list.Reorder(reversed);
+                        std::reverse(ref.begin(), ref.end());
+                        break;
+                    }
                     // Keep every third card, in reverse.
                     std::vector<Quelt*> kept;
                     std::vector<int> keptIds;
