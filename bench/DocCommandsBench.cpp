@@ -147,6 +147,8 @@ BENCHMARK(BM_DeleteHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_ItemCommand(benchmark::State& state) {
     Workload& w = Document(static_cast<int>(state.range(1)));
     const int pair = static_cast<int>(state.range(0));
+    // The form's window takes the focus, so that the form reports its item.
+    QApplication::setActiveWindow(w.top.GetWidget());
     platform_testing::SetDialogObserver([](UINT, CDialog& d) {
         d.SetDlgItemText(104, "new item");
         d.ClickButton(IDOK);
