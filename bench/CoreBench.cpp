@@ -232,7 +232,7 @@ void BM_Sort(benchmark::State& state) {
 }
 BENCHMARK(BM_Sort)->Apply(Repeat);
 
-// A deep copy of the whole card data, as every change takes before it is made.
+// The undo snapshot every change takes before it is made: it shares the cards with the data.
 void BM_UndoSnapshot(benchmark::State& state) {
     CQueltData& data = Loaded();
     for (auto _ : state) {
@@ -288,10 +288,10 @@ void BM_Recalculate(benchmark::State& state) {
     CQueltData& data = w.data;
     for (auto _ : state) {
         for (int i = 0; i < data.GetAllCardCount(); ++i) {
-            Quelt* card = data.GetAllCard(i);
+            Quelt* card = data.WritableAllCard(i);
             for (int k = 0; k < 3; ++k) card->SetValue(w.first + k, "");
         }
-        Quelt* first = data.GetAllCard(0);
+        Quelt* first = data.WritableAllCard(0);
         first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
         data.NoteChanged();
         const double start = Seconds();

@@ -49,7 +49,7 @@ CCardBlockWriter::CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab,
                                    std::size_t blockCards)
     : m_file(file), m_multiLine(multiLine), m_tab(tab), m_blockCards(blockCards) {}
 
-void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
+void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, const RaiseFn& raise) {
     const std::size_t first = header ? 1 : 0;  // written places before the first card
     const std::size_t total = cards.size() + first;
     if (total == 0) return;
@@ -78,7 +78,13 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
     // Raises the flags in the order sequential writing raises them.
     auto applyRaises = [&] {
         for (const std::vector<Raise>& block : raises) {
-            for (const auto& [k, item] : block) cardAt(k).SetQuoted(item, 1);
+            for (const auto& [k, item] : block) {
+                if (k >= first && raise) {
+                    raise(k - first, item);
+                } else {
+                    cardAt(k).SetQuoted(item, 1);
+                }
+            }
         }
     };
 

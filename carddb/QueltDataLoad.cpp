@@ -331,15 +331,6 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                     result = -1;
                     break;
                 }
-                if (m_all.size() == 256) {
-                    // Room for the cards the rest of the file holds, from the bytes per card so
-                    // far.
-                    const double perCard = static_cast<double>(file.RawPosition()) / 256.0;
-                    if (perCard > 0)
-                        m_all.reserve(
-                            static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) +
-                            256);
-                }
                 if (card->GetCount() > itemCount) itemCount = card->GetCount();
                 AdoptCard(card);
             }
@@ -465,13 +456,6 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
         if (chunk->failed) {
             failed = true;
             break;
-        }
-        if (m_all.empty() && chunk->atCard.records.size() > 16) {
-            // Room for the cards of the whole file, from the bytes per card of the first chunk.
-            const double perCard =
-                static_cast<double>(chunk->bytes) / static_cast<double>(chunk->atCard.records.size());
-            m_all.reserve(static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) +
-                          256);
         }
         lost += chunk->lost;
         done += chunk->bytes;

@@ -98,13 +98,13 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
             PostMessage(WM_COMMAND, 33105, 0);
         }
     }
-    Quelt* card = m_data->CardAt(row);
+    const Quelt* card = m_data->CardAt(row);
     // The card's own text again: nothing changes, no snapshot.
     if (column < card->GetCount() && newText == card->GetValue(column)) return 1;
 
     m_doc->SaveUndo();
-    card = m_data->CardAt(row);
-    card->SetValue(column, newText);
+    // The snapshot shares the card: the change goes into a copy of the data's own.
+    m_data->WritableCardAt(row)->SetValue(column, newText);
     m_data->NoteChanged();
     SetCellFromCard(column, row);
     RefreshComputedCells(row);
@@ -184,8 +184,7 @@ void MyCug::FinishEdit() {
 // Drop lists and check boxes in cells: stored at once, without an undo snapshot.
 
 void MyCug::StoreFromCellEvent(int column, int row, LPCTSTR text) {
-    Quelt* card = m_data->CardAt(row);
-    card->SetValue(column, text);
+    m_data->WritableCardAt(row)->SetValue(column, text);
     m_data->NoteChanged();
     PutCellText(column, row, text);
     RepaintCell(column, row);

@@ -703,7 +703,15 @@ int CQueltView::GetActiveItem() {
 }
 
 void CQueltView::TakeFocus() {
-    if (m_hWnd) SetFocus();
+    if (!m_hWnd) return;
+    CWnd* focus = GetFocus();
+    if (focus && IsChild(focus)) return;
+    SetFocus();
+}
+
+void CQueltView::FocusItem(int item) {
+    if (item < 0 || item >= m_nControlCount || !m_pValues[item] || !m_pValues[item]->m_hWnd) return;
+    m_pValues[item]->SetFocus();
 }
 
 int CQueltView::ItemOfControl(CWnd* pWnd) const {

@@ -52,7 +52,11 @@ public:
     void RemakeBackBrush() override;
     // The item whose label or value control has the focus, -1 when none has.
     int GetActiveItem() override;
+    // The form takes the focus unless one of its controls has it.
     void TakeFocus() override;
+    void LayoutControls() override { MoveControl(); }
+    void ShowItemNames() override { UpdateLabels(); }
+    void FocusItem(int item) override;
 
     // Own operations.
     void RebuildControls() override;
@@ -78,8 +82,8 @@ public:
 
     CRect GetControlRectInForm(CWnd* pWnd);
     CRect GetControlRectInFormY(CWnd* pWnd);
-    CRect GetLabelRectInForm(int item);
-    CRect GetValueRectInForm(int item);
+    CRect GetLabelRectInForm(int item) override;
+    CRect GetValueRectInForm(int item) override;
 
     // Message and notification handlers.
     void OnSize(UINT nType, int cx, int cy);

@@ -9,6 +9,7 @@
 
 #include "ControlFactory.h"
 #include "ListBoxWidget.h"
+#include "SpinWidget.h"
 #include "Wnd.h"
 #include "WndState.h"
 
@@ -20,6 +21,12 @@ public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
         if (className == QLatin1String("QListWidget")) {
             auto* w = new ListBoxWidget(parent, WS_CHILD | WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL);
+            w->setObjectName(name);
+            return w;
+        }
+        // The up-down control is our own widget.
+        if (className == QLatin1String("SpinWidget")) {
+            auto* w = new SpinWidget(parent);
             w->setObjectName(name);
             return w;
         }

@@ -276,7 +276,7 @@ TEST_F(CardFileTest, SaveRefusesAForeignLockAndLeavesTheFile) {
     Put(Path("l.csv"), "a\r\n1\r\n");
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("l.csv").c_str(), 0, 0), 1);
-    data.CardAt(0)->SetValue(0, "2");
+    data.WritableCardAt(0)->SetValue(0, "2");
     Put(Path("l.csv.lock"), "x");
     host.Answer(IDOK);
     EXPECT_EQ(data.SaveFile(Path("l.csv").c_str(), 0, 1, 0), 0);
@@ -321,10 +321,10 @@ TEST_F(CardFileTest, FilteredFileKeepsItsHiddenCards) {
     Put(Path("f.tsv"), "a\tb\r\n1\t\"h\tidden\"\r\n2\tshown\r\n3\t\"c,d\"\r\n");
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("f.tsv").c_str(), 0, 0), 1);
-    data.GetAllCard(0)->SetQuoted(1, 0);  // a TAB in an unquoted value
-    data.GetAllCard(2)->SetQuoted(1, 0);
-    data.GetAllCard(0)->SetSelected(0);
-    data.GetAllCard(2)->SetSelected(0);
+    data.WritableAllCard(0)->SetQuoted(1, 0);  // a TAB in an unquoted value
+    data.WritableAllCard(2)->SetQuoted(1, 0);
+    data.WritableAllCard(0)->SetSelected(0);
+    data.WritableAllCard(2)->SetSelected(0);
     data.RebuildDisplayList();
     ASSERT_EQ(data.SaveFile(Path("f-all.tsv").c_str(), 0, 0, 0), 1);
     ASSERT_EQ(data.SaveFile(Path("f-shown.tsv").c_str(), 1, 0, 0), 1);
@@ -344,7 +344,7 @@ TEST_F(CardFileTest, FilteredFileKeepsItsHiddenCards) {
 TEST_F(CardFileTest, EucJpIsWrittenBackAsEucJpAndNewFilesAsShiftJis) {
     CQueltData euc;
     ASSERT_EQ(Load(euc, "enc_eucjp.csv"), 1);
-    euc.CardAt(0)->SetValue(0, S("い"));
+    euc.WritableCardAt(0)->SetValue(0, S("い"));
     ASSERT_EQ(euc.SaveFile(Path("e.csv").c_str(), 0, 0, 0), 1);
     EXPECT_EQ(Slurp(Path("e.csv")).substr(0, 15),
               std::string("\xCC\xBE\xC1\xB0,\xA5\xE1\xA5\xE2\r\n\xA4\xA4,\""));
@@ -358,7 +358,7 @@ TEST_F(CardFileTest, UnwritableValuesAsk) {
     CQueltData euc;
     ASSERT_EQ(Load(euc, "enc_eucjp.csv"), 1);
     const std::string before = Slurp(Path("enc_eucjp.csv"));
-    euc.CardAt(1)->SetValue(1, "\xFA\x40");  // an IBM extension kanji: no EUC-JP form
+    euc.WritableCardAt(1)->SetValue(1, "\xFA\x40");  // an IBM extension kanji: no EUC-JP form
     host.Answer(IDNO);
     EXPECT_EQ(euc.SaveFile(Path("enc_eucjp.csv").c_str(), 0, 0, 0), 0);
     EXPECT_EQ(Slurp(Path("enc_eucjp.csv")), before);
@@ -373,7 +373,7 @@ TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     Put(Path("b.bak"), "older backup");
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("b.csv").c_str(), 0, 0), 1);
-    data.CardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
+    data.WritableCardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
     platform_testing::FailWritesAfter(1 << 20, ENOSPC);
     EXPECT_EQ(data.SaveFile(Path("b.csv").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 0);
     platform_testing::FailWritesAfter(-1, 0);
@@ -383,7 +383,7 @@ TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     // A save that works moves the old file to the backup, and touches no other file (here one
     // under the name the backup step once used for its own link).
     Put(Path("b.bak.quelt-tmp"), "theirs");
-    data.CardAt(0)->SetValue(0, "new");
+    data.WritableCardAt(0)->SetValue(0, "new");
     ASSERT_EQ(data.SaveFile(Path("b.csv").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 1);
     EXPECT_EQ(Slurp(Path("b.csv")), "a\r\nnew\r\n");
     EXPECT_EQ(Slurp(Path("b.bak")), "a\r\nold\r\n");
@@ -437,7 +437,7 @@ TEST_F(CardFileTest, SaveWritesThroughALinkAndKeepsPermissions) {
     ASSERT_EQ(::symlink("real.csv", Path("link.csv").c_str()), 0);
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("link.csv").c_str(), 0, 0), 1);
-    data.CardAt(0)->SetValue(0, "2");
+    data.WritableCardAt(0)->SetValue(0, "2");
     ASSERT_EQ(data.SaveFile(Path("link.csv").c_str(), 0, 0, 0), 1);
     struct stat st {};
     ASSERT_EQ(::lstat(Path("link.csv").c_str(), &st), 0);

@@ -74,7 +74,7 @@ TEST_F(FileCustomTest, ReadAndWriteAFileInTheFormat) {
     EXPECT_EQ(Slurp(Path("f.dat")), text);
 
     // A value holding the separator: the user is asked, and No writes nothing.
-    data.CardAt(1)->SetValue(0, "c||d");
+    data.WritableCardAt(1)->SetValue(0, "c||d");
     host.Answer(IDNO);
     EXPECT_EQ(data.SaveFile(Path("f.dat").c_str(), 0, 0, 1001), 0);
     EXPECT_EQ(Slurp(Path("f.dat")), text);

@@ -396,7 +396,7 @@ TEST_F(ItemProperty, ChoicesFromAnotherCardFile) {
     // An open document is used, and the cache dropped.
     CQueltData open;
     ASSERT_EQ(open.LoadFile(PathOf("ref.csv"), 0, 0), 1);
-    open.GetAllCard(0)->SetValue(1, "open");
+    open.WritableAllCard(0)->SetValue(1, "open");
     documents.openPath = PathOf("ref.csv");
     documents.open = &open;
     p.m_optionArray[2] = "kana";

@@ -45,7 +45,7 @@ TEST_F(ValueUtilitiesTest, ReplaceInItem) {
     for (const ReplaceCase& c : cases) {
         CQueltData data;
         FillColumn(data, {"keep", "x"});
-        data.CardAt(1)->SetValue(0, c.value.c_str());
+        data.WritableCardAt(1)->SetValue(0, c.value.c_str());
         data.m_foldFlags = c.flags;
         const int changed = c.value != c.result ? 1 : 0;
         CUIntArray second;
@@ -155,7 +155,7 @@ TEST_F(ValueUtilitiesTest, CollapseDoubledQuotesIsTheReplaceOfItsPattern) {
         for (int k = 0; k < n; ++k) value += kPieces[rng() % 10];
         CQueltData data;
         ASSERT_TRUE(data.LoadFromText("v\n", FALSE));
-        data.CardAt(0)->SetValue(0, value.c_str());
+        data.WritableCardAt(0)->SetValue(0, value.c_str());
         data.CollapseDoubledQuotes();
         const CString expected = re.Replace(CString(value), "\"$1");
         ASSERT_EQ(re.GetStatus(), RegExpStatus::Ok);
@@ -316,7 +316,7 @@ TEST_F(ValueUtilitiesTest, PreviewFiles) {
     for (const Case& c : cases) {
         CQueltData data;
         FillData(data, {"img,file", "x,y"});
-        data.CardAt(0)->SetValue(1, CStringFromUtf8(c.value));
+        data.WritableCardAt(0)->SetValue(1, CStringFromUtf8(c.value));
         CItemProperty& prop = data.m_header.GetItemProperty(0);
         prop.m_previewItem = 1;
         prop.m_previewDir = CStringFromUtf8(c.dir);

@@ -322,7 +322,7 @@ TEST_F(DocLife, AWritePasswordIsAskedOnEverySaveAndSaveAs) {
     std::vector<std::string> prompts;
     AnswerPasswords({nullptr}, &prompts);
     const std::string before = Slurp(dir + "/cards.csv");
-    doc.GetData().CardAt(0)->SetValue(0, "Aoki");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
     doc.SetModifiedFlag(TRUE);
     EXPECT_FALSE(doc.OnSaveDocument(cards));
     EXPECT_EQ(Slurp(dir + "/cards.csv"), before);
@@ -351,7 +351,7 @@ TEST_F(DocLife, AReadOnlyFileOffersSaveAsUntilAWritablePathOrCancel) {
     });
     host.Answer(IDOK);
     host.Answer(IDOK);
-    doc.GetData().CardAt(0)->SetValue(0, "Aoki");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
     EXPECT_TRUE(doc.OnSaveDocument(cards));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Texts(), std::vector<std::string>(
@@ -373,10 +373,10 @@ TEST_F(DocLife, EachSaveLeavesOneBackupHoldingThePreviousSave) {
     Store().WriteProfileInt("System", "Backup", 1);
     TestDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(cards));
-    doc.GetData().CardAt(0)->SetValue(0, "First");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "First");
     ASSERT_TRUE(doc.OnSaveDocument(cards));
     const std::string first = Slurp(dir + "/cards.csv");
-    doc.GetData().CardAt(0)->SetValue(0, "Second");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Second");
     ASSERT_TRUE(doc.OnSaveDocument(cards));
     EXPECT_EQ(Slurp(dir + "/cards.bak"), first);
     std::vector<std::string> baks;
@@ -400,7 +400,7 @@ TEST_F(DocLife, ASaveThatFailsKeepsTheOldFileTheBackupAndTheModifiedFlag) {
     TestDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(cards));
     const std::string before = Slurp(dir + "/cards.csv");
-    doc.GetData().CardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
+    doc.GetData().WritableCardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
     doc.SetModifiedFlag(TRUE);
     doc.m_nOpenMode = 1;
     host.Answer(IDOK);

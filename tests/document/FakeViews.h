@@ -49,6 +49,30 @@ public:
         editing = FALSE;
     }
     void TakeFocus() override { calls.push_back("TakeFocus"); }
+    void LayoutControls() override { calls.push_back("LayoutControls"); }
+    void ShowItemNames() override { calls.push_back("ShowItemNames"); }
+    void FocusItem(int item) override { calls.push_back("FocusItem " + std::to_string(item)); }
+    // The rectangles the form answers for an item, by item.
+    std::function<CRect(int)> labelRect, valueRect;
+    CRect GetLabelRectInForm(int item) override { return labelRect ? labelRect(item) : CRect(); }
+    CRect GetValueRectInForm(int item) override { return valueRect ? valueRect(item) : CRect(); }
+    void AppendCardRow() override { calls.push_back("AppendCardRow"); }
+    void MoveToCell(int column, int row) override {
+        calls.push_back("MoveToCell " + std::to_string(column) + " " + std::to_string(row));
+    }
+    void ItemInserted(int n) override { calls.push_back("ItemInserted " + std::to_string(n)); }
+    void ItemDeleted(int n, int next) override {
+        calls.push_back("ItemDeleted " + std::to_string(n) + " " + std::to_string(next));
+    }
+    void ItemsExchanged(int a, int b, int moved) override {
+        calls.push_back("ItemsExchanged " + std::to_string(a) + " " + std::to_string(b) + " " +
+                        std::to_string(moved));
+    }
+    // Commands sent to the view (the item list pane's 33049, say).
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
+        if (code == 0 && !extra && !handlerInfo) calls.push_back("Command " + std::to_string(id));
+        return CView::OnCmdMsg(id, code, extra, handlerInfo);
+    }
 
     void OnUpdate(CView* sender, LPARAM hint, CObject*) override {
         auto* doc = dynamic_cast<CQueltDoc*>(GetDocument());
@@ -66,4 +90,10 @@ public:
     TestDoc() { m_bAutoDelete = FALSE; }
     CView* active = nullptr;
     CView* GetActiveView() const override { return active; }
+    // Called before each undo snapshot is taken.
+    std::function<void()> beforeSnapshot;
+    void SaveUndo() override {
+        if (beforeSnapshot) beforeSnapshot();
+        CQueltDoc::SaveUndo();
+    }
 };
