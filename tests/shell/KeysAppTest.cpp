@@ -258,6 +258,7 @@ TEST_F(Keys, KeysWorkRightAfterOpeningAndTheCardFormGivesItsFocusToAValue) {
     QApplication::setActiveWindow(Main()->GetWidget());
     QApplication::processEvents();
     ASSERT_EQ(Children().size(), 1u);
+    AnswerNewFileWith("項目１");
     Press(Qt::Key_N, Qt::ControlModifier);  // [ﾌｧｲﾙ]新規作成
     ASSERT_EQ(Children().size(), 2u);
 
