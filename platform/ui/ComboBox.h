@@ -1,5 +1,7 @@
 #pragma once
 // A combo box: drop-down (with an edit child) or drop-down list.
+#include <vector>
+
 #include "Wnd.h"
 
 class CEdit;
@@ -16,6 +18,9 @@ public:
     int InsertString(int nIndex, LPCTSTR lpszString);
     int DeleteString(UINT nIndex);
     void ResetContent();
+    // Every row replaced by the texts at once, in their order: one model over them, each text
+    // converted only when its row shows. The edit text stays; these rows keep no item data.
+    void SetStrings(std::vector<CString> texts);
     int GetLBText(int nIndex, LPTSTR lpszText) const;
     void GetLBText(int nIndex, CString& rString) const;
     int GetLBTextLen(int nIndex) const;
