@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ComboBox.h"
 #include "Dialog.h"
 #include "DialogTemplate.h"
 #include "Edit.h"
@@ -194,6 +195,46 @@ TEST_F(Dialogs, AControlDestroyedThroughItsTemporaryObjectGoesCleanly) {
 TEST_F(Dialogs, AnUnansweredDialogNeverWaits) {
     NumberDlg dlg(&owner);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dialogs, ALayoutsButtonsGiveTheirCaptions) {
+    NumberDlg dlg(&owner);
+    ASSERT_TRUE(dlg.Create(102, &owner));
+    CString caption;
+    dlg.GetDlgItemText(IDOK, caption);
+    EXPECT_EQ(caption, "OK");
+    dlg.DestroyWindow();
+}
+
+// A whole list goes into a combo box at once; rows added one by one, the edit text and the
+// drop-down notice work as before.
+TEST_F(Dialogs, AComboBoxTakesAWholeListAtOnce) {
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 200, 24), &owner, 138));
+    combo.AddString("old");
+    combo.SetWindowText("typed");
+    std::vector<CString> texts{"b", "", "a"};
+    combo.SetStrings(texts);
+    ASSERT_EQ(combo.GetCount(), 3);
+    CString s;
+    combo.GetLBText(2, s);
+    EXPECT_EQ(s, "a");
+    combo.GetWindowText(s);
+    EXPECT_EQ(s, "typed");
+    EXPECT_EQ(combo.AddString("c"), 3);
+    combo.GetLBText(3, s);
+    EXPECT_EQ(s, "c");
+    EXPECT_EQ(combo.DeleteString(0), 3);
+    combo.GetLBText(0, s);
+    EXPECT_EQ(s, "");
+    combo.ResetContent();
+    EXPECT_EQ(combo.GetCount(), 0);
+    combo.SetStrings({"x"});
+    EXPECT_EQ(combo.GetCount(), 1);
 }
 
 }  // namespace
