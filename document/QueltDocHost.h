@@ -37,6 +37,8 @@ public:
     // The application's list of external programs (the frames build their menu from it), or
     // null.
     virtual CHaskoMenuArray* GetExternalPrograms() { return nullptr; }
+    // System\DefaultIme: the input method opens for items without a setting of their own.
+    virtual int GetDefaultIme();
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.

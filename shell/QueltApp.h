@@ -63,6 +63,7 @@ public:
     }
     CDocTemplate* GetCardTemplate() override { return m_pCardTemplate; }
     CHaskoMenuArray* GetExternalPrograms() override { return &m_menuArray; }
+    int GetDefaultIme() override { return m_nDefaultIme; }
 
     // Commands.
     void OnFileNew();
