@@ -30,6 +30,10 @@ ON_COMMAND_RANGE(32875, 32904, OnRunProgramEntry)
 ON_UPDATE_COMMAND_UI_RANGE(32875, 32904, OnUpdateRunProgramEntry)
 ON_COMMAND(33143, OnDictionaryLookup)
 ON_COMMAND(33142, OnTranslate)
+ON_COMMAND(32774, OnSearch)
+ON_COMMAND(32782, OnSearchNext)
+ON_COMMAND(32784, OnSearchPrevious)
+ON_COMMAND(ID_EDIT_REPLACE, OnReplace)
 END_MESSAGE_MAP()
 
 CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }

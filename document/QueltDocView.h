@@ -34,4 +34,15 @@ public:
     virtual void EndInPlaceEdit() {}
     // Gives the view the keyboard focus (a command gives it back to the view it came from).
     virtual void TakeFocus() {}
+    // List: makes the item's column current in the current row.
+    virtual void MoveToColumn(int item) {}
+    // List: multiple selection off (0) or on (any other value).
+    virtual void SetSelectionMode(int multiple) {}
+    // Card form: the item's value control takes the focus.
+    virtual void FocusItem(int item) {}
+    // Card form: a search found the item on the current card: its value control takes the focus
+    // (the search-selection flag set first, so that the found text stays selected), the byte
+    // range [start, end) of its value is selected when start is not -1, and the form becomes
+    // the active view of its frame.
+    virtual void ShowFoundText(int item, int start, int end) {}
 };

@@ -17,12 +17,14 @@ public:
         CView* sender;
         LPARAM hint;
         int currentCard;  // the document's current card when the hint came
+        int selectionMode;  // the list's multiple selection when the hint came
     };
     std::vector<Update> updates;
     std::vector<std::string> calls;
     int activeItem = -1;
     std::vector<UINT> selection;
     BOOL editing = FALSE;
+    int selectionMode = 1;
     // What the card form's write-back does (store a pending edit, say).
     std::function<void()> onWriteBack;
 
@@ -49,10 +51,20 @@ public:
         editing = FALSE;
     }
     void TakeFocus() override { calls.push_back("TakeFocus"); }
+    void MoveToColumn(int item) override { calls.push_back("MoveToColumn " + std::to_string(item)); }
+    void SetSelectionMode(int multiple) override {
+        selectionMode = multiple;
+        calls.push_back("SetSelectionMode " + std::to_string(multiple));
+    }
+    void FocusItem(int item) override { calls.push_back("FocusItem " + std::to_string(item)); }
+    void ShowFoundText(int item, int start, int end) override {
+        calls.push_back("ShowFoundText " + std::to_string(item) + " " + std::to_string(start) + " " +
+                        std::to_string(end));
+    }
 
     void OnUpdate(CView* sender, LPARAM hint, CObject*) override {
         auto* doc = dynamic_cast<CQueltDoc*>(GetDocument());
-        updates.push_back({sender, hint, doc ? doc->ActiveCardIndex() : -1});
+        updates.push_back({sender, hint, doc ? doc->ActiveCardIndex() : -1, selectionMode});
     }
     void OnDraw(CDC*) override {}
 
@@ -66,4 +78,14 @@ public:
     TestDoc() { m_bAutoDelete = FALSE; }
     CView* active = nullptr;
     CView* GetActiveView() const override { return active; }
+};
+
+// A test document that counts its undo snapshots.
+class CountingDoc : public TestDoc {
+public:
+    int snapshots = 0;
+    void SaveUndo() override {
+        ++snapshots;
+        TestDoc::SaveUndo();
+    }
 };
