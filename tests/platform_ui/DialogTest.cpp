@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <stdexcept>
@@ -235,6 +236,25 @@ TEST_F(Dialogs, AComboBoxTakesAWholeListAtOnce) {
     EXPECT_EQ(combo.GetCount(), 0);
     combo.SetStrings({"x"});
     EXPECT_EQ(combo.GetCount(), 1);
+}
+
+// A modeless dialog that destroys itself when Enter presses OK goes once the key has arrived.
+class ClosingDlg : public NumberDlg {
+public:
+    using NumberDlg::NumberDlg;
+    void OnOK() override { DestroyWindow(); }
+};
+
+TEST_F(Dialogs, AModelessDialogClosedByItsOwnKeyGoesCleanly) {
+    ClosingDlg dlg(&owner);
+    ASSERT_TRUE(dlg.Create(102, &owner));
+    QApplication::setActiveWindow(dlg.GetWidget());
+    QPointer<QWidget> edit = dlg.GetDlgItem(104)->GetWidget();
+    QTest::keyPress(edit.data(), Qt::Key_Return);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(edit.isNull());
 }
 
 }  // namespace
