@@ -42,6 +42,8 @@ public:
     BOOL IsEditingInPlace() override { return m_grid.IsEditing(); }
     void EndInPlaceEdit() override { m_grid.FinishEdit(); }
     void TakeFocus() override;
+    void MoveToColumn(int item) override { m_grid.MoveToColumn(item); }
+    void SetSelectionMode(int multiple) override { m_grid.SetSelectionMode(multiple); }
 
     // After the card form wrote back a value: the row of the card shows the card again.
     void ListUpdate(int row);

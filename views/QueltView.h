@@ -53,6 +53,11 @@ public:
     // The item whose label or value control has the focus, -1 when none has.
     int GetActiveItem() override;
     void TakeFocus() override;
+    // The item's value control (the edit of a choice list) takes the focus, scrolled into view.
+    void FocusItem(int item) override;
+    // A search found the item: its value control takes the focus and the form becomes the
+    // active view of its frame. (The found range is not selected yet.)
+    void ShowFoundText(int item, int start, int end) override;
 
     // Own operations.
     void RebuildControls() override;
