@@ -12,8 +12,8 @@
 #include "WinApp.h"
 
 namespace {
-constexpr const char* kSystem = "System";
-int ProfileFlag(const char* key) { return GetProfileStore().GetProfileInt(kSystem, key, 0) ? 1 : 0; }
+constexpr const char* kSearchSection = "System";
+int ProfileFlag(const char* key) { return GetProfileStore().GetProfileInt(kSearchSection, key, 0) ? 1 : 0; }
 }  // namespace
 
 void CQueltDoc::OnSearch() {
@@ -27,17 +27,17 @@ void CQueltDoc::OnSearch() {
     dlg.m_nZSearch = ProfileFlag("ZSearch");
     dlg.m_nHSearch = ProfileFlag("HSearch");
     dlg.m_nYSearch = ProfileFlag("YSearch");
-    dlg.m_nType = static_cast<int>(GetProfileStore().GetProfileInt(kSystem, "SearchMode", 0));
+    dlg.m_nType = static_cast<int>(GetProfileStore().GetProfileInt(kSearchSection, "SearchMode", 0));
     if (dlg.DoModal() != IDOK) {
         FocusView(noted);
         return;
     }
     CProfileStore& profile = GetProfileStore();
-    profile.WriteProfileInt(kSystem, "ISearch", dlg.m_nISearch);
-    profile.WriteProfileInt(kSystem, "ZSearch", dlg.m_nZSearch);
-    profile.WriteProfileInt(kSystem, "HSearch", dlg.m_nHSearch);
-    profile.WriteProfileInt(kSystem, "YSearch", dlg.m_nYSearch);
-    profile.WriteProfileInt(kSystem, "SearchMode", dlg.m_nType);
+    profile.WriteProfileInt(kSearchSection, "ISearch", dlg.m_nISearch);
+    profile.WriteProfileInt(kSearchSection, "ZSearch", dlg.m_nZSearch);
+    profile.WriteProfileInt(kSearchSection, "HSearch", dlg.m_nHSearch);
+    profile.WriteProfileInt(kSearchSection, "YSearch", dlg.m_nYSearch);
+    profile.WriteProfileInt(kSearchSection, "SearchMode", dlg.m_nType);
     m_data.m_foldFlags = dlg.GetFoldWord();
     m_data.SetFindConditionItems(dlg.m_Items, dlg.m_nType, dlg.m_strText, dlg.m_nMark);
     ShowSearchResult(m_data.FindNext(0, TRUE), noted, FALSE);

@@ -41,8 +41,7 @@ public:
     // Card form: the item's value control takes the focus.
     virtual void FocusItem(int item) {}
     // Card form: a search found the item on the current card: its value control takes the focus
-    // (the search-selection flag set first, so that the found text stays selected), the byte
-    // range [start, end) of its value is selected when start is not -1, and the form becomes
-    // the active view of its frame.
+    // with the byte range [start, end) of its value selected (start -1: no range), and the form
+    // becomes the active view of its frame.
     virtual void ShowFoundText(int item, int start, int end) {}
 };

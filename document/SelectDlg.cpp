@@ -20,7 +20,7 @@ ON_BN_CLICKED(kInitAll, OnInitAllClicked)
 END_MESSAGE_MAP()
 
 namespace {
-constexpr const char* kSystem = "System";
+constexpr const char* kSelectSection = "System";
 }  // namespace
 
 std::vector<CString> CSelectDlg::BuildValueList(const CQueltData& data, int item, BOOL distinct,
@@ -53,8 +53,8 @@ std::vector<CString> CSelectDlg::BuildValueList(const CQueltData& data, int item
 
 BOOL CSelectDlg::OnInitDialog() {
     CProfileStore& profile = GetProfileStore();
-    m_nNotSame = profile.GetProfileInt(kSystem, "SelectNotSame", 1) ? 1 : 0;
-    m_nSort = profile.GetProfileInt(kSystem, "SelectSort", 0) == 1 ? 1 : 0;
+    m_nNotSame = profile.GetProfileInt(kSelectSection, "SelectNotSame", 1) ? 1 : 0;
+    m_nSort = profile.GetProfileInt(kSelectSection, "SelectSort", 0) == 1 ? 1 : 0;
     m_nISearch = m_select.ISearch;
     m_nZSearch = m_select.ZSearch;
     m_nHSearch = m_select.HSearch;
@@ -64,7 +64,7 @@ BOOL CSelectDlg::OnInitDialog() {
     m_separator.SubclassDlgItem(kSeparator, this);
     CSearchBaseDlg::OnInitDialog();
     CenterWindow();
-    const int initAll = profile.GetProfileInt(kSystem, "SelectInitAll", 0) ? 1 : 0;
+    const int initAll = profile.GetProfileInt(kSelectSection, "SelectInitAll", 0) ? 1 : 0;
     CheckDlgButton(kInitAll, initAll);
     FillItemList(initAll);
     CheckDlgButton(m_pData && m_pData->IsFiltered() ? kMethodAnd : kMethodAll, 1);
@@ -97,7 +97,7 @@ int CSelectDlg::CheckedMethod() {
 }
 
 void CSelectDlg::OnValueDropDown() {
-    if (GetProfileStore().GetProfileInt(kSystem, "SelectSet", 1) == 1) FillValueList();
+    if (GetProfileStore().GetProfileInt(kSelectSection, "SelectSet", 1) == 1) FillValueList();
 }
 
 void CSelectDlg::FillValueList() {
@@ -118,7 +118,7 @@ void CSelectDlg::OnItemSelect() {
 }
 
 void CSelectDlg::OnInitAllClicked() {
-    GetProfileStore().WriteProfileInt(kSystem, "SelectInitAll", IsDlgButtonChecked(kInitAll) ? 1 : 0);
+    GetProfileStore().WriteProfileInt(kSelectSection, "SelectInitAll", IsDlgButtonChecked(kInitAll) ? 1 : 0);
 }
 
 void CSelectDlg::OnOK() {
@@ -148,8 +148,8 @@ void CSelectDlg::OnOK() {
     m_select.Mark = m_nMark;
     m_select.SaveDefaults();
     CProfileStore& profile = GetProfileStore();
-    profile.WriteProfileInt(kSystem, "SelectNotSame", m_nNotSame);
-    profile.WriteProfileInt(kSystem, "SelectSort", m_nSort);
+    profile.WriteProfileInt(kSelectSection, "SelectNotSame", m_nNotSame);
+    profile.WriteProfileInt(kSelectSection, "SelectSort", m_nSort);
     OnInitAllClicked();
     EndDialog(IDOK);
 }

@@ -351,6 +351,9 @@ void MyCug::CloseSearchDialog() {
 }
 
 void MyCug::OnSearchClosed() {
+    // A bar still open is a newer one than the bar that closed (typing went on before the close
+    // arrived): it stays, with the focus.
+    if (m_searchDialog && m_searchDialog->m_hWnd) return;
     CloseSearchDialog();
     if (!m_cellArea || !m_cellArea->m_hWnd) return;
     if (QWidget* w = m_cellArea->GetWidget()) w->activateWindow();

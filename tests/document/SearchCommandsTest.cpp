@@ -259,6 +259,31 @@ TEST_F(ReplaceCommand, BackslashNWithRegularExpressionsInsertsALineBreak) {
     EXPECT_EQ(Value(0, 0), "\\n");
 }
 
+// Texts of any bytes: a backslash that is the trail byte of 表 is no backslash; a lone trailing
+// backslash stays; "\b" alone replaces by nothing.
+TEST_F(ReplaceCommand, TheTextsMayHoldAnyBytes) {
+    const struct {
+        const char* value;
+        const char* search;
+        const char* replacement;
+        bool regExp;
+        const char* result;
+    } cases[] = {
+        {"表\\表", "\\", "/", false, "表/表"},
+        {"表", "\\", "/", false, "表"},
+        {"東京", "京", "\\", true, "東\\"},
+        {"東京", "京", "\\b", true, "東"},
+        {"東京", "京", "a\\b", true, "東a\\b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value + std::string(" ") + c.search + " " + c.replacement);
+        Data().CardAt(3)->SetValue(0, S(c.value));
+        host.Answer(IDOK);
+        Replace({0}, c.search, c.replacement, c.regExp);
+        EXPECT_EQ(Value(3, 0), c.result);
+    }
+}
+
 TEST_F(ReplaceCommand, SelectedCardsOnlyTakeTheItemListPanesSelectionWhenTheListIsNotActive) {
     doc.active = &form;
     pane.selection = {2};

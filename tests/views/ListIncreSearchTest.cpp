@@ -64,6 +64,14 @@ TEST_F(ListIncreSearch, TypingWithTheSwitchOnSearchesFromTheBar) {
     EXPECT_EQ(grid().CurrentRow(), grid().FindRowByPrefix(-1, "ab"));
     EXPECT_EQ(grid().CurrentRow(), 2) << "abc";
 
+    // Typing into the grid after a close that has not arrived yet opens a new bar, which the
+    // late close leaves alone.
+    Bar()->ClickButton(IDCANCEL);
+    TypeBytes("a");
+    ASSERT_NE(Bar(), nullptr);
+    EXPECT_NE(Bar()->m_hWnd, nullptr);
+    EXPECT_EQ(BarText(), "a");
+
     // Cancel: the bar's window goes, the grid deletes it and takes the focus back.
     Bar()->ClickButton(IDCANCEL);
     QApplication::processEvents();
