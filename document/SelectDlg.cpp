@@ -23,20 +23,14 @@ namespace {
 constexpr const char* kSelectSection = "System";
 }  // namespace
 
-std::vector<CString> CSelectDlg::BuildValueList(const CQueltData& data, int item, BOOL distinct,
-                                                int method, BOOL descending) {
-    std::vector<CString> values;
+std::vector<std::string_view> CSelectDlg::BuildValueList(const CQueltData& data, int item,
+                                                         BOOL distinct, int method,
+                                                         BOOL descending) {
     auto valueOf = [item](const Quelt* card) -> const char* {
         return item >= 0 && item < card->GetCount() ? card->GetValue(item) : "";
     };
-    if (!distinct) {
-        const int n = data.DisplayCardCount();
-        values.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) values.emplace_back(valueOf(data.CardAt(i)));
-        return values;
-    }
     std::vector<const char*> texts;
-    if (method == 1) {
+    if (!distinct || method == 1) {
         const int n = data.DisplayCardCount();
         texts.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) texts.push_back(valueOf(data.CardAt(i)));
@@ -44,6 +38,12 @@ std::vector<CString> CSelectDlg::BuildValueList(const CQueltData& data, int item
         const int n = data.GetAllCardCount();
         texts.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) texts.push_back(valueOf(data.GetAllCard(i)));
+    }
+    std::vector<std::string_view> values;
+    values.reserve(texts.size());
+    if (!distinct) {
+        for (const char* t : texts) values.emplace_back(t);
+        return values;
     }
     SortStringPtrsFolded(static_cast<int>(texts.size()), texts.data(), data.m_foldFlags, descending);
     for (std::size_t i = 0; i < texts.size(); ++i)

@@ -3,6 +3,7 @@
 // record comes in and goes out; the filter method and mark mode go out beside it. The value
 // combo offers the item's values (in display order, or sorted without repeats). With a caption
 // the dialog serves extraction: the caption is its title and 項目の選択 edits the keep list.
+#include <string_view>
 #include <vector>
 
 #include "QueltSelect.h"
@@ -40,9 +41,9 @@ public:
     // The value list of an item: with distinct off, its value on every displayed card in display
     // order; with distinct on, the values of the displayed cards (method 1) or of all cards in
     // file order (else), sorted by the card data's fold word, ascending or descending, equal
-    // neighbours once.
-    static std::vector<CString> BuildValueList(const CQueltData& data, int item, BOOL distinct,
-                                               int method, BOOL descending);
+    // neighbours once. The texts are the cards' own, valid while the cards are unchanged.
+    static std::vector<std::string_view> BuildValueList(const CQueltData& data, int item,
+                                                        BOOL distinct, int method, BOOL descending);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -95,7 +95,7 @@ void CComboBox::ResetContent() {
     if (c->isEditable()) c->setEditText(QString());
 }
 
-void CComboBox::SetStrings(std::vector<CString> texts) {
+void CComboBox::SetStrings(const std::vector<std::string_view>& texts) {
     QComboBox* c = Combo(this);
     if (!c) return;
     const QSignalBlocker block(c);
@@ -107,7 +107,7 @@ void CComboBox::SetStrings(std::vector<CString> texts) {
         // Rows of one height: the list lays out a long list without measuring each row.
         if (auto* list = qobject_cast<QListView*>(c->view())) list->setUniformItemSizes(true);
     }
-    model->SetTexts(std::move(texts));
+    model->SetTexts(texts);
     c->setCurrentIndex(-1);
     if (c->isEditable()) c->setEditText(editText);
 }

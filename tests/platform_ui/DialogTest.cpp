@@ -218,8 +218,7 @@ TEST_F(Dialogs, AComboBoxTakesAWholeListAtOnce) {
     ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 200, 24), &owner, 138));
     combo.AddString("old");
     combo.SetWindowText("typed");
-    std::vector<CString> texts{"b", "", "a"};
-    combo.SetStrings(texts);
+    combo.SetStrings({"b", "", "a"});
     ASSERT_EQ(combo.GetCount(), 3);
     CString s;
     combo.GetLBText(2, s);
@@ -229,9 +228,14 @@ TEST_F(Dialogs, AComboBoxTakesAWholeListAtOnce) {
     EXPECT_EQ(combo.AddString("c"), 3);
     combo.GetLBText(3, s);
     EXPECT_EQ(s, "c");
-    EXPECT_EQ(combo.DeleteString(0), 3);
+    EXPECT_EQ(combo.InsertString(1, "xyz"), 1);
+    EXPECT_EQ(combo.DeleteString(0), 4);
     combo.GetLBText(0, s);
+    EXPECT_EQ(s, "xyz");
+    combo.GetLBText(1, s);
     EXPECT_EQ(s, "");
+    combo.GetLBText(3, s);
+    EXPECT_EQ(s, "c");
     combo.ResetContent();
     EXPECT_EQ(combo.GetCount(), 0);
     combo.SetStrings({"x"});
