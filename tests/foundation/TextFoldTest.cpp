@@ -314,7 +314,7 @@ TEST(TextFold, HeapSortOrder) {
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "ｱ", "あ", "ア"}));
 }
 
-// The heap sort of the Part, comparing the texts themselves each time: the sorts must leave
+// The plain heap sort, comparing the texts themselves each time: the sorts must leave
 // values that fold equal exactly where it leaves them, duplicates included.
 std::vector<std::string> ReferenceHeapSort(std::vector<std::string> v, int flags, bool descending) {
     const int sign = descending ? -1 : 1;
@@ -340,7 +340,7 @@ std::vector<std::string> ReferenceHeapSort(std::vector<std::string> v, int flags
     return v;
 }
 
-TEST(TextFold, HeapSortKeepsThePartsOrderForManyEqualValues) {
+TEST(TextFold, HeapSortKeepsThePlainHeapOrderForManyEqualValues) {
     const std::vector<std::string> pool = {std::string(S("ア")), std::string(S("ｱ")), std::string(S("あ")),
                                            "a", "A", std::string(S("ａ")), "b", "B", "", "ab", "Ab",
                                            std::string(S("ガ")), std::string(S("カ"))};
