@@ -6,6 +6,7 @@
 
 #include "CheckListBox.h"
 #include "DialogShots.h"
+#include "DialogTestSupport.h"
 #include "FindItemDlg.h"
 #include "InputMethod.h"
 #include "ProfileStore.h"
@@ -116,6 +117,12 @@ TEST_F(SearchDialogs, SearchOpensOnTheCaretItemWithTheLatestTextAndTakesTheCondi
         Choose(d, 118, 0);
         EXPECT_TRUE(Enabled(d, 182) && Enabled(d, 183) && Enabled(d, 184));
         SaveDialogShot(d, "dialog-101");
+        // The text's edit pastes through the Unicode clipboard: the wave dash arrives as ～.
+        CWnd* edit = Combo(d, 158)->GetEditChild();
+        edit->SetWindowText("");
+        PutUnicode(u"\u301C1");
+        EXPECT_EQ(edit->SendMessage(WM_PASTE), 1);
+        EXPECT_EQ(Text(d, 158), "～1");
         Choose(d, 225, 2);
         // Blanks of one byte go, the full-width blank stays; nothing selected: the caret line.
         Type(d, 158, " \t　東京 ");
