@@ -55,11 +55,11 @@ Session& Loaded() {
         spec.cards = kCards;
         CQueltData& data = n.doc->m_data;
         if (!data.LoadFromText(CString(GenerateCardFile(spec)), FALSE)) std::abort();
-        data.CardAt(kRareCard)->SetValue(9, CStringFromUtf8("稀少語の備考"));
-        data.CardAt(kNeedleCard)->SetValue(7, "needle@example.jp");
-        data.CardAt(kNeedleCard + 1)->SetValue(7, "needle@example.jp");
+        data.WritableCardAt(kRareCard)->SetValue(9, CStringFromUtf8("稀少語の備考"));
+        data.WritableCardAt(kNeedleCard)->SetValue(7, "needle@example.jp");
+        data.WritableCardAt(kNeedleCard + 1)->SetValue(7, "needle@example.jp");
         for (int i = 0; i < kCards; ++i)
-            data.CardAt(i)->SetValue(kValueItem, CString(("v" + std::to_string((static_cast<long long>(i) * 7919) % 100000)).c_str()));
+            data.WritableCardAt(i)->SetValue(kValueItem, CString(("v" + std::to_string((static_cast<long long>(i) * 7919) % 100000)).c_str()));
         data.NoteChanged();
         n.frame = std::make_unique<CWnd>();
         n.frame->CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 1280, 1024), nullptr, 0);

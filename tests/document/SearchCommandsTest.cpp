@@ -143,7 +143,7 @@ TEST_F(SearchCommands, TheFocusGoesBackUnlessTheCardFormShowsTheMatch) {
         if (!c.withForm) doc.AddView(&form);
     }
 
-    Data().CardAt(3)->SetMark(1);
+    Data().WritableCardAt(3)->SetMark(1);
     doc.active = &form;
     ClearRecords();
     Search({1}, "", 0, 3);
@@ -153,7 +153,7 @@ TEST_F(SearchCommands, TheFocusGoesBackUnlessTheCardFormShowsTheMatch) {
 }
 
 TEST_F(SearchCommands, WithoutADisplayedCardEveryFindSaysSo) {
-    for (int i = 0; i < Data().GetAllCardCount(); ++i) Data().GetAllCard(i)->SetSelected(0);
+    for (int i = 0; i < Data().GetAllCardCount(); ++i) Data().WritableAllCard(i)->SetSelected(0);
     Data().RebuildDisplayList();
     for (int i = 0; i < 3; ++i) host.Answer(IDOK);
     Search({0}, "山田");
@@ -164,7 +164,7 @@ TEST_F(SearchCommands, WithoutADisplayedCardEveryFindSaysSo) {
 }
 
 TEST_F(SearchCommands, APatternThatHitsItsLimitIsShownAndTheCardStays) {
-    Data().CardAt(3)->SetValue(2, CString(std::string(30, 'a') + "b"));
+    Data().WritableCardAt(3)->SetValue(2, CString(std::string(30, 'a') + "b"));
     doc.MoveToCard(1);
     host.Answer(IDOK);
     Search({2}, "(a+)+$", 10);
@@ -239,7 +239,7 @@ TEST_F(ReplaceCommand, TheFirstSearchTextIsTheCurrentValue) {
         d.ClickButton(IDCANCEL);
     });
     Command(57641);
-    for (int i = 0; i < Data().GetAllCardCount(); ++i) Data().GetAllCard(i)->SetSelected(0);
+    for (int i = 0; i < Data().GetAllCardCount(); ++i) Data().WritableAllCard(i)->SetSelected(0);
     Data().RebuildDisplayList();
     Then([](UINT, CDialog& d) {
         EXPECT_EQ(Text(d, 158), "");
@@ -277,7 +277,7 @@ TEST_F(ReplaceCommand, TheTextsMayHoldAnyBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value + std::string(" ") + c.search + " " + c.replacement);
-        Data().CardAt(3)->SetValue(0, S(c.value));
+        Data().WritableCardAt(3)->SetValue(0, S(c.value));
         host.Answer(IDOK);
         Replace({0}, c.search, c.replacement, c.regExp);
         EXPECT_EQ(Value(3, 0), c.result);
@@ -296,8 +296,8 @@ TEST_F(ReplaceCommand, SelectedCardsOnlyTakeTheItemListPanesSelectionWhenTheList
 }
 
 TEST_F(ReplaceCommand, ALimitHitStoresNothingAndTakesNoSnapshot) {
-    Data().CardAt(3)->SetValue(2, CString(std::string(30, 'a') + "b"));
-    Data().CardAt(0)->SetValue(2, "aa");
+    Data().WritableCardAt(3)->SetValue(2, CString(std::string(30, 'a') + "b"));
+    Data().WritableCardAt(0)->SetValue(2, "aa");
     host.Answer(IDOK);
     Replace({2}, "(a+)+$", "x", true);
     ExpectNothingChanged();

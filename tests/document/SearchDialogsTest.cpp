@@ -249,7 +249,7 @@ TEST_F(SearchDialogs, AnInvalidPatternKeepsEachDialogOpen) {
 TEST_F(SearchDialogs, TheValueListFollowsMethodDistinctAndOrder) {
     CQueltData values;
     Fill(values, "k,v\n0,b\n1,B\n2,a\n3,d\n4,b\n5,c\n6,\n");
-    values.GetAllCard(3)->SetSelected(0);
+    values.WritableAllCard(3)->SetSelected(0);
     values.RebuildDisplayList();
     values.m_foldFlags = 0;
     const Texts shown{"b", "B", "a", "b", "c", ""};
