@@ -114,7 +114,7 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     auto problem = [&](const Quelt& card, int& item) -> int {
         const int n = card.GetCount();
         for (int i = 0; i < n; ++i) {
-            int what = custom ? custom->FindUnwritable(card.GetValue(i)) : 0;
+            int what = custom ? custom->FindUnwritable(card.GetValue(i), i + 1 < n) : 0;
             if (!what && jis && LacksJisForm(card.ValueView(i))) what = 5;
             if (what) {
                 item = i;
