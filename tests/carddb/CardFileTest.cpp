@@ -84,15 +84,24 @@ TEST_F(CardFileTest, FixtureValues) {
     EXPECT_EQ(multi.GetAllCardCount(), 2);
     EXPECT_EQ(multi.GetAllCard(0)->ValueView(1), B("一行目\r\n二行目"));
     EXPECT_EQ(multi.m_quoteMode, 0);
+    // A TAB file takes 0x04 for a comma and 0x03 0x03 for a quote in unquoted values, as a
+    // comma file does.
+    const std::vector<std::vector<std::string>> tabTable = {
+        {B("名前"), B("メモ"), B("備考")},
+        {B("山田"), "a\tb", "1\r\n2"},
+        {"x,y", "q\"z", "p\"r"},
+        {"c,d", "", ""}};
     ASSERT_EQ(Load(tab, "cards.tsv"), 1);
-    EXPECT_EQ(Values(*tab.GetAllCard(1)), (std::vector<std::string>{"x,y", "q\"z"}));
+    EXPECT_EQ(Table(tab), tabTable);
+    EXPECT_EQ(Flags(*tab.GetAllCard(0)), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(Flags(*tab.GetAllCard(1)), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(Flags(*tab.GetAllCard(2)), (std::vector<int>{1, 0, 1}));
     // The same TAB file named .txt and opened in comma mode splits on commas; in TAB mode on TABs.
     CQueltData asText, asTab;
     ASSERT_EQ(Load(asText, "cards.tsv", 0, 0, "cards.txt"), 1);
-    EXPECT_EQ(asText.GetItemCount(), 2);
-    EXPECT_EQ(asText.GetAllCard(1)->ValueView(0), "x");
+    EXPECT_EQ(asText.GetAllCard(0)->ValueView(0), B("山田") + "\t\"a\tb\"\t1\r\n2");
     ASSERT_EQ(Load(asTab, "cards.tsv", 0, 1, "cards2.txt"), 1);
-    EXPECT_EQ(asTab.GetAllCard(1)->ValueView(0), "x,y");
+    EXPECT_EQ(Table(asTab), tabTable);
 }
 
 TEST_F(CardFileTest, JoiningCanBeTurnedOff) {
