@@ -144,6 +144,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     const bool xml = ext == "xml";
     if (!json && !xml && file.HasUtf16Mark()) return 0;
     m_property.m_fileEncoding = file.GetEncoding();
+    m_property.m_lfLineEnds = file.HasLfLineEnds() ? 1 : 0;
     Reset();
     const ULONGLONG length = file.FileLength();
     if (length == 0) return 0;

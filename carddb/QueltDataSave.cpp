@@ -197,6 +197,8 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         return 0;
     }
     file.SetEncoding(encoding);
+    // A file is written with the line ends it was read with.
+    file.SetLfLineEnds(m_property.m_lfLineEnds != 0);
     std::string backupTemp;
     try {
         const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;

@@ -134,10 +134,12 @@ public:
     CString m_htmlCardTemplate;
     CString m_htmlFileName;
     int m_oldCursor = 0;
-    // In memory only: the card file's encoding code and whether it keeps line breaks inside
-    // quoted values (the multi-line form).
+    // In memory only: the card file's encoding code, whether it keeps line breaks inside
+    // quoted values (the multi-line form) and whether its line ends are bare LFs (1) or CR LF
+    // (0, as new files are written).
     int m_fileEncoding = 0;
     int m_msCsvFormat = 0;
+    int m_lfLineEnds = 0;
     OwningArray<CQueltSelectSet> m_select;
     OwningArray<CQueltSortSet> m_sortSet;
     CString m_htmlParamUrl;
