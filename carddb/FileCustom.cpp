@@ -132,8 +132,7 @@ int CFileCustom::FindUnwritable(const char* value, bool separatorFollows) const 
     if (!sep.empty()) {
         // Reading splits at the first separator: it must be the one written after the value.
         if (FindText(written, 0, sep) != std::string_view::npos) return 1;
-        if (separatorFollows &&
-            FindText(written + std::string(sep), 0, sep) != written.size())
+        if (separatorFollows && FindText(written + std::string(sep), 0, sep) != written.size())
             return 1;
     }
     if (!enter.empty() && FindText(v, 0, enter) != std::string_view::npos) return 2;

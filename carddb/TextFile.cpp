@@ -142,7 +142,8 @@ bool FirstLineEndIsLf(std::FILE* fp) {
         const std::size_t n = std::fread(block, 1, sizeof block, fp);
         if (n == 0) return false;
         if (const void* found = std::memchr(block, '\n', n)) {
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - block);
+            const std::size_t at =
+                static_cast<std::size_t>(static_cast<const char*>(found) - block);
             return (at ? block[at - 1] : before) != '\r';
         }
         before = block[n - 1];
@@ -361,8 +362,7 @@ bool CTextFile::ConvertText(int code, std::string_view text, std::string& out, i
     return true;
 }
 
-void CTextFile::EncodeText(int code, bool lf, std::string_view text, std::string& out,
-                           int& lost) {
+void CTextFile::EncodeText(int code, bool lf, std::string_view text, std::string& out, int& lost) {
     static thread_local std::string scratch;
     const std::string_view converted =
         ConvertText(code, text, scratch, lost) ? std::string_view(scratch) : text;
