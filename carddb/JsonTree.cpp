@@ -738,6 +738,7 @@ CJsonTree::Node CJsonTree::Node::Member(std::string_view key) const {
     const Value& object = values[m_index];
     const std::uint32_t first = m_index + 1;
     const std::uint32_t end = object.next;
+    if (object.count == 0) return Node();
     std::uint32_t i = m_hint > m_index && m_hint < end ? m_hint : first;
     {
         // Members looked up in the order they are written: the next one is the one.

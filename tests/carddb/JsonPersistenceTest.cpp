@@ -64,7 +64,7 @@ bool SameAsJsonCpp(const JsonNode& n, const Json::Value& v) {
 
 TEST_F(JsonPersistence, GettersCheckTypesAndNeverThrow) {
     const Doc doc(R"({"i": -5, "u": 4294967295, "big": 4294967296, "neg": -1,
-        "r": 7.9, "s": "12", "b": true, "n": null, "a": [1], "o": {"x": 1}, "t": "表"})");
+        "r": 7.9, "s": "12", "b": true, "n": null, "a": [1], "o": {"x": 1}, "t": "表", "e": {}})");
     const JsonNode obj = doc.Root();
     struct Case {
         const char* key;
@@ -95,6 +95,7 @@ TEST_F(JsonPersistence, GettersCheckTypesAndNeverThrow) {
     EXPECT_DOUBLE_EQ(JsonGetDouble(obj, "s"), 0.0);
     EXPECT_EQ(JsonGetArray(obj, "o").Size(), 0u);
     EXPECT_EQ(JsonGetArray(obj, "a").Size(), 1u);
+    EXPECT_TRUE(JsonMember(JsonMember(obj, "e"), "x").IsNull());  // an empty object
     // Members of something that is no object.
     const Doc array("[1, 2]");
     EXPECT_EQ(JsonGetInt(array.Root(), "i"), 0);
