@@ -126,11 +126,15 @@ void BM_JsonWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The document read as the settings file is: its text, read from the file into a buffer, is
+// handed to the tree.
+constexpr int kJsonReads = 5;
 void BM_JsonRead(benchmark::State& state) {
-    const std::string text = JsonText();
+    std::vector<std::string> texts(kJsonReads, JsonText());
+    std::size_t next = 0;
     for (auto _ : state) {
         CJsonTree tree;
-        if (!tree.Parse(text)) state.SkipWithError("parse failed");
+        if (!tree.Parse(std::move(texts[next++]))) state.SkipWithError("parse failed");
         const JsonNode prop = JsonMember(tree.Root(), "prop");
         if (tree.CountUnmappedTexts(prop) != 0) state.SkipWithError("lost characters");
         CQueltProperty record;
@@ -138,7 +142,7 @@ void BM_JsonRead(benchmark::State& state) {
         benchmark::DoNotOptimize(record.GetItemPropCount());
     }
 }
-BENCHMARK(BM_JsonRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JsonRead)->Unit(benchmark::kMillisecond)->Iterations(kJsonReads);
 
 // The generated card file of a million cards, loaded once, carrying the large record.
 CQueltData& LoadedWithSettings() {
