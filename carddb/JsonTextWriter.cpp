@@ -80,10 +80,9 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-// A line feed and the blanks of up to 40 levels.
+// A line feed and the indentation of up to 40 levels.
 constexpr std::string_view kLineStart =
-    "\n                                                                                          "
-    "                              ";
+    "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
 
 }  // namespace
 
@@ -114,13 +113,13 @@ std::vector<std::string> CJsonTextWriter::TakeBlocks() {
 }
 
 void CJsonTextWriter::NewLine(int depth) {
-    const std::size_t n = 1 + 3 * static_cast<std::size_t>(depth);
+    const std::size_t n = 1 + static_cast<std::size_t>(depth);
     if (n <= kLineStart.size()) {
         m_out.append(kLineStart.data(), n);
         return;
     }
     m_out += '\n';
-    m_out.append(n - 1, ' ');
+    m_out.append(n - 1, '\t');
 }
 
 void CJsonTextWriter::BeginValue() {

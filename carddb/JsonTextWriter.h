@@ -2,8 +2,9 @@
 // CJsonTextWriter: writes a JSON document as styled UTF-8 text straight from the records, member
 // by member, without building a tree first: a settings file with many layouts is megabytes of
 // text. Objects and arrays open on the line of their key, each member or element on a line of
-// its own, indented by three blanks a level. Texts are converted from code page 932 and escaped
-// as JSON requires (quotation mark, backslash, control characters).
+// its own, indented by a TAB a level (as JsonCpp's own styled writer does by default). Texts are
+// converted from code page 932 and escaped as JSON requires (quotation mark, backslash, control
+// characters).
 //
 // Large parts can be written by other writers (on other threads) and taken in whole (Insert):
 // the document is then kept as a list of blocks, so that no part is copied again.

@@ -464,6 +464,7 @@ bool CJsonTree::ReadStrict() {
     m_values.reset();
     m_valueCount = 0;
     m_decoded.clear();
+    m_nonAscii.clear();
     const std::size_t size = m_text.size();
     if (size >= std::numeric_limits<std::uint32_t>::max()) return false;
 
@@ -599,7 +600,9 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
     for (std::size_t k = 0; k < count; ++k) m_decoded += parts[k]->Decoded();
     // Each part's values go to their place, and of its objects of more than one member the
     // members that a later one of the same key replaces are found.
+    // The strings that are not ASCII are listed, for counting what code page 932 cannot hold.
     std::vector<std::vector<std::uint32_t>> replaced(count + 1);
+    std::vector<std::vector<std::uint32_t>> nonAscii(count);
     RunParallel(count, [&](std::size_t k) {
         const std::vector<Value>& from = parts[k]->Values();
         Value* to = m_values.get() + base[k];
@@ -607,7 +610,10 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
             Value v = from[i];
             v.next += base[k];
             if (v.keyDecoded) v.keyOff += decodedBase[k];
-            if (v.type == kString && v.textDecoded) v.textOff += decodedBase[k];
+            if (v.type == kString) {
+                if (v.textDecoded) v.textOff += decodedBase[k];
+                if (!v.textAscii) nonAscii[k].push_back(base[k] + static_cast<std::uint32_t>(i));
+            }
             to[i] = v;
         }
         std::vector<Value>().swap(parts[k]->Values());
@@ -616,6 +622,8 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
     // The objects that reach over parts.
     for (const std::uint32_t o : objects) FindReplaced(o, replaced[count]);
     for (const auto& members : replaced) MarkReplaced(members);
+    m_nonAscii.clear();
+    for (const auto& list : nonAscii) m_nonAscii.insert(m_nonAscii.end(), list.begin(), list.end());
     return true;
 }
 
@@ -670,23 +678,28 @@ bool CJsonTree::Parse(std::string text) {
 
 int CJsonTree::CountUnmappedTexts(const Node& node) const {
     if (node.m_tree != this) return 0;
-    // The node's subtree is the values from it to its next; they are looked at in slices.
-    constexpr std::uint32_t kSlice = 1 << 16;
-    const std::uint32_t first = node.m_index;
-    const std::uint32_t end = m_values[first].next;
-    const std::size_t slices = (end - first + kSlice - 1) / kSlice;
+    // The strings that are not ASCII in the node's subtree, the values from it to its next.
+    const auto from =
+        std::lower_bound(m_nonAscii.begin(), m_nonAscii.end(), node.m_index) - m_nonAscii.begin();
+    const auto to =
+        std::lower_bound(m_nonAscii.begin(), m_nonAscii.end(), m_values[node.m_index].next) -
+        m_nonAscii.begin();
+    constexpr std::ptrdiff_t kSlice = 4096;
+    const std::size_t slices = static_cast<std::size_t>((to - from + kSlice - 1) / kSlice);
     std::vector<int> lost(slices, 0);
     RunParallel(slices, [&](std::size_t k) {
-        const std::uint32_t from = first + static_cast<std::uint32_t>(k) * kSlice;
-        const std::uint32_t to = std::min(end, from + kSlice);
-        for (std::uint32_t i = from; i < to; ++i) {
-            const Value& v = m_values[i];
-            if (v.type != kString || v.replaced || v.textAscii) continue;
-            const std::string_view text(Bytes(v.textOff, v.textDecoded), v.count);
-            int n = 0;
-            cp932::FromUtf8(text, &n);
-            lost[k] += n;
+        const std::ptrdiff_t first = from + static_cast<std::ptrdiff_t>(k) * kSlice;
+        const std::ptrdiff_t last = std::min(to, first + kSlice);
+        std::string converted;
+        int n = 0;
+        for (std::ptrdiff_t j = first; j < last; ++j) {
+            const Value& v = m_values[m_nonAscii[static_cast<std::size_t>(j)]];
+            if (v.replaced) continue;
+            converted.clear();
+            cp932::AppendFromUtf8(converted,
+                                  std::string_view(Bytes(v.textOff, v.textDecoded), v.count), &n);
         }
+        lost[k] = n;
     });
     int total = 0;
     for (const int n : lost) total += n;

@@ -115,6 +115,7 @@ private:
 
     std::string m_text;     // the document
     std::string m_decoded;  // its texts that held escapes, decoded
+    std::vector<std::uint32_t> m_nonAscii;  // its strings of more than ASCII, in order
     std::unique_ptr<Value[]> m_values;
     std::size_t m_valueCount = 0;
 };

@@ -168,45 +168,45 @@ void CQueltProperty::Serialize(CArchive& ar) {
 
 namespace {
 
+// The lists hold nearly all of a large settings document: their parts are written and read on
+// several threads, the larger ones (the layouts) first.
+using Tasks = std::vector<std::function<void()>>;
+
+void RunTasks(const Tasks& tasks) {
+    RunParallel(tasks.size(), [&](std::size_t t) { tasks[t](); });
+}
+
+// Adds tasks that call each(i) for every i below count, n at a time.
+void AddGroups(Tasks& tasks, std::size_t count, std::size_t n,
+               const std::function<void(std::size_t)>& each) {
+    for (std::size_t first = 0; first < count; first += n) {
+        const std::size_t last = std::min(count, first + n);
+        tasks.push_back([each, first, last] {
+            for (std::size_t i = first; i < last; ++i) each(i);
+        });
+    }
+}
+
+// The text of a list's array, for a member of an object whose members are at the depth.
 template <class List>
-void ListToJson(CJsonTextWriter& w, const char* key, const List& list) {
-    w.Key(key);
+std::string ListText(const List& list, int depth) {
+    CJsonTextWriter w(depth);
     w.BeginArray();
     for (const auto& element : list) element->WriteJson(w);
     w.EndArray();
+    return w.TakeText();
 }
 
 // An array member of texts that other writers made at its elements' depth.
-void InsertList(CJsonTextWriter& w, const char* key, const std::vector<std::string>& texts) {
+void InsertList(CJsonTextWriter& w, const char* key, std::vector<std::string>& texts) {
     w.Key(key);
     w.BeginArray();
-    for (const std::string& text : texts) w.Insert(text);
+    for (std::string& text : texts) w.Insert(std::move(text));
     w.EndArray();
 }
 
-// The item records and the layouts hold nearly all of a large settings document: they are
-// written and read on several threads, a layout at a time (first, as they are the larger tasks)
-// and item records in groups. Calls layout(k) for every layout and item(i) for every item
-// record.
-void ForLayoutsAndItems(std::size_t layouts, std::size_t items,
-                        const std::function<void(std::size_t)>& layout,
-                        const std::function<void(std::size_t)>& item) {
-    constexpr std::size_t kGroup = 16;
-    const std::size_t groups = (items + kGroup - 1) / kGroup;
-    RunParallel(layouts + groups, [&](std::size_t t) {
-        if (t < layouts) {
-            layout(t);
-            return;
-        }
-        const std::size_t g = t - layouts;
-        const std::size_t last = std::min(items, (g + 1) * kGroup);
-        for (std::size_t i = g * kGroup; i < last; ++i) item(i);
-    });
-}
-
 template <class T>
-void ListFromJson(const JsonNode& obj, const char* key, OwningArray<T>& list) {
-    const JsonNode array = JsonGetArray(obj, key);
+void ListFromJson(const JsonNode& array, OwningArray<T>& list) {
     OwningArray<T> read;
     read.Reserve(static_cast<int>(array.Size()));
     for (const JsonNode element : array) {
@@ -282,31 +282,33 @@ void CQueltProperty::WriteJson(CJsonTextWriter& w) const {
     w.Member("CgiStrCode", static_cast<UINT>(m_cgiStrCode));
     w.Member("Options", static_cast<UINT>(m_options));
     w.Member("RowHeight", static_cast<UINT>(m_rowHeight));
-    const int elementDepth = w.Depth() + 1;
+    const int depth = w.Depth();  // of the members; the lists' elements are one deeper
     std::vector<std::string> items(m_itemProps.size());
     std::vector<std::string> layouts(static_cast<std::size_t>(m_formSet.GetSize()));
-    ForLayoutsAndItems(
-        layouts.size(), items.size(),
-        [&](std::size_t k) {
-            CJsonTextWriter e(elementDepth);
-            m_formSet[static_cast<int>(k)]->WriteJson(e);
-            layouts[k] = e.TakeText();
-        },
-        [&](std::size_t i) {
-            CJsonTextWriter e(elementDepth);
-            e.Reserve(4096);  // an item record's text, about
-            m_itemProps[i]->WriteJson(e);
-            items[i] = e.TakeText();
-        });
-    std::size_t bytes = 64 << 10;  // the other members and the line starts
-    for (const auto* texts : {&items, &layouts}) {
-        for (const std::string& text : *texts) bytes += text.size() + 3 * elementDepth + 2;
-    }
-    w.Reserve(bytes);
+    std::string printProps, selects, sortSets;
+    Tasks tasks;
+    AddGroups(tasks, layouts.size(), 1, [&](std::size_t k) {
+        CJsonTextWriter e(depth + 1);
+        m_formSet[static_cast<int>(k)]->WriteJson(e);
+        layouts[k] = e.TakeText();
+    });
+    tasks.push_back([&] { printProps = ListText(m_printProps, depth); });
+    tasks.push_back([&] { selects = ListText(m_select, depth); });
+    tasks.push_back([&] { sortSets = ListText(m_sortSet, depth); });
+    AddGroups(tasks, items.size(), 16, [&](std::size_t i) {
+        CJsonTextWriter e(depth + 1);
+        e.Reserve(4096);  // an item record's text, about
+        m_itemProps[i]->WriteJson(e);
+        items[i] = e.TakeText();
+    });
+    RunTasks(tasks);
     InsertList(w, "ItemProps", items);
-    ListToJson(w, "PrintProps", m_printProps);
-    ListToJson(w, "Select", m_select);
-    ListToJson(w, "SortSet", m_sortSet);
+    w.Key("PrintProps");
+    w.Insert(std::move(printProps));
+    w.Key("Select");
+    w.Insert(std::move(selects));
+    w.Key("SortSet");
+    w.Insert(std::move(sortSets));
     InsertList(w, "FormSet", layouts);
     w.EndObject();
 }
@@ -385,27 +387,41 @@ void CQueltProperty::FromJson(const JsonNode& o) {
     m_options = static_cast<int>(JsonGetUInt(o, "Options"));
     m_rowHeight = static_cast<int>(JsonGetUInt(o, "RowHeight"));
 
+    // The arrays are found first: a node is looked into by one thread at a time.
     std::vector<JsonNode> itemNodes, layoutNodes;
     for (const JsonNode element : JsonGetArray(o, "ItemProps")) itemNodes.push_back(element);
     for (const JsonNode element : JsonGetArray(o, "FormSet")) layoutNodes.push_back(element);
+    const JsonNode printNode = JsonGetArray(o, "PrintProps");
+    const JsonNode selectNode = JsonGetArray(o, "Select");
+    const JsonNode sortNode = JsonGetArray(o, "SortSet");
     std::vector<std::unique_ptr<CItemProperty>> items(itemNodes.size());
     std::vector<std::unique_ptr<CFormSet>> layouts(layoutNodes.size());
-    ForLayoutsAndItems(
-        layouts.size(), items.size(),
-        [&](std::size_t k) {
-            auto layout = std::make_unique<CFormSet>();
-            layout->FromJson(layoutNodes[k]);
-            layouts[k] = std::move(layout);
-        },
-        [&](std::size_t i) {
-            auto prop = std::make_unique<CItemProperty>();
-            prop->FromJson(itemNodes[i]);
-            items[i] = std::move(prop);
-        });
+    Tasks tasks;
+    AddGroups(tasks, layouts.size(), 1, [&](std::size_t k) {
+        auto layout = std::make_unique<CFormSet>();
+        layout->FromJson(layoutNodes[k]);
+        layouts[k] = std::move(layout);
+    });
+    // These records take defaults from the profile and texts shared by all, which one thread at
+    // a time may use: they are read in one task (the others touch neither).
+    OwningArray<CPrintProp> printProps;
+    OwningArray<CQueltSelectSet> selects;
+    OwningArray<CQueltSortSet> sortSets;
+    tasks.push_back([&] {
+        ListFromJson(printNode, printProps);
+        ListFromJson(selectNode, selects);
+        ListFromJson(sortNode, sortSets);
+    });
+    AddGroups(tasks, items.size(), 16, [&](std::size_t i) {
+        auto prop = std::make_unique<CItemProperty>();
+        prop->FromJson(itemNodes[i]);
+        items[i] = std::move(prop);
+    });
+    RunTasks(tasks);
     m_itemProps.swap(items);
-    ListFromJson(o, "PrintProps", m_printProps);
-    ListFromJson(o, "Select", m_select);
-    ListFromJson(o, "SortSet", m_sortSet);
+    m_printProps = std::move(printProps);
+    m_select = std::move(selects);
+    m_sortSet = std::move(sortSets);
     OwningArray<CFormSet> formSet;
     formSet.Reserve(static_cast<int>(layouts.size()));
     for (auto& layout : layouts) formSet.Add(std::move(layout));

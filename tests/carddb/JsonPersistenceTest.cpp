@@ -176,15 +176,15 @@ TEST_F(JsonPersistence, TheWriterEscapesWholeCharactersAndNestsItsLevels) {
     });
     EXPECT_EQ(text,
               "{\n"
-              "   \"prop\" : {\n"
-              "      \"Title\" : \"表\\\\\\\"\\n\\u0001\",\n"
-              "      \"Real\" : 2.0,\n"
-              "      \"Empty\" : [],\n"
-              "      \"List\" : [\n"
-              "         -1,\n"
-              "         {}\n"
-              "      ]\n"
-              "   }\n"
+              "\t\"prop\" : {\n"
+              "\t\t\"Title\" : \"表\\\\\\\"\\n\\u0001\",\n"
+              "\t\t\"Real\" : 2.0,\n"
+              "\t\t\"Empty\" : [],\n"
+              "\t\t\"List\" : [\n"
+              "\t\t\t-1,\n"
+              "\t\t\t{}\n"
+              "\t\t]\n"
+              "\t}\n"
               "}");
     const Doc doc(text);
     EXPECT_EQ(JsonGetText(JsonMember(doc.Root(), "prop"), "Title"), S("表\\\"\n\x01"));
