@@ -119,6 +119,36 @@ struct Open {
     std::uint32_t part;  // the part its value is in
 };
 
+// Adds to replaced the members, from first (on by nextOf) to before end, that a later member
+// of the same key replaces; at gives a member's value and keyOf the bytes of its key.
+template <class At, class NextOf, class KeyOf>
+void FindReplacedMembers(std::uint32_t first, std::uint32_t end,
+                         std::vector<std::uint32_t>& replaced, At at, NextOf nextOf, KeyOf keyOf) {
+    thread_local std::vector<std::uint32_t> members;
+    thread_local std::vector<std::uint32_t> table;
+    members.clear();
+    for (std::uint32_t i = first; i < end; i = nextOf(i)) members.push_back(i);
+    std::size_t slots = 16;
+    while (slots < 2 * members.size()) slots *= 2;
+    constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    table.assign(slots, kEmpty);
+    // From the last member back: an earlier one with a key already seen is replaced.
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        const auto& m = at(*it);
+        for (std::size_t slot = m.keyHash & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+            if (table[slot] == kEmpty) {
+                table[slot] = *it;
+                break;
+            }
+            const auto& o = at(table[slot]);
+            if (o.keyHash == m.keyHash && o.keyLen == m.keyLen && keyOf(o) == keyOf(m)) {
+                replaced.push_back(*it);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // One part of the text, from a line start to a line start, read into values. Strict JSON has
@@ -141,15 +171,19 @@ public:
         Key key;
     };
 
-    Reader(const char* text, const char* begin, const char* end)
-        : m_text(text), m_p(begin), m_end(end) {}
+    // part: the part's number among all, shift: where it goes in an index (CJsonTree::Index).
+    Reader(const char* text, const char* begin, const char* end, std::uint32_t part, unsigned shift)
+        : m_text(text), m_p(begin), m_end(end), m_part(part << shift), m_mask((1u << shift) - 1) {}
 
     bool Read() {
         // A styled settings document has a value for every 15 bytes or so.
         m_values.reserve(static_cast<std::size_t>(m_end - m_p) / 8 + 16);
         for (;;) {
             m_p = SkipBlanks(m_p, m_end);
-            if (m_p >= m_end) return true;
+            if (m_p >= m_end) {
+                FindReplaced();
+                return true;
+            }
             switch (*m_p) {
                 case ',':
                     ++m_p;
@@ -195,7 +229,8 @@ public:
                         return false;
                     Value& v = m_values[o.index];
                     v.count = o.count;
-                    v.next = static_cast<std::uint32_t>(m_values.size());
+                    v.next = Index(m_values.size());
+                    m_atEnd.push_back(o.index);
                     if (object && o.count > 1) m_objects.push_back(o.index);
                     m_open.pop_back();
                     m_expect = kCommaOrClose;
@@ -225,6 +260,8 @@ public:
                     v->count = text.len;
                     v->textDecoded = text.decoded;
                     v->textAscii = text.ascii;
+                    if (text.decoded) NoteDecoded();
+                    if (!text.ascii) NoteUnmapped(KeyBytes(text));
                     break;
                 }
                 case 't':
@@ -245,6 +282,13 @@ public:
 
     std::vector<Value>& Values() { return m_values; }
     std::string& Decoded() { return m_decoded; }
+    // The values whose next is the part's end, as they were read (their next is then the
+    // part's own end, not yet the next value's place).
+    const std::vector<std::uint32_t>& AtEnd() const { return m_atEnd; }
+    // The values with a key or text in the part's store of decoded texts.
+    const std::vector<std::uint32_t>& DecodedValues() const { return m_decodedValues; }
+    // The strings that code page 932 cannot hold whole, with the characters each loses.
+    const std::vector<std::pair<std::uint32_t, int>>& Unmapped() const { return m_unmapped; }
     const std::vector<Event>& Events() const { return m_events; }
     // The part's own arrays and objects still open at its end, outermost first, and what the
     // innermost one expects next (with the key read for a member whose value comes later).
@@ -262,7 +306,9 @@ private:
     Value* Add(Type type) {
         Value v{};
         v.type = type;
-        v.next = static_cast<std::uint32_t>(m_values.size() + 1);
+        v.next = Index(m_values.size() + 1);
+        m_atEnd.clear();
+        m_atEnd.push_back(static_cast<std::uint32_t>(m_values.size()));
         if (m_open.empty()) {
             m_events.push_back(
                 {Event::kValue, false, static_cast<std::uint32_t>(m_values.size()), {}});
@@ -275,6 +321,8 @@ private:
                 v.keyLen = m_key.len;
                 v.keyHash = m_key.hash;
                 v.keyDecoded = m_key.decoded;
+                if (m_key.decoded)
+                    m_decodedValues.push_back(static_cast<std::uint32_t>(m_values.size()));
             }
             m_expect = kCommaOrClose;
         }
@@ -447,10 +495,54 @@ private:
         return Add(type) != nullptr;
     }
 
+    // The index of the part's value i.
+    std::uint32_t Index(std::size_t i) const { return m_part | static_cast<std::uint32_t>(i); }
+    std::uint32_t Local(std::uint32_t index) const { return index & m_mask; }
+
+    // The value just added holds a text in the store of decoded texts.
+    void NoteDecoded() {
+        const auto last = static_cast<std::uint32_t>(m_values.size() - 1);
+        if (m_decodedValues.empty() || m_decodedValues.back() != last)
+            m_decodedValues.push_back(last);
+    }
+
+    // The string just added: what code page 932 cannot hold of it.
+    void NoteUnmapped(std::string_view utf8) {
+        int lost = 0;
+        m_converted.clear();
+        cp932::AppendFromUtf8(m_converted, utf8, &lost);
+        if (lost) m_unmapped.emplace_back(static_cast<std::uint32_t>(m_values.size() - 1), lost);
+    }
+
+    // Of each object of the part with more than one member, the members that a later one of the
+    // same key replaces are marked, with everything inside them.
+    void FindReplaced() {
+        std::vector<std::uint32_t> replaced;
+        for (const std::uint32_t object : m_objects) {
+            FindReplacedMembers(
+                object + 1, Local(m_values[object].next), replaced,
+                [&](std::uint32_t i) -> const Value& { return m_values[i]; },
+                [&](std::uint32_t i) { return Local(m_values[i].next); },
+                [&](const Value& v) {
+                    return KeyBytes({v.keyOff, v.keyLen, 0, v.keyDecoded});
+                });
+        }
+        for (const std::uint32_t member : replaced) {
+            for (std::uint32_t i = member; i < Local(m_values[member].next); ++i)
+                m_values[i].replaced = true;
+        }
+    }
+
     const char* const m_text;
     const char* m_p;
     const char* const m_end;
+    const std::uint32_t m_part;
+    const std::uint32_t m_mask;
     std::vector<Value> m_values;
+    std::vector<std::uint32_t> m_atEnd;
+    std::vector<std::uint32_t> m_decodedValues;
+    std::vector<std::pair<std::uint32_t, int>> m_unmapped;
+    std::string m_converted;
     std::string m_decoded;
     std::vector<Event> m_events;
     std::vector<Open> m_open;
@@ -461,10 +553,7 @@ private:
 };
 
 bool CJsonTree::ReadStrict() {
-    m_values.reset();
-    m_valueCount = 0;
-    m_decoded.clear();
-    m_nonAscii.clear();
+    Clear();
     const std::size_t size = m_text.size();
     if (size >= std::numeric_limits<std::uint32_t>::max()) return false;
 
@@ -481,8 +570,7 @@ bool CJsonTree::ReadStrict() {
             const void* lf = std::memchr(text + from, '\n', size - from);
             if (!lf) break;
             const char* start = static_cast<const char*>(lf) + 1;
-            const char* q = start;
-            q = SkipBlanks(q, text + size);
+            const char* q = SkipBlanks(start, text + size);
             if (q == text + size || *q != ':') {
                 cut = start;
                 break;
@@ -493,49 +581,83 @@ bool CJsonTree::ReadStrict() {
         cuts.push_back(cut);
     }
     cuts.push_back(text + size);
-    std::vector<std::unique_ptr<Reader>> readers(cuts.size() - 1);
-    std::vector<char> read(readers.size(), 0);
-    RunParallel(readers.size(), [&](std::size_t k) {
-        readers[k] = std::make_unique<Reader>(text, cuts[k], cuts[k + 1]);
+    // A part holds a value for every two bytes at most; the bits of an index below the part's
+    // number take the most any part can hold, and the parts' numbers must fit above them.
+    std::size_t largest = 0;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k)
+        largest = std::max<std::size_t>(largest, static_cast<std::size_t>(cuts[k + 1] - cuts[k]));
+    m_shift = 1;
+    while ((std::size_t{1} << m_shift) <= largest / 2 + 2) ++m_shift;
+    const std::size_t count = cuts.size() - 1;
+    if (m_shift >= 32 || (count << m_shift) > std::numeric_limits<std::uint32_t>::max())
+        return false;
+
+    std::vector<std::unique_ptr<Reader>> readers(count);
+    std::vector<char> read(count, 0);
+    RunParallel(count, [&](std::size_t k) {
+        readers[k] = std::make_unique<Reader>(text, cuts[k], cuts[k + 1],
+                                              static_cast<std::uint32_t>(k), m_shift);
         read[k] = readers[k]->Read();
     });
     for (const char ok : read) {
         if (!ok) return false;
     }
     if (!Assemble(readers)) {
-        m_values.reset();
-        m_valueCount = 0;
-        m_decoded.clear();
+        Clear();
         return false;
     }
     return true;
 }
 
+void CJsonTree::Clear() {
+    m_parts.clear();
+    m_after.clear();
+    m_valueCount = 0;
+    m_root = 0;
+    m_decoded.clear();
+    m_unmapped.clear();
+}
+
 bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
     const std::size_t count = parts.size();
-    std::vector<std::uint32_t> base(count + 1, 0), decodedBase(count + 1, 0);
+    std::vector<std::uint32_t> decodedBase(count + 1, 0);
+    m_parts.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
-        if (parts[k]->Values().size() > std::numeric_limits<std::uint32_t>::max() - base[k])
-            return false;
-        base[k + 1] = base[k] + static_cast<std::uint32_t>(parts[k]->Values().size());
+        m_parts[k] = std::move(parts[k]->Values());
+        m_valueCount += m_parts[k].size();
         decodedBase[k + 1] =
             decodedBase[k] + static_cast<std::uint32_t>(parts[k]->Decoded().size());
     }
+    // Where the values after each part's end begin: the next part's first value, or past all.
+    m_after.assign(count, static_cast<std::uint32_t>(count << m_shift));
+    for (std::size_t k = count - 1; k > 0; --k) {
+        m_after[k - 1] = m_parts[k].empty() ? m_after[k] : Encode(k, 0);
+    }
+    m_root = m_parts[0].empty() ? m_after[0] : Encode(0, 0);
+    auto place = [&](std::size_t part, std::uint32_t local) {
+        return local < m_parts[part].size() ? Encode(part, local) : m_after[part];
+    };
 
-    // What lies outside each part's own values, in order. The parts' values are moved to their
-    // place afterwards by adding the part's bases to their indices and decoded offsets; what is
-    // written into them here is written so that it comes out right after that.
+    // The values that end with their part go on at the next value; the decoded texts of each
+    // part go to the one store.
+    m_decoded.reserve(decodedBase[count]);
+    for (std::size_t k = 0; k < count; ++k) {
+        Reader& part = *parts[k];
+        for (const std::uint32_t i : part.AtEnd()) m_parts[k][i].next = m_after[k];
+        for (const std::uint32_t i : part.DecodedValues()) {
+            Value& v = m_parts[k][i];
+            if (v.keyDecoded) v.keyOff += decodedBase[k];
+            if (v.type == kString && v.textDecoded) v.textOff += decodedBase[k];
+        }
+        m_decoded += part.Decoded();
+        for (const auto& [i, lost] : part.Unmapped()) m_unmapped.emplace_back(Encode(k, i), lost);
+    }
+
+    // What lies outside each part's own values, in order.
     std::vector<Open> open;
     std::vector<std::uint32_t> objects;  // objects of more than one member over parts
     Expect expect = kValue;
     Key key;  // the pending member's key, its decoded offset in the whole store
-    auto setKey = [&](std::size_t part, std::uint32_t index) {
-        Value& v = parts[part]->Values()[index];
-        v.keyOff = key.decoded ? key.off - decodedBase[part] : key.off;
-        v.keyLen = key.len;
-        v.keyHash = key.hash;
-        v.keyDecoded = key.decoded;
-    };
     for (std::size_t k = 0; k < count; ++k) {
         Reader& part = *parts[k];
         if (open.size() + part.Deepest() > static_cast<std::size_t>(kDepthLimit)) return false;
@@ -558,7 +680,13 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
                         break;
                     }
                     ++open.back().count;
-                    if (open.back().object) setKey(k, e.at);
+                    if (open.back().object) {
+                        Value& v = m_parts[k][e.at];
+                        v.keyOff = key.off;
+                        v.keyLen = key.len;
+                        v.keyHash = key.hash;
+                        v.keyDecoded = key.decoded;
+                    }
                     expect = kCommaOrClose;
                     break;
                 case Reader::Event::kClose: {
@@ -567,10 +695,10 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
                     if (expect != kCommaOrClose &&
                         !(o.count == 0 && expect == (o.object ? kKeyOrClose : kValueOrClose)))
                         return false;
-                    Value& v = parts[o.part]->Values()[o.index];
+                    Value& v = m_parts[o.part][o.index];
                     v.count = o.count;
-                    v.next = base[k] + e.at - base[o.part];
-                    if (o.object && o.count > 1) objects.push_back(base[o.part] + o.index);
+                    v.next = place(k, e.at);
+                    if (o.object && o.count > 1) objects.push_back(Encode(o.part, o.index));
                     open.pop_back();
                     expect = open.empty() ? kDone : kCommaOrClose;
                     break;
@@ -592,74 +720,28 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
     }
     if (expect != kDone) return false;
 
-    // Every value is written by the copy below, on the thread that copies its part.
-    m_values.reset(new Value[base[count]]);
-    m_valueCount = base[count];
-    m_decoded.clear();
-    m_decoded.reserve(decodedBase[count]);
-    for (std::size_t k = 0; k < count; ++k) m_decoded += parts[k]->Decoded();
-    // Each part's values go to their place, and of its objects of more than one member the
-    // members that a later one of the same key replaces are found.
-    // The strings that are not ASCII are listed, for counting what code page 932 cannot hold.
-    std::vector<std::vector<std::uint32_t>> replaced(count + 1);
-    std::vector<std::vector<std::uint32_t>> nonAscii(count);
-    RunParallel(count, [&](std::size_t k) {
-        const std::vector<Value>& from = parts[k]->Values();
-        Value* to = m_values.get() + base[k];
-        for (std::size_t i = 0; i < from.size(); ++i) {
-            Value v = from[i];
-            v.next += base[k];
-            if (v.keyDecoded) v.keyOff += decodedBase[k];
-            if (v.type == kString) {
-                if (v.textDecoded) v.textOff += decodedBase[k];
-                if (!v.textAscii) nonAscii[k].push_back(base[k] + static_cast<std::uint32_t>(i));
-            }
-            to[i] = v;
-        }
-        std::vector<Value>().swap(parts[k]->Values());
-        for (const std::uint32_t o : parts[k]->Objects()) FindReplaced(base[k] + o, replaced[k]);
-    });
-    // The objects that reach over parts.
-    for (const std::uint32_t o : objects) FindReplaced(o, replaced[count]);
-    for (const auto& members : replaced) MarkReplaced(members);
-    m_nonAscii.clear();
-    for (const auto& list : nonAscii) m_nonAscii.insert(m_nonAscii.end(), list.begin(), list.end());
+    // Of the objects that reach over parts, the members that a later one of the same key
+    // replaces (those of the parts' own objects are marked already).
+    std::vector<std::uint32_t> replaced;
+    for (const std::uint32_t object : objects) {
+        FindReplacedMembers(
+            Step(object), At(object).next, replaced,
+            [&](std::uint32_t i) -> const Value& { return At(i); },
+            [&](std::uint32_t i) { return At(i).next; },
+            [&](const Value& v) {
+                return std::string_view(Bytes(v.keyOff, v.keyDecoded), v.keyLen);
+            });
+    }
+    for (const std::uint32_t member : replaced) {
+        for (std::uint32_t i = member; i < At(member).next; i = Step(i)) At(i).replaced = true;
+    }
     return true;
 }
 
-void CJsonTree::FindReplaced(std::uint32_t object, std::vector<std::uint32_t>& replaced) const {
-    thread_local std::vector<std::uint32_t> members;
-    thread_local std::vector<std::uint32_t> table;
-    members.clear();
-    const std::uint32_t end = m_values[object].next;
-    for (std::uint32_t i = object + 1; i < end; i = m_values[i].next) members.push_back(i);
-    std::size_t slots = 16;
-    while (slots < 2 * members.size()) slots *= 2;
-    table.assign(slots, 0);  // 0: empty (no member is the document's own value)
-    // From the last member back: an earlier one with a key already seen is replaced.
-    for (auto it = members.rbegin(); it != members.rend(); ++it) {
-        const Value& m = m_values[*it];
-        for (std::size_t s = m.keyHash & (slots - 1);; s = (s + 1) & (slots - 1)) {
-            if (table[s] == 0) {
-                table[s] = *it;
-                break;
-            }
-            const Value& o = m_values[table[s]];
-            if (o.keyHash == m.keyHash && o.keyLen == m.keyLen &&
-                std::memcmp(Bytes(o.keyOff, o.keyDecoded), Bytes(m.keyOff, m.keyDecoded),
-                            m.keyLen) == 0) {
-                replaced.push_back(*it);
-                break;
-            }
-        }
-    }
-}
-
-void CJsonTree::MarkReplaced(const std::vector<std::uint32_t>& members) {
-    // Everything inside a replaced member goes with it (for counting texts by index).
-    for (const std::uint32_t member : members) {
-        for (std::uint32_t i = member; i < m_values[member].next; ++i) m_values[i].replaced = true;
-    }
+std::uint32_t CJsonTree::Step(std::uint32_t index) const {
+    const std::size_t part = index >> m_shift;
+    const std::uint32_t local = (index & ((1u << m_shift) - 1)) + 1;
+    return local < m_parts[part].size() ? index + 1 : m_after[part];
 }
 
 bool CJsonTree::Parse(std::string text) {
@@ -678,50 +760,31 @@ bool CJsonTree::Parse(std::string text) {
 
 int CJsonTree::CountUnmappedTexts(const Node& node) const {
     if (node.m_tree != this) return 0;
-    // The strings that are not ASCII in the node's subtree, the values from it to its next.
-    const auto from =
-        std::lower_bound(m_nonAscii.begin(), m_nonAscii.end(), node.m_index) - m_nonAscii.begin();
-    const auto to =
-        std::lower_bound(m_nonAscii.begin(), m_nonAscii.end(), m_values[node.m_index].next) -
-        m_nonAscii.begin();
-    constexpr std::ptrdiff_t kSlice = 4096;
-    const std::size_t slices = static_cast<std::size_t>((to - from + kSlice - 1) / kSlice);
-    std::vector<int> lost(slices, 0);
-    RunParallel(slices, [&](std::size_t k) {
-        const std::ptrdiff_t first = from + static_cast<std::ptrdiff_t>(k) * kSlice;
-        const std::ptrdiff_t last = std::min(to, first + kSlice);
-        std::string converted;
-        int n = 0;
-        for (std::ptrdiff_t j = first; j < last; ++j) {
-            const Value& v = m_values[m_nonAscii[static_cast<std::size_t>(j)]];
-            if (v.replaced) continue;
-            converted.clear();
-            cp932::AppendFromUtf8(converted,
-                                  std::string_view(Bytes(v.textOff, v.textDecoded), v.count), &n);
-        }
-        lost[k] = n;
-    });
-    int total = 0;
-    for (const int n : lost) total += n;
-    return total;
+    // The node's subtree is the values from it to before its next.
+    const std::uint32_t first = node.m_index;
+    const std::uint32_t end = At(first).next;
+    int lost = 0;
+    for (const auto& [index, n] : m_unmapped) {
+        if (index >= first && index < end && !At(index).replaced) lost += n;
+    }
+    return lost;
 }
 
 // ---- Nodes -------------------------------------------------------------------------------------
 
 CJsonTree::Node::Iterator& CJsonTree::Node::Iterator::operator++() {
-    const Value* const values = m_tree->m_values.get();
-    m_index = values[m_index].next;
-    while (m_index < m_end && values[m_index].replaced) m_index = values[m_index].next;
+    m_index = m_tree->At(m_index).next;
+    while (m_index < m_end && m_tree->At(m_index).replaced) m_index = m_tree->At(m_index).next;
     return *this;
 }
 
 CJsonTree::Type CJsonTree::Node::GetType() const {
-    return m_tree ? m_tree->m_values[m_index].type : kNull;
+    return m_tree ? m_tree->At(m_index).type : kNull;
 }
 
 unsigned CJsonTree::Node::Size() const {
     const Type t = GetType();
-    if (t == kArray) return m_tree->m_values[m_index].count;
+    if (t == kArray) return m_tree->At(m_index).count;
     if (t != kObject) return 0;
     unsigned n = 0;
     for (Iterator it = begin(); it != end(); ++it) ++n;
@@ -731,42 +794,39 @@ unsigned CJsonTree::Node::Size() const {
 CJsonTree::Node::Iterator CJsonTree::Node::begin() const {
     const Type t = GetType();
     if (t != kArray && t != kObject) return Iterator(nullptr, 0, 0);
-    const Value* const values = m_tree->m_values.get();
-    const std::uint32_t end = values[m_index].next;
-    std::uint32_t first = m_index + 1;
-    while (first < end && values[first].replaced) first = values[first].next;
+    const std::uint32_t end = m_tree->At(m_index).next;
+    std::uint32_t first = m_tree->Step(m_index);
+    while (first < end && m_tree->At(first).replaced) first = m_tree->At(first).next;
     return Iterator(m_tree, first, end);
 }
 
 CJsonTree::Node::Iterator CJsonTree::Node::end() const {
     const Type t = GetType();
     if (t != kArray && t != kObject) return Iterator(nullptr, 0, 0);
-    const std::uint32_t end = m_tree->m_values[m_index].next;
+    const std::uint32_t end = m_tree->At(m_index).next;
     return Iterator(m_tree, end, end);
 }
 
 CJsonTree::Node CJsonTree::Node::Member(std::string_view key) const {
     if (GetType() != kObject) return Node();
-    const Value* const values = m_tree->m_values.get();
-    const Value& object = values[m_index];
-    const std::uint32_t first = m_index + 1;
-    const std::uint32_t end = object.next;
+    const Value& object = m_tree->At(m_index);
     if (object.count == 0) return Node();
+    const std::uint32_t first = m_tree->Step(m_index);
+    const std::uint32_t end = object.next;
     std::uint32_t i = m_hint > m_index && m_hint < end ? m_hint : first;
-    {
-        // Members looked up in the order they are written: the next one is the one.
-        const Value& m = values[i];
-        if (m.keyLen == key.size() && !m.replaced &&
-            std::memcmp(m_tree->Bytes(m.keyOff, m.keyDecoded), key.data(), key.size()) == 0) {
-            m_hint = m.next;
-            return Node(m_tree, i);
-        }
+    auto matches = [&](const Value& m) {
+        return m.keyLen == key.size() && !m.replaced &&
+               std::memcmp(m_tree->Bytes(m.keyOff, m.keyDecoded), key.data(), key.size()) == 0;
+    };
+    // Members looked up in the order they are written: the next one is the one.
+    if (matches(m_tree->At(i))) {
+        m_hint = m_tree->At(i).next;
+        return Node(m_tree, i);
     }
     const std::uint32_t hash = KeyHash(key);
     for (std::uint32_t step = 0; step < object.count; ++step) {
-        const Value& m = values[i];
-        if (m.keyHash == hash && m.keyLen == key.size() && !m.replaced &&
-            std::memcmp(m_tree->Bytes(m.keyOff, m.keyDecoded), key.data(), key.size()) == 0) {
+        const Value& m = m_tree->At(i);
+        if (m.keyHash == hash && matches(m)) {
             m_hint = m.next;
             return Node(m_tree, i);
         }
@@ -777,23 +837,23 @@ CJsonTree::Node CJsonTree::Node::Member(std::string_view key) const {
 }
 
 bool CJsonTree::Node::IsAscii() const {
-    return GetType() == kString && m_tree->m_values[m_index].textAscii;
+    return GetType() == kString && m_tree->At(m_index).textAscii;
 }
 
 std::string_view CJsonTree::Node::StringView() const {
     if (GetType() != kString) return {};
-    const Value& v = m_tree->m_values[m_index];
+    const Value& v = m_tree->At(m_index);
     return std::string_view(m_tree->Bytes(v.textOff, v.textDecoded), v.count);
 }
 
 std::int64_t CJsonTree::Node::IntValue() const {
-    return GetType() == kInt ? m_tree->m_values[m_index].i : 0;
+    return GetType() == kInt ? m_tree->At(m_index).i : 0;
 }
 
 std::uint64_t CJsonTree::Node::UIntValue() const {
-    return GetType() == kUInt ? m_tree->m_values[m_index].u : 0;
+    return GetType() == kUInt ? m_tree->At(m_index).u : 0;
 }
 
 double CJsonTree::Node::RealValue() const {
-    return GetType() == kReal ? m_tree->m_values[m_index].d : 0.0;
+    return GetType() == kReal ? m_tree->At(m_index).d : 0.0;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CJsonTree {
@@ -75,7 +76,7 @@ public:
     // Reads a document; false when it is no JSON text (the tree is then empty).
     bool Parse(std::string text);
     // The document's value (null before a successful Parse).
-    Node Root() const { return m_valueCount == 0 ? Node() : Node(this, 0); }
+    Node Root() const { return m_valueCount == 0 ? Node() : Node(this, m_root); }
     // Characters of the string values under the node (members that a later one of the same key
     // replaces left out) that code page 932 cannot hold.
     int CountUnmappedTexts(const Node& node) const;
@@ -100,24 +101,39 @@ private:
         };
     };
     class Reader;
-    // Reads m_text as strict JSON: its parts into tokens on several threads, then the tokens
-    // into values.
+    // Reads m_text as strict JSON: its parts into values on several threads, then the values
+    // of the parts linked together.
     bool ReadStrict();
-    // Puts the parts' values together; false when they make no JSON text.
     bool Assemble(std::vector<std::unique_ptr<Reader>>& parts);
-    // Adds to replaced the members of the object that a later one of the same key replaces.
-    void FindReplaced(std::uint32_t object, std::vector<std::uint32_t>& replaced) const;
-    // Marks the members, and everything inside them, replaced.
-    void MarkReplaced(const std::vector<std::uint32_t>& members);
+    void Clear();
+
+    // A value's index: its part's number above m_shift bits, its place in the part below them.
+    // Indices grow in the order of the document; a value's next is the index of the value after
+    // its subtree (the part's end is never one: m_after of the part stands for it).
+    std::uint32_t Encode(std::size_t part, std::uint32_t local) const {
+        return static_cast<std::uint32_t>(part << m_shift) | local;
+    }
+    const Value& At(std::uint32_t index) const {
+        return m_parts[index >> m_shift][index & ((1u << m_shift) - 1)];
+    }
+    Value& At(std::uint32_t index) {
+        return m_parts[index >> m_shift][index & ((1u << m_shift) - 1)];
+    }
+    // The index of the value after this one in the document.
+    std::uint32_t Step(std::uint32_t index) const;
     const char* Bytes(std::uint32_t off, bool decoded) const {
         return (decoded ? m_decoded.data() : m_text.data()) + off;
     }
 
-    std::string m_text;     // the document
-    std::string m_decoded;  // its texts that held escapes, decoded
-    std::vector<std::uint32_t> m_nonAscii;  // its strings of more than ASCII, in order
-    std::unique_ptr<Value[]> m_values;
+    std::string m_text;                       // the document
+    std::string m_decoded;                    // its texts that held escapes, decoded
+    std::vector<std::vector<Value>> m_parts;  // the values of each part of the text
+    std::vector<std::uint32_t> m_after;       // the index of the value after each part
+    unsigned m_shift = 1;
     std::size_t m_valueCount = 0;
+    std::uint32_t m_root = 0;
+    // Its strings that code page 932 cannot hold whole, with the characters each loses.
+    std::vector<std::pair<std::uint32_t, int>> m_unmapped;
 };
 
 using JsonNode = CJsonTree::Node;
