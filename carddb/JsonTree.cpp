@@ -102,13 +102,12 @@ enum Expect : std::uint8_t {
     kDone
 };
 
-// A member's key: its bytes in the text, or in a store of decoded texts.
+// A member's key, or a string: its bytes in the text, or in a store of decoded texts.
 struct Key {
     std::uint32_t off = 0;
     std::uint32_t len = 0;
-    std::uint32_t hash = 0;
     bool decoded = false;
-    bool ascii = true;  // of a string value: ASCII bytes only
+    bool ascii = true;  // ASCII bytes only
 };
 
 // An array or object still open, with the values it holds so far.
@@ -134,14 +133,13 @@ void FindReplacedMembers(std::uint32_t first, std::uint32_t end,
     table.assign(slots, kEmpty);
     // From the last member back: an earlier one with a key already seen is replaced.
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
-        const auto& m = at(*it);
-        for (std::size_t slot = m.keyHash & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+        const std::string_view key = keyOf(at(*it));
+        for (std::size_t slot = KeyHash(key) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
             if (table[slot] == kEmpty) {
                 table[slot] = *it;
                 break;
             }
-            const auto& o = at(table[slot]);
-            if (o.keyHash == m.keyHash && o.keyLen == m.keyLen && keyOf(o) == keyOf(m)) {
+            if (keyOf(at(table[slot])) == key) {
                 replaced.push_back(*it);
                 break;
             }
@@ -241,7 +239,6 @@ public:
                     if (!ReadString(text)) return false;
                     if (!m_open.empty() && (m_expect == kKey || m_expect == kKeyOrClose)) {
                         m_key = text;
-                        m_key.hash = KeyHash(KeyBytes(text));
                         m_expect = kColon;
                         break;
                     }
@@ -249,15 +246,14 @@ public:
                         const char* q = SkipBlanks(m_p, m_end);
                         if (q < m_end && *q == ':') {
                             m_p = q + 1;
-                            text.hash = KeyHash(KeyBytes(text));
                             m_events.push_back({Event::kKey, false, 0, text});
                             break;
                         }
                     }
                     Value* v = Add(kString);
                     if (!v) return false;
-                    v->textOff = text.off;
-                    v->count = text.len;
+                    v->text.off = text.off;
+                    v->text.len = text.len;
                     v->textDecoded = text.decoded;
                     v->textAscii = text.ascii;
                     if (text.decoded) NoteDecoded();
@@ -319,7 +315,6 @@ private:
             if (parent.object) {
                 v.keyOff = m_key.off;
                 v.keyLen = m_key.len;
-                v.keyHash = m_key.hash;
                 v.keyDecoded = m_key.decoded;
                 if (m_key.decoded)
                     m_decodedValues.push_back(static_cast<std::uint32_t>(m_values.size()));
@@ -524,7 +519,7 @@ private:
                 [&](std::uint32_t i) -> const Value& { return m_values[i]; },
                 [&](std::uint32_t i) { return Local(m_values[i].next); },
                 [&](const Value& v) {
-                    return KeyBytes({v.keyOff, v.keyLen, 0, v.keyDecoded});
+                    return KeyBytes({v.keyOff, v.keyLen, v.keyDecoded});
                 });
         }
         for (const std::uint32_t member : replaced) {
@@ -647,7 +642,7 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
         for (const std::uint32_t i : part.DecodedValues()) {
             Value& v = m_parts[k][i];
             if (v.keyDecoded) v.keyOff += decodedBase[k];
-            if (v.type == kString && v.textDecoded) v.textOff += decodedBase[k];
+            if (v.type == kString && v.textDecoded) v.text.off += decodedBase[k];
         }
         m_decoded += part.Decoded();
         for (const auto& [i, lost] : part.Unmapped()) m_unmapped.emplace_back(Encode(k, i), lost);
@@ -684,7 +679,6 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
                         Value& v = m_parts[k][e.at];
                         v.keyOff = key.off;
                         v.keyLen = key.len;
-                        v.keyHash = key.hash;
                         v.keyDecoded = key.decoded;
                     }
                     expect = kCommaOrClose;
@@ -823,10 +817,9 @@ CJsonTree::Node CJsonTree::Node::Member(std::string_view key) const {
         m_hint = m_tree->At(i).next;
         return Node(m_tree, i);
     }
-    const std::uint32_t hash = KeyHash(key);
     for (std::uint32_t step = 0; step < object.count; ++step) {
         const Value& m = m_tree->At(i);
-        if (m.keyHash == hash && matches(m)) {
+        if (matches(m)) {
             m_hint = m.next;
             return Node(m_tree, i);
         }
@@ -843,7 +836,7 @@ bool CJsonTree::Node::IsAscii() const {
 std::string_view CJsonTree::Node::StringView() const {
     if (GetType() != kString) return {};
     const Value& v = m_tree->At(m_index);
-    return std::string_view(m_tree->Bytes(v.textOff, v.textDecoded), v.count);
+    return std::string_view(m_tree->Bytes(v.text.off, v.textDecoded), v.text.len);
 }
 
 std::int64_t CJsonTree::Node::IntValue() const {

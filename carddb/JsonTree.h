@@ -82,24 +82,28 @@ public:
     int CountUnmappedTexts(const Node& node) const;
 
 private:
+    // One value, in 24 bytes: a large document holds millions.
     struct Value {
-        std::uint32_t next;    // the value after this one's subtree
-        std::uint32_t count;   // elements or members; a string's length
+        std::uint32_t next;    // the index of the value after this one's subtree
         std::uint32_t keyOff;  // a member's key, in m_text or (keyDecoded) in m_decoded
         std::uint32_t keyLen;
-        std::uint32_t keyHash;
-        Type type;
-        bool replaced;  // a member that a later one of the same key replaces
-        bool keyDecoded;
-        bool textDecoded;
-        bool textAscii;  // a string of ASCII bytes only
+        Type type : 4;
+        bool replaced : 1;  // a member that a later one of the same key replaces
+        bool keyDecoded : 1;
+        bool textDecoded : 1;  // a string's bytes are in m_decoded
+        bool textAscii : 1;    // a string of ASCII bytes only
         union {
             std::int64_t i;
             std::uint64_t u;
             double d;
-            std::uint32_t textOff;  // a string's bytes, in m_text or (textDecoded) m_decoded
+            struct {
+                std::uint32_t off;
+                std::uint32_t len;
+            } text;               // a string's bytes
+            std::uint32_t count;  // elements or members
         };
     };
+    static_assert(sizeof(Value) == 24);
     class Reader;
     // Reads m_text as strict JSON: its parts into values on several threads, then the values
     // of the parts linked together.
