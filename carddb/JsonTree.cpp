@@ -52,15 +52,16 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-// The first byte from p on (before end) that is no blank. The indentation of a styled text is
-// runs of blanks, taken eight at a time.
+// The first byte from p on (before end) that is no blank. The indentation of a styled text,
+// runs of TABs or blanks, is taken eight bytes at a time.
 const char* SkipBlanks(const char* p, const char* end) {
     constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    constexpr std::uint64_t kTabs = 0x0909090909090909ull;
     for (;;) {
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
-            if (word != kSpaces) break;
+            if (word != kSpaces && word != kTabs) break;
             p += 8;
         }
         if (p >= end || !IsBlank(*p)) return p;
@@ -169,13 +170,13 @@ public:
         Key key;
     };
 
-    // part: the part's number among all, shift: where it goes in an index (CJsonTree::Index).
+    // part: the part's number among all; shift: where it goes in an index (CJsonTree::Encode).
     Reader(const char* text, const char* begin, const char* end, std::uint32_t part, unsigned shift)
         : m_text(text), m_p(begin), m_end(end), m_part(part << shift), m_mask((1u << shift) - 1) {}
 
     bool Read() {
-        // A styled settings document has a value for every 15 bytes or so.
-        m_values.reserve(static_cast<std::size_t>(m_end - m_p) / 8 + 16);
+        // A styled settings document has a value for every 9 bytes or so.
+        m_values.reserve(static_cast<std::size_t>(m_end - m_p) / 6 + 16);
         for (;;) {
             m_p = SkipBlanks(m_p, m_end);
             if (m_p >= m_end) {
