@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QTest>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "Codec932.h"
@@ -271,6 +273,34 @@ TEST_F(Keys, KeysWorkRightAfterOpeningAndTheCardFormGivesItsFocusToAValue) {
     ASSERT_EQ(CWnd::GetFocus(), form->m_pValues[0]);
     Press(Qt::Key_X, Qt::NoModifier);
     EXPECT_EQ(TextOf(form->m_pValues[0]), SJ("x青木 一郎"));
+}
+
+// After a dialog the user worked in, the main window is active again: Alt and a letter opens
+// that menu instead of typing the letter into the card value.
+TEST_F(Keys, AfterADialogAltAndALetterOpensTheMenu) {
+    ASSERT_TRUE(StartKeys({Sample()}));
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    form->m_pValues[0]->SetFocus();
+    QApplication::processEvents();
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) {
+        QApplication::processEvents();  // the dialog has become the active window
+        ASSERT_EQ(QApplication::activeWindow(), d.GetWidget());
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, 33009);  // このファイルのプロパティ
+    platform_testing::SetDialogObserver(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), Main()->GetWidget());
+    EXPECT_EQ(CWnd::GetFocus(), form->m_pValues[0]);
+
+    QTest::keyClick(form->m_pValues[0]->GetWidget(), Qt::Key_D, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(form->m_pValues[0]), SJ("青木 一郎"));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QString::fromUtf8("データ(&D)"));
+    menu->close();
 }
 
 // The card value's and the list's context menus are tracked while the right button is down.
