@@ -328,6 +328,46 @@ TEST_F(Keys, ContextMenusOpenOnTheRightButtonsPress) {
     platform_testing::SetPopupMenuObserver(nullptr);
 }
 
+// The card value's menu shows each of its commands as the menu bar shows it: its update handler
+// decides, and a command that nothing handles is grey.
+TEST_F(Keys, TheCardValuesMenuShowsItsCommandsAsTheMenuBarDoes) {
+    ASSERT_TRUE(StartKeys({Sample()}));
+    std::map<UINT, bool> enabled;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (const UINT id = menu.GetMenuItemID(static_cast<int>(i)))
+                enabled[id] = !(menu.GetMenuState(i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+        return 0;
+    });
+    QWidget* value = CardForm()->m_pValues[0]->GetWidget();
+    QTest::mousePress(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    platform_testing::SetPopupMenuObserver(nullptr);
+    ASSERT_FALSE(enabled.empty());
+
+    // The menu bar's menus at every depth, brought up to date as they open.
+    CMenu* bar = CMenu::FromHandle(Main()->GetMenuBarMenu());
+    std::function<void(CMenu*)> update = [&](CMenu* menu) {
+        for (UINT i = 0; i < menu->GetMenuItemCount(); ++i)
+            if (CMenu* sub = menu->GetSubMenu(static_cast<int>(i))) {
+                Main()->OnInitMenuPopup(sub, i, FALSE);
+                update(sub);
+            }
+    };
+    update(bar);
+    int grey = 0, shown = 0;
+    for (const auto& [id, on] : enabled) {
+        const UINT state = bar->GetMenuState(id, MF_BYCOMMAND);
+        if (state == static_cast<UINT>(-1)) continue;  // not on the menu bar
+        ++shown;
+        EXPECT_EQ(on, !(state & (MF_GRAYED | MF_DISABLED))) << id;
+        if (!on) ++grey;
+    }
+    EXPECT_GT(shown, 5);
+    EXPECT_GT(grey, 0);
+    EXPECT_TRUE(enabled[57637]) << "paste";
+}
+
 TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
     ASSERT_TRUE(StartKeys());
     app->m_nEditKeyNormal = 1;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <map>
 
 #include "CmdUI.h"
 #include "Codec932.h"
@@ -197,6 +198,27 @@ TEST_F(Shell, TheFramesContextMenu) {
         {0, ""},               {57601, "開く"},             {57600, "新規作成"},
         {57603, "保存"},       {57604, "名前を付けて保存"}};
     EXPECT_EQ(items, expected);
+}
+
+// A context menu's items are brought up to date by their update handlers before it shows, as
+// the menu bar's are: with no document open, the document commands are grey.
+TEST_F(Shell, TheFramesContextMenuGreysWhatCannotRun) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Main()->MDIGetActive(), nullptr);
+    std::map<UINT, bool> enabled;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (const UINT id = menu.GetMenuItemID(static_cast<int>(i)))
+                enabled[id] = !(menu.GetMenuState(i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+        return 0;
+    });
+    Main()->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 300));
+    platform_testing::SetPopupMenuObserver(nullptr);
+    const std::map<UINT, bool> expected = {
+        {32807, false}, {32783, false}, {57650, false}, {57651, false}, {57652, false},
+        {57601, true},  {57600, true},  {57603, false}, {57604, false}};
+    EXPECT_EQ(enabled, expected);
 }
 
 }  // namespace
