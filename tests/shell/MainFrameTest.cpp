@@ -14,6 +14,8 @@
 #include "Menu.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
+#include "StandardIds.h"
+#include "StatusBar.h"
 
 namespace {
 
@@ -198,6 +200,49 @@ TEST_F(Shell, TheFramesContextMenu) {
         {0, ""},               {57601, "開く"},             {57600, "新規作成"},
         {57603, "保存"},       {57604, "名前を付けて保存"}};
     EXPECT_EQ(items, expected);
+}
+
+// The card counter in the status bar belongs to the active document window: a new document,
+// a window made active again and a list window show their own document's numbers, and with no
+// document window the counter is empty.
+TEST_F(Shell, TheCardCounterFollowsTheActiveDocumentWindow) {
+    ASSERT_TRUE(Start({Sample()}));
+    CStatusBar& bar = Main()->m_wndStatusBar;
+    CQueltDoc* book = ActiveDoc();
+    ASSERT_NE(book, nullptr);
+    book->MoveToCard(4);
+    book->ShowCardCounter();
+    EXPECT_EQ(bar.GetPaneText(1), "    5/   24");
+
+    Main()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    QApplication::processEvents();
+    ASSERT_EQ(Children().size(), 2u);
+    EXPECT_EQ(bar.GetPaneText(1), "    1/    1") << "the new document";
+
+    Main()->MDIActivate(Children()[0]);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetPaneText(1), "    5/   24") << "the address book again";
+
+    // A file that opens as a list, while the address book is active; then each window again.
+    GetProfileStore().WriteProfileInt("View", "Card", 1);
+    const CString three = WriteFile("three.csv", "n\r\na\r\nb\r\nc\r\n");
+    CQueltDoc* small = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(three));
+    ASSERT_NE(small, nullptr);
+    QApplication::processEvents();
+    ASSERT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
+    EXPECT_EQ(bar.GetPaneText(1), "    1/    3") << "the list window";
+    CMDIChildWnd* list = Main()->MDIGetActive();
+    Main()->MDIActivate(Children()[0]);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetPaneText(1), "    5/   24");
+    Main()->MDIActivate(list);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetPaneText(1), "    1/    3") << "the list window again";
+
+    for (CMDIChildWnd* child : Children()) child->MDIDestroy();
+    QApplication::processEvents();
+    ASSERT_EQ(Main()->MDIGetActive(), nullptr);
+    EXPECT_EQ(bar.GetPaneText(1), "") << "no document";
 }
 
 // A context menu's items are brought up to date by their update handlers before it shows, as
