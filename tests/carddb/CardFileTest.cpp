@@ -94,7 +94,7 @@ TEST_F(CardFileTest, LfLineEndsAreKept) {
             CQueltData data;
             ASSERT_EQ(Load(data, c.fixture, 0, c.mode), 1) << c.fixture;
             EXPECT_EQ(data.m_property.m_lfLineEnds, 1) << c.fixture;
-            ASSERT_TRUE(data.GetAllCard(c.card)->SetValue(c.item, c.value.c_str())) << c.fixture;
+            ASSERT_TRUE(data.WritableAllCard(c.card)->SetValue(c.item, c.value.c_str())) << c.fixture;
             ASSERT_EQ(data.SaveFile(Path(c.fixture).c_str(), 0, 0, c.mode), 1) << c.fixture;
             std::string want = Fixture(c.fixture);
             const std::size_t at = want.rfind(c.before);

@@ -118,11 +118,11 @@ TEST_F(FileCustomTest, ValuesTheFormatCanHoldComeBack) {
     // Quotes, single bars, 0x04, commas and line breaks are written as they are, and read back.
     const std::vector<std::vector<std::string>> cards = {
         {"\"q\"", "|x|"}, {"|a", "\x04,\""}, {"1\r\n2", ""}};
-    data.CardAt(0)->SetValue(0, cards[0][0].c_str());
-    data.CardAt(0)->SetValue(1, cards[0][1].c_str());
+    data.WritableCardAt(0)->SetValue(0, cards[0][0].c_str());
+    data.WritableCardAt(0)->SetValue(1, cards[0][1].c_str());
     for (std::size_t k = 1; k < cards.size(); ++k) {
         data.NewCard(-1);
-        Quelt* card = data.CardAt(data.DisplayCardCount() - 1);
+        Quelt* card = data.WritableCardAt(data.DisplayCardCount() - 1);
         card->SetValue(0, cards[k][0].c_str());
         card->SetValue(1, cards[k][1].c_str());
     }
@@ -136,7 +136,7 @@ TEST_F(FileCustomTest, ValuesTheFormatCanHoldComeBack) {
 
     // A first value ending in a bar would make a separator with the one after it: the check
     // names it, and No writes nothing.
-    back.CardAt(2)->SetValue(0, "z|");
+    back.WritableCardAt(2)->SetValue(0, "z|");
     host.Answer(IDNO);
     EXPECT_EQ(back.SaveFile(Path("q.dat").c_str(), 0, 0, 1001), 0);
     ASSERT_EQ(host.Questions().size(), 1u);

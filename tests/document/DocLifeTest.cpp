@@ -225,14 +225,14 @@ TEST_F(DocLife, AnLfFileIsSavedWithLfAfterAnEditAndAnUndo) {
     TestDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(P("lf.csv")));
     doc.SaveUndo();
-    doc.GetData().CardAt(1)->SetValue(1, "y\r\nz");
+    doc.GetData().WritableCardAt(1)->SetValue(1, "y\r\nz");
     doc.Undo();
     doc.Undo();
     ASSERT_TRUE(doc.OnSaveDocument(P("lf.csv")));
     EXPECT_EQ(Slurp(dir + "/lf.csv"), "\"name\",\"memo\"\n\"Abe\",\"line 1\nline 2\"\n\"Baba\",\"y\nz\"\n");
     // A CR LF file stays CR LF.
     ASSERT_TRUE(doc.OnOpenDocument(cards));
-    doc.GetData().CardAt(0)->SetValue(0, "Aoki");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
     ASSERT_TRUE(doc.OnSaveDocument(cards));
     EXPECT_EQ(Slurp(dir + "/cards.csv").rfind("\"name\",\"city\",\"no\"\r\n\"Aoki\",\"Tokyo\",\"1\"\r\n", 0),
               0u);
