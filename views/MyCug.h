@@ -117,6 +117,11 @@ public:
     COLORREF GetBackgroundColor(int section) override;
     using CUGCtrl::OnSetFocus;
 
+    // The cell of an item as the fill writes it: alignment, type, label and style, no text.
+    void ItemCellFormat(int item, CUGCell* cell, const CString* choices);
+    // The row heading text: the card's number, after the mark when the card is marked.
+    CString RowHeadingText(int row);
+
     // ----- State. -----
     // The grid's cells, read from the card data (the current data source of the sheet).
     CListDataSource m_source{*this};
@@ -152,12 +157,8 @@ protected:
 
 private:
     friend class CListDataSource;
-    // The cell of an item as the fill writes it: alignment, type, label and style, no text.
-    void ItemCellFormat(int item, CUGCell* cell, const CString* choices);
     // The text shown for the item on the card at the display row.
     CString DisplayedText(int item, int row);
-    // The row heading text and the colour written with it.
-    CString RowHeadingText(int row);
     // Sets the card's value of the current row's column from a cell event and shows it.
     void StoreFromCellEvent(int column, int row, LPCTSTR text);
     // The document is marked modified.
