@@ -13,6 +13,7 @@
 
 #include "CardFileGenerator.h"
 #include "CreateContext.h"
+#include "HeapCounter.h"
 #include "HostServices.h"
 #include "MyCug.h"
 #include "ProfileStore.h"
@@ -52,6 +53,8 @@ struct List {
     CQueltDoc* doc = nullptr;
     CQueltGridView* view = nullptr;
     CountingCardView* card = nullptr;
+    // Heap bytes the list view took: its window, the grid and what the fill keeps.
+    double listBytes = 0;
 };
 
 List& ListOf(int cards) {
@@ -65,12 +68,14 @@ List& ListOf(int cards) {
     list.doc->m_data.LoadFile(FilePath(cards).c_str(), 0, 0);
     list.card = new CountingCardView;
     list.doc->AddView(list.card);
+    const std::size_t before = HeapCounterInUse();
     list.view = new CQueltGridView;
     CCreateContext context;
     context.m_pCurrentDoc = list.doc;
     list.view->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 1024), list.frame.get(), 1, &context);
     list.view->OnInitialUpdate();
     QApplication::processEvents();
+    list.listBytes = static_cast<double>(HeapCounterInUse()) - static_cast<double>(before);
     list.view->m_grid.m_cellArea->SetFocus();
     return list;
 }
@@ -98,8 +103,35 @@ BENCHMARK(BM_LoadFile)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchma
 void BM_Fill(benchmark::State& state) {
     List& list = ListOf(static_cast<int>(state.range(0)));
     for (auto _ : state) list.view->m_grid.SetData(&list.doc->m_data);
+    state.counters["list_bytes"] = list.listBytes;
 }
 BENCHMARK(BM_Fill)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The command's whole wait: the list filled again and its first page painted.
+void BM_FillAndPaint(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    const int cells0 = grid.m_cellArea->m_cellsDrawn;
+    for (auto _ : state) {
+        grid.SetData(&list.doc->m_data);
+        grid.RepaintAll();
+        QApplication::processEvents();
+    }
+    Counters(state, grid, cells0);
+}
+BENCHMARK(BM_FillAndPaint)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A heading double click: the file sorted by the item, the list filled again and painted. The
+// sort itself is the card data's; the list's share is BM_FillAndPaint.
+void BM_SortByHeading(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    for (auto _ : state) {
+        grid.NotifyTopHeadingDoubleClick(2, -1, nullptr, nullptr, FALSE);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SortByHeading)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_CtrlEndCtrlHome(benchmark::State& state) {
     MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
