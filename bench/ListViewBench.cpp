@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -19,6 +22,7 @@
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "QueltHostServices.h"
 #include "QueltView.h"
 #include "ScriptedHost.h"
 #include "UGEdit.h"
@@ -242,6 +246,81 @@ void BM_CopyColumn(benchmark::State& state) {
     grid.DropSelection();
 }
 BENCHMARK(BM_CopyColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The longest time the event loop did not run while an operation went on: a timer asks every
+// millisecond, and the widest gap between two of its calls is the pause the user sees.
+class PauseMeter {
+public:
+    PauseMeter() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(1);
+    }
+    void Start() {
+        m_last = Clock::now();
+        m_longest = 0;
+    }
+    double StopMs() {
+        Tick();
+        return m_longest;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Tick() {
+        const Clock::time_point now = Clock::now();
+        m_longest = std::max(m_longest, std::chrono::duration<double, std::milli>(now - m_last).count());
+        m_last = now;
+    }
+    QTimer m_timer;
+    Clock::time_point m_last = Clock::now();
+    double m_longest = 0;
+};
+
+// An operation run the way the program runs it, with the program's own progress dialog; the
+// longest pause of the window over the runs.
+template <class Operation>
+void MeasurePauses(benchmark::State& state, Operation operation) {
+    CQueltHostServices host;
+    IHostServices* before = SetHostServices(&host);
+    PauseMeter meter;
+    double longest = 0;
+    for (auto _ : state) {
+        meter.Start();
+        operation();
+        longest = std::max(longest, meter.StopMs());
+    }
+    SetHostServices(before);
+    state.counters["longest_pause_ms"] = longest;
+}
+
+void BM_PausesLoading(benchmark::State& state) {
+    const std::string path = FilePath(static_cast<int>(state.range(0)));
+    MeasurePauses(state, [&] {
+        CQueltData data;
+        benchmark::DoNotOptimize(data.LoadFile(path.c_str(), 0, 0));
+    });
+}
+BENCHMARK(BM_PausesLoading)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PausesSortByHeading(benchmark::State& state) {
+    MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
+    MeasurePauses(state, [&] {
+        grid.NotifyTopHeadingDoubleClick(4, -1, nullptr, nullptr, FALSE);
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(BM_PausesSortByHeading)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PausesSaving(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    // A folder of its own: the settings file is written beside the card file.
+    char folder[] = "/tmp/quelt-listbench-save-XXXXXX";
+    if (!::mkdtemp(folder)) return;
+    const std::string path = std::string(folder) + "/saved.csv";
+    MeasurePauses(state, [&] { list.doc->m_data.SaveFile(path.c_str(), 0, 0, 0); });
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PausesSaving)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Every column fitted over every card (ListAutoWidth 2, command 33108).
 void BM_FitEveryColumn(benchmark::State& state) {
