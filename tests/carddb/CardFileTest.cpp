@@ -397,10 +397,10 @@ TEST_F(CardFileTest, ASaveOverAFileChangedElsewhereAsksFirst) {
     CQueltData first, second;
     ASSERT_EQ(first.LoadFile(path.c_str(), 0, 0), 1);
     ASSERT_EQ(second.LoadFile(path.c_str(), 0, 0), 1);
-    first.CardAt(0)->SetValue(0, "first");
+    first.WritableCardAt(0)->SetValue(0, "first");
     ASSERT_EQ(first.SaveFile(path.c_str(), 0, 1, 0), 1);  // unchanged since it was read
 
-    second.CardAt(0)->SetValue(0, "second");
+    second.WritableCardAt(0)->SetValue(0, "second");
     host.Answer(IDNO);
     EXPECT_EQ(second.SaveFile(path.c_str(), 0, 1, 0), 0);
     EXPECT_EQ(Slurp(path), "a\r\nfirst\r\n");

@@ -450,7 +450,7 @@ TEST_F(DocLife, AReadOnlyDocumentIsNeverSavedOverItsOwnFile) {
     TestDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(P("emoji.csv")));
     ASSERT_TRUE(doc.GetData().IsReadOnly());
-    doc.GetData().CardAt(1)->SetValue(0, "edited");
+    doc.GetData().WritableCardAt(1)->SetValue(0, "edited");
     doc.SetModifiedFlag(TRUE);
 
     // Saved under its own name: Save As is offered, and its own name (written over when asked)
