@@ -5,6 +5,8 @@
 // the hint, the card form's calls, and undo back to the state before.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -361,6 +363,12 @@ TEST_F(ConversionCommands, UnifyAsksAboutSeveralSelectedCards) {
         OnDialog(1538, [&](CDialog& d) {
             EXPECT_EQ(DialogListLines(d, CMoniDlg::kItemList), (std::vector<std::string>{"n", "v"}));
             EXPECT_EQ(static_cast<CListBox*>(d.GetDlgItem(CMoniDlg::kItemList))->GetCurSel(), 1);
+            CString caption;
+            d.GetWindowText(caption);
+            EXPECT_EQ(CStringToUtf8(caption), "項目の内容の統一");
+            auto* ok = qobject_cast<QPushButton*>(d.GetDlgItem(IDOK)->GetWidget());
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->text().toStdString(), "ＯＫ");
             if (c.answer == IDYES) SaveDialogShot(d, "dialog-1538");
             d.SetDlgItemText(CMoniDlg::kText, CStringFromUtf8(kText));
             d.ClickButton(IDOK);
