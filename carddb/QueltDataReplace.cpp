@@ -207,7 +207,7 @@ int CQueltData::RewriteItem(int item, const CUIntArray* cards, const ValueRewrit
         const std::string_view value = card->ValueView(item);
         if (!rewrite(index, value, out) || out == value) continue;
         if (changed == 0 && beforeStore) beforeStore();
-        WritableCardAt(index)->SetValue(item, CString(out));
+        WritableCardAt(index)->SetValue(item, out.c_str());
         ++changed;
     }
     if (changed) NoteChanged();
