@@ -305,6 +305,13 @@ public:
     // FALSE only counts. The number of values changed, -1 on a pattern error (nothing stored).
     int ReplaceInItem(int item, const CString& search, const CString& replacement, BOOL regExp,
                       const CUIntArray* cards, BOOL store = TRUE);
+    // The same in several items: every new value of every item is made first. Only when some
+    // value will change is beforeStore called, once, before the first is stored (the replace
+    // command takes its undo snapshot there); FALSE from it stores nothing (null: store). The
+    // number of values changed, -1 on a pattern error in any item (nothing stored or called).
+    int ReplaceInItems(const CUIntArray& items, const CString& search, const CString& replacement,
+                       BOOL regExp, const CUIntArray* cards,
+                       const std::function<BOOL()>& beforeStore);
     int ReplaceEqualValues(int item, const CString& oldText, const CString& newText,
                            const CUIntArray* cards, BOOL store = TRUE);
     // The text with each %[item name] replaced by the card's value of that item.

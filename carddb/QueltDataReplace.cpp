@@ -140,34 +140,46 @@ int RewriteEveryValue(CQueltData& data, Rewrite rewrite, const std::function<voi
 
 int CQueltData::ReplaceInItem(int item, const CString& search, const CString& replacement,
                               BOOL regExp, const CUIntArray* cards, BOOL store) {
+    CUIntArray items;
+    items.Add(static_cast<UINT>(item));
+    return ReplaceInItems(items, search, replacement, regExp, cards, [store] { return store; });
+}
+
+int CQueltData::ReplaceInItems(const CUIntArray& items, const CString& search,
+                               const CString& replacement, BOOL regExp, const CUIntArray* cards,
+                               const std::function<BOOL()>& beforeStore) {
     ClearMatchError();
     const std::vector<int> listed = ListedCards(*this, cards);
     // Every new value is made before any is stored, so that a failing pattern changes nothing.
-    std::vector<std::pair<int, CString>> changes;
+    struct Change {
+        int index;
+        int item;
+        CString value;
+    };
+    std::vector<Change> changes;
     if (regExp) {
         m_regExp.SetPattern(search);
         m_regExp.SetGlobal(TRUE);
         m_regExp.SetIgnoreCase((m_foldFlags & 0x02) != 0);
+    }
+    std::string out;
+    for (UINT one : items) {
+        const int item = static_cast<int>(one);
         for (int index : listed) {
             const Quelt* card = CardAt(index);
             if (item < 0 || item >= card->GetCount()) continue;
-            const CString value(card->ValueView(item));
-            CString result = m_regExp.Replace(value, replacement);
-            if (TakeRegExpError()) return -1;
-            if (result != value) changes.emplace_back(index, std::move(result));
-        }
-    } else {
-        std::string out;
-        for (int index : listed) {
-            const Quelt* card = CardAt(index);
-            if (item < 0 || item >= card->GetCount()) continue;
-            if (ReplacePlain(card->ValueView(item), search.View(), replacement.View(), out)) {
-                changes.emplace_back(index, CString(out));
+            if (regExp) {
+                const CString value(card->ValueView(item));
+                CString result = m_regExp.Replace(value, replacement);
+                if (TakeRegExpError()) return -1;
+                if (result != value) changes.push_back({index, item, std::move(result)});
+            } else if (ReplacePlain(card->ValueView(item), search.View(), replacement.View(), out)) {
+                changes.push_back({index, item, CString(out)});
             }
         }
     }
-    if (store && !changes.empty()) {
-        for (auto& [index, value] : changes) WritableCardAt(index)->SetValue(item, value);
+    if (!changes.empty() && (!beforeStore || beforeStore())) {
+        for (Change& c : changes) WritableCardAt(c.index)->SetValue(c.item, c.value);
         NoteChanged();
     }
     return static_cast<int>(changes.size());

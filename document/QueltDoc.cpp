@@ -62,6 +62,11 @@ ON_COMMAND(33132, OnApplyCalculation)
 ON_UPDATE_COMMAND_UI(33134, OnUpdateHasCard)
 ON_UPDATE_COMMAND_UI(33135, OnUpdateUseTemplate)
 ON_UPDATE_COMMAND_UI(33136, OnUpdateEditTemplate)
+// Searching and replacing.
+ON_COMMAND(32774, OnSearch)
+ON_COMMAND(32782, OnSearchNext)
+ON_COMMAND(32784, OnSearchPrevious)
+ON_COMMAND(ID_EDIT_REPLACE, OnReplace)
 // Value conversions, serial numbers and replacing from another file.
 ON_COMMAND(32829, OnToHalfWidthKana)
 ON_COMMAND(33119, OnToHalfWidthDigits)

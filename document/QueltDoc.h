@@ -8,6 +8,7 @@
 // Sources: QueltDoc.cpp (life cycle), QueltDocSave.cpp (save and the save-as path),
 // QueltDocServices.cpp (cards, views, selections, widths, paths), QueltDocUndo.cpp (undo),
 // FileModeList.cpp (the open-mode list), QueltDocFileProps.cpp (the file-properties command),
+// QueltDocSearch.cpp (search, next and previous match, replace),
 // QueltDocPrograms.cpp (the editor, external programs, opening values), QueltDocDictionary.cpp
 // (dictionary lookup and word translation), QueltDocSummaries.cpp (counting, statistics,
 // aggregation, cross tabulation), QueltDocCards.cpp, QueltDocItems.cpp and QueltDocTemplate.cpp
@@ -189,6 +190,13 @@ public:
     // The dictionary: the current value looked up; an item translated over the displayed cards.
     void OnDictionaryLookup();
     void OnTranslate();
+    // Search: the condition from the search dialog, found from the first card; the next and the
+    // previous match from the current position; replace in chosen items of the displayed or the
+    // selected cards (one undo snapshot, taken only when a value will change).
+    void OnSearch();
+    void OnSearchNext();
+    void OnSearchPrevious();
+    void OnReplace();
 
     // Summaries of the displayed cards (QueltDocSummaries.cpp); none changes the file.
     // 32794: how often each value of the current item occurs, in the count dialog.
@@ -306,6 +314,10 @@ private:
     CView* FindViewOfKind(int kind) const;
     // Starts what the plan says and shows its message: the runner's result.
     int CarryOutProgramPlan(const CExternalProgramPlanner::Plan& plan);
+    // What a find gave (a display index, -1 for none): the match made current and shown in the
+    // views, or the message; stepping (next, previous) keeps the list's selection single while
+    // the views follow. noted is the view the command came from.
+    void ShowSearchResult(int found, CView* noted, BOOL stepping);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -63,4 +63,14 @@ public:
     // Items a and b (adjacent) exchanged places: their columns too; (moved, 0) becomes current
     // and the whole column of moved is selected.
     virtual void ItemsExchanged(int a, int b, int moved) {}
+
+    // ---- Searching ----
+    // List: makes the item's column current in the current row.
+    virtual void MoveToColumn(int item) {}
+    // List: multiple selection off (0) or on (any other value).
+    virtual void SetSelectionMode(int multiple) {}
+    // Card form: a search found the item on the current card: its value control takes the focus
+    // with the byte range [start, end) of its value selected (start -1: no range), and the form
+    // becomes the active view of its frame.
+    virtual void ShowFoundText(int item, int start, int end) {}
 };

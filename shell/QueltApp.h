@@ -66,6 +66,7 @@ public:
     // Hands the card data over as new-file mode 2 and opens a new document through the list or
     // the card template; the hand-over is gone afterwards, whatever became of the document.
     CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override;
+    int GetDefaultIme() override { return m_nDefaultIme; }
 
     // Commands.
     void OnFileNew();

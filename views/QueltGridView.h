@@ -48,6 +48,8 @@ public:
     void ItemInserted(int n) override;
     void ItemDeleted(int n, int next) override;
     void ItemsExchanged(int a, int b, int moved) override;
+    void MoveToColumn(int item) override { m_grid.MoveToColumn(item); }
+    void SetSelectionMode(int multiple) override { m_grid.SetSelectionMode(multiple); }
 
     // After the card form wrote back a value: the row of the card shows the card again.
     void ListUpdate(int row);

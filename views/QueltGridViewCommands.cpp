@@ -254,11 +254,12 @@ void CQueltGridView::OnAbsoluteNumbering() {
 void CQueltGridView::OnUpdateAbsoluteNumbering(CCmdUI* ui) { ui->SetCheck(m_grid.IsAbsoluteNumbering()); }
 
 void CQueltGridView::OnIncreSearch() {
-    // Incremental search needs its dialog, which comes later; the command stays disabled.
+    m_increSearch = m_increSearch ? 0 : 1;
+    GetProfileStore().WriteProfileInt("System", "ListIncreSearch", m_increSearch);
 }
 
 void CQueltGridView::OnUpdateIncreSearch(CCmdUI* ui) {
-    ui->Enable(FALSE);
+    ui->Enable(TRUE);
     ui->SetCheck(m_increSearch);
 }
 

@@ -56,7 +56,11 @@ public:
     void TakeFocus() override;
     void LayoutControls() override { MoveControl(); }
     void ShowItemNames() override { UpdateLabels(); }
+    // The item's value control (the edit of a choice list) takes the focus, scrolled into view.
     void FocusItem(int item) override;
+    // A search found the item: its value control takes the focus and the form becomes the
+    // active view of its frame. (The found range is not selected yet.)
+    void ShowFoundText(int item, int start, int end) override;
 
     // Own operations.
     void RebuildControls() override;

@@ -17,12 +17,14 @@ public:
         CView* sender;
         LPARAM hint;
         int currentCard;  // the document's current card when the hint came
+        int selectionMode;  // the list's multiple selection when the hint came
     };
     std::vector<Update> updates;
     std::vector<std::string> calls;
     int activeItem = -1;
     std::vector<UINT> selection;
     BOOL editing = FALSE;
+    int selectionMode = 1;
     // What the card form's write-back does (store a pending edit, say).
     std::function<void()> onWriteBack;
 
@@ -73,10 +75,19 @@ public:
         if (code == 0 && !extra && !handlerInfo) calls.push_back("Command " + std::to_string(id));
         return CView::OnCmdMsg(id, code, extra, handlerInfo);
     }
+    void MoveToColumn(int item) override { calls.push_back("MoveToColumn " + std::to_string(item)); }
+    void SetSelectionMode(int multiple) override {
+        selectionMode = multiple;
+        calls.push_back("SetSelectionMode " + std::to_string(multiple));
+    }
+    void ShowFoundText(int item, int start, int end) override {
+        calls.push_back("ShowFoundText " + std::to_string(item) + " " + std::to_string(start) + " " +
+                        std::to_string(end));
+    }
 
     void OnUpdate(CView* sender, LPARAM hint, CObject*) override {
         auto* doc = dynamic_cast<CQueltDoc*>(GetDocument());
-        updates.push_back({sender, hint, doc ? doc->ActiveCardIndex() : -1});
+        updates.push_back({sender, hint, doc ? doc->ActiveCardIndex() : -1, selectionMode});
     }
     void OnDraw(CDC*) override {}
 
@@ -95,5 +106,15 @@ public:
     void SaveUndo() override {
         if (beforeSnapshot) beforeSnapshot();
         CQueltDoc::SaveUndo();
+    }
+};
+
+// A test document that counts its undo snapshots.
+class CountingDoc : public TestDoc {
+public:
+    int snapshots = 0;
+    void SaveUndo() override {
+        ++snapshots;
+        TestDoc::SaveUndo();
     }
 };
