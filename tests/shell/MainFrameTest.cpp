@@ -214,6 +214,7 @@ TEST_F(Shell, TheCardCounterFollowsTheActiveDocumentWindow) {
     book->ShowCardCounter();
     EXPECT_EQ(bar.GetPaneText(1), "    5/   24");
 
+    AnswerNewFileWith("項目１");
     Main()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     QApplication::processEvents();
     ASSERT_EQ(Children().size(), 2u);
