@@ -292,10 +292,13 @@ private:
     // The width conversion of that kind (0-4, in the order of the commands above).
     void ConvertWidth(int kind);
     void InsertIntoValues(bool atEnd);
-    // A value rewrite over every displayed card, asked for with the item's name followed by the
-    // question; the number of values changed, -1 when not confirmed.
-    int RewriteAfterQuestion(int item, const char* question, UINT type,
-                             const CQueltData::ValueRewrite& rewrite, CDataChange& change);
+    // What a conversion does once its values are rewritten: nothing more, the count message, or
+    // the count message after every value is quoted.
+    enum ConvertEnd { kNoCount, kCount, kCountAndQuote };
+    // A value rewrite of the target item over every displayed card, asked for with the item's
+    // name followed by the question, then finished as end says.
+    void ConvertAfterQuestion(const char* question, UINT type, const CQueltData::ValueRewrite& rewrite,
+                              ConvertEnd end);
     // The end of a conversion: "%d個の置換を行いました" when counted, then the modified flag and
     // the hint when a value changed, and the focus on the item's control of the card form.
     void FinishConversion(CDataChange& change, int item, long long count, bool message, LPARAM hint);

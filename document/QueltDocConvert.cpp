@@ -156,66 +156,58 @@ void CQueltDoc::InsertIntoValues(bool atEnd) {
 
 // ---- Questions, then one item rewritten ------------------------------------------------------
 
-int CQueltDoc::RewriteAfterQuestion(int item, const char* question, UINT type,
-                                    const CQueltData::ValueRewrite& rewrite, CDataChange& change) {
-    if (AfxMessageBox(m_data.m_header.GetValue(item) + CStringFromUtf8(question), type) != IDOK) return -1;
-    return m_data.RewriteItem(item, nullptr, rewrite, [&change] { change.Snapshot(); });
+void CQueltDoc::ConvertAfterQuestion(const char* question, UINT type, const CQueltData::ValueRewrite& rewrite,
+                                     ConvertEnd end) {
+    CDataChange change(*this);
+    if (m_data.GetItemCount() == 0) return;
+    const int item = TargetItem();
+    if (AfxMessageBox(m_data.m_header.GetValue(item) + CStringFromUtf8(question), type) != IDOK) return;
+    const int count = m_data.RewriteItem(item, nullptr, rewrite, [&change] { change.Snapshot(); });
+    if (end == kCountAndQuote) QuoteEveryValue(m_data, change);
+    FinishConversion(change, item, count, end != kNoCount, kHintItemsChanged);
 }
 
 void CQueltDoc::OnRemoveLineBreaks() {
-    CDataChange change(*this);
-    if (m_data.GetItemCount() == 0) return;
-    const int item = TargetItem();
-    const auto removeBreaks = [](int, std::string_view value, std::string& out) {
-        out.clear();
-        for (char c : value)
-            if (c != '\r' && c != '\n') out += c;
-        return true;
-    };
-    if (RewriteAfterQuestion(item, " の改行を削除します", MB_OKCANCEL | MB_ICONQUESTION, removeBreaks, change) < 0)
-        return;
-    FinishConversion(change, item, 0, false, kHintItemsChanged);
+    ConvertAfterQuestion(
+        " の改行を削除します", MB_OKCANCEL | MB_ICONQUESTION,
+        [](int, std::string_view value, std::string& out) {
+            out.clear();
+            for (char c : value)
+                if (c != '\r' && c != '\n') out += c;
+            return true;
+        },
+        kNoCount);
 }
 
 void CQueltDoc::OnGroupDigits() {
-    CDataChange change(*this);
-    if (m_data.GetItemCount() == 0) return;
-    const int item = TargetItem();
     // Text that is no number, and an empty value, become 0.
-    const auto group = [](int, std::string_view value, std::string& out) {
-        out.assign(FormatNumberWithCommas(ParseNumber(value.data())).View());
-        return true;
-    };
-    const int count = RewriteAfterQuestion(item, " をカンマ付き数字に変換します", MB_OKCANCEL, group, change);
-    if (count < 0) return;
-    QuoteEveryValue(m_data, change);
-    FinishConversion(change, item, count, true, kHintItemsChanged);
+    ConvertAfterQuestion(
+        " をカンマ付き数字に変換します", MB_OKCANCEL,
+        [](int, std::string_view value, std::string& out) {
+            out.assign(FormatNumberWithCommas(ParseNumber(value.data())).View());
+            return true;
+        },
+        kCountAndQuote);
 }
 
 void CQueltDoc::OnUngroupDigits() {
-    CDataChange change(*this);
-    if (m_data.GetItemCount() == 0) return;
-    const int item = TargetItem();
-    const auto ungroup = [](int, std::string_view value, std::string& out) {
-        out.assign(FormatDoubleG(ParseNumber(value.data()), 10).View());
-        return true;
-    };
-    const int count = RewriteAfterQuestion(item, " をカンマ無し数字に変換します", MB_OKCANCEL, ungroup, change);
-    if (count < 0) return;
-    FinishConversion(change, item, count, true, kHintItemsChanged);
+    ConvertAfterQuestion(
+        " をカンマ無し数字に変換します", MB_OKCANCEL,
+        [](int, std::string_view value, std::string& out) {
+            out.assign(FormatDoubleG(ParseNumber(value.data()), 10).View());
+            return true;
+        },
+        kCount);
 }
 
 void CQueltDoc::OnNormalizeTimes() {
-    CDataChange change(*this);
-    if (m_data.GetItemCount() == 0) return;
-    const int item = TargetItem();
-    const auto normalize = [](int, std::string_view value, std::string& out) {
-        out.assign(NormalizeTimeText(value.data()).View());
-        return true;
-    };
-    const int count = RewriteAfterQuestion(item, " の時刻を正規化します", MB_OKCANCEL, normalize, change);
-    if (count < 0) return;
-    FinishConversion(change, item, count, true, kHintItemsChanged);
+    ConvertAfterQuestion(
+        " の時刻を正規化します", MB_OKCANCEL,
+        [](int, std::string_view value, std::string& out) {
+            out.assign(NormalizeTimeText(value.data()).View());
+            return true;
+        },
+        kCount);
 }
 
 void CQueltDoc::OnNormalizeDates() {

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "ComboBox.h"
-#include "CommandFixture.h"
 #include "DateNormalizeDlg.h"
 #include "InputDlg.h"
 #include "ItemCard.h"
@@ -19,19 +18,12 @@
 #include "QueltHints.h"
 #include "RenoDlg.h"
 #include "ThreeDlg.h"
+#include "ValueCommandFixture.h"
 
 namespace {
 
-class ConversionCommands : public CommandFixture {
+class ConversionCommands : public ValueCommandFixture {
 protected:
-    void Start(const std::string& text, int currentItem) {
-        Load(text);
-        form.activeItem = currentItem;
-        before = DescribeData(doc.m_data);
-        doc.m_nUndoArmed = 0;
-        questionsBefore = host.Questions().size();
-        ClearLogs();
-    }
     // The card data as a previous command left it, with its own undo copy: a command that
     // changes nothing keeps both.
     void StartAfterAnEarlierChange(const std::string& text, int currentItem) {
@@ -41,19 +33,6 @@ protected:
         doc.SetModifiedFlag(FALSE);
         before = DescribeData(doc.m_data);
         undoBefore = DescribeData(doc.m_undo);
-    }
-    // The question texts (UTF-8) since Start.
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (std::size_t i = questionsBefore; i < host.Questions().size(); ++i)
-            out.push_back(CStringToUtf8(host.Questions()[i].text));
-        return out;
-    }
-    std::string Values(int item) {
-        std::string out;
-        for (int i = 0; i < doc.m_data.DisplayCardCount(); ++i)
-            out += (i ? "|" : "") + CStringToUtf8(doc.m_data.CardAt(i)->GetValue(item));
-        return out;
     }
     void SetValues(int item, const std::vector<const char*>& utf8) {
         for (std::size_t i = 0; i < utf8.size(); ++i)
@@ -87,8 +66,7 @@ protected:
         EXPECT_FALSE(doc.IsModified());
         for (FakeView* v : {&form, &list, &pane}) EXPECT_TRUE(v->updates.empty());
     }
-    std::string before, undoBefore;
-    std::size_t questionsBefore = 0;
+    std::string undoBefore;
 };
 
 // ---- Width conversions --------------------------------------------------------------------------

@@ -5,23 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "ComboBox.h"
-#include "CommandFixture.h"
 #include "FileDialog.h"
 #include "QueltHints.h"
 #include "ReplaceFileDlg.h"
+#include "ValueCommandFixture.h"
 
 namespace {
 
-class ReplaceFile : public CommandFixture {
+class ReplaceFile : public ValueCommandFixture {
 protected:
-    void Start(const std::string& text, int currentItem) {
-        Load(text);
-        form.activeItem = currentItem;
-        before = DescribeData(doc.m_data);
-        doc.m_nUndoArmed = 0;
-        questionsBefore = host.Questions().size();
-        ClearLogs();
-    }
     // A reference file of these bytes (UTF-8 text, written in code page 932), named in the
     // profile as the last one used.
     std::string Reference(const std::string& utf8, const char* name = "ref.csv") {
@@ -29,18 +21,6 @@ protected:
         Put(path, CStringFromUtf8(utf8.c_str()).ToStdString());
         Store().WriteProfileString("System", "FileReplaceFile", path.c_str());
         return path;
-    }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (std::size_t i = questionsBefore; i < host.Questions().size(); ++i)
-            out.push_back(CStringToUtf8(host.Questions()[i].text));
-        return out;
-    }
-    std::string Values(int item) {
-        std::string out;
-        for (int i = 0; i < doc.m_data.DisplayCardCount(); ++i)
-            out += (i ? "|" : "") + CStringToUtf8(doc.m_data.CardAt(i)->GetValue(item));
-        return out;
     }
     static std::vector<std::string> ComboLines(CDialog& d, int id) {
         auto* combo = static_cast<CComboBox*>(d.GetDlgItem(id));
@@ -70,8 +50,6 @@ protected:
         return DescribeData(doc.m_data) == before && doc.m_nUndoArmed == 0 && !doc.IsModified() &&
                form.updates.empty() && list.updates.empty();
     }
-    std::string before;
-    std::size_t questionsBefore = 0;
 };
 
 TEST_F(ReplaceFile, TheReferenceCardsInFileOrder) {
