@@ -182,10 +182,13 @@ TEST_F(ReplaceFile, RefusalsAndFilesThatCannotBeRead) {
 }
 
 TEST_F(ReplaceFile, NothingFoundAndTheOpenFileItself) {
-    // The open card file as its own reference: no lock is taken, no question asked.
+    // The card file the document has open, and locks as a shared file, as its own reference:
+    // the reference takes no lock and asks no question.
     const std::string path = dir + "/cards.csv";
     Put(path, "a,b\r\nA,B\r\nB,B\r\n");
-    doc.m_data.LoadFile(path.c_str(), 0, 0);
+    doc.m_data.m_sharedFile = 1;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    ASSERT_TRUE(doc.m_data.m_lock.IsOwned());
     doc.SetModifiedFlag(FALSE);
     before = DescribeData(doc.m_data);
     questionsBefore = host.Questions().size();
@@ -196,6 +199,7 @@ TEST_F(ReplaceFile, NothingFoundAndTheOpenFileItself) {
     ASSERT_TRUE(Run(33149));
     EXPECT_EQ(Values(0), "B|B");
     EXPECT_EQ(Messages(), std::vector<std::string>{"1個の置換を行いました"});
+    EXPECT_TRUE(doc.m_data.m_lock.IsOwned());
 
     // A reference whose search values are not in the file.
     Start("v\nA\n", 0);
