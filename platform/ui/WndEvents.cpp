@@ -332,8 +332,10 @@ std::function<BOOL(MSG*)>& AppHook() {
 
 BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
     auto* w = qobject_cast<QWidget*>(receiver);
+    // The window of ours the key is in; a window of the toolkit's own (a message box over a
+    // dialog, a combo box's drop-down list) keeps its keys, not its parent window's.
     WndState* first = nullptr;
-    for (QWidget* p = w; p && !first; p = p->parentWidget()) first = WndState::Of(p);
+    for (QWidget* p = w; p && !first; p = p->isWindow() ? nullptr : p->parentWidget()) first = WndState::Of(p);
     const VirtualKey k = VirtualKeyFromEvent(*ke);
     if (k.vk == 0) return FALSE;
     NoteModifiers(ke->modifiers());
