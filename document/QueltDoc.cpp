@@ -134,6 +134,12 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     IQueltDocHost& host = GetQueltDocHost();
     int mode = host.TakePendingOpenMode();
     const int cardNumber = host.TakeCommandLineCardNumber();
+    // A file of the web file service ("net:" + id + ";" + title) cannot be fetched from there:
+    // it does not open, and nothing of this computer is read in its place.
+    if (path.Left(4).CompareNoCase("net:") == 0) {
+        AfxMessageBox(SJ("ファイルが開けません - ") + path, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     if (mode == -1) mode = LookupFileMode(path);
     m_nOpenMode = mode;
     DeleteContents();
@@ -214,6 +220,12 @@ void CQueltDoc::OnCloseDocument() {
 }
 
 void CQueltDoc::DeleteContents() { m_data.Reset(); }
+
+BOOL CQueltDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    if (CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CCmdTarget* more = GetQueltDocHost().GetExportCommands(*this);
+    return more && more->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
 
 void CQueltDoc::OnFileSave() {
     if (GetPathName().IsEmpty()) {

@@ -55,6 +55,8 @@ public:
     void DeleteContents() override;
     // The save-as prompt of the class library's save road is the program's own.
     CString PromptSaveAsPath() override { return AskSaveAsPath(); }
+    // The document's own commands, then those the host's export commands take for it.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
     // The save dialog: the chosen path, or empty when cancelled. OK sets the open mode from the
     // chosen file type and the settings-file flags from the check box.

@@ -19,10 +19,7 @@ namespace {
 constexpr const char* kSalt = "Tq9-bXe";
 
 CString ProfileAddress(LPCTSTR key) {
-    CString address = GetProfileStore().GetProfileString("System", key, "");
-    address.Trim();
-    address.TrimRight('/');
-    return address;
+    return NetFileService::NormalizeAddress(GetProfileStore().GetProfileString("System", key, ""));
 }
 
 // The text of the first element of that name below the root; found tells whether there was one.
@@ -48,6 +45,20 @@ NetFileService::NetFileService(const CString& site, const CString& transfer)
     : m_strCommandUrl(site + "/quelt/wfsfile.php"),
       m_strTransferUrl(transfer.IsEmpty() ? site : transfer) {}
 
+CString NetFileService::NormalizeAddress(const CString& address) {
+    CString text = address;
+    text.Trim();
+    text.TrimRight('/');
+    return text;
+}
+
+BOOL NetFileService::IsUsableAddress(const CString& address) {
+    DWORD service = 0;
+    CString server, object;
+    INTERNET_PORT port = 0;
+    return AfxParseURL(address, service, server, object, port);
+}
+
 CString NetFileService::SiteAddress() { return ProfileAddress("WebServiceSite"); }
 
 CString NetFileService::TransferAddress() {
@@ -60,7 +71,9 @@ CString NetFileService::SearchFormAddress(const CString& fileId) {
     return SiteAddress() + "/quelt/quelt.php?a=" + HttpRequest::UrlEncode(fileId);
 }
 
-CString NetFileService::AccountPageAddress() { return SiteAddress() + "/wfs/"; }
+CString NetFileService::AccountPageAddress(const CString& site) {
+    return NormalizeAddress(site) + "/wfs/";
+}
 
 void NetFileService::SetAccount(const CString& mail, const CString& password) {
     m_strMail = mail;

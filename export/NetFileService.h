@@ -21,10 +21,14 @@ public:
     // transfer address is the site's when it is empty).
     static CString SiteAddress();
     static CString TransferAddress();
+    // An address as typed: trimmed, without a final '/'.
+    static CString NormalizeAddress(const CString& address);
+    // Whether an address is an http or https address the program can use.
+    static BOOL IsUsableAddress(const CString& address);
     // The service's search form of a file (its id percent-encoded).
     static CString SearchFormAddress(const CString& fileId);
-    // The page where an account is made.
-    static CString AccountPageAddress();
+    // The page where an account is made, on a site.
+    static CString AccountPageAddress(const CString& site);
 
     void SetAccount(const CString& mail, const CString& password);
     // The title and file id of a "net:" name.
