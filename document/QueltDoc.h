@@ -43,8 +43,11 @@ public:
     // save. A failed save keeps the document modified and leaves the path and the open-mode list
     // as they were.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
-    // Keeps the filter suffix of the title while the data is filtered.
+    // Keeps the filter suffix of the title while the data is filtered. A name of the web file
+    // service ("net:" + file id + ";" + title) stays as it is.
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    // Whether a name is one of the web file service's ("net:", in any case).
+    static BOOL IsWebServiceName(const CString& name);
     // The card form writes back its edit first.
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     // The close question; a read-only document says that its changes go under another name,
