@@ -3,6 +3,7 @@
 #include <libsecret/secret.h>
 
 #include <string>
+#include <utility>
 
 #include "Codec932.h"
 
@@ -27,39 +28,51 @@ bool Failed(GError*& error) {
     return true;
 }
 
+// Runs a call of the service; after a failure (the service may have restarted since the
+// connection to it was made) once more on a new connection.
+template <class Call>
+auto WithReconnect(Call call) {
+    GError* error = nullptr;
+    auto result = call(&error);
+    if (!Failed(error)) return std::make_pair(result, true);
+    secret_service_disconnect();
+    result = call(&error);
+    return std::make_pair(result, !Failed(error));
+}
+
 }  // namespace
 
 BOOL CSecretServiceStore::Lookup(const CString& service, const CString& account,
                                  CString& secret) {
     const std::string s = CStringToUtf8(service), a = CStringToUtf8(account);
-    GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(&Schema(), nullptr, &error, "service", s.c_str(),
-                                               "account", a.c_str(), nullptr);
-    if (Failed(error) || !found) {
-        if (found) secret_password_free(found);
-        return FALSE;
-    }
-    secret = CStringFromUtf8(found);
+    const auto [found, ok] = WithReconnect([&](GError** error) {
+        return secret_password_lookup_sync(&Schema(), nullptr, error, "service", s.c_str(),
+                                           "account", a.c_str(), nullptr);
+    });
+    if (!found) return FALSE;
+    if (ok) secret = CStringFromUtf8(found);
     secret_password_free(found);
-    return TRUE;
+    return ok ? TRUE : FALSE;
 }
 
 BOOL CSecretServiceStore::Store(const CString& service, const CString& account,
                                 const CString& label, const CString& secret) {
     const std::string s = CStringToUtf8(service), a = CStringToUtf8(account);
     const std::string l = CStringToUtf8(label), p = CStringToUtf8(secret);
-    GError* error = nullptr;
-    const gboolean stored =
-        secret_password_store_sync(&Schema(), SECRET_COLLECTION_DEFAULT, l.c_str(), p.c_str(),
-                                   nullptr, &error, "service", s.c_str(), "account", a.c_str(),
-                                   nullptr);
-    return !Failed(error) && stored ? TRUE : FALSE;
+    const auto [stored, ok] = WithReconnect([&](GError** error) {
+        return secret_password_store_sync(&Schema(), SECRET_COLLECTION_DEFAULT, l.c_str(),
+                                          p.c_str(), nullptr, error, "service", s.c_str(),
+                                          "account", a.c_str(), nullptr);
+    });
+    return ok && stored ? TRUE : FALSE;
 }
 
 BOOL CSecretServiceStore::Clear(const CString& service, const CString& account) {
     const std::string s = CStringToUtf8(service), a = CStringToUtf8(account);
-    GError* error = nullptr;
-    secret_password_clear_sync(&Schema(), nullptr, &error, "service", s.c_str(), "account",
-                               a.c_str(), nullptr);
-    return Failed(error) ? FALSE : TRUE;
+    const auto [cleared, ok] = WithReconnect([&](GError** error) {
+        return secret_password_clear_sync(&Schema(), nullptr, error, "service", s.c_str(),
+                                          "account", a.c_str(), nullptr);
+    });
+    (void)cleared;  // FALSE also when there was nothing to clear
+    return ok ? TRUE : FALSE;
 }
