@@ -3,7 +3,11 @@
 // redirects, time-outs, https and what the client refuses.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -119,6 +123,8 @@ TEST_F(HttpRequestTest, AFormIsOnePostOfItsEncodedFields) {
     EXPECT_EQ(r.Values("Cache-Control"), std::vector<std::string>{"no-cache"});
     EXPECT_TRUE(r.Values("Transfer-Encoding").empty());
     EXPECT_TRUE(r.Values("Expect").empty());
+    EXPECT_EQ(r.raw.rfind("POST /quelt/wfsfile.php HTTP/1.1\r\n", 0), 0u);
+    EXPECT_EQ(r.raw.substr(r.raw.size() - r.body.size() - 4), "\r\n\r\n" + r.body);
 
     // No field: an empty body.
     HttpRequest empty((server.Base() + "/quelt/wfsfile.php").c_str());
@@ -281,6 +287,31 @@ TEST_F(HttpRequestTest, HttpsNeedsTheTestAuthorityToBeTrusted) {
         ASSERT_TRUE(trusted.PostFile(Write("f", "abc").c_str())) << host;
         EXPECT_EQ(trusted.GetReply().ToStdString(), "0\n" + Multipart("-1fe3956c646c57", {{"a", "1"}}, "abc"));
     }
+}
+
+TEST(LoopbackServer, AChunkedBodyIsRefusedWithoutReachingTheHandler) {
+    int handled = 0;
+    LoopbackHttpServer server([&](const Request&) {
+        ++handled;
+        return Reply{200, {}, "ok"};
+    });
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(server.Port()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string request =
+        "POST /wfsupload HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "5\r\nhello\r\n0\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    std::string reply;
+    char buf[512];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) reply.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    EXPECT_EQ(reply.substr(0, 13), "HTTP/1.1 411 ");
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 }  // namespace
