@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 
 #include <cerrno>
 #include <deque>
@@ -22,6 +23,7 @@
 #include "File.h"
 #include "NetFileService.h"
 #include "Process.h"
+#include "StaticLink.h"
 #include "PropertyPage.h"
 #include "PropertySheet.h"
 #include "QueltDoc.h"
@@ -74,6 +76,7 @@ protected:
         ::mkdir(temp.c_str(), 0700);
         ::setenv("TMPDIR", temp.c_str(), 1);
         previous = SetQueltDocHost(&docHost);
+        doc = std::make_unique<UploadDoc>();
         server.AddAccount("a@example.com", "pw");
         Store().WriteProfileString("System", "WebServiceSite", server.Base().c_str());
         account.m_strID = "a@example.com";
@@ -101,6 +104,7 @@ protected:
         platform_testing::FailWritesAfter(-1, 0);
         EXPECT_TRUE(steps.empty()) << steps.size() << " dialogs did not come";
         ::unsetenv("TMPDIR");
+        doc.reset();
         SetQueltDocHost(previous);
         ProfileFixture::TearDown();
     }
@@ -124,22 +128,23 @@ protected:
     void Open(const std::string& bytes = kShop, const std::string& name = "shop.csv") {
         path = dir + "/" + name;
         Put(path, bytes);
-        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
     }
-    BOOL Send(UINT id) { return doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+    BOOL Send(UINT id) { return doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
     // The messages since the last call, in UTF-8.
     std::vector<std::string> Messages() {
         std::vector<std::string> out;
         for (; seen < host.Questions().size(); ++seen) out.push_back(U(host.Questions()[seen].text));
         return out;
     }
-    CQueltProperty& Settings() { return doc.GetData().m_property; }
+    CQueltProperty& Settings() { return doc->GetData().m_property; }
 
     WebServiceTestServer server;
     CWebAccount account;
     ExportHost docHost{account};
     IQueltDocHost* previous = nullptr;
-    UploadDoc doc;
+    // Made once the test's profile is in place (card data reads the profile when made).
+    std::unique_ptr<UploadDoc> doc;
     std::string temp, path;
     std::deque<std::pair<UINT, std::function<void(CDialog&)>>> steps;
     std::vector<std::string> opened;
@@ -150,15 +155,15 @@ protected:
 const std::vector<std::string> kDone = {"アップロードが終了しました"};
 
 TEST_F(WebUpload, ANeverSavedDocumentIsRefusedAndNoAddressStopsEveryCommand) {
-    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc->OnNewDocument());
     EXPECT_TRUE(Send(33145));
     EXPECT_EQ(Messages(), std::vector<std::string>{"一度ディスクへの保存を行ってください。"});
-    EXPECT_FALSE(IsCommandEnabled(&doc, 33146));  // no file id
+    EXPECT_FALSE(IsCommandEnabled(doc.get(), 33146));  // no file id
 
     Open();
     Store().WriteProfileString("System", "WebServiceSite", "");
     Settings().m_netFileID = "wfs9";
-    EXPECT_TRUE(IsCommandEnabled(&doc, 33146));
+    EXPECT_TRUE(IsCommandEnabled(doc.get(), 33146));
     Send(33145);
     Send(33146);
     EXPECT_EQ(Messages(), std::vector<std::string>(2, "Webサービスのアドレスが設定されていません"));
@@ -168,13 +173,13 @@ TEST_F(WebUpload, ANeverSavedDocumentIsRefusedAndNoAddressStopsEveryCommand) {
 
 TEST_F(WebUpload, ANewUploadSavesFirstStoresTheFileIdAndOpensItsSearchForm) {
     Open();
-    doc.GetData().CardAt(0)->SetValue(0, "new");
-    doc.SetModifiedFlag();
+    doc->GetData().CardAt(0)->SetValue(0, "new");
+    doc->SetModifiedFlag();
     ExpectUploadDialog(IDOK, "shop.csv", "");
     Send(33145);
     EXPECT_EQ(Messages(), kDone);
     EXPECT_EQ(Settings().m_netFileID, "wfs0001");
-    EXPECT_TRUE(doc.IsModified());  // the id is to be saved
+    EXPECT_TRUE(doc->IsModified());  // the id is to be saved
     EXPECT_EQ(Settings().m_property, 1);
     // The bundle held the file as saved, with the edit.
     const std::string onDisk = Slurp(path);
@@ -189,7 +194,7 @@ TEST_F(WebUpload, ANewUploadSavesFirstStoresTheFileIdAndOpensItsSearchForm) {
     EXPECT_TRUE(Listing(temp).empty());
 
     // The search form of the new file, as one argument to the desktop's opener.
-    ASSERT_TRUE(IsCommandEnabled(&doc, 33146));
+    ASSERT_TRUE(IsCommandEnabled(doc.get(), 33146));
     Send(33146);
     EXPECT_EQ(opened, std::vector<std::string>{server.Base() + "/quelt/quelt.php?a=wfs0001"});
     Settings().m_netFileID = "a&b=c d";
@@ -201,7 +206,7 @@ TEST_F(WebUpload, ANewUploadSavesFirstStoresTheFileIdAndOpensItsSearchForm) {
     ExpectUploadDialog(IDOK, "shop.csv", "wfs0001");
     Send(33145);
     EXPECT_EQ(Messages(), kDone);
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc->IsModified());
     const auto commands = server.Requests();
     const auto save = WebServiceTestServer::FormFields(commands.at(commands.size() - 2).body);
     EXPECT_EQ(save.at("mode"), "save");
@@ -236,7 +241,7 @@ TEST_F(WebUpload, DeclinedRefusedAndUnansweredUploadsKeepTheFileId) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"127.0.0.1 から応答がありませんでした。",
                                                      "アップロードが終了しました"}));
     EXPECT_EQ(Settings().m_netFileID, "");
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Listing(temp).empty());
 }
 
@@ -290,7 +295,7 @@ TEST_F(WebUpload, TheUploadDialogResetCountsEvenWhenCancelledATitleEditDoesNot) 
     Send(33145);
     EXPECT_EQ(Settings().m_netFileID, "wfs7");
     EXPECT_EQ(Settings().m_title, S("古い題"));
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc->IsModified());
 
     Expect(1569, [](CDialog& d) {
         d.ClickButton(259);
@@ -302,12 +307,12 @@ TEST_F(WebUpload, TheUploadDialogResetCountsEvenWhenCancelledATitleEditDoesNot) 
     Send(33145);
     EXPECT_EQ(Settings().m_netFileID, "");
     EXPECT_EQ(Settings().m_title, S("古い題"));
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(Settings().m_property, 1);
     EXPECT_TRUE(server.Requests().empty());
 
     // The document's own title typed back: the stored title stays, the upload uses the typed.
-    doc.SetModifiedFlag(FALSE);
+    doc->SetModifiedFlag(FALSE);
     Expect(1569, [](CDialog& d) {
         d.SetDlgItemText(188, "shop.csv");
         d.ClickButton(IDOK);
@@ -320,7 +325,7 @@ TEST_F(WebUpload, TheUploadDialogResetCountsEvenWhenCancelledATitleEditDoesNot) 
 
 TEST_F(WebUpload, TheBundleByteForByte) {
     Open();
-    CQueltData& data = doc.GetData();
+    CQueltData& data = doc->GetData();
     data.m_property.m_cgiPageMax = 20;
     data.m_property.SetCgiNoAll(1);
     data.m_header.GetItemProperty(0).m_isCgiListView = 0;
@@ -429,7 +434,7 @@ TEST_F(WebUpload, ABundleNotWrittenWholeStopsTheUploadAndLeavesNothing) {
 
 TEST_F(WebUpload, SearchFormSettingsStoreWithoutMarkingTheDocumentModified) {
     Open();
-    CQueltData& data = doc.GetData();
+    CQueltData& data = doc->GetData();
     data.m_header.GetItemProperty(1).m_isCgiSelect = 1;
     // Cancel: nothing changes.
     Expect(0, [](CDialog& d) { d.ClickButton(IDCANCEL); });
@@ -471,8 +476,37 @@ TEST_F(WebUpload, SearchFormSettingsStoreWithoutMarkingTheDocumentModified) {
         EXPECT_EQ(data.m_header.GetItemProperty(i).m_isCgiListView, 1) << i;  // never shown
     }
     EXPECT_EQ(Settings().m_property, 1);
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(pagesShown, (std::vector<UINT>{1571, 1571, 1552, 1550}));
+}
+
+TEST_F(WebUpload, TheAccountLinkOpensTheSitesAccountPageAndTheAddressIsChecked) {
+    std::vector<std::string> links;
+    platform_testing::SetLinkOpener([&](const CString& target) -> INT_PTR {
+        links.push_back(target.ToStdString());
+        return PROGRAM_STARTED;
+    });
+    Expect(1566, [&](CDialog& d) {
+        CWnd* link = d.GetDlgItem(347);
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(link->GetWidget(), Qt::LeftButton);
+        d.SetDlgItemText(378, "");
+        QTest::mouseClick(link->GetWidget(), Qt::LeftButton);
+        // Only http and https addresses are taken; a refused one keeps the dialog open.
+        d.SetDlgItemText(378, "ftp://example.com");
+        d.ClickButton(IDOK);
+        d.SetDlgItemText(378, " https://files.example.com/ ");
+        d.ClickButton(IDOK);
+    });
+    CWebAccount other;
+    EXPECT_TRUE(CExportCommands::EditAccount(other, FALSE));
+    platform_testing::SetLinkOpener(nullptr);
+    EXPECT_EQ(links, std::vector<std::string>{server.Base() + "/wfs/"});
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Webサービスのアドレスが設定されていません",
+                              "Webサービスのアドレスは http または https で始めてください"}));
+    EXPECT_EQ(Store().GetProfileString("System", "WebServiceSite", ""), "https://files.example.com");
+    EXPECT_EQ(Store().GetProfileString("System", "WebID", "x"), "");
 }
 
 }  // namespace
