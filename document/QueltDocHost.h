@@ -46,6 +46,8 @@ public:
     // The commands of export and web publishing, for the document: a command target that the
     // document offers each command and update it does not handle itself; null for none.
     virtual CCmdTarget* GetExportCommands(CQueltDoc& doc) { return nullptr; }
+    // System\DefaultIme: the input method opens for items without a setting of their own.
+    virtual int GetDefaultIme();
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.

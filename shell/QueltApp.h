@@ -71,6 +71,7 @@ public:
     CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override;
     // The export commands, bound to the document.
     CCmdTarget* GetExportCommands(CQueltDoc& doc) override;
+    int GetDefaultIme() override { return m_nDefaultIme; }
 
     // Commands.
     void OnFileNew();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +55,8 @@ HWND CWnd::RegisterWidget(QWidget* w, UINT nID, WndKind kind) {
     if (WndState* st = WndState::Of(w)) return HandleOf(st->widget);
     auto* st = new WndState(w, nID, kind);
     st->style = StyleFromWidget(w, kind);
+    // A label or button keeps the caption it came with, as a window made from a template does.
+    if (kind == WndKind::Static || kind == WndKind::Button) st->text = CaptionFromWidget(w);
     if (w->isVisibleTo(w->parentWidget())) st->style |= WS_VISIBLE;
     if (!w->isWindow()) st->style |= WS_CHILD;
     HookWidget(st);

@@ -260,6 +260,7 @@ TEST_F(Options, TheChoosersFillTheirFields) {
 }
 
 TEST_F(Options, OkWritesEveryValueInOrderWithItsSwitchAndTheDocumentShowsThem) {
+    AnswerNewFileWith("項目１");
     ASSERT_TRUE(Start());
     CQueltDoc* doc = ActiveDoc();
     ASSERT_NE(doc, nullptr);

@@ -36,6 +36,8 @@ protected:
     void TearDown() override;
     // Starts the program with these command-line words.
     BOOL Start(std::vector<CString> args = {});
+    // A new file's item dialog, whenever it opens, is answered with one item of this name.
+    void AnswerNewFileWith(const char* utf8Name);
     CMainFrame* Main() const { return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr; }
     // Writes a file into the test's folder; returns its path.
     CString WriteFile(const std::string& name, const std::string& bytes);
