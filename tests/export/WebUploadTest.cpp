@@ -155,6 +155,12 @@ protected:
 const std::vector<std::string> kDone = {"アップロードが終了しました"};
 
 TEST_F(WebUpload, ANeverSavedDocumentIsRefusedAndNoAddressStopsEveryCommand) {
+    // The new-file dialog: one item, then OK.
+    Expect(110, [](CDialog& d) {
+        d.SetDlgItemText(124, "name");
+        d.ClickButton(103);
+        d.ClickButton(IDOK);
+    });
     ASSERT_TRUE(doc->OnNewDocument());
     EXPECT_TRUE(Send(33145));
     EXPECT_EQ(Messages(), std::vector<std::string>{"一度ディスクへの保存を行ってください。"});
@@ -173,7 +179,7 @@ TEST_F(WebUpload, ANeverSavedDocumentIsRefusedAndNoAddressStopsEveryCommand) {
 
 TEST_F(WebUpload, ANewUploadSavesFirstStoresTheFileIdAndOpensItsSearchForm) {
     Open();
-    doc->GetData().CardAt(0)->SetValue(0, "new");
+    doc->GetData().WritableCardAt(0)->SetValue(0, "new");
     doc->SetModifiedFlag();
     ExpectUploadDialog(IDOK, "shop.csv", "");
     Send(33145);

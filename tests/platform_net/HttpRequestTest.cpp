@@ -250,10 +250,18 @@ TEST_F(HttpRequestTest, FailedExchangesSayErrorAndLeaveNoReply) {
 }
 
 TEST_F(HttpRequestTest, PlainHttpGoesToThisMachineOnlyAndBadAddressesAreNamed) {
-    host.Answer(IDOK);
-    HttpRequest away("http://example.invalid/quelt/wfsfile.php");
-    EXPECT_FALSE(away.PostForm());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"エラー"});
+    LoopbackHttpServer server([](const Request&) { return Reply{200, {}, "0\n"}; });
+    // The resolver would take "quelt.localhost" to this machine, but only the name "localhost"
+    // and loopback addresses count: it is refused before anything is sent.
+    const std::string port = std::to_string(server.Port());
+    for (const std::string& url : {std::string("http://example.invalid/quelt/wfsfile.php"),
+                                  "http://quelt.localhost:" + port + "/quelt/wfsfile.php"}) {
+        host.Answer(IDOK);
+        HttpRequest away(url.c_str());
+        EXPECT_FALSE(away.PostForm()) << url;
+        EXPECT_EQ(Messages(), std::vector<std::string>{"エラー"}) << url;
+    }
+    EXPECT_TRUE(server.Requests().empty());
 
     host.Answer(IDOK);
     HttpRequest ftp("ftp://127.0.0.1/x");
@@ -261,7 +269,6 @@ TEST_F(HttpRequestTest, PlainHttpGoesToThisMachineOnlyAndBadAddressesAreNamed) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"ftp://127.0.0.1/xの解析に失敗しました"});
 
     // A file that cannot be opened: nothing is sent and nothing said.
-    LoopbackHttpServer server([](const Request&) { return Reply{200, {}, "0\n"}; });
     HttpRequest missing((server.Base() + "/wfsupload").c_str());
     EXPECT_FALSE(missing.PostFile((dir + "/missing").c_str()));
     EXPECT_TRUE(server.Requests().empty());
