@@ -222,6 +222,21 @@ TEST_F(WebUpload, ANewUploadSavesFirstStoresTheFileIdAndOpensItsSearchForm) {
     EXPECT_TRUE(Listing(temp).empty());
 }
 
+TEST_F(WebUpload, TransfersGoToTheTransferHostWhenOneIsSet) {
+    LoopbackHttpServer transfer(
+        [](const LoopbackHttpServer::Request&) { return Reply{200, {}, "0\nok"}; });
+    Store().WriteProfileString("System", "WebServiceTransfer", (" " + transfer.Base() + "/").c_str());
+    Open();
+    ExpectUploadDialog(IDOK);
+    Send(33145);
+    EXPECT_EQ(Messages(), kDone);
+    EXPECT_EQ(Settings().m_netFileID, "wfs0001");
+    ASSERT_EQ(transfer.Requests().size(), 1u);
+    EXPECT_EQ(transfer.Requests()[0].target, "/wfsupload");
+    ASSERT_EQ(server.Requests().size(), 1u);  // the command alone
+    EXPECT_EQ(server.Requests()[0].target, "/quelt/wfsfile.php");
+}
+
 TEST_F(WebUpload, DeclinedRefusedAndUnansweredUploadsKeepTheFileId) {
     Open();
     server.saveasMessage = S("規約に同意しますか？").ToStdString();
