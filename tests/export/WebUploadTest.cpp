@@ -222,6 +222,24 @@ TEST_F(WebUpload, ANewUploadSavesFirstStoresTheFileIdAndOpensItsSearchForm) {
     EXPECT_TRUE(Listing(temp).empty());
 }
 
+TEST_F(WebUpload, ASaveThatFailsStopsTheUploadBeforeAnythingIsSent) {
+    Open();
+    doc->GetData().WritableCardAt(0)->SetValue(0, "new");
+    doc->SetModifiedFlag();
+    platform_testing::FailWritesAfter(0, ENOSPC);
+    ExpectUploadDialog(IDOK);
+    Send(33145);
+    platform_testing::FailWritesAfter(-1, 0);
+    const auto said = Messages();
+    EXPECT_FALSE(said.empty());
+    for (const std::string& s : said) EXPECT_NE(s, kDone[0]);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Slurp(path), kShop);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(Settings().m_netFileID, "");
+    EXPECT_TRUE(Listing(temp).empty());
+}
+
 TEST_F(WebUpload, TransfersGoToTheTransferHostWhenOneIsSet) {
     LoopbackHttpServer transfer(
         [](const LoopbackHttpServer::Request&) { return Reply{200, {}, "0\nok"}; });
