@@ -188,6 +188,12 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     IQueltDocHost& host = GetQueltDocHost();
     int mode = host.TakePendingOpenMode();
     const int cardNumber = host.TakeCommandLineCardNumber();
+    // A file of the web file service cannot be fetched from there: it does not open, and
+    // nothing of this computer is read in its place.
+    if (IsWebServiceName(path)) {
+        AfxMessageBox(SJ("ファイルが開けません - ") + path, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     if (mode == -1) mode = LookupFileMode(path);
     m_nOpenMode = mode;
     DeleteContents();
@@ -241,7 +247,20 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     return TRUE;
 }
 
+BOOL CQueltDoc::IsWebServiceName(const CString& name) {
+    return name.Left(4).CompareNoCase("net:") == 0;
+}
+
 void CQueltDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
+    const CString name = lpszPathName ? lpszPathName : "";
+    if (IsWebServiceName(name)) {
+        // Kept as it is, never made a path; the title is the text after the first ";".
+        m_strPathName = name;
+        SetTitle(name.Mid(name.Find(';') + 1));
+        if (bAddToMRU)
+            if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(name);
+        return;
+    }
     // The filter suffix stays on the title while the data is filtered.
     CString kept;
     const int at = m_strTitle.Find(FilterTitleSuffix());
@@ -268,6 +287,12 @@ void CQueltDoc::OnCloseDocument() {
 }
 
 void CQueltDoc::DeleteContents() { m_data.Reset(); }
+
+BOOL CQueltDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    if (CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CCmdTarget* more = GetQueltDocHost().GetExportCommands(*this);
+    return more && more->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
 
 void CQueltDoc::OnFileSave() {
     if (GetPathName().IsEmpty()) {

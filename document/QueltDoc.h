@@ -49,8 +49,11 @@ public:
     // save. A failed save keeps the document modified and leaves the path and the open-mode list
     // as they were.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
-    // Keeps the filter suffix of the title while the data is filtered.
+    // Keeps the filter suffix of the title while the data is filtered. A name of the web file
+    // service ("net:" + file id + ";" + title) stays as it is.
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    // Whether a name is one of the web file service's ("net:", in any case).
+    static BOOL IsWebServiceName(const CString& name);
     // The card form writes back its edit first.
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     // The close question; a read-only document says that its changes go under another name,
@@ -61,6 +64,8 @@ public:
     void DeleteContents() override;
     // The save-as prompt of the class library's save road is the program's own.
     CString PromptSaveAsPath() override { return AskSaveAsPath(); }
+    // The document's own commands, then those the host's export commands take for it.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
     // The save dialog: the chosen path, or empty when cancelled. OK sets the open mode from the
     // chosen file type and the settings-file flags from the check box.
