@@ -3,6 +3,8 @@
 // large card numbers, the item list pane, edits shown in the other views, drop lists.
 #include "ShellFixture.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -17,6 +19,7 @@
 #include "MyCug.h"
 #include "ProfileStore.h"
 #include "QueltData.h"
+#include "ItemListView.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltView.h"
@@ -236,17 +239,28 @@ TEST_F(ListWindows, SixDigitCardNumbersShowWholeInTheRowHeadingAndTheCounter) {
     EXPECT_GE(width, barDc.GetTextExtent(bar.GetPaneText(1)).cx);
 }
 
-TEST_F(ListWindows, TheItemListPaneBreaksItsLinesInsideItsWidth) {
+TEST_F(ListWindows, TheItemListPaneKeepsItsRowsInsideItsWidth) {
     ASSERT_TRUE(Start({Sample("a-rather-long-name-for-an-address-book.qcsv")}));
-    CView* pane = ActiveDoc()->FindItemListView();
+    auto* pane = dynamic_cast<CItemListView*>(ActiveDoc()->FindItemListView());
     ASSERT_NE(pane, nullptr);
+    // The rows of the list, below the item combo box, less the highlighted caret row.
+    CItemListBox& list = pane->GetList();
+    CRect rows, caret;
+    list.GetWindowRect(&rows);
+    pane->ScreenToClient(&rows);
+    ASSERT_GT(rows.bottom, rows.top);
+    list.GetItemRect(list.GetCaretIndex(), &caret);
+    list.ClientToScreen(&caret);
+    pane->ScreenToClient(&caret);
     const QImage image = pane->GetWidget()->grab().toImage();
     ASSERT_GT(image.width(), 20);
     // Nothing is drawn in the last pixels before the right edge: no text runs into it.
     int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = std::max(0, static_cast<int>(rows.top)); y < image.height(); ++y) {
+        if (y >= caret.top && y < caret.bottom) continue;
         for (int x = image.width() - 3; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 128) ++dark;
+    }
     EXPECT_EQ(dark, 0);
 }
 
