@@ -3,6 +3,8 @@
 // dot, values cut on a character, one line), and the card form's typing written back into the
 // row the pane shows.
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include "ClientDC.h"
@@ -11,6 +13,7 @@
 #include "InputMethod.h"
 #include "ItemListFixture.h"
 #include "ProfileStore.h"
+#include "../shell/Screenshot.h"
 
 using namespace itemlist;
 
@@ -246,6 +249,41 @@ TEST_F(KeystrokeWriteBack, TypingIntoTheItemThePaneShowsUpdatesItsRowAtEveryKey)
     // One undo gives the old value back.
     doc->Undo();
     EXPECT_EQ(U(doc->m_data.CardAt(0)->GetValue(1)), "");
+}
+
+// For review by eye: the frame with the pane beside the real card form, the chosen item with its
+// own colours, two marked cards, and the search bar open over the frame.
+TEST_F(ItemListBox, ScreenshotOfThePaneBesideTheFormWithTheSearchOpen) {
+    OpenFive(
+        [](CQueltData& d) {
+            CItemProperty& p = d.m_header.GetItemProperty(0);
+            p.m_isProperty = 1;
+            p.m_textColor = RGB(0, 60, 120);
+            p.m_backColor = RGB(255, 250, 220);
+            d.WritableCardAt(1)->SetMark(1);
+            d.WritableCardAt(3)->SetMark(1);
+        },
+        FormKind::kReal);
+    List().SetFocus();
+    TypeBytes("ba");
+    ASSERT_NE(Bar(), nullptr);
+    EXPECT_EQ(doc->ActiveCardIndex(), 1);
+    QApplication::processEvents();
+    // The bar is a window of its own (over the top of the main window): drawn below the frame.
+    const QImage image = frame->GetWidget()->grab().toImage();
+    const QPixmap bar = Bar()->GetWidget()->grab();
+    QImage shot(std::max(image.width(), bar.width()), image.height() + bar.height(),
+                QImage::Format_RGB32);
+    shot.fill(Qt::darkGray);
+    {
+        QPainter painter(&shot);
+        painter.drawImage(QPoint(0, 0), image);
+        painter.drawPixmap(QPoint(0, image.height()), bar);
+    }
+    QLabel holder;
+    holder.setPixmap(QPixmap::fromImage(shot));
+    holder.resize(shot.size());
+    EXPECT_TRUE(SaveScreenshot(&holder, "item-list-pane-search"));
 }
 
 }  // namespace
