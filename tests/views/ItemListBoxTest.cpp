@@ -8,11 +8,13 @@
 #include <QTest>
 
 #include "ClientDC.h"
+#include "CreateContext.h"
 #include "Edit.h"
 #include "IncreSearchDlg.h"
 #include "InputMethod.h"
 #include "ItemListFixture.h"
 #include "ProfileStore.h"
+#include "SysColors.h"
 #include "../shell/Screenshot.h"
 
 using namespace itemlist;
@@ -249,6 +251,51 @@ TEST_F(KeystrokeWriteBack, TypingIntoTheItemThePaneShowsUpdatesItsRowAtEveryKey)
     // One undo gives the old value back.
     doc->Undo();
     EXPECT_EQ(U(doc->m_data.CardAt(0)->GetValue(1)), "");
+}
+
+TEST_F(ItemListBox, SelectedColoursOutsideTheColourRangeAreTheHighlightDefaults) {
+    const struct {
+        int stored;
+        COLORREF back, text;
+    } cases[] = {
+        {0x123456, 0x123456, 0x123456},
+        {0, 0, 0},
+        {-1, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)},
+        {0x1000000, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)},
+    };
+    for (const auto& c : cases) {
+        GetProfileStore().WriteProfileInt("View", "BackColor2", c.stored);
+        GetProfileStore().WriteProfileInt("View", "StrColor2", c.stored);
+        const CItemListBox list;
+        EXPECT_EQ(list.GetSelectedBackColor(), c.back) << c.stored;
+        EXPECT_EQ(list.GetSelectedTextColor(), c.text) << c.stored;
+    }
+}
+
+TEST_F(ItemListBox, AFileWithoutItemsShowsNoRowsAndTheWindowColours) {
+    doc = new PaneCountingDoc;
+    doc->m_bAutoDelete = FALSE;
+    doc->m_data.m_property.m_itemList = 3;
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    pane = new CItemListView;
+    ASSERT_TRUE(pane->Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 220, 420), frame, 1,
+                             &context));
+    pane->OnInitialUpdate();
+    QApplication::processEvents();
+    EXPECT_EQ(pane->GetChosenItem(), -1);
+    EXPECT_EQ(Combo().GetCount(), 0);
+    EXPECT_EQ(List().GetCount(), 0);
+    EXPECT_EQ(pane->GetBackColor(), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(pane->GetTextColor(), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_TRUE(SelectedRows().empty());
+    // Typing, a click and the item commands find nothing to act on.
+    TypeBytes("a");
+    ClickRow(0);
+    Command(32790);
+    Command(32791);
+    EXPECT_EQ(pane->GetChosenItem(), -1);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // For review by eye: the frame with the pane beside the real card form, the chosen item with its
