@@ -265,6 +265,53 @@ TEST_F(ListWindows, TheItemListPaneKeepsItsRowsInsideItsWidth) {
 }
 
 
+TEST_F(ListWindows, TypingIntoTheItemThePaneShowsUpdatesItsRowAtEveryKey) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    auto* pane = dynamic_cast<CItemListView*>(doc->FindItemListView());
+    auto* form = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(form, nullptr);
+    // The pane shows the postal codes; the user types at the end of the first card's.
+    constexpr int kPostal = 2;
+    CItemComboBox& combo = pane->GetCombo();
+    combo.SetCurSel(kPostal);
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(CItemListView::kComboId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(combo.m_hWnd));
+    ASSERT_EQ(pane->GetChosenItem(), kPostal);
+    CEdit* edit = form->GetEditControl(kPostal);
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    QApplication::processEvents();
+    CItemListBox& list = pane->GetList();
+    CRect row;
+    list.GetItemRect(0, &row);
+    const auto rowImage = [&] {
+        QApplication::processEvents();
+        return list.GetWidget()->grab().toImage().copy(row.left, row.top, row.Width(), row.Height());
+    };
+    QImage before = rowImage();
+    std::string typed = "060-0001";
+    const auto type = [&](const std::string& keys) {
+        QTest::keyClick(edit->GetWidget(), Qt::Key_End);
+        for (char key : keys) {
+            QTest::keyClick(edit->GetWidget(), key);
+            typed += key;
+            EXPECT_EQ(CStringToUtf8(doc->m_data.CardAt(0)->GetValue(kPostal)), typed);
+            const QImage now = rowImage();
+            EXPECT_NE(now, before) << typed;
+            before = now;
+        }
+    };
+    type("-23");
+    // Back in the control after the list had the focus, the rows follow again.
+    list.SetFocus();
+    QApplication::processEvents();
+    edit->SetFocus();
+    QApplication::processEvents();
+    type("4");
+}
+
 TEST_F(ListWindows, AValueEditedInOneViewShowsInTheOthersWhenTheEditEnds) {
     // The card form and the list of one document, and a second card window of it.
     CQueltGridView* list = StartList(Sample());
