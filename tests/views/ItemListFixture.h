@@ -118,7 +118,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete doc;
         doc = nullptr;
+        // A frame made by CreateEx (not loaded) is not deleted by its window's end.
         frame->DestroyWindow();
+        delete frame;
+        frame = nullptr;
         main.DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetCardFormHost(previousHost);
