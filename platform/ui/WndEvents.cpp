@@ -113,6 +113,12 @@ bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
 
 bool HandleMouse(WndState* st, QObject* o, QMouseEvent* me) {
     NoteModifiers(me->modifiers());
+    // A window that answers HTTRANSPARENT (a static without SS_NOTIFY) lets the mouse through:
+    // the toolkit hands the event on to its parent.
+    if (st->kind == WndKind::Static && !(st->style & SS_NOTIFY) &&
+        DispatchToWindow(st, WM_NCHITTEST, 0, PointParam(me->globalPosition().toPoint())) ==
+            HTTRANSPARENT)
+        return false;
     const QPoint p = ClientPoint(st, o, me->position().toPoint());
     UINT msg = 0;
     const Qt::MouseButton b = me->button();
