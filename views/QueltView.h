@@ -21,6 +21,7 @@ class CQueltStatic;
 class CItemProperty;
 class CComboBox;
 class CEdit;
+class CCmdUI;
 
 // Sent by the item property sheet's Apply: rebuild the controls.
 constexpr UINT kMsgRebuildControls = 406;
@@ -50,8 +51,13 @@ public:
     void ShowCardValues() override { ShowActiveCard(); }
     // The background brush made again from the file's colour (the file-properties command).
     void RemakeBackBrush() override;
-    // The item whose label or value control has the focus, -1 when none has.
-    int GetActiveItem() override;
+    // The focused item (GetFocusedItem), reported to the document.
+    int GetActiveItem() override { return GetFocusedItem(); }
+    // The item whose value control (a choice list's edit child, an HTML editor holding the
+    // focus in a child) has the keyboard focus, -1 when none has.
+    int GetFocusedItem();
+    // The item a label or value control (or a choice list's edit child) belongs to, else -1.
+    int ItemIndexOfControl(CWnd* pWnd) const;
     // The form takes the focus unless one of its controls has it.
     void TakeFocus() override;
     void LayoutControls() override { MoveControl(); }
@@ -100,8 +106,44 @@ public:
     void OnSelchangeCombo(UINT id);
     void OnValueCommand(UINT id);
     void OnFocusByKeyboard();
-    // Paste (57637) into the focused item's edit.
+    // Text paste (57637): into the focused item by its kind; cards when no value is focused.
     void OnEditPaste();
+
+    // Card navigation and undo (QueltViewCommands.cpp).
+    void OnNextCard();
+    void OnPrevCard();
+    void OnFirstCard();
+    void OnLastCard();
+    void OnTenForward();
+    void OnTenBack();
+    void OnButtonNext();
+    void OnPrevItem();
+    void OnGoToCardNumber();
+    void OnItemListToThisItem();
+    void OnSwitchListAndCard();
+    void OnSwitchItemListAndCard();
+    void OnRefreshList();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnScrollLineUp();
+    void OnScrollLineDown();
+    void OnPaneCommand(UINT id);
+    void OnPaneFocusCommand(UINT id);
+    void OnUpdatePaneCommand(CCmdUI* pCmdUI);
+    void OnEditClear();
+    void OnEditSelectAll();
+    void OnReportFocusedItem();
+    void OnDeleteCards();
+    void OnToggleMarks();
+    void OnUpdateSelectionCommand(CCmdUI* pCmdUI);
+
+    // The card and text clipboard (QueltViewClipboard.cpp).
+    void OnCardCopy();
+    void OnCardCut();
+    void OnCardPaste();
+    void OnCardAppendPaste();
+    void OnEditCopy();
+    void OnEditCut();
     void OnDestroy();
 
     // Members.
@@ -167,7 +209,17 @@ private:
     int FormScrollY() const;
     // The vertical scroll by itself: the horizontal bar is the card slider.
     void ScrollFormTo(int y);
-    int ItemOfControl(CWnd* pWnd) const;
+    // Makes a display index current and shows it (hint 0x20004); the focused value keeps the
+    // focus when keepFocus is set.
+    void GoToCard(int index, bool keepFocus);
+    // Focuses an item's value and lines its bottom up with the form's when it lies outside.
+    void FocusAndReveal(int item);
+    // The document-level undo (or redo): the move-mode selection dropped, move mode suspended.
+    void UndoDocument(bool redo);
+    // Cut or copy in the focused value's edit (an HTML item: its editor).
+    void CutOrCopyFocused(bool cut);
+    // Inserts the clipboard's card lines before the current card, or appends them.
+    void PasteCards(bool append);
     bool NeedsImmediateWriteBack(int item);
     void ApplyInputMethod(int item);
     void ScrollIntoView(CWnd* pWnd);

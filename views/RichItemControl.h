@@ -31,6 +31,9 @@ public:
     virtual BOOL ContainsFocus() const = 0;
     // The user changed the content since it was last set.
     virtual BOOL IsUserEdited() const = 0;
+    // The editor's own commands, as the card form's edit commands reach it.
+    enum EditorCommand { kCut, kCopy, kPaste, kDelete, kSelectAll, kUndo, kRedo };
+    virtual void RunEditorCommand(EditorCommand command) = 0;
 
     // Image tile.
     virtual void SetImagePath(const CString& path) = 0;

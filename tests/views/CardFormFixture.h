@@ -4,6 +4,7 @@
 // questions, and a document that counts undo snapshots.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../platform_core/ProfileFixture.h"
 #include "CardFormHost.h"
@@ -56,8 +57,9 @@ public:
         html = body;
         return TRUE;
     }
-    BOOL ContainsFocus() const override { return FALSE; }
+    BOOL ContainsFocus() const override { return hasFocus; }
     BOOL IsUserEdited() const override { return userEdited; }
+    void RunEditorCommand(EditorCommand command) override { commands.push_back(command); }
     void SetImagePath(const CString& path) override { imagePath = path; }
     void Reload() override { ++reloads; }
 
@@ -65,6 +67,8 @@ public:
     CString documentPath, page, imagePath, body;
     BOOL userEdited = FALSE;
     int reloads = 0;
+    std::vector<EditorCommand> commands;
+    BOOL hasFocus = FALSE;
 };
 
 class RecordingFactory : public IRichItemFactory {
