@@ -22,6 +22,7 @@ class CItemProperty;
 class CComboBox;
 class CEdit;
 class CCmdUI;
+class IRichItemControl;
 
 // Sent by the item property sheet's Apply: rebuild the controls.
 constexpr UINT kMsgRebuildControls = 406;
@@ -144,6 +145,38 @@ public:
     void OnCardAppendPaste();
     void OnEditCopy();
     void OnEditCut();
+
+    // Insertions and the commands on the focused value (QueltViewInsert.cpp).
+    void OnInsertLineBreak();
+    void OnUpdateInsertLineBreak(CCmdUI* pCmdUI);
+    void OnInsertTab();
+    void OnInsertDateTime();
+    void OnInsertDateTimeNow();
+    void OnCalcInput();
+    void OnOpenValue();
+    void OnUpdateChoices();
+    void OnChoiceDropDown(UINT id);
+    void OnImeReconvert();
+    void OnUpdateImeReconvert(CCmdUI* pCmdUI);
+
+    // Item lengths, fonts and the layout (QueltViewFonts.cpp).
+    void OnItemLengthMode(UINT id);
+    void OnUpdateItemLengthMode(CCmdUI* pCmdUI);
+    void OnItemLengthFixed();
+    void OnResetItemLength();
+    void OnFontSettings();
+    void OnValueFont();
+    void OnLabelFont();
+    void OnResetLayout();
+
+    // Find within the focused item (QueltViewFind.cpp).
+    void OnFindInItem();
+    void OnFindInItemNext();
+    void OnFindInItemPrev();
+    // The edit's selection of an item as byte offsets into the card's value; 0 without an edit.
+    int GetItemSelection(int item, int& start, int& end);
+    // Selects a byte range of the item's value; 0 when the start lies outside the value.
+    int SelectItemText(int item, int start, int end);
     void OnDestroy();
 
     // Members.
@@ -220,6 +253,20 @@ private:
     void CutOrCopyFocused(bool cut);
     // Inserts the clipboard's card lines before the current card, or appends them.
     void PasteCards(bool append);
+    // The item's HTML editor, or null.
+    IRichItemControl* HtmlControlOf(int item) const;
+    // A text into the focused value: the HTML editor's selection, or the edit's selection
+    // written back at once (one snapshot); other controls take nothing.
+    void InsertIntoFocused(int item, const CString& text);
+    // A choice list filled again from its item's choices, its text kept.
+    void RefillChoices(int item);
+    // The item's value in the current card (empty without one).
+    CString CurrentValue(int item);
+    // Finds the condition's text in the focused item, forward or back from its selection.
+    void FindInFocusedItem(bool forward);
+    // The font dialog on one of the view's fonts; the chosen font and colour kept and written
+    // to the profile section. FALSE when cancelled or when the font cannot be made.
+    bool ChooseFormFont(CFont& font, COLORREF& color, const char* section, bool valueFont);
     bool NeedsImmediateWriteBack(int item);
     void ApplyInputMethod(int item);
     void ScrollIntoView(CWnd* pWnd);

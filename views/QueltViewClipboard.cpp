@@ -10,6 +10,7 @@
 #include "QueltView.h"
 #include "RichItemControl.h"
 #include "UnicodeClipboard.h"
+#include "Edit.h"
 #include "HostServices.h"
 
 // ---- Cards ----------------------------------------------------------------------------------

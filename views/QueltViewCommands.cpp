@@ -9,6 +9,7 @@
 #include "Codec932.h"
 #include "ComboBox.h"
 #include "FrameWnd.h"
+#include "Edit.h"
 #include "HostServices.h"
 #include "ItemListView.h"
 #include "ProfileStore.h"

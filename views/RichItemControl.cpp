@@ -29,6 +29,8 @@ public:
         if (command == kCopy) Copy();
         if (command == kSelectAll) SetSel(0, -1);
     }
+    void ReplaceSelectionText(const CString&) override {}
+    void ShowFindDialog() override {}
     void SetImagePath(const CString& path) override { m_path = path; }
     void Reload() override {}
 

@@ -34,6 +34,10 @@ public:
     // The editor's own commands, as the card form's edit commands reach it.
     enum EditorCommand { kCut, kCopy, kPaste, kDelete, kSelectAll, kUndo, kRedo };
     virtual void RunEditorCommand(EditorCommand command) = 0;
+    // The editor's selection replaced by a text (a line break as a bare LF).
+    virtual void ReplaceSelectionText(const CString& text) = 0;
+    // The editor's own find dialog.
+    virtual void ShowFindDialog() = 0;
 
     // Image tile.
     virtual void SetImagePath(const CString& path) = 0;

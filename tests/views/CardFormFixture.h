@@ -60,6 +60,8 @@ public:
     BOOL ContainsFocus() const override { return hasFocus; }
     BOOL IsUserEdited() const override { return userEdited; }
     void RunEditorCommand(EditorCommand command) override { commands.push_back(command); }
+    void ReplaceSelectionText(const CString& text) override { replaced.push_back(text); }
+    void ShowFindDialog() override { ++findDialogs; }
     void SetImagePath(const CString& path) override { imagePath = path; }
     void Reload() override { ++reloads; }
 
@@ -68,6 +70,8 @@ public:
     BOOL userEdited = FALSE;
     int reloads = 0;
     std::vector<EditorCommand> commands;
+    std::vector<CString> replaced;
+    int findDialogs = 0;
     BOOL hasFocus = FALSE;
 };
 
