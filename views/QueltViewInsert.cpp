@@ -49,7 +49,7 @@ void CQueltView::OnInsertLineBreak() {
     }
     CEdit* edit = GetEditControl(item);
     if (!edit || (edit->GetStyle() & ES_READONLY)) return;
-    if (edit->GetStyle() & ES_MULTILINE) {
+    if (!(edit->GetStyle() & ES_AUTOHSCROLL)) {
         InsertIntoFocused(item, "\r\n");
         return;
     }

@@ -336,6 +336,29 @@ TEST_F(CardFormCommands, ClearAndSelectAllActOnTheFocusedValue) {
     EXPECT_EQ(doc->m_nActiveItem, 2);
 }
 
+TEST_F(CardFormCommands, WithoutAFocusedValueTheValueCommandsDoNothing) {
+    OpenEight();
+    List().SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(realForm->GetFocusedItem(), -1);
+    for (UINT id : {33076u, 33080u, 32839u, 57632u, 57642u, 57634u, 57635u, 32863u, 33072u}) FormCommand(id);
+    EXPECT_EQ(doc->snapshots, 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(IsCommandEnabled(realForm, 32839));
+    host.Answer(IDOK);
+    FormCommand(33126);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(host.Questions()[0].text), "項目を選択してください");
+}
+
+TEST_F(CardFormCommands, ThisItemBecomesThePanesItem) {
+    OpenEight();
+    Focus(2);
+    FormCommand(33072);
+    EXPECT_EQ(pane->GetChosenItem(), 2);
+    EXPECT_EQ(doc->m_data.m_property.m_itemList, 2);
+}
+
 TEST_F(CardFormCommands, TheCommandsAreEnabledOnTheForm) {
     OpenEight();
     SelectRows({1});

@@ -1,0 +1,235 @@
+// The card form's insertions, item lengths, fonts, find within an item and the commands on the
+// focused value, on the fixture file with every item kind.
+#include <QApplication>
+
+#include "CardFormFixture.h"
+#include "CmdUI.h"
+#include "Codec932.h"
+#include "DateOptions.h"
+#include "FontDialog.h"
+#include "InputDlg.h"
+#include "Process.h"
+#include "ProfileStore.h"
+#include "TextSupport.h"
+
+namespace cardform {
+namespace {
+
+class CardFormInsert : public CardForm {
+protected:
+    void Command(UINT id) {
+        view->SendMessage(WM_COMMAND, id, 0);
+        QApplication::processEvents();
+    }
+    // The check mark an update handler gives the command.
+    bool Checked(UINT id) {
+        struct Probe : CCmdUI {
+            int check = 0;
+            void SetCheck(int n) override { check = n; }
+        } probe;
+        probe.m_nID = id;
+        probe.DoUpdate(view, FALSE);
+        return probe.check != 0;
+    }
+    CEdit* FocusEdit(int item) {
+        view->FocusItem(item);
+        QApplication::processEvents();
+        return view->GetEditControl(item);
+    }
+};
+
+TEST_F(CardFormInsert, ALineBreakInAOneLineValueSplitsItAtTheCaret) {
+    const struct {
+        const char* value;
+        int caret;
+        const char* stored;
+    } cases[] = {
+        {"abcdef", 3, "abc\r\ndef"},
+        {"あいう", 1, "あ\r\nいう"},  // characters, not bytes
+    };
+    Open();
+    for (const auto& c : cases) {
+        const int before = snapshots;
+        CEdit* edit = FocusEdit(kName);
+        ASSERT_NE(edit->GetStyle() & ES_AUTOHSCROLL, 0u) << "one line";
+        edit->SetWindowText(S(c.value));
+        edit->SetSel(c.caret, c.caret);
+        Command(32839);
+        EXPECT_EQ(U(Value(0, kName)), c.stored);
+        EXPECT_EQ(snapshots, before + 1) << "one snapshot, the typed text in it";
+        CEdit* rebuilt = view->GetEditControl(kName);
+        EXPECT_EQ(rebuilt->GetStyle() & ES_AUTOHSCROLL, 0u) << "rebuilt with several lines";
+        int start = -1, end = -1;
+        rebuilt->GetSel(start, end);
+        EXPECT_EQ(start, c.caret + 2);
+        EXPECT_EQ(view->GetFocusedItem(), kName);
+        EXPECT_TRUE(doc->IsModified());
+        // Back to one line for the next case.
+        Data().WritableCardAt(0)->SetValue(kName, "x");
+        view->RebuildControls();
+    }
+}
+
+TEST_F(CardFormInsert, ALineBreakInAChoiceListIsRefused) {
+    Open();
+    FocusEdit(kChoice);
+    EXPECT_FALSE(IsCommandEnabled(view, 32839));
+    host.Answer(IDOK);
+    Command(32839);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(host.Questions()[0].text), "選択項目に改行挿入は出来ません");
+    EXPECT_EQ(snapshots, 0);
+    FocusEdit(kMemo);
+    EXPECT_TRUE(IsCommandEnabled(view, 32839));
+}
+
+TEST_F(CardFormInsert, TabAndTheDateGoInWithOneSnapshotEach) {
+    Open();
+    CEdit* memo = FocusEdit(kMemo);
+    memo->SetSel(0, 0);
+    Command(33076);
+    EXPECT_EQ(U(Value(0, kMemo)), "\t一行目\r\n二行目\r\n三行目");
+    EXPECT_EQ(snapshots, 1);
+
+    // The current settings, Hour and Minute 0: the date alone, into a choice list's edit.
+    GetProfileStore().WriteProfileInt("DateOpt", "Hour", 0);
+    GetProfileStore().WriteProfileInt("DateOpt", "Minute", 0);
+    Data().WritableCardAt(0)->SetValue(kChoice, "");
+    ShowCard(0);
+    FocusEdit(kChoice);
+    Command(33080);
+    CDateOptions options;
+    options.Load();
+    EXPECT_EQ(Value(0, kChoice), options.FormatDate(COleDateTime::GetCurrentTime()));
+    EXPECT_EQ(snapshots, 2);
+}
+
+TEST_F(CardFormInsert, FindWithinTheFocusedItemFoldsAndStaysInIt) {
+    Open();
+    Data().WritableCardAt(0)->SetValue(kName, S("あABCabc"));
+    Data().WritableCardAt(0)->SetValue(kMemo, "abc");
+    ShowCard(0);
+    // The condition was set in the memo; the search runs in the focused item.
+    Data().m_foldFlags = 15;
+    Data().SetFindCondition(kMemo, 0, "abc", 0);
+    CEdit* edit = FocusEdit(kName);
+    edit->SetSel(0, 0);
+    int start = -1, end = -1;
+    Command(33126);
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 1) << "after the double-byte character";
+    EXPECT_EQ(end, 4);
+    Command(33126);
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(end, 7);
+    host.Answer(IDOK);
+    Command(33126);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(host.Questions()[0].text), "検索語が見つかりません");
+    Command(33127);
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 1) << "backward from the selection's start";
+    EXPECT_EQ(end, 4);
+}
+
+TEST_F(CardFormInsert, TheFixedLengthTakesTheLeadingDigits) {
+    const struct {
+        const char* typed;
+        int length;
+    } cases[] = {{"25", 25}, {"abc", 0}, {"99999999999", 100000}, {"-5", 0}, {"7cm", 7}};
+    Open();
+    for (const auto& c : cases) {
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            d.SetDlgItemText(104, c.typed);
+            d.ClickButton(IDOK);
+        });
+        Command(32857);
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(view->m_nItemLenMode, 3) << c.typed;
+        EXPECT_EQ(view->m_nFixLen, c.length) << c.typed;
+    }
+    EXPECT_EQ(GetProfileStore().GetProfileInt("View", "CItemLen", 0), 3u);
+    Command(32855);
+    EXPECT_EQ(view->m_nItemLenMode, 1);
+    EXPECT_EQ(GetProfileStore().GetProfileInt("View", "CItemLen", 0), 1u);
+    EXPECT_TRUE(Checked(32855));
+    EXPECT_FALSE(Checked(32857));
+}
+
+TEST_F(CardFormInsert, TheFontDialogsKeepTheChosenColour) {
+    const struct {
+        UINT command;
+        const char* section;
+        COLORREF CQueltView::*color;
+    } cases[] = {{32788, "Font", &CQueltView::m_valueColor}, {32789, "Item", &CQueltView::m_labelColor}};
+    Open();
+    for (const auto& c : cases) {
+        platform_testing::SetDialogObserver([](UINT, CDialog& d) {
+            auto& dlg = static_cast<CFontDialog&>(d);
+            LOGFONT lf = dlg.m_lf;
+            lf.lfHeight = -20;
+            dlg.SetCurrentFont(lf);
+            dlg.SetCurrentColor(RGB(255, 0, 0));
+            d.ClickButton(IDOK);
+        });
+        Command(c.command);
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(view->*c.color, RGB(255, 0, 0)) << c.section;
+        EXPECT_EQ(GetProfileStore().GetProfileString(c.section, "Color", ""), "255") << c.section;
+        EXPECT_EQ(GetProfileStore().GetProfileInt(c.section, "Size", 0), static_cast<UINT>(-20));
+    }
+    EXPECT_EQ(GetProfileStore().GetProfileString("Item", "CharSet", "none"), "none");
+}
+
+TEST_F(CardFormInsert, EachOpenedValueIsOneArgument) {
+    Open();
+    doc->SetPathName(CString((dir + "/cards.csv").c_str()), FALSE);
+    Data().WritableCardAt(0)->SetValue(kName, "taro@example.com");
+    Data().WritableCardAt(0)->SetValue(kMemo, S("my\r\nfile %1 $(x).txt"));
+    ShowCard(0);
+    std::vector<std::string> opened;
+    platform_testing::SetDesktopOpener([&](const CString& target) -> INT_PTR {
+        opened.push_back(CStringToUtf8(target));
+        return PROGRAM_STARTED;
+    });
+    FocusEdit(kName);
+    Command(32863);
+    FocusEdit(kMemo);
+    Command(32863);
+    platform_testing::SetDesktopOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"mailto:taro@example.com", dir + "/myfile %1 $(x).txt"}));
+    EXPECT_EQ(snapshots, 0);
+}
+
+TEST_F(CardFormInsert, ResetLayoutForgetsTheStoredRectanglesAndUndoBringsThemBack) {
+    Open();
+    int stored = -1;
+    for (int i = 0; i < Data().GetItemCount() && stored < 0; ++i)
+        if (Data().m_header.GetItemProperty(i).HasCustomRect()) stored = i;
+    ASSERT_GE(stored, 0) << "the fixture has a stored layout";
+    host.Answer(IDCANCEL);
+    Command(33081);
+    EXPECT_TRUE(Data().m_header.GetItemProperty(stored).HasCustomRect());
+    host.Answer(IDOK);
+    Command(33081);
+    EXPECT_EQ(U(host.Questions().back().text), "画面レイアウトを初期化しますか？");
+    EXPECT_FALSE(Data().m_header.GetItemProperty(stored).HasCustomRect());
+    EXPECT_TRUE(doc->IsModified());
+    view->SetFocus();
+    Command(57643);
+    EXPECT_TRUE(Data().m_header.GetItemProperty(stored).HasCustomRect());
+}
+
+TEST_F(CardFormInsert, ReconversionIsDisabledAndExplainsItself) {
+    Open();
+    FocusEdit(kName);
+    EXPECT_FALSE(IsCommandEnabled(view, 33116));
+    host.Answer(IDOK);
+    Command(33116);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(host.Questions()[0].text), "この環境ではIME再変換を使用できません");
+}
+
+}  // namespace
+}  // namespace cardform
