@@ -22,6 +22,7 @@ class CItemProperty;
 class CComboBox;
 class CEdit;
 class CCmdUI;
+class CScrollBar;
 class IRichItemControl;
 
 // Sent by the item property sheet's Apply: rebuild the controls.
@@ -169,6 +170,16 @@ public:
     void OnLabelFont();
     void OnResetLayout();
 
+    // The form's mouse, wheel and keys and the card slider (QueltViewMouse.cpp).
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
     // Find within the focused item (QueltViewFind.cpp).
     void OnFindInItem();
     void OnFindInItemNext();
@@ -253,6 +264,10 @@ private:
     void CutOrCopyFocused(bool cut);
     // Inserts the clipboard's card lines before the current card, or appends them.
     void PasteCards(bool append);
+    // The first item whose label (or value) window holds a point of the form's client area.
+    int ItemAtPoint(CPoint point, bool labels);
+    // Ctrl+F4 bound in the key table: the command posted to the main window (true, consumed).
+    bool PostCtrlF4(const MSG* pMsg);
     // The item's HTML editor, or null.
     IRichItemControl* HtmlControlOf(int item) const;
     // A text into the focused value: the HTML editor's selection, or the edit's selection

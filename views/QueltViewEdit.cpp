@@ -317,5 +317,6 @@ BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {
         auto* edit = dynamic_cast<CQueltEdit*>(GetFocus());
         if (edit && IsChild(edit)) return FALSE;
     }
+    if (PostCtrlF4(pMsg)) return TRUE;
     return CFormView::PreTranslateMessage(pMsg);
 }

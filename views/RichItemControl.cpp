@@ -31,6 +31,8 @@ public:
     }
     void ReplaceSelectionText(const CString&) override {}
     void ShowFindDialog() override {}
+    void DoubleClickAction(const CString&) override {}
+    void ShowContextMenu(int, int, const CString&) override {}
     void SetImagePath(const CString& path) override { m_path = path; }
     void Reload() override {}
 

@@ -38,6 +38,10 @@ public:
     virtual void ReplaceSelectionText(const CString& text) = 0;
     // The editor's own find dialog.
     virtual void ShowFindDialog() = 0;
+    // A double click on the item in the form, and the editor's context menu at a point of the
+    // screen; the document's path resolves the item's links and images.
+    virtual void DoubleClickAction(const CString& documentPath) = 0;
+    virtual void ShowContextMenu(int screenX, int screenY, const CString& documentPath) = 0;
 
     // Image tile.
     virtual void SetImagePath(const CString& path) = 0;

@@ -62,6 +62,8 @@ public:
     void RunEditorCommand(EditorCommand command) override { commands.push_back(command); }
     void ReplaceSelectionText(const CString& text) override { replaced.push_back(text); }
     void ShowFindDialog() override { ++findDialogs; }
+    void DoubleClickAction(const CString& path) override { doubleClicks.push_back(path); }
+    void ShowContextMenu(int, int, const CString& path) override { contextMenus.push_back(path); }
     void SetImagePath(const CString& path) override { imagePath = path; }
     void Reload() override { ++reloads; }
 
@@ -72,6 +74,7 @@ public:
     std::vector<EditorCommand> commands;
     std::vector<CString> replaced;
     int findDialogs = 0;
+    std::vector<CString> doubleClicks, contextMenus;
     BOOL hasFocus = FALSE;
 };
 
