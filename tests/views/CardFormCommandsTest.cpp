@@ -4,6 +4,10 @@
 
 #include "Clipboard.h"
 #include "Edit.h"
+#include "Menu.h"
+#include "ScrollView.h"
+
+#include <QScrollBar>
 #include "ItemListFixture.h"
 
 namespace itemlist {
@@ -357,6 +361,92 @@ TEST_F(CardFormCommands, ThisItemBecomesThePanesItem) {
     FormCommand(33072);
     EXPECT_EQ(pane->GetChosenItem(), 2);
     EXPECT_EQ(doc->m_data.m_property.m_itemList, 2);
+}
+
+TEST_F(CardFormCommands, AWheelSetToPagesTurnsOneCardANotch) {
+    OpenEight();
+    GoTo(3);
+    SetWheelScrollLines(WHEEL_PAGESCROLL);
+    realForm->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(doc->m_nCurrentCard, 4);
+    realForm->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), 0);
+    EXPECT_EQ(doc->m_nCurrentCard, 2);
+    SetWheelScrollLines(3);
+    realForm->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(doc->m_nCurrentCard, 2) << "lines scroll the form, not the cards";
+}
+
+TEST_F(CardFormCommands, TheSliderMovesByItsCodesWithinTheCards) {
+    const struct {
+        int from;
+        UINT code;
+        int to;
+    } cases[] = {
+        {5, SB_PAGERIGHT, 7}, {6, SB_PAGELEFT, 1}, {2, SB_PAGELEFT, 0}, {3, SB_LINERIGHT, 4},
+        {3, SB_LINELEFT, 2}, {0, SB_LINELEFT, 0}, {4, SB_LEFT, 0}, {4, SB_RIGHT, 7}, {4, SB_ENDSCROLL, 4},
+    };
+    OpenEight();
+    for (const auto& c : cases) {
+        GoTo(c.from);
+        realForm->SendMessage(WM_HSCROLL, MAKEWPARAM(c.code, 0), 0);
+        EXPECT_EQ(doc->m_nCurrentCard, c.to) << c.from << " " << c.code;
+        EXPECT_EQ(realForm->GetScrollPos(SB_HORZ), c.to) << c.from << " " << c.code;
+        EXPECT_EQ(Shown(0), "c" + std::to_string(c.to));
+    }
+}
+
+TEST_F(CardFormCommands, TheThumbReachesCardsPastSixteenBits) {
+    std::string text = "名前,番号\n";
+    for (int n = 0; n < 100000; ++n) text += "c" + std::to_string(n) + ",1\n";
+    OpenText(text.c_str(), {}, FormKind::kReal);
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : realForm->GetWidget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Horizontal) bar = b;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 99999);
+    bar->setSliderPosition(70000);
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->m_nCurrentCard, 70000);
+    EXPECT_EQ(Shown(0), "c70000");
+}
+
+TEST_F(CardFormCommands, TheRightButtonShowsTheMenuOfWhatItHits) {
+    OpenEight();
+    std::vector<std::vector<UINT>> shown;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        shown.emplace_back();
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) shown.back().push_back(menu.GetMenuItemID(i));
+        return 0;
+    });
+    const auto clickAt = [&](CWnd* wnd) {
+        CRect r;
+        wnd->GetWindowRect(&r);
+        realForm->ScreenToClient(&r);
+        const CPoint p = r.CenterPoint();
+        realForm->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    };
+    clickAt(realForm->m_pLabels[1]);
+    EXPECT_EQ(realForm->GetFocusedItem(), 1);
+    clickAt(realForm->m_pValues[2]);
+    EXPECT_EQ(realForm->GetFocusedItem(), 2);
+    CRect client;
+    realForm->GetClientRect(&client);
+    realForm->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(client.right - 30, client.bottom - 30));
+    platform_testing::SetPopupMenuObserver(nullptr);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].front(), 32818u) << "カード項目名";
+    EXPECT_EQ(shown[0].back(), 32789u);
+    EXPECT_EQ(shown[1].front(), 57637u) << "Preview";
+    EXPECT_EQ(shown[1].back(), 33007u);
+    EXPECT_EQ(shown[2].front(), 32769u) << "カード";
+    EXPECT_EQ(shown[2].back(), 32840u);
+}
+
+TEST_F(CardFormCommands, KeysOnTheFormGoThroughTheKeyTable) {
+    OpenEight();
+    realForm->SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+    EXPECT_EQ(main.commands, std::vector<UINT>{33038});
 }
 
 TEST_F(CardFormCommands, TheCommandsAreEnabledOnTheForm) {
