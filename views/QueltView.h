@@ -180,6 +180,14 @@ public:
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
+    // The PDA transfer (QueltViewTransfer.cpp).
+    void OnSendToPda();
+    void OnReceiveFromPda();
+    // The words of a transfer command line with the file's path: blanks part the words, a
+    // quoted word keeps its blanks; the path is joined to the last word when the line holds a
+    // blank (and does not end in one), else it is a word of its own.
+    static std::vector<CString> TransferCommandWords(const CString& command, const CString& path);
+
     // Find within the focused item (QueltViewFind.cpp).
     void OnFindInItem();
     void OnFindInItemNext();
@@ -264,6 +272,8 @@ private:
     void CutOrCopyFocused(bool cut);
     // Inserts the clipboard's card lines before the current card, or appends them.
     void PasteCards(bool append);
+    // Runs a transfer command line with a file's path.
+    void RunTransfer(const CString& command, const CString& path);
     // The first item whose label (or value) window holds a point of the form's client area.
     int ItemAtPoint(CPoint point, bool labels);
     // Ctrl+F4 bound in the key table: the command posted to the main window (true, consumed).

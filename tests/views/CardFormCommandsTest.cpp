@@ -5,6 +5,7 @@
 #include "Clipboard.h"
 #include "Edit.h"
 #include "Menu.h"
+#include "Process.h"
 #include "ScrollView.h"
 
 #include <QScrollBar>
@@ -447,6 +448,44 @@ TEST_F(CardFormCommands, KeysOnTheFormGoThroughTheKeyTable) {
     OpenEight();
     realForm->SendMessage(WM_KEYDOWN, VK_SPACE, 1);
     EXPECT_EQ(main.commands, std::vector<UINT>{33038});
+}
+
+TEST_F(CardFormCommands, ThePdaCommandLineBecomesAnArgumentVector) {
+    const std::string path = "/tmp/my cards/100% \"a\".csv";
+    const struct {
+        const char* command;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"ZTERM", {"ZTERM", path}},
+        {"ZTERM -COM1 -S -FN", {"ZTERM", "-COM1", "-S", "-FN" + path}},
+        {"ZTERM -FN ", {"ZTERM", "-FN", path}},
+        {"\"/opt/z term/zterm\" -x%1 -FN", {"/opt/z term/zterm", "-x%1", "-FN" + path}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words;
+        for (const CString& w : CQueltView::TransferCommandWords(c.command, CString(path.c_str())))
+            words.push_back(CStringToUtf8(w));
+        EXPECT_EQ(words, c.words) << c.command;
+    }
+
+    // Through the command: the question, then the program started with the words.
+    OpenEight();
+    doc->SetPathName(CString(path.c_str()), FALSE);
+    std::vector<std::string> started;
+    platform_testing::SetProgramStarter([&](const CString& program, const std::vector<CString>& args) -> INT_PTR {
+        started.push_back(CStringToUtf8(program));
+        for (const CString& a : args) started.push_back(CStringToUtf8(a));
+        return PROGRAM_STARTED;
+    });
+    host.Answer(IDCANCEL);
+    FormCommand(32803);
+    EXPECT_TRUE(started.empty());
+    host.Answer(IDOK);
+    FormCommand(32803);
+    platform_testing::SetProgramStarter(nullptr);
+    EXPECT_EQ(U(host.Questions().back().text), "ザウルスを受信状態にしてボタンを押してください");
+    EXPECT_EQ(started, (std::vector<std::string>{"ZTERM", "-COM1", "-S", "-FN" + path}));
 }
 
 TEST_F(CardFormCommands, TheCommandsAreEnabledOnTheForm) {
