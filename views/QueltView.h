@@ -146,6 +146,13 @@ public:
     void OnCardAppendPaste();
     void OnEditCopy();
     void OnEditCut();
+    // The clipboard's bitmap saved as a file that becomes the item's preview file name; an
+    // item of another type is made an image preview item first, when the user agrees.
+    void PasteImageToItem(int item);
+    // Appends the clipboard's file names; returns its "Preferred DropEffect" (0 without one).
+    static DWORD GetFileListFromClipboard(CStringArray& names);
+    // Appends the dropped file names; returns their number.
+    static int GetFileListFromDrop(HDROP drop, CStringArray& names);
 
     // Insertions and the commands on the focused value (QueltViewInsert.cpp).
     void OnInsertLineBreak();
@@ -278,6 +285,8 @@ private:
     int ItemAtPoint(CPoint point, bool labels);
     // Ctrl+F4 bound in the key table: the command posted to the main window (true, consumed).
     bool PostCtrlF4(const MSG* pMsg);
+    // One file name from the clipboard as an image item's preview file name.
+    void PasteFileToImageItem(int item);
     // The item's HTML editor, or null.
     IRichItemControl* HtmlControlOf(int item) const;
     // A text into the focused value: the HTML editor's selection, or the edit's selection

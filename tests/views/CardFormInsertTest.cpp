@@ -2,7 +2,12 @@
 // focused value, on the fixture file with every item kind.
 #include <QApplication>
 
+#include <QClipboard>
+#include <QImage>
+
 #include "CardFormFixture.h"
+#include "Clipboard.h"
+#include "FileDialog.h"
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "DateOptions.h"
@@ -219,6 +224,80 @@ TEST_F(CardFormInsert, ResetLayoutForgetsTheStoredRectanglesAndUndoBringsThemBac
     view->SetFocus();
     Command(57643);
     EXPECT_TRUE(Data().m_header.GetItemProperty(stored).HasCustomRect());
+}
+
+TEST_F(CardFormInsert, ABitmapPastedIntoATextItemMakesItAnImageItem) {
+    Open();
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    FocusEdit(kName);
+    const std::string saved = dir + "/pasted.png";
+    host.Answer(IDOK);
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText(saved.c_str());
+        d.ClickButton(IDOK);
+    });
+    Command(57637);
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(host.Questions()[0].text), "この項目は画像のプレビュー項目ではありません。プレビュー項目にしますか？");
+    const CItemProperty& prop = Data().m_header.GetItemProperty(kName);
+    EXPECT_EQ(prop.m_type, CItemProperty::kTypePreview);
+    EXPECT_EQ(prop.m_previewItem, kName);
+    EXPECT_TRUE(prop.m_isProperty);
+    EXPECT_EQ(U(Value(0, kName)), saved);
+    EXPECT_EQ(QImage(QString::fromStdString(saved)).size(), QSize(4, 3));
+    EXPECT_EQ(snapshots, 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(RichItemControlOf(view->m_pValues[kName]), nullptr) << "rebuilt as an image";
+
+    // A format we cannot write fails with the message and changes nothing more.
+    QApplication::setActiveWindow(top.GetWidget());  // back from the file dialog
+    FocusEdit(kMemo);
+    ASSERT_EQ(view->GetFocusedItem(), kMemo);
+    host.Answer(IDOK);
+    host.Answer(IDOK);
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText((dir + "/x.gif").c_str());
+        d.ClickButton(IDOK);
+    });
+    Command(57637);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(U(host.Questions().back().text), "画像の貼り付けに失敗しました");
+    EXPECT_EQ(Data().m_header.GetItemProperty(kMemo).m_type, CItemProperty::kTypeText);
+    EXPECT_EQ(snapshots, 1);
+}
+
+TEST_F(CardFormInsert, FilesPastedIntoAnImageItem) {
+    Open();
+    const int target = Data().m_header.GetItemProperty(kPhoto).m_previewItem;
+    ASSERT_GE(target, 0);
+    const auto putFiles = [](std::initializer_list<const char*> paths) {
+        CStringArray names;
+        for (const char* p : paths) names.Add(S(p));
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(CF_HDROP, MakeDropFiles(names));
+        CloseClipboard();
+    };
+    view->m_pValues[kPhoto]->SetFocus();
+    QApplication::processEvents();
+    auto* tile = static_cast<RecordingRich*>(view->m_pValues[kPhoto]);
+    tile->hasFocus = TRUE;
+    const CString before = Value(0, target);
+    putFiles({"/tmp/a.png", "/tmp/b.png"});
+    host.Answer(IDOK);
+    Command(57637);
+    EXPECT_EQ(U(host.Questions().back().text), "複数ファイルの貼り付けはできません");
+    EXPECT_EQ(Value(0, target), before);
+    EXPECT_EQ(snapshots, 0);
+    putFiles({"/tmp/写 真 100%.png"});
+    Command(57637);
+    EXPECT_EQ(U(Value(0, target)), "/tmp/写 真 100%.png");
+    EXPECT_EQ(snapshots, 1);
+    EXPECT_TRUE(doc->IsModified());
+    tile->hasFocus = FALSE;
 }
 
 TEST_F(CardFormInsert, ReconversionIsDisabledAndExplainsItself) {
