@@ -803,8 +803,10 @@ void CQueltView::FocusItem(int item) {
     target->SetFocus();
 }
 
-void CQueltView::ShowFoundText(int item, int, int) {
+void CQueltView::ShowFoundText(int item, int start, int end) {
     FocusItem(item);
+    // The found range stays selected once the value has the focus.
+    if (start >= 0) SelectItemText(item, start, end);
     // The focus is in the form already, so becoming active does not move it.
     if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
 }

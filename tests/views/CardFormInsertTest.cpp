@@ -138,6 +138,19 @@ TEST_F(CardFormInsert, FindWithinTheFocusedItemFoldsAndStaysInIt) {
     EXPECT_EQ(end, 4);
 }
 
+TEST_F(CardFormInsert, AFoundRangeStaysSelectedInTheFocusedValue) {
+    Open();
+    Data().WritableCardAt(0)->SetValue(kName, S("山田abc"));
+    ShowCard(0);
+    view->ShowFoundText(kName, 4, 7);  // bytes: after the two double-byte characters
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetFocusedItem(), kName);
+    int start = -1, end = -1;
+    view->GetEditControl(kName)->GetSel(start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 5);
+}
+
 TEST_F(CardFormInsert, TheFixedLengthTakesTheLeadingDigits) {
     const struct {
         const char* typed;
