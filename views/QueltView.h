@@ -160,6 +160,7 @@ public:
     void OnInsertTab();
     void OnInsertDateTime();
     void OnInsertDateTimeNow();
+    void OnInsertFileName();
     void OnCalcInput();
     void OnOpenValue();
     void OnUpdateChoices();

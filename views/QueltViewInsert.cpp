@@ -9,6 +9,7 @@
 #include "ComboBox.h"
 #include "DateOptions.h"
 #include "DateTimeDlg.h"
+#include "FileDialogEx.h"
 #include "Edit.h"
 #include "HostServices.h"
 #include "QueltDoc.h"
@@ -105,6 +106,76 @@ void CQueltView::OnInsertDateTimeNow() {
     CDateOptions options;
     options.Load();
     InsertIntoFocused(item, options.ComposeText(COleDateTime::GetCurrentTime()));
+}
+
+void CQueltView::OnInsertFileName() {
+    CQueltDoc* doc = GetDocument();
+    const int item = GetFocusedItem();
+    if (!doc) return;
+    if (item < 0) {
+        AfxMessageBox(SJ("項目を選択してください"));
+        return;
+    }
+    if (HtmlControlOf(item)) {
+        AfxMessageBox(SJ("HTML項目では使用できません"));
+        return;
+    }
+    CQueltData& data = doc->m_data;
+    const int current = doc->m_nCurrentCard;
+    if (current < 0 || current >= data.DisplayCardCount() || item >= data.GetItemCount()) return;
+    const CItemProperty& prop = data.m_header.GetItemProperty(item);
+    const bool image = prop.m_type == CItemProperty::kTypePreview;
+    int target = item;
+    CString folder;
+    CString title;
+    if (image) {
+        target = prop.m_previewItem;
+        if (target < 0 || target >= data.GetItemCount()) return;
+        folder = prop.m_previewDir;
+        title = SJ("ファイル名の挿入");
+    } else {
+        title = SJ("ファイル名の設定");
+        // The folder of the image items that show this item's file, the last one winning.
+        for (int i = 0; i < data.GetItemCount(); ++i) {
+            const CItemProperty& p = data.m_header.GetItemProperty(i);
+            if (p.m_type == CItemProperty::kTypePreview && p.m_previewItem == item && !p.m_previewDir.IsEmpty())
+                folder = p.m_previewDir;
+        }
+    }
+    CString start = data.CardAt(current)->GetValue(target);
+    start.TrimLeft('"');
+    start.TrimRight('"');
+    CFileDialogEx dlg(TRUE, "*", start, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, SJ("全てのﾌｧｲﾙ(*.*) |*.*||"), this);
+    dlg.m_ofn.lpstrTitle = title;
+    dlg.m_ofn.lpstrInitialDir = folder;
+    if (dlg.DoModal() != IDOK) return;
+    CString name = dlg.GetPathName();
+    // A file inside the start folder is named from it (file names compare exactly here).
+    if (!folder.IsEmpty()) {
+        CString prefix = folder;
+        if (prefix.Right(1) != "/") prefix += "/";
+        if (name.Left(prefix.GetLength()) == prefix) name = name.Mid(prefix.GetLength());
+    }
+    if (name.Find(' ') >= 0) name = "\"" + name + "\"";
+    if (image) {
+        if (data.CardAt(current)->GetValue(target) == name) return;
+        doc->SaveUndo();
+        data.WritableCardAt(current)->SetValue(target, name);
+        doc->SetModifiedFlag(TRUE);
+        SetEditControlItem(target);
+        if (target != item) SetEditControlItem(item);
+        doc->ShowEditedCard(this);
+        return;
+    }
+    CEdit* edit = GetEditControl(item);
+    if (!edit || (edit->GetStyle() & ES_READONLY)) return;
+    edit->SetSel(0, -1);
+    edit->ReplaceSel(name, FALSE);
+    SaveEditControl();
+    for (int i = 0; i < std::min(m_nControlCount, data.GetItemCount()); ++i) {
+        const CItemProperty& p = data.m_header.GetItemProperty(i);
+        if (p.m_type == CItemProperty::kTypePreview && p.m_previewItem == item) SetEditControlItem(i);
+    }
 }
 
 void CQueltView::OnCalcInput() {

@@ -1,6 +1,7 @@
 // The card form's insertions, item lengths, fonts, find within an item and the commands on the
 // focused value, on the fixture file with every item kind.
 #include <QApplication>
+#include <filesystem>
 
 #include <QClipboard>
 #include <QImage>
@@ -311,6 +312,41 @@ TEST_F(CardFormInsert, FilesPastedIntoAnImageItem) {
     EXPECT_EQ(snapshots, 1);
     EXPECT_TRUE(doc->IsModified());
     tile->hasFocus = FALSE;
+}
+
+TEST_F(CardFormInsert, AChosenFileNameIsWrittenFromTheImageFolder) {
+    Open();
+    const std::string folder = dir + "/pics";
+    std::filesystem::create_directories(folder);
+    Put(folder + "/a b.jpg", "x");
+    Put(dir + "/other.jpg", "x");
+    CItemProperty& photo = Data().m_header.GetItemProperty(kPhoto);
+    photo.m_previewDir = folder.c_str();
+    const int target = photo.m_previewItem;
+    const struct {
+        std::string chosen;
+        const char* stored;
+    } cases[] = {
+        {folder + "/a b.jpg", "\"a b.jpg\""},
+        {dir + "/other.jpg", nullptr},  // outside the folder: the full path
+    };
+    for (const auto& c : cases) {
+        view->m_pValues[kPhoto]->SetFocus();
+        auto* tile = static_cast<RecordingRich*>(view->m_pValues[kPhoto]);
+        tile->hasFocus = TRUE;
+        const int before = snapshots;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            static_cast<CFileDialog&>(d).SetFileNameText(c.chosen.c_str());
+            d.ClickButton(IDOK);
+        });
+        Command(32861);
+        platform_testing::SetDialogObserver(nullptr);
+        tile->hasFocus = FALSE;
+        QApplication::setActiveWindow(top.GetWidget());
+        EXPECT_EQ(U(Value(0, target)), c.stored ? std::string(c.stored) : c.chosen);
+        EXPECT_EQ(snapshots, before + 1);
+    }
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(CardFormInsert, ReconversionIsDisabledAndExplainsItself) {
