@@ -8,6 +8,7 @@
 #include "Process.h"
 #include "ScrollView.h"
 
+#include <QClipboard>
 #include <QScrollBar>
 #include "ItemListFixture.h"
 
@@ -295,6 +296,25 @@ TEST_F(CardFormCommands, PasteTakesWholeLinesWithTheItemCount) {
             EXPECT_TRUE(doc->IsModified()) << c.what;
             EXPECT_EQ(doc->m_nCurrentCard, first + added - 1) << c.what;
         }
+    }
+}
+
+TEST_F(CardFormCommands, CharactersCodePage932LacksAreAskedAboutBeforeTheyBecomeQuestionMarks) {
+    for (int answer : {IDCANCEL, IDOK}) {
+        if (realForm) realForm->DestroyWindow();
+        if (pane) pane->DestroyWindow();
+        realForm = nullptr;
+        pane = nullptr;
+        delete doc;
+        OpenText("名前,メモ\na,1\n", {}, FormKind::kReal);
+        QApplication::clipboard()->setText(QString::fromUtf8("x\xF0\x9F\x98\x80,2\n"));
+        host.Answer(answer);
+        FormCommand(32826);
+        EXPECT_EQ(U(host.Questions().back().text),
+                  "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています。"
+                  "「?」に置き換えて貼り付けますか？");
+        EXPECT_EQ(doc->m_data.DisplayCardCount(), answer == IDOK ? 2 : 1);
+        if (answer == IDOK) EXPECT_EQ(Value(0, 0), "x?");
     }
 }
 
