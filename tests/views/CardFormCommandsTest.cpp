@@ -271,6 +271,10 @@ TEST_F(CardFormCommands, PasteTakesWholeLinesWithTheItemCount) {
         {"one value", "p\n", 32826, {}},
         {"append", "p,1\r\nbad\r\nq,2\n", 32842, {"p", "q"}},
         {"Edit/Paste without a focused value", "p,1\n", 57637, {"p"}},
+        {"100,000 commas", std::string(100000, ',') + "\np,1\n", 32826, {"p"}},
+        // 0x01 0x02 is the card line's line break.
+        {"control bytes", "\x01\x02\x03,\x04\np,1\n", 32826, {"\r\n\x03", "p"}},
+        {"a lone CR", "p\rq,1\n", 32826, {"p\rq"}},
     };
     for (const auto& c : cases) {
         if (realForm) realForm->DestroyWindow();
@@ -286,7 +290,7 @@ TEST_F(CardFormCommands, PasteTakesWholeLinesWithTheItemCount) {
         const int added = static_cast<int>(c.added.size());
         ASSERT_EQ(doc->m_data.DisplayCardCount(), 2 + added) << c.what;
         const int first = c.command == 32842 ? 2 : 1;
-        for (int k = 0; k < added; ++k) EXPECT_EQ(Value(first + k, 0), c.added[k]) << c.what;
+        for (int k = 0; k < added; ++k) EXPECT_EQ(Value(first + k, 0), S(c.added[k].c_str()).GetString()) << c.what;
         if (added == 0) {
             EXPECT_EQ(doc->snapshots, 0) << c.what;
             EXPECT_FALSE(doc->IsModified()) << c.what;

@@ -349,6 +349,17 @@ TEST_F(CardFormInsert, AChosenFileNameIsWrittenFromTheImageFolder) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(CardFormInsert, WithoutAnItemListPaneTheCardSelectionCommandsAreDisabled) {
+    Open();
+    for (UINT id : {32825u, 32824u, 32777u, 33038u}) {
+        EXPECT_FALSE(IsCommandEnabled(view, id)) << id;
+        Command(id);
+    }
+    EXPECT_EQ(Data().DisplayCardCount(), 3);
+    EXPECT_EQ(snapshots, 0);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(CardFormInsert, ReconversionIsDisabledAndExplainsItself) {
     Open();
     FocusEdit(kName);
