@@ -10,6 +10,7 @@
 #include "Clipboard.h"
 #include "FileDialog.h"
 #include "CmdUI.h"
+#include "ComboBox.h"
 #include "Codec932.h"
 #include "DateOptions.h"
 #include "FontDialog.h"
@@ -358,6 +359,26 @@ TEST_F(CardFormInsert, WithoutAnItemListPaneTheCardSelectionCommandsAreDisabled)
     EXPECT_EQ(Data().DisplayCardCount(), 3);
     EXPECT_EQ(snapshots, 0);
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(CardFormInsert, WithComboInitOffAChoiceListIsFilledAsItDropsDown) {
+    for (int comboInit : {1, 0}) {
+        CloseView();
+        formHost.switches.comboInit = comboInit;
+        Open();
+        auto* combo = dynamic_cast<CComboBox*>(view->m_pValues[kChoice]);
+        ASSERT_NE(combo, nullptr);
+        const int before = combo->GetCount();
+        const std::string shown = U(Shown(kChoice));
+        Data().m_header.GetItemProperty(kChoice).m_optionArray.Add("Z");
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(CQueltView::kValueIdBase + kChoice, CBN_DROPDOWN),
+                          reinterpret_cast<LPARAM>(combo->m_hWnd));
+        if (comboInit)
+            EXPECT_EQ(combo->GetCount(), before) << "kept as built";
+        else
+            EXPECT_EQ(combo->GetCount(), Data().m_header.GetItemProperty(kChoice).m_optionArray.GetSize());
+        EXPECT_EQ(U(Shown(kChoice)), shown) << "the text stays";
+    }
 }
 
 TEST_F(CardFormInsert, ReconversionIsDisabledAndExplainsItself) {
