@@ -381,6 +381,22 @@ TEST_F(CardFormInsert, WithComboInitOffAChoiceListIsFilledAsItDropsDown) {
     }
 }
 
+TEST_F(CardFormInsert, ADoubleClickOnALabelRenamesItsItem) {
+    Open();
+    CRect r;
+    view->m_pLabels[kMemo]->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+    EXPECT_EQ(view->GetFocusedItem(), kMemo) << "then the document renames it";
+    // On an HTML item: the editor's double-click action with the document's path.
+    view->m_pValues[kBody]->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+    auto* html = static_cast<RecordingRich*>(view->m_pValues[kBody]);
+    ASSERT_EQ(html->doubleClicks.size(), 1u);
+    EXPECT_EQ(html->doubleClicks[0], doc->GetPathName());
+}
+
 TEST_F(CardFormInsert, ReconversionIsDisabledAndExplainsItself) {
     Open();
     FocusEdit(kName);
