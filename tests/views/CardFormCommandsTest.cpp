@@ -318,7 +318,9 @@ TEST_F(CardFormCommands, CharactersCodePage932LacksAreAskedAboutBeforeTheyBecome
                   "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています。"
                   "「?」に置き換えて貼り付けますか？");
         EXPECT_EQ(doc->m_data.DisplayCardCount(), answer == IDOK ? 2 : 1);
-        if (answer == IDOK) EXPECT_EQ(Value(0, 0), "x?");
+        if (answer == IDOK) {
+            EXPECT_EQ(Value(0, 0), "x?");
+        }
     }
 }
 
