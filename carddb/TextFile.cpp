@@ -226,8 +226,12 @@ bool CTextFile::FillLines() {
     m_linePos = 0;
     while (!m_eof) {
         const std::size_t at = m_raw.size();
-        m_raw.resize(at + kBlock);
-        const UINT n = CFile::Read(m_raw.data() + at, static_cast<UINT>(kBlock));
+        // A block of what is left of the file (the resize fills it with zeros first), one byte
+        // more to meet the end, at least a page in case the file has grown.
+        const std::size_t want = static_cast<std::size_t>(std::clamp<ULONGLONG>(
+            m_length > m_rawRead ? m_length - m_rawRead + 1 : 1, 4096, kBlock));
+        m_raw.resize(at + want);
+        const UINT n = CFile::Read(m_raw.data() + at, static_cast<UINT>(want));
         m_raw.resize(at + n);
         m_rawRead += n;
         if (n == 0) {

@@ -1,0 +1,103 @@
+// The markup models: the HXML document, HTML tags and BODY attributes, CSS rules, declarations
+// and selector groups.
+//
+// Input: a selector byte, then the text (code page 932). Promises: a tag, a rule and a selector
+// group written out and parsed again write out the same.
+#include "CssStyle.h"
+#include "CssStyleSelector.h"
+#include "FuzzSupport.h"
+#include "HtmlBodyAttributes.h"
+#include "HtmlElement.h"
+#include "HxmlDocument.h"
+
+namespace {
+
+// CString stops at a zero byte; so does every text these parsers are given.
+CString MarkupText(std::string_view bytes) { return CString(bytes.substr(0, bytes.find('\0'))); }
+
+void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
+    quelt_fuzz::Input in(bytes, size);
+    const unsigned selector = in.Byte();
+    const CString text = MarkupText(in.Rest());
+    switch (selector % 6) {
+    case 0: {
+        CHXMLDocument doc;
+        FUZZ_CHECK(doc.LoadFromText(text) == 1, "LoadFromText");
+        const CString once = doc.SaveToText(selector & 8 ? TRUE : FALSE);
+        (void)doc.GetDocumentElement();
+        CHXMLDocument again;
+        again.LoadFromText(once);
+        (void)again.SaveToText(FALSE);
+        break;
+    }
+    case 1: {
+        CHtmlElement element;
+        element.ParseTag(text);
+        const CString once = element.GetText(selector & 8 ? TRUE : FALSE);
+        CHtmlElement again;
+        again.ParseTag(element.GetStartTag());
+        FUZZ_CHECK(again.GetStartTag() == element.GetStartTag(),
+                   "tag comes back changed: " + quelt_fuzz::Hex(element.GetStartTag().ToStdString()));
+        (void)once;
+        break;
+    }
+    case 2: {
+        CHtmlBodyAttributes body;
+        body.ParseBodyTag(text);
+        const CString tag = body.BuildBodyTag(FALSE);
+        (void)body.BuildBodyCss(selector & 8 ? TRUE : FALSE);
+        (void)GetTagAttributeValue(text, "bgcolor");
+        (void)GetTagColorAttribute(text, "text");
+        CHtmlBodyAttributes again;
+        again.ParseBodyTag(tag);
+        FUZZ_CHECK(again.BuildBodyTag(FALSE) == tag, "BODY tag comes back changed");
+        break;
+    }
+    case 3: {
+        CStyle style;
+        style.ParseRule(text);
+        const CString once = style.ToText(FALSE, selector & 8 ? TRUE : FALSE);
+        CStyle again;
+        again.ParseRule(once);
+        FUZZ_CHECK(again.ToText(FALSE, selector & 8 ? TRUE : FALSE) == once,
+                   "rule comes back changed: " + quelt_fuzz::Hex(once.ToStdString()));
+        break;
+    }
+    case 4: {
+        CStyle style;
+        style.SetDeclarationText(text);
+        const CString once = style.ToText(TRUE, FALSE);
+        (void)style.GetProperty("color");
+        style.SetProperty("color", "red");
+        style.RemoveProperty("margin");
+        CStyle again;
+        again.SetDeclarationText(once);
+        FUZZ_CHECK(again.ToText(TRUE, FALSE) == once, "declarations come back changed");
+        break;
+    }
+    default: {
+        CStyleName name;
+        name.ParseText(text);
+        const CString once = name.ToText();
+        CStyleName again;
+        again.ParseText(once);
+        FUZZ_CHECK(again.ToText() == once, "selector group comes back changed");
+        break;
+    }
+    }
+}
+
+// Hand-made inputs covering the main paths.
+void MakeMarkupSeeds(std::vector<std::string>& seeds) {
+    seeds.emplace_back("\x01<a href=\"x.html\" target=_blank>link</a>", sizeof "\x01<a href=\"x.html\" target=_blank>link</a>" - 1);
+    seeds.emplace_back("\x02<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\" BGPROPERTIES=\"FIXED\">", sizeof "\x02<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\" BGPROPERTIES=\"FIXED\">" - 1);
+    seeds.emplace_back("\x03h1, p.note, #top a:hover { color: red; margin: 0 1px; }", sizeof "\x03h1, p.note, #top a:hover { color: red; margin: 0 1px; }" - 1);
+    seeds.emplace_back("\x04" "color: red; font-family: \"MS Gothic\", serif; margin:0", sizeof "\x04" "color: red; font-family: \"MS Gothic\", serif; margin:0" - 1);
+    seeds.emplace_back("\x05" "div.a p, ul li:first-child", sizeof "\x05" "div.a p, ul li:first-child" - 1);
+    seeds.emplace_back("\x00<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><root a=\"1\"><c>t</c></root>", sizeof "\x00<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><root a=\"1\"><c>t</c></root>" - 1);
+    seeds.emplace_back("\x07<% server %>", sizeof "\x07<% server %>" - 1);
+}
+
+}  // namespace
+
+QUELT_FUZZ_TARGET(markup, FuzzMarkup, MakeMarkupSeeds);
