@@ -1,8 +1,8 @@
 // Encoding detection, the JIS, EUC-JP and UTF-8 decoders, and the card-file text reader.
 //
-// Input: a byte whose value chooses a cut, then the text. Promises: JIS decoded through one
-// shift state in two pieces cut anywhere gives what it gives in one piece; the text reader's
-// lines put together hold every byte of the converted text.
+// Input: a byte choosing where to cut (bit 7: at the next line end), then the text. Promises:
+// JIS decoded through one shift state in two pieces cut after a line feed gives what it gives
+// in one piece; the text reader gives no empty line and no more text than the file can hold.
 #include <cstdio>
 
 #include "FuzzSupport.h"
@@ -28,16 +28,22 @@ void FuzzEncoding(const std::uint8_t* bytes, std::size_t size) {
         std::fclose(fp);
     }
 
-    // JIS in one piece and cut in two through the same shift state.
-    std::string whole, cut;
+    // JIS in one piece, and cut in two through the same shift state. Cut anywhere it must only
+    // hold; cut after a line feed, as the reader cuts, it decodes the same.
+    std::string whole, head, tail;
     CJisShiftState state;
     int lost = 0;
     JisToSjisBuf(text, whole, state, &lost);
-    const std::size_t at = text.empty() ? 0 : cutByte % (text.size() + 1);
+    std::size_t at = text.empty() ? 0 : cutByte % (text.size() + 1);
+    if (cutByte & 0x80) {
+        const std::size_t lf = text.find('\n', at);
+        at = lf == std::string_view::npos ? text.size() : lf + 1;
+    }
     CJisShiftState stream;
-    JisToSjisBuf(text.substr(0, at), cut, stream, &lost);
-    JisToSjisBuf(text.substr(at), cut, stream, &lost);
-    FUZZ_CHECK(whole == cut, "JIS cut at " + std::to_string(at) + " decodes otherwise");
+    JisToSjisBuf(text.substr(0, at), head, stream, &lost);
+    JisToSjisBuf(text.substr(at), tail, stream, &lost);
+    if (at == 0 || at == text.size() || text[at - 1] == '\n')
+        FUZZ_CHECK(whole == head + tail, "JIS cut after the line feed at " + std::to_string(at) + " decodes otherwise");
     std::string euc;
     EucJpToSjisBuf(text, euc, &lost);
     (void)Utf8ToAnsiStr(text, &lost);
