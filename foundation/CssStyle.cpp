@@ -37,7 +37,14 @@ void CStyle::SetDeclarationText(LPCTSTR text) {
     m_elements.RemoveAll();
     const CString src(text ? text : "");
     const char* s = src.GetString();
-    const int n = src.GetLength();
+    int n = src.GetLength();
+    // A lead byte without its trail byte at the very end is no character: kept, it would take
+    // the ';' written after the value for its trail byte when the text is read again.
+    for (int at = 0; at < n;) {
+        const int len = CharLen932(s + at, n - at);
+        if (len == 1 && at == n - 1 && IsLeadByte932(s[at])) n = at;
+        at += len;
+    }
     State state = Between;
     int start = 0;
     CStyleElement current;

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Fuzzes the readers of outside input with libFuzzer (see tests/fuzz/).
+#
+#   scripts/fuzz.sh TARGET|all [SECONDS]     fuzz each target for SECONDS (default 60)
+#   scripts/fuzz.sh all --budget SECONDS     fuzz every target within SECONDS of wall time, one
+#                                            target per core at a time, each pinned to its core
+#   scripts/fuzz.sh all --replay             run every seed and corpus input once, no fuzzing
+#   scripts/fuzz.sh TARGET SECONDS --afl     fuzz with afl-fuzz instead (installs afl++ if missing)
+#
+# The fuzz configuration lives in build-fuzz (clang, QUELT_FUZZ); corpora grow in
+# build-fuzz/corpus/TARGET, crashes land in build-fuzz/findings/TARGET. A finding fails the run
+# and is printed with its target and its bytes in hex; minimise it (fuzz_TARGET -minimize_crash=1
+# -runs=10000 FILE) and keep it under tests/fixtures/fuzz/TARGET/ with the fix.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+target="${1:-}"
+[ -n "$target" ] || { sed -n '2,14p' "$0" >&2; exit 2; }
+shift
+seconds=60 budget="" replay=0 afl=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --budget) budget="$2"; shift 2 ;;
+    --replay) replay=1; shift ;;
+    --afl) afl=1; shift ;;
+    *) seconds="$1"; shift ;;
+  esac
+done
+jobs="${QUELT_FUZZ_JOBS:-$(nproc)}"
+[ "$jobs" -ge 1 ] || jobs=1
+
+dir=build-fuzz
+if [ "$afl" = 1 ]; then
+  if ! command -v afl-fuzz >/dev/null || ! command -v afl-clang-fast++ >/dev/null; then
+    SUDO=(); [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
+    "${SUDO[@]}" apt-get install -y -qq --no-install-recommends afl++ >/dev/null
+  fi
+  dir=build-afl
+  [ -f $dir/build.ninja ] || CC=afl-clang-fast CXX=afl-clang-fast++ cmake -S . -B $dir -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON -DQUELT_FUZZ_AFL=ON >/dev/null
+else
+  [ -f $dir/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON >/dev/null
+fi
+cmake --build $dir -j "$jobs" >/dev/null
+
+if [ "$target" = all ]; then
+  mapfile -t targets < <($dir/tests/fuzz/fuzz_seeds --list)
+else
+  targets=("$target")
+fi
+if [ -n "$budget" ]; then
+  # Every target gets an equal share of the cores' time; the start-up of each takes a little.
+  rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+  seconds=$(( budget / rounds - 3 ))
+  [ "$seconds" -ge 5 ] || seconds=5
+fi
+
+export QUELT_FUZZ_QUIET=1
+# One target: seeds written fresh, the corpus kept between runs.
+run_one() {
+  local t=$1 core=$2
+  local seeds=$dir/seeds/$t corpus=$dir/corpus/$t findings=$dir/findings/$t
+  rm -rf "$seeds"; mkdir -p "$seeds" "$corpus" "$findings"
+  $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
+  local dict=()
+  [ -f tests/fuzz/dict/$t.dict ] && dict=(-dict=tests/fuzz/dict/$t.dict)
+  local log=$findings/last.log
+  local pin=()
+  command -v taskset >/dev/null && pin=(taskset -c "$core")
+  if [ "$afl" = 1 ]; then
+    AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
+      timeout $((seconds + 30)) afl-fuzz -V "$seconds" -i "$seeds" -o $dir/afl-out/$t \
+      ${dict:+-x tests/fuzz/dict/$t.dict} -- $dir/tests/fuzz/fuzz_$t >"$log" 2>&1 || true
+    if compgen -G "$dir/afl-out/$t/default/crashes/id*" >/dev/null; then
+      for f in $dir/afl-out/$t/default/crashes/id*; do
+        echo "FINDING $t: $f"; xxd -p "$f" | head -c 2000; echo
+      done
+      return 1
+    fi
+    echo "$t: clean ($seconds s, afl-fuzz)"
+    return 0
+  fi
+  local mode=(-max_total_time="$seconds" -seed=1)
+  [ "$replay" = 1 ] && mode=(-runs=0)
+  if "${pin[@]}" $dir/tests/fuzz/fuzz_$t "${mode[@]}" -timeout=10 -rss_limit_mb=2048 \
+      -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
+      "$corpus" "$seeds" >"$log" 2>&1; then
+    local execs cov
+    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo ?)
+    echo "$t: clean ($execs inputs, coverage $cov edges)"
+    return 0
+  fi
+  echo "FINDING $t (log: $root/$log)"
+  grep -E 'quelt-fuzz|ERROR|SUMMARY|==[0-9]+==' "$log" | head -20
+  for f in "$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*; do
+    [ -f "$f" ] || continue
+    echo "input $root/$f:"; xxd -p "$f" | head -c 2000; echo
+  done
+  return 1
+}
+
+failed=0
+i=0
+pids=()
+for t in "${targets[@]}"; do
+  run_one "$t" $((i % jobs)) &
+  pids+=($!)
+  i=$((i + 1))
+  if [ ${#pids[@]} -ge "$jobs" ]; then
+    for p in "${pids[@]}"; do wait "$p" || failed=1; done
+    pids=()
+  fi
+done
+for p in "${pids[@]}"; do wait "$p" || failed=1; done
+exit $failed
