@@ -101,17 +101,22 @@ run_one() {
   return 1
 }
 
-failed=0
+# Each target's outcome goes to a file of its own, counted at the end.
+results=$dir/results
+rm -rf "$results"; mkdir -p "$results"
 i=0
 pids=()
 for t in "${targets[@]}"; do
-  run_one "$t" $((i % jobs)) &
+  ( if run_one "$t" $((i % jobs)); then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
   pids+=($!)
   i=$((i + 1))
   if [ ${#pids[@]} -ge "$jobs" ]; then
-    for p in "${pids[@]}"; do wait "$p" || failed=1; done
+    wait "${pids[@]}"
     pids=()
   fi
 done
-for p in "${pids[@]}"; do wait "$p" || failed=1; done
-exit $failed
+[ ${#pids[@]} -eq 0 ] || wait "${pids[@]}"
+passed=$(find "$results" -name '*.passed' | wc -l)
+failed=$(find "$results" -name '*.failed' | wc -l)
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -8,8 +8,10 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libjsoncpp-dev libpcre2-dev libxml2-dev libcurl4-openssl-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libqt6opengl6-dev libgl1-mesa-dev
-  # tests and benchmarks
+  # tests and benchmarks; clang with its sanitizer and libFuzzer runtimes for the fuzz targets,
+  # xxd to print their findings
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev xxd
   miller sqlite3
   # a private session bus, on which the tests stand in for the desktop's file manager
   dbus-daemon
