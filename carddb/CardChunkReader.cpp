@@ -13,6 +13,7 @@
 #include "Parallel.h"
 #include "Paths.h"
 #include "QueltData.h"
+#include "SystemCalls.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
 
@@ -224,7 +225,7 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
     if (g_failStart) return FALSE;
     std::string fs;
     if (!ToFsPath(path, fs)) return FALSE;
-    m_fd = ::open(fs.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd = sys_io::Open(fs.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) return FALSE;
     m_length = length;
     m_encoding = encoding;
@@ -265,7 +266,7 @@ void CCardChunkReader::Stop() {
     m_workers.clear();
     m_done.clear();
     m_states.clear();
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) sys_io::Close(m_fd);
     m_fd = -1;
 }
 
@@ -314,7 +315,7 @@ void CCardChunkReader::Work(WorkerState& w) {
 bool CCardChunkReader::ReadAt(std::uint64_t at, std::size_t n, char* into) {
     std::size_t got = 0;
     while (got < n) {
-        const ssize_t r = ::pread(m_fd, into + got, n - got, static_cast<off_t>(at + got));
+        const ssize_t r = sys_io::Pread(m_fd, into + got, n - got, static_cast<off_t>(at + got));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
         got += static_cast<std::size_t>(r);
