@@ -56,7 +56,6 @@ if [ -n "$budget" ]; then
   [ "$seconds" -ge 5 ] || seconds=5
 fi
 
-export QUELT_FUZZ_QUIET=1
 # One target: seeds written fresh, the corpus kept between runs.
 run_one() {
   local t=$1 core=$2
