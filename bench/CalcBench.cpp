@@ -101,10 +101,10 @@ Workload& Loaded(int cards, bool linked) {
 void ClearComputed(Workload& w) {
     const int count = w.data.GetAllCardCount();
     for (int i = 0; i < count; ++i) {
-        Quelt* card = w.data.GetAllCard(i);
+        Quelt* card = w.data.WritableAllCard(i);
         for (int k = 0; k < w.items; ++k) card->SetValue(w.first + k, "");
     }
-    Quelt* first = w.data.GetAllCard(0);
+    Quelt* first = w.data.WritableAllCard(0);
     first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
 }
 

@@ -200,7 +200,7 @@ void BM_DeleteDisplayedCards(benchmark::State& state) {
         state.PauseTiming();
         CQueltData data;
         data.LoadFromText(text, FALSE);
-        for (int i = 0; i < data.GetAllCardCount(); i += 2) data.GetAllCard(i)->SetSelected(0);
+        for (int i = 0; i < data.GetAllCardCount(); i += 2) data.WritableAllCard(i)->SetSelected(0);
         data.RebuildDisplayList();
         state.ResumeTiming();
         data.DeleteDisplayedCards();

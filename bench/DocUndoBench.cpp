@@ -1,6 +1,6 @@
-// One level of undo on large files: the snapshot shares the value texts with the card data
-// (copy-on-write), so its cost is the card objects; undo swaps, so its cost does not grow with
-// the file.
+// One level of undo on large files: the snapshot shares the cards with the card data until
+// either side changes one, so it costs neither cards nor texts; undo swaps, so its cost does not
+// grow with the file.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -41,7 +41,7 @@ std::size_t ValueBytes(CQueltData& data) {
 void BM_SaveUndo(benchmark::State& state) {
     CQueltDoc doc;
     Fill(doc, static_cast<int>(state.range(0)));
-    // What the first snapshot adds to the heap: the card objects, not the value texts.
+    // What the first snapshot adds to the heap: the lists of chunks, no card and no text.
     const std::size_t before = HeapCounterInUse();
     doc.SaveUndo();
     const std::size_t added = HeapCounterInUse() - before;

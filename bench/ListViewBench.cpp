@@ -182,7 +182,7 @@ void BM_InsertDateTime(benchmark::State& state) {
     grid.MoveToCell(5, row);
     for (auto _ : state) {
         state.PauseTiming();
-        list.doc->m_data.CardAt(row)->SetValue(5, "");
+        list.doc->m_data.WritableCardAt(row)->SetValue(5, "");
         state.ResumeTiming();
         list.view->SendMessage(WM_COMMAND, 33080, 0);
     }

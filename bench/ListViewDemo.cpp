@@ -43,10 +43,10 @@ void Prepare(CQueltData& data) {
     data.m_header.GetItemProperty(4).SetDigitGrouping(TRUE);
     data.m_header.GetItemProperty(4).m_align = 2;
     data.m_header.GetItemProperty(6).m_multiLine = 2;
-    data.CardAt(2)->SetValue(6, CStringFromUtf8("テニス\r\n料理"));
+    data.WritableCardAt(2)->SetValue(6, CStringFromUtf8("テニス\r\n料理"));
     data.m_property.m_rowHeight = 36;
-    data.CardAt(1)->SetMark(1);
-    data.CardAt(4)->SetMark(1);
+    data.WritableCardAt(1)->SetMark(1);
+    data.WritableCardAt(4)->SetMark(1);
 }
 
 void Pump() {
@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
 
     // A filter hiding the first two cards, with absolute numbering.
     view->SendMessage(WM_COMMAND, 33024, 0);
-    doc->m_data.CardAt(0)->SetSelected(0);
-    doc->m_data.CardAt(1)->SetSelected(0);
+    doc->m_data.WritableCardAt(0)->SetSelected(0);
+    doc->m_data.WritableCardAt(1)->SetSelected(0);
     doc->m_data.RebuildDisplayList();
     doc->m_nCurrentCard = 0;
     view->SendMessage(WM_COMMAND, 33069, 0);

@@ -34,7 +34,7 @@ std::size_t ChooseBlockCards(const std::vector<Quelt*>& cards) {
 
 // One block's text on its way to the file.
 struct Slot {
-    std::string text;   // code page 932, CR LF line ends
+    std::string text;   // code page 932, with the file's line ends
     std::string bytes;  // the text in the file's encoding, unless written as it is
     std::string_view out;  // what goes to the file
     int lost = 0;
@@ -49,13 +49,14 @@ CCardBlockWriter::CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab,
                                    std::size_t blockCards)
     : m_file(file), m_multiLine(multiLine), m_tab(tab), m_blockCards(blockCards) {}
 
-void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
+void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, const RaiseFn& raise) {
     const std::size_t first = header ? 1 : 0;  // written places before the first card
     const std::size_t total = cards.size() + first;
     if (total == 0) return;
     const std::size_t per = m_blockCards ? m_blockCards : ChooseBlockCards(cards);
     const std::size_t blocks = (total + per - 1) / per;
     const int code = m_file.GetEncoding();
+    const bool crLf = !m_file.HasLfLineEnds();
     std::vector<std::vector<Raise>> raises(blocks);
     auto cardAt = [&](std::size_t k) -> Quelt& { return k < first ? *header : *cards[k - first]; };
 
@@ -67,7 +68,7 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
         for (std::size_t k = i * per; k < end; ++k) {
             if (k >= first) CQueltData::PrefetchCards(cards, k - first);
             items.clear();
-            cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items, true);
+            cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items, crLf);
             for (const int item : items) raises[i].emplace_back(k, item);
         }
         slot.lost = 0;
@@ -78,7 +79,13 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards) {
     // Raises the flags in the order sequential writing raises them.
     auto applyRaises = [&] {
         for (const std::vector<Raise>& block : raises) {
-            for (const auto& [k, item] : block) cardAt(k).SetQuoted(item, 1);
+            for (const auto& [k, item] : block) {
+                if (k >= first && raise) {
+                    raise(k - first, item);
+                } else {
+                    cardAt(k).SetQuoted(item, 1);
+                }
+            }
         }
     };
 

@@ -3,8 +3,10 @@
 // formatted and converted to the file's encoding on several threads and written in order on the
 // calling one. The bytes written and the quoted flags raised are those of writing each card in
 // turn with Quelt::AppendLine; the flags are raised on the calling thread once no other thread
-// reads the cards. Only a few blocks wait in memory at a time.
+// reads the cards. Lines end as the file's line ends are set. Only a few blocks wait in memory
+// at a time.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "WinTypes.h"
@@ -18,9 +20,13 @@ public:
     // the sizes of a sample of the cards.
     CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab, std::size_t blockCards = 0);
 
+    // Raises the quoted flag of an item of the card at that place in the list.
+    using RaiseFn = std::function<void(std::size_t card, int item)>;
+
     // Writes the header (when not null), then the cards. Throws what the file throws; the flags
-    // of the cards formatted before a failure are raised all the same.
-    void Write(Quelt* header, const std::vector<Quelt*>& cards);
+    // of the cards formatted before a failure are raised all the same, through raise when it is
+    // given (the cards may be shared with an undo copy), else on the cards themselves.
+    void Write(Quelt* header, const std::vector<Quelt*>& cards, const RaiseFn& raise = nullptr);
 
 private:
     CTextFile& m_file;

@@ -296,6 +296,27 @@ void Quelt::DeleteValue(int i) {
     ReleaseBlock(keep);
 }
 
+void Quelt::DeleteValues(const std::vector<int>& indices) {
+    change_stamps::NoteStructureChanged();
+    const int count = GetCount();
+    std::vector<std::string_view> values;
+    std::vector<BYTE> flags;
+    values.reserve(count);
+    flags.reserve(count);
+    std::size_t next = 0;
+    for (int k = 0; k < count; ++k) {
+        while (next < indices.size() && indices[next] < k) ++next;
+        if (next < indices.size() && indices[next] == k) continue;
+        values.push_back(ValueView(k));
+        flags.push_back(Flags()[k]);
+    }
+    if (static_cast<int>(values.size()) == count) return;
+    Block* keep = m_block;
+    ++keep->refs;  // the views point into it until the new block is built
+    Rebuild(values.data(), flags.data(), static_cast<int>(values.size()));
+    ReleaseBlock(keep);
+}
+
 void Quelt::AppendValue(LPCTSTR text) {
     InsertValue(-1);
     SetValue(GetCount() - 1, text);
@@ -371,6 +392,17 @@ void Quelt::ResetEmpty(int n) {
     std::vector<std::string_view> values(static_cast<std::size_t>(n));
     std::vector<BYTE> flags(static_cast<std::size_t>(n), 1);
     Rebuild(values.data(), flags.data(), n);
+}
+
+BOOL Quelt::SetValues(const std::string_view* values, const BYTE* flags, int count) {
+    change_stamps::NoteStructureChanged();
+    if (count > kMaxValues) count = kMaxValues;
+    try {
+        Rebuild(values, flags, count);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
 }
 
 int Quelt::GetTextWidth(ITextMeasure& dc, int i) const {

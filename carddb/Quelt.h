@@ -3,8 +3,9 @@
 // visible flag and a serial number.
 //
 // The values, their offsets and their flags live in one reference-counted block that copies of
-// the card share until one of them changes (copy on write): an undo snapshot of a whole file
-// costs one small object per card. Mark, visible flag and serial belong to each copy.
+// the card share until one of them changes (copy on write). Mark, visible flag and serial belong
+// to each copy. The card data and its undo snapshot share the card objects themselves until one
+// of them changes a card (see CCardList and CQueltData::WritableCardAt).
 //
 // Values are code page 932 texts without zero bytes. The line form of a card (one line of a
 // comma or TAB file) is read by ParseLine and written by WriteLine; see QueltLine.cpp.
@@ -40,6 +41,9 @@ public:
     // ---- Values ----------------------------------------------------------------------------
     // Removes value i; an index outside the values does nothing.
     virtual void DeleteValue(int i);
+    // Removes the values at these indices (increasing, each once) in one step; indices outside
+    // the values are passed over.
+    void DeleteValues(const std::vector<int>& indices);
     // Appends a value (InsertValue(-1), then SetValue, both through the virtual table).
     virtual void AppendValue(LPCTSTR text);
     // Inserts an empty quoted value at i (-1: at the end); i beyond the values, or a card that
@@ -49,6 +53,9 @@ public:
     virtual BOOL SetValue(int i, LPCTSTR text);
     // n empty quoted values (one for n = 0).
     virtual void ResetEmpty(int n);
+    // Replaces every value by these (at most 300) with their quoted flags; FALSE, leaving the
+    // card unchanged, when memory runs out.
+    BOOL SetValues(const std::string_view* values, const BYTE* flags, int count);
     virtual int GetSerial() const { return m_serial; }
     virtual void SetSerial(int n) { m_serial = n; }
     // Width of value i in the measuring context's current font.
@@ -69,9 +76,9 @@ public:
     void SetQuoted(int i, int flag);
 
     int IsMarked() const { return m_mark; }
-    void SetMark(int mark) { m_mark = mark; }
+    void SetMark(int mark) { m_mark = static_cast<std::int16_t>(mark); }
     int IsSelected() const { return m_visible; }
-    void SetSelected(int visible) { m_visible = visible; }
+    void SetSelected(int visible) { m_visible = static_cast<std::int16_t>(visible); }
 
     // ---- Line form --------------------------------------------------------------------------
     // Replaces every value by those of one line (comma, or TAB when tab is set). TRUE; FALSE for
@@ -199,11 +206,14 @@ protected:
 
 private:
     friend class CQueltData;
+    friend class CCardList;
 
     Block* m_block = nullptr;
-    int m_mark = 0;
-    int m_visible = 1;
+    std::int16_t m_mark = 0;
+    std::int16_t m_visible = 1;
     int m_serial = 0;
     // Position in the owner's list of all cards, renumbered by the owner when it is stale.
     int m_pos = 0;
+    // The chunks of card lists that hold this card (see CCardList); a copy starts with none.
+    int m_refs = 0;
 };

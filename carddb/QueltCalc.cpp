@@ -149,7 +149,11 @@ CString CQueltCalc::Calculate(int card, int item, BOOL allCard, BOOL store) {
     CCalcSession session;
     const int count = allCard ? m_data->GetAllCardCount() : m_data->DisplayCardCount();
     if (card < 0 || card >= count || item < 0 || item >= Quelt::kMaxValues) return CString();
-    Quelt* target = allCard ? m_data->GetAllCard(card) : m_data->CardAt(card);
+    // A result to be stored goes into a card of this data's own, taken before the calculation so
+    // that every frame of it sees the same card.
+    Quelt* writable = nullptr;
+    if (store) writable = allCard ? m_data->WritableAllCard(card) : m_data->WritableCardAt(card);
+    const Quelt* target = writable ? writable : allCard ? m_data->GetAllCard(card) : m_data->CardAt(card);
     CQueltCalcState& state = m_data->CalcState();
     CCalcSession::NoteSettings(state);
     CString result;
@@ -162,7 +166,7 @@ CString CQueltCalc::Calculate(int card, int item, BOOL allCard, BOOL store) {
         const ExpandStatus status = Expand(text, card, item, allCard);
         result = frame.Cyclic() ? CircularText() : ResultText(status, text, item, store);
     }
-    if (store) StoreValue(*m_data, target, item, result);
+    if (store) StoreValue(*m_data, writable, item, result);
     return result;
 }
 

@@ -200,7 +200,7 @@ CQueltCalcState::Statistics CQueltCalcState::ComputeStatistics(int item) {
     Statistics s;
     if (item >= 0 && item < Quelt::kMaxValues && !std::as_const(m_data.m_header).GetItemProperty(item).IsComputed()) {
         // A plain item's stored values, read in place.
-        std::vector<Quelt*>& cards = m_data.DisplayCards();
+        const CCardList& cards = m_data.DisplayCards();
         for (std::size_t i = 0; i < cards.size(); ++i) {
             CQueltData::PrefetchCards(cards, i);
             const Quelt* card = cards[i];

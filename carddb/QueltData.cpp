@@ -22,9 +22,8 @@ CQueltData::~CQueltData() { Reset(); }
 void CQueltData::DestroyCards() {
     change_stamps::NoteStructureChanged();
     NoteChanged();
-    for (Quelt* card : m_all) delete card;
-    m_all.clear();
     m_display.clear();
+    m_all.clear();
     m_posStale = false;
     m_displayInFileOrder = true;
 }
@@ -48,10 +47,20 @@ void CQueltData::CopyFrom(CQueltData& other) {
     m_quoteMode = other.m_quoteMode;
     m_calcComma = other.m_calcComma;
     m_msCsvIn = other.m_msCsvIn;
-    DestroyCards();
-    m_all.reserve(other.m_all.size());
-    for (const Quelt* card : other.m_all) AdoptCard(new Quelt(*card));
-    RebuildDisplayList();
+    // The card lists are shared, chunk by chunk, and so are the cards: whichever side changes a
+    // card first gets a copy of its own (WritableCardAt), so the copy costs no card.
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
+    m_display.clear();
+    m_all.ShareFrom(other.m_all);
+    if (other.m_displayInFileOrder) {
+        m_display.ShareFrom(other.m_display);
+        m_posStale = other.m_posStale;
+        m_displayInFileOrder = true;
+    } else {
+        m_posStale = true;
+        RebuildDisplayList();
+    }
 }
 
 void CQueltData::Exchange(CQueltData& other) noexcept {
@@ -91,11 +100,12 @@ BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
 int CQueltData::RebuildDisplayList() {
     change_stamps::NoteStructureChanged();
     NoteChanged();
-    m_display.clear();
-    m_display.reserve(m_all.size());
+    std::vector<Quelt*> shown;
+    shown.reserve(m_all.size());
     for (Quelt* card : m_all) {
-        if (card->IsSelected()) m_display.push_back(card);
+        if (card->IsSelected()) shown.push_back(card);
     }
+    m_display.Assign(shown);
     m_displayInFileOrder = true;
     return GetAllCardCount();
 }
@@ -110,18 +120,22 @@ void CQueltData::DisplayAppended(Quelt* card) {
 }
 
 void CQueltData::RenumberPositions() {
-    const int n = GetAllCardCount();
-    for (int i = 0; i < n; ++i) m_all[static_cast<std::size_t>(i)]->m_pos = i;
+    std::size_t i = 0;
+    for (Quelt* card : m_all) card->m_pos = static_cast<int>(i++);
     m_posStale = false;
 }
 
 int CQueltData::GetAllCardIndex(int displayIndex) {
     const Quelt* card = CardAt(displayIndex);
+    const auto fits = [&](int pos) {
+        return pos >= 0 && pos < GetAllCardCount() && m_all[static_cast<std::size_t>(pos)] == card;
+    };
+    // The card's own note of its place, then the place it has when every card is shown.
+    if (fits(card->m_pos)) return card->m_pos;
+    if (fits(displayIndex)) return displayIndex;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (m_posStale) RenumberPositions();
-        const int pos = card->m_pos;
-        if (pos >= 0 && pos < GetAllCardCount() && m_all[static_cast<std::size_t>(pos)] == card)
-            return pos;
+        if (fits(card->m_pos)) return card->m_pos;
         m_posStale = true;
     }
     AfxMessageBox(SJ("AllCardにありません"));
@@ -129,22 +143,123 @@ int CQueltData::GetAllCardIndex(int displayIndex) {
 }
 
 int CQueltData::GetVisibleCardIndices(CUIntArray& positions) const {
-    const int n = GetAllCardCount();
-    for (int i = 0; i < n; ++i) {
-        if (m_all[static_cast<std::size_t>(i)]->IsSelected()) positions.Add(static_cast<UINT>(i));
+    UINT i = 0;
+    for (const Quelt* card : m_all) {
+        if (card->IsSelected()) positions.Add(i);
+        ++i;
     }
     return positions.GetSize();
 }
 
 int CQueltData::SetVisibleCardIndices(const CUIntArray& positions) {
     if (positions.IsEmpty()) return 0;
-    for (Quelt* card : m_all) card->SetSelected(0);
     const UINT n = static_cast<UINT>(m_all.size());
+    std::vector<char> shown(n);
     for (UINT pos : positions) {
-        if (pos < n) m_all[pos]->SetSelected(1);
+        if (pos < n) shown[pos] = 1;
     }
+    for (UINT pos = 0; pos < n; ++pos) SetAllCardVisible(static_cast<int>(pos), shown[pos]);
     RebuildDisplayList();
     return DisplayCardCount();
+}
+
+// ---- Writing cards ------------------------------------------------------------------------------
+
+Quelt* CQueltData::CopyOfCard(const Quelt& card) {
+    Quelt* copy = new Quelt(card);
+    copy->m_serial = card.m_serial;
+    copy->m_pos = card.m_pos;
+    return copy;
+}
+
+Quelt* CQueltData::OwnAllCardOnly(int pos) {
+    const auto at = static_cast<std::size_t>(pos);
+    Quelt* card = m_all[at];
+    if (!m_all.MayShare() || m_all.IsOwn(at)) return card;
+    Quelt* copy = CopyOfCard(*card);
+    copy->m_pos = pos;
+    m_all.Set(at, copy);
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
+    return copy;
+}
+
+Quelt* CQueltData::WritableCardAt(int displayIndex) {
+    // Nothing was ever shared: every card is this data's own.
+    if (!m_all.MayShare() && !m_display.MayShare()) return m_display[static_cast<std::size_t>(displayIndex)];
+    const int pos = GetAllCardIndex(displayIndex);
+    const auto at = static_cast<std::size_t>(displayIndex);
+    Quelt* card = m_display[at];
+    if (m_all[static_cast<std::size_t>(pos)] != card) return card;  // not in AllCard: no one shares it
+    Quelt* own = OwnAllCardOnly(pos);
+    if (own != card) m_display.Set(at, own);
+    return own;
+}
+
+Quelt* CQueltData::WritableAllCard(int pos) {
+    Quelt* card = m_all[static_cast<std::size_t>(pos)];
+    Quelt* own = OwnAllCardOnly(pos);
+    if (own == card || !card->IsSelected()) return own;
+    // The display list names the old card: where every card is shown in file order it is at the
+    // same place, else it is looked for.
+    if (pos < DisplayCardCount() && m_display[static_cast<std::size_t>(pos)] == card) {
+        m_display.Set(static_cast<std::size_t>(pos), own);
+        return own;
+    }
+    std::size_t i = 0;
+    for (const Quelt* shown : m_display) {
+        if (shown == card) {
+            m_display.Set(i, own);
+            break;
+        }
+        ++i;
+    }
+    return own;
+}
+
+void CQueltData::OwnAllCards() {
+    if (!m_all.MayShare() && !m_display.MayShare()) return;
+    if (!m_all.HasSharedChunks() && !m_display.HasSharedChunks()) {
+        bool shared = false;
+        for (const Quelt* card : m_all) {
+            if (card->m_refs > 1) {
+                shared = true;
+                break;
+            }
+        }
+        if (!shared) return;
+    }
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
+    // Every card is copied into fresh lists; the display list follows through each old card's
+    // place in AllCard (noted afresh: another object sharing a card may have noted its own).
+    RenumberPositions();
+    std::vector<Quelt*> all = m_all.ToVector();
+    std::vector<Quelt*> copies(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Quelt* copy = CopyOfCard(*all[i]);
+        copy->m_pos = static_cast<int>(i);
+        copies[i] = copy;
+    }
+    std::vector<Quelt*> shown;
+    shown.reserve(m_display.size());
+    for (Quelt* card : m_display) {
+        const auto pos = static_cast<std::size_t>(card->m_pos);
+        shown.push_back(pos < all.size() && all[pos] == card ? copies[pos] : card);
+    }
+    m_display.Assign(shown);
+    m_all.Assign(copies);
+    m_posStale = false;
+}
+
+void CQueltData::SetAllCardVisible(int pos, int visible) {
+    if (m_all[static_cast<std::size_t>(pos)]->IsSelected() == visible) return;
+    OwnAllCardOnly(pos)->SetSelected(visible);
+}
+
+void CQueltData::SetDisplayedVisible(int displayIndex, int visible) {
+    if (CardAt(displayIndex)->IsSelected() == visible) return;
+    WritableCardAt(displayIndex)->SetSelected(visible);
 }
 
 // ---- Cards
@@ -164,36 +279,81 @@ void CQueltData::AppendCard(const Quelt& card) {
 }
 
 void CQueltData::AddCardBefore(int displayIndex, const Quelt& card) {
+    std::vector<Quelt> one(1, card);
+    AddCardsBefore(displayIndex, one);
+}
+
+void CQueltData::AddCardsBefore(int displayIndex, const std::vector<Quelt>& cards) {
+    if (cards.empty()) return;
     change_stamps::NoteStructureChanged();
-    Quelt* copy = new Quelt(card);
     NoteChanged();
-    if (displayIndex >= DisplayCardCount()) {
-        // Nothing shown there: the copy goes after the last card shown, or first when none is.
-        const int pos = m_display.empty() ? 0 : GetAllCardIndex(DisplayCardCount() - 1) + 1;
-        m_all.insert(m_all.begin() + pos, copy);
-        m_display.push_back(copy);
-        m_posStale = true;
-        if (!copy->IsSelected()) m_displayInFileOrder = false;
-        return;
+    std::vector<Quelt*> copies;
+    copies.reserve(cards.size());
+    bool allVisible = true;
+    for (const Quelt& card : cards) {
+        copies.push_back(new Quelt(card));
+        if (!card.IsSelected()) allVisible = false;
     }
-    const int pos = GetAllCardIndex(displayIndex);
-    m_all.insert(m_all.begin() + pos, copy);
-    m_display.insert(m_display.begin() + displayIndex, copy);
+    const int shown = DisplayCardCount();
+    if (displayIndex >= shown) displayIndex = shown;
+    // Nothing shown there: the copies go after the last card shown, or first when none is.
+    const int pos = displayIndex < shown ? GetAllCardIndex(displayIndex)
+                    : shown == 0        ? 0
+                                        : GetAllCardIndex(shown - 1) + 1;
+    m_all.insert(static_cast<std::size_t>(pos), copies.data(), copies.size());
+    m_display.insert(static_cast<std::size_t>(displayIndex), copies.data(), copies.size());
     m_posStale = true;
-    if (!copy->IsSelected()) m_displayInFileOrder = false;
+    if (!allVisible) m_displayInFileOrder = false;
 }
 
 void CQueltData::DeleteCard(int displayIndex) {
     change_stamps::NoteStructureChanged();
-    Quelt* card = CardAt(displayIndex);
+    const Quelt* card = CardAt(displayIndex);
     const int pos = GetAllCardIndex(displayIndex);
     NoteChanged();
+    m_display.erase(static_cast<std::size_t>(displayIndex));
     if (m_all[static_cast<std::size_t>(pos)] == card) {
-        m_all.erase(m_all.begin() + pos);
+        m_all.erase(static_cast<std::size_t>(pos));
         m_posStale = true;
     }
-    m_display.erase(m_display.begin() + displayIndex);
-    delete card;
+}
+
+void CQueltData::DeleteCards(const CUIntArray& displayIndices) {
+    const std::size_t n = m_display.size();
+    std::vector<char> gone(n);
+    std::size_t count = 0;
+    for (UINT i : displayIndices) {
+        if (i < n && !gone[i]) {
+            gone[i] = 1;
+            ++count;
+        }
+    }
+    if (count == 0) return;
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
+    // The cards to go are known by their place in the display list; AllCard is walked once,
+    // asking for each card whether it is one of them through its noted place in the display.
+    std::vector<Quelt*> shown;
+    shown.reserve(n - count);
+    std::vector<const Quelt*> doomed;
+    doomed.reserve(count);
+    std::size_t i = 0;
+    for (Quelt* card : m_display) {
+        if (gone[i++]) {
+            doomed.push_back(card);
+        } else {
+            shown.push_back(card);
+        }
+    }
+    std::sort(doomed.begin(), doomed.end());
+    std::vector<Quelt*> kept;
+    kept.reserve(m_all.size() - count);
+    for (Quelt* card : m_all) {
+        if (!std::binary_search(doomed.begin(), doomed.end(), card)) kept.push_back(card);
+    }
+    m_display.Assign(shown);
+    m_all.Assign(kept);
+    m_posStale = true;
 }
 
 void CQueltData::DuplicateCard(int displayIndex) {
@@ -212,39 +372,35 @@ void CQueltData::SwapCards(int a, int b) {
     NoteChanged();
     const int pa = GetAllCardIndex(a);
     const int pb = GetAllCardIndex(b);
-    std::swap(m_all[static_cast<std::size_t>(pa)], m_all[static_cast<std::size_t>(pb)]);
-    std::swap(m_all[static_cast<std::size_t>(pa)]->m_pos,
-              m_all[static_cast<std::size_t>(pb)]->m_pos);
-    std::swap(m_display[static_cast<std::size_t>(a)], m_display[static_cast<std::size_t>(b)]);
+    m_all.SwapPositions(static_cast<std::size_t>(pa), static_cast<std::size_t>(pb));
+    m_display.SwapPositions(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+    // The cards' notes of their places are a cache that is checked before use.
+    m_posStale = true;
 }
 
 void CQueltData::DeleteDisplayedCards() {
     change_stamps::NoteStructureChanged();
     NoteChanged();
-    // Mark the displayed cards, then compact AllCard in one pass.
-    for (Quelt* card : m_display) card->m_pos = -1;
-    std::size_t w = 0;
+    std::vector<const Quelt*> doomed(m_display.begin(), m_display.end());
+    std::sort(doomed.begin(), doomed.end());
+    std::vector<Quelt*> kept;
     for (Quelt* card : m_all) {
-        if (card->m_pos == -1) {
-            delete card;
-        } else {
-            m_all[w++] = card;
-        }
+        if (!std::binary_search(doomed.begin(), doomed.end(), card)) kept.push_back(card);
     }
-    m_all.resize(w);
     m_display.clear();
+    m_all.Assign(kept);
     RenumberPositions();
 }
 
 int CQueltData::AppendCardsFrom(const CQueltData& other) {
     const int n = other.DisplayCardCount();
-    m_all.reserve(m_all.size() + static_cast<std::size_t>(n));
     for (const Quelt* card : other.m_display) AdoptCard(new Quelt(*card));
     RebuildDisplayList();
     return n;
 }
 
 void CQueltData::SetSerialsFromDisplay() {
-    const int n = DisplayCardCount();
-    for (int i = 0; i < n; ++i) m_display[static_cast<std::size_t>(i)]->SetSerial(i);
+    OwnAllCards();
+    std::size_t i = 0;
+    for (Quelt* card : m_display) card->SetSerial(static_cast<int>(i++));
 }

@@ -15,11 +15,13 @@
 // QueltDataFind.cpp (matching and find), QueltDataFilter.cpp (filters and extraction),
 // QueltDataSort.cpp (sorting), QueltDataReplace.cpp and QueltDataValues.cpp (replacing and
 // deriving values), QueltDataRecalc.cpp (values of computed items).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CString.h"
+#include "CardList.h"
 #include "ChangeStamps.h"
 #include "Collections.h"
 #include "FileStamp.h"
@@ -53,9 +55,10 @@ public:
     // ---- Life cycle ---------------------------------------------------------------------------
     // No items, no cards, no saved conditions; the rest stays.
     void Reset();
-    // Deep copy for undo snapshots, new documents and extraction (the card texts are shared
-    // until changed). Not copied: sort keys, find type, mark and text, file path, the JSON
-    // settings switch, the regular expression, CalcNull, the conditions in force and the index.
+    // Copy for undo snapshots and new documents: the cards themselves are shared, chunk by chunk,
+    // until either side changes one (which then gets a card of its own), so the copy costs no
+    // card. Not copied: sort keys, find type, mark and text, file path, the JSON settings switch,
+    // the regular expression, CalcNull, the conditions in force and the index.
     void CopyFrom(CQueltData& other);
     // Exchanges the contents of two objects in constant time, for undo: header, cards, display
     // list, settings, find condition and quoting mode. The lock, the read-only and shared-file
@@ -71,21 +74,30 @@ public:
     // ---- Display list -------------------------------------------------------------------------
     int RebuildDisplayList();
     int DisplayCardCount() const { return static_cast<int>(m_display.size()); }
-    Quelt* CardAt(int displayIndex) const {
-        return m_display[static_cast<std::size_t>(displayIndex)];
-    }
+    // Cards to read. A card may be shared with an undo snapshot: whoever changes one asks for it
+    // with WritableCardAt or WritableAllCard.
+    const Quelt* CardAt(int displayIndex) const { return m_display[static_cast<std::size_t>(displayIndex)]; }
     int GetAllCardCount() const { return static_cast<int>(m_all.size()); }
-    Quelt* GetAllCard(int pos) const { return m_all[static_cast<std::size_t>(pos)]; }
+    const Quelt* GetAllCard(int pos) const { return m_all[static_cast<std::size_t>(pos)]; }
     BOOL IsFiltered() const { return m_display.size() != m_all.size(); }
+    // The card at the display index (at the AllCard position), made this data's own first: a
+    // card shared with another card-data object is replaced by a copy in both lists.
+    Quelt* WritableCardAt(int displayIndex);
+    Quelt* WritableAllCard(int pos);
+    // Every card made this data's own, before a change of many cards.
+    void OwnAllCards();
     // The AllCard position of the card shown at the display index; "AllCardにありません" and 0
     // when the card is not in AllCard.
     int GetAllCardIndex(int displayIndex);
     int GetVisibleCardIndices(CUIntArray& positions) const;
     int SetVisibleCardIndices(const CUIntArray& positions);
-    // The lists themselves, for sorting and filtering. Whoever reorders or changes AllCard calls
-    // AllCardChanged() afterwards; whoever reorders the display list calls DisplayReordered().
-    std::vector<Quelt*>& AllCards() { return m_all; }
-    std::vector<Quelt*>& DisplayCards() { return m_display; }
+    // The lists themselves. Whoever reorders or changes AllCard calls AllCardChanged()
+    // afterwards; whoever reorders the display list calls DisplayReordered(). The cards they
+    // name are changed only through WritableCardAt and WritableAllCard.
+    const CCardList& AllCards() const { return m_all; }
+    const CCardList& DisplayCards() const { return m_display; }
+    CCardList& AllCards() { return m_all; }
+    CCardList& DisplayCards() { return m_display; }
     void AllCardChanged() {
         m_posStale = true;
         m_displayInFileOrder = false;
@@ -102,6 +114,12 @@ public:
     void AddCardCopy(const Quelt& card) { AppendCard(card); }
     void AddCardBefore(int displayIndex, const Quelt& card);
     void DeleteCard(int displayIndex);
+    // Deletes the cards at these display indices (in any order, repeats counted once) in one
+    // pass over the cards.
+    void DeleteCards(const CUIntArray& displayIndices);
+    // Inserts copies of the cards before the card at the display index as one block, in their
+    // order (at or past the end: after the last card shown), as AddCardBefore one by one would.
+    void AddCardsBefore(int displayIndex, const std::vector<Quelt>& cards);
     void DuplicateCard(int displayIndex);
     void SwapCards(int a, int b);
     void DeleteDisplayedCards();
@@ -139,6 +157,9 @@ public:
     // A card built from the items' initial values (or the template card's values when it is in
     // use), inserted before the card at the display index, or appended for -1.
     void NewCard(int displayIndex);
+    // count new cards as count calls of NewCard with the same argument give them (each value
+    // the same, automatic numbers and earlier cards' values included), placed in one block.
+    void NewCards(int displayIndex, int count);
     // The initial value of one item for a card to be placed at the display index (-1: at the
     // end): the item's DefaultStr, or what its automatic form (Today(...), Before(), First(),
     // AutoNumber()) gives, with each backslash-n made a line break.
@@ -149,6 +170,9 @@ public:
     void AppendItem(LPCTSTR name) { InsertItem(GetItemCount(), name); }
     void InsertItem(int position, LPCTSTR name);
     void DeleteItem(int position);
+    // Deletes the items (increasing positions, each once) as DeleteItem from the last to the
+    // first would, in one pass over the cards.
+    void DeleteItems(const std::vector<int>& positions);
     void SwapItems(int a, int b, BOOL keepLayout);
     void RenumberItemNames();
     BOOL SetFirstLineIsItemNames(int flag);
@@ -171,6 +195,15 @@ public:
     int GetAverageValueLength(int n) const;
     int GetMaxLineCount(int n);
     int IsNumericItem(int n) const;
+    // The four figures above (the longest, the shortest and the average length, the most lines)
+    // of each listed item, in one pass over the displayed cards.
+    struct ItemFigures {
+        int maxLength = 0;
+        int minLength = 0;
+        int averageLength = 0;
+        int maxLineCount = 1;
+    };
+    std::vector<ItemFigures> ComputeItemFigures(const std::vector<int>& items) const;
 
     // ---- Find condition (matching comes with find and filter) ---------------------------------
     void SetFindCondition(int item, int type, LPCTSTR text, int mark);
@@ -263,12 +296,20 @@ public:
     // Asks the processor to fetch the cards a few places after i in the list, and their values,
     // for loops that read every card.
     static void PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i);
+    static void PrefetchCards(const CCardList& cards, std::size_t i);
 
     // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
     // Replaces in the item's value of the listed cards (null: every displayed card); with store
     // FALSE only counts. The number of values changed, -1 on a pattern error (nothing stored).
     int ReplaceInItem(int item, const CString& search, const CString& replacement, BOOL regExp,
                       const CUIntArray* cards, BOOL store = TRUE);
+    // The same in several items: every new value of every item is made first. Only when some
+    // value will change is beforeStore called, once, before the first is stored (the replace
+    // command takes its undo snapshot there); FALSE from it stores nothing (null: store). The
+    // number of values changed, -1 on a pattern error in any item (nothing stored or called).
+    int ReplaceInItems(const CUIntArray& items, const CString& search, const CString& replacement,
+                       BOOL regExp, const CUIntArray* cards,
+                       const std::function<BOOL()>& beforeStore);
     int ReplaceEqualValues(int item, const CString& oldText, const CString& newText,
                            const CUIntArray* cards, BOOL store = TRUE);
     // The text with each %[item name] replaced by the card's value of that item.
@@ -419,6 +460,18 @@ private:
         m_all.push_back(card);
         change_stamps::NoteStructureChanged();
     }
+    // A new card object equal to the card (values, flags, mark, visible flag, serial).
+    static Quelt* CopyOfCard(const Quelt& card);
+    // The card at the AllCard position made this data's own in AllCard only (the display list
+    // still names the old card: the caller rebuilds it).
+    Quelt* OwnAllCardOnly(int pos);
+    // Sets the visible flag of the card at the AllCard position, copying a shared card only when
+    // the flag changes; the caller rebuilds the display list.
+    void SetAllCardVisible(int pos, int visible);
+    // The same for a displayed card (the display list keeps naming it).
+    void SetDisplayedVisible(int displayIndex, int visible);
+    // The values of the cards NewCards makes, the cards' order in the data aside.
+    void MakeNewCardValues(int displayIndex, int count, std::vector<Quelt>& cards);
     // Appends a visible card to the display list as a rebuild would, or rebuilds.
     void DisplayAppended(Quelt* card);
     void DestroyCards();
@@ -432,8 +485,9 @@ private:
     bool ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding,
                            int displayedOnly);
 
-    std::vector<Quelt*> m_all;
-    std::vector<Quelt*> m_display;
+    // Every card in file order (owning), and the cards shown in display order.
+    CCardList m_all{true};
+    CCardList m_display{false};
     bool m_posStale = false;           // card positions need renumbering
     bool m_displayInFileOrder = true;  // the display list is as a rebuild leaves it
     CString m_lastSaveError;

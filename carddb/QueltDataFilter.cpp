@@ -106,6 +106,16 @@ constexpr int kFilterBlock = 8192;
 
 }  // namespace
 
+void CQueltData::PrefetchCards(const CCardList& cards, std::size_t i) {
+    constexpr std::size_t kAhead = 8;
+    if (i + 2 * kAhead < cards.size()) __builtin_prefetch(cards[i + 2 * kAhead]);
+    if (i + kAhead < cards.size()) {
+        if (const char* block = reinterpret_cast<const char*>(cards[i + kAhead]->m_block)) {
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(block + 64 * line);
+        }
+    }
+}
+
 void CQueltData::PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i) {
     constexpr std::size_t kAhead = 8;
     if (i + 2 * kAhead < cards.size()) __builtin_prefetch(cards[i + 2 * kAhead]);
@@ -172,9 +182,7 @@ int CQueltData::FilterMatching() {
             MatchCard(*m_display[static_cast<std::size_t>(lastTested)], TRUE, 1);
     }
     if (count > 0) {
-        for (int i = 0; i < n; ++i)
-            m_display[static_cast<std::size_t>(i)]->SetSelected(
-                matched[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < n; ++i) SetDisplayedVisible(i, matched[static_cast<std::size_t>(i)]);
     }
     RebuildDisplayList();
     return count;
@@ -183,22 +191,25 @@ int CQueltData::FilterMatching() {
 int CQueltData::Widen() {
     ClearMatchError();
     if (!IsFiltered()) return 0;
-    std::vector<Quelt*> added;
-    for (Quelt* card : m_all) {
-        if (card->IsSelected()) continue;
-        if (MatchCard(*card, TRUE, 1)) {
-            added.push_back(card);
-        } else if (HasMatchError()) {
-            return -1;
+    std::vector<int> added;
+    int pos = 0;
+    for (const Quelt* card : m_all) {
+        if (!card->IsSelected()) {
+            if (MatchCard(*card, TRUE, 1)) {
+                added.push_back(pos);
+            } else if (HasMatchError()) {
+                return -1;
+            }
         }
+        ++pos;
     }
-    for (Quelt* card : added) card->SetSelected(1);
+    for (int p : added) SetAllCardVisible(p, 1);
     RebuildDisplayList();
     return static_cast<int>(added.size());
 }
 
 void CQueltData::ShowAllCards() {
-    for (Quelt* card : m_all) card->SetSelected(1);
+    for (int pos = 0; pos < GetAllCardCount(); ++pos) SetAllCardVisible(pos, 1);
     m_selectSet.Select.RemoveAll();
     m_selectSet.Name.Empty();
     m_selectSet.Options = 0;
@@ -207,9 +218,9 @@ void CQueltData::ShowAllCards() {
 
 int CQueltData::HideMarkedCards() {
     int hidden = 0;
-    for (Quelt* card : m_display) {
-        if (card->IsMarked()) {
-            card->SetSelected(0);
+    for (int i = 0; i < DisplayCardCount(); ++i) {
+        if (CardAt(i)->IsMarked()) {
+            SetDisplayedVisible(i, 0);
             ++hidden;
         }
     }
@@ -219,7 +230,8 @@ int CQueltData::HideMarkedCards() {
 }
 
 void CQueltData::InvertFilter() {
-    for (Quelt* card : m_all) card->SetSelected(card->IsSelected() ? 0 : 1);
+    for (int pos = 0; pos < GetAllCardCount(); ++pos)
+        SetAllCardVisible(pos, GetAllCard(pos)->IsSelected() ? 0 : 1);
     RebuildDisplayList();
 }
 
@@ -255,7 +267,7 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
             const std::size_t g = static_cast<std::size_t>(groupOf[i]);
             const bool first = !seen[g];
             seen[g] = 1;
-            m_display[i]->SetSelected(sizes[g] > 1 && !(laterOnly && first) ? 1 : 0);
+            SetDisplayedVisible(static_cast<int>(i), sizes[g] > 1 && !(laterOnly && first) ? 1 : 0);
         }
     }
     RebuildDisplayList();
@@ -272,7 +284,7 @@ int CQueltData::FilterByOtherFile(const CQueltData& other, int itemHere, int ite
         std::string_view value;       // the item's value
         const Quelt* card = nullptr;  // null: no key
     };
-    auto keysOf = [whole](const std::vector<Quelt*>& cards, int item, std::vector<Key>& keys) {
+    auto keysOf = [whole](const CCardList& cards, int item, std::vector<Key>& keys) {
         keys.assign(cards.size(), Key());
         for (std::size_t i = 0; i < cards.size(); ++i) {
             PrefetchCards(cards, i);
@@ -330,7 +342,7 @@ int CQueltData::FilterByOtherFile(const CQueltData& other, int itemHere, int ite
         }
     }
     if (pairs > 0) {
-        for (std::size_t i = 0; i < n; ++i) m_display[i]->SetSelected(matched[i]);
+        for (std::size_t i = 0; i < n; ++i) SetDisplayedVisible(static_cast<int>(i), matched[i]);
     }
     RebuildDisplayList();
     return Saturate(pairs);
@@ -362,7 +374,6 @@ int CQueltData::ExtractMatching(CQueltData& target, int mode, CUIntArray& keep) 
 
     target.ResetWithHeader(m_header);
     target.DeleteDisplayedCards();
-    target.m_all.reserve(chosen.size());
     for (const Quelt* card : chosen) {
         Quelt* copy = new Quelt(*card);
         copy->SetSelected(1);

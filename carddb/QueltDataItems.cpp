@@ -1,6 +1,8 @@
 // Item operations of the card data: inserting, deleting and exchanging items across the header
 // and every card, item names, item settings, extraction and the find condition.
 #include "Codec932.h"
+#include <vector>
+
 #include "QueltData.h"
 
 // The name given to an item that has none: "項目" and its number.
@@ -13,6 +15,7 @@ CString CQueltData::GeneratedItemName(int number) {
 void CQueltData::InsertItem(int position, LPCTSTR name) {
     if (position < 0 || position > GetItemCount() || GetItemCount() >= Quelt::kMaxValues) return;
     NoteChanged();
+    OwnAllCards();
     m_header.InsertValue(position);
     m_header.SetValue(position, name ? name : "");
     m_header.SetQuoted(position, m_quoteMode);
@@ -26,16 +29,31 @@ void CQueltData::InsertItem(int position, LPCTSTR name) {
 void CQueltData::DeleteItem(int position) {
     if (position < 0 || position >= GetItemCount()) return;
     NoteChanged();
+    OwnAllCards();
     m_header.DeleteValue(position);
     for (Quelt* card : m_all) card->DeleteValue(position);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     m_property.OnItemDeleted(position);
 }
 
+void CQueltData::DeleteItems(const std::vector<int>& positions) {
+    if (positions.empty()) return;
+    for (int p : positions) {
+        if (p < 0 || p >= GetItemCount()) return;
+    }
+    NoteChanged();
+    OwnAllCards();
+    for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_header.DeleteValue(*p);
+    for (Quelt* card : m_all) card->DeleteValues(positions);
+    if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
+    for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_property.OnItemDeleted(*p);
+}
+
 void CQueltData::SwapItems(int a, int b, BOOL keepLayout) {
     const int count = GetItemCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
     NoteChanged();
+    OwnAllCards();
     m_header.SwapValuePair(a, b);
     CItemProperty propA = m_header.GetItemProperty(a);
     CItemProperty propB = m_header.GetItemProperty(b);
@@ -62,10 +80,9 @@ BOOL CQueltData::SetFirstLineIsItemNames(int flag) {
     m_property.m_isFirstLineItem = flag;
     if (flag) {
         if (!m_all.empty()) {
-            Quelt* first = m_all.front();
-            m_header.ParseLine(first->MakeCsvLine(), FALSE);
-            m_all.erase(m_all.begin());
-            delete first;
+            m_header.ParseLine(m_all.front()->MakeCsvLine(), FALSE);
+            m_display.clear();  // rebuilt below
+            m_all.erase(0);
             m_posStale = true;
         }
         if (m_all.empty()) AddEmptyCard();
@@ -109,7 +126,6 @@ int CQueltData::NeedsPropertyFile() const {
 int CQueltData::ExtractDisplayed(CQueltData& target, CUIntArray& keep) {
     target.ResetWithHeader(m_header);
     target.DeleteDisplayedCards();
-    target.m_all.reserve(m_display.size());
     for (const Quelt* card : m_display) target.AdoptCard(new Quelt(*card));
     target.RebuildDisplayList();
     for (int i = 0; i < keep.GetSize();) {

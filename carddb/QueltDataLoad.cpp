@@ -203,6 +203,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     const bool xml = ext == "xml";
     if (!json && !xml && file.HasUtf16Mark()) return 0;
     m_property.m_fileEncoding = file.GetEncoding();
+    m_property.m_lfLineEnds = file.HasLfLineEnds() ? 1 : 0;
     Reset();
     const ULONGLONG length = file.FileLength();
     if (length == 0) return 0;
@@ -310,35 +311,25 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                 rec = scratch;
                 if (!badLine) badLine = static_cast<int>(physical);
             }
-            CString csv;
-            if (custom) {
-                csv = format.CustomLineToCsv(CString(rec));
-                rec = csv.View();
-            }
-            const BOOL recTab = custom ? FALSE : tab;
+            // A line of a user-defined format is split at its own separator.
+            auto parse = [&](Quelt& into, bool* truncated) {
+                return custom ? format.ParseCustomLine(rec, into, truncated)
+                              : into.ParseLine(rec, tab, truncated);
+            };
             bool truncated = false;
             if (!headerRead) {
                 headerRead = true;
-                if (!m_header.ParseLine(rec, recTab, &truncated)) {
+                if (!parse(m_header, &truncated)) {
                     result = -1;
                     break;
                 }
                 itemCount = m_header.GetCount();
             } else {
                 Quelt* card = new Quelt;
-                if (!card->ParseLine(rec, recTab, &truncated)) {
+                if (!parse(*card, &truncated)) {
                     delete card;
                     result = -1;
                     break;
-                }
-                if (m_all.size() == 256) {
-                    // Room for the cards the rest of the file holds, from the bytes per card so
-                    // far.
-                    const double perCard = static_cast<double>(file.RawPosition()) / 256.0;
-                    if (perCard > 0)
-                        m_all.reserve(
-                            static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) +
-                            256);
                 }
                 if (card->GetCount() > itemCount) itemCount = card->GetCount();
                 AdoptCard(card);
@@ -465,13 +456,6 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
         if (chunk->failed) {
             failed = true;
             break;
-        }
-        if (m_all.empty() && chunk->atCard.records.size() > 16) {
-            // Room for the cards of the whole file, from the bytes per card of the first chunk.
-            const double perCard =
-                static_cast<double>(chunk->bytes) / static_cast<double>(chunk->atCard.records.size());
-            m_all.reserve(static_cast<std::size_t>(static_cast<double>(length) / perCard * 1.05) +
-                          256);
         }
         lost += chunk->lost;
         done += chunk->bytes;

@@ -39,7 +39,7 @@ std::vector<int> ComputedItems(const CItemCard& header) {
 
 // Computes and stores the computed items of the card at full-list position pos.
 void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& computed) {
-    Quelt* card = data.GetAllCard(pos);
+    Quelt* card = data.WritableAllCard(pos);
     const int count = card->GetCount();
     for (int item : computed) {
         if (item >= count) return;
@@ -150,6 +150,8 @@ void CQueltData::RecalculateFrom(int first) {
     // Only computed items change: without one, no card needs a visit.
     const std::vector<int> computed = ComputedItems(std::as_const(m_header));
     if (computed.empty()) return;
+    // Most cards are stored into: each becomes this data's own once, in one pass.
+    OwnAllCards();
     ChainOff chainOff;
     for (int pos = first < 0 ? 0 : first; pos < GetAllCardCount(); ++pos) StoreComputedValues(*this, pos, computed);
 }

@@ -10,21 +10,21 @@
 
 namespace {
 
-// The cards a replace works on: the listed display indexes (each once, those out of range left
+// The display indexes a replace works on: the listed ones (each once, those out of range left
 // out) or every displayed card.
-std::vector<Quelt*> ListedCards(const CQueltData& data, const CUIntArray* cards) {
-    std::vector<Quelt*> out;
+std::vector<int> ListedCards(const CQueltData& data, const CUIntArray* cards) {
+    std::vector<int> out;
     const int n = data.DisplayCardCount();
     if (!cards) {
         out.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) out.push_back(data.CardAt(i));
+        for (int i = 0; i < n; ++i) out.push_back(i);
         return out;
     }
     std::vector<char> seen(static_cast<std::size_t>(n));
     for (UINT index : *cards) {
         if (index >= static_cast<UINT>(n) || seen[index]) continue;
         seen[index] = 1;
-        out.push_back(data.CardAt(static_cast<int>(index)));
+        out.push_back(static_cast<int>(index));
     }
     return out;
 }
@@ -102,32 +102,46 @@ bool CollapseQuotes(std::string_view s, std::string& out) {
 
 int CQueltData::ReplaceInItem(int item, const CString& search, const CString& replacement,
                               BOOL regExp, const CUIntArray* cards, BOOL store) {
+    CUIntArray items;
+    items.Add(static_cast<UINT>(item));
+    return ReplaceInItems(items, search, replacement, regExp, cards, [store] { return store; });
+}
+
+int CQueltData::ReplaceInItems(const CUIntArray& items, const CString& search,
+                               const CString& replacement, BOOL regExp, const CUIntArray* cards,
+                               const std::function<BOOL()>& beforeStore) {
     ClearMatchError();
-    const std::vector<Quelt*> listed = ListedCards(*this, cards);
+    const std::vector<int> listed = ListedCards(*this, cards);
     // Every new value is made before any is stored, so that a failing pattern changes nothing.
-    std::vector<std::pair<Quelt*, CString>> changes;
+    struct Change {
+        int index;
+        int item;
+        CString value;
+    };
+    std::vector<Change> changes;
     if (regExp) {
         m_regExp.SetPattern(search);
         m_regExp.SetGlobal(TRUE);
         m_regExp.SetIgnoreCase((m_foldFlags & 0x02) != 0);
-        for (Quelt* card : listed) {
+    }
+    std::string out;
+    for (UINT one : items) {
+        const int item = static_cast<int>(one);
+        for (int index : listed) {
+            const Quelt* card = CardAt(index);
             if (item < 0 || item >= card->GetCount()) continue;
-            const CString value(card->ValueView(item));
-            CString result = m_regExp.Replace(value, replacement);
-            if (TakeRegExpError()) return -1;
-            if (result != value) changes.emplace_back(card, std::move(result));
-        }
-    } else {
-        std::string out;
-        for (Quelt* card : listed) {
-            if (item < 0 || item >= card->GetCount()) continue;
-            if (ReplacePlain(card->ValueView(item), search.View(), replacement.View(), out)) {
-                changes.emplace_back(card, CString(out));
+            if (regExp) {
+                const CString value(card->ValueView(item));
+                CString result = m_regExp.Replace(value, replacement);
+                if (TakeRegExpError()) return -1;
+                if (result != value) changes.push_back({index, item, std::move(result)});
+            } else if (ReplacePlain(card->ValueView(item), search.View(), replacement.View(), out)) {
+                changes.push_back({index, item, CString(out)});
             }
         }
     }
-    if (store && !changes.empty()) {
-        for (auto& [card, value] : changes) card->SetValue(item, value);
+    if (!changes.empty() && (!beforeStore || beforeStore())) {
+        for (Change& c : changes) WritableCardAt(c.index)->SetValue(c.item, c.value);
         NoteChanged();
     }
     return static_cast<int>(changes.size());
@@ -137,10 +151,11 @@ int CQueltData::ReplaceEqualValues(int item, const CString& oldText, const CStri
                                    const CUIntArray* cards, BOOL store) {
     if (oldText == newText) return 0;
     int count = 0;
-    for (Quelt* card : ListedCards(*this, cards)) {
+    for (int index : ListedCards(*this, cards)) {
+        const Quelt* card = CardAt(index);
         if (item < 0 || item >= card->GetCount() || card->ValueView(item) != oldText.View())
             continue;
-        if (store) card->SetValue(item, newText);
+        if (store) WritableCardAt(index)->SetValue(item, newText);
         ++count;
     }
     if (store && count > 0) NoteChanged();
@@ -150,10 +165,12 @@ int CQueltData::ReplaceEqualValues(int item, const CString& oldText, const CStri
 int CQueltData::CollapseDoubledQuotes() {
     std::string out;
     bool changed = false;
-    for (Quelt* card : m_all) {
+    for (int pos = 0; pos < GetAllCardCount(); ++pos) {
+        const Quelt* card = GetAllCard(pos);
         for (int i = 0; i < card->GetCount(); ++i) {
             if (CollapseQuotes(card->ValueView(i), out)) {
-                card->SetValue(i, CString(out));
+                WritableAllCard(pos)->SetValue(i, CString(out));
+                card = GetAllCard(pos);
                 changed = true;
             }
         }

@@ -94,8 +94,10 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
         for (std::size_t c = 0; c < chunks && !selected; ++c) selected = marked[c * items + i];
         if (!selected) continue;
         m_header.SetQuoted(static_cast<int>(i), 1);
-        for (Quelt* card : m_display) {
-            if (static_cast<int>(i) < card->GetCount()) card->SetQuoted(static_cast<int>(i), 1);
+        for (int k = 0; k < DisplayCardCount(); ++k) {
+            const Quelt* card = CardAt(k);
+            if (static_cast<int>(i) < card->GetCount() && !card->GetQuoteFlag(static_cast<int>(i)))
+                WritableCardAt(k)->SetQuoted(static_cast<int>(i), 1);
         }
     }
 }
@@ -109,7 +111,7 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     auto problem = [&](const Quelt& card, int& item) -> int {
         const int n = card.GetCount();
         for (int i = 0; i < n; ++i) {
-            int what = custom ? custom->FindUnwritable(card.GetValue(i)) : 0;
+            int what = custom ? custom->FindUnwritable(card.GetValue(i), i + 1 < n) : 0;
             if (!what && jis && LacksJisForm(card.ValueView(i))) what = 5;
             if (what) {
                 item = i;
@@ -123,7 +125,7 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     int cardNumber = 0;  // 0: the header line
     if (m_property.m_isFirstLineItem) what = problem(m_header, item);
     if (!what) {
-        const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;
+        const CCardList& cards = displayedOnly ? m_display : m_all;
         for (std::size_t k = 0; k < cards.size() && !what; ++k) {
             what = problem(*cards[k], item);
             cardNumber = static_cast<int>(k) + 1;
@@ -211,8 +213,10 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     }
     file.SetEncoding(encoding);
     file.SetBackupPath(backupPath);
+    // A file is written with the line ends it was read with.
+    file.SetLfLineEnds(m_property.m_lfLineEnds != 0);
     try {
-        const std::vector<Quelt*>& cards = displayedOnly ? m_display : m_all;
+        const CCardList& cards = displayedOnly ? m_display : m_all;
         Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;
         if (custom) {
             std::string buffer;
@@ -232,7 +236,12 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             }
             if (!buffer.empty()) file.WriteText(buffer);
         } else {
-            CCardBlockWriter(file, multiLine, tab).Write(header, cards);
+            // Writing may raise quoted flags: a card shared with the undo copy is copied first.
+            CCardBlockWriter(file, multiLine, tab)
+                .Write(header, cards.ToVector(), [&](std::size_t k, int item) {
+                    const int at = static_cast<int>(k);
+                    (displayedOnly ? WritableCardAt(at) : WritableAllCard(at))->SetQuoted(item, 1);
+                });
         }
         file.Close();
     } catch (const CFileException& e) {

@@ -259,6 +259,7 @@ void CQueltData::Sort() {
 
     // The shown cards are numbered in display order and the hidden ones after them in file
     // order: equal cards keep the order the user saw, and hidden ones a fixed order.
+    OwnAllCards();
     for (Quelt* card : m_all) card->SetSerial(-1);
     int serial = 0;
     for (Quelt* card : m_display) card->SetSerial(serial++);
@@ -270,6 +271,7 @@ void CQueltData::Sort() {
         RebuildDisplayList();
         return;
     }
+    std::vector<Quelt*> all = m_all.ToVector();
     std::vector<SortKey> keys;
     for (const auto& key : m_sortKeys) {
         const int mode = key->SortMode;
@@ -285,35 +287,36 @@ void CQueltData::Sort() {
     bool done = false;
     switch (keys.size()) {
         case 0:
-            done = SortByRecords<0>(m_all, keys, m_foldFlags);
+            done = SortByRecords<0>(all, keys, m_foldFlags);
             break;
         case 1:
-            done = SortByRecords<1>(m_all, keys, m_foldFlags);
+            done = SortByRecords<1>(all, keys, m_foldFlags);
             break;
         case 2:
-            done = SortByRecords<2>(m_all, keys, m_foldFlags);
+            done = SortByRecords<2>(all, keys, m_foldFlags);
             break;
         case 3:
-            done = SortByRecords<3>(m_all, keys, m_foldFlags);
+            done = SortByRecords<3>(all, keys, m_foldFlags);
             break;
         case 4:
-            done = SortByRecords<4>(m_all, keys, m_foldFlags);
+            done = SortByRecords<4>(all, keys, m_foldFlags);
             break;
         case 5:
-            done = SortByRecords<5>(m_all, keys, m_foldFlags);
+            done = SortByRecords<5>(all, keys, m_foldFlags);
             break;
         case 6:
-            done = SortByRecords<6>(m_all, keys, m_foldFlags);
+            done = SortByRecords<6>(all, keys, m_foldFlags);
             break;
         default:
             break;
     }
     if (!done) {
         // Many keys, or texts too large for the records: each comparison reads the cards.
-        std::stable_sort(m_all.begin(), m_all.end(), [this](const Quelt* a, const Quelt* b) {
+        std::stable_sort(all.begin(), all.end(), [this](const Quelt* a, const Quelt* b) {
             return CompareCards(*a, *b) < 0;
         });
     }
+    m_all.Reorder(all);
     AllCardChanged();
     RebuildDisplayList();
 }

@@ -1,6 +1,8 @@
 // Value statistics of one item over the displayed cards.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "NumberText.h"
 #include "QueltData.h"
@@ -34,6 +36,41 @@ int CQueltData::GetMaxLineCount(int n) {
     for (const Quelt* card : m_display) best = std::max(best, card->GetLineCount(n));
     m_lineCount = best;
     return best;
+}
+
+std::vector<CQueltData::ItemFigures> CQueltData::ComputeItemFigures(const std::vector<int>& items) const {
+    const std::size_t count = items.size();
+    std::vector<ItemFigures> figures(count);
+    std::vector<long long> totals(count, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const int n = items[k];
+        figures[k].maxLength = figures[k].minLength = m_header.GetValueLength(n);
+        figures[k].maxLineCount = m_header.GetLineCount(n);
+    }
+    std::size_t i = 0;
+    for (const Quelt* card : m_display) {
+        PrefetchCards(m_display, i++);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string_view v = card->ValueView(items[k]);
+            const int len = static_cast<int>(v.size());
+            ItemFigures& f = figures[k];
+            f.maxLength = std::max(f.maxLength, len);
+            if (len > 0) f.minLength = std::min(f.minLength, len);
+            totals[k] += len;
+            int lines = 1;
+            for (const char* p = v.data(), *end = p + v.size();
+                 (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
+                ++lines;
+            f.maxLineCount = std::max(f.maxLineCount, lines);
+        }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const int nameLength = m_header.GetValueLength(items[k]);
+        figures[k].averageLength =
+            m_display.empty() ? nameLength
+                              : static_cast<int>(std::max<long long>(totals[k] / static_cast<long long>(m_display.size()), nameLength));
+    }
+    return figures;
 }
 
 int CQueltData::IsNumericItem(int n) const {

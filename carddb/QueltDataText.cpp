@@ -48,7 +48,6 @@ BOOL CQueltData::LoadFromText(LPCTSTR text, BOOL tab) {
     // Widening once: the names of added items count on from the header's items.
     for (int i = m_header.GetCount(); i < width; ++i)
         m_header.AppendValue(GeneratedItemName(i + 1));
-    m_all.reserve(cards.size());
     for (Quelt* card : cards) {
         card->PadValues(width);
         AdoptCard(card);

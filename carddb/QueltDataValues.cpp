@@ -227,7 +227,7 @@ int CQueltData::SetPreviewFileName(int displayIndex, int item, LPCTSTR text) {
     if (item < 0 || item >= items) return -1;
     const int source = m_header.GetItemProperty(item).m_previewItem;
     if (source >= 0 && source < items && text) {
-        CardAt(displayIndex)->SetValue(source, text);
+        WritableCardAt(displayIndex)->SetValue(source, text);
         NoteChanged();
     }
     return source;

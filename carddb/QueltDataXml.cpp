@@ -379,7 +379,6 @@ void CQueltData::TakeReadCards(std::vector<Quelt*>& cards, const std::vector<CSt
     if (views.empty()) views.push_back(first.View());
     const int count = static_cast<int>(views.size());
     FillCard(m_header, views.data(), nullptr, count);
-    m_all.reserve(cards.size() + 1);
     for (Quelt* card : cards) {
         if (card->GetCount() < count) card->PadValues(count);
         AdoptCard(card);

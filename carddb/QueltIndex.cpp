@@ -22,7 +22,7 @@ void CQueltIndex::Build(const CQueltData* source, int item, int options) {
     const int n = source->DisplayCardCount();
     m_entries.reserve(static_cast<std::size_t>(n));
     std::string_view last;
-    std::vector<Quelt*>& cards = const_cast<CQueltData*>(source)->DisplayCards();
+    const CCardList& cards = source->DisplayCards();
     for (int i = 0; i < n; ++i) {
         CQueltData::PrefetchCards(cards, static_cast<std::size_t>(i));
         const Quelt* card = source->CardAt(i);

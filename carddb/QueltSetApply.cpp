@@ -44,8 +44,10 @@ int CQueltSelect::Apply(CQueltData& data) const {
     }
     const int result = data.FilterMatching();
     if (result <= 0 && filtered) {
-        for (int i = 0; i < data.GetAllCardCount(); ++i)
-            data.GetAllCard(i)->SetSelected(shown[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < data.GetAllCardCount(); ++i) {
+            const int visible = shown[static_cast<std::size_t>(i)];
+            if (data.GetAllCard(i)->IsSelected() != visible) data.WritableAllCard(i)->SetSelected(visible);
+        }
         data.RebuildDisplayList();
         data.m_selectSet = conditions;
         GetCardDbHost().SetActiveDocumentTitle(title);

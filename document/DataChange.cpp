@@ -2,7 +2,8 @@
 
 #include "QueltDoc.h"
 
-CDataChange::CDataChange(CQueltDoc& doc) : m_doc(doc), m_active(doc.GetActiveView()) {
+CDataChange::CDataChange(CQueltDoc& doc, Order order) : m_doc(doc), m_active(doc.GetActiveView()) {
+    if (order == kSnapshotFirst) Snapshot();
     m_doc.WriteBackCardForm();
 }
 
@@ -23,7 +24,7 @@ void CDataChange::Snapshot() {
     m_snapshot = true;
 }
 
-void CDataChange::Commit(LPARAM hint) {
+void CDataChange::Commit(LPARAM hint, CView* sender) {
     m_doc.SetModifiedFlag(TRUE);
-    m_doc.UpdateAllViews(nullptr, hint);
+    m_doc.UpdateAllViews(sender, hint);
 }

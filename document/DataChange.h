@@ -2,8 +2,9 @@
 // CDataChange: the order every modifying command follows. Made at the start of the command, it
 // notes the active view and has the card form write back its pending edit. Snapshot() takes the
 // undo copy; call it right before the first real change, once the command knows it will change
-// something (a command that changes nothing takes none). Commit() marks the document modified
-// and sends the hint to every view. The noted view gets the focus back when the object goes.
+// something (a command that changes nothing takes none); a command may ask for it to be taken
+// before the write-back instead. Commit() marks the document modified and sends the hint to
+// every view. The noted view gets the focus back when the object goes.
 //
 //     CDataChange change(doc);
 //     if (nothing to do) return;
@@ -17,17 +18,22 @@ class CView;
 
 class CDataChange {
 public:
-    explicit CDataChange(CQueltDoc& doc);
+    // Commands whose undo also takes back the pending edit (moving a card up or down) take the
+    // snapshot before the write-back.
+    enum Order { kWriteBackFirst, kSnapshotFirst };
+    explicit CDataChange(CQueltDoc& doc, Order order = kWriteBackFirst);
     ~CDataChange();
     CDataChange(const CDataChange&) = delete;
     CDataChange& operator=(const CDataChange&) = delete;
 
     // The undo snapshot; only the first call takes one.
     void Snapshot();
-    // Modified flag set, current card clamped, hint sent to every view.
-    void Commit(LPARAM hint);
+    // Modified flag set, current card clamped, hint sent to every view but the sender.
+    void Commit(LPARAM hint, CView* sender = nullptr);
 
     CView* ActiveView() const { return m_active; }
+    // The command has put the focus where it belongs: the noted view does not take it back.
+    void KeepFocus() { m_active = nullptr; }
     bool HasSnapshot() const { return m_snapshot; }
 
 private:

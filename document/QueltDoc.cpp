@@ -7,6 +7,7 @@
 #include "Codec932.h"
 #include "HostServices.h"
 #include "ItemCard.h"
+#include "NewFileDlg.h"
 #include "PassCheckDlg.h"
 #include "PasswordDigest.h"
 #include "Paths.h"
@@ -35,6 +36,37 @@ ON_COMMAND(32794, OnCountValues)
 ON_COMMAND(32858, OnSumAverage)
 ON_COMMAND(33033, OnAggregate)
 ON_COMMAND(33070, OnCrossTabulate)
+// Cards.
+ON_COMMAND(32776, OnCardAdd)
+ON_COMMAND(32827, OnCardInsert)
+ON_COMMAND(33084, OnCardDuplicate)
+ON_COMMAND(33122, OnCardInsertSeveral)
+ON_COMMAND(33050, OnCardUp)
+ON_COMMAND(33051, OnCardDown)
+ON_UPDATE_COMMAND_UI(33050, OnUpdateCardUp)
+ON_UPDATE_COMMAND_UI(33051, OnUpdateCardDown)
+ON_UPDATE_COMMAND_UI(33084, OnUpdateHasCard)
+// Items.
+ON_COMMAND(32817, OnItemAdd)
+ON_COMMAND(33093, OnItemInsert)
+ON_COMMAND(32818, OnItemRename)
+ON_COMMAND(32819, DeleteCurrentItem)
+ON_COMMAND(32822, OnItemDown)
+ON_COMMAND(32821, OnItemUp)
+ON_COMMAND(32781, OnItemEdit)
+// The template card and calculation results.
+ON_COMMAND(33134, OnSetTemplate)
+ON_COMMAND(33135, OnUseTemplate)
+ON_COMMAND(33136, OnEditTemplate)
+ON_COMMAND(33132, OnApplyCalculation)
+ON_UPDATE_COMMAND_UI(33134, OnUpdateHasCard)
+ON_UPDATE_COMMAND_UI(33135, OnUpdateUseTemplate)
+ON_UPDATE_COMMAND_UI(33136, OnUpdateEditTemplate)
+// Searching and replacing.
+ON_COMMAND(32774, OnSearch)
+ON_COMMAND(32782, OnSearchNext)
+ON_COMMAND(32784, OnSearchPrevious)
+ON_COMMAND(ID_EDIT_REPLACE, OnReplace)
 END_MESSAGE_MAP()
 
 CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }
@@ -75,9 +107,13 @@ BOOL CQueltDoc::OnNewDocument() {
 
     if (!CDocument::OnNewDocument()) return FALSE;
     if (mode == 0 && GetProfileStore().GetProfileInt("System", "Item", 0) != 0) mode = 1;
-    // Asking for the items comes with the new-file dialog; until then mode 0 starts as 1.
-    if (mode == 0) mode = 1;
     switch (mode) {
+        case 0: {
+            // The user names the items; no document when the dialog is cancelled.
+            CNewFileDlg dlg(&m_data, AfxGetMainWnd());
+            if (dlg.DoModal() != IDOK) return FALSE;
+            break;
+        }
         case 1:
             if (!StartWithDefaultHeader()) return FALSE;
             break;

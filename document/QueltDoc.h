@@ -8,10 +8,13 @@
 // Sources: QueltDoc.cpp (life cycle), QueltDocSave.cpp (save and the save-as path),
 // QueltDocServices.cpp (cards, views, selections, widths, paths), QueltDocUndo.cpp (undo),
 // FileModeList.cpp (the open-mode list), QueltDocFileProps.cpp (the file-properties command),
+// QueltDocSearch.cpp (search, next and previous match, replace),
 // QueltDocPrograms.cpp (the editor, external programs, opening values), QueltDocDictionary.cpp
 // (dictionary lookup and word translation), QueltDocSummaries.cpp (counting, statistics,
-// aggregation, cross tabulation).
+// aggregation, cross tabulation), QueltDocCards.cpp, QueltDocItems.cpp and QueltDocTemplate.cpp
+// (the card, item and template commands).
 #include <map>
+#include <vector>
 
 #include "CString.h"
 #include "Collections.h"
@@ -31,9 +34,10 @@ public:
     ~CQueltDoc() override;
 
     // ---- Life cycle ----------------------------------------------------------------------------
-    // New: by the application's pending mode: 0 (asking for the items comes later, so it starts
-    // as 1), 1 the header "項目１" with one empty card, 2 the handed card data (taken over), 3 the
-    // clipboard text. The hand-overs are taken once.
+    // New: by the application's pending mode: 0 the new-file dialog names the items (1 instead
+    // when System\Item is not 0; cancelled: no document), 1 the header "項目１" with one empty
+    // card, 2 the handed card data (taken over), 3 the clipboard text. The hand-overs are taken
+    // once.
     BOOL OnNewDocument() override;
     // Open: the open mode (handed over, else the open-mode list), the file (an empty one gets
     // the default header), the read password, the start card, the open-mode list.
@@ -65,8 +69,8 @@ public:
     int ActiveCardIndex() const { return m_nCurrentCard; }
     // Makes the display index current: 1, or 0 (nothing changed) when it is not displayed.
     int MoveToCard(int index);
-    // The current card, or null when no card is displayed.
-    Quelt* GetCursorCard();
+    // The current card, or null when no card is displayed (to read: see CQueltData::CardAt).
+    const Quelt* GetCursorCard();
     // Keeps the current card among the displayed cards (0 when none is displayed).
     void ClampCurrentCard();
     // Pane 1 of the main window's status bar: "%5d/%5d" (current card + 1, displayed cards).
@@ -102,9 +106,16 @@ public:
     void ListScopeCards(CUIntArray& cards, BOOL selectedOnly);
 
     // The list width table (list printing): per item, the longest text in bytes of the item
-    // name and the displayed values.
+    // name and the displayed values. The full pass is made after a file is read; the item
+    // commands update only the entries they touch.
     static constexpr int kWidthTableSize = 300;
     void ComputeColumnWidths();
+    // A new item at n (its values empty: its name's width); items deleted (the indices in
+    // increasing order); items a and b exchanged; item n measured again.
+    void WidthsItemInserted(int n);
+    void WidthsItemsDeleted(const std::vector<int>& items);
+    void WidthsItemsExchanged(int a, int b);
+    void WidthsItemMeasured(int n);
     int SetColumnWidths(const CUIntArray& widths);
     int GetListPrintWidth(int item) const;
 
@@ -177,6 +188,13 @@ public:
     // The dictionary: the current value looked up; an item translated over the displayed cards.
     void OnDictionaryLookup();
     void OnTranslate();
+    // Search: the condition from the search dialog, found from the first card; the next and the
+    // previous match from the current position; replace in chosen items of the displayed or the
+    // selected cards (one undo snapshot, taken only when a value will change).
+    void OnSearch();
+    void OnSearchNext();
+    void OnSearchPrevious();
+    void OnReplace();
 
     // Summaries of the displayed cards (QueltDocSummaries.cpp); none changes the file.
     // 32794: how often each value of the current item occurs, in the count dialog.
@@ -187,6 +205,38 @@ public:
     void OnAggregate();
     // 33070: cross tabulation of two key items, opened as a new document in list form.
     void OnCrossTabulate();
+
+    // ---- Card commands (QueltDocCards.cpp) -------------------------------------------------------
+    void OnCardAdd();
+    void OnCardInsert();
+    void OnCardDuplicate();
+    void OnCardInsertSeveral();
+    void OnCardUp();
+    void OnCardDown();
+    void OnUpdateCardUp(CCmdUI* pCmdUI);
+    void OnUpdateCardDown(CCmdUI* pCmdUI);
+    // Enabled while a card is displayed.
+    void OnUpdateHasCard(CCmdUI* pCmdUI);
+
+    // ---- Item commands (QueltDocItems.cpp) -------------------------------------------------------
+    void OnItemAdd();
+    void OnItemInsert();
+    void OnItemRename();
+    // Asks the active view for its current item, confirms and deletes it.
+    void DeleteCurrentItem();
+    // Confirms once and deletes the items (any order, repeats counted once); never every item.
+    void DeleteItems(const CUIntArray& items);
+    void OnItemUp();
+    void OnItemDown();
+    void OnItemEdit();
+
+    // ---- Template card and calculation results (QueltDocTemplate.cpp) -----------------------------
+    void OnSetTemplate();
+    void OnUseTemplate();
+    void OnEditTemplate();
+    void OnApplyCalculation();
+    void OnUpdateUseTemplate(CCmdUI* pCmdUI);
+    void OnUpdateEditTemplate(CCmdUI* pCmdUI);
 
 protected:
     // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).
@@ -205,6 +255,12 @@ public:
     static CString BackupPathOf(const CString& path);
 
 private:
+    // Exchanges the current item with the next (step 1) or the previous (step -1).
+    void ExchangeCurrentItem(int step);
+    // Exchanges the current card with the next (step 1) or the previous (step -1).
+    void MoveCurrentCard(int step);
+    // Sends the item list pane a command, when the document has one.
+    void CommandToItemList(UINT id);
     // The header "項目１" and one empty card.
     BOOL StartWithDefaultHeader();
     BOOL StartFromClipboard(BOOL tab);
@@ -214,6 +270,10 @@ private:
     CView* FindViewOfKind(int kind) const;
     // Starts what the plan says and shows its message: the runner's result.
     int CarryOutProgramPlan(const CExternalProgramPlanner::Plan& plan);
+    // What a find gave (a display index, -1 for none): the match made current and shown in the
+    // views, or the message; stepping (next, previous) keeps the list's selection single while
+    // the views follow. noted is the view the command came from.
+    void ShowSearchResult(int found, CView* noted, BOOL stepping);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -48,7 +48,7 @@ bool OpenDictionary(CDictionaryClient& client) {
 
 void CQueltDoc::OnDictionaryLookup() {
     WriteBackCardForm();
-    Quelt* card = GetCursorCard();
+    const Quelt* card = GetCursorCard();
     if (!card) return;
     int item = GetCurrentItem();
     if (item < 0 || item >= m_data.GetItemCount()) item = 0;
@@ -111,7 +111,7 @@ void CQueltDoc::OnTranslate() {
             if (!LookUpWord(client, words[w], word, reply)) continue;
             // The first word found decides; the snapshot comes just before the first store.
             change.Snapshot();
-            m_data.CardAt(i)->SetValue(target, CDictionaryClient::CleanReply(reply));
+            m_data.WritableCardAt(i)->SetValue(target, CDictionaryClient::CleanReply(reply));
             m_data.NoteChanged();
             stored = true;
             break;

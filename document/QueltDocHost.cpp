@@ -13,6 +13,10 @@ CString IQueltDocHost::GetDefaultExt() {
     return GetProfileStore().GetProfileString("System", "DefaultExt", "qcsv");
 }
 
+int IQueltDocHost::GetDefaultIme() {
+    return static_cast<int>(GetProfileStore().GetProfileInt("System", "DefaultIme", 0));
+}
+
 CString IQueltDocHost::BuildSaveFilter() {
     const CString ext = GetDefaultExt();
     CString filter = ext + SJ("ﾌｧｲﾙ(*.") + ext + ") |*." + ext;

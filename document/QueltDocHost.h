@@ -41,6 +41,8 @@ public:
     // Opens one new document in a list frame (listForm) or a card form frame, whose card data
     // takes the given card data over (new-file mode 2); the new document, or null.
     virtual CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) { return nullptr; }
+    // System\DefaultIme: the input method opens for items without a setting of their own.
+    virtual int GetDefaultIme();
 };
 
 // Installs a host (null puts the default back); returns the host that was installed.

@@ -1,6 +1,7 @@
 // CQueltDoc: the current card, the views, the current item and the selections, the width table
 // and item paths.
 #include <algorithm>
+#include <utility>
 
 #include "ClientDC.h"
 #include "DocTemplate.h"
@@ -19,7 +20,7 @@ int CQueltDoc::MoveToCard(int index) {
     return 1;
 }
 
-Quelt* CQueltDoc::GetCursorCard() {
+const Quelt* CQueltDoc::GetCursorCard() {
     if (m_nCurrentCard < 0 || m_nCurrentCard >= m_data.DisplayCardCount()) return nullptr;
     return m_data.CardAt(m_nCurrentCard);
 }
@@ -147,6 +148,32 @@ void CQueltDoc::ListScopeCards(CUIntArray& cards, BOOL selectedOnly) {
 void CQueltDoc::ComputeColumnWidths() {
     const int count = std::min(m_data.GetItemCount(), kWidthTableSize);
     for (int i = 0; i < count; ++i) m_nListWidths[i] = m_data.GetMaxValueLength(i);
+}
+
+void CQueltDoc::WidthsItemInserted(int n) {
+    if (n < 0 || n >= kWidthTableSize) return;
+    std::move_backward(m_nListWidths + n, m_nListWidths + kWidthTableSize - 1, m_nListWidths + kWidthTableSize);
+    m_nListWidths[n] = n < m_data.GetItemCount() ? m_data.m_header.GetValueLength(n) : 0;
+}
+
+void CQueltDoc::WidthsItemsDeleted(const std::vector<int>& items) {
+    int write = 0;
+    std::size_t next = 0;
+    for (int read = 0; read < kWidthTableSize; ++read) {
+        while (next < items.size() && items[next] < read) ++next;
+        if (next < items.size() && items[next] == read) continue;
+        m_nListWidths[write++] = m_nListWidths[read];
+    }
+    std::fill(m_nListWidths + write, m_nListWidths + kWidthTableSize, 0);
+}
+
+void CQueltDoc::WidthsItemsExchanged(int a, int b) {
+    if (a < 0 || b < 0 || a >= kWidthTableSize || b >= kWidthTableSize) return;
+    std::swap(m_nListWidths[a], m_nListWidths[b]);
+}
+
+void CQueltDoc::WidthsItemMeasured(int n) {
+    if (n >= 0 && n < kWidthTableSize && n < m_data.GetItemCount()) m_nListWidths[n] = m_data.GetMaxValueLength(n);
 }
 
 int CQueltDoc::SetColumnWidths(const CUIntArray& widths) {

@@ -5,7 +5,7 @@
 #include "QueltDoc.h"
 
 void CQueltDoc::SaveUndo() {
-    // The card texts are shared with the copy until one side changes them.
+    // The cards are shared with the copy until one side changes one: a snapshot costs no card.
     m_undo.CopyFrom(m_data);
     m_undo.m_sortKeys = m_data.m_sortKeys;
     m_undo.m_selectSet = m_data.m_selectSet;

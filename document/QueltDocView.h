@@ -3,6 +3,7 @@
 // pane derive from CView and from this interface; the document finds them by kind in its view
 // list and reaches them only through here.
 #include "Collections.h"
+#include "Geometry.h"
 #include "WinTypes.h"
 
 class IQueltDocView {
@@ -36,4 +37,40 @@ public:
     virtual void EndInPlaceEdit() {}
     // Gives the view the keyboard focus (a command gives it back to the view it came from).
     virtual void TakeFocus() {}
+
+    // ---- Card form ----
+    // Places every control again (after item names changed).
+    virtual void LayoutControls() {}
+    // Every label shows its item's name.
+    virtual void ShowItemNames() {}
+    // The value control of the item takes the focus.
+    virtual void FocusItem(int item) {}
+    // Where the item's label and value control stand now, in form coordinates (empty when the
+    // item has no control).
+    virtual CRect GetLabelRectInForm(int item) { return CRect(); }
+    virtual CRect GetValueRectInForm(int item) { return CRect(); }
+
+    // ---- List: the grid follows an item or card command itself when it sent the hint ----
+    // A row for the last displayed card, filled and painted.
+    virtual void AppendCardRow() {}
+    // The cell becomes current with the selection dropped.
+    virtual void MoveToCell(int column, int row) {}
+    // A column for the item inserted at n; the headings are shown again.
+    virtual void ItemInserted(int n) {}
+    // The column of the deleted item n goes; the headings are shown again and (next, 0)
+    // becomes current.
+    virtual void ItemDeleted(int n, int next) {}
+    // Items a and b (adjacent) exchanged places: their columns too; (moved, 0) becomes current
+    // and the whole column of moved is selected.
+    virtual void ItemsExchanged(int a, int b, int moved) {}
+
+    // ---- Searching ----
+    // List: makes the item's column current in the current row.
+    virtual void MoveToColumn(int item) {}
+    // List: multiple selection off (0) or on (any other value).
+    virtual void SetSelectionMode(int multiple) {}
+    // Card form: a search found the item on the current card: its value control takes the focus
+    // with the byte range [start, end) of its value selected (start -1: no range), and the form
+    // becomes the active view of its frame.
+    virtual void ShowFoundText(int item, int start, int end) {}
 };

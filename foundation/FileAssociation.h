@@ -1,12 +1,21 @@
 #pragma once
-// Registers the program for a file type with the desktop, per user: the type's MIME type (a
-// package of the shared MIME database under $XDG_DATA_HOME/mime with the extension's glob, the
-// description and the icon), and the program's desktop entry in $XDG_DATA_HOME/applications,
-// which lists every registered type and takes the files as arguments. The desktop's databases
-// are updated only when a file changed. Nothing is reported: a registration that cannot be
-// written stays incomplete, as a missing xdg-mime does.
+// Registers the program for a file type with the desktop, for the user alone (root included):
+// the type's MIME type (a package of the shared MIME database under $XDG_DATA_HOME/mime with the
+// extension's glob, the description and the icon), the icon itself (xdg-icon-resource, in the
+// user's icon theme), the program's desktop entry in $XDG_DATA_HOME/applications, which lists
+// every registered type and takes the files as arguments, and the program as the type's default
+// (xdg-mime). The desktop's databases are updated only when a file changed. The program's card
+// files and settings files keep the types the installation gives them; CSV is the shared
+// database's text/csv.
+#include "CString.h"
 #include "WinTypes.h"
 
 // extension with its leading '.', for example ".qcv"; the icon is the program's icon of that
-// index, installed under the name "quelt-<index>".
-void RegisterFileType(LPCTSTR extension, LPCTSTR description, int iconIndex);
+// index (its files beside the program, "icons/<resource id>.png"), installed under the name
+// "quelt-<index>". TRUE when everything was written and every helper succeeded; otherwise
+// FALSE, and the reason (code page 932) when one is asked for.
+BOOL RegisterFileType(LPCTSTR extension, LPCTSTR description, int iconIndex,
+                      CString* reason = nullptr);
+
+// The MIME type the program registers for an extension (with or without its dot).
+CString FileTypeMimeName(const CString& extension);

@@ -1,10 +1,13 @@
 #include "TextFold.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -205,33 +208,91 @@ int FindView(std::string_view text, std::string_view pattern, int flags, int& ma
     return -1;
 }
 
-// Heap sort of an index permutation by a three-way comparison.
-template <class Compare>
-void HeapSort(std::vector<int>& idx, Compare cmp) {
-    const int n = static_cast<int>(idx.size());
+// Heap sort by a three-way comparison.
+template <class T, class Compare>
+void HeapSort(std::vector<T>& items, Compare cmp) {
+    const int n = static_cast<int>(items.size());
     auto siftDown = [&](int root, int end) {
         for (;;) {
             int child = 2 * root + 1;
             if (child >= end) return;
-            if (child + 1 < end && cmp(idx[child], idx[child + 1]) < 0) ++child;
-            if (cmp(idx[root], idx[child]) >= 0) return;
-            std::swap(idx[root], idx[child]);
+            if (child + 1 < end && cmp(items[child], items[child + 1]) < 0) ++child;
+            if (cmp(items[root], items[child]) >= 0) return;
+            std::swap(items[root], items[child]);
             root = child;
         }
     };
     for (int i = n / 2 - 1; i >= 0; --i) siftDown(i, n);
     for (int end = n - 1; end > 0; --end) {
-        std::swap(idx[0], idx[end]);
+        std::swap(items[0], items[end]);
         siftDown(0, end);
     }
 }
 
-std::vector<int> SortedOrder(const std::vector<CFoldedText>& folded, bool descending) {
-    std::vector<int> idx(folded.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
-    const int sign = descending ? -1 : 1;
-    HeapSort(idx, [&](int a, int b) { return sign * CFoldedText::Compare(folded[a], folded[b]); });
-    return idx;
+// The rank of each text under the fold: texts that fold equal share a rank, and ranks order as
+// the folded texts compare. Each distinct text is folded once; the heap sort then compares ranks,
+// which gives the order it would give comparing the folded texts, with far less memory to read.
+std::vector<int> FoldedRanks(const std::vector<std::string_view>& texts, int flags) {
+    // The distinct texts, found through an open-addressing table of their hashes that doubles
+    // when half full.
+    std::vector<int> slots(texts.size());
+    std::vector<std::string_view> distinct;
+    std::vector<std::size_t> hashes;
+    std::vector<int> table(1024, -1);
+    const std::hash<std::string_view> hashOf;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::size_t h = hashOf(texts[i]);
+        std::size_t at = h & (table.size() - 1);
+        while (table[at] >= 0 && (hashes[table[at]] != h || distinct[table[at]] != texts[i]))
+            at = (at + 1) & (table.size() - 1);
+        if (table[at] < 0) {
+            table[at] = static_cast<int>(distinct.size());
+            distinct.push_back(texts[i]);
+            hashes.push_back(h);
+            if (distinct.size() * 2 > table.size()) {
+                table.assign(table.size() * 2, -1);
+                for (std::size_t k = 0; k < distinct.size(); ++k) {
+                    std::size_t to = hashes[k] & (table.size() - 1);
+                    while (table[to] >= 0) to = (to + 1) & (table.size() - 1);
+                    table[to] = static_cast<int>(k);
+                }
+            }
+            slots[i] = static_cast<int>(distinct.size()) - 1;
+        } else {
+            slots[i] = table[at];
+        }
+    }
+    std::vector<CFoldedText> folded(distinct.size());
+    for (std::size_t k = 0; k < distinct.size(); ++k) folded[k].Assign(distinct[k], flags);
+    std::vector<int> order(distinct.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return CFoldedText::Compare(folded[a], folded[b]) < 0; });
+    std::vector<int> slotRank(distinct.size());
+    int rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && CFoldedText::Compare(folded[order[k - 1]], folded[order[k]]) != 0) ++rank;
+        slotRank[order[k]] = rank;
+    }
+    std::vector<int> ranks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) ranks[i] = slotRank[slots[i]];
+    return ranks;
+}
+
+// The heap sort's order of the texts: an index permutation. The heap holds each text's rank
+// beside its index, so that a comparison reads nothing but the heap.
+std::vector<int> SortedOrder(const std::vector<std::string_view>& texts, int flags, bool descending) {
+    const std::vector<int> ranks = FoldedRanks(texts, flags);
+    struct Entry {
+        int rank;
+        int index;
+    };
+    std::vector<Entry> heap(texts.size());
+    for (std::size_t i = 0; i < heap.size(); ++i) heap[i] = {descending ? -ranks[i] : ranks[i], static_cast<int>(i)};
+    HeapSort(heap, [](const Entry& a, const Entry& b) { return (a.rank > b.rank) - (a.rank < b.rank); });
+    std::vector<int> order(heap.size());
+    for (std::size_t i = 0; i < heap.size(); ++i) order[i] = heap[i].index;
+    return order;
 }
 
 }  // namespace
@@ -250,9 +311,9 @@ int FindFoldedStr(const CString& text, const CString& pattern, int flags, int& m
 
 void SortStringPtrsFolded(int count, const char** texts, int flags, BOOL descending) {
     if (count <= 1 || !texts) return;
-    std::vector<CFoldedText> folded(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) folded[i].Assign(texts[i] ? texts[i] : "", flags);
-    const std::vector<int> order = SortedOrder(folded, descending);
+    std::vector<std::string_view> views(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) views[i] = texts[i] ? std::string_view(texts[i]) : std::string_view();
+    const std::vector<int> order = SortedOrder(views, flags, descending);
     const std::vector<const char*> copy(texts, texts + count);
     for (int i = 0; i < count; ++i) texts[i] = copy[order[i]];
 }
@@ -260,9 +321,9 @@ void SortStringPtrsFolded(int count, const char** texts, int flags, BOOL descend
 void SortStringArrayFolded(CStringArray& texts, int flags) {
     const int count = texts.GetSize();
     if (count <= 1) return;
-    std::vector<CFoldedText> folded(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) folded[i].Assign(texts[i].View(), flags);
-    const std::vector<int> order = SortedOrder(folded, false);
+    std::vector<std::string_view> views(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) views[i] = texts[i].View();
+    const std::vector<int> order = SortedOrder(views, flags, false);
     std::vector<CString> copy(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) copy[i] = texts[i];
     for (int i = 0; i < count; ++i) texts[i] = copy[order[i]];

@@ -38,6 +38,7 @@ ON_WM_DESTROY()
 ON_MESSAGE(WM_IME_STARTCOMPOSITION, OnImeComposition)
 ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
 ON_MESSAGE(WM_IME_ENDCOMPOSITION, OnImeComposition)
+ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
 END_MESSAGE_MAP()
 
 namespace {
@@ -431,6 +432,12 @@ void CUGGrid::OnChar(UINT character, UINT, UINT) {
     const int column = m_GI->m_currentColumn, row = m_GI->m_currentRow;
     const int handled = m_ctrl->CellTypeAt(column, row)->OnCharacter(column, row, &character);
     m_ctrl->OnCharDown(&character, handled);
+}
+
+LRESULT CUGGrid::OnImeNotify(WPARAM code, LPARAM data) {
+    // The grid control hears of the input method of its cell area.
+    m_ctrl->SendMessage(WM_IME_NOTIFY, code, data);
+    return Default();
 }
 
 LRESULT CUGGrid::OnImeComposition(WPARAM, LPARAM) {

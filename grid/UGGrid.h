@@ -67,6 +67,7 @@ protected:
     void OnCaptureChanged(CWnd* wnd);
     void OnDestroy();
     LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
+    LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

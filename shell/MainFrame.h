@@ -69,6 +69,10 @@ public:
     void OnRefreshFuncBar();
     void OnKeyCustomize();
     void OnCommandLine();
+    // The options sheet: its values written back and the active document refreshed on OK.
+    void OnOptions();
+    // Asks the maker's server whether a newer version is out.
+    void OnCheckVersion();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndNormalBar;

@@ -53,6 +53,8 @@ ON_UPDATE_COMMAND_UI(33082, OnUpdateFuncBar)
 ON_COMMAND(33083, OnRefreshFuncBar)
 ON_COMMAND(32869, OnKeyCustomize)
 ON_COMMAND(33096, OnCommandLine)
+ON_COMMAND(32802, OnOptions)
+ON_COMMAND(33078, OnCheckVersion)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------------------------

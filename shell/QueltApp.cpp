@@ -23,6 +23,7 @@ ON_COMMAND(33123, OnFilePasteCsv)
 ON_COMMAND(33124, OnFilePasteTab)
 ON_COMMAND(33115, OnRecentDelete)
 ON_COMMAND(33117, OnFileCustomList)
+ON_COMMAND(33085, OnFileAssociation)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
 ON_COMMAND(ID_HELP_USING, CWinApp::OnHelpUsing)
@@ -101,6 +102,18 @@ void CQueltApp::ReadSwitches() {
             GetProfileInt(table[i].section, table[i].key, table[i].defaultValue));
     // At most 100 lines, at least one, whatever a foreign profile holds.
     m_nMaxTate = std::clamp(m_nMaxTate, 1, 100);
+}
+
+int* CQueltApp::SwitchMember(LPCTSTR section, LPCTSTR key) {
+    const CString s(section), k(key);
+    if (s.CompareNoCase("System") == 0 && k.CompareNoCase("SingleInstance") == 0)
+        return &m_nSingleInstance;
+    int count = 0;
+    const Switch* table = Switches(count);
+    for (int i = 0; i < count; ++i)
+        if (s.CompareNoCase(table[i].section) == 0 && k.CompareNoCase(table[i].key) == 0)
+            return &(this->*table[i].member);
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -66,6 +66,7 @@ public:
     // Hands the card data over as new-file mode 2 and opens a new document through the list or
     // the card template; the hand-over is gone afterwards, whatever became of the document.
     CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override;
+    int GetDefaultIme() override { return m_nDefaultIme; }
 
     // Commands.
     void OnFileNew();
@@ -76,6 +77,8 @@ public:
     void OnRecentDelete();
     void OnFileCustomList();
     void OnAppAbout();
+    // The file association dialog, then the registration of each extension ticked.
+    void OnFileAssociation();
 
     // Keys: the key table, and the command catalogue (display names and command ids, parallel).
     // The table lives until ExitInstance, which lets it record its path while the profile store
@@ -139,6 +142,13 @@ public:
     // The switches in the order start-up reads them.
     static const Switch* Switches(int& count);
     void ReadSwitches();
+    // The member of the switch a profile value stands for (System\SingleInstance included);
+    // null for a value that is no switch.
+    int* SwitchMember(LPCTSTR section, LPCTSTR key);
+
+    // The image plug-ins of a folder join the program's set (start-up and the options). The
+    // imaging stand-in fills this in; until then nothing is loaded.
+    virtual void LoadImagePlugins(const CString& folder) {}
 
 protected:
     // The toolkit's message boxes, questions and progress as the host services (tests keep a

@@ -130,6 +130,11 @@ BOOL CQueltApp::InitInstance() {
     OnStartupStep(15);
     ReadSwitches();
 
+    // 16. The image plug-ins, when they are wanted.
+    OnStartupStep(16);
+    if (GetProfileInt("System", "UseSusiePlugin", 0) != 0)
+        LoadImagePlugins(GetProfileString("System", "SusiePlugin", ""));
+
     // 17. The web account's name (its password is never kept in the profile).
     OnStartupStep(17);
     m_strWebID = GetProfileString("System", "WebID", "");

@@ -1,6 +1,7 @@
 #pragma once
-// CItemListView: for now it shows the file's name, its item names and its number of cards. As
-// the item list pane will, it looks every key up in the key table while it has the focus.
+// CItemListView: for now it shows the file's name, its item names and its number of cards, and
+// keeps the incremental-search switch that the options set. As the item list pane will, it looks
+// every key up in the key table while it has the focus.
 #include "QueltDocView.h"
 #include "View.h"
 
@@ -15,4 +16,11 @@ public:
     void OnInitialUpdate() override;
     // A key bound in the key table posts its command to the main window and goes no further.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Typing in the list searches its rows (System\IncreSearch).
+    void SetIncreSearch(BOOL bOn) { m_bIncreSearch = bOn; }
+    BOOL GetIncreSearch() const { return m_bIncreSearch; }
+
+private:
+    BOOL m_bIncreSearch = TRUE;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The per-item figures of the automatic layout (longest, shortest and average value length,
 // largest line count), computed once per change of the card data and kept, so that laying the
-// form out again costs the items, not the cards.
+// form out again costs the items, not the cards; the figures out of date are computed together
+// in one pass over the cards.
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     // The figures of an item of this card data, computed again only after a change.
     const ItemStats& Get(CQueltData& data, int item);
     void Clear() { m_entries.clear(); }
-    // How many times figures were computed (for tests and benchmarks).
+    // How many passes over the cards computed figures (for tests and benchmarks).
     int ComputeCount() const { return m_computed; }
 
 private:
@@ -30,6 +31,8 @@ private:
         bool filled = false;
         ItemStats stats;
     };
+    void Stamp(Entry& e, const CQueltData& data);
+
     std::vector<Entry> m_entries;
     int m_computed = 0;
 };

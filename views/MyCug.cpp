@@ -7,6 +7,7 @@
 
 #include "Codec932.h"
 #include "HostServices.h"
+#include "IncreSearchDlg.h"
 #include "InputMethod.h"
 #include "ProfileStore.h"
 #include "ItemCard.h"
@@ -32,6 +33,8 @@ BEGIN_MESSAGE_MAP(MyCug, CUGCtrl)
 ON_WM_SETFOCUS()
 ON_WM_HSCROLL()
 ON_MESSAGE(0x0194, OnSearchMessage)
+ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -55,11 +58,15 @@ MyCug::MyCug() : m_rowHeadingColor(GetSysColor(COLOR_BTNFACE)), m_absoluteColor(
     CUGEdit::EnterKeepsRow = 1;
 }
 
-MyCug::~MyCug() = default;
+MyCug::~MyCug() { CloseSearchDialog(); }
 
 BOOL MyCug::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == 33105) {
         OnRefreshPendingCell();
+        return TRUE;
+    }
+    if (LOWORD(wParam) == CIncreSearchDlg::kClosedCommand) {
+        OnSearchClosed();
         return TRUE;
     }
     return CUGCtrl::OnCommand(wParam, lParam);

@@ -14,6 +14,7 @@ class CQueltDoc;
 class CQueltData;
 class CView;
 class CMenu;
+class CIncreSearchDlg;
 
 class MyCug : public CUGCtrl {
     DECLARE_DYNAMIC(MyCug)
@@ -70,6 +71,13 @@ public:
     int FindRowByPrefix(int anchor, LPCTSTR text);
     // The incremental search's text changed (code 0) or its next candidate was asked (1).
     LRESULT OnSearchText(WPARAM code, LPARAM text);
+    // Opens the incremental search bar with an empty text when none is open.
+    void OpenSearchDialog();
+    // Command 123: the bar closed itself; the object goes and the grid takes the focus.
+    void OnSearchClosed();
+    // Whether typing searches (the list view's incremental search switch).
+    BOOL IsIncrementalSearchOn() const;
+    CIncreSearchDlg* GetSearchDialog() const { return m_searchDialog; }
     // An open edit ends, its text stored as Enter stores it, without going on to another cell.
     void FinishEdit();
     // The document's other views show the current card again (card forms, lists' rows).
@@ -121,6 +129,9 @@ public:
     int m_sortMode = 0;
     int m_filling = 0;
     int m_searchAnchor = -1;
+    // The open incremental search bar, and a typed lead byte waiting for its trail byte.
+    CIncreSearchDlg* m_searchDialog = nullptr;
+    char m_searchBytes[3] = {};
     int m_pendingColumn = -1;
     int m_pendingRow = -1;
 
@@ -129,6 +140,11 @@ protected:
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnRefreshPendingCell();
     LRESULT OnSearchMessage(WPARAM code, LPARAM text);
+    // A composition starting in the grid (code 13) opens the search bar empty while typing
+    // searches.
+    LRESULT OnImeNotify(WPARAM code, LPARAM);
+    // The bar goes with the grid, before any message of it can reach a grid that is gone.
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -144,6 +160,10 @@ private:
     void SetModified();
     // A card added at the end, its row appended.
     void AddCardAtEnd(int repaint);
+    // A typed byte for the search bar: a whole character starts the bar with it, or becomes the
+    // open bar's text.
+    void SearchTyped(UINT character);
+    void CloseSearchDialog();
 
     CUGCell m_workCell;
 };

@@ -1,10 +1,12 @@
 // MyCug: keys and typing, editing in place with the write-back into the card, the next cell,
 // drop lists and check boxes in cells, the key table, the incremental search's lookup.
+#include <QWidget>
 #include <cctype>
 #include <cstring>
 
 #include "Codec932.h"
 #include "Edit.h"
+#include "IncreSearchDlg.h"
 #include "InputMethod.h"
 #include "ItemCard.h"
 #include "ListViewHost.h"
@@ -13,7 +15,9 @@
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "QueltDocView.h"
+#include "QueltGridView.h"
 #include "QueltHints.h"
+#include "UGGrid.h"
 #include "UGGridInfo.h"
 #include "UGSelectionList.h"
 #include "View.h"
@@ -53,7 +57,10 @@ void MyCug::OnKeyDown(UINT* key, BOOL) {
 
 void MyCug::OnCharDown(UINT* character, BOOL processed) {
     if (*character == '\r' || *character == '\t') return;
-    // Incremental search needs its dialog, which comes later: typing always edits.
+    if (IsIncrementalSearchOn()) {
+        SearchTyped(*character);
+        return;
+    }
     if (processed) return;
     if (m_editing && m_editWindow && m_editWindow->m_hWnd) m_editWindow->SendMessage(WM_CHAR, *character, 1);
     else BeginEditWithKey(*character);
@@ -98,13 +105,13 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
             PostMessage(WM_COMMAND, 33105, 0);
         }
     }
-    Quelt* card = m_data->CardAt(row);
+    const Quelt* card = m_data->CardAt(row);
     // The card's own text again: nothing changes, no snapshot.
     if (column < card->GetCount() && newText == card->GetValue(column)) return 1;
 
     m_doc->SaveUndo();
-    card = m_data->CardAt(row);
-    card->SetValue(column, newText);
+    // The snapshot shares the card: the change goes into a copy of the data's own.
+    m_data->WritableCardAt(row)->SetValue(column, newText);
     m_data->NoteChanged();
     SetCellFromCard(column, row);
     RefreshComputedCells(row);
@@ -184,8 +191,7 @@ void MyCug::FinishEdit() {
 // Drop lists and check boxes in cells: stored at once, without an undo snapshot.
 
 void MyCug::StoreFromCellEvent(int column, int row, LPCTSTR text) {
-    Quelt* card = m_data->CardAt(row);
-    card->SetValue(column, text);
+    m_data->WritableCardAt(row)->SetValue(column, text);
     m_data->NoteChanged();
     PutCellText(column, row, text);
     RepaintCell(column, row);
@@ -299,4 +305,68 @@ LRESULT MyCug::OnSearchText(WPARAM code, LPARAM text) {
         }
     }
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The incremental search bar.
+
+BOOL MyCug::IsIncrementalSearchOn() const {
+    const auto* list = dynamic_cast<const CQueltGridView*>(m_view);
+    return list && list->m_increSearch;
+}
+
+void MyCug::SearchTyped(UINT character) {
+    const auto byte = static_cast<unsigned char>(character);
+    // Control characters (Escape, Backspace) are no search text.
+    if (m_searchBytes[0] == 0 && (byte < 0x20 || byte == 0x7F)) return;
+    if (m_searchBytes[0] == 0) {
+        m_searchBytes[0] = static_cast<char>(byte);
+        if (IsLeadByte932(byte)) return;  // the trail byte comes next
+    } else {
+        m_searchBytes[1] = static_cast<char>(byte);
+    }
+    const CString text(m_searchBytes);
+    m_searchBytes[0] = m_searchBytes[1] = 0;
+    // A bar that closed itself whose close has not arrived yet is done with.
+    if (m_searchDialog && !m_searchDialog->m_hWnd) CloseSearchDialog();
+    if (m_searchDialog) {
+        m_searchDialog->SetText(text);
+        return;
+    }
+    m_searchDialog = new CIncreSearchDlg;
+    if (!m_searchDialog->Start(this, text)) CloseSearchDialog();
+}
+
+void MyCug::OpenSearchDialog() {
+    if (m_searchDialog && !m_searchDialog->m_hWnd) CloseSearchDialog();
+    if (m_searchDialog) return;
+    m_searchDialog = new CIncreSearchDlg;
+    if (!m_searchDialog->Start(this, CString())) CloseSearchDialog();
+}
+
+void MyCug::CloseSearchDialog() {
+    delete m_searchDialog;
+    m_searchDialog = nullptr;
+}
+
+void MyCug::OnSearchClosed() {
+    // A bar still open is a newer one than the bar that closed (typing went on before the close
+    // arrived): it stays, with the focus.
+    if (m_searchDialog && m_searchDialog->m_hWnd) return;
+    CloseSearchDialog();
+    if (!m_cellArea || !m_cellArea->m_hWnd) return;
+    if (QWidget* w = m_cellArea->GetWidget()) w->activateWindow();
+    m_cellArea->SetFocus();
+}
+
+LRESULT MyCug::OnImeNotify(WPARAM code, LPARAM) {
+    CWnd* focus = GetFocus();
+    const bool focused = focus && (focus == this || IsChild(focus));
+    if (focused && code == IMN_GUIDELINE && !m_searchDialog && IsIncrementalSearchOn()) OpenSearchDialog();
+    return Default();
+}
+
+void MyCug::OnDestroy() {
+    CloseSearchDialog();
+    CUGCtrl::OnDestroy();
 }

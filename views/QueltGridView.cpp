@@ -5,6 +5,7 @@
 #include "ClientDC.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "InputMethod.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltHints.h"
@@ -100,9 +101,11 @@ void CQueltGridView::OnSetFocus(CWnd* oldWnd) {
     m_grid.Invalidate();
 }
 
-LRESULT CQueltGridView::OnImeNotify(WPARAM, LPARAM) {
-    // Incremental search opens from here once its dialog exists; until then the list behaves
-    // as with incremental search off.
+LRESULT CQueltGridView::OnImeNotify(WPARAM code, LPARAM) {
+    // A composition that starts in the grid opens the incremental search empty.
+    CWnd* focus = GetFocus();
+    const bool gridFocused = focus && (focus == &m_grid || m_grid.IsChild(focus));
+    if (m_increSearch && gridFocused && code == IMN_GUIDELINE) m_grid.OpenSearchDialog();
     return Default();
 }
 

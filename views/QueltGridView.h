@@ -42,6 +42,14 @@ public:
     BOOL IsEditingInPlace() override { return m_grid.IsEditing(); }
     void EndInPlaceEdit() override { m_grid.FinishEdit(); }
     void TakeFocus() override;
+    // The grid following the document's card and item commands.
+    void AppendCardRow() override { m_grid.AppendCardRow(1); }
+    void MoveToCell(int column, int row) override;
+    void ItemInserted(int n) override;
+    void ItemDeleted(int n, int next) override;
+    void ItemsExchanged(int a, int b, int moved) override;
+    void MoveToColumn(int item) override { m_grid.MoveToColumn(item); }
+    void SetSelectionMode(int multiple) override { m_grid.SetSelectionMode(multiple); }
 
     // After the card form wrote back a value: the row of the card shows the card again.
     void ListUpdate(int row);
@@ -123,6 +131,8 @@ protected:
     void OnPaste();
     void OnUndo();
     void OnRedo();
+    void OnGoToCardNumber();
+    void OnDeleteItems();
     void OnUpdateRangeCommand(CCmdUI* ui);
     void OnUpdateDeleteCards(CCmdUI* ui);
     void OnUpdateFreeze(CCmdUI* ui);

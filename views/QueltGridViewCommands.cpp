@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CalcInputDlg.h"
+#include "CardNoDlg.h"
 #include "Clipboard.h"
 #include "CmdUI.h"
 #include "Codec932.h"
@@ -65,6 +66,8 @@ ON_COMMAND(57635, OnCut)
 ON_COMMAND(57637, OnPaste)
 ON_COMMAND(57643, OnUndo)
 ON_COMMAND(57644, OnRedo)
+ON_COMMAND(33077, OnGoToCardNumber)
+ON_COMMAND(32819, OnDeleteItems)
 ON_UPDATE_COMMAND_UI(57635, OnUpdateRangeCommand)
 ON_UPDATE_COMMAND_UI(32824, OnUpdateRangeCommand)
 ON_UPDATE_COMMAND_UI(57634, OnUpdateRangeCommand)
@@ -83,8 +86,6 @@ ON_UPDATE_COMMAND_UI(57609, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(32838, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33007, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33094, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(33077, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(32819, OnUpdateLater)
 END_MESSAGE_MAP()
 
 namespace {
@@ -184,7 +185,7 @@ void CQueltGridView::OnCutCards() {
     CDataChange change(*doc);
     change.Snapshot();
     OnCopyCards();
-    for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) doc->m_data.DeleteCard(static_cast<int>(rows[i]));
+    doc->m_data.DeleteCards(rows);
     // A file is never left without a card.
     if (doc->m_data.DisplayCardCount() == 0 && doc->m_data.GetAllCardCount() == 0) doc->m_data.AddEmptyCard();
     change.Commit(kHintItemsChanged);
@@ -200,12 +201,14 @@ void CQueltGridView::OnPasteCards() {
     CDataChange change(*doc);
     change.Snapshot();
     CQueltData& data = doc->m_data;
-    for (const Quelt& card : cards) {
-        if (doc->m_nCurrentCard < data.DisplayCardCount()) data.AddCardBefore(doc->m_nCurrentCard, card);
-        else data.AppendCard(card);
-        ++doc->m_nCurrentCard;
+    // The lines go in before the current card as one block, in their order; without a card
+    // there they go at the end.
+    if (doc->m_nCurrentCard < data.DisplayCardCount()) {
+        data.AddCardsBefore(doc->m_nCurrentCard, cards);
+    } else {
+        for (const Quelt& card : cards) data.AppendCard(card);
     }
-    --doc->m_nCurrentCard;
+    doc->m_nCurrentCard += static_cast<int>(cards.size()) - 1;
     change.Commit(kHintItemsChanged);
 }
 
@@ -233,7 +236,7 @@ void CQueltGridView::OnMark() {
     CUIntArray rows;
     GetSelectedRows(rows);
     for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) {
-        Quelt* card = doc->m_data.CardAt(static_cast<int>(rows[i]));
+        Quelt* card = doc->m_data.WritableCardAt(static_cast<int>(rows[i]));
         card->SetMark(card->IsMarked() ? 0 : 1);
         m_grid.SetRowHeading(static_cast<int>(rows[i]));
     }
@@ -251,11 +254,12 @@ void CQueltGridView::OnAbsoluteNumbering() {
 void CQueltGridView::OnUpdateAbsoluteNumbering(CCmdUI* ui) { ui->SetCheck(m_grid.IsAbsoluteNumbering()); }
 
 void CQueltGridView::OnIncreSearch() {
-    // Incremental search needs its dialog, which comes later; the command stays disabled.
+    m_increSearch = m_increSearch ? 0 : 1;
+    GetProfileStore().WriteProfileInt("System", "ListIncreSearch", m_increSearch);
 }
 
 void CQueltGridView::OnUpdateIncreSearch(CCmdUI* ui) {
-    ui->Enable(FALSE);
+    ui->Enable(TRUE);
     ui->SetCheck(m_increSearch);
 }
 
@@ -369,11 +373,10 @@ void CQueltGridView::WriteCurrentCell(const CString& text) {
     int column = 0, row = 0;
     if (!CurrentCardCell(column, row)) return;
     CQueltDoc* doc = GetDocument();
-    Quelt* card = doc->m_data.CardAt(row);
+    const Quelt* card = doc->m_data.CardAt(row);
     if (column < card->GetCount() && text == card->GetValue(column)) return;
     doc->SaveUndo();
-    card = doc->m_data.CardAt(row);
-    card->SetValue(column, text);
+    doc->m_data.WritableCardAt(row)->SetValue(column, text);
     doc->m_data.NoteChanged();
     m_grid.PutCellText(column, row, text);
     m_grid.RepaintCell(column, row);
@@ -441,6 +444,80 @@ void CQueltGridView::OnUndo() {
 void CQueltGridView::OnRedo() {
     Hint(nullptr, kHintUndo);
     SetFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// A card by its number, and deleting the items of selected columns.
+
+void CQueltGridView::OnGoToCardNumber() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    CCardNoDlg dlg(this);
+    dlg.m_nMax = doc->m_data.DisplayCardCount();
+    dlg.m_nNumber = static_cast<UINT>(doc->ActiveCardIndex() + 1);
+    if (dlg.DoModal() != IDOK) return;
+    doc->MoveToCard(static_cast<int>(dlg.m_nNumber) - 1);
+    m_grid.MoveToRow(doc->ActiveCardIndex());
+}
+
+void CQueltGridView::OnDeleteItems() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    // The columns of the selected cells in the first selected row.
+    CUIntArray columns;
+    int column = 0, row = 0;
+    int firstRow = -1;
+    for (int r = m_grid.FirstSelectedCell(&column, &row); r == 0; r = m_grid.NextSelectedCell(&column, &row)) {
+        if (firstRow < 0) firstRow = row;
+        if (row != firstRow || column < 0) continue;
+        bool seen = false;
+        for (UINT c : columns) seen = seen || c == static_cast<UINT>(column);
+        if (!seen) columns.Add(static_cast<UINT>(column));
+    }
+    if (columns.GetSize() >= doc->m_data.GetItemCount()) {
+        AfxMessageBox(SJ("全項目削除は出来ません"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (columns.GetSize() <= 1) {
+        doc->DeleteCurrentItem();
+    } else {
+        doc->DeleteItems(columns);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid following the document's card and item commands.
+
+void CQueltGridView::MoveToCell(int column, int row) {
+    m_grid.MoveToCell(column, row);
+    m_grid.DropSelection();
+}
+
+// A selection made before the columns moved would name other items now: it is dropped.
+void CQueltGridView::ItemInserted(int n) {
+    m_grid.InsertColumnAt(n);
+    m_grid.DropSelection();
+    m_grid.RefreshColumnHeadings();
+    m_grid.AdjustLayout();
+    m_grid.RepaintAll();
+}
+
+void CQueltGridView::ItemDeleted(int n, int next) {
+    m_grid.RemoveColumnAt(n);
+    m_grid.DropSelection();
+    m_grid.RefreshColumnHeadings();
+    m_grid.AdjustLayout();
+    if (next >= 0) m_grid.MoveToCell(next, 0);
+    m_grid.RepaintAll();
+}
+
+void CQueltGridView::ItemsExchanged(int a, int b, int moved) {
+    m_grid.ResyncMovedColumn(a, b);
+    m_grid.RefreshColumnHeadings();
+    m_grid.MoveToCell(moved, 0);
+    m_grid.DropSelection();
+    m_grid.SelectBlock(moved, 0, moved, m_grid.RowCount() - 1);
+    m_grid.RepaintAll();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -87,11 +87,11 @@ int CQueltGridView::ClearSelectedCells(bool snapshotFirst) {
     int column = 0, row = 0;
     for (int r = m_grid.FirstSelectedCell(&column, &row); r == 0; r = m_grid.NextSelectedCell(&column, &row)) {
         if (row < 0 || row >= data.DisplayCardCount() || column < 0 || column >= data.GetItemCount()) continue;
-        Quelt* card = data.CardAt(row);
+        const Quelt* card = data.CardAt(row);
         if (column >= card->GetCount() || card->GetValueLength(column) == 0) continue;
         // The snapshot comes with the first value that really changes.
         if (cleared == 0 && snapshotFirst) doc->SaveUndo();
-        card->SetValue(column, "");
+        data.WritableCardAt(row)->SetValue(column, "");
         m_grid.PutCellText(column, row, "");
         ++cleared;
     }
@@ -135,7 +135,7 @@ void CQueltGridView::DeleteSelectedCards() {
     else question.Format(SJ("カードを%d件 削除します"), count);
     if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     doc->SaveUndo();
-    for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) data.DeleteCard(static_cast<int>(rows[i]));
+    data.DeleteCards(rows);
     doc->SetModifiedFlag(TRUE);
     if (data.DisplayCardCount() == 0) data.AddEmptyCard();
     const int last = data.DisplayCardCount() - 1;
@@ -201,7 +201,7 @@ void CQueltGridView::PasteRowsAt(int column, int row, const std::vector<Quelt>& 
             m_grid.AppendCardRow(0);
             m_grid.CommandToItemList(33049);
         }
-        Quelt* card = data.CardAt(target);
+        Quelt* card = data.WritableCardAt(target);
         const Quelt& values = cards[i];
         if (values.GetCount() > widest) widest = values.GetCount();
         for (int j = 0; j < values.GetCount(); ++j) {

@@ -11,6 +11,7 @@
 #include "ClientDC.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "FrameWnd.h"
 #include "HostServices.h"
 #include "ItemCard.h"
 #include "ProfileStore.h"
@@ -703,7 +704,25 @@ int CQueltView::GetActiveItem() {
 }
 
 void CQueltView::TakeFocus() {
-    if (m_hWnd) SetFocus();
+    if (!m_hWnd) return;
+    CWnd* focus = GetFocus();
+    if (focus && IsChild(focus)) return;
+    SetFocus();
+}
+
+void CQueltView::FocusItem(int item) {
+    if (item < 0 || item >= m_nControlCount || !m_pValues[item]) return;
+    CWnd* target = GetEditControl(item);
+    if (!target) target = m_pValues[item];
+    if (!target->m_hWnd) return;
+    m_nFocusMove = 1;
+    target->SetFocus();
+}
+
+void CQueltView::ShowFoundText(int item, int, int) {
+    FocusItem(item);
+    // The focus is in the form already, so becoming active does not move it.
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
 }
 
 int CQueltView::ItemOfControl(CWnd* pWnd) const {

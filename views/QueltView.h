@@ -52,7 +52,15 @@ public:
     void RemakeBackBrush() override;
     // The item whose label or value control has the focus, -1 when none has.
     int GetActiveItem() override;
+    // The form takes the focus unless one of its controls has it.
     void TakeFocus() override;
+    void LayoutControls() override { MoveControl(); }
+    void ShowItemNames() override { UpdateLabels(); }
+    // The item's value control (the edit of a choice list) takes the focus, scrolled into view.
+    void FocusItem(int item) override;
+    // A search found the item: its value control takes the focus and the form becomes the
+    // active view of its frame. (The found range is not selected yet.)
+    void ShowFoundText(int item, int start, int end) override;
 
     // Own operations.
     void RebuildControls() override;
@@ -78,8 +86,8 @@ public:
 
     CRect GetControlRectInForm(CWnd* pWnd);
     CRect GetControlRectInFormY(CWnd* pWnd);
-    CRect GetLabelRectInForm(int item);
-    CRect GetValueRectInForm(int item);
+    CRect GetLabelRectInForm(int item) override;
+    CRect GetValueRectInForm(int item) override;
 
     // Message and notification handlers.
     void OnSize(UINT nType, int cx, int cy);

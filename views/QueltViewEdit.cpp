@@ -56,17 +56,29 @@ void CQueltView::WriteBack(bool keystroke) {
     CQueltData& data = doc->m_data;
     const int current = doc->m_nCurrentCard;
     if (current < 0 || current >= data.DisplayCardCount()) return;
-    Quelt* card = data.CardAt(current);
+    // The card is read through this pointer and written through the one the first change
+    // gives: the undo snapshot shares the card, so a change needs a card of the data's own.
+    const Quelt* card = data.CardAt(current);
     const int count = std::min({m_nControlCount, data.GetItemCount(), card->GetCount()});
     m_nWriteBackRunning = 1;
     bool changed = false;
     // The undo snapshot, once per call, before the first value changes; a run of keystrokes
     // in one control shares the snapshot of its first keystroke.
     const auto firstChange = [&](int item) {
-        if (changed) return;
-        changed = true;
-        if (!(keystroke && m_nTypingItem == item)) doc->SaveUndo();
-        doc->SetModifiedFlag(TRUE);
+        if (!changed) {
+            changed = true;
+            if (!(keystroke && m_nTypingItem == item)) doc->SaveUndo();
+            doc->SetModifiedFlag(TRUE);
+        }
+        Quelt* own = data.WritableCardAt(current);
+        card = own;
+        return own;
+    };
+    // A quoted flag raised before any value differs belongs to the card as well.
+    const auto writable = [&] {
+        Quelt* own = data.WritableCardAt(current);
+        card = own;
+        return own;
     };
     for (int i = 0; i < count; ++i) {
         CWnd* wnd = m_pValues[i];
@@ -82,8 +94,7 @@ void CQueltView::WriteBack(bool keystroke) {
             html.Remove('\r');
             html.Remove('\n');
             if (html != card->GetValue(i)) {
-                firstChange(i);
-                card->SetValue(i, html);
+                firstChange(i)->SetValue(i, html);
                 RefreshAfterEdit(i);
             }
             continue;
@@ -96,8 +107,7 @@ void CQueltView::WriteBack(bool keystroke) {
                 CString text;
                 text.Format("%d", check->GetCheck() ? 1 : 0);
                 if (text != card->GetValue(i)) {
-                    firstChange(i);
-                    card->SetValue(i, text);
+                    firstChange(i)->SetValue(i, text);
                     RefreshAfterEdit(i);
                 }
                 continue;
@@ -122,15 +132,14 @@ void CQueltView::WriteBack(bool keystroke) {
                     const int answer = AfxMessageBox(
                         SJ("項目内容にカンマが含まれています。\n項目をダブルクォーテーションで囲みますか？"),
                         MB_OKCANCEL | MB_ICONQUESTION);
-                    if (answer == IDOK) card->SetQuoted(i, 1);
+                    if (answer == IDOK) writable()->SetQuoted(i, 1);
                 } else {
-                    card->SetQuoted(i, 1);
+                    writable()->SetQuoted(i, 1);
                 }
             }
         }
         if (text != card->GetValue(i)) {
-            firstChange(i);
-            card->SetValue(i, text);
+            firstChange(i)->SetValue(i, text);
             RefreshAfterEdit(i);
         }
     }
@@ -233,10 +242,10 @@ void CQueltView::OnValueCommand(UINT id) {
     if (static_cast<std::size_t>(item) < m_checkTouched.size()) m_checkTouched[item] = 1;
     CString text;
     text.Format("%d", check->GetCheck() ? 1 : 0);
-    Quelt* card = doc->m_data.CardAt(current);
+    const Quelt* card = doc->m_data.CardAt(current);
     if (item < card->GetCount() && text != card->GetValue(item)) {
         doc->SetModifiedFlag(TRUE);
-        card->SetValue(item, text);
+        doc->m_data.WritableCardAt(current)->SetValue(item, text);
         RefreshAfterEdit(item);
     }
 }

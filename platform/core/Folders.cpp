@@ -93,7 +93,13 @@ std::string DocumentsFolder() {
     return home;
 }
 
+std::string& InjectedModuleFile() {
+    static std::string path;
+    return path;
+}
+
 std::string ModuleFile() {
+    if (!InjectedModuleFile().empty()) return InjectedModuleFile();
     std::vector<char> buf(4096);
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return std::string();
@@ -161,3 +167,7 @@ BOOL GetTempFileName(LPCTSTR folder, LPCTSTR prefix, CString& path) {
     }
     return TRUE;
 }
+
+namespace platform_testing {
+void SetModuleFileName(const std::string& fsPath) { InjectedModuleFile() = fsPath; }
+}  // namespace platform_testing

@@ -2,6 +2,8 @@
 // The folders the program works with: its own, the user's data and configuration folders, the
 // user's special folders and the temporary folder. Every result is a code page 932 path with '/'
 // separators; a folder whose name code page 932 cannot hold gives FALSE, never a different path.
+#include <string>
+
 #include "CString.h"
 #include "WinTypes.h"
 
@@ -30,3 +32,9 @@ BOOL GetTempPath(CString& folder);
 // Creates a new empty file in the folder, named the prefix, six random characters and ".tmp",
 // and gives its path. FALSE (errno tells why) when no file could be made.
 BOOL GetTempFileName(LPCTSTR folder, LPCTSTR prefix, CString& path);
+
+namespace platform_testing {
+// The running program file as GetModuleFileName and the folders above give it (an empty path
+// gives the real one back).
+void SetModuleFileName(const std::string& fsPath);
+}  // namespace platform_testing

@@ -20,6 +20,16 @@
 
 namespace {
 
+int& Replacements() {
+    static int count = 0;
+    return count;
+}
+
+platform_testing::ProfileWriteObserver& WriteObserver() {
+    static platform_testing::ProfileWriteObserver observer;
+    return observer;
+}
+
 using Key = CProfileStore::Key;
 using Tree = CProfileStore::Tree;
 using KeyPath = CProfileStore::KeyPath;
@@ -87,6 +97,7 @@ int WriteAtomically(const std::string& target, const std::string& text) {
         return err;
     }
     SyncDir(dir);
+    ++Replacements();
     return 0;
 }
 
@@ -261,7 +272,8 @@ void CProfileStore::ShowPendingNotice() {
 }
 
 const CProfileStore::Tree& CProfileStore::Current() {
-    if (m_loaded && StatFile(m_path) == m_id) return m_tree;
+    // A batch's pending writes live in the copy: it is not read again until they are written.
+    if (m_loaded && (m_batchDepth > 0 || StatFile(m_path) == m_id)) return m_tree;
     Loaded loaded = LoadFile(m_path);
     m_tree = std::move(loaded.tree);
     m_id = loaded.id;
@@ -309,6 +321,34 @@ LONG CProfileStore::Mutate(F change) {
     }  // the lock is released here, before any message is shown
     ShowPendingNotice();
     return rc;
+}
+
+LONG CProfileStore::Write(Change change) {
+    if (m_batchDepth == 0) return Mutate(change);
+    Current();
+    bool changed = false;
+    const LONG rc = change(m_tree, changed);
+    if (rc == ERROR_SUCCESS) m_batch.push_back(std::move(change));
+    return rc;
+}
+
+void CProfileStore::BeginBatch() {
+    if (m_batchDepth++ == 0) {
+        m_batch.clear();
+        Current();
+    }
+}
+
+LONG CProfileStore::EndBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return ERROR_SUCCESS;
+    std::vector<Change> batch = std::move(m_batch);
+    m_batch.clear();
+    m_loaded = false;  // the copy holds the batch: the file is read again under the lock
+    if (batch.empty()) return ERROR_SUCCESS;
+    return Mutate([&](Tree& tree, bool& changed) {
+        for (const Change& change : batch) change(tree, changed);
+        return ERROR_SUCCESS;
+    });
 }
 
 // ---- The key tree -------------------------------------------------------------------------
@@ -363,7 +403,7 @@ std::optional<std::string> CProfileStore::EnumKey(int root, const KeyPath& path,
 LONG CProfileStore::CreateKey(int root, const KeyPath& path) {
     if (!StorablePath(root, path)) return ERROR_INVALID_PARAMETER;
     if (KeyExists(root, path)) return ERROR_SUCCESS;
-    return Mutate([&](Tree& tree, bool& changed) {
+    return Write([root, path](Tree& tree, bool& changed) {
         MakeKey(tree, root, path, changed);
         return ERROR_SUCCESS;
     });
@@ -374,24 +414,26 @@ LONG CProfileStore::SetValue(int root, const KeyPath& path, std::string_view nam
     if (!StorablePath(root, path) || !StorableName(name)) return ERROR_INVALID_PARAMETER;
     if (value.type == ProfileValue::Text && value.bytes.find('\0') != std::string::npos)
         return ERROR_INVALID_PARAMETER;
-    if (QueryValue(root, path, name) == value) return ERROR_SUCCESS;  // nothing to write
-    const std::string folded = FoldProfileName(name);
-    return Mutate([&](Tree& tree, bool& changed) {
-        Key* key = createKey ? &MakeKey(tree, root, path, changed) : FindKey(tree, root, path);
-        if (!key) return ERROR_KEY_DELETED;
-        auto [it, inserted] = key->values.try_emplace(folded);
-        if (inserted) it->second.name = std::string(name);
-        if (inserted || !(it->second.value == value)) {
-            it->second.value = value;
-            changed = true;
-        }
-        return ERROR_SUCCESS;
-    });
+    if (WriteObserver()) WriteObserver()(root, path, name, &value);
+    // Nothing to write; inside a batch the file may hold something else by the time it is written.
+    if (m_batchDepth == 0 && QueryValue(root, path, name) == value) return ERROR_SUCCESS;
+    return Write(
+        [root, path, name = std::string(name), value, createKey](Tree& tree, bool& changed) {
+            Key* key = createKey ? &MakeKey(tree, root, path, changed) : FindKey(tree, root, path);
+            if (!key) return ERROR_KEY_DELETED;
+            auto [it, inserted] = key->values.try_emplace(FoldProfileName(name));
+            if (inserted) it->second.name = name;
+            if (inserted || !(it->second.value == value)) {
+                it->second.value = value;
+                changed = true;
+            }
+            return ERROR_SUCCESS;
+        });
 }
 
 LONG CProfileStore::DeleteValue(int root, const KeyPath& path, std::string_view name) {
-    const std::string folded = FoldProfileName(name);
-    return Mutate([&](Tree& tree, bool& changed) {
+    if (WriteObserver()) WriteObserver()(root, path, name, nullptr);
+    return Write([root, path, folded = FoldProfileName(name)](Tree& tree, bool& changed) {
         Key* key = FindKey(tree, root, path);
         if (!key) return ERROR_KEY_DELETED;
         if (key->values.erase(folded) == 0) return ERROR_FILE_NOT_FOUND;
@@ -404,7 +446,7 @@ LONG CProfileStore::DeleteKey(int root, const KeyPath& path) {
     if (path.empty()) return ERROR_INVALID_PARAMETER;
     const KeyPath parentPath(path.begin(), path.end() - 1);
     const std::string folded = FoldProfileName(path.back());
-    return Mutate([&](Tree& tree, bool& changed) {
+    return Write([root, parentPath, folded](Tree& tree, bool& changed) {
         Key* parent = FindKey(tree, root, parentPath);
         if (!parent || parent->keys.erase(folded) == 0) return ERROR_FILE_NOT_FOUND;
         changed = true;
@@ -451,4 +493,10 @@ void SetProfileStorePath(const std::string& fsPath) {
     Instance() =
         std::make_unique<CProfileStore>(fsPath.empty() ? DefaultProfileStorePath() : fsPath);
 }
+
+void SetProfileWriteObserver(ProfileWriteObserver observer) {
+    WriteObserver() = std::move(observer);
+}
+
+int ProfileFileReplacements() { return Replacements(); }
 }  // namespace platform_testing

@@ -10,10 +10,12 @@
 // Reads use a copy of the file that is read again whenever the file changed. Each write takes a
 // lock beside the file, reads the file again, applies the change and replaces the file through
 // a synced temporary file, so it is on the disk when the call returns and a second running
-// instance's values are kept. A file that cannot be read gives the defaults and one notice
-// through the host services; it is kept aside (profile.json.broken) before a write replaces it.
+// instance's values are kept. Many writes can go to the file together as one batch. A file that
+// cannot be read gives the defaults and one notice through the host services; it is kept aside
+// (profile.json.broken) before a write replaces it.
 //
 // The store is used from one thread.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,6 +81,13 @@ public:
     // Splits a key path text at its backslashes (never at a trail byte); empty names are skipped.
     static KeyPath SplitPath(std::string_view text);
 
+    // A batch: the writes made until EndBatch change the copy in memory at once (reads see
+    // them) and reach the file together at EndBatch, under one lock, with one re-read and one
+    // replace. A write inside a batch answers ERROR_SUCCESS when its arguments are acceptable;
+    // EndBatch answers for the file. Batches nest; the outermost EndBatch writes.
+    void BeginBatch();
+    LONG EndBatch();
+
     // The tree in memory (public for the file form's reader and writer).
     struct Key;
     struct NamedValue {
@@ -122,6 +131,9 @@ private:
     // change(tree, changed) returns a result code and sets changed.
     template <class F>
     LONG Mutate(F change);
+    using Change = std::function<LONG(Tree&, bool&)>;
+    // A write: at once, or kept for the batch (and applied to the copy in memory).
+    LONG Write(Change change);
     void NoteDamaged(const FileId& id);
     void ShowPendingNotice();
 
@@ -131,6 +143,8 @@ private:
     bool m_loaded = false;
     std::optional<FileId> m_noticedId;  // the damaged file the user has been told about
     bool m_noticePending = false;
+    int m_batchDepth = 0;
+    std::vector<Change> m_batch;
 };
 
 // The program's profile store.
@@ -141,4 +155,11 @@ std::string DefaultProfileStorePath();
 namespace platform_testing {
 // Points the program's profile store at another file; an empty path gives the default back.
 void SetProfileStorePath(const std::string& fsPath);
+// Hears of every value written (a null value: deleted), in the order the program writes them,
+// whether or not a batch holds it back; null removes it.
+using ProfileWriteObserver = std::function<void(int root, const CProfileStore::KeyPath& path,
+                                                std::string_view name, const ProfileValue* value)>;
+void SetProfileWriteObserver(ProfileWriteObserver observer);
+// How many times a store file has been replaced so far (by any store of the process).
+int ProfileFileReplacements();
 }  // namespace platform_testing

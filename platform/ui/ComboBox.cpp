@@ -3,9 +3,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <cstring>
 
 #include "QtText.h"
+#include "TextListModel.h"
 #include "WndState.h"
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
@@ -91,6 +93,23 @@ void CComboBox::ResetContent() {
     const QSignalBlocker block(c);
     c->clear();
     if (c->isEditable()) c->setEditText(QString());
+}
+
+void CComboBox::SetStrings(const std::vector<std::string_view>& texts) {
+    QComboBox* c = Combo(this);
+    if (!c) return;
+    const QSignalBlocker block(c);
+    const QString editText = c->isEditable() ? c->currentText() : QString();
+    auto* model = dynamic_cast<TextListModel*>(c->model());
+    if (!model) {
+        model = new TextListModel(c);
+        c->setModel(model);
+        // Rows of one height: the list lays out a long list without measuring each row.
+        if (auto* list = qobject_cast<QListView*>(c->view())) list->setUniformItemSizes(true);
+    }
+    model->SetTexts(texts);
+    c->setCurrentIndex(-1);
+    if (c->isEditable()) c->setEditText(editText);
 }
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const {

@@ -1,5 +1,8 @@
 #pragma once
 // A combo box: drop-down (with an edit child) or drop-down list.
+#include <string_view>
+#include <vector>
+
 #include "Wnd.h"
 
 class CEdit;
@@ -16,6 +19,10 @@ public:
     int InsertString(int nIndex, LPCTSTR lpszString);
     int DeleteString(UINT nIndex);
     void ResetContent();
+    // Every row replaced by copies of the texts at once, in their order, kept in one block under
+    // one model; each text is converted only when its row shows. The edit text stays; these rows
+    // keep no item data.
+    void SetStrings(const std::vector<std::string_view>& texts);
     int GetLBText(int nIndex, LPTSTR lpszText) const;
     void GetLBText(int nIndex, CString& rString) const;
     int GetLBTextLen(int nIndex) const;

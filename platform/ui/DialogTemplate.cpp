@@ -2,24 +2,40 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QUiLoader>
 #include <QWidget>
 #include <set>
 
+#include "ComboWidget.h"
 #include "ControlFactory.h"
+#include "Cp932Validator.h"
 #include "ListBoxWidget.h"
+#include "SpinWidget.h"
 #include "Wnd.h"
 #include "WndState.h"
 
 namespace {
 
-// The loader makes our list box where a layout names a list widget.
+// The loader makes our list box where a layout names a list widget, and our combo box (which
+// tells its dialog before its list drops down) where it names a combo box.
 class TemplateLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
         if (className == QLatin1String("QListWidget")) {
             auto* w = new ListBoxWidget(parent, WS_CHILD | WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL);
+            w->setObjectName(name);
+            return w;
+        }
+        // The up-down control is our own widget.
+        if (className == QLatin1String("SpinWidget")) {
+            auto* w = new SpinWidget(parent);
+            w->setObjectName(name);
+            return w;
+        }
+        if (className == QLatin1String("QComboBox")) {
+            auto* w = new ComboWidget(parent);
             w->setObjectName(name);
             return w;
         }
@@ -79,6 +95,12 @@ DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
         const QVariant extra = lb->property("winStyle");
         if (extra.isValid()) lb->style |= static_cast<DWORD>(extra.toUInt());
         if (lb->property("checkList").toBool()) lb->checkList = true;
+    }
+    // A combo box never adds its text to its list on Enter, and its edit takes only what code
+    // page 932 holds, as one made at run time.
+    for (auto* combo : form->findChildren<ComboWidget*>()) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (QLineEdit* edit = combo->lineEdit()) edit->setValidator(new Cp932Validator(edit));
     }
     t.title = form->windowTitle();
     t.form = form;

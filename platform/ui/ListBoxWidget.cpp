@@ -236,6 +236,7 @@ int ListBoxWidget::SetTop(int index) {
 }
 
 void ListBoxWidget::SetItemHeight(int h) {
+    m_heightSet = true;
     m_itemHeight = std::max(1, h);
     UpdateBars();
     viewport()->update();
@@ -362,6 +363,25 @@ void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r) {
     }
 }
 
+void ListBoxWidget::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    if (m_heightSet || !(style & LBS_OWNERDRAWFIXED)) return;
+    m_heightSet = true;
+    WndState* st = WndState::Of(this);
+    WndState* parent = st ? ParentWindowState(this) : nullptr;
+    if (!parent) return;
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_LISTBOX;
+    mis.CtlID = st->id;
+    mis.itemHeight = static_cast<UINT>(m_itemHeight);
+    DispatchToWindow(parent, WM_MEASUREITEM, st->id, reinterpret_cast<LPARAM>(&mis));
+    if (mis.itemHeight > 0 && static_cast<int>(mis.itemHeight) != m_itemHeight) {
+        m_itemHeight = static_cast<int>(mis.itemHeight);
+        UpdateBars();
+        viewport()->update();
+    }
+}
+
 void ListBoxWidget::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const COLORREF bg = GetSysColor(COLOR_WINDOW);
@@ -430,6 +450,8 @@ void ListBoxWidget::mouseMoveEvent(QMouseEvent* e) {
     if (i != m_caret)
         MoveCaretTo(i, multi() ? (e->modifiers() | Qt::ShiftModifier) : e->modifiers(), true);
 }
+
+void ListBoxWidget::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 
 void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     bool outside = false;

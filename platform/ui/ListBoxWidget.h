@@ -57,9 +57,15 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // The list takes its releases itself: passed on to the scroll area they would reach the
+    // window a second time.
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A list with fixed owner-drawn rows asks its parent for their height (WM_MEASUREITEM)
+    // when it is first shown, unless the program set the height itself.
+    void showEvent(QShowEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -73,6 +79,7 @@ private:
     int m_top = 0;
     int m_itemHeight = 16;
     int m_extent = 0;
+    bool m_heightSet = false;
 
     void UpdateBars();
     void AddRange(int first, int last);

@@ -60,9 +60,12 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
     const DWORD old = GetExtendedStyle();
     t->setProperty("quelt_exstyle", static_cast<uint>(dwNewStyle));
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Styling the items takes the selection's look away unless it is given again.
     t->setStyleSheet((dwNewStyle & LVS_EX_GRIDLINES)
                          ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                                          "border-bottom: 1px solid #d0d0d0; }")
+                                          "border-bottom: 1px solid #d0d0d0; }"
+                                          "QTreeView::item:selected { background: palette(highlight); "
+                                          "color: palette(highlighted-text); }")
                          : QString());
     return old;
 }

@@ -3,13 +3,30 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "Wnd.h"
 #include "WndState.h"
 
 SpinWidget::SpinWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
+namespace {
+// The buddy edit that shows the position as a number (UDS_SETBUDDYINT), or null.
+CWnd* BuddyOf(const SpinWidget* spin) {
+    const WndState* st = WndState::Of(const_cast<SpinWidget*>(spin));
+    if (!st || !(st->style & 0x0002)) return nullptr;
+    return CWnd::FromHandle(reinterpret_cast<HWND>(spin->property("quelt_buddy").value<void*>()));
+}
+}  // namespace
+
 void SpinWidget::Step(int delta) {
+    // The number typed into the buddy is where the step starts.
+    CWnd* buddy = BuddyOf(this);
+    if (buddy) {
+        CString text;
+        buddy->GetWindowText(text);
+        pos = std::clamp(std::atoi(text), std::min(lower, upper), std::max(lower, upper));
+    }
     int next = pos + delta;
     const int lo = std::min(lower, upper), hi = std::max(lower, upper);
     next = std::clamp(next, lo, hi);
@@ -31,6 +48,11 @@ void SpinWidget::Step(int delta) {
         }
     } else {
         pos = next;
+    }
+    if (buddy) {
+        CString text;
+        text.Format("%d", pos);
+        buddy->SetWindowText(text);
     }
     update();
 }

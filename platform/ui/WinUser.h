@@ -10,7 +10,8 @@ struct HMENU__;
 using HMENU = HMENU__*;
 struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
-using HICON = HCURSOR;
+struct HICON__;
+using HICON = HICON__*;  // an icon of the layer (Icons.h)
 struct HGLOBAL__;
 using HGLOBAL = HGLOBAL__*;
 using HANDLE = void*;

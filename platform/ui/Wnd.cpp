@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +55,11 @@ HWND CWnd::RegisterWidget(QWidget* w, UINT nID, WndKind kind) {
     if (WndState* st = WndState::Of(w)) return HandleOf(st->widget);
     auto* st = new WndState(w, nID, kind);
     st->style = StyleFromWidget(w, kind);
+    // A layout's label or button keeps its caption as its window text.
+    if (auto* label = qobject_cast<QLabel*>(w))
+        st->text = FromQString(label->text());
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        st->text = FromQString(button->text());
     if (w->isVisibleTo(w->parentWidget())) st->style |= WS_VISIBLE;
     if (!w->isWindow()) st->style |= WS_CHILD;
     HookWidget(st);

@@ -360,7 +360,11 @@ BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
                 --st->depth;
                 if (st->depth == 0 && st->destroyPending && st->permanent) {
                     st->destroyPending = false;
+                    // The key is still on its way to a widget of this window: the widgets go
+                    // once it has arrived.
+                    ++DispatchNesting();
                     st->permanent->DestroyWindow();
+                    --DispatchNesting();
                 }
             }
             if (done) return TRUE;

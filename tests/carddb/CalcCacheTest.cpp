@@ -40,9 +40,9 @@ TEST_F(CalcCacheTest, ChangeStampsMoveWithEveryChange) {
     Build(data, "a,b", {"1,2", "3,4", "5,6"});
     std::uint64_t value = ValueStamp(0);
     std::uint64_t structure = StructureStamp();
-    data.GetAllCard(0)->SetValue(0, "1");  // the same text
+    data.WritableAllCard(0)->SetValue(0, "1");  // the same text
     EXPECT_EQ(ValueStamp(0), value);
-    data.GetAllCard(0)->SetValue(0, "7");
+    data.WritableAllCard(0)->SetValue(0, "7");
     EXPECT_GT(ValueStamp(0), value);
     EXPECT_EQ(StructureStamp(), structure);
     auto moves = [&](const char* what, auto change) {
@@ -55,13 +55,13 @@ TEST_F(CalcCacheTest, ChangeStampsMoveWithEveryChange) {
     moves("swap", [&] { data.SwapCards(0, 1); });
     moves("filter", [&] { Hide(data, {1}); });
     moves("reorder", [&] {
-        std::swap(data.AllCards()[0], data.AllCards()[2]);
+        data.AllCards().SwapPositions(0, 2);
         data.AllCardChanged();
     });
-    moves("rebuild a card", [&] { data.GetAllCard(0)->ParseLine("8,9\n", FALSE); });
+    moves("rebuild a card", [&] { data.WritableAllCard(0)->ParseLine("8,9\n", FALSE); });
     // The engine's stores move this card data's stamp of the item, not the process-wide one.
     SetFormula(data, 1, "%[a]*2");
-    data.GetAllCard(0)->SetValue(0, "8");
+    data.WritableAllCard(0)->SetValue(0, "8");
     const std::uint64_t global = ValueStamp(1);
     const std::uint64_t own = data.CalcState().ItemStamp(1);
     EXPECT_EQ(Value(data, 0, 1, TRUE, TRUE), "16");
@@ -88,13 +88,13 @@ TEST_F(CalcCacheTest, AggregatesAreComputedAgainOnlyAfterAChange) {
     for (int i = 0; i < 50; ++i) Value(data, i, 3, TRUE);
     data.RecalculateFrom(0);
     EXPECT_EQ(state.StatisticsComputations(), 3);
-    data.GetAllCard(0)->SetValue(0, "101");  // moves SUM(a) and, through c, AVERAGE(c)
+    data.WritableAllCard(0)->SetValue(0, "101");  // moves SUM(a) and, through c, AVERAGE(c)
     EXPECT_EQ(Value(data, 7, 3, TRUE), "1375");
     EXPECT_EQ(state.StatisticsComputations(), 4);
     Hide(data, {49});
     EXPECT_EQ(Value(data, 7, 3), "1325");
     EXPECT_EQ(state.StatisticsComputations(), 5);
-    data.GetAllCard(3)->SetValue(2, "typed");  // a computed value changed by hand is computed again
+    data.WritableAllCard(3)->SetValue(2, "typed");  // a computed value changed by hand is computed again
     Value(data, 7, 4, TRUE);
     EXPECT_EQ(Stored(data, 3, 2), "16");
     EXPECT_EQ(state.StatisticsComputations(), 6);
@@ -210,17 +210,19 @@ TEST_F(CalcCacheTest, CachedEngineEqualsTheEngineWithoutCaches) {
                 CQueltData& d = w->main;
                 const int all = d.GetAllCardCount();
                 switch (op) {
-                    case 0: d.GetAllCard(static_cast<int>(r1 % all))->SetValue(static_cast<int>(r2 % 4), S(kValues[r3 % 13])); break;
-                    case 1: w->other.GetAllCard(static_cast<int>(r1 % 15))->SetValue(static_cast<int>(r2 % 2), r3 % 2 ? S(kValues[r3 % 13]) : CString(("k" + std::to_string(r3 % 9)).c_str())); break;
+                    case 0: d.WritableAllCard(static_cast<int>(r1 % all))->SetValue(static_cast<int>(r2 % 4), S(kValues[r3 % 13])); break;
+                    case 1: w->other.WritableAllCard(static_cast<int>(r1 % 15))->SetValue(static_cast<int>(r2 % 2), r3 % 2 ? S(kValues[r3 % 13]) : CString(("k" + std::to_string(r3 % 9)).c_str())); break;
                     case 2: {
-                        Quelt* card = d.GetAllCard(static_cast<int>(r1 % all));
+                        Quelt* card = d.WritableAllCard(static_cast<int>(r1 % all));
                         card->SetSelected(!card->IsSelected() || d.DisplayCardCount() == 1);
                         d.RebuildDisplayList();
                         break;
                     }
                     case 3: {
-                        std::vector<Quelt*> copy = d.AllCards();
-                        for (std::size_t i = 0; i < order.size(); ++i) d.AllCards()[i] = copy[order[i]];
+                        const std::vector<Quelt*> copy = d.AllCards().ToVector();
+                        std::vector<Quelt*> shuffled(order.size());
+                        for (std::size_t i = 0; i < order.size(); ++i) shuffled[i] = copy[order[i]];
+                        d.AllCards().Assign(shuffled);
                         d.AllCardChanged();
                         d.RebuildDisplayList();
                         break;
@@ -229,9 +231,9 @@ TEST_F(CalcCacheTest, CachedEngineEqualsTheEngineWithoutCaches) {
                     case 5:
                         if (d.DisplayCardCount() > 1) d.DeleteCard(static_cast<int>(r1 % d.DisplayCardCount()));
                         break;
-                    case 6: d.GetAllCard(static_cast<int>(r1 % all))->SetValue(kFirstFormula + static_cast<int>(r2 % kFormulaCount), "typed"); break;
+                    case 6: d.WritableAllCard(static_cast<int>(r1 % all))->SetValue(kFirstFormula + static_cast<int>(r2 % kFormulaCount), "typed"); break;
                     default: {
-                        Quelt* card = w->other.GetAllCard(static_cast<int>(r1 % 15));
+                        Quelt* card = w->other.WritableAllCard(static_cast<int>(r1 % 15));
                         card->SetSelected(!card->IsSelected());
                         w->other.RebuildDisplayList();
                         break;

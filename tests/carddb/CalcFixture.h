@@ -48,7 +48,7 @@ protected:
         return v;
     }
     static void Hide(CQueltData& data, const std::vector<int>& positions) {
-        for (int p : positions) data.GetAllCard(p)->SetSelected(0);
+        for (int p : positions) data.WritableAllCard(p)->SetSelected(0);
         data.RebuildDisplayList();
     }
     static void SetToday(int year, int month, int day) {

@@ -55,7 +55,7 @@ inline std::vector<int> VisiblePositions(const CQueltData& data) {
 }
 
 inline void HidePositions(CQueltData& data, const std::vector<int>& positions) {
-    for (int p : positions) data.GetAllCard(p)->SetSelected(0);
+    for (int p : positions) data.WritableAllCard(p)->SetSelected(0);
     data.RebuildDisplayList();
 }
 

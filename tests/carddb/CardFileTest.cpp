@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "CardFixture.h"
+#include "CardChunkReader.h"
 #include "File.h"
+#include "FileCustom.h"
 #include "LockFile.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -63,6 +65,68 @@ TEST_F(CardFileTest, ReadThenSaveGivesTheSameBytes) {
     }
 }
 
+struct LineEndCase {
+    const char* fixture;
+    int mode;
+    int card;
+    int item;
+    std::string value;  // code page 932
+    std::string before;  // the bytes of the file that the change replaces
+    std::string after;
+};
+
+// A file read with LF line ends is written back with LF, line breaks inside quotes included,
+// whichever reader read it.
+TEST_F(CardFileTest, LfLineEndsAreKept) {
+    CFileCustom(S("縦棒"), "dat", "||", "<br>").Save(1);
+    const LineEndCase cases[] = {
+        {"lf_sjis.csv", 0, 1, 1, "3\r\n4", "1\x01\x02" "2\n", "3\x01\x02" "4\n"},
+        {"lf_multiline_utf8.csv", 0, 1, 1, "y\r\nz", ",x\n", ",\"y\nz\"\n"},
+        {"lf_eucjp.tsv", 0, 0, 1, "c", "\"a\tb\"\n", "\"c\"\n"},
+        {"lf_jis.csv", 0, 0, 1, "2", ",1\n", ",2\n"},
+        {"lf_custom.dat", 1001, 0, 1, "b\r\nc", "||a\n", "||b<br>c\n"},
+    };
+    const std::size_t savedChunk = CCardChunkReader::s_chunkBytes;
+    for (const LineEndCase& c : cases) {
+        // The whole file in one reading, and in chunks of 16 bytes where chunks are read.
+        for (const std::size_t chunk : {savedChunk, std::size_t{16}}) {
+            CCardChunkReader::s_chunkBytes = chunk;
+            CQueltData data;
+            ASSERT_EQ(Load(data, c.fixture, 0, c.mode), 1) << c.fixture;
+            EXPECT_EQ(data.m_property.m_lfLineEnds, 1) << c.fixture;
+            ASSERT_TRUE(data.WritableAllCard(c.card)->SetValue(c.item, c.value.c_str())) << c.fixture;
+            ASSERT_EQ(data.SaveFile(Path(c.fixture).c_str(), 0, 0, c.mode), 1) << c.fixture;
+            std::string want = Fixture(c.fixture);
+            const std::size_t at = want.rfind(c.before);
+            ASSERT_NE(at, std::string::npos) << c.fixture;
+            want.replace(at, c.before.size(), c.after);
+            EXPECT_EQ(Slurp(Path(c.fixture)), want) << c.fixture << " chunk " << chunk;
+        }
+    }
+    CCardChunkReader::s_chunkBytes = savedChunk;
+
+    // A file that mixes both: its first line end decides. A new file gets CR LF.
+    const std::pair<std::string, std::string> mixed[] = {
+        {"a,b\r\n1,2\n", "a,b\r\n1,2\r\n"},
+        {"a,b\n1,2\r\n", "a,b\n1,2\n"},
+        {"a,b", "a,b\r\n\"\",\"\"\r\n"},
+    };
+    for (const auto& [text, written] : mixed) {
+        Put(Path("mixed.csv"), text);
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(Path("mixed.csv").c_str(), 0, 0), 1);
+        ASSERT_EQ(data.SaveFile(Path("mixed.csv").c_str(), 0, 0, 0), 1);
+        EXPECT_EQ(Slurp(Path("mixed.csv")), written);
+    }
+    CQueltData fresh;
+    CItemCard items;
+    items.ResetEmpty(1);
+    items.SetValue(0, "a");
+    ASSERT_TRUE(fresh.ResetWithHeader(items));
+    ASSERT_EQ(fresh.SaveFile(Path("new.csv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("new.csv")), "\"a\"\r\n\"\"\r\n");
+}
+
 TEST_F(CardFileTest, EncodingsReadToTheSameText) {
     CQueltData sjis;
     ASSERT_EQ(Load(sjis, "enc_sjis.csv"), 1);
@@ -85,15 +149,24 @@ TEST_F(CardFileTest, FixtureValues) {
     EXPECT_EQ(multi.GetAllCardCount(), 2);
     EXPECT_EQ(multi.GetAllCard(0)->ValueView(1), B("一行目\r\n二行目"));
     EXPECT_EQ(multi.m_quoteMode, 0);
+    // A TAB file takes 0x04 for a comma and 0x03 0x03 for a quote in unquoted values, as a
+    // comma file does.
+    const std::vector<std::vector<std::string>> tabTable = {
+        {B("名前"), B("メモ"), B("備考")},
+        {B("山田"), "a\tb", "1\r\n2"},
+        {"x,y", "q\"z", "p\"r"},
+        {"c,d", "", ""}};
     ASSERT_EQ(Load(tab, "cards.tsv"), 1);
-    EXPECT_EQ(Values(*tab.GetAllCard(1)), (std::vector<std::string>{"x,y", "q\"z"}));
+    EXPECT_EQ(Table(tab), tabTable);
+    EXPECT_EQ(Flags(*tab.GetAllCard(0)), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(Flags(*tab.GetAllCard(1)), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(Flags(*tab.GetAllCard(2)), (std::vector<int>{1, 0, 1}));
     // The same TAB file named .txt and opened in comma mode splits on commas; in TAB mode on TABs.
     CQueltData asText, asTab;
     ASSERT_EQ(Load(asText, "cards.tsv", 0, 0, "cards.txt"), 1);
-    EXPECT_EQ(asText.GetItemCount(), 2);
-    EXPECT_EQ(asText.GetAllCard(1)->ValueView(0), "x");
+    EXPECT_EQ(asText.GetAllCard(0)->ValueView(0), B("山田") + "\t\"a\tb\"\t1\r\n2");
     ASSERT_EQ(Load(asTab, "cards.tsv", 0, 1, "cards2.txt"), 1);
-    EXPECT_EQ(asTab.GetAllCard(1)->ValueView(0), "x,y");
+    EXPECT_EQ(Table(asTab), tabTable);
 }
 
 TEST_F(CardFileTest, JoiningCanBeTurnedOff) {
@@ -276,7 +349,7 @@ TEST_F(CardFileTest, SaveRefusesAForeignLockAndLeavesTheFile) {
     Put(Path("l.csv"), "a\r\n1\r\n");
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("l.csv").c_str(), 0, 0), 1);
-    data.CardAt(0)->SetValue(0, "2");
+    data.WritableCardAt(0)->SetValue(0, "2");
     Put(Path("l.csv.lock"), "x");
     host.Answer(IDOK);
     EXPECT_EQ(data.SaveFile(Path("l.csv").c_str(), 0, 1, 0), 0);
@@ -321,10 +394,10 @@ TEST_F(CardFileTest, FilteredFileKeepsItsHiddenCards) {
     Put(Path("f.tsv"), "a\tb\r\n1\t\"h\tidden\"\r\n2\tshown\r\n3\t\"c,d\"\r\n");
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("f.tsv").c_str(), 0, 0), 1);
-    data.GetAllCard(0)->SetQuoted(1, 0);  // a TAB in an unquoted value
-    data.GetAllCard(2)->SetQuoted(1, 0);
-    data.GetAllCard(0)->SetSelected(0);
-    data.GetAllCard(2)->SetSelected(0);
+    data.WritableAllCard(0)->SetQuoted(1, 0);  // a TAB in an unquoted value
+    data.WritableAllCard(2)->SetQuoted(1, 0);
+    data.WritableAllCard(0)->SetSelected(0);
+    data.WritableAllCard(2)->SetSelected(0);
     data.RebuildDisplayList();
     ASSERT_EQ(data.SaveFile(Path("f-all.tsv").c_str(), 0, 0, 0), 1);
     ASSERT_EQ(data.SaveFile(Path("f-shown.tsv").c_str(), 1, 0, 0), 1);
@@ -344,7 +417,7 @@ TEST_F(CardFileTest, FilteredFileKeepsItsHiddenCards) {
 TEST_F(CardFileTest, EucJpIsWrittenBackAsEucJpAndNewFilesAsShiftJis) {
     CQueltData euc;
     ASSERT_EQ(Load(euc, "enc_eucjp.csv"), 1);
-    euc.CardAt(0)->SetValue(0, S("い"));
+    euc.WritableCardAt(0)->SetValue(0, S("い"));
     ASSERT_EQ(euc.SaveFile(Path("e.csv").c_str(), 0, 0, 0), 1);
     EXPECT_EQ(Slurp(Path("e.csv")).substr(0, 15),
               std::string("\xCC\xBE\xC1\xB0,\xA5\xE1\xA5\xE2\r\n\xA4\xA4,\""));
@@ -358,7 +431,7 @@ TEST_F(CardFileTest, UnwritableValuesAsk) {
     CQueltData euc;
     ASSERT_EQ(Load(euc, "enc_eucjp.csv"), 1);
     const std::string before = Slurp(Path("enc_eucjp.csv"));
-    euc.CardAt(1)->SetValue(1, "\xFA\x40");  // an IBM extension kanji: no EUC-JP form
+    euc.WritableCardAt(1)->SetValue(1, "\xFA\x40");  // an IBM extension kanji: no EUC-JP form
     host.Answer(IDNO);
     EXPECT_EQ(euc.SaveFile(Path("enc_eucjp.csv").c_str(), 0, 0, 0), 0);
     EXPECT_EQ(Slurp(Path("enc_eucjp.csv")), before);
@@ -373,7 +446,7 @@ TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     Put(Path("b.bak"), "older backup");
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("b.csv").c_str(), 0, 0), 1);
-    data.CardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
+    data.WritableCardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
     platform_testing::FailWritesAfter(1 << 20, ENOSPC);
     EXPECT_EQ(data.SaveFile(Path("b.csv").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 0);
     platform_testing::FailWritesAfter(-1, 0);
@@ -383,7 +456,7 @@ TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     // A save that works moves the old file to the backup, and touches no other file (here one
     // under the name the backup step once used for its own link).
     Put(Path("b.bak.quelt-tmp"), "theirs");
-    data.CardAt(0)->SetValue(0, "new");
+    data.WritableCardAt(0)->SetValue(0, "new");
     ASSERT_EQ(data.SaveFile(Path("b.csv").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 1);
     EXPECT_EQ(Slurp(Path("b.csv")), "a\r\nnew\r\n");
     EXPECT_EQ(Slurp(Path("b.bak")), "a\r\nold\r\n");
@@ -397,10 +470,10 @@ TEST_F(CardFileTest, ASaveOverAFileChangedElsewhereAsksFirst) {
     CQueltData first, second;
     ASSERT_EQ(first.LoadFile(path.c_str(), 0, 0), 1);
     ASSERT_EQ(second.LoadFile(path.c_str(), 0, 0), 1);
-    first.CardAt(0)->SetValue(0, "first");
+    first.WritableCardAt(0)->SetValue(0, "first");
     ASSERT_EQ(first.SaveFile(path.c_str(), 0, 1, 0), 1);  // unchanged since it was read
 
-    second.CardAt(0)->SetValue(0, "second");
+    second.WritableCardAt(0)->SetValue(0, "second");
     host.Answer(IDNO);
     EXPECT_EQ(second.SaveFile(path.c_str(), 0, 1, 0), 0);
     EXPECT_EQ(Slurp(path), "a\r\nfirst\r\n");
@@ -437,7 +510,7 @@ TEST_F(CardFileTest, SaveWritesThroughALinkAndKeepsPermissions) {
     ASSERT_EQ(::symlink("real.csv", Path("link.csv").c_str()), 0);
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("link.csv").c_str(), 0, 0), 1);
-    data.CardAt(0)->SetValue(0, "2");
+    data.WritableCardAt(0)->SetValue(0, "2");
     ASSERT_EQ(data.SaveFile(Path("link.csv").c_str(), 0, 0, 0), 1);
     struct stat st {};
     ASSERT_EQ(::lstat(Path("link.csv").c_str(), &st), 0);

@@ -53,16 +53,16 @@ TEST_F(FilterTest, NarrowWidenInvertHide) {
 
     CQueltData five;
     FillColumn(five, {"a", "b", "c", "d", "e"});
-    five.GetAllCard(1)->SetMark(1);
-    five.GetAllCard(3)->SetMark(1);
+    five.WritableAllCard(1)->SetMark(1);
+    five.WritableAllCard(3)->SetMark(1);
     EXPECT_EQ(five.HideMarkedCards(), 2);
     EXPECT_EQ(ShownValues(five), (std::vector<std::string>{"a", "c", "e"}));
-    for (int i = 0; i < 5; ++i) five.GetAllCard(i)->SetMark(1);
+    for (int i = 0; i < 5; ++i) five.WritableAllCard(i)->SetMark(1);
     five.ShowAllCards();
     EXPECT_EQ(five.HideMarkedCards(), 5);
     EXPECT_EQ(five.DisplayCardCount(), 5);  // nothing would be left: the filter is inverted
     // Inverting shows every card, those hidden before too.
-    five.GetAllCard(4)->SetMark(0);
+    five.WritableAllCard(4)->SetMark(0);
     HidePositions(five, {4});
     EXPECT_EQ(five.HideMarkedCards(), 4);
     EXPECT_EQ(five.DisplayCardCount(), 5);
@@ -127,7 +127,7 @@ TEST_F(FilterTest, OtherFile) {
     EXPECT_EQ(data.FilterByOtherFile(other, -1, -1), 1);
     EXPECT_EQ(VisiblePositions(data), std::vector<int>{3});
     data.ShowAllCards();
-    data.GetAllCard(3)->AppendValue("");
+    data.WritableAllCard(3)->AppendValue("");
     EXPECT_EQ(data.FilterByOtherFile(other, -1, -1), 0);
 }
 
@@ -226,7 +226,7 @@ TEST_F(FilterTest, ExtractMatching) {
     CQueltData data;
     FillData(data, {"k,v", "a,1", "b,2", "a,3", "a,4"});
     HidePositions(data, {2});
-    data.GetAllCard(3)->SetMark(1);
+    data.WritableAllCard(3)->SetMark(1);
     data.SetFindCondition(0, 1, "a", 0);
     struct Case {
         int mode;
@@ -311,7 +311,7 @@ TEST_F(FilterTest, ApplyOneCondition) {
     EXPECT_EQ(VisiblePositions(data), std::vector<int>{0});
     CQueltSelect hideMarked;
     hideMarked.Type = 2;
-    data.GetAllCard(0)->SetMark(1);
+    data.WritableAllCard(0)->SetMark(1);
     EXPECT_EQ(hideMarked.Apply(data), 4);  // nothing would be left: inverted
 }
 

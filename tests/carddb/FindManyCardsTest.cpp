@@ -87,8 +87,8 @@ TEST_F(FindManyCardsTest, NextFindsTheFirstMatchAsACardByCardWalk) {
           {26000, ",,北海道中央区９丁目３０-1"},
           {40000, "ガッコウ,,"},
           {50001, ",ｶﾞｯｺｳ,"}});
-    data.GetAllCard(45000)->SetMark(1);
-    reference.GetAllCard(45000)->SetMark(1);
+    data.WritableAllCard(45000)->SetMark(1);
+    reference.WritableAllCard(45000)->SetMark(1);
     const struct {
         int type;
         const char* text;

@@ -191,8 +191,8 @@ TEST_F(FindTest, NextAndPreviousStepThroughItems) {
 TEST_F(FindTest, MarkPreFilter) {
     CQueltData data;
     FillColumn(data, {"a", "b", "a", "b"});
-    data.GetAllCard(1)->SetMark(1);
-    data.GetAllCard(2)->SetMark(1);
+    data.WritableAllCard(1)->SetMark(1);
+    data.WritableAllCard(2)->SetMark(1);
     struct Case {
         int mark;
         const char* text;

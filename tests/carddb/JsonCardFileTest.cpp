@@ -134,8 +134,8 @@ protected:
     }
     static void MakeSample(CQueltData& data) {
         ASSERT_TRUE(data.LoadFromText(S("名前,memo\n山田,x\n,x\n"), FALSE));
-        data.GetAllCard(0)->SetValue(1, "a\\b/c\"d\r\ne\tf\x01");
-        data.GetAllCard(1)->SetSelected(0);
+        data.WritableAllCard(0)->SetValue(1, "a\\b/c\"d\r\ne\tf\x01");
+        data.WritableAllCard(1)->SetSelected(0);
         data.RebuildDisplayList();
     }
     void AnswerEverything() {
@@ -160,7 +160,7 @@ TEST_F(JsonCardFileTest, WritesTheCardFileLayout) {
 TEST_F(JsonCardFileTest, WritesTheDataExport) {
     CQueltData data;
     ASSERT_TRUE(data.LoadFromText(S("名前,memo,no\n山田,a/b,1\n鈴木,,2\n"), FALSE));
-    data.GetAllCard(0)->SetSelected(0);  // the export takes every card
+    data.WritableAllCard(0)->SetSelected(0);  // the export takes every card
     data.RebuildDisplayList();
     CUIntArray selection;
     selection.Add(1);
@@ -173,7 +173,7 @@ TEST_F(JsonCardFileTest, WritesTheDataExport) {
     ASSERT_EQ(data.SaveJsonData(Path("export.json").c_str(), selection), 1);
     EXPECT_EQ(Slurp(Path("export.json")),
               "{\r\n\"data\":[{ \"no\":1},\r\n{ \"no\":2}\r\n\r\n]\r\n}\r\n");
-    data.GetAllCard(0)->SetSelected(1);
+    data.WritableAllCard(0)->SetSelected(1);
     data.RebuildDisplayList();
     data.DeleteDisplayedCards();
     ASSERT_EQ(data.SaveJsonData(Path("export.json").c_str(), selection), 1);
@@ -384,7 +384,7 @@ TEST_F(JsonCardFileTest, LoadFileAndSaveFileHaveNoSettingsFile) {
 TEST_F(JsonCardFileTest, FailedWritesKeepTheOldFile) {
     CQueltData data;
     MakeSample(data);
-    data.GetAllCard(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
+    data.WritableAllCard(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
     CUIntArray all;
     all.Add(1);
     all.Add(1);

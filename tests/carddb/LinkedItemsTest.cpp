@@ -140,17 +140,17 @@ TEST_F(LinkedItemsTest, IndexOverDuplicateKeysAndChangesOfTheOtherFile) {
         EXPECT_EQ(Column(orders, 1), expected) << caches;
         for (int i = 0; i < 4; ++i) EXPECT_EQ(Value(orders, i, 1), expected[i]) << caches;
         // A change of a key in the other file, a card moved and one hidden: the lookups follow.
-        products.GetAllCard(1)->SetValue(0, "k4");
+        products.WritableAllCard(1)->SetValue(0, "k4");
         EXPECT_EQ(Value(orders, 3, 1), "a") << caches;
         EXPECT_EQ(Value(orders, 0, 1), "d") << caches;
         products.SwapCards(0, 2);
         EXPECT_EQ(Value(orders, 1, 1), "c") << caches;
         Hide(products, {0});
         EXPECT_EQ(Value(orders, 1, 1), "b") << caches;
-        products.GetAllCard(0)->SetSelected(1);
+        products.WritableAllCard(0)->SetSelected(1);
         products.RebuildDisplayList();
         products.SwapCards(0, 2);
-        products.GetAllCard(1)->SetValue(0, "k1");
+        products.WritableAllCard(1)->SetValue(0, "k1");
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(LinkedItemsTest, IndexedLookupsOverManyKeysFindTheFirstCard) {
     // The first card of a repeated key loses it between two recalculations: the next one is found.
     int first = 0;
     while (Stored(products, first, 0) != "k21") ++first;
-    products.GetAllCard(first)->SetValue(0, "gone");
+    products.WritableAllCard(first)->SetValue(0, "gone");
     orders.RecalculateFrom(0);
     EXPECT_EQ(Column(orders, 1), expected());
     EXPECT_NE(Column(orders, 1)[22], "n" + std::to_string(first));
@@ -253,7 +253,7 @@ TEST_F(LinkedItemsTest, SavingStoresFreshResults) {
         Build(data, "code,product,qty,total", {"A01,,2,", "B02,,3,"});
         Link(data, 0, 1, "products.csv", "code", "name");
         SetFormula(data, 3, "%[qty]*10");
-        data.GetAllCard(0)->SetValue(3, "stale");  // a value changed by hand
+        data.WritableAllCard(0)->SetValue(3, "stale");  // a value changed by hand
         ASSERT_EQ(data.SaveFile(Path("out.csv").c_str(), 0, 0, 0), 1);
         const std::string saved = Slurp(Path("out.csv"));
         if (noCalcSave) {

@@ -77,7 +77,7 @@ TEST_F(NewCardTest, AutomaticInitialValues) {
 TEST_F(NewCardTest, AutoNumberCountsHiddenCards) {
     CQueltData data;
     Make(data, "AutoNumber()", {"3", "10", "abc"});
-    data.GetAllCard(1)->SetSelected(0);
+    data.WritableAllCard(1)->SetSelected(0);
     data.RebuildDisplayList();
     EXPECT_EQ(data.GetInitialValue(-1, 0), "11");
     // Before() sees only the shown cards.
@@ -91,7 +91,7 @@ TEST_F(NewCardTest, BuildsTheCardWithTheHeadersQuotingAndPlacesIt) {
     ASSERT_TRUE(data.LoadFromText("a,\"b\",c\n1,2,3\n4,5,6\n", FALSE));
     data.m_header.GetItemProperty(0).m_defaultStr = "x,y";
     data.m_header.GetItemProperty(1).m_defaultStr = "AutoNumber()";
-    data.GetAllCard(0)->SetMark(1);
+    data.WritableAllCard(0)->SetMark(1);
     data.NewCard(1);
     ASSERT_EQ(data.GetAllCardCount(), 3);
     const Quelt& made = *data.CardAt(1);

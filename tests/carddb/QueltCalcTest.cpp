@@ -106,7 +106,7 @@ TEST_F(QueltCalcTest, GroupedNumbersBecomePlainDecimals) {
     for (const Case& c : cases) {
         CQueltData data;
         Build(data, "a,x", {""});
-        data.GetAllCard(0)->SetValue(0, S(c.value));
+        data.WritableAllCard(0)->SetValue(0, S(c.value));
         SetFormula(data, 1, "%[a]");
         CString text;
         EXPECT_EQ(CQueltCalc(&data).ExpandFormula(text, 0, 1, FALSE), 1);
@@ -195,7 +195,7 @@ TEST_F(QueltCalcTest, RunningTotalAndSelfReferences) {
     // With the chain flag on, the last card first recomputes the earlier ones.
     EXPECT_EQ(Value(data, 3, 1, TRUE), "100");
     EXPECT_EQ(Column(data, 1), (std::vector<std::string>{"10", "30", "60", "100"}));
-    data.GetAllCard(0)->SetValue(0, "11");
+    data.WritableAllCard(0)->SetValue(0, "11");
     Hide(data, {1});  // the total runs over the full list, hidden cards included
     data.RecalculateFrom(0);
     EXPECT_EQ(Column(data, 1), (std::vector<std::string>{"11", "31", "61", "101"}));
@@ -286,7 +286,7 @@ TEST_F(QueltCalcTest, CyclesAndRunawayExpansionsGiveTheCircularText) {
         Build(data, "a,c", {"%[a],"});
         SetFormula(data, 1, "%[a]");
         EXPECT_EQ(Value(data, 0, 1), kCircular);
-        data.GetAllCard(0)->SetValue(0, "BEFORE(%[a])");
+        data.WritableAllCard(0)->SetValue(0, "BEFORE(%[a])");
         SetFormula(data, 1, "BEFORE(%[a])");
         EXPECT_EQ(Value(data, 0, 1, FALSE, TRUE), "0");
         data.AddEmptyCard();
@@ -325,7 +325,7 @@ TEST_F(QueltCalcTest, CyclesAndRunawayExpansionsGiveTheCircularText) {
         for (int i = 0; i < 5000; ++i) deep += "LEN(";
         deep += "x";
         deep += std::string(5000, ')');
-        data.GetAllCard(0)->SetValue(0, deep.c_str());
+        data.WritableAllCard(0)->SetValue(0, deep.c_str());
         SetFormula(data, 1, "STR(%[v])");
         EXPECT_EQ(Value(data, 0, 1), kCircular);
         SetFormula(data, 1, "STR(PAD(1,2000000000,x))");

@@ -29,7 +29,7 @@ protected:
         return v;
     }
     static void Hide(CQueltData& data, const std::vector<int>& positions) {
-        for (int p : positions) data.GetAllCard(p)->SetSelected(0);
+        for (int p : positions) data.WritableAllCard(p)->SetSelected(0);
         data.RebuildDisplayList();
     }
 };
@@ -63,7 +63,7 @@ TEST_F(QueltDataTest, CopyFromKeepsVisibleCardsAndOwnFindTextAndPath) {
     CQueltData source, copy;
     Fill(source, {"p", "q", "r"});
     Hide(source, {1});
-    source.GetAllCard(2)->SetMark(1);
+    source.WritableAllCard(2)->SetMark(1);
     source.m_findText = "src";
     source.SetFilePath("/src.csv");
     source.m_quoteMode = 0;
@@ -82,7 +82,7 @@ TEST_F(QueltDataTest, CopyFromKeepsVisibleCardsAndOwnFindTextAndPath) {
     ASSERT_EQ(source.m_property.GetItemPropCount(), 3);
     EXPECT_EQ(copy.m_property.GetItemPropCount(), 3);
     // Cards are independent copies.
-    copy.CardAt(0)->SetValue(0, "changed");
+    copy.WritableCardAt(0)->SetValue(0, "changed");
     EXPECT_STREQ(source.CardAt(0)->GetValue(0), "p");
 }
 
@@ -123,8 +123,8 @@ TEST_F(QueltDataTest, CardOperationsKeepPositions) {
     data.DeleteCard(1);
     EXPECT_EQ(All(data), (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_EQ(data.GetAllCardIndex(2), 2);
-    data.CardAt(1)->SetMark(1);
-    data.CardAt(1)->SetQuoted(2, 1);
+    data.WritableCardAt(1)->SetMark(1);
+    data.WritableCardAt(1)->SetQuoted(2, 1);
     data.DuplicateCard(1);
     EXPECT_EQ(All(data), (std::vector<std::string>{"c", "b", "b", "a"}));
     EXPECT_EQ(data.CardAt(2)->IsMarked(), 0);
@@ -140,7 +140,7 @@ TEST_F(QueltDataTest, CardOperationsKeepPositions) {
     EXPECT_EQ(data.GetAllCardIndex(data.DisplayCardCount() - 1), 0);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(host.Questions()[0].text, S("AllCardにありません"));
-    data.DisplayCards().pop_back();
+    data.DisplayCards().erase(data.DisplayCards().size() - 1);
 }
 
 TEST_F(QueltDataTest, VisibleCardIndices) {
@@ -163,7 +163,7 @@ TEST_F(QueltDataTest, VisibleCardIndices) {
 TEST_F(QueltDataTest, AppendKeepsASortedDisplayOnlyUntilRebuilt) {
     CQueltData data;
     Fill(data, {"a", "b"});
-    std::swap(data.DisplayCards()[0], data.DisplayCards()[1]);
+    data.DisplayCards().SwapPositions(0, 1);
     data.DisplayReordered();
     data.AppendCard(Quelt("c,x,y\n"));
     // Appending rebuilds the display list in file order.
@@ -261,11 +261,11 @@ TEST_F(QueltDataTest, Statistics) {
     EXPECT_EQ(data.GetAverageValueLength(0), 4);  // 6 / 3 = 2, less than the name
     EXPECT_EQ(data.GetAverageValueLength(1), 1);
     EXPECT_EQ(data.IsNumericItem(1), 0);
-    data.CardAt(2)->SetValue(1, "-3");
+    data.WritableCardAt(2)->SetValue(1, "-3");
     EXPECT_EQ(data.IsNumericItem(1), 1);
-    data.CardAt(2)->SetValue(1, "1,000");
+    data.WritableCardAt(2)->SetValue(1, "1,000");
     EXPECT_EQ(data.IsNumericItem(1), 0);
-    data.CardAt(0)->SetValue(0, "x\r\ny\r\nz");
+    data.WritableCardAt(0)->SetValue(0, "x\r\ny\r\nz");
     EXPECT_EQ(data.GetMaxLineCount(0), 3);
     EXPECT_EQ(data.m_lineCount, 3);
 

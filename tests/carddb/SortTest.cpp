@@ -45,8 +45,8 @@ TEST_F(SortTest, OneKey) {
 TEST_F(SortTest, MarkKeyAndSeveralKeys) {
     CQueltData data;
     FillData(data, {"k,n", "b,1", "a,5", "b,30", "a,7", "b,4"});
-    data.GetAllCard(0)->SetMark(1);
-    data.GetAllCard(3)->SetMark(1);
+    data.WritableAllCard(0)->SetMark(1);
+    data.WritableAllCard(3)->SetMark(1);
     data.SortByItem(2, 0);  // the mark key: unmarked first, each group in the order shown
     EXPECT_EQ(AllValues(data, 1), (std::vector<std::string>{"5", "30", "4", "1", "7"}));
     data.SortByItem(2, 3);
@@ -156,7 +156,7 @@ TEST_F(SortTest, FindCardByValueAndTheIndex) {
     EXPECT_TRUE(index.IsStale());
     EXPECT_EQ(index.Find("x"), 0);  // card 1 is now the first shown
     EXPECT_EQ(index.Find("y"), 1);
-    data.CardAt(1)->SetValue(0, "z");
+    data.WritableCardAt(1)->SetValue(0, "z");
     data.NoteChanged();
     EXPECT_EQ(index.Find("z"), 1);
     index.Build(&data, 0, 0);

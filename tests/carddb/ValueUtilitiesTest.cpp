@@ -45,7 +45,7 @@ TEST_F(ValueUtilitiesTest, ReplaceInItem) {
     for (const ReplaceCase& c : cases) {
         CQueltData data;
         FillColumn(data, {"keep", "x"});
-        data.CardAt(1)->SetValue(0, c.value.c_str());
+        data.WritableCardAt(1)->SetValue(0, c.value.c_str());
         data.m_foldFlags = c.flags;
         const int changed = c.value != c.result ? 1 : 0;
         CUIntArray second;
@@ -78,6 +78,52 @@ TEST_F(ValueUtilitiesTest, ReplaceWithAFailingPatternStoresNothing) {
     EXPECT_EQ(data.GetMatchStatus(), RegExpStatus::InvalidPattern);
     EXPECT_EQ(data.ReplaceInItem(0, "^a", "x", TRUE, nullptr), 2);
     EXPECT_FALSE(data.HasMatchError());
+}
+
+// Several items at once: the values of every item are made before the first is stored, and the
+// caller hears of it once, only when something will change.
+TEST_F(ValueUtilitiesTest, ReplaceInItemsCallsBeforeStoringOnlyWhenSomethingChanges) {
+    CQueltData data;
+    ASSERT_TRUE(data.LoadFromText("a,b,c\nxa,ya,za\nxb,aa,zz\n", FALSE));
+    CUIntArray items;
+    items.Add(0);
+    items.Add(2);
+    int calls = 0;
+    std::vector<std::string> seenWhenCalled;
+    auto before = [&] {
+        ++calls;
+        seenWhenCalled = AllValues(data, 0);
+        return TRUE;
+    };
+    EXPECT_EQ(data.ReplaceInItems(items, "q", "-", FALSE, nullptr, before), 0);
+    EXPECT_EQ(calls, 0) << "nothing to change: not called";
+
+    EXPECT_EQ(data.ReplaceInItems(items, "a", "-", FALSE, nullptr, before), 2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenWhenCalled, (std::vector<std::string>{"xa", "xb"})) << "called before storing";
+    EXPECT_EQ(AllValues(data, 0), (std::vector<std::string>{"x-", "xb"}));
+    EXPECT_EQ(AllValues(data, 1), (std::vector<std::string>{"ya", "aa"})) << "not chosen";
+    EXPECT_EQ(AllValues(data, 2), (std::vector<std::string>{"z-", "zz"}));
+
+    // A limit hit in the last item: nothing of the first is stored, and no call.
+    CQueltData limit;
+    ASSERT_TRUE(limit.LoadFromText(("a,b\naa," + std::string(30, 'a') + "b\n").c_str(), FALSE));
+    CUIntArray both;
+    both.Add(0);
+    both.Add(1);
+    calls = 0;
+    EXPECT_EQ(limit.ReplaceInItems(both, "(a+)+$", "x", TRUE, nullptr, before), -1);
+    EXPECT_EQ(limit.GetMatchStatus(), RegExpStatus::LimitReached);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(AllValues(limit, 0), std::vector<std::string>{"aa"});
+
+    // FALSE from the call stores nothing.
+    CQueltData refused;
+    FillColumn(refused, {"a"});
+    CUIntArray first;
+    first.Add(0);
+    EXPECT_EQ(refused.ReplaceInItems(first, "a", "b", FALSE, nullptr, [] { return FALSE; }), 1);
+    EXPECT_EQ(AllValues(refused), std::vector<std::string>{"a"});
 }
 
 TEST_F(ValueUtilitiesTest, ReplaceEqualValues) {
@@ -155,7 +201,7 @@ TEST_F(ValueUtilitiesTest, CollapseDoubledQuotesIsTheReplaceOfItsPattern) {
         for (int k = 0; k < n; ++k) value += kPieces[rng() % 10];
         CQueltData data;
         ASSERT_TRUE(data.LoadFromText("v\n", FALSE));
-        data.CardAt(0)->SetValue(0, value.c_str());
+        data.WritableCardAt(0)->SetValue(0, value.c_str());
         data.CollapseDoubledQuotes();
         const CString expected = re.Replace(CString(value), "\"$1");
         ASSERT_EQ(re.GetStatus(), RegExpStatus::Ok);
@@ -316,7 +362,7 @@ TEST_F(ValueUtilitiesTest, PreviewFiles) {
     for (const Case& c : cases) {
         CQueltData data;
         FillData(data, {"img,file", "x,y"});
-        data.CardAt(0)->SetValue(1, CStringFromUtf8(c.value));
+        data.WritableCardAt(0)->SetValue(1, CStringFromUtf8(c.value));
         CItemProperty& prop = data.m_header.GetItemProperty(0);
         prop.m_previewItem = 1;
         prop.m_previewDir = CStringFromUtf8(c.dir);

@@ -36,8 +36,8 @@ protected:
     // line break, and a hidden card.
     static void MakeSample(CQueltData& data) {
         ASSERT_TRUE(data.LoadFromText(S("名前,メモ,no\n山田,x,1\n鈴木,,2\n"), FALSE));
-        data.GetAllCard(0)->SetValue(1, "a<b&c>\"'\r\nd");
-        data.GetAllCard(1)->SetSelected(0);
+        data.WritableAllCard(0)->SetValue(1, "a<b&c>\"'\r\nd");
+        data.WritableAllCard(1)->SetSelected(0);
         data.RebuildDisplayList();
         data.m_property.m_xslFile = "view.xsl";
     }
@@ -82,7 +82,7 @@ TEST_F(XmlCardFileTest, ReadsBackWhatItWrote) {
         GetProfileStore().WriteProfileInt("System", "XMLSaveCode", code);
         CQueltData data;
         MakeSample(data);
-        data.GetAllCard(1)->SetValue(1, S("表ソ①ⅰ \t<&>\r\n\r\n末尾 "));
+        data.WritableAllCard(1)->SetValue(1, S("表ソ①ⅰ \t<&>\r\n\r\n末尾 "));
         ASSERT_EQ(data.SaveXml(Path("rt.xml").c_str()), 1);
         CQueltData back;
         ASSERT_EQ(back.LoadFromXml(Path("rt.xml").c_str()), 1) << code;
@@ -124,15 +124,15 @@ TEST_F(XmlCardFileTest, RefusesNamesAndValuesItCouldNotReadBack) {
     // A control character that XML forbids names its item; TAB, CR and LF are fine.
     CQueltData data;
     ASSERT_TRUE(data.LoadFromText(S("名前,メモ\n1,2\n"), FALSE));
-    data.GetAllCard(0)->SetValue(0, "\t\r\n");
-    data.GetAllCard(0)->SetValue(1, "a\x1b[0m");
+    data.WritableAllCard(0)->SetValue(0, "\t\r\n");
+    data.WritableAllCard(0)->SetValue(1, "a\x1b[0m");
     Put(Path("keep.xml"), "old");
     host.Answer(IDOK);
     EXPECT_EQ(data.SaveXml(Path("keep.xml").c_str()), 0);
     EXPECT_EQ(Messages().back(), "エラー：XMLに使用出来ない文字が含まれています：メモ");
     EXPECT_EQ(Slurp(Path("keep.xml")), "old");
     // So does a style sheet name that would end the instruction or its quotes.
-    data.GetAllCard(0)->SetValue(1, "ok");
+    data.WritableAllCard(0)->SetValue(1, "ok");
     data.m_property.m_xslFile = "a\"b.xsl";
     host.Answer(IDOK);
     EXPECT_EQ(data.SaveXml(Path("keep.xml").c_str()), 0);
@@ -144,12 +144,12 @@ TEST_F(XmlCardFileTest, RefusesAValueLongerThanTheReaderTakes) {
     CQueltData data;
     ASSERT_TRUE(data.LoadFromText("a,b\n1,2\n", FALSE));
     // Half-width katakana take three bytes of UTF-8 each.
-    data.GetAllCard(0)->SetValue(1, std::string(CXmlReader::kMaxTextBytes / 3 + 1, '\xB1').c_str());
+    data.WritableAllCard(0)->SetValue(1, std::string(CXmlReader::kMaxTextBytes / 3 + 1, '\xB1').c_str());
     host.Answer(IDOK);
     EXPECT_EQ(data.SaveXml(Path("long.xml").c_str()), 0);
     EXPECT_EQ(Messages().back(), "エラー：XMLに保存できない長さの値があります：b");
     // The longest value that fits comes back whole.
-    data.GetAllCard(0)->SetValue(1, std::string(CXmlReader::kMaxTextBytes / 3, '\xB1').c_str());
+    data.WritableAllCard(0)->SetValue(1, std::string(CXmlReader::kMaxTextBytes / 3, '\xB1').c_str());
     ASSERT_EQ(data.SaveXml(Path("long.xml").c_str()), 1);
     CQueltData back;
     ASSERT_EQ(back.LoadFromXml(Path("long.xml").c_str()), 1);
@@ -315,7 +315,7 @@ TEST_F(XmlCardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     Put(Path("b.bak"), "older backup");
     CQueltData data;
     ASSERT_EQ(data.LoadFile(Path("b.xml").c_str(), 0, 0), 1);
-    data.GetAllCard(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
+    data.WritableAllCard(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
     platform_testing::FailWritesAfter(1 << 20, ENOSPC);
     host.Answer(IDOK);
     EXPECT_EQ(data.SaveFile(Path("b.xml").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 0);
@@ -324,7 +324,7 @@ TEST_F(XmlCardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     EXPECT_EQ(Slurp(Path("b.xml")), XmlFixture("saved_utf8.xml"));
     EXPECT_EQ(Slurp(Path("b.bak")), "older backup");
     Put(Path("b.bak.quelt-tmp"), "theirs");
-    data.GetAllCard(0)->SetValue(0, "new");
+    data.WritableAllCard(0)->SetValue(0, "new");
     ASSERT_EQ(data.SaveFile(Path("b.xml").c_str(), 0, 0, 0, CString(Path("b.bak").c_str())), 1);
     EXPECT_EQ(Slurp(Path("b.bak")), XmlFixture("saved_utf8.xml"));
     EXPECT_EQ(Slurp(Path("b.bak.quelt-tmp")), "theirs");

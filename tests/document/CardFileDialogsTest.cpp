@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 #include <deque>
@@ -389,6 +390,21 @@ TEST_F(CardFileDialogs, TheReadOnlyNoticeSaysWhyAndOffersHelp) {
             EXPECT_EQ(CStringToUtf8(text), c.says);
             ExpectTextsFit(d);
             if (c.message[0]) Screenshot(d, "dialog-204");
+            if (c.mode == 0) {
+                // The warning icon: the yellow of the style's warning sign, left of the texts.
+                QWidget* icon = d.GetDlgItem(1012)->GetWidget();
+                const QImage shown = icon->grab().toImage();
+                int yellow = 0;
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x) {
+                        const QColor px = shown.pixelColor(x, y);
+                        if (px.red() > 200 && px.green() > 150 && px.blue() < 100) ++yellow;
+                    }
+                EXPECT_GT(yellow, 50);
+                EXPECT_GE(icon->width(), 32);
+                EXPECT_LT(icon->geometry().right(),
+                          d.GetDlgItem(1013)->GetWidget()->geometry().left());
+            }
             d.ClickButton(9);
             d.ClickButton(IDOK);
         });

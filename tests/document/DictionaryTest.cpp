@@ -197,7 +197,7 @@ TEST_F(Dictionary, ANotFoundWordOffersTheWebSearchWithTheEncodedWord) {
     doc.MoveToCard(3);  // blanks only: the empty word
     host.Answer(IDOK);
     doc.OnDictionaryLookup();
-    doc.GetData().CardAt(3)->SetValue(0, S(" Big 本 "));
+    doc.GetData().WritableCardAt(3)->SetValue(0, S(" Big 本 "));
     host.Answer(IDCANCEL);
     doc.OnDictionaryLookup();
     host.Answer(IDOK);
@@ -224,12 +224,12 @@ TEST_F(Dictionary, TranslationStoresTheCleanedRepliesWithOneUndo) {
 
 TEST_F(Dictionary, TheCommaFlagLooksUpEachWordUntilOneIsFound) {
     StartDictd();
-    doc.GetData().CardAt(1)->SetValue(0, "white dog, book");
+    doc.GetData().WritableCardAt(1)->SetValue(0, "white dog, book");
     Translate(0, 1, true);
     doc.OnTranslate();
     EXPECT_EQ(Value(1, 1), "白い犬");  // the first word found decides
     Translate(0, 1, false);
-    doc.GetData().CardAt(1)->SetValue(0, "book");
+    doc.GetData().WritableCardAt(1)->SetValue(0, "book");
     doc.OnTranslate();
     EXPECT_EQ(Value(1, 1), "本");
 }
@@ -359,7 +359,7 @@ TEST_F(Dictionary, AGreetingThatIsNoneAndAWordThatCannotInject) {
                                                   "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"}));
     EXPECT_EQ(host.Questions()[0].type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
     FakeServer fake(port, kGreeting, [](const std::string&) { return std::string("552 no match\r\n"); });
-    doc.GetData().CardAt(0)->SetValue(0, S("a\"b\\c\r\nQUIT"));
+    doc.GetData().WritableCardAt(0)->SetValue(0, S("a\"b\\c\r\nQUIT"));
     host.Answer(IDCANCEL);
     doc.OnDictionaryLookup();
     ASSERT_GE(fake.commands.size(), 1u);
@@ -374,8 +374,8 @@ TEST_F(Dictionary, AServerThatEndsTheConnectionBeforeAnsweringIsReachedAgain) {
         if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
         return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
     });
-    doc.GetData().CardAt(0)->SetValue(0, "one");
-    doc.GetData().CardAt(1)->SetValue(0, "two");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "one");
+    doc.GetData().WritableCardAt(1)->SetValue(0, "two");
     Translate(0, 1, false);
     doc.OnTranslate();
     EXPECT_EQ(Value(0, 1), "訳");
@@ -388,8 +388,8 @@ TEST_F(Dictionary, ACancelledTranslationKeepsWhatItStoredUnderOneUndo) {
         if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
         return "150 1\r\n151 \"w\" db\r\nw <n>\r\n..訳\r\n.\r\n250 ok\r\n";
     });
-    doc.GetData().CardAt(0)->SetValue(0, "one");
-    doc.GetData().CardAt(1)->SetValue(0, "two");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "one");
+    doc.GetData().WritableCardAt(1)->SetValue(0, "two");
     host.CancelProgressAt(2);
     Translate(0, 1, false);
     doc.OnTranslate();

@@ -219,6 +219,25 @@ TEST_F(DocLife, SaveRemembersTheCurrentCardInFileOrder) {
     EXPECT_EQ(doc.GetData().m_property.m_oldCursor, 4);
 }
 
+TEST_F(DocLife, AnLfFileIsSavedWithLfAfterAnEditAndAnUndo) {
+    const std::string lf = Slurp(std::string(QUELT_FIXTURES) + "/doclife/lf.csv");
+    Put(dir + "/lf.csv", lf);
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(P("lf.csv")));
+    doc.SaveUndo();
+    doc.GetData().WritableCardAt(1)->SetValue(1, "y\r\nz");
+    doc.Undo();
+    doc.Undo();
+    ASSERT_TRUE(doc.OnSaveDocument(P("lf.csv")));
+    EXPECT_EQ(Slurp(dir + "/lf.csv"), "\"name\",\"memo\"\n\"Abe\",\"line 1\nline 2\"\n\"Baba\",\"y\nz\"\n");
+    // A CR LF file stays CR LF.
+    ASSERT_TRUE(doc.OnOpenDocument(cards));
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
+    ASSERT_TRUE(doc.OnSaveDocument(cards));
+    EXPECT_EQ(Slurp(dir + "/cards.csv").rfind("\"name\",\"city\",\"no\"\r\n\"Aoki\",\"Tokyo\",\"1\"\r\n", 0),
+              0u);
+}
+
 TEST_F(DocLife, TheOpenModeList) {
     // Fifty-one distinct paths: the oldest goes.
     for (int i = 1; i <= 51; ++i) {
@@ -322,7 +341,7 @@ TEST_F(DocLife, AWritePasswordIsAskedOnEverySaveAndSaveAs) {
     std::vector<std::string> prompts;
     AnswerPasswords({nullptr}, &prompts);
     const std::string before = Slurp(dir + "/cards.csv");
-    doc.GetData().CardAt(0)->SetValue(0, "Aoki");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
     doc.SetModifiedFlag(TRUE);
     EXPECT_FALSE(doc.OnSaveDocument(cards));
     EXPECT_EQ(Slurp(dir + "/cards.csv"), before);
@@ -351,7 +370,7 @@ TEST_F(DocLife, AReadOnlyFileOffersSaveAsUntilAWritablePathOrCancel) {
     });
     host.Answer(IDOK);
     host.Answer(IDOK);
-    doc.GetData().CardAt(0)->SetValue(0, "Aoki");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
     EXPECT_TRUE(doc.OnSaveDocument(cards));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Texts(), std::vector<std::string>(
@@ -373,10 +392,10 @@ TEST_F(DocLife, EachSaveLeavesOneBackupHoldingThePreviousSave) {
     Store().WriteProfileInt("System", "Backup", 1);
     TestDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(cards));
-    doc.GetData().CardAt(0)->SetValue(0, "First");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "First");
     ASSERT_TRUE(doc.OnSaveDocument(cards));
     const std::string first = Slurp(dir + "/cards.csv");
-    doc.GetData().CardAt(0)->SetValue(0, "Second");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Second");
     ASSERT_TRUE(doc.OnSaveDocument(cards));
     EXPECT_EQ(Slurp(dir + "/cards.bak"), first);
     std::vector<std::string> baks;
@@ -400,7 +419,7 @@ TEST_F(DocLife, ASaveThatFailsKeepsTheOldFileTheBackupAndTheModifiedFlag) {
     TestDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(cards));
     const std::string before = Slurp(dir + "/cards.csv");
-    doc.GetData().CardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
+    doc.GetData().WritableCardAt(0)->SetValue(0, std::string(3 << 20, 'n').c_str());
     doc.SetModifiedFlag(TRUE);
     doc.m_nOpenMode = 1;
     host.Answer(IDOK);
@@ -450,7 +469,7 @@ TEST_F(DocLife, AReadOnlyDocumentIsNeverSavedOverItsOwnFile) {
     TestDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(P("emoji.csv")));
     ASSERT_TRUE(doc.GetData().IsReadOnly());
-    doc.GetData().CardAt(1)->SetValue(0, "edited");
+    doc.GetData().WritableCardAt(1)->SetValue(0, "edited");
     doc.SetModifiedFlag(TRUE);
 
     // Saved under its own name: Save As is offered, and its own name (written over when asked)

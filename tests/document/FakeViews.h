@@ -17,12 +17,14 @@ public:
         CView* sender;
         LPARAM hint;
         int currentCard;  // the document's current card when the hint came
+        int selectionMode;  // the list's multiple selection when the hint came
     };
     std::vector<Update> updates;
     std::vector<std::string> calls;
     int activeItem = -1;
     std::vector<UINT> selection;
     BOOL editing = FALSE;
+    int selectionMode = 1;
     // What the card form's write-back does (store a pending edit, say).
     std::function<void()> onWriteBack;
 
@@ -49,10 +51,43 @@ public:
         editing = FALSE;
     }
     void TakeFocus() override { calls.push_back("TakeFocus"); }
+    void LayoutControls() override { calls.push_back("LayoutControls"); }
+    void ShowItemNames() override { calls.push_back("ShowItemNames"); }
+    void FocusItem(int item) override { calls.push_back("FocusItem " + std::to_string(item)); }
+    // The rectangles the form answers for an item, by item.
+    std::function<CRect(int)> labelRect, valueRect;
+    CRect GetLabelRectInForm(int item) override { return labelRect ? labelRect(item) : CRect(); }
+    CRect GetValueRectInForm(int item) override { return valueRect ? valueRect(item) : CRect(); }
+    void AppendCardRow() override { calls.push_back("AppendCardRow"); }
+    void MoveToCell(int column, int row) override {
+        calls.push_back("MoveToCell " + std::to_string(column) + " " + std::to_string(row));
+    }
+    void ItemInserted(int n) override { calls.push_back("ItemInserted " + std::to_string(n)); }
+    void ItemDeleted(int n, int next) override {
+        calls.push_back("ItemDeleted " + std::to_string(n) + " " + std::to_string(next));
+    }
+    void ItemsExchanged(int a, int b, int moved) override {
+        calls.push_back("ItemsExchanged " + std::to_string(a) + " " + std::to_string(b) + " " +
+                        std::to_string(moved));
+    }
+    // Commands sent to the view (the item list pane's 33049, say).
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
+        if (code == 0 && !extra && !handlerInfo) calls.push_back("Command " + std::to_string(id));
+        return CView::OnCmdMsg(id, code, extra, handlerInfo);
+    }
+    void MoveToColumn(int item) override { calls.push_back("MoveToColumn " + std::to_string(item)); }
+    void SetSelectionMode(int multiple) override {
+        selectionMode = multiple;
+        calls.push_back("SetSelectionMode " + std::to_string(multiple));
+    }
+    void ShowFoundText(int item, int start, int end) override {
+        calls.push_back("ShowFoundText " + std::to_string(item) + " " + std::to_string(start) + " " +
+                        std::to_string(end));
+    }
 
     void OnUpdate(CView* sender, LPARAM hint, CObject*) override {
         auto* doc = dynamic_cast<CQueltDoc*>(GetDocument());
-        updates.push_back({sender, hint, doc ? doc->ActiveCardIndex() : -1});
+        updates.push_back({sender, hint, doc ? doc->ActiveCardIndex() : -1, selectionMode});
     }
     void OnDraw(CDC*) override {}
 
@@ -66,4 +101,20 @@ public:
     TestDoc() { m_bAutoDelete = FALSE; }
     CView* active = nullptr;
     CView* GetActiveView() const override { return active; }
+    // Called before each undo snapshot is taken.
+    std::function<void()> beforeSnapshot;
+    void SaveUndo() override {
+        if (beforeSnapshot) beforeSnapshot();
+        CQueltDoc::SaveUndo();
+    }
+};
+
+// A test document that counts its undo snapshots.
+class CountingDoc : public TestDoc {
+public:
+    int snapshots = 0;
+    void SaveUndo() override {
+        ++snapshots;
+        TestDoc::SaveUndo();
+    }
 };

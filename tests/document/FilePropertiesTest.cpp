@@ -394,15 +394,6 @@ TEST_F(FileProperties, TheFileManagerShowsThePropertiesOrOurBoxTellsWhatWeKnow) 
 
 // ---- The command ---------------------------------------------------------------------------------
 
-class CountingDoc : public TestDoc {
-public:
-    int snapshots = 0;
-    void SaveUndo() override {
-        ++snapshots;
-        TestDoc::SaveUndo();
-    }
-};
-
 class FilePropertiesCommand : public FileProperties {
 protected:
     void SetUp() override {

@@ -48,6 +48,8 @@ protected:
 };
 
 TEST_F(Documents, ANewDocumentHasOneItemAndOneCard) {
+    // Mode 0 asks for the items unless System\Item is set.
+    GetProfileStore().WriteProfileInt("System", "Item", 1);
     for (int mode : {0, 1}) {
         handOver.newMode = mode;
         CQueltDoc doc;

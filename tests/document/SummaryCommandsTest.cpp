@@ -172,8 +172,8 @@ TEST_F(SummaryCommands, EmptyValuesAreOneValue) {
 // Values with a quote, a comma, a TAB, a line break and the byte 0x1A.
 void LoadAwkwardValues(CQueltData& data) {
     LoadCards(data, "v\n\"a\"\"b\"\n\"x,y\"\n\"a\"\"b\"\n\"\"\n\"t\tu\"\nline\nend\n");
-    data.CardAt(5)->SetValue(0, "l1\r\nl2");
-    data.CardAt(6)->SetValue(0, "z\x1Az");
+    data.WritableCardAt(5)->SetValue(0, "l1\r\nl2");
+    data.WritableCardAt(6)->SetValue(0, "z\x1Az");
 }
 
 TEST_F(SummaryCommands, TheCountGoesToACsvFileAndToTheClipboard) {
@@ -430,7 +430,7 @@ TEST_F(SummaryCommands, TheCrossTabulationBoxesComeFromTheProfileAndGoBackAtOk) 
     Store().WriteProfileInt("CrossCompile", "TotalTate", 0);
     Store().WriteProfileInt("CrossCompile", "PerYoko", 1);
     // The card form holds an edit not yet written back: it counts.
-    form.onWriteBack = [this] { doc.GetData().CardAt(0)->SetValue(2, "10"); };
+    form.onWriteBack = [this] { doc.GetData().WritableCardAt(0)->SetValue(2, "10"); };
     Then([&](UINT id, CDialog& d) {
         EXPECT_EQ(id, 1546u);
         EXPECT_EQ(Caption(d), "クロス集計");

@@ -294,7 +294,7 @@ void LinearAggregation(CQueltData& source, const CAggregation& a, CQueltData& re
             result.AppendCard(card);
             continue;
         }
-        Quelt* card = result.CardAt(row);
+        Quelt* card = result.WritableCardAt(row);
         card->SetValue(1, result.FormatNumber(ParseNumber(card->GetValue(1)) + 1));
         for (std::size_t g = 0; g < a.m_valueItems.size(); ++g) {
             const int c = 2 + static_cast<int>(g);
@@ -307,7 +307,7 @@ void LinearAggregation(CQueltData& source, const CAggregation& a, CQueltData& re
         for (int g = 0; g < values; ++g) {
             result.InsertItem(2 * g + 3, source.m_header.GetValue(a.m_valueItems[g]) + S("平均"));
             for (int r = 0; r < result.DisplayCardCount(); ++r) {
-                Quelt* card = result.CardAt(r);
+                Quelt* card = result.WritableCardAt(r);
                 CString text;
                 text.Format("%0.2f", ParseNumber(card->GetValue(2 * g + 2)) / DoubleToInt32(ParseNumber(card->GetValue(1))));
                 card->SetValue(2 * g + 3, text);
@@ -321,7 +321,7 @@ void LinearAggregation(CQueltData& source, const CAggregation& a, CQueltData& re
             for (int r = 0; r < result.DisplayCardCount(); ++r) total += ParseNumber(result.CardAt(r)->GetValue(from));
             result.InsertItem(from + 1, g < 0 ? S("件数割合") : source.m_header.GetValue(a.m_valueItems[g]) + S("割合"));
             for (int r = 0; r < result.DisplayCardCount() && total > 0; ++r) {
-                Quelt* card = result.CardAt(r);
+                Quelt* card = result.WritableCardAt(r);
                 CString text;
                 text.Format("%0.1f%%", ParseNumber(card->GetValue(from)) / total * 100);
                 card->SetValue(from + 1, text);
@@ -343,8 +343,8 @@ void LinearCross(CQueltData& source, const CCrossTabulation& c, CQueltData& resu
         if (row < 0) {
             result.AddEmptyCard();
             row = result.DisplayCardCount() - 1;
-            result.CardAt(row)->SetValue(0, rowKey);
-            for (int k = 1; k < result.GetItemCount(); ++k) result.CardAt(row)->SetValue(k, zero);
+            result.WritableCardAt(row)->SetValue(0, rowKey);
+            for (int k = 1; k < result.GetItemCount(); ++k) result.WritableCardAt(row)->SetValue(k, zero);
         }
         int column = -1;
         for (int k = 1; k < result.GetItemCount() && column < 0; ++k)
@@ -352,9 +352,9 @@ void LinearCross(CQueltData& source, const CCrossTabulation& c, CQueltData& resu
         if (column < 0) {
             result.AppendItem(columnKey);
             column = result.GetItemCount() - 1;
-            for (int r = 0; r < result.DisplayCardCount(); ++r) result.CardAt(r)->SetValue(column, zero);
+            for (int r = 0; r < result.DisplayCardCount(); ++r) result.WritableCardAt(r)->SetValue(column, zero);
         }
-        Quelt* card = result.CardAt(row);
+        Quelt* card = result.WritableCardAt(row);
         const double v = c.m_valueItem < 0 ? 1 : ParseNumber(source.GetItemValue(i, c.m_valueItem, FALSE, FALSE));
         card->SetValue(column, result.FormatNumber(ParseNumber(card->GetValue(column)) + v));
     }
@@ -375,7 +375,7 @@ void LinearCross(CQueltData& source, const CCrossTabulation& c, CQueltData& resu
         for (int r = 0; r < result.DisplayCardCount(); ++r) {
             double sum = 0;
             for (int k = 1; k < columns; ++k) sum += ParseNumber(result.CardAt(r)->GetValue(k));
-            result.CardAt(r)->SetValue(columns, result.FormatNumber(sum));
+            result.WritableCardAt(r)->SetValue(columns, result.FormatNumber(sum));
         }
     }
 }

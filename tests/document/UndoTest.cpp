@@ -39,7 +39,7 @@ protected:
 TEST_F(Undo, TwoUndosReturnToTheStartAndEachMarksModified) {
     doc.SaveUndo();
     doc.GetData().DeleteCard(0);
-    doc.GetData().CardAt(0)->SetValue(0, "Bob");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Bob");
     EXPECT_EQ(Names(), "Bob Chiba Doi Endo ");
     doc.Undo();
     EXPECT_EQ(Names(), "Abe Baba Chiba Doi Endo ");
@@ -119,7 +119,7 @@ TEST_F(Undo, TheLockAndReadOnlyStateSurviveAnUndoAfterSaveAs) {
     TestDoc shared;
     ASSERT_TRUE(shared.OnOpenDocument(path));
     shared.SaveUndo();
-    shared.GetData().CardAt(0)->SetValue(0, "Aoki");
+    shared.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
     const CString other = CString((dir + "/other.csv").c_str());
     ASSERT_TRUE(shared.OnSaveDocument(other));
     ASSERT_TRUE(shared.OnSaveDocument(other));  // the same name keeps the lock
@@ -142,7 +142,7 @@ TEST_F(Undo, AModifyingCommandWritesBackSnapshotsChangesAndGivesTheFocusBack) {
     doc.AddView(&pane);
     doc.active = &list;
     // The card form stores a pending edit when asked, before the snapshot.
-    form.onWriteBack = [&] { doc.GetData().CardAt(0)->SetValue(0, "Aida"); };
+    form.onWriteBack = [&] { doc.GetData().WritableCardAt(0)->SetValue(0, "Aida"); };
     {
         CDataChange change(doc);
         EXPECT_EQ(form.calls, std::vector<std::string>{"WriteBackEdits"});
@@ -164,7 +164,7 @@ TEST_F(Undo, AModifyingCommandWritesBackSnapshotsChangesAndGivesTheFocusBack) {
 
     // A command that finds nothing to change takes no snapshot and sends nothing.
     doc.SaveUndo();
-    doc.GetData().CardAt(0)->SetValue(0, "Ueda");
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Ueda");
     {
         CDataChange change(doc);
     }

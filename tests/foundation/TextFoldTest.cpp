@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,50 @@ TEST(TextFold, HeapSortOrder) {
     got.clear();
     for (const char* p : ptrs) got.push_back(U(CString(p)));
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "ｱ", "あ", "ア"}));
+}
+
+// The plain heap sort, comparing the texts themselves each time: the sorts must leave
+// values that fold equal exactly where it leaves them, duplicates included.
+std::vector<std::string> ReferenceHeapSort(std::vector<std::string> v, int flags, bool descending) {
+    const int sign = descending ? -1 : 1;
+    auto cmp = [&](const std::string& a, const std::string& b) {
+        return sign * CompareFolded(a.c_str(), b.c_str(), flags);
+    };
+    const int n = static_cast<int>(v.size());
+    auto sift = [&](int root, int end) {
+        for (;;) {
+            int child = 2 * root + 1;
+            if (child >= end) return;
+            if (child + 1 < end && cmp(v[child], v[child + 1]) < 0) ++child;
+            if (cmp(v[root], v[child]) >= 0) return;
+            std::swap(v[root], v[child]);
+            root = child;
+        }
+    };
+    for (int i = n / 2 - 1; i >= 0; --i) sift(i, n);
+    for (int end = n - 1; end > 0; --end) {
+        std::swap(v[0], v[end]);
+        sift(0, end);
+    }
+    return v;
+}
+
+TEST(TextFold, HeapSortKeepsThePlainHeapOrderForManyEqualValues) {
+    const std::vector<std::string> pool = {std::string(S("ア")), std::string(S("ｱ")), std::string(S("あ")),
+                                           "a", "A", std::string(S("ａ")), "b", "B", "", "ab", "Ab",
+                                           std::string(S("ガ")), std::string(S("カ"))};
+    std::mt19937 random(11);
+    for (const int flags : {255, 15, 2, 0}) {
+        for (const bool descending : {false, true}) {
+            std::vector<std::string> values;
+            for (int i = 0; i < 300; ++i) values.push_back(pool[random() % pool.size()]);
+            std::vector<const char*> ptrs;
+            for (const std::string& v : values) ptrs.push_back(v.c_str());
+            SortStringPtrsFolded(static_cast<int>(ptrs.size()), ptrs.data(), flags, descending);
+            std::vector<std::string> got(ptrs.begin(), ptrs.end());
+            EXPECT_EQ(got, ReferenceHeapSort(values, flags, descending)) << flags << " " << descending;
+        }
+    }
 }
 
 }  // namespace

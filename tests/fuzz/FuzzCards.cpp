@@ -8,7 +8,7 @@ void CheckConsistent(CQueltData& data, const char* what) {
     const int items = data.m_header.GetCount();
     FUZZ_CHECK(data.DisplayCardCount() <= data.GetAllCardCount(), what);
     for (int i = 0; i < data.GetAllCardCount(); ++i) {
-        Quelt* card = data.GetAllCard(i);
+        const Quelt* card = data.GetAllCard(i);
         FUZZ_CHECK(card != nullptr, what);
         FUZZ_CHECK(card->GetCount() == items,
                    std::string(what) + ": card " + std::to_string(i) + " has " +
@@ -18,7 +18,7 @@ void CheckConsistent(CQueltData& data, const char* what) {
             FUZZ_CHECK(card->ValueView(v).find('\0') == std::string_view::npos, what);
     }
     for (int i = 0; i < data.DisplayCardCount(); ++i) {
-        Quelt* shown = data.CardAt(i);
+        const Quelt* shown = data.CardAt(i);
         bool found = false;
         for (int j = 0; j < data.GetAllCardCount() && !found; ++j) found = data.GetAllCard(j) == shown;
         FUZZ_CHECK(found, std::string(what) + ": a shown card is not in AllCard");

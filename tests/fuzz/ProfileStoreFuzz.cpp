@@ -10,6 +10,7 @@
 #include "HaskoMenuArray.h"
 #include "HistoryList.h"
 #include "ProfileStore.h"
+#include "Quelt.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void FuzzProfileStore(const std::uint8_t* bytes, std::size_t size) {
     for (int n = 1; n <= CFileCustom::GetCount() && n <= 20; ++n) {
         CFileCustom format;
         format.Load(n);
-        (void)format.CustomLineToCsv("a,b\tc");
+        Quelt card;
+        (void)format.ParseCustomLine("a,b\tc", card);
     }
     profile.WriteProfileString("System", "FuzzValue", "x");
     FUZZ_CHECK(profile.GetProfileString("System", "FuzzValue", "") == "x", "a written value is lost");

@@ -388,4 +388,51 @@ TEST_F(ProfileStoreTest, AWriteThatFailsPartWayKeepsTheOldFile) {
               (std::vector<std::string>{"profile.json", "profile.json.lock"}));
 }
 
+TEST_F(ProfileStoreTest, ABatchReachesTheFileOnceWithAnotherInstancesValues) {
+    std::vector<std::string> heard;
+    platform_testing::SetProfileWriteObserver([&](int, const CProfileStore::KeyPath& keyPath,
+                                                  std::string_view name,
+                                                  const ProfileValue* value) {
+        heard.push_back(keyPath.back() + "\\" + std::string(name) + (value ? "" : " gone"));
+    });
+    ASSERT_TRUE(Store().WriteProfileInt("System", "Old", 1));
+    const int replaced = platform_testing::ProfileFileReplacements();
+    Store().BeginBatch();
+    EXPECT_TRUE(Store().WriteProfileInt("System", "MRU", 4));
+    Store().BeginBatch();  // nested: only the outermost end writes
+    EXPECT_TRUE(Store().WriteProfileString("View", "Name", "b"));
+    EXPECT_TRUE(Store().WriteProfileString("System", "Old", nullptr));
+    EXPECT_EQ(Store().EndBatch(), ERROR_SUCCESS);
+    EXPECT_TRUE(Store().WriteProfileInt("System", "MRU", 5));  // the last write of a value wins
+    // Reads see the batch at once; the file and another instance do not yet.
+    EXPECT_EQ(Store().GetProfileInt("System", "MRU", 10), 5u);
+    EXPECT_EQ(Store().GetProfileInt("System", "Old", 9), 9u);
+    CProfileStore other(path);
+    EXPECT_EQ(other.GetProfileInt("System", "MRU", 10), 10u);
+    ASSERT_TRUE(other.WriteProfileInt("System", "Other", 7));
+    EXPECT_EQ(platform_testing::ProfileFileReplacements(), replaced + 1);
+    EXPECT_EQ(Store().EndBatch(), ERROR_SUCCESS);
+    EXPECT_EQ(platform_testing::ProfileFileReplacements(), replaced + 2);
+    platform_testing::SetProfileWriteObserver(nullptr);
+
+    CProfileStore fresh(path);
+    EXPECT_EQ(fresh.GetProfileInt("System", "MRU", 10), 5u);
+    EXPECT_EQ(fresh.GetProfileString("View", "Name"), CString("b"));
+    EXPECT_EQ(fresh.GetProfileInt("System", "Old", 9), 9u);
+    EXPECT_EQ(fresh.GetProfileInt("System", "Other", 0), 7u);
+    EXPECT_EQ(Store().GetProfileInt("System", "Other", 0), 7u);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"System\\Old", "System\\MRU", "View\\Name",
+                                        "System\\Old gone", "System\\MRU", "System\\Other"}));
+}
+
+TEST_F(ProfileStoreTest, ABatchThatCannotBeWrittenSaysSoAndLeavesTheFileAsItWas) {
+    Put(dir + "/plain", "x");
+    CProfileStore underFile(dir + "/plain/quelt/profile.json");
+    underFile.BeginBatch();
+    EXPECT_TRUE(underFile.WriteProfileInt("System", "MRU", 5));
+    EXPECT_NE(underFile.EndBatch(), ERROR_SUCCESS);
+    EXPECT_EQ(underFile.GetProfileInt("System", "MRU", 10), 10u);
+}
+
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <stdexcept>
 #include <string>
 
+#include "ComboBox.h"
 #include "Dialog.h"
 #include "DialogTemplate.h"
 #include "Edit.h"
@@ -194,6 +196,69 @@ TEST_F(Dialogs, AControlDestroyedThroughItsTemporaryObjectGoesCleanly) {
 TEST_F(Dialogs, AnUnansweredDialogNeverWaits) {
     NumberDlg dlg(&owner);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dialogs, ALayoutsButtonsGiveTheirCaptions) {
+    NumberDlg dlg(&owner);
+    ASSERT_TRUE(dlg.Create(102, &owner));
+    CString caption;
+    dlg.GetDlgItemText(IDOK, caption);
+    EXPECT_EQ(caption, "OK");
+    dlg.DestroyWindow();
+}
+
+// A whole list goes into a combo box at once; rows added one by one, the edit text and the
+// drop-down notice work as before.
+TEST_F(Dialogs, AComboBoxTakesAWholeListAtOnce) {
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 200, 24), &owner, 138));
+    combo.AddString("old");
+    combo.SetWindowText("typed");
+    combo.SetStrings({"b", "", "a"});
+    ASSERT_EQ(combo.GetCount(), 3);
+    CString s;
+    combo.GetLBText(2, s);
+    EXPECT_EQ(s, "a");
+    combo.GetWindowText(s);
+    EXPECT_EQ(s, "typed");
+    EXPECT_EQ(combo.AddString("c"), 3);
+    combo.GetLBText(3, s);
+    EXPECT_EQ(s, "c");
+    EXPECT_EQ(combo.InsertString(1, "xyz"), 1);
+    EXPECT_EQ(combo.DeleteString(0), 4);
+    combo.GetLBText(0, s);
+    EXPECT_EQ(s, "xyz");
+    combo.GetLBText(1, s);
+    EXPECT_EQ(s, "");
+    combo.GetLBText(3, s);
+    EXPECT_EQ(s, "c");
+    combo.ResetContent();
+    EXPECT_EQ(combo.GetCount(), 0);
+    combo.SetStrings({"x"});
+    EXPECT_EQ(combo.GetCount(), 1);
+}
+
+// A modeless dialog that destroys itself when Enter presses OK goes once the key has arrived.
+class ClosingDlg : public NumberDlg {
+public:
+    using NumberDlg::NumberDlg;
+    void OnOK() override { DestroyWindow(); }
+};
+
+TEST_F(Dialogs, AModelessDialogClosedByItsOwnKeyGoesCleanly) {
+    ClosingDlg dlg(&owner);
+    ASSERT_TRUE(dlg.Create(102, &owner));
+    QApplication::setActiveWindow(dlg.GetWidget());
+    QPointer<QWidget> edit = dlg.GetDlgItem(104)->GetWidget();
+    QTest::keyPress(edit.data(), Qt::Key_Return);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(edit.isNull());
 }
 
 }  // namespace

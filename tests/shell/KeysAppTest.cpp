@@ -138,7 +138,7 @@ TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
     EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 1), 57602);
     EXPECT_EQ(keys.GetSize(), 3);
     EXPECT_EQ(app->m_catalogueNames.GetSize(), 201);
-    Main()->DestroyWindow();
+    Main()->DestroyWindow();  // its function-key bar reads the application's keys
     app.reset();
     // The table recorded the path it tried; a key file saved by the user is read next time.
     EXPECT_TRUE(ProfileText("System", "Keycust").Right(9) == "quelt.key");
@@ -258,6 +258,7 @@ TEST_F(Keys, KeysWorkRightAfterOpeningAndTheCardFormGivesItsFocusToAValue) {
     QApplication::setActiveWindow(Main()->GetWidget());
     QApplication::processEvents();
     ASSERT_EQ(Children().size(), 1u);
+    AnswerNewFileWith("項目１");
     Press(Qt::Key_N, Qt::ControlModifier);  // [ﾌｧｲﾙ]新規作成
     ASSERT_EQ(Children().size(), 2u);
 

@@ -148,6 +148,7 @@ TEST_F(Shell, IniFileModeChoosesTheFirstDocument) {
         {2, false, "S", TRUE, ""},
         {2, true, "", TRUE, "addressbook.qcsv"},
     };
+    AnswerNewFileWith("name");
     for (const auto& c : cases) {
         GetProfileStore().WriteProfileInt("System", "IniFileMode", c.mode);
         const std::string ini = c.iniFile;

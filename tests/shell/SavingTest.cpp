@@ -75,7 +75,7 @@ TEST_F(Saving, AReadOnlyDocumentIsSavedUnderAnotherNameOrNotAtAll) {
     auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->GetData().IsReadOnly());
-    doc->GetData().CardAt(0)->SetValue(0, "edited");
+    doc->GetData().WritableCardAt(0)->SetValue(0, "edited");
     doc->SetModifiedFlag(TRUE);
 
     // Closing the window: Yes, then a cancelled Save As, keeps the window and the file.
@@ -140,7 +140,7 @@ TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     const CString path = WriteFile("shared.csv", "name\r\nmine\r\n");
     auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
     ASSERT_NE(doc, nullptr);
-    doc->GetData().CardAt(0)->SetValue(0, "ours");
+    doc->GetData().WritableCardAt(0)->SetValue(0, "ours");
     doc->SetModifiedFlag(TRUE);
     // Another program saves the file meanwhile.
     Put(files + "/shared.csv", "name\r\ntheirs\r\n");

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "ChildFrames.h"
+#include "Codec932.h"
+#include "Dialog.h"
 #include "MDIChildWnd.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
@@ -22,7 +24,18 @@ void Shell::SetUp() {
     ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 }
 
+void Shell::AnswerNewFileWith(const char* utf8Name) {
+    const CString name = CStringFromUtf8(utf8Name);
+    platform_testing::SetDialogObserver([name](UINT id, CDialog& d) {
+        if (id != 110) return;
+        d.SetDlgItemText(124, name);
+        d.ClickButton(103);
+        d.ClickButton(IDOK);
+    });
+}
+
 void Shell::TearDown() {
+    platform_testing::SetDialogObserver(nullptr);
     if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();

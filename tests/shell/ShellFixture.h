@@ -17,6 +17,8 @@ class TestQueltApp : public CQueltApp {
 public:
     std::vector<int> steps;
     bool failFrame = false;
+    std::vector<CString> pluginFolders;  // the image plug-in folders loaded
+    void LoadImagePlugins(const CString& folder) override { pluginFolders.push_back(folder); }
 
 protected:
     void InstallHostServices() override {}
@@ -32,6 +34,8 @@ protected:
     void TearDown() override;
     // Starts the program with these command-line words.
     BOOL Start(std::vector<CString> args = {});
+    // A new file's item dialog, whenever it opens, is answered with one item of this name.
+    void AnswerNewFileWith(const char* utf8Name);
     CMainFrame* Main() const { return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr; }
     // Writes a file into the test's folder; returns its path.
     CString WriteFile(const std::string& name, const std::string& bytes);

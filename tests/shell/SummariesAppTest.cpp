@@ -117,6 +117,7 @@ TEST_F(SummariesApp, ResultsOpenInListFramesAndFileNewIsOrdinaryAfterThem) {
     EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "crosstab-result"));
 
     // File/New makes an ordinary new file, not another copy of a result.
+    AnswerNewFileWith("項目１");
     Main()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
     QApplication::processEvents();
     ASSERT_EQ(Children().size(), windows + 3);

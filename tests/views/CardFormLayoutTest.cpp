@@ -206,7 +206,7 @@ TEST(CardFormLayout, HtmlPageQuotesItsBase) {
 TEST(CardFormLayout, ItemFiguresAreComputedOncePerChange) {
     CQueltData data;
     ASSERT_TRUE(data.LoadFromText(SJ("名前,メモ\n山田,x\nabc,y\n"), FALSE));
-    data.CardAt(0)->SetValue(1, SJ("一\r\n二"));
+    data.WritableCardAt(0)->SetValue(1, SJ("一\r\n二"));
     CItemStatsCache cache;
     const ItemStats first = cache.Get(data, 1);
     EXPECT_EQ(first.maxLineCount, 2);
@@ -214,7 +214,7 @@ TEST(CardFormLayout, ItemFiguresAreComputedOncePerChange) {
     cache.Get(data, 1);
     EXPECT_EQ(cache.ComputeCount(), 1);
 
-    data.CardAt(1)->SetValue(1, "a\r\nb\r\nc");
+    data.WritableCardAt(1)->SetValue(1, "a\r\nb\r\nc");
     EXPECT_EQ(cache.Get(data, 1).maxLineCount, 3);
     EXPECT_EQ(cache.ComputeCount(), 2);
     data.DeleteCard(1);

@@ -20,7 +20,7 @@ protected:
     UINT CsvFormat() { return RegisterClipboardFormat("Csv"); }
     // The example: row 0 holds x and a,b (quoted in the file or not), row 1 one empty cell.
     void OpenExample(bool quoted) {
-        OpenText("P,Q\nx,\"a,b\"\n,z\n", [quoted](CQueltData& d) { d.CardAt(0)->SetQuoted(1, quoted ? 1 : 0); });
+        OpenText("P,Q\nx,\"a,b\"\n,z\n", [quoted](CQueltData& d) { d.WritableCardAt(0)->SetQuoted(1, quoted ? 1 : 0); });
         grid().MoveToCell(0, 0);
         grid().SelectBlock(0, 0, 1, 0);
         grid().SelectBlock(0, 1, 0, 1);
@@ -175,7 +175,7 @@ TEST_F(ListRangeTest, PastePastTheEndAddsCardsFromInitialValues) {
 }
 
 TEST_F(ListRangeTest, LineBreakSurvivesCopyAndPaste) {
-    Open([](CQueltData& d) { d.CardAt(0)->SetValue(4, "one\r\ntwo"); });
+    Open([](CQueltData& d) { d.WritableCardAt(0)->SetValue(4, "one\r\ntwo"); });
     grid().MoveToCell(4, 0);
     Command(57634);
     EXPECT_NE(std::string::npos, ClipboardBytes(CsvFormat()).find("\x01\x02"));

@@ -29,7 +29,7 @@ TEST_F(ListViewTest, HintTable) {
     Open();
     grid().MoveToCell(2, 3);
     // Changes made behind the grid's back show only after a refill.
-    data().CardAt(0)->SetValue(1, "changed");
+    data().WritableCardAt(0)->SetValue(1, "changed");
     doc->m_nCurrentCard = 4;
 
     doc->UpdateAllViews(nullptr, 0x20000);
@@ -47,7 +47,7 @@ TEST_F(ListViewTest, HintTable) {
     EXPECT_EQ(4, grid().CurrentRow());
     EXPECT_EQ(2, grid().CurrentColumn());
 
-    data().CardAt(0)->SetValue(1, "again");
+    data().WritableCardAt(0)->SetValue(1, "again");
     grid().MoveToColumn(3);
     doc->m_nCurrentCard = 1;
     doc->UpdateAllViews(nullptr, 6);
@@ -105,7 +105,7 @@ TEST_F(ListViewTest, StoredRowHeightCountsOnlyAboveTheFont) {
 }
 
 TEST_F(ListViewTest, RowHeadingsShowMarksAndAbsoluteNumbers) {
-    Open([](CQueltData& d) { d.CardAt(2)->SetMark(1); });
+    Open([](CQueltData& d) { d.WritableCardAt(2)->SetMark(1); });
     EXPECT_EQ("●3", CStringToUtf8(grid().FetchCellText(-1, 2)));
     EXPECT_EQ("2", CStringToUtf8(grid().FetchCellText(-1, 1)));
 }
@@ -113,8 +113,8 @@ TEST_F(ListViewTest, RowHeadingsShowMarksAndAbsoluteNumbers) {
 TEST_F(ListViewTest, AbsoluteNumberingUnderAFilter) {
     SetProfile("View", "LisrCardNoAbsolute", 1);
     Open([](CQueltData& d) {
-        d.CardAt(0)->SetSelected(0);
-        d.CardAt(1)->SetSelected(0);
+        d.WritableCardAt(0)->SetSelected(0);
+        d.WritableCardAt(1)->SetSelected(0);
         d.RebuildDisplayList();
     });
     EXPECT_EQ("3", CStringToUtf8(grid().FetchCellText(-1, 0)));
@@ -296,7 +296,7 @@ namespace {
 TEST_F(ListViewTest, ListUpdateRefreshesTheRowAfterTheCardFormWroteBack) {
     withCardView = true;
     Open();
-    data().CardAt(2)->SetValue(1, "from the form");
+    data().WritableCardAt(2)->SetValue(1, "from the form");
     // Nothing written back yet: the row stays.
     view->ListUpdate(2);
     EXPECT_EQ("abd", Cell(1, 2));

@@ -1,0 +1,214 @@
+#include "HttpFile.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <memory>
+
+#include "HttpConnection.h"
+#include "InternetException.h"
+#include "InternetSession.h"
+
+namespace {
+
+void InitOnce() {
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)done;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string HeaderName(const std::string& line) { return Lower(line.substr(0, line.find(':'))); }
+
+// A header line: a name of token characters, a colon, a value without control characters.
+bool IsHeaderLine(const std::string& line) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c <= 0x20 || c >= 0x7F || std::strchr("()<>@,;:\\\"/[]?={}", c)) return false;
+    }
+    for (std::size_t i = colon + 1; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+    }
+    return true;
+}
+
+struct Receiver {
+    std::string* body;
+    std::size_t limit;
+    bool tooLarge = false;
+};
+
+size_t Receive(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<Receiver*>(user);
+    const size_t n = size * count;
+    if (r->body->size() + n > r->limit) {
+        r->tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    r->body->append(data, n);
+    return n;
+}
+
+DWORD ErrorOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return ERROR_INTERNET_TIMEOUT;
+        case CURLE_URL_MALFORMAT:
+            return ERROR_INTERNET_INVALID_URL;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return ERROR_INTERNET_NAME_NOT_RESOLVED;
+        case CURLE_COULDNT_CONNECT:
+            return ERROR_INTERNET_CANNOT_CONNECT;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+            return ERROR_INTERNET_SEC_INVALID_CERT;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return ERROR_HTTP_REDIRECT_FAILED;
+        case CURLE_FILESIZE_EXCEEDED:
+            return ERROR_INTERNET_REPLY_TOO_LARGE;
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            return ERROR_INTERNET_CONNECTION_ABORTED;
+        default:
+            return ERROR_INTERNET_INTERNAL_ERROR;
+    }
+}
+
+}  // namespace
+
+CHttpFile::CHttpFile(CHttpConnection& connection, int verb, const CString& object, DWORD flags)
+    : m_connection(connection), m_verb(verb), m_object(object), m_flags(flags) {
+    if (m_object.IsEmpty() || m_object[0] != '/') m_object = "/" + m_object;
+}
+
+CString CHttpFile::GetURL() const {
+    CString url;
+    url.Format("%s://%s:%u%s", (m_flags & INTERNET_FLAG_SECURE) ? "https" : "http",
+               static_cast<LPCTSTR>(m_connection.Server()),
+               static_cast<unsigned>(m_connection.Port()), static_cast<LPCTSTR>(m_object));
+    return url;
+}
+
+BOOL CHttpFile::AddRequestHeaders(LPCTSTR pstrHeaders, DWORD dwFlags) {
+    const std::string text(pstrHeaders ? pstrHeaders : "");
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        if (end > pos) lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    for (const std::string& line : lines)
+        if (!IsHeaderLine(line)) return FALSE;
+    const std::string agent = m_connection.Session().GetAgent().ToStdString();
+    for (const std::string& line : lines) {
+        const std::string name = HeaderName(line);
+        bool present = name == "user-agent" && !agent.empty();
+        for (const std::string& h : m_headers) present = present || HeaderName(h) == name;
+        if (present && (dwFlags & HTTP_ADDREQ_FLAG_ADD_IF_NEW)) continue;
+        if (dwFlags & HTTP_ADDREQ_FLAG_REPLACE)
+            std::erase_if(m_headers, [&](const std::string& h) { return HeaderName(h) == name; });
+        m_headers.push_back(line);
+    }
+    return TRUE;
+}
+
+BOOL CHttpFile::SendRequest() {
+    InitOnce();
+    m_body.clear();
+    m_read = 0;
+    m_status = 0;
+    const bool secure = (m_flags & INTERNET_FLAG_SECURE) != 0;
+    // Plain http would let anyone on the way read and change the reply: only to this machine.
+    if (!secure && !IsLoopbackServer(m_connection.Server()))
+        throw CInternetException(ERROR_INTERNET_UNRECOGNIZED_SCHEME, "http");
+    if (m_verb != CHttpConnection::HTTP_VERB_GET)
+        throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
+
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
+    const InternetLimits& limits = GetInternetLimits();
+    CURL* c = curl.get();
+    const std::string url = GetURL().ToStdString();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, secure ? "https" : "http");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!GetInternetTrustFile().empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, GetInternetTrustFile().c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.transferTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    const std::string agent = m_connection.Session().GetAgent().ToStdString();
+    if (!agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    auto add = [&](const std::string& line) {
+        curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
+        if (!grown) throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
+        (void)headers.release();
+        headers.reset(grown);
+    };
+    if (m_flags & INTERNET_FLAG_RELOAD) {
+        add("Cache-Control: no-cache");
+        add("Pragma: no-cache");
+    }
+    for (const std::string& h : m_headers) add(h);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    Receiver receiver{&m_body, limits.maxBodyBytes};
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+        m_body.clear();
+        const DWORD error = receiver.tooLarge ? ERROR_INTERNET_REPLY_TOO_LARGE : ErrorOf(code);
+        throw CInternetException(error, CString(detail[0] ? detail : curl_easy_strerror(code)));
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    m_status = static_cast<DWORD>(status);
+    return TRUE;
+}
+
+BOOL CHttpFile::QueryInfoStatusCode(DWORD& dwStatusCode) const {
+    dwStatusCode = m_status;
+    return m_status != 0;
+}
+
+UINT CHttpFile::Read(void* lpBuf, UINT nCount) {
+    if (!lpBuf) return 0;
+    const std::size_t n = std::min<std::size_t>(nCount, m_body.size() - m_read);
+    std::memcpy(lpBuf, m_body.data() + m_read, n);
+    m_read += n;
+    return static_cast<UINT>(n);
+}

@@ -1,0 +1,239 @@
+#include "PropertySheet.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Button.h"
+#include "Codec932.h"
+#include "DialogTemplate.h"
+#include "DialogWidget.h"
+#include "GdiData.h"
+#include "PropertyPage.h"
+#include "QtText.h"
+#include "StandardIds.h"
+#include "WndState.h"
+
+IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
+
+BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
+ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+ON_COMMAND(IDHELP, OnHelpButton)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr int kMargin = 7;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+}  // namespace
+
+CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : CDialog(0, pParentWnd),
+      m_strCaption(pszCaption ? pszCaption : ""),
+      m_nStartPage(iSelectPage) {
+    m_nIDHelp = 0;
+}
+
+CPropertySheet::~CPropertySheet() {
+    if (m_hWnd) DestroyWindow();
+    for (CPropertyPage* page : m_pages) page->Attach(nullptr);
+}
+
+void CPropertySheet::AddPage(CPropertyPage* pPage) {
+    if (!pPage) return;
+    pPage->Attach(this);
+    m_pages.push_back(pPage);
+}
+
+CPropertyPage* CPropertySheet::GetPage(int nPage) const {
+    return nPage >= 0 && nPage < GetPageCount() ? m_pages[static_cast<size_t>(nPage)] : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* pPage) const {
+    const auto it = std::find(m_pages.begin(), m_pages.end(), pPage);
+    return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const {
+    return GetPage(m_hWnd ? m_active : static_cast<int>(m_nStartPage));
+}
+
+int CPropertySheet::GetActiveIndex() const {
+    return m_hWnd ? m_active : static_cast<int>(m_nStartPage);
+}
+
+void CPropertySheet::SetTitle(LPCTSTR lpszText) {
+    m_strCaption = lpszText ? lpszText : "";
+    if (m_hWnd) SetWindowText(m_strCaption);
+}
+
+BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
+    QWidget* owner =
+        pParentWnd && pParentWnd->GetWidget() ? pParentWnd->GetWidget()->window() : nullptr;
+    if (!owner) owner = QApplication::activeWindow();
+    auto* dlg = new DialogWidget(owner);
+    dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    dlg->setFont(DefaultGuiFont()->font);
+    // The pages' tabs, as large as the largest page's layout. No layout manages the sheet, so
+    // that a widened sheet keeps its tabs and buttons where they are.
+    m_tabs = new QTabWidget(dlg);
+    m_holders.clear();
+    QSize largest(120, 60);
+    for (CPropertyPage* page : m_pages) {
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QString title;
+        QWidget* probe = new QWidget;
+        const DialogTemplate t = LoadDialogTemplate(page->m_nIDTemplate, probe);
+        if (t.form) {
+            largest = largest.expandedTo(t.form->sizeHint() + QSize(2 * kMargin, 2 * kMargin));
+            title = t.title;
+        }
+        delete probe;
+        m_tabs->addTab(holder, title);
+        m_holders.push_back(holder);
+    }
+    for (QWidget* holder : m_holders) holder->setMinimumSize(largest);
+    // The tabs' own size hint does not count their pages' minimum: the bar, the pane and its
+    // frame.
+    const QSize bar = m_tabs->tabBar()->sizeHint();
+    m_tabs->resize(std::max(largest.width() + 4, bar.width()), largest.height() + bar.height() + 4);
+    m_tabs->move(kMargin, kMargin);
+    const QSize tabs = m_tabs->size();
+
+    auto* st = new WndState(dlg, 0, WndKind::Dialog);
+    st->style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    st->text = m_strCaption;
+    st->background = RGB(0xF0, 0xF0, 0xF0);
+    st->permanent = this;
+    m_hWnd = HandleOf(dlg);
+    HookWidget(st);
+    dlg->setWindowTitle(ToQString(m_strCaption));
+
+    // The buttons, right-aligned below the tabs.
+    const struct {
+        int id;
+        const char* text;
+    } buttons[] = {
+        {IDOK, "OK"}, {IDCANCEL, "キャンセル"}, {ID_APPLY_NOW, "適用(&A)"}, {IDHELP, "ヘルプ"}};
+    const int top = kMargin + tabs.height() + kMargin;
+    int x = kMargin + tabs.width() - kButtonWidth;
+    for (int i = static_cast<int>(std::size(buttons)) - 1; i >= 0; --i) {
+        auto* b = new QPushButton(QString::fromUtf8(buttons[i].text), dlg);
+        b->setProperty("ctrlId", buttons[i].id);
+        b->setAutoDefault(false);
+        b->setDefault(buttons[i].id == IDOK);
+        b->setGeometry(x, top, kButtonWidth, kButtonHeight);
+        x -= kButtonWidth + kButtonGap;
+    }
+    RegisterDialogControls(dlg);
+    m_defId = IDOK;
+    dlg->resize(kMargin + tabs.width() + kMargin, top + kButtonHeight + kMargin);
+    QObject::connect(m_tabs, &QTabWidget::currentChanged, dlg,
+                     [this](int index) { OnTabChanged(index); });
+    return TRUE;
+}
+
+INT_PTR CPropertySheet::DoModal() {
+    m_active = -1;
+    for (CPropertyPage* page : m_pages) page->Attach(this);
+    return CDialog::DoModal();
+}
+
+BOOL CPropertySheet::OnInitDialog() {
+    if (CWnd* apply = GetDlgItem(ID_APPLY_NOW)) apply->EnableWindow(FALSE);
+    if (CWnd* help = GetDlgItem(IDHELP)) help->EnableWindow(!m_pages.empty());
+    const int start = m_nStartPage < m_pages.size() ? static_cast<int>(m_nStartPage) : 0;
+    if (!m_pages.empty()) ShowPage(start);
+    return TRUE;
+}
+
+void CPropertySheet::ShowPage(int nPage) {
+    CPropertyPage* page = GetPage(nPage);
+    if (!page || !m_tabs) return;
+    m_switching = true;
+    m_tabs->setCurrentIndex(nPage);
+    m_switching = false;
+    m_active = nPage;
+    const bool made = page->m_hWnd != nullptr;
+    if (!made && !page->CreatePage(m_holders[static_cast<size_t>(nPage)])) return;
+    page->OnSetActive();
+    if (!made && page->m_hWnd) NotifyDialogObserver(page->m_nIDTemplate, *page);
+}
+
+BOOL CPropertySheet::LeaveActivePage() {
+    CPropertyPage* page = GetPage(m_active);
+    return !page || !page->m_hWnd || page->OnKillActive();
+}
+
+BOOL CPropertySheet::SetActivePage(int nPage) {
+    if (!GetPage(nPage)) return FALSE;
+    if (!m_hWnd) {
+        m_nStartPage = static_cast<UINT>(nPage);
+        return TRUE;
+    }
+    if (nPage == m_active) return TRUE;
+    if (!LeaveActivePage()) return FALSE;
+    ShowPage(nPage);
+    return TRUE;
+}
+
+BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) {
+    return SetActivePage(GetPageIndex(pPage));
+}
+
+void CPropertySheet::OnTabChanged(int index) {
+    if (m_switching || index == m_active) return;
+    // The user chose a tab: the page being left may refuse; then its tab comes back.
+    if (!LeaveActivePage()) {
+        m_switching = true;
+        m_tabs->setCurrentIndex(m_active);
+        m_switching = false;
+        return;
+    }
+    ShowPage(index);
+}
+
+void CPropertySheet::OnOK() {
+    if (!LeaveActivePage()) return;
+    for (CPropertyPage* page : m_pages)
+        if (page->m_hWnd && !page->OnApply()) {
+            SetActivePage(page);
+            return;
+        }
+    EndDialog(IDOK);
+}
+
+void CPropertySheet::OnCancel() {
+    for (CPropertyPage* page : m_pages)
+        if (page->m_hWnd) page->OnCancel();
+    EndDialog(IDCANCEL);
+}
+
+void CPropertySheet::OnApplyNow() {
+    if (!LeaveActivePage()) return;
+    for (CPropertyPage* page : m_pages)
+        if (page->m_hWnd && !page->OnApply()) {
+            SetActivePage(page);
+            return;
+        }
+    for (CPropertyPage* page : m_pages) page->SetModified(FALSE);
+}
+
+void CPropertySheet::OnHelpButton() {
+    if (CPropertyPage* page = GetPage(m_active))
+        if (page->m_hWnd) page->SendMessage(WM_COMMAND, ID_HELP, 0);
+}
+
+void CPropertySheet::UpdateApplyButton() {
+    CWnd* apply = m_hWnd ? GetDlgItem(ID_APPLY_NOW) : nullptr;
+    if (!apply) return;
+    const bool modified = std::any_of(m_pages.begin(), m_pages.end(),
+                                      [](const CPropertyPage* p) { return p->IsModified(); });
+    apply->EnableWindow(modified);
+}
