@@ -213,10 +213,12 @@ CCardChunkReader::~CCardChunkReader() { Stop(); }
 
 namespace {
 bool g_failStart = false;
+bool g_inline = false;
 }  // namespace
 
 namespace carddb_testing {
 void FailChunkReaderStart(bool fail) { g_failStart = fail; }
+void ReadChunksInline(bool inlineRead) { g_inline = inlineRead; }
 }  // namespace carddb_testing
 
 BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding, BOOL tab,
@@ -238,6 +240,12 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
     m_stop = false;
     m_done.clear();
     m_done.resize(m_count);
+    if (g_inline) {
+        m_states.push_back(std::make_unique<WorkerState>(false));
+        for (std::size_t k = 0; k < m_count; ++k) m_done[k] = ReadOneChunk(k, *m_states.back());
+        m_claim = m_count;
+        return TRUE;
+    }
     const unsigned workers = std::min<std::size_t>(ParallelWorkers(), std::max<std::size_t>(m_count, 1));
     // A worker of a file of more than some 16 MiB a worker holds many megabytes of cards.
     const bool large = length / workers >= (std::uint64_t{16} << 20);
@@ -298,18 +306,23 @@ void CCardChunkReader::Work(WorkerState& w) {
             --m_waiting;
             if (m_stop) return;
         }
-        auto chunk = std::make_unique<CardChunk>();
-        try {
-            ReadChunk(k, *chunk, w);
-        } catch (const std::bad_alloc&) {
-            chunk->failed = true;
-        }
+        std::unique_ptr<CardChunk> chunk = ReadOneChunk(k, w);
         {
             std::lock_guard<std::mutex> hold(m_lock);
             m_done[k] = std::move(chunk);
         }
         m_ready.notify_one();
     }
+}
+
+std::unique_ptr<CardChunk> CCardChunkReader::ReadOneChunk(std::size_t k, WorkerState& w) {
+    auto chunk = std::make_unique<CardChunk>();
+    try {
+        ReadChunk(k, *chunk, w);
+    } catch (const std::bad_alloc&) {
+        chunk->failed = true;
+    }
+    return chunk;
 }
 
 bool CCardChunkReader::ReadAt(std::uint64_t at, std::size_t n, char* into) {

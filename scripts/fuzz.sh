@@ -5,6 +5,10 @@
 #   scripts/fuzz.sh all --budget SECONDS     fuzz every target within SECONDS of wall time, one
 #                                            target per core at a time, each pinned to its core
 #   scripts/fuzz.sh all --replay             run every seed and corpus input once, no fuzzing
+#   scripts/fuzz.sh all --runs               the test command's repeatable run: every seed and
+#                                            kept finding, then a fixed number of inputs per
+#                                            target (tests/fuzz/runs.txt) from a fixed random
+#                                            seed, in a fresh corpus; the same result every time
 #   scripts/fuzz.sh TARGET SECONDS --afl     fuzz with afl-fuzz instead (installs afl++ if missing)
 #
 # The fuzz configuration lives in build-fuzz (clang, QUELT_FUZZ); corpora grow in
@@ -15,13 +19,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 target="${1:-}"
-[ -n "$target" ] || { sed -n '2,14p' "$0" >&2; exit 2; }
+[ -n "$target" ] || { sed -n '2,18p' "$0" >&2; exit 2; }
 shift
-seconds=60 budget="" replay=0 afl=0
+seconds=60 budget="" replay=0 afl=0 fixed=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --budget) budget="$2"; shift 2 ;;
     --replay) replay=1; shift ;;
+    --runs) fixed=1; shift ;;
     --afl) afl=1; shift ;;
     *) seconds="$1"; shift ;;
   esac
@@ -60,13 +65,16 @@ fi
 run_one() {
   local t=$1 core=$2
   local seeds=$dir/seeds/$t corpus=$dir/corpus/$t findings=$dir/findings/$t
+  # A repeatable run starts from nothing but the seeds, in a work folder of a fixed name.
+  [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t; rm -rf "$corpus" "$findings"; }
   rm -rf "$seeds"; mkdir -p "$seeds" "$corpus" "$findings"
   $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
   local dict=()
   [ -f tests/fuzz/dict/$t.dict ] && dict=(-dict=tests/fuzz/dict/$t.dict)
   local log=$findings/last.log
   local pin=()
-  command -v taskset >/dev/null && pin=(taskset -c "$core")
+  # One core each: the readers then start no worker threads, which keeps a run repeatable.
+  [ -n "$core" ] && pin=(taskset -c "$core")
   if [ "$afl" = 1 ]; then
     AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
       timeout $((seconds + 30)) afl-fuzz -V "$seconds" -i "$seeds" -o $dir/afl-out/$t \
@@ -80,9 +88,18 @@ run_one() {
     echo "$t: clean ($seconds s, afl-fuzz)"
     return 0
   fi
-  local mode=(-max_total_time="$seconds" -seed=1)
-  [ "$replay" = 1 ] && mode=(-runs=0)
-  if "${pin[@]}" $dir/tests/fuzz/fuzz_$t "${mode[@]}" -timeout=10 -rss_limit_mb=2048 \
+  local mode=(-max_total_time="$seconds" -timeout=10) work=()
+  [ "$replay" = 1 ] && mode=(-runs=0 -timeout=10)
+  if [ "$fixed" = 1 ]; then
+    # No clock decides anything: no corpus reloads, and a hang is one input taking a minute.
+    mode=(-runs="$(awk -v t="$t" '$1 == t { print $2 }' tests/fuzz/runs.txt)" -seed=1 -reload=0 -timeout=60)
+    [ "${mode[0]}" != -runs= ] || { echo "$t: no run count in tests/fuzz/runs.txt"; return 1; }
+    local base=$root/$dir
+    [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm/quelt-fuzz-$(printf %s "$root" | cksum | awk '{ printf "%010d", $1 }')
+    mkdir -p "$base"
+    work=(env QUELT_FUZZ_WORK="$base/work-$t")
+  fi
+  if "${work[@]}" "${pin[@]}" $dir/tests/fuzz/fuzz_$t "${mode[@]}" -rss_limit_mb=2048 \
       -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
       "$corpus" "$seeds" >"$log" 2>&1; then
     local execs cov
@@ -100,13 +117,25 @@ run_one() {
   return 1
 }
 
+# The cores this process may use (its affinity list expanded), the targets spread over the first
+# few of them.
+cores=()
+if command -v taskset >/dev/null; then
+  for range in $(taskset -cp $$ | sed 's/.*: //' | tr ',' ' '); do
+    first=${range%-*} last=${range#*-}
+    for ((c = first; c <= last; c++)); do cores+=("$c"); done
+  done
+fi
+
 # Each target's outcome goes to a file of its own, counted at the end.
 results=$dir/results
 rm -rf "$results"; mkdir -p "$results"
 i=0
 pids=()
 for t in "${targets[@]}"; do
-  ( if run_one "$t" $((i % jobs)); then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
+  core=""
+  [ ${#cores[@]} -eq 0 ] || core=${cores[$((i % jobs % ${#cores[@]}))]}
+  ( if run_one "$t" "$core"; then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
   pids+=($!)
   i=$((i + 1))
   if [ ${#pids[@]} -ge "$jobs" ]; then

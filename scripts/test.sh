@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds the normal and the sanitizer configuration and runs every test in both, then
-# builds the fuzz configuration, replays every fuzz corpus in it and fuzzes each target briefly.
+# builds the fuzz configuration and fuzzes each target for a fixed number of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -11,8 +11,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 ./scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
-# The fuzz configuration (clang, the libraries without windows only): every seed, kept finding
-# and corpus input once, then every target fuzzed from a fixed seed within four minutes of wall
-# time on two cores, one target per core at a time.
-QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --replay
-QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --budget 240
+# The fuzz configuration (clang, the libraries without windows only): every target runs its
+# seeds and kept findings, then a fixed number of inputs from a fixed random seed, two targets at
+# a time, each on a core of its own. No clock decides anything, so a commit gives the same result
+# every time; longer random runs are scripts/fuzz.sh's other forms.
+QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --runs

@@ -10,6 +10,7 @@
 #include "CardChunkReader.h"
 #include "FileCustom.h"
 #include "FuzzCards.h"
+#include "Mbcs.h"
 #include "ProfileStore.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct CardFileOptions {
     std::string ext;
     int openMode = 0;
     int ask = 0;
+    std::string separator, enter;  // a user format's
 };
 
 CardFileOptions ChooseCardFile(quelt_fuzz::Input& in) {
@@ -30,9 +32,9 @@ CardFileOptions ChooseCardFile(quelt_fuzz::Input& in) {
     CProfileStore& profile = GetProfileStore();
     if (options & 8) profile.WriteProfileInt("System", "MsCsvIn", 0);
     if ((options & 3) == 3) {
-        const std::string separator(in.Piece(8));
-        const std::string enter(in.Piece(8));
-        CFileCustom("fuzz", "dat", CString(separator), CString(enter)).Save(1);
+        o.separator = in.Piece(8);
+        o.enter = in.Piece(8);
+        CFileCustom("fuzz", "dat", CString(o.separator), CString(o.enter)).Save(1);
         profile.WriteProfileInt("FileCustom", "Count", 1);
         o.openMode = 1001;
     }
@@ -59,6 +61,24 @@ LoadOutcome LoadCards(CQueltData& data, const std::string& path, const CardFileO
     out.badLine = data.BadValueLine();
     out.cards = quelt_fuzz::CardSummary(data);
     return out;
+}
+
+bool UserFormatCanWrite(CQueltData& data, const CardFileOptions& o) {
+    std::string firsts;
+    if (!o.separator.empty()) firsts += o.separator[0];
+    if (!o.enter.empty()) firsts += o.enter[0];
+    auto writable = [&](const Quelt& card) {
+        for (int v = 0; v < card.GetCount(); ++v) {
+            const std::string_view value = card.ValueView(v);
+            if (value.find_first_of(firsts) != std::string_view::npos) return false;
+            if (!value.empty() && IsLeadByte932(static_cast<unsigned char>(value.back()))) return false;
+        }
+        return true;
+    };
+    if (!writable(data.m_header)) return false;
+    for (int i = 0; i < data.GetAllCardCount(); ++i)
+        if (!writable(*data.GetAllCard(i))) return false;
+    return true;
 }
 
 void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
@@ -88,6 +108,16 @@ void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
     }
 
     if (lines.result != 1 || lines.readOnly) return;
+    // The one-line form writes a quote in a value as 0x03 0x03, a comma as 0x04 and a line break
+    // as 0x01 0x02, and its reader takes those bytes back so wherever they stand: a value that
+    // holds them itself (read from a file where they stood alone) cannot come back the same.
+    if (lines.cards.find_first_of("\x03\x04") != std::string::npos ||
+        lines.cards.find("\x01\x02") != std::string::npos)
+        return;
+    // A user format writes values as they are between its separator and Enter text: a value
+    // holding their first byte, or ending in a lead byte that takes their first byte for its
+    // trail, may read back cut elsewhere.
+    if (o.openMode >= 1000 && !UserFormatCanWrite(data, o)) return;
     quelt_fuzz::Host().SetAnswers(in.Rest());
     const std::string saved1 = quelt_fuzz::WorkFolder() + "/saved1." + o.ext;
     if (data.SaveFile(CString(saved1), FALSE, FALSE, o.openMode) != 1) return;

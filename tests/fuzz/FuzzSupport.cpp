@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "CardChunkReader.h"
 #include "CardDbHost.h"
 #include "Clock.h"
 #include "Process.h"
@@ -28,10 +30,34 @@ public:
     int quartCheck = 1;
 };
 
+void RemoveTree(const std::string& path, bool keepTop);
+
 // Set up once: the work folder, the profile store in it, a fixed clock, no desktop opener and
 // the two hosts.
 struct Environment {
     Environment() {
+        // A fixed folder named by QUELT_FUZZ_WORK keeps a run repeatable: the folder's name ends
+        // up in compared paths, which libFuzzer takes into its mutations.
+        if (const char* fixed = std::getenv("QUELT_FUZZ_WORK"); fixed && *fixed) {
+            folder = fixed;
+            if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+                std::perror("quelt-fuzz: cannot make the work folder");
+                std::abort();
+            }
+            RemoveTree(folder, true);
+        } else {
+            folder = MakeTemporaryFolder();
+        }
+        ::mkdir((folder + "/profile").c_str(), 0700);
+        platform_testing::SetClock(std::time_t{1700000000});
+        // Worker threads would make what an input covers depend on their timing.
+        carddb_testing::ReadChunksInline(true);
+        platform_testing::SetDesktopOpener([](const CString&) -> INT_PTR { return 42; });
+        previousHost = SetHostServices(&host);
+        SetCardDbHost(&cardHost);
+        std::atexit([] { Remove(); });
+    }
+    static std::string MakeTemporaryFolder() {
         const char* shm = "/dev/shm";
         struct stat st {};
         std::string base = (::stat(shm, &st) == 0 && S_ISDIR(st.st_mode) && ::access(shm, W_OK) == 0)
@@ -42,13 +68,7 @@ struct Environment {
             std::perror("quelt-fuzz: cannot make the work folder");
             std::abort();
         }
-        folder = tmpl;
-        ::mkdir((folder + "/profile").c_str(), 0700);
-        platform_testing::SetClock(std::time_t{1700000000});
-        platform_testing::SetDesktopOpener([](const CString&) -> INT_PTR { return 42; });
-        previousHost = SetHostServices(&host);
-        SetCardDbHost(&cardHost);
-        std::atexit([] { Remove(); });
+        return tmpl;
     }
     static void Remove();
 

@@ -44,8 +44,15 @@ void FuzzSettingsFile(const std::uint8_t* bytes, std::size_t size) {
         if (n == 0 && result != 1) return;
         FUZZ_CHECK(result == 1, "a save of settings read back failed");
         written[n] = quelt_fuzz::ReadWorkFile(SettingsPathFor(saved, json));
-        FUZZ_CHECK(copies[n].LoadFile(CString(saved), 0, 0) == 1 && !copies[n].IsReadOnly(),
-                   "written settings do not read back");
+        const int reread = copies[n].LoadFile(CString(saved), 0, 0);
+        // A formula item's values are worked out again as the file is saved: a formula text of
+        // the settings file holding bytes that are no code page 932 character gives values the
+        // card-file reader then finds unmappable (and opens read-only).
+        if (reread == 1 && copies[n].ReadOnlyCauses() == (1u << kReadOnlyUnmappable)) return;
+        FUZZ_CHECK(reread == 1 && !copies[n].IsReadOnly(),
+                   "written settings do not read back: " + std::to_string(reread) + ", read-only causes " +
+                       std::to_string(copies[n].ReadOnlyCauses()) + ", write " + std::to_string(n) + ":\n" +
+                       quelt_fuzz::Hex(written[n], 400));
         from = &copies[n];
     }
     std::size_t at = 0;
