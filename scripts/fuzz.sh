@@ -91,13 +91,21 @@ run_one() {
   local mode=(-max_total_time="$seconds" -timeout=10) work=()
   [ "$replay" = 1 ] && mode=(-runs=0 -timeout=10)
   if [ "$fixed" = 1 ]; then
-    # No clock decides anything: no corpus reloads, and a hang is one input taking a minute.
-    mode=(-runs="$(awk -v t="$t" '$1 == t { print $2 }' tests/fuzz/runs.txt)" -seed=1 -reload=0 -timeout=60)
+    # Nothing but the seed decides: no corpus reloads; no alarm, whose signal would cut system
+    # calls short at random (a hang is caught by the time limit of the whole run instead); no
+    # mutations from the values the program compared, which hold addresses, file times and
+    # made-up file names.
+    mode=(-runs="$(awk -v t="$t" '$1 == t { print $2 }' tests/fuzz/runs.txt)" -seed=1 -reload=0
+          -timeout=0 -use_cmp=0 -use_memmem=0)
     [ "${mode[0]}" != -runs= ] || { echo "$t: no run count in tests/fuzz/runs.txt"; return 1; }
     local base=$root/$dir
-    [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm/quelt-fuzz-$(printf %s "$root" | cksum | awk '{ printf "%010d", $1 }')
+    [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm/quelt-fuzz-$(printf %010u "$(printf %s "$root" | cksum | cut -d' ' -f1)")
     mkdir -p "$base"
     work=(env QUELT_FUZZ_WORK="$base/work-$t")
+    # Addresses the same every run too: libFuzzer takes compared values, pointers among them,
+    # into its mutations.
+    setarch "$(uname -m)" -R true 2>/dev/null && work=(setarch "$(uname -m)" -R "${work[@]}")
+    work=(timeout 900 "${work[@]}")
   fi
   if "${work[@]}" "${pin[@]}" $dir/tests/fuzz/fuzz_$t "${mode[@]}" -rss_limit_mb=2048 \
       -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
@@ -105,10 +113,17 @@ run_one() {
     local execs cov
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo ?)
-    echo "$t: clean ($execs inputs, coverage $cov edges)"
+    # A repeatable run reports what it kept (an edge or so of coverage counted in passing may
+    # differ between runs).
+    if [ "$fixed" = 1 ]; then
+      echo "$t: clean ($execs inputs, $(find "$corpus" -type f | wc -l) kept)"
+    else
+      echo "$t: clean ($execs inputs, coverage $cov edges)"
+    fi
     return 0
   fi
   echo "FINDING $t (log: $root/$log)"
+  grep -q 'run interrupted' "$log" && echo "$t ran past its time limit: an input hangs"
   grep -E 'quelt-fuzz|ERROR|SUMMARY|==[0-9]+==' "$log" | head -20
   for f in "$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*; do
     [ -f "$f" ] || continue
@@ -135,7 +150,7 @@ pids=()
 for t in "${targets[@]}"; do
   core=""
   [ ${#cores[@]} -eq 0 ] || core=${cores[$((i % jobs % ${#cores[@]}))]}
-  ( if run_one "$t" "$core"; then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
+  ( if run_one "$t" "$core" >"$results/$t.out" 2>&1; then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
   pids+=($!)
   i=$((i + 1))
   if [ ${#pids[@]} -ge "$jobs" ]; then
@@ -144,6 +159,7 @@ for t in "${targets[@]}"; do
   fi
 done
 [ ${#pids[@]} -eq 0 ] || wait "${pids[@]}"
+for t in "${targets[@]}"; do cat "$results/$t.out"; done
 passed=$(find "$results" -name '*.passed' | wc -l)
 failed=$(find "$results" -name '*.failed' | wc -l)
 echo "fuzz: $passed passed, $failed failed"

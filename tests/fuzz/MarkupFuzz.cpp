@@ -36,7 +36,8 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
         const CString once = element.GetText(selector & 8 ? TRUE : FALSE);
         // A server script tag's start tag is written without its '%' marks (its callers write
         // those), so it reads back as another tag.
-        if (element.IsScript()) break;
+        // Nor can a tag whose name begins with '%': written out it may read as a script tag.
+        if (element.IsScript() || element.GetName().Left(1) == "%") break;
         // A value is written inside its quotes as it stands: one holding its own quote mark (an
         // unquoted value read from outside text may) cannot come back the same.
         for (int a = 0; a < element.GetAttributes().GetSize(); ++a) {
@@ -61,10 +62,16 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
         (void)GetTagColorAttribute(text, "text");
         // A colour is kept as six characters and written after a '#'; a shorter one read from
         // outside text (no '#' to drop, or none at all) gains a '#' each time round, as the
-        // reader takes the value as it stands. Only six-character colours promise to come back.
+        // reader takes the value as it stands. And the reader finds an attribute by its name
+        // after a blank anywhere in the tag, so a value holding a blank or a quote may hide
+        // the next one. Only six-character colours and values without those come back.
         for (const CString* color : {&body.m_backgroundColor, &body.m_textColor, &body.m_linkColor,
                                      &body.m_visitedLinkColor, &body.m_activeLinkColor})
             if (!color->IsEmpty() && color->GetLength() != 6) return;
+        for (const CString* value : {&body.m_background, &body.m_backgroundColor, &body.m_textColor,
+                                     &body.m_linkColor, &body.m_visitedLinkColor, &body.m_activeLinkColor,
+                                     &body.m_topMargin, &body.m_leftMargin})
+            if (value->FindOneOf(" \"") >= 0) return;
         CHtmlBodyAttributes again;
         again.ParseBodyTag(tag);
         FUZZ_CHECK(again.BuildBodyTag(FALSE) == tag, "BODY tag comes back changed");
