@@ -37,14 +37,8 @@ void CStyle::SetDeclarationText(LPCTSTR text) {
     m_elements.RemoveAll();
     const CString src(text ? text : "");
     const char* s = src.GetString();
-    int n = src.GetLength();
-    // A lead byte without its trail byte at the very end is no character: kept, it would take
-    // the ';' written after the value for its trail byte when the text is read again.
-    for (int at = 0; at < n;) {
-        const int len = CharLen932(s + at, n - at);
-        if (len == 1 && at == n - 1 && IsLeadByte932(s[at])) n = at;
-        at += len;
-    }
+    // A lead byte without its trail byte at the very end would take the written ';' for its trail.
+    const int n = LengthWithoutLoneLead932(s, src.GetLength());
     State state = Between;
     int start = 0;
     CStyleElement current;

@@ -74,7 +74,9 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
             if (value->FindOneOf(" \"") >= 0) return;
         CHtmlBodyAttributes again;
         again.ParseBodyTag(tag);
-        FUZZ_CHECK(again.BuildBodyTag(FALSE) == tag, "BODY tag comes back changed");
+        FUZZ_CHECK(again.BuildBodyTag(FALSE) == tag, "BODY tag comes back changed: " + quelt_fuzz::Hex(tag.ToStdString()) +
+                                                         " read again " +
+                                                         quelt_fuzz::Hex(again.BuildBodyTag(FALSE).ToStdString()));
         break;
     }
     case 3: {
