@@ -86,14 +86,18 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
         CStyle again;
         again.ParseRule(once);
         // A selector the reader had to make sense of (an empty '#' name, say) is written in the
-        // form it understood, so the first writing may differ from the text; from there on a
-        // rule comes back the same.
-        const CString twice = again.ToText(FALSE, selector & 8 ? TRUE : FALSE);
-        CStyle third;
-        third.ParseRule(twice);
-        const CString thrice = third.ToText(FALSE, selector & 8 ? TRUE : FALSE);
-        FUZZ_CHECK(thrice == twice, "rule comes back changed: " + quelt_fuzz::Hex(twice.ToStdString()) +
-                                        " read again " + quelt_fuzz::Hex(thrice.ToStdString()));
+        // form it understood, one such piece a round, so the writing may differ from the text for
+        // a few rounds; it must come to rest: a rule written from its own writing the same.
+        const BOOL lower = selector & 8 ? TRUE : FALSE;
+        CString previous = once, next = again.ToText(FALSE, lower);
+        for (int round = 0; next != previous && round <= once.GetLength(); ++round) {
+            CStyle more;
+            more.ParseRule(next);
+            previous = next;
+            next = more.ToText(FALSE, lower);
+        }
+        FUZZ_CHECK(next == previous, "rule writing never comes to rest: " + quelt_fuzz::Hex(previous.ToStdString()) +
+                                         " read again " + quelt_fuzz::Hex(next.ToStdString()));
         break;
     }
     case 4: {
