@@ -15,6 +15,21 @@ namespace {
 // CString stops at a zero byte; so does every text these parsers are given.
 CString MarkupText(std::string_view bytes) { return CString(bytes.substr(0, bytes.find('\0'))); }
 
+// A selector the reader had to make sense of (an empty '#' name, say) is written in the form it
+// understood, one such piece a round, so the writing may differ from the text for a few rounds;
+// it must come to rest: a writing read and written again the same.
+template <class Rewrite>
+void CheckComesToRest(const CString& once, Rewrite rewrite, const char* what) {
+    CString previous = once, next = rewrite(once);
+    for (int round = 0; next != previous && round <= once.GetLength(); ++round) {
+        previous = next;
+        next = rewrite(next);
+    }
+    FUZZ_CHECK(next == previous, std::string(what) + " writing never comes to rest: " +
+                                     quelt_fuzz::Hex(previous.ToStdString()) + " read again " +
+                                     quelt_fuzz::Hex(next.ToStdString()));
+}
+
 void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
     quelt_fuzz::Input in(bytes, size);
     const unsigned selector = in.Byte();
@@ -83,21 +98,12 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
         CStyle style;
         style.ParseRule(text);
         const CString once = style.ToText(FALSE, selector & 8 ? TRUE : FALSE);
-        CStyle again;
-        again.ParseRule(once);
-        // A selector the reader had to make sense of (an empty '#' name, say) is written in the
-        // form it understood, one such piece a round, so the writing may differ from the text for
-        // a few rounds; it must come to rest: a rule written from its own writing the same.
         const BOOL lower = selector & 8 ? TRUE : FALSE;
-        CString previous = once, next = again.ToText(FALSE, lower);
-        for (int round = 0; next != previous && round <= once.GetLength(); ++round) {
-            CStyle more;
-            more.ParseRule(next);
-            previous = next;
-            next = more.ToText(FALSE, lower);
-        }
-        FUZZ_CHECK(next == previous, "rule writing never comes to rest: " + quelt_fuzz::Hex(previous.ToStdString()) +
-                                         " read again " + quelt_fuzz::Hex(next.ToStdString()));
+        CheckComesToRest(once, [lower](const CString& t) {
+            CStyle reread;
+            reread.ParseRule(t);
+            return reread.ToText(FALSE, lower);
+        }, "rule");
         break;
     }
     case 4: {
@@ -116,9 +122,11 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
         CStyleName name;
         name.ParseText(text);
         const CString once = name.ToText();
-        CStyleName again;
-        again.ParseText(once);
-        FUZZ_CHECK(again.ToText() == once, "selector group comes back changed");
+        CheckComesToRest(once, [](const CString& t) {
+            CStyleName group;
+            group.ParseText(t);
+            return group.ToText();
+        }, "selector group");
         break;
     }
     }
