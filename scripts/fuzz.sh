@@ -105,6 +105,10 @@ run_one() {
     # Addresses the same every run too: libFuzzer takes compared values, pointers among them,
     # into its mutations.
     setarch "$(uname -m)" -R true 2>/dev/null && work=(setarch "$(uname -m)" -R "${work[@]}")
+    # And the same process number (the names of the save's temporary files hold it): the target
+    # runs as the second process of a process namespace of its own.
+    unshare -p -f --kill-child true 2>/dev/null &&
+      work=(unshare -p -f --kill-child sh -c '"$@"; exit $?' sh "${work[@]}")
     work=(timeout 900 "${work[@]}")
   fi
   if "${work[@]}" "${pin[@]}" $dir/tests/fuzz/fuzz_$t "${mode[@]}" -rss_limit_mb=2048 \
