@@ -24,9 +24,14 @@ enum {
 class TestHost : public ICardFormHost {
 public:
     CardFormSwitches switches;
+    // Ctrl+F4 bound to this command when it is not 0.
+    int ctrlF4 = 0;
+    CWnd* main = nullptr;
     CardFormSwitches Switches() override { return switches; }
-    int FindKeyCommand(int, int, int, int) override { return 0; }
-    CWnd* MainWindow() override { return nullptr; }
+    int FindKeyCommand(int vk, int alt, int shift, int ctrl) override {
+        return vk == 0x73 && !alt && !shift && ctrl ? ctrlF4 : 0;
+    }
+    CWnd* MainWindow() override { return main; }
 };
 
 // A document that counts its undo snapshots.

@@ -18,6 +18,7 @@
 #include "Process.h"
 #include "ProfileStore.h"
 #include "TextSupport.h"
+#include "VirtualKeys.h"
 
 namespace cardform {
 namespace {
@@ -395,6 +396,37 @@ TEST_F(CardFormInsert, ADoubleClickOnALabelRenamesItsItem) {
     auto* html = static_cast<RecordingRich*>(view->m_pValues[kBody]);
     ASSERT_EQ(html->doubleClicks.size(), 1u);
     EXPECT_EQ(html->doubleClicks[0], doc->GetPathName());
+}
+
+// The main window: the commands posted to it.
+class PostedCommands : public CWnd {
+public:
+    std::vector<UINT> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+};
+
+TEST_F(CardFormInsert, ABindingForCtrlF4GoesBeforeClosingTheWindow) {
+    Open();
+    PostedCommands main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    formHost.main = &main;
+    MSG msg{};
+    msg.hwnd = view->m_hWnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = 0x73;
+    platform_testing::SetKeyDown(VK_CONTROL, true);
+    EXPECT_FALSE(view->PreTranslateMessage(&msg)) << "unbound: the window's own Ctrl+F4";
+    formHost.ctrlF4 = 32769;
+    EXPECT_TRUE(view->PreTranslateMessage(&msg));
+    platform_testing::SetKeyDown(VK_CONTROL, false);
+    EXPECT_FALSE(view->PreTranslateMessage(&msg)) << "F4 alone";
+    QApplication::processEvents();
+    EXPECT_EQ(main.commands, std::vector<UINT>{32769});
+    formHost.main = nullptr;
+    main.DestroyWindow();
 }
 
 TEST_F(CardFormInsert, ReconversionIsDisabledAndExplainsItself) {
