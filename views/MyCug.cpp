@@ -242,10 +242,15 @@ void MyCug::SetRowHeading(int row) {
     PutCellText(-1, row, RowHeadingText(row));
 }
 
-void MyCug::SetAllRowHeadings() {
+void MyCug::SetRowHeadings(int first, int last) {
     if (!m_data) return;
-    const int rows = m_data->DisplayCardCount();
-    for (int r = 0; r < rows; ++r) SetRowHeading(r);
+    if (first < 0) first = 0;
+    if (last >= m_data->DisplayCardCount()) last = m_data->DisplayCardCount() - 1;
+    for (int r = first; r <= last; ++r) PutCellText(-1, r, RowHeadingText(r));
+}
+
+void MyCug::SetAllRowHeadings() {
+    if (m_data) SetRowHeadings(0, m_data->DisplayCardCount() - 1);
 }
 
 void MyCug::UpdateRowHeadingColors() {
