@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -71,12 +72,22 @@ const Generated& File(int encoding) {
     return f;
 }
 
-// The machine's limit: `wc -l` over the file, the whole process timed.
+// The machine's limit: `wc -l` over the file, the whole process timed. wc is started directly
+// (no shell in between), its output going to /dev/null.
 double WcSeconds(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "wc", option = "-l", file = path;
+    char* const argv[] = {program.data(), option.data(), file.data(), nullptr};
     const double start = Seconds();
-    const int status = std::system(("wc -l '" + path + "' >/dev/null").c_str());
+    pid_t pid = 0;
+    int status = -1;
+    const bool started = ::posix_spawnp(&pid, "wc", &actions, nullptr, argv, environ) == 0;
+    if (started) ::waitpid(pid, &status, 0);
     const double seconds = Seconds() - start;
-    return status == 0 ? seconds : -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 void Repeat(benchmark::internal::Benchmark* b) {
@@ -252,6 +263,7 @@ BENCHMARK(BM_UndoSnapshot)->Apply(Repeat);
 struct CalcWorkload {
     CQueltData data;
     int first = 0;
+    double firstPass = 0;  // seconds of the first recalculation, which reads the referenced file
 };
 
 CalcWorkload& Calc() {
@@ -275,14 +287,17 @@ CalcWorkload& Calc() {
         link.m_type = CItemProperty::kTypeLinked;
         link.m_refOptionItem = kMail;
         link.m_refItem = SJ("住所");
+        const double start = Seconds();
         data.RecalculateFrom(0);  // reads the referenced file once
+        c->firstPass = Seconds() - start;
         return c;
     }();
     return *w;
 }
 
 // A full recalculation that computes and stores every value anew: the computed items are
-// emptied and one amount changed before each repetition.
+// emptied and one amount changed before each repetition. first_pass_ms is the first
+// recalculation of the file, which also reads the referenced file.
 void BM_Recalculate(benchmark::State& state) {
     CalcWorkload& w = Calc();
     CQueltData& data = w.data;
@@ -300,6 +315,8 @@ void BM_Recalculate(benchmark::State& state) {
     }
     const Quelt* last = data.GetAllCard(data.GetAllCardCount() - 1);
     if (last->ValueView(w.first + 2).empty()) state.SkipWithError("the linked item found nothing");
+    // The first pass, beside the median of the later ones: it also reads the referenced file.
+    state.counters["first_pass_ms"] = w.firstPass * 1000;
 }
 BENCHMARK(BM_Recalculate)->Apply(Repeat);
 

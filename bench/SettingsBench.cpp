@@ -90,9 +90,9 @@ std::vector<unsigned char> ArchiveBytes() {
 }
 
 std::string JsonText() {
-    Json::Value root(Json::objectValue);
-    root["prop"] = BigRecord().ToJson();
-    return JsonToStyledString(root);
+    std::string text;
+    for (const std::string& block : BigRecord().JsonDocument()) text += block;
+    return text;
 }
 
 void BM_ArchiveWrite(benchmark::State& state) {
@@ -115,26 +115,34 @@ void BM_ArchiveRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond);
 
+// The document as the settings file is written from it.
 void BM_JsonWrite(benchmark::State& state) {
     std::size_t bytes = 0;
-    for (auto _ : state) bytes = JsonText().size();
+    for (auto _ : state) {
+        bytes = 0;
+        for (const std::string& block : BigRecord().JsonDocument()) bytes += block.size();
+    }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_JsonWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The document read as the settings file is: its text, read from the file into a buffer, is
+// handed to the tree.
+constexpr int kJsonReads = 5;
 void BM_JsonRead(benchmark::State& state) {
-    const std::string text = JsonText();
+    std::vector<std::string> texts(kJsonReads, JsonText());
+    std::size_t next = 0;
     for (auto _ : state) {
-        Json::Value root;
-        if (!JsonParse(text, root)) state.SkipWithError("parse failed");
-        const Json::Value& prop = JsonMember(root, "prop");
-        if (JsonCountUnmappedTexts(prop) != 0) state.SkipWithError("lost characters");
+        CJsonTree tree;
+        if (!tree.Parse(std::move(texts[next++]))) state.SkipWithError("parse failed");
+        const JsonNode prop = JsonMember(tree.Root(), "prop");
+        if (tree.CountUnmappedTexts(prop) != 0) state.SkipWithError("lost characters");
         CQueltProperty record;
         record.FromJson(prop);
         benchmark::DoNotOptimize(record.GetItemPropCount());
     }
 }
-BENCHMARK(BM_JsonRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JsonRead)->Unit(benchmark::kMillisecond)->Iterations(kJsonReads);
 
 // The generated card file of a million cards, loaded once, carrying the large record.
 CQueltData& LoadedWithSettings() {

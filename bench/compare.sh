@@ -8,6 +8,11 @@
 # Installs Miller and sqlite3 when missing (Debian packages), builds the release configuration's
 # two bench programs, and writes the data to build/bench-data/ once. A ratio is the other tool's
 # median time over ours: above 1 means our job is faster.
+#
+# After each job the three tools' results are compared, read back through one CSV reader
+# (Miller's): the same number of records after load and save, the same records in the same
+# order after the sort, the same kept cards after the filter. A job whose results differ is
+# marked in the table, and the script then fails (exit status 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cards="${1:-1000000}"
@@ -32,9 +37,6 @@ data=build/bench-data
 mkdir -p "$data"
 in="$data/cards-$cards-utf8.csv"
 [ -s "$in" ] || build/bench/cardfile_gen "$cards" utf8 "$in"
-out="$data/out.csv"
-sorted="$data/sorted.csv"
-kept="$data/kept.csv"
 word="大阪"
 
 # The median wall time in seconds of running the command $runs times (output discarded).
@@ -59,41 +61,91 @@ all="\"氏名\"||char(31)||\"ふりがな\"||char(31)||\"生年月日\"||char(31
 all+="\"郵便番号\"||char(31)||\"住所\"||char(31)||\"電話\"||char(31)||\"メール\"||char(31)||"
 all+="\"区分\"||char(31)||\"備考\"||char(31)||\"数量\"||char(31)||\"更新日\""
 
-# The jobs: load and save; sort by the name (text, ascending) and the quantity (number,
-# descending) and save; keep the cards holding the word in any item and save. Our save puts the
-# file on the disk (fsync) before it replaces the old one; the other tools' output is put there
-# with sync, so that every job ends with its file saved.
-ours_save() { "$job" "$in" "$out"; }
-mlr_save() { mlr --csv cat "$in" >"$out" && sync "$out"; }
-sql_save() { sql 'SELECT * FROM t' "$out" && sync "$out"; }
-ours_sort() { "$job" --sort 氏名:0 --sort 数量:3 "$in" "$sorted"; }
-mlr_sort() { mlr --csv sort -f 氏名 -nr 数量 "$in" >"$sorted" && sync "$sorted"; }
+# The jobs: load and save; sort by the postal code (text, ascending) and the quantity (number,
+# descending) and save; keep the cards holding the word in any item and save. Each tool writes
+# its own result file. Our save puts the file on the disk (fsync) before it replaces the old one;
+# the other tools' output is put there with sync, so that every job ends with its file saved.
+# The sort keys are ones whose order all three tools agree on: our text order is the folded
+# Shift_JIS order of the card file, which differs from the byte order of UTF-8 the others use
+# for Japanese names. Equal keys keep the file's order (sqlite3 is told so by rowid).
+result() { echo "$data/$1-$2.csv"; }  # tool, job
+ours_save() { "$job" "$in" "$(result ours save)"; }
+mlr_save() { mlr --csv cat "$in" >"$(result mlr save)" && sync "$(result mlr save)"; }
+sql_save() { sql 'SELECT * FROM t' "$(result sql save)" && sync "$(result sql save)"; }
+ours_sort() { "$job" --sort 郵便番号:0 --sort 数量:3 "$in" "$(result ours sort)"; }
+mlr_sort() {
+  mlr --csv sort -f 郵便番号 -nr 数量 "$in" >"$(result mlr sort)" && sync "$(result mlr sort)"
+}
 sql_sort() {
-  sql 'SELECT * FROM t ORDER BY "氏名", CAST("数量" AS REAL) DESC' "$sorted" && sync "$sorted"
+  sql 'SELECT * FROM t ORDER BY "郵便番号", CAST("数量" AS REAL) DESC, rowid' \
+    "$(result sql sort)" && sync "$(result sql sort)"
 }
-ours_keep() { "$job" --keep "$word" "$in" "$kept"; }
+ours_keep() { "$job" --keep "$word" "$in" "$(result ours keep)"; }
 mlr_keep() {
-  mlr --csv filter "joinv(\$*, \"\\x1f\") =~ \"$word\"" "$in" >"$kept" && sync "$kept"
+  mlr --csv filter "joinv(\$*, \"\\x1f\") =~ \"$word\"" "$in" >"$(result mlr keep)" &&
+    sync "$(result mlr keep)"
 }
-sql_keep() { sql "SELECT * FROM t WHERE instr($all, '$word') > 0" "$kept" && sync "$kept"; }
+sql_keep() {
+  sql "SELECT * FROM t WHERE instr($all, '$word') > 0" "$(result sql keep)" &&
+    sync "$(result sql keep)"
+}
 read_cat() { cat "$in" >/dev/null; }
 read_wc() { wc -l "$in"; }
 
-row() {  # job name, then the functions of our job, Miller's and sqlite3's
-  local ours mlr sq
-  ours=$(median "$2")
-  mlr=$(median "$3")
-  sq=$(median "$4")
-  awk -v n="$1" -v o="$ours" -v m="$mlr" -v s="$sq" \
-    'BEGIN { printf "%-26s %8s %8s %6.1f %8s %6.1f\n", n, o, m, m / o, s, s / o }'
+# The records of a CSV file as Miller reads them, one JSON object a line, every value a text.
+records() { mlr --icsv --ojsonl --infer-none cat "$1"; }
+# How many records the file holds.
+count() { mlr --icsv --onidx count "$1"; }
+
+# Compares the tools' results of a job: "count" (each holds as many records as the input) or
+# "records" (Miller's and sqlite3's records are ours, in the same order). Prints "ok", or whose
+# result differs.
+check() {  # job, what to compare
+  local tool differs=() cards
+  declare -A name=([ours]=cardjob [mlr]=miller [sql]=sqlite3)
+  if [ "$2" = count ]; then
+    cards=$(count "$in")
+    for tool in ours mlr sql; do
+      [ "$(count "$(result "$tool" "$1")")" = "$cards" ] || differs+=("${name[$tool]}")
+    done
+  else
+    for tool in mlr sql; do
+      cmp -s <(records "$(result ours "$1")") <(records "$(result "$tool" "$1")") ||
+        differs+=("${name[$tool]}")
+    done
+  fi
+  if ((${#differs[@]})); then
+    echo "DIFFERS: ${differs[*]}"
+  else
+    echo ok
+  fi
+}
+
+failed=0
+row() {  # job name, job, what to compare; the functions are <tool>_<job>
+  local ours mlr sq verdict
+  ours=$(median "ours_$2")
+  mlr=$(median "mlr_$2")
+  sq=$(median "sql_$2")
+  verdict=$(check "$2" "$3")
+  [ "$verdict" = ok ] || failed=1
+  awk -v n="$1" -v o="$ours" -v m="$mlr" -v s="$sq" -v c="$verdict" \
+    'BEGIN { printf "%-26s %8s %8s %6.1f %8s %6.1f   %s\n", n, o, m, m / o, s, s / o, c }'
 }
 
 size=$(stat -c %s "$in")
 echo "cards: $cards   file: $in ($((size / 1000000)) MB)   runs: $runs   load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-26s %8s %8s %6s %8s %6s\n' "job (median seconds)" cardjob miller ratio sqlite3 ratio
-row "load and save" ours_save mlr_save sql_save
-row "sort by two keys and save" ours_sort mlr_sort sql_sort
-row "keep matching and save" ours_keep mlr_keep sql_keep
+printf '%-26s %8s %8s %6s %8s %6s   %s\n' "job (median seconds)" cardjob miller ratio sqlite3 ratio \
+  results
+row "load and save" save count
+row "sort by two keys and save" sort records
+row "keep matching and save" keep records
 printf '%-26s %8s   (machine limit)\n' "cat > /dev/null" "$(median read_cat)"
 printf '%-26s %8s   (machine limit)\n' "wc -l" "$(median read_wc)"
-rm -f "$out" "$sorted" "$kept"
+for tool in ours mlr sql; do
+  for kind in save sort keep; do rm -f "$(result "$tool" "$kind")"; done
+done
+if ((failed)); then
+  echo "compare.sh: the tools' results differ (see above); the figures compare different work" >&2
+  exit 1
+fi

@@ -34,7 +34,7 @@ std::size_t ChooseBlockCards(const std::vector<Quelt*>& cards) {
 
 // One block's text on its way to the file.
 struct Slot {
-    std::string text;   // code page 932, CR LF line ends
+    std::string text;   // code page 932, with the file's line ends
     std::string bytes;  // the text in the file's encoding, unless written as it is
     std::string_view out;  // what goes to the file
     int lost = 0;
@@ -56,6 +56,7 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, co
     const std::size_t per = m_blockCards ? m_blockCards : ChooseBlockCards(cards);
     const std::size_t blocks = (total + per - 1) / per;
     const int code = m_file.GetEncoding();
+    const bool crLf = !m_file.HasLfLineEnds();
     std::vector<std::vector<Raise>> raises(blocks);
     auto cardAt = [&](std::size_t k) -> Quelt& { return k < first ? *header : *cards[k - first]; };
 
@@ -67,7 +68,7 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, co
         for (std::size_t k = i * per; k < end; ++k) {
             if (k >= first) CQueltData::PrefetchCards(cards, k - first);
             items.clear();
-            cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items, true);
+            cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items, crLf);
             for (const int item : items) raises[i].emplace_back(k, item);
         }
         slot.lost = 0;

@@ -3,7 +3,8 @@
 // formatted and converted to the file's encoding on several threads and written in order on the
 // calling one. The bytes written and the quoted flags raised are those of writing each card in
 // turn with Quelt::AppendLine; the flags are raised on the calling thread once no other thread
-// reads the cards. Only a few blocks wait in memory at a time.
+// reads the cards. Lines end as the file's line ends are set. Only a few blocks wait in memory
+// at a time.
 #include <cstddef>
 #include <functional>
 #include <vector>

@@ -1,13 +1,42 @@
 #include "FileCustom.h"
 
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "Mbcs.h"
 #include "ProfileStore.h"
 #include "Quelt.h"
 
 namespace {
 
 constexpr const char* kSection = "FileCustom";
+
+// The first place at or after from, stepping by character, where the pattern begins; npos when
+// none. A pattern's bytes inside a double-byte character are no match.
+std::size_t FindText(std::string_view text, std::size_t from, std::string_view pattern) {
+    const std::size_t n = text.size();
+    const std::size_t m = pattern.size();
+    for (std::size_t i = from; i + m <= n;) {
+        if (text.compare(i, m, pattern) == 0) return i;
+        i += static_cast<std::size_t>(CharLen932(text.data() + i, static_cast<int>(n - i)));
+    }
+    return std::string_view::npos;
+}
+
+// The text with each occurrence of a pattern, left to right, replaced.
+std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t at = FindText(text, 0, from); at != std::string_view::npos;
+         at = FindText(text, copied, from)) {
+        out.append(text.substr(copied, at - copied));
+        out.append(to);
+        copied = at + from.size();
+    }
+    out.append(text.substr(copied));
+    return out;
+}
 
 CString EntryName(const char* stem, int n) {
     CString name;
@@ -46,42 +75,70 @@ CString CFileCustom::GetSeparatorText() const {
     return s;
 }
 
-CString CFileCustom::CustomLineToCsv(const CString& line) const {
-    const CString sep = GetSeparatorText();
-    CString s = line;
-    if (!s.IsEmpty() && s[s.GetLength() - 1] == '\n') s.Delete(s.GetLength() - 1);
-    s.Replace(',', '\x04');
-    if (!sep.IsEmpty()) s.Replace(sep, "\",\"");
-    if (!m_enter.IsEmpty()) s.Replace(m_enter, "\x01\x02");
-    return "\"" + s + "\"";
+BOOL CFileCustom::ParseCustomLine(std::string_view line, Quelt& card, bool* truncated) const {
+    if (truncated) *truncated = false;
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    const CString sepText = GetSeparatorText();
+    const std::string_view sep = sepText.View();
+    const std::string_view enter = m_enter.View();
+    std::vector<std::string_view> values;
+    std::vector<std::string> decoded;  // values whose Enter texts became CR LF
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = sep.empty() ? std::string_view::npos : FindText(line, from, sep);
+        if (values.size() == static_cast<std::size_t>(Quelt::kMaxValues)) {
+            if (truncated) *truncated = true;
+            break;
+        }
+        values.push_back(line.substr(from, at == std::string_view::npos ? at : at - from));
+        if (at == std::string_view::npos) break;
+        from = at + sep.size();
+    }
+    if (!enter.empty()) {
+        decoded.reserve(values.size());
+        for (std::string_view& v : values) {
+            if (FindText(v, 0, enter) == std::string_view::npos) continue;
+            decoded.push_back(ReplaceText(v, enter, "\r\n"));
+            v = decoded.back();
+        }
+    }
+    const std::vector<BYTE> flags(values.size(), 1);
+    return card.SetValues(values.data(), flags.data(), static_cast<int>(values.size()));
 }
 
 CString CFileCustom::CardToCustomLine(const Quelt& card) const {
     const CString sep = GetSeparatorText();
-    CString line;
+    std::string line;
     const int count = card.GetCount();
     for (int i = 0; i < count; ++i) {
-        if (i > 0) line += sep;
-        CString v(card.GetValue(i));
-        if (!m_enter.IsEmpty()) v.Replace("\r\n", m_enter);
-        line += v;
+        if (i > 0) line += sep.View();
+        line += WrittenValue(card.ValueView(i));
     }
     line += '\n';
-    return line;
+    return CString(line);
 }
 
-int CFileCustom::FindUnwritable(const char* value) const {
-    const CString v(value);
-    const CString sep = GetSeparatorText();
-    if (!sep.IsEmpty() && v.Find(sep) >= 0) return 1;
-    if (!m_enter.IsEmpty()) {
-        if (v.Find(m_enter) >= 0) return 2;
-        CString rest = v;
-        rest.Replace("\r\n", "");
-        if (rest.FindOneOf("\r\n") >= 0) return 3;
-    } else if (v.FindOneOf("\r\n") >= 0) {
-        return 3;
+std::string CFileCustom::WrittenValue(std::string_view value) const {
+    if (m_enter.IsEmpty()) return std::string(value);
+    return ReplaceText(value, "\r\n", m_enter.View());
+}
+
+int CFileCustom::FindUnwritable(const char* value, bool separatorFollows) const {
+    const std::string_view v(value ? value : "");
+    const CString sepText = GetSeparatorText();
+    const std::string_view sep = sepText.View();
+    const std::string_view enter = m_enter.View();
+    const std::string written = WrittenValue(v);
+    if (!sep.empty()) {
+        // Reading splits at the first separator: it must be the one written after the value.
+        if (FindText(written, 0, sep) != std::string_view::npos) return 1;
+        if (separatorFollows && FindText(written + std::string(sep), 0, sep) != written.size())
+            return 1;
     }
-    if (std::strchr(value, '\x1A')) return 4;
+    if (!enter.empty() && FindText(v, 0, enter) != std::string_view::npos) return 2;
+    if (written.find_first_of("\r\n") != std::string::npos) return 3;
+    // An Enter text that overlaps the characters around a line break reads back otherwise.
+    if (!enter.empty() && ReplaceText(written, enter, "\r\n") != v) return 2;
+    if (v.find('\x1A') != std::string_view::npos) return 4;
     return 0;
 }

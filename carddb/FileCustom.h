@@ -1,8 +1,12 @@
 #pragma once
 // CFileCustom: a user-defined delimited text format, kept program-wide in the profile section
 // FileCustom (values name01, ext01, separator01, enter01, ... and Count). A line of the format
-// is rewritten into a comma line that the card's parser reads; a card is written value by value
-// with the format's separator.
+// is split at the format's own separator and nothing else: its values are never enclosed, so
+// quotes, commas and control bytes in them are data. A card is written value by value with the
+// format's separator.
+#include <string>
+#include <string_view>
+
 #include "CString.h"
 #include "WinTypes.h"
 
@@ -26,15 +30,20 @@ public:
     const CString& GetSeparator() const { return m_separator; }
     // The separator with each backslash-t replaced by a TAB.
     CString GetSeparatorText() const;
-    // A line of the format as a comma line: commas as 0x04, each separator closing one quoted
-    // value and opening the next, each Enter text as 0x01 0x02, the whole in double quotes.
-    CString CustomLineToCsv(const CString& line) const;
+    // Replaces the card's values by those of one line of the format (its line feed, if any,
+    // dropped): the texts between separators, each Enter text as CR LF, every value quoted, at
+    // most 300 (truncated, when given, tells whether more were left out). FALSE when memory
+    // runs out.
+    BOOL ParseCustomLine(std::string_view line, Quelt& card, bool* truncated = nullptr) const;
     // The card as a line of the format: values joined by the separator, CR LF as the Enter text
     // (when there is one), a line feed at the end.
     CString CardToCustomLine(const Quelt& card) const;
     // What in this value the format cannot write so that it reads back the same: 0 nothing,
-    // 1 the separator, 2 the Enter text, 3 a line break the format cannot express, 4 byte 0x1A.
-    int FindUnwritable(const char* value) const;
+    // 1 the separator (or, when a separator follows the value, an end of the value that makes
+    // one with it), 2 the Enter text, 3 a line break the format cannot express, 4 byte 0x1A.
+    int FindUnwritable(const char* value, bool separatorFollows = true) const;
+    // A value as the format writes it: CR LF as the Enter text, when there is one.
+    std::string WrittenValue(std::string_view value) const;
 
     CString m_name;
     CString m_ext;

@@ -28,19 +28,22 @@ void CFormSet::Serialize(CArchive& ar) {
     m_itemProps = std::move(props);
 }
 
-Json::Value CFormSet::ToJson() const {
-    Json::Value obj(Json::objectValue);
-    obj["Name"] = JsonText(m_name);
-    Json::Value& list = obj["ItemProps"] = Json::Value(Json::arrayValue);
-    for (const CItemProperty& prop : m_itemProps) list.append(prop.ToJson());
-    return obj;
+void CFormSet::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Member("Name", m_name);
+    w.Key("ItemProps");
+    w.BeginArray();
+    for (const CItemProperty& prop : m_itemProps) prop.WriteJson(w);
+    w.EndArray();
+    w.EndObject();
 }
 
-void CFormSet::FromJson(const Json::Value& obj) {
+void CFormSet::FromJson(const JsonNode& obj) {
     m_name = JsonGetText(obj, "Name");
-    const Json::Value& list = JsonGetArray(obj, "ItemProps");
-    std::vector<CItemProperty> props(list.size());
-    for (Json::ArrayIndex i = 0; i < list.size(); ++i) props[i].FromJson(list[i]);
+    const JsonNode list = JsonGetArray(obj, "ItemProps");
+    std::vector<CItemProperty> props(list.Size());
+    std::size_t i = 0;
+    for (const JsonNode element : list) props[i++].FromJson(element);
     m_itemProps = std::move(props);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // CFormSet: a named card layout, a name and a full copy of every item's settings.
-#include <json/json.h>
-
 #include <vector>
 
 #include "CString.h"
 #include "ItemProperty.h"
+#include "JsonTree.h"
 #include "Object.h"
+
+class CJsonTextWriter;
 
 class CFormSet : public CObject {
     DECLARE_SERIAL(CFormSet)
@@ -26,8 +27,8 @@ public:
     // Version 700 (an int), the name, an int count and each entry's own form.
     void Serialize(CArchive& ar) override;
     // {"Name", "ItemProps": [entries]}.
-    Json::Value ToJson() const;
-    void FromJson(const Json::Value& obj);
+    void WriteJson(CJsonTextWriter& w) const;
+    void FromJson(const JsonNode& obj);
 
     // Entry n follows its item; an item number beyond the entries changes nothing (an insertion
     // just at the end appends).

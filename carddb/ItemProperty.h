@@ -5,13 +5,12 @@
 // Fonts are descriptions only; whoever draws creates the font (and the brush of BackColor).
 // Sources: ItemProperty.cpp (copies, item numbers, layout), ItemPropertyStore.cpp (the archive
 // and JSON forms), ItemPropertyChoices.cpp (choices, also from another card file).
-#include <json/json.h>
-
 #include <memory>
 
 #include "CString.h"
 #include "Collections.h"
 #include "Geometry.h"
+#include "JsonTree.h"
 #include "Object.h"
 #include "TextMeasure.h"
 #include "WinTypes.h"
@@ -21,6 +20,8 @@
 constexpr COLORREF kColorWindowText = 0x000000;
 constexpr COLORREF kColorWindow = 0xFFFFFF;
 constexpr COLORREF kColorButtonFace = 0xF0F0F0;
+
+class CJsonTextWriter;
 
 class CQueltData;
 
@@ -60,10 +61,10 @@ public:
     // The archive form (version 700 as an int, then the fields by version group); afterwards
     // PropertyFilePath is the archive's file.
     void Serialize(CArchive& ar) override;
-    Json::Value ToJson() const;
+    void WriteJson(CJsonTextWriter& w) const;
     // Every member from the object (a missing one reads as 0 or empty); what the JSON form does
     // not carry gets its default.
-    void FromJson(const Json::Value& obj);
+    void FromJson(const JsonNode& obj);
 
     // Copies the layout and look only (a card layout taken into the header or stored from it).
     void CopyLayout(const CItemProperty& src);

@@ -116,56 +116,56 @@ void CItemProperty::Serialize(CArchive& ar) {
     if (ar.GetFile()) m_propertyFilePath = ar.GetFile()->GetFilePath();
 }
 
-Json::Value CItemProperty::ToJson() const {
-    Json::Value obj(Json::objectValue);
-    obj[Json::StaticString("IsProperty")] = m_isProperty;
-    obj[Json::StaticString("Rect")] = JsonFromRect(m_rect);
-    obj[Json::StaticString("LabelRect")] = JsonFromRect(m_labelRect);
-    obj[Json::StaticString("Ime")] = m_ime;
-    obj[Json::StaticString("Type")] = m_type;
-    obj[Json::StaticString("Align")] = m_align;
-    obj[Json::StaticString("IsFont")] = m_isFont;
-    obj[Json::StaticString("TextColor")] = static_cast<UINT>(m_textColor);
-    obj[Json::StaticString("BackColor")] = static_cast<UINT>(m_backColor);
-    obj[Json::StaticString("IsItemFont")] = m_isItemFont;
+void CItemProperty::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Member("IsProperty", m_isProperty);
+    w.Member("Rect", m_rect);
+    w.Member("LabelRect", m_labelRect);
+    w.Member("Ime", m_ime);
+    w.Member("Type", m_type);
+    w.Member("Align", m_align);
+    w.Member("IsFont", m_isFont);
+    w.Member("TextColor", static_cast<UINT>(m_textColor));
+    w.Member("BackColor", static_cast<UINT>(m_backColor));
+    w.Member("IsItemFont", m_isItemFont);
     // "Font" holds the value font, or the label font when only that is set, as earlier files
     // have it; the label font also has a key of its own, so that both fonts survive.
     if (m_isFont) {
-        obj[Json::StaticString("Font")] = JsonFromFont(m_font);
+        w.Member("Font", m_font);
     } else if (m_isItemFont) {
-        obj[Json::StaticString("Font")] = JsonFromFont(m_itemFont);
+        w.Member("Font", m_itemFont);
     }
-    if (m_isItemFont) obj[Json::StaticString("ItemFont")] = JsonFromFont(m_itemFont);
-    obj[Json::StaticString("ItemTextColor")] = static_cast<UINT>(m_itemTextColor);
-    obj[Json::StaticString("ItemBackColor")] = static_cast<UINT>(m_itemBackColor);
-    obj[Json::StaticString("IsView")] = m_isView;
-    obj[Json::StaticString("CalcString")] = JsonText(m_calcString);
-    obj[Json::StaticString("IsListWidth")] = m_isListWidth;
-    obj[Json::StaticString("ListWidth")] = m_listWidth;
-    obj[Json::StaticString("MultiLine")] = m_multiLine;
-    obj[Json::StaticString("LabelViewMode")] = m_labelViewMode;
-    obj[Json::StaticString("Format")] = m_format;
-    obj[Json::StaticString("RefItem")] = JsonText(m_refItem);
-    obj[Json::StaticString("RefOptionItem")] = m_refOptionItem;
-    obj[Json::StaticString("DefaultStr")] = JsonText(m_defaultStr);
-    obj[Json::StaticString("IsCgiSelect")] = m_isCgiSelect;
-    obj[Json::StaticString("IsCgiListView")] = m_isCgiListView;
-    obj[Json::StaticString("IsCgiItemView")] = m_isCgiItemView;
-    obj[Json::StaticString("IsHtmlListView")] = m_isHtmlListView;
-    obj[Json::StaticString("IsHtmlCardView")] = m_isHtmlCardView;
-    obj[Json::StaticString("PreviewItem")] = m_previewItem;
-    obj[Json::StaticString("HtmlLinkName")] = JsonText(m_htmlLinkName);
-    obj[Json::StaticString("PreviewDir")] = JsonText(m_previewDir);
-    obj[Json::StaticString("Options")] = static_cast<UINT>(m_options);
-    obj[Json::StaticString("EnterMode")] = m_enterMode;
-    obj[Json::StaticString("CgiLinkItem")] = m_cgiLinkItem;
-    obj[Json::StaticString("CheckText")] = JsonText(m_checkText);
-    obj[Json::StaticString("ValueLines")] = m_valueLines;
-    obj[Json::StaticString("OptionArray")] = JsonFromStringArray(m_optionArray);
-    return obj;
+    if (m_isItemFont) w.Member("ItemFont", m_itemFont);
+    w.Member("ItemTextColor", static_cast<UINT>(m_itemTextColor));
+    w.Member("ItemBackColor", static_cast<UINT>(m_itemBackColor));
+    w.Member("IsView", m_isView);
+    w.Member("CalcString", m_calcString);
+    w.Member("IsListWidth", m_isListWidth);
+    w.Member("ListWidth", m_listWidth);
+    w.Member("MultiLine", m_multiLine);
+    w.Member("LabelViewMode", m_labelViewMode);
+    w.Member("Format", m_format);
+    w.Member("RefItem", m_refItem);
+    w.Member("RefOptionItem", m_refOptionItem);
+    w.Member("DefaultStr", m_defaultStr);
+    w.Member("IsCgiSelect", m_isCgiSelect);
+    w.Member("IsCgiListView", m_isCgiListView);
+    w.Member("IsCgiItemView", m_isCgiItemView);
+    w.Member("IsHtmlListView", m_isHtmlListView);
+    w.Member("IsHtmlCardView", m_isHtmlCardView);
+    w.Member("PreviewItem", m_previewItem);
+    w.Member("HtmlLinkName", m_htmlLinkName);
+    w.Member("PreviewDir", m_previewDir);
+    w.Member("Options", static_cast<UINT>(m_options));
+    w.Member("EnterMode", m_enterMode);
+    w.Member("CgiLinkItem", m_cgiLinkItem);
+    w.Member("CheckText", m_checkText);
+    w.Member("ValueLines", m_valueLines);
+    w.Member("OptionArray", m_optionArray);
+    w.EndObject();
 }
 
-void CItemProperty::FromJson(const Json::Value& obj) {
+void CItemProperty::FromJson(const JsonNode& obj) {
     CItemProperty read;  // the defaults of what the JSON form does not carry
     read.m_isProperty = JsonGetInt(obj, "IsProperty");
     JsonToRect(JsonMember(obj, "Rect"), read.m_rect);
@@ -179,8 +179,8 @@ void CItemProperty::FromJson(const Json::Value& obj) {
     read.m_isItemFont = JsonGetInt(obj, "IsItemFont");
     if (read.m_isFont) JsonToFont(JsonMember(obj, "Font"), read.m_font);
     if (read.m_isItemFont) {
-        const Json::Value& own = JsonMember(obj, "ItemFont");
-        JsonToFont(own.isNull() ? JsonMember(obj, "Font") : own, read.m_itemFont);
+        const JsonNode own = JsonMember(obj, "ItemFont");
+        JsonToFont(own.IsNull() ? JsonMember(obj, "Font") : own, read.m_itemFont);
     }
     read.m_itemTextColor = JsonGetUInt(obj, "ItemTextColor");
     read.m_itemBackColor = JsonGetUInt(obj, "ItemBackColor");

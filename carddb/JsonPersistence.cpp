@@ -17,16 +17,16 @@ std::uint32_t Pattern32(long long v) {
     return static_cast<std::uint32_t>(v);
 }
 
-std::uint32_t NumberPattern(const Json::Value& v) {
-    switch (v.type()) {
-        case Json::intValue:
-            return Pattern32(v.asLargestInt());
-        case Json::uintValue: {
-            const Json::LargestUInt u = v.asLargestUInt();
+std::uint32_t NumberPattern(const JsonNode& v) {
+    switch (v.GetType()) {
+        case CJsonTree::kInt:
+            return Pattern32(v.IntValue());
+        case CJsonTree::kUInt: {
+            const std::uint64_t u = v.UIntValue();
             return u > UINT32_MAX ? 0 : static_cast<std::uint32_t>(u);
         }
-        case Json::realValue: {
-            const double d = std::trunc(v.asDouble());
+        case CJsonTree::kReal: {
+            const double d = std::trunc(v.RealValue());
             if (!(d >= static_cast<double>(INT32_MIN) && d <= static_cast<double>(UINT32_MAX)))
                 return 0;
             return Pattern32(static_cast<long long>(d));
@@ -36,69 +36,45 @@ std::uint32_t NumberPattern(const Json::Value& v) {
     }
 }
 
-const Json::Value& NullValue() {
-    static const Json::Value null;
-    return null;
-}
-
 }  // namespace
 
-Json::Value JsonText(const CString& text) { return Json::Value(CStringToUtf8(text)); }
-
-CString JsonToText(const Json::Value& v) {
-    if (!v.isString()) return CString();
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    if (!v.getString(&begin, &end) || !begin) return CString();
-    return CStringFromUtf8(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+CString JsonToText(const JsonNode& v) {
+    if (!v.IsString()) return CString();
+    // ASCII is the same in both.
+    if (v.IsAscii()) return CString(v.StringView());
+    return CStringFromUtf8(v.StringView());
 }
 
-int JsonToInt(const Json::Value& v) { return static_cast<int>(NumberPattern(v)); }
+int JsonToInt(const JsonNode& v) { return static_cast<int>(NumberPattern(v)); }
 
-UINT JsonToUInt(const Json::Value& v) { return NumberPattern(v); }
+UINT JsonToUInt(const JsonNode& v) { return NumberPattern(v); }
 
-double JsonToDouble(const Json::Value& v) { return v.isNumeric() ? v.asDouble() : 0.0; }
-
-const Json::Value& JsonMember(const Json::Value& obj, const char* key) {
-    if (!obj.isObject()) return NullValue();
-    const Json::Value* found = obj.find(key, key + std::strlen(key));
-    return found ? *found : NullValue();
+double JsonToDouble(const JsonNode& v) {
+    switch (v.GetType()) {
+        case CJsonTree::kInt:
+            return static_cast<double>(v.IntValue());
+        case CJsonTree::kUInt:
+            return static_cast<double>(v.UIntValue());
+        case CJsonTree::kReal:
+            return v.RealValue();
+        default:
+            return 0.0;
+    }
 }
 
-const Json::Value& JsonGetArray(const Json::Value& obj, const char* key) {
-    static const Json::Value empty(Json::arrayValue);
-    const Json::Value& v = JsonMember(obj, key);
-    return v.isArray() ? v : empty;
+JsonNode JsonGetArray(const JsonNode& obj, const char* key) {
+    const JsonNode v = obj.Member(key);
+    return v.IsArray() ? v : JsonNode();
 }
 
-Json::Value JsonFromRect(LONG left, LONG top, LONG right, LONG bottom) {
-    Json::Value obj(Json::objectValue);
-    obj[Json::StaticString("left")] = left;
-    obj[Json::StaticString("top")] = top;
-    obj[Json::StaticString("right")] = right;
-    obj[Json::StaticString("bottom")] = bottom;
-    return obj;
-}
-
-void JsonToRect(const Json::Value& obj, RECT& r) {
+void JsonToRect(const JsonNode& obj, RECT& r) {
     r.left = JsonGetInt(obj, "left");
     r.top = JsonGetInt(obj, "top");
     r.right = JsonGetInt(obj, "right");
     r.bottom = JsonGetInt(obj, "bottom");
 }
 
-Json::Value JsonFromFont(const FontDescription& font) {
-    Json::Value obj(Json::objectValue);
-    obj[Json::StaticString("FaceName")] = JsonText(font.faceName);
-    obj[Json::StaticString("Height")] = font.height;
-    obj[Json::StaticString("Weight")] = font.weight;
-    obj[Json::StaticString("Italic")] = font.italic;
-    obj[Json::StaticString("Underline")] = font.underline;
-    obj[Json::StaticString("CharSet")] = font.charSet;
-    return obj;
-}
-
-void JsonToFont(const Json::Value& obj, FontDescription& font) {
+void JsonToFont(const JsonNode& obj, FontDescription& font) {
     FontDescription read;
     read.faceName = LimitFaceName(JsonGetText(obj, "FaceName"));
     read.height = JsonGetInt(obj, "Height");
@@ -109,30 +85,18 @@ void JsonToFont(const Json::Value& obj, FontDescription& font) {
     font = read;
 }
 
-Json::Value JsonFromStringArray(const CStringArray& list) {
-    Json::Value array(Json::arrayValue);
-    for (const CString& s : list) array.append(JsonText(s));
-    return array;
-}
-
-void JsonToStringArray(const Json::Value& array, CStringArray& list) {
+void JsonToStringArray(const JsonNode& array, CStringArray& list) {
     list.RemoveAll();
-    if (!array.isArray()) return;
-    list.Reserve(static_cast<int>(array.size()));
-    for (const Json::Value& v : array) list.Add(JsonToText(v));
+    if (!array.IsArray()) return;
+    list.Reserve(static_cast<int>(array.Size()));
+    for (const JsonNode v : array) list.Add(JsonToText(v));
 }
 
-Json::Value JsonFromUIntArray(const CUIntArray& list) {
-    Json::Value array(Json::arrayValue);
-    for (UINT n : list) array.append(n);
-    return array;
-}
-
-void JsonToUIntArray(const Json::Value& array, CUIntArray& list) {
+void JsonToUIntArray(const JsonNode& array, CUIntArray& list) {
     list.RemoveAll();
-    if (!array.isArray()) return;
-    list.Reserve(static_cast<int>(array.size()));
-    for (const Json::Value& v : array) list.Add(JsonToUInt(v));
+    if (!array.IsArray()) return;
+    list.Reserve(static_cast<int>(array.Size()));
+    for (const JsonNode v : array) list.Add(JsonToUInt(v));
 }
 
 std::string JsonToStyledString(const Json::Value& value) {
@@ -189,19 +153,4 @@ BOOL JsonLoadFile(Json::Value& value, LPCTSTR path) {
     if (file.GetLength() == 0) return FALSE;
     CArchive ar(&file, CArchive::load);
     return JsonSerialize(value, ar);
-}
-
-int JsonCountUnmappedTexts(const Json::Value& value) {
-    int lost = 0;
-    if (value.isString()) {
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        if (value.getString(&begin, &end) && begin)
-            cp932::FromUtf8(std::string_view(begin, static_cast<std::size_t>(end - begin)), &lost);
-    } else if (value.isArray()) {
-        for (const Json::Value& v : value) lost += JsonCountUnmappedTexts(v);
-    } else if (value.isObject()) {
-        for (const Json::Value& v : value) lost += JsonCountUnmappedTexts(v);
-    }
-    return lost;
 }

@@ -1,12 +1,12 @@
 #pragma once
-// The JSON side of the settings records, over JsonCpp.
+// The JSON side of the settings records. They are written member by member with
+// CJsonTextWriter and read from a CJsonTree; whole documents of other kinds go through JsonCpp.
 //
-// A Json::Value here always holds UTF-8: texts are converted from code page 932 when they are
-// put in (JsonText) and back when they are taken out (JsonToText). Every getter checks the
-// member's type: a missing member, or one of another type, reads as 0 or an empty text and never
-// throws (JsonCpp's own accessors throw on many type mismatches). Numbers are read in either
-// sign: an int member accepts an unsigned value up to 0xFFFFFFFF and an unsigned member a
-// negative one, both taken as their 32-bit pattern.
+// Texts are UTF-8 in JSON and code page 932 in the records: converted when written and when
+// read (JsonToText). Every getter checks the member's type: a missing member, or one of another
+// type, reads as 0 or an empty text. Numbers are read in either sign: an int member accepts an
+// unsigned value up to 0xFFFFFFFF and an unsigned member a negative one, both taken as their
+// 32-bit pattern.
 #include <json/json.h>
 
 #include <string>
@@ -16,44 +16,37 @@
 #include "Collections.h"
 #include "FontFace.h"
 #include "Geometry.h"
+#include "JsonTextWriter.h"
+#include "JsonTree.h"
 
 // ---- Single values.
-Json::Value JsonText(const CString& text);
-CString JsonToText(const Json::Value& v);
-int JsonToInt(const Json::Value& v);
-UINT JsonToUInt(const Json::Value& v);
-double JsonToDouble(const Json::Value& v);
+CString JsonToText(const JsonNode& v);
+int JsonToInt(const JsonNode& v);
+UINT JsonToUInt(const JsonNode& v);
+double JsonToDouble(const JsonNode& v);
 
 // ---- Members of an object (a value that is no object has no members).
-const Json::Value& JsonMember(const Json::Value& obj, const char* key);
-inline int JsonGetInt(const Json::Value& obj, const char* key) {
-    return JsonToInt(JsonMember(obj, key));
+inline JsonNode JsonMember(const JsonNode& obj, const char* key) { return obj.Member(key); }
+inline int JsonGetInt(const JsonNode& obj, const char* key) { return JsonToInt(obj.Member(key)); }
+inline UINT JsonGetUInt(const JsonNode& obj, const char* key) {
+    return JsonToUInt(obj.Member(key));
 }
-inline UINT JsonGetUInt(const Json::Value& obj, const char* key) {
-    return JsonToUInt(JsonMember(obj, key));
+inline double JsonGetDouble(const JsonNode& obj, const char* key) {
+    return JsonToDouble(obj.Member(key));
 }
-inline double JsonGetDouble(const Json::Value& obj, const char* key) {
-    return JsonToDouble(JsonMember(obj, key));
+inline CString JsonGetText(const JsonNode& obj, const char* key) {
+    return JsonToText(obj.Member(key));
 }
-inline CString JsonGetText(const Json::Value& obj, const char* key) {
-    return JsonToText(JsonMember(obj, key));
-}
-// The member when it is an array, else an empty array.
-const Json::Value& JsonGetArray(const Json::Value& obj, const char* key);
+// The member when it is an array, else a value without elements.
+JsonNode JsonGetArray(const JsonNode& obj, const char* key);
 
-// ---- Objects and lists.
-Json::Value JsonFromRect(LONG left, LONG top, LONG right, LONG bottom);
-inline Json::Value JsonFromRect(const RECT& r) {
-    return JsonFromRect(r.left, r.top, r.right, r.bottom);
-}
-void JsonToRect(const Json::Value& obj, RECT& r);
-Json::Value JsonFromFont(const FontDescription& font);
+// ---- Objects and lists (written with CJsonTextWriter's Rect, Font, StringArray, UIntArray).
+// The four members; a missing one reads as 0.
+void JsonToRect(const JsonNode& obj, RECT& r);
 // FaceName (cut to 31 bytes), Height, Weight, Italic, Underline and CharSet; a missing one is 0.
-void JsonToFont(const Json::Value& obj, FontDescription& font);
-Json::Value JsonFromStringArray(const CStringArray& list);
-void JsonToStringArray(const Json::Value& array, CStringArray& list);
-Json::Value JsonFromUIntArray(const CUIntArray& list);
-void JsonToUIntArray(const Json::Value& array, CUIntArray& list);
+void JsonToFont(const JsonNode& obj, FontDescription& font);
+void JsonToStringArray(const JsonNode& array, CStringArray& list);
+void JsonToUIntArray(const JsonNode& array, CUIntArray& list);
 
 // ---- Documents.
 // The styled text of a value (UTF-8).
@@ -69,5 +62,3 @@ BOOL JsonReadText(Json::Value& value, CArchive& ar, ULONGLONG length);
 BOOL JsonSerialize(Json::Value& value, CArchive& ar);
 // Reads a whole file: 0 for an empty file; a file that cannot be opened throws CFileException.
 BOOL JsonLoadFile(Json::Value& value, LPCTSTR path);
-// The number of characters in the document's string values that code page 932 cannot hold.
-int JsonCountUnmappedTexts(const Json::Value& value);

@@ -27,23 +27,23 @@ void CPrintItemProp::Serialize(CArchive& ar) {
     }
 }
 
-Json::Value CPrintItemProp::ToJson() const {
-    Json::Value obj(Json::objectValue);
-    obj["Name"] = JsonText(Name);
-    obj["FirstStr"] = JsonText(FirstStr);
-    obj["EndStr"] = JsonText(EndStr);
-    obj["IsItem"] = IsItem;
-    obj["IsLine"] = IsLine;
-    obj["Width"] = Width;
-    obj["Align"] = Align;
-    obj["IsEnter"] = IsEnter;
-    obj["IsVert"] = IsVert;
-    obj["CharSpace"] = CharSpace;
-    obj["Options"] = Options;
-    return obj;
+void CPrintItemProp::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Member("Name", Name);
+    w.Member("FirstStr", FirstStr);
+    w.Member("EndStr", EndStr);
+    w.Member("IsItem", IsItem);
+    w.Member("IsLine", IsLine);
+    w.Member("Width", Width);
+    w.Member("Align", Align);
+    w.Member("IsEnter", IsEnter);
+    w.Member("IsVert", IsVert);
+    w.Member("CharSpace", CharSpace);
+    w.Member("Options", Options);
+    w.EndObject();
 }
 
-void CPrintItemProp::FromJson(const Json::Value& obj) {
+void CPrintItemProp::FromJson(const JsonNode& obj) {
     Name = JsonGetText(obj, "Name");
     FirstStr = JsonGetText(obj, "FirstStr");
     EndStr = JsonGetText(obj, "EndStr");

@@ -1,9 +1,10 @@
 #pragma once
 // How one printed item is printed within a print setting.
-#include <json/json.h>
-
 #include "CString.h"
+#include "JsonTree.h"
 #include "Object.h"
+
+class CJsonTextWriter;
 
 class CPrintItemProp : public CObject {
     DECLARE_SERIAL(CPrintItemProp)
@@ -13,9 +14,9 @@ public:
     CPrintItemProp& operator=(const CPrintItemProp&) = default;
 
     void Serialize(CArchive& ar) override;
-    Json::Value ToJson() const;
+    void WriteJson(CJsonTextWriter& w) const;
     // Every field from the object; a missing one reads as 0 or empty.
-    void FromJson(const Json::Value& obj);
+    void FromJson(const JsonNode& obj);
 
     BOOL IsBoxed() const { return (Options & 1) != 0; }
 

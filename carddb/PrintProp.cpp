@@ -61,33 +61,35 @@ void CPrintProp::Serialize(CArchive& ar) {
     MatchItemRecords();
 }
 
-Json::Value CPrintProp::ToJson() const {
+void CPrintProp::WriteJson(CJsonTextWriter& w) const {
     static const char* const kHeader[] = {"Header0", "Header1", "Header2"};
     static const char* const kFooter[] = {"Footer0", "Footer1", "Footer2"};
-    Json::Value obj(Json::objectValue);
-    obj["Name"] = JsonText(Name);
+    w.BeginObject();
+    w.Member("Name", Name);
     for (int i = 0; i < 3; ++i) {
-        obj[kHeader[i]] = JsonText(Header[i]);
-        obj[kFooter[i]] = JsonText(Footer[i]);
+        w.Member(kHeader[i], Header[i]);
+        w.Member(kFooter[i], Footer[i]);
     }
-    obj["Keisen"] = Keisen;
-    obj["Sotowaku"] = Sotowaku;
-    obj["PrintForm"] = PrintForm;
-    obj["TackPrint"] = TackPrint;
-    obj["Options"] = Options;
-    obj["YohakuTop"] = YohakuTop;
-    obj["YohakuLeft"] = YohakuLeft;
-    obj["YohakuRight"] = YohakuRight;
-    obj["YohakuBottom"] = YohakuBottom;
-    obj["PrintItem"] = JsonFromUIntArray(PrintItem);
-    obj["CardForm"] = CardForm;
-    Json::Value& records = obj["PrintProp"] = Json::Value(Json::arrayValue);
-    for (const auto& record : PrintItemProps) records.append(record->ToJson());
-    obj["PrintFont"] = JsonFromFont(Font);
-    return obj;
+    w.Member("Keisen", Keisen);
+    w.Member("Sotowaku", Sotowaku);
+    w.Member("PrintForm", PrintForm);
+    w.Member("TackPrint", TackPrint);
+    w.Member("Options", Options);
+    w.Member("YohakuTop", YohakuTop);
+    w.Member("YohakuLeft", YohakuLeft);
+    w.Member("YohakuRight", YohakuRight);
+    w.Member("YohakuBottom", YohakuBottom);
+    w.Member("PrintItem", PrintItem);
+    w.Member("CardForm", CardForm);
+    w.Key("PrintProp");
+    w.BeginArray();
+    for (const auto& record : PrintItemProps) record->WriteJson(w);
+    w.EndArray();
+    w.Member("PrintFont", Font);
+    w.EndObject();
 }
 
-void CPrintProp::FromJson(const Json::Value& obj) {
+void CPrintProp::FromJson(const JsonNode& obj) {
     static const char* const kHeader[] = {"Header0", "Header1", "Header2"};
     static const char* const kFooter[] = {"Footer0", "Footer1", "Footer2"};
     Name = JsonGetText(obj, "Name");
@@ -106,7 +108,7 @@ void CPrintProp::FromJson(const Json::Value& obj) {
     YohakuBottom = JsonGetDouble(obj, "YohakuBottom");
     JsonToUIntArray(JsonMember(obj, "PrintItem"), PrintItem);
     CardForm = JsonGetInt(obj, "CardForm");
-    for (const Json::Value& element : JsonGetArray(obj, "PrintProp")) {
+    for (const JsonNode element : JsonGetArray(obj, "PrintProp")) {
         auto record = std::make_unique<CPrintItemProp>();
         record->FromJson(element);
         PrintItemProps.Add(std::move(record));

@@ -1,13 +1,14 @@
 #pragma once
 // One named print setting of a card file: the printed items and how, the page form, ruled
 // lines, margins, header and footer texts, option bits and the print font.
-#include <json/json.h>
-
 #include "Collections.h"
 #include "FontFace.h"
+#include "JsonTree.h"
 #include "Object.h"
 #include "OwningArray.h"
 #include "PrintItemProp.h"
+
+class CJsonTextWriter;
 
 class CPrintProp : public CObject {
     DECLARE_SERIAL(CPrintProp)
@@ -18,9 +19,9 @@ public:
     CPrintProp& operator=(const CPrintProp&) = default;
 
     void Serialize(CArchive& ar) override;
-    Json::Value ToJson() const;
+    void WriteJson(CJsonTextWriter& w) const;
     // Every field from the object; a missing one reads as empty, 0 or 0.0 (no profile default).
-    void FromJson(const Json::Value& obj);
+    void FromJson(const JsonNode& obj);
 
     // Item record i (it describes the item PrintItem[i]).
     CPrintItemProp* GetItemProp(int i) const { return PrintItemProps.GetAt(i); }

@@ -394,6 +394,17 @@ void Quelt::ResetEmpty(int n) {
     Rebuild(values.data(), flags.data(), n);
 }
 
+BOOL Quelt::SetValues(const std::string_view* values, const BYTE* flags, int count) {
+    change_stamps::NoteStructureChanged();
+    if (count > kMaxValues) count = kMaxValues;
+    try {
+        Rebuild(values, flags, count);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
 int Quelt::GetTextWidth(ITextMeasure& dc, int i) const {
     return dc.MeasureTextWidth(GetValue(i), GetValueLength(i));
 }

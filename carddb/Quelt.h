@@ -53,6 +53,9 @@ public:
     virtual BOOL SetValue(int i, LPCTSTR text);
     // n empty quoted values (one for n = 0).
     virtual void ResetEmpty(int n);
+    // Replaces every value by these (at most 300) with their quoted flags; FALSE, leaving the
+    // card unchanged, when memory runs out.
+    BOOL SetValues(const std::string_view* values, const BYTE* flags, int count);
     virtual int GetSerial() const { return m_serial; }
     virtual void SetSerial(int n) { m_serial = n; }
     // Width of value i in the measuring context's current font.

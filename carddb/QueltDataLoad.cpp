@@ -203,6 +203,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     const bool xml = ext == "xml";
     if (!json && !xml && file.HasUtf16Mark()) return 0;
     m_property.m_fileEncoding = file.GetEncoding();
+    m_property.m_lfLineEnds = file.HasLfLineEnds() ? 1 : 0;
     Reset();
     const ULONGLONG length = file.FileLength();
     if (length == 0) return 0;
@@ -310,23 +311,22 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                 rec = scratch;
                 if (!badLine) badLine = static_cast<int>(physical);
             }
-            CString csv;
-            if (custom) {
-                csv = format.CustomLineToCsv(CString(rec));
-                rec = csv.View();
-            }
-            const BOOL recTab = custom ? FALSE : tab;
+            // A line of a user-defined format is split at its own separator.
+            auto parse = [&](Quelt& into, bool* truncated) {
+                return custom ? format.ParseCustomLine(rec, into, truncated)
+                              : into.ParseLine(rec, tab, truncated);
+            };
             bool truncated = false;
             if (!headerRead) {
                 headerRead = true;
-                if (!m_header.ParseLine(rec, recTab, &truncated)) {
+                if (!parse(m_header, &truncated)) {
                     result = -1;
                     break;
                 }
                 itemCount = m_header.GetCount();
             } else {
                 Quelt* card = new Quelt;
-                if (!card->ParseLine(rec, recTab, &truncated)) {
+                if (!parse(*card, &truncated)) {
                     delete card;
                     result = -1;
                     break;

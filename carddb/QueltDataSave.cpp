@@ -111,7 +111,7 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     auto problem = [&](const Quelt& card, int& item) -> int {
         const int n = card.GetCount();
         for (int i = 0; i < n; ++i) {
-            int what = custom ? custom->FindUnwritable(card.GetValue(i)) : 0;
+            int what = custom ? custom->FindUnwritable(card.GetValue(i), i + 1 < n) : 0;
             if (!what && jis && LacksJisForm(card.ValueView(i))) what = 5;
             if (what) {
                 item = i;
@@ -213,6 +213,8 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     }
     file.SetEncoding(encoding);
     file.SetBackupPath(backupPath);
+    // A file is written with the line ends it was read with.
+    file.SetLfLineEnds(m_property.m_lfLineEnds != 0);
     try {
         const CCardList& cards = displayedOnly ? m_display : m_all;
         Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;

@@ -23,8 +23,8 @@ namespace {
 
 enum class SettingsRead { Read, Empty, NotSettings, Failed };
 
-bool IsJsonCardFileRoot(const Json::Value& root) {
-    return root.isObject() && root.isMember("cards") && !root.isMember("prop");
+bool IsJsonCardFileRoot(const JsonNode& root) {
+    return root.IsObject() && root.HasMember("cards") && !root.HasMember("prop");
 }
 
 // The whole content of a file; false when it cannot be read.
@@ -45,24 +45,25 @@ bool ReadWhole(const CString& path, std::string& bytes) {
 bool IsJsonCardFile(const CString& path) {
     if (!PathFileExists(path)) return false;
     std::string bytes;
-    Json::Value root;
-    return ReadWhole(path, bytes) && !bytes.empty() && JsonParse(bytes, root) &&
-           IsJsonCardFileRoot(root);
+    CJsonTree tree;
+    return ReadWhole(path, bytes) && !bytes.empty() && tree.Parse(std::move(bytes)) &&
+           IsJsonCardFileRoot(tree.Root());
 }
 
 SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property) {
     std::string bytes;
     if (!ReadWhole(path, bytes)) return SettingsRead::Failed;
     if (bytes.empty()) return SettingsRead::Empty;
-    Json::Value root;
-    if (!JsonParse(bytes, root)) {
+    CJsonTree tree;
+    if (!tree.Parse(std::move(bytes))) {
         AfxMessageBox(SJ("JSON解析失敗"), MB_OK);
         return SettingsRead::Failed;
     }
+    const JsonNode root = tree.Root();
     if (IsJsonCardFileRoot(root)) return SettingsRead::NotSettings;
-    const Json::Value& prop = JsonMember(root, "prop");
+    const JsonNode prop = JsonMember(root, "prop");
     // A text that code page 932 cannot hold would come back changed from a save.
-    if (JsonCountUnmappedTexts(prop) > 0) return SettingsRead::Failed;
+    if (tree.CountUnmappedTexts(prop) > 0) return SettingsRead::Failed;
     try {
         property.ClearItemProps();
         property.FromJson(prop);
@@ -177,10 +178,8 @@ int CQueltData::SavePropertyFile(LPCTSTR path) {
     try {
         CFile file(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
         if (json) {
-            Json::Value root(Json::objectValue);
-            root["prop"] = m_property.ToJson();
-            const std::string text = JsonToStyledString(root);
-            file.Write(text.data(), static_cast<UINT>(text.size()));
+            for (const std::string& block : m_property.JsonDocument())
+                file.Write(block.data(), static_cast<UINT>(block.size()));
         } else {
             CArchive ar(&file, CArchive::store);
             m_property.Serialize(ar);

@@ -193,10 +193,8 @@ thread_local std::vector<BYTE> t_flags;
 thread_local std::vector<int> t_raised;
 
 // Appends a value in the one-line form: every line break (CR LF, or a lone CR or LF) as 01 02,
-// double quotes doubled; when not quoted, the doubled quotes as 03 03 and (unless keepComma)
-// commas as 04.
-void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSpace,
-                   bool keepComma = false) {
+// double quotes doubled; when not quoted, the doubled quotes as 03 03 and commas as 04.
+void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSpace) {
     static const SpecialBytes special("\r\n\",\x1A");
     const std::size_t n = v.size();
     std::size_t i = 0;
@@ -216,7 +214,7 @@ void AppendEncoded(std::string& out, std::string_view v, bool quoted, bool subSp
                 out += quoted ? "\"\"" : "\x03\x03";
                 break;
             case ',':
-                out += quoted || keepComma ? ',' : '\x04';
+                out += quoted ? ',' : '\x04';
                 break;
             default:  // 0x1A
                 out += subSpace ? ' ' : '\x1A';
@@ -449,9 +447,10 @@ void Quelt::AppendLine(std::string& out, BOOL multiLine, BOOL tab, std::vector<i
                 raised.push_back(i);
                 quoted = true;
             }
-            // A TAB file has no need to hide its commas.
+            // An unquoted comma is written as 0x04 whatever the separator, as the reader of
+            // either kind of file takes 0x04 for a comma.
             if (quoted) out += '"';
-            AppendEncoded(out, v, quoted, true, tab);
+            AppendEncoded(out, v, quoted, true);
             if (quoted) out += '"';
         }
     }

@@ -60,6 +60,7 @@ void CQueltProperty::CopyFileSettings(const CQueltProperty& o) {
     m_oldCursor = o.m_oldCursor;
     m_fileEncoding = o.m_fileEncoding;
     m_msCsvFormat = o.m_msCsvFormat;
+    m_lfLineEnds = o.m_lfLineEnds;
     m_select = o.m_select;
     m_sortSet = o.m_sortSet;
     m_htmlParamUrl = o.m_htmlParamUrl;
@@ -140,6 +141,7 @@ void CQueltProperty::Swap(CQueltProperty& o) noexcept {
     swap(m_oldCursor, o.m_oldCursor);
     swap(m_fileEncoding, o.m_fileEncoding);
     swap(m_msCsvFormat, o.m_msCsvFormat);
+    swap(m_lfLineEnds, o.m_lfLineEnds);
     swap(m_select, o.m_select);
     swap(m_sortSet, o.m_sortSet);
     swap(m_htmlParamUrl, o.m_htmlParamUrl);

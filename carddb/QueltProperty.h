@@ -7,21 +7,23 @@
 //
 // Sources: QueltProperty.cpp (defaults, copies, item numbers, clean-up),
 // QueltPropertyStore.cpp (the archive and JSON forms).
-#include <json/json.h>
-
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CString.h"
 #include "FormSet.h"
 #include "HtmlBodyAttributes.h"
 #include "ItemProperty.h"
+#include "JsonTree.h"
 #include "Object.h"
 #include "OwningArray.h"
 #include "PrintProp.h"
 #include "Quelt.h"
 #include "QueltSelectSet.h"
 #include "QueltSortSet.h"
+
+class CJsonTextWriter;
 
 class CQueltProperty : public CObject {
     DECLARE_SERIAL(CQueltProperty)
@@ -54,9 +56,12 @@ public:
     // passes the failure on (nothing marks where the next group starts).
     void Serialize(CArchive& ar) override;
     // The "prop" object of the JSON form.
-    Json::Value ToJson() const;
+    void WriteJson(CJsonTextWriter& w) const;
+    // The whole JSON settings document, {"prop": the JSON form}, styled, with a final line end:
+    // its blocks of text in order.
+    std::vector<std::string> JsonDocument() const;
     // Every member of the JSON form (a missing one reads as 0 or empty); the lists are replaced.
-    void FromJson(const Json::Value& obj);
+    void FromJson(const JsonNode& obj);
     // After a read, whole or not: at least one print setting, and a valid current one.
     void EnsurePrintProps();
     // Sets PropertyFilePath of every stored item setting.
@@ -134,10 +139,12 @@ public:
     CString m_htmlCardTemplate;
     CString m_htmlFileName;
     int m_oldCursor = 0;
-    // In memory only: the card file's encoding code and whether it keeps line breaks inside
-    // quoted values (the multi-line form).
+    // In memory only: the card file's encoding code, whether it keeps line breaks inside
+    // quoted values (the multi-line form) and whether its line ends are bare LFs (1) or CR LF
+    // (0, as new files are written).
     int m_fileEncoding = 0;
     int m_msCsvFormat = 0;
+    int m_lfLineEnds = 0;
     OwningArray<CQueltSelectSet> m_select;
     OwningArray<CQueltSortSet> m_sortSet;
     CString m_htmlParamUrl;

@@ -1,10 +1,15 @@
 // The stored forms of the settings record: the archive form of the ".qcv" settings file and the
 // "prop" object of the ".qcj" one.
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Codec932.h"
 #include "HostServices.h"
 #include "JsonPersistence.h"
+#include "Parallel.h"
 #include "QueltProperty.h"
 #include "SettingsArchive.h"
 
@@ -163,19 +168,48 @@ void CQueltProperty::Serialize(CArchive& ar) {
 
 namespace {
 
-template <class T>
-Json::Value ListToJson(const OwningArray<T>& list) {
-    Json::Value array(Json::arrayValue);
-    for (const auto& element : list) array.append(element->ToJson());
-    return array;
+// The lists hold nearly all of a large settings document: their parts are written and read on
+// several threads, the larger ones (the layouts) first.
+using Tasks = std::vector<std::function<void()>>;
+
+void RunTasks(const Tasks& tasks) {
+    RunParallel(tasks.size(), [&](std::size_t t) { tasks[t](); });
+}
+
+// Adds tasks that call each(i) for every i below count, n at a time.
+void AddGroups(Tasks& tasks, std::size_t count, std::size_t n,
+               const std::function<void(std::size_t)>& each) {
+    for (std::size_t first = 0; first < count; first += n) {
+        const std::size_t last = std::min(count, first + n);
+        tasks.push_back([each, first, last] {
+            for (std::size_t i = first; i < last; ++i) each(i);
+        });
+    }
+}
+
+// The text of a list's array, for a member of an object whose members are at the depth.
+template <class List>
+std::string ListText(const List& list, int depth) {
+    CJsonTextWriter w(depth);
+    w.BeginArray();
+    for (const auto& element : list) element->WriteJson(w);
+    w.EndArray();
+    return w.TakeText();
+}
+
+// An array member of texts that other writers made at its elements' depth.
+void InsertList(CJsonTextWriter& w, const char* key, std::vector<std::string>& texts) {
+    w.Key(key);
+    w.BeginArray();
+    for (std::string& text : texts) w.Insert(std::move(text));
+    w.EndArray();
 }
 
 template <class T>
-void ListFromJson(const Json::Value& obj, const char* key, OwningArray<T>& list) {
-    const Json::Value& array = JsonGetArray(obj, key);
+void ListFromJson(const JsonNode& array, OwningArray<T>& list) {
     OwningArray<T> read;
-    read.Reserve(static_cast<int>(array.size()));
-    for (const Json::Value& element : array) {
+    read.Reserve(static_cast<int>(array.Size()));
+    for (const JsonNode element : array) {
         auto record = std::make_unique<T>();
         record->FromJson(element);
         read.Add(std::move(record));
@@ -185,79 +219,112 @@ void ListFromJson(const Json::Value& obj, const char* key, OwningArray<T>& list)
 
 }  // namespace
 
-Json::Value CQueltProperty::ToJson() const {
-    Json::Value o(Json::objectValue);
-    o["Property"] = m_property;
-    o["Title"] = JsonText(m_title);
-    o["Author"] = JsonText(m_author);
-    o["JsonFileName"] = JsonText(m_jsonFileName);
-    o["BackColor"] = static_cast<UINT>(m_backColor);
-    o["BackImage"] = JsonText(m_backImage);
-    o["Fixed"] = m_fixed;
-    o["ItemList"] = m_itemList;
-    o["IsFirstLineItem"] = m_isFirstLineItem;
-    o["IsAutoSort"] = m_isAutoSort;
-    o["FirstView"] = m_firstView;
-    o["PrintPropNo"] = m_printPropNo;
-    o["CgiFile"] = JsonText(m_cgiFile);
-    o["CgiCsvFilePath"] = JsonText(m_cgiCsvFilePath);
-    o["CgiPath"] = JsonText(m_cgiPath);
-    o["CgiHtmlFile"] = JsonText(m_cgiHtmlFile);
-    o["CgiHtmlTitle"] = JsonText(m_cgiHtmlTitle);
-    o["PerlPath"] = JsonText(m_perlPath);
-    o["CgiHtmlReturnUrl"] = JsonText(m_cgiHtmlReturnUrl);
-    o["CgiJcode"] = m_cgiJcode;
-    o["CgiHtmlBody"] = JsonText(m_cgiHtmlBody.BuildBodyTag(FALSE));
-    o["CgiItemColor"] = static_cast<UINT>(m_cgiItemColor);
-    o["CgiBackColor"] = static_cast<UINT>(m_cgiBackColor);
-    o["CgiReturn"] = JsonText(m_cgiReturn);
-    o["CgiHtmlTemplate"] = JsonText(m_cgiHtmlTemplate);
-    o["IsCgiCardView"] = m_isCgiCardView;
-    o["CgiHtmlCss"] = JsonText(m_cgiHtmlCss);
-    o["CgiCss"] = JsonText(m_cgiCss);
-    o["IsHtmlColor"] = m_isHtmlColor;
-    o["IsHtmlClass"] = m_isHtmlClass;
-    o["HtmlTitleStr"] = JsonText(m_htmlTitleStr);
-    o["HtmlCss"] = JsonText(m_htmlCss);
-    o["HtmlListTemplate"] = JsonText(m_htmlListTemplate);
-    o["HtmlCardTemplate"] = JsonText(m_htmlCardTemplate);
-    o["HtmlFileName"] = JsonText(m_htmlFileName);
-    o["HtmlLinkItem"] = m_htmlLinkItem;
-    o["OldCursor"] = m_oldCursor;
-    o["HtmlParamUrl"] = JsonText(m_htmlParamUrl);
-    o["HtmlParamTitle"] = JsonText(m_htmlParamTitle);
-    o["HtmlParamStr"] = JsonText(m_htmlParamStr);
-    o["HtmlParamCode"] = static_cast<UINT>(m_htmlParamCode);
-    o["HtmlParamPage"] = static_cast<UINT>(m_htmlParamPage);
-    o["HtmlParamCgi"] = static_cast<UINT>(m_htmlParamCgi);
-    o["HtmlReturn"] = JsonText(m_htmlReturn);
-    o["HtmlText"] = JsonText(m_htmlText);
-    o["HtmlCTitle"] = JsonText(m_htmlCTitle);
-    o["RtfOutFile"] = JsonText(m_rtfOutFile);
-    o["RtfTemplateFile"] = JsonText(m_rtfTemplateFile);
-    o["CgiCardTempFile"] = JsonText(m_cgiCardTempFile);
-    o["CgiListTempFile"] = JsonText(m_cgiListTempFile);
-    o["ReadPass"] = JsonText(m_readPass);
-    o["WritePass"] = JsonText(m_writePass);
-    o["NetFileID"] = JsonText(m_netFileID);
-    o["CgiTitle"] = JsonText(m_cgiTitle);
-    o["CgiListMes"] = JsonText(m_cgiListMes);
-    o["Form"] = m_form;
-    o["CgiStyle"] = static_cast<UINT>(m_cgiStyle);
-    o["CgiPageMax"] = static_cast<UINT>(m_cgiPageMax);
-    o["CgiStrCode"] = static_cast<UINT>(m_cgiStrCode);
-    o["Options"] = static_cast<UINT>(m_options);
-    o["RowHeight"] = static_cast<UINT>(m_rowHeight);
-    Json::Value& items = o["ItemProps"] = Json::Value(Json::arrayValue);
-    for (const auto& p : m_itemProps) items.append(p->ToJson());
-    o["PrintProps"] = ListToJson(m_printProps);
-    o["Select"] = ListToJson(m_select);
-    o["SortSet"] = ListToJson(m_sortSet);
-    o["FormSet"] = ListToJson(m_formSet);
-    return o;
+void CQueltProperty::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Member("Property", m_property);
+    w.Member("Title", m_title);
+    w.Member("Author", m_author);
+    w.Member("JsonFileName", m_jsonFileName);
+    w.Member("BackColor", static_cast<UINT>(m_backColor));
+    w.Member("BackImage", m_backImage);
+    w.Member("Fixed", m_fixed);
+    w.Member("ItemList", m_itemList);
+    w.Member("IsFirstLineItem", m_isFirstLineItem);
+    w.Member("IsAutoSort", m_isAutoSort);
+    w.Member("FirstView", m_firstView);
+    w.Member("PrintPropNo", m_printPropNo);
+    w.Member("CgiFile", m_cgiFile);
+    w.Member("CgiCsvFilePath", m_cgiCsvFilePath);
+    w.Member("CgiPath", m_cgiPath);
+    w.Member("CgiHtmlFile", m_cgiHtmlFile);
+    w.Member("CgiHtmlTitle", m_cgiHtmlTitle);
+    w.Member("PerlPath", m_perlPath);
+    w.Member("CgiHtmlReturnUrl", m_cgiHtmlReturnUrl);
+    w.Member("CgiJcode", m_cgiJcode);
+    w.Member("CgiHtmlBody", m_cgiHtmlBody.BuildBodyTag(FALSE));
+    w.Member("CgiItemColor", static_cast<UINT>(m_cgiItemColor));
+    w.Member("CgiBackColor", static_cast<UINT>(m_cgiBackColor));
+    w.Member("CgiReturn", m_cgiReturn);
+    w.Member("CgiHtmlTemplate", m_cgiHtmlTemplate);
+    w.Member("IsCgiCardView", m_isCgiCardView);
+    w.Member("CgiHtmlCss", m_cgiHtmlCss);
+    w.Member("CgiCss", m_cgiCss);
+    w.Member("IsHtmlColor", m_isHtmlColor);
+    w.Member("IsHtmlClass", m_isHtmlClass);
+    w.Member("HtmlTitleStr", m_htmlTitleStr);
+    w.Member("HtmlCss", m_htmlCss);
+    w.Member("HtmlListTemplate", m_htmlListTemplate);
+    w.Member("HtmlCardTemplate", m_htmlCardTemplate);
+    w.Member("HtmlFileName", m_htmlFileName);
+    w.Member("HtmlLinkItem", m_htmlLinkItem);
+    w.Member("OldCursor", m_oldCursor);
+    w.Member("HtmlParamUrl", m_htmlParamUrl);
+    w.Member("HtmlParamTitle", m_htmlParamTitle);
+    w.Member("HtmlParamStr", m_htmlParamStr);
+    w.Member("HtmlParamCode", static_cast<UINT>(m_htmlParamCode));
+    w.Member("HtmlParamPage", static_cast<UINT>(m_htmlParamPage));
+    w.Member("HtmlParamCgi", static_cast<UINT>(m_htmlParamCgi));
+    w.Member("HtmlReturn", m_htmlReturn);
+    w.Member("HtmlText", m_htmlText);
+    w.Member("HtmlCTitle", m_htmlCTitle);
+    w.Member("RtfOutFile", m_rtfOutFile);
+    w.Member("RtfTemplateFile", m_rtfTemplateFile);
+    w.Member("CgiCardTempFile", m_cgiCardTempFile);
+    w.Member("CgiListTempFile", m_cgiListTempFile);
+    w.Member("ReadPass", m_readPass);
+    w.Member("WritePass", m_writePass);
+    w.Member("NetFileID", m_netFileID);
+    w.Member("CgiTitle", m_cgiTitle);
+    w.Member("CgiListMes", m_cgiListMes);
+    w.Member("Form", m_form);
+    w.Member("CgiStyle", static_cast<UINT>(m_cgiStyle));
+    w.Member("CgiPageMax", static_cast<UINT>(m_cgiPageMax));
+    w.Member("CgiStrCode", static_cast<UINT>(m_cgiStrCode));
+    w.Member("Options", static_cast<UINT>(m_options));
+    w.Member("RowHeight", static_cast<UINT>(m_rowHeight));
+    const int depth = w.Depth();  // of the members; the lists' elements are one deeper
+    std::vector<std::string> items(m_itemProps.size());
+    std::vector<std::string> layouts(static_cast<std::size_t>(m_formSet.GetSize()));
+    std::string printProps, selects, sortSets;
+    Tasks tasks;
+    AddGroups(tasks, layouts.size(), 1, [&](std::size_t k) {
+        CJsonTextWriter e(depth + 1);
+        m_formSet[static_cast<int>(k)]->WriteJson(e);
+        layouts[k] = e.TakeText();
+    });
+    tasks.push_back([&] { printProps = ListText(m_printProps, depth); });
+    tasks.push_back([&] { selects = ListText(m_select, depth); });
+    tasks.push_back([&] { sortSets = ListText(m_sortSet, depth); });
+    AddGroups(tasks, items.size(), 16, [&](std::size_t i) {
+        CJsonTextWriter e(depth + 1);
+        e.Reserve(4096);  // an item record's text, about
+        m_itemProps[i]->WriteJson(e);
+        items[i] = e.TakeText();
+    });
+    RunTasks(tasks);
+    InsertList(w, "ItemProps", items);
+    w.Key("PrintProps");
+    w.Insert(std::move(printProps));
+    w.Key("Select");
+    w.Insert(std::move(selects));
+    w.Key("SortSet");
+    w.Insert(std::move(sortSets));
+    InsertList(w, "FormSet", layouts);
+    w.EndObject();
 }
 
-void CQueltProperty::FromJson(const Json::Value& o) {
+std::vector<std::string> CQueltProperty::JsonDocument() const {
+    CJsonTextWriter w;
+    w.BeginObject();
+    w.Key("prop");
+    WriteJson(w);
+    w.EndObject();
+    std::vector<std::string> blocks = w.TakeBlocks();
+    blocks.back() += '\n';
+    return blocks;
+}
+
+void CQueltProperty::FromJson(const JsonNode& o) {
     m_property = JsonGetInt(o, "Property");
     m_title = JsonGetText(o, "Title");
     m_author = JsonGetText(o, "Author");
@@ -320,18 +387,44 @@ void CQueltProperty::FromJson(const Json::Value& o) {
     m_options = static_cast<int>(JsonGetUInt(o, "Options"));
     m_rowHeight = static_cast<int>(JsonGetUInt(o, "RowHeight"));
 
-    const Json::Value& items = JsonGetArray(o, "ItemProps");
-    std::vector<std::unique_ptr<CItemProperty>> read;
-    read.reserve(items.size());
-    for (const Json::Value& element : items) {
+    // The arrays are found first: a node is looked into by one thread at a time.
+    std::vector<JsonNode> itemNodes, layoutNodes;
+    for (const JsonNode element : JsonGetArray(o, "ItemProps")) itemNodes.push_back(element);
+    for (const JsonNode element : JsonGetArray(o, "FormSet")) layoutNodes.push_back(element);
+    const JsonNode printNode = JsonGetArray(o, "PrintProps");
+    const JsonNode selectNode = JsonGetArray(o, "Select");
+    const JsonNode sortNode = JsonGetArray(o, "SortSet");
+    std::vector<std::unique_ptr<CItemProperty>> items(itemNodes.size());
+    std::vector<std::unique_ptr<CFormSet>> layouts(layoutNodes.size());
+    Tasks tasks;
+    AddGroups(tasks, layouts.size(), 1, [&](std::size_t k) {
+        auto layout = std::make_unique<CFormSet>();
+        layout->FromJson(layoutNodes[k]);
+        layouts[k] = std::move(layout);
+    });
+    // These records take defaults from the profile and texts shared by all, which one thread at
+    // a time may use: they are read in one task (the others touch neither).
+    OwningArray<CPrintProp> printProps;
+    OwningArray<CQueltSelectSet> selects;
+    OwningArray<CQueltSortSet> sortSets;
+    tasks.push_back([&] {
+        ListFromJson(printNode, printProps);
+        ListFromJson(selectNode, selects);
+        ListFromJson(sortNode, sortSets);
+    });
+    AddGroups(tasks, items.size(), 16, [&](std::size_t i) {
         auto prop = std::make_unique<CItemProperty>();
-        prop->FromJson(element);
-        read.push_back(std::move(prop));
-    }
-    m_itemProps.swap(read);
-    ListFromJson(o, "PrintProps", m_printProps);
-    ListFromJson(o, "Select", m_select);
-    ListFromJson(o, "SortSet", m_sortSet);
-    ListFromJson(o, "FormSet", m_formSet);
+        prop->FromJson(itemNodes[i]);
+        items[i] = std::move(prop);
+    });
+    RunTasks(tasks);
+    m_itemProps.swap(items);
+    m_printProps = std::move(printProps);
+    m_select = std::move(selects);
+    m_sortSet = std::move(sortSets);
+    OwningArray<CFormSet> formSet;
+    formSet.Reserve(static_cast<int>(layouts.size()));
+    for (auto& layout : layouts) formSet.Add(std::move(layout));
+    m_formSet = std::move(formSet);
     EnsurePrintProps();
 }

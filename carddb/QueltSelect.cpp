@@ -51,23 +51,23 @@ void CQueltSelect::Serialize(CArchive& ar) {
     Items = std::move(items);
 }
 
-Json::Value CQueltSelect::ToJson() const {
-    Json::Value obj(Json::objectValue);
-    obj["Type"] = Type;
-    obj["SelectString"] = JsonText(SelectString);
-    obj["ISearch"] = ISearch;
-    obj["ZSearch"] = ZSearch;
-    obj["HSearch"] = HSearch;
-    obj["YSearch"] = YSearch;
-    obj["SearchMode"] = SearchMode;
-    obj["SelectMode"] = SelectMode;
-    obj["Mark"] = Mark;
-    obj["Options"] = Options;
-    obj["Items"] = JsonFromUIntArray(Items);
-    return obj;
+void CQueltSelect::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Member("Type", Type);
+    w.Member("SelectString", SelectString);
+    w.Member("ISearch", ISearch);
+    w.Member("ZSearch", ZSearch);
+    w.Member("HSearch", HSearch);
+    w.Member("YSearch", YSearch);
+    w.Member("SearchMode", SearchMode);
+    w.Member("SelectMode", SelectMode);
+    w.Member("Mark", Mark);
+    w.Member("Options", Options);
+    w.Member("Items", Items);
+    w.EndObject();
 }
 
-void CQueltSelect::FromJson(const Json::Value& obj) {
+void CQueltSelect::FromJson(const JsonNode& obj) {
     Type = JsonGetInt(obj, "Type");
     SelectString = JsonGetText(obj, "SelectString");
     ISearch = JsonGetInt(obj, "ISearch");

@@ -1,10 +1,11 @@
 #pragma once
 // One search condition of a saved filter: what is searched, how, and how the result combines
 // with the cards shown.
-#include <json/json.h>
-
 #include "Collections.h"
+#include "JsonTree.h"
 #include "Object.h"
+
+class CJsonTextWriter;
 
 class CQueltData;
 
@@ -17,9 +18,9 @@ public:
     CQueltSelect& operator=(const CQueltSelect& other) = default;
 
     void Serialize(CArchive& ar) override;
-    Json::Value ToJson() const;
+    void WriteJson(CJsonTextWriter& w) const;
     // Every member from the object; a missing one reads as 0 or empty.
-    void FromJson(const Json::Value& obj);
+    void FromJson(const JsonNode& obj);
 
     // The fold flags of the condition: a difference it does not distinguish is folded.
     int GetFoldFlags() const;

@@ -17,20 +17,23 @@ void CQueltSelectSet::Serialize(CArchive& ar) {
     Select.SerializeObjects(ar, RUNTIME_CLASS(CQueltSelect));
 }
 
-Json::Value CQueltSelectSet::ToJson() const {
-    Json::Value obj(Json::objectValue);
-    Json::Value& list = obj["Select"] = Json::Value(Json::arrayValue);
-    for (const auto& select : Select) list.append(select->ToJson());
-    obj["QueltSet"] = CQueltSet::ToJson();
-    return obj;
+void CQueltSelectSet::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Key("Select");
+    w.BeginArray();
+    for (const auto& select : Select) select->WriteJson(w);
+    w.EndArray();
+    w.Key("QueltSet");
+    CQueltSet::WriteJson(w);
+    w.EndObject();
 }
 
-void CQueltSelectSet::FromJson(const Json::Value& obj) {
+void CQueltSelectSet::FromJson(const JsonNode& obj) {
     CQueltSet::FromJson(JsonMember(obj, "QueltSet"));
-    const Json::Value& list = JsonGetArray(obj, "Select");
+    const JsonNode list = JsonGetArray(obj, "Select");
     OwningArray<CQueltSelect> read;
-    read.Reserve(static_cast<int>(list.size()));
-    for (const Json::Value& element : list) {
+    read.Reserve(static_cast<int>(list.Size()));
+    for (const JsonNode element : list) {
         auto select = std::make_unique<CQueltSelect>();
         select->FromJson(element);
         read.Add(std::move(select));

@@ -4,6 +4,8 @@
 #include "QueltSelect.h"
 #include "QueltSet.h"
 
+class CJsonTextWriter;
+
 class CQueltSelectSet : public CQueltSet {
     DECLARE_SERIAL(CQueltSelectSet)
 public:
@@ -13,8 +15,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     // {"Select": [conditions], "QueltSet": {name and options}}.
-    Json::Value ToJson() const;
-    void FromJson(const Json::Value& obj);
+    void WriteJson(CJsonTextWriter& w) const;
+    void FromJson(const JsonNode& obj);
 
     // Each condition hears of the deletion; a condition that loses its last item is removed.
     // The set itself always stays (result 0).

@@ -17,14 +17,14 @@ void CQueltSet::Serialize(CArchive& ar) {
     ReadReserveBlock(ar);
 }
 
-Json::Value CQueltSet::ToJson() const {
-    Json::Value obj(Json::objectValue);
-    obj["Name"] = JsonText(Name);
-    obj["Options"] = Options;
-    return obj;
+void CQueltSet::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Member("Name", Name);
+    w.Member("Options", Options);
+    w.EndObject();
 }
 
-void CQueltSet::FromJson(const Json::Value& obj) {
+void CQueltSet::FromJson(const JsonNode& obj) {
     Name = JsonGetText(obj, "Name");
     Options = JsonGetInt(obj, "Options");
 }

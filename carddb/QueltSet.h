@@ -1,9 +1,10 @@
 #pragma once
 // The common part of the named sets kept in a file's settings: a name and an option word.
-#include <json/json.h>
-
 #include "CString.h"
+#include "JsonTree.h"
 #include "Object.h"
+
+class CJsonTextWriter;
 
 class CQueltData;
 
@@ -16,8 +17,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     // {"Name", "Options"}.
-    Json::Value ToJson() const;
-    void FromJson(const Json::Value& obj);
+    void WriteJson(CJsonTextWriter& w) const;
+    void FromJson(const JsonNode& obj);
 
     // Applies the set to the card data (QueltSetApply.cpp).
     virtual int Apply(CQueltData& data) { return 1; }

@@ -22,15 +22,15 @@ void CQueltSort::Serialize(CArchive& ar) {
     Options = options;
 }
 
-Json::Value CQueltSort::ToJson() const {
-    Json::Value obj(Json::objectValue);
-    obj["SortItem"] = SortItem;
-    obj["SortMode"] = SortMode;
-    obj["Options"] = Options;
-    return obj;
+void CQueltSort::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Member("SortItem", SortItem);
+    w.Member("SortMode", SortMode);
+    w.Member("Options", Options);
+    w.EndObject();
 }
 
-void CQueltSort::FromJson(const Json::Value& obj) {
+void CQueltSort::FromJson(const JsonNode& obj) {
     SortItem = JsonGetInt(obj, "SortItem");
     SortMode = JsonGetInt(obj, "SortMode");
     Options = JsonGetInt(obj, "Options");

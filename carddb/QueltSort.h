@@ -1,9 +1,10 @@
 #pragma once
 // One sort key: the item sorted on (the item count stands for the card's mark) and the order.
-#include <json/json.h>
-
 #include "CString.h"
+#include "JsonTree.h"
 #include "Object.h"
+
+class CJsonTextWriter;
 
 class CQueltSort : public CObject {
     DECLARE_SERIAL(CQueltSort)
@@ -14,8 +15,8 @@ public:
     CQueltSort& operator=(const CQueltSort&) = default;
 
     void Serialize(CArchive& ar) override;
-    Json::Value ToJson() const;
-    void FromJson(const Json::Value& obj);
+    void WriteJson(CJsonTextWriter& w) const;
+    void FromJson(const JsonNode& obj);
 
     // 1 when the key sorts on the deleted item (the key is to be removed); otherwise lowers a
     // key above it and gives 0.

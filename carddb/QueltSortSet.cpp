@@ -17,18 +17,21 @@ void CQueltSortSet::Serialize(CArchive& ar) {
     Sort.Serialize(ar);
 }
 
-Json::Value CQueltSortSet::ToJson() const {
-    Json::Value obj(Json::objectValue);
-    Json::Value& list = obj["Sort"] = Json::Value(Json::arrayValue);
-    for (const auto& key : Sort) list.append(key->ToJson());
-    obj["QueltSet"] = CQueltSet::ToJson();
-    return obj;
+void CQueltSortSet::WriteJson(CJsonTextWriter& w) const {
+    w.BeginObject();
+    w.Key("Sort");
+    w.BeginArray();
+    for (const auto& key : Sort) key->WriteJson(w);
+    w.EndArray();
+    w.Key("QueltSet");
+    CQueltSet::WriteJson(w);
+    w.EndObject();
 }
 
-void CQueltSortSet::FromJson(const Json::Value& obj) {
+void CQueltSortSet::FromJson(const JsonNode& obj) {
     CQueltSet::FromJson(JsonMember(obj, "QueltSet"));
     CQueltSortArray keys;
-    for (const Json::Value& element : JsonGetArray(obj, "Sort")) {
+    for (const JsonNode element : JsonGetArray(obj, "Sort")) {
         auto key = std::make_unique<CQueltSort>();
         key->FromJson(element);
         keys.Add(key.release());

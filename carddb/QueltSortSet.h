@@ -3,6 +3,8 @@
 #include "QueltSet.h"
 #include "QueltSortArray.h"
 
+class CJsonTextWriter;
+
 class CQueltSortSet : public CQueltSet {
     DECLARE_SERIAL(CQueltSortSet)
 public:
@@ -12,8 +14,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     // {"Sort": [keys], "QueltSet": {name and options}}.
-    Json::Value ToJson() const;
-    void FromJson(const Json::Value& obj);
+    void WriteJson(CJsonTextWriter& w) const;
+    void FromJson(const JsonNode& obj);
 
     // Removes the keys on the deleted item; 1 when no key is left.
     // Sets the card data's sort keys from the set's keys and sorts; 1.

@@ -133,6 +133,23 @@ int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
     return code;
 }
 
+// Whether the first line end of a file is a bare LF; a file without one counts as CR LF.
+bool FirstLineEndIsLf(std::FILE* fp) {
+    std::fseek(fp, 0, SEEK_SET);
+    char block[4096];
+    char before = 0;
+    for (;;) {
+        const std::size_t n = std::fread(block, 1, sizeof block, fp);
+        if (n == 0) return false;
+        if (const void* found = std::memchr(block, '\n', n)) {
+            const std::size_t at =
+                static_cast<std::size_t>(static_cast<const char*>(found) - block);
+            return (at ? block[at - 1] : before) != '\r';
+        }
+        before = block[n - 1];
+    }
+}
+
 }  // namespace
 
 // The text between two CRs moves in one piece.
@@ -189,6 +206,7 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_written = 0;
     m_writtenBack = 0;
     m_utf16Mark = false;
+    m_lfLineEnds = false;
     m_jis.Reset();
     m_writing = (nOpenFlags & 3) != modeRead;
     if (!m_writing) {
@@ -199,6 +217,7 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
                 std::setvbuf(fp, buffer.data(), _IOFBF, buffer.size());
                 __fsetlocking(fp, FSETLOCKING_BYCALLER);
                 m_code = DetectEncoding(fp, m_utf16Mark);
+                if (!m_utf16Mark) m_lfLineEnds = FirstLineEndIsLf(fp);
                 std::fclose(fp);
             }
         }
@@ -343,13 +362,19 @@ bool CTextFile::ConvertText(int code, std::string_view text, std::string& out, i
     return true;
 }
 
-void CTextFile::EncodeText(int code, std::string_view text, std::string& out, int& lost) {
+void CTextFile::EncodeText(int code, bool lf, std::string_view text, std::string& out, int& lost) {
     static thread_local std::string scratch;
-    AppendCrLf(out, ConvertText(code, text, scratch, lost) ? std::string_view(scratch) : text);
+    const std::string_view converted =
+        ConvertText(code, text, scratch, lost) ? std::string_view(scratch) : text;
+    if (lf) {
+        out.append(converted);
+    } else {
+        AppendCrLf(out, converted);
+    }
 }
 
 void CTextFile::WriteText(std::string_view text) {
-    EncodeText(m_code, text, m_out, m_writeLost);
+    EncodeText(m_code, m_lfLineEnds, text, m_out, m_writeLost);
     if (m_out.size() >= kBlock) FlushOut();
 }
 

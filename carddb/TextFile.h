@@ -3,11 +3,13 @@
 // file's own encoding (0 Shift_JIS, 1 JIS, 2 EUC-JP, 3 UTF-8; 4 and 5 undecided, read and
 // written as Shift_JIS).
 //
-// Reading detects the encoding when the file is opened, reads in large blocks, turns CR LF into
-// LF, converts whole blocks of lines and hands out one physical line at a time, with its line
-// feed. Only a 0x1A that is the file's very last byte ends the text; one anywhere else is data.
-// Writing converts from code page 932, writes each LF as CR LF and buffers; a file opened with
-// modeCreate replaces the old one only on a successful Close() (see CFile).
+// Reading detects the encoding and the form of the line ends (the first line end decides) when
+// the file is opened, reads in large blocks, turns CR LF into LF, converts whole blocks of lines
+// and hands out one physical line at a time, with its line feed. Only a 0x1A that is the file's
+// very last byte ends the text; one anywhere else is data.
+// Writing converts from code page 932, writes each LF as CR LF (or leaves it a LF, when the
+// line ends are set so) and buffers; a file opened with modeCreate replaces the old one only on
+// a successful Close() (see CFile).
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,11 @@ public:
 
     int GetEncoding() const { return m_code; }
     void SetEncoding(int code) { m_code = code; }
+    // Whether the line ends are bare LFs: read, whether the file's first line end is a LF not
+    // after a CR (a file without any line end counts as CR LF); written, whether each LF stays
+    // one instead of becoming CR LF (not at first).
+    bool HasLfLineEnds() const { return m_lfLineEnds; }
+    void SetLfLineEnds(bool lf) { m_lfLineEnds = lf; }
     // The file began with a UTF-16 byte-order mark (it is not read then).
     bool HasUtf16Mark() const { return m_utf16Mark; }
     // Characters that reading could not convert to code page 932, and characters that writing
@@ -61,14 +68,15 @@ private:
     bool FillLines();
     void Convert(std::string_view raw, std::string& out);
     // Appends to out the bytes that WriteText writes for a text of whole lines: converted,
-    // each LF as CR LF.
-    static void EncodeText(int code, std::string_view text, std::string& out, int& lost);
+    // each LF as CR LF unless lf is set.
+    static void EncodeText(int code, bool lf, std::string_view text, std::string& out, int& lost);
     void FlushOut();
     void WriteOut(std::string_view bytes);
 
     int m_code = 0;
     bool m_writing = false;
     bool m_utf16Mark = false;
+    bool m_lfLineEnds = false;
     bool m_first = true;
     bool m_eof = false;
     ULONGLONG m_length = 0;

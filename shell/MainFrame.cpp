@@ -267,6 +267,15 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
     CMDIFrameWnd::OnUpdateFrameTitle(bAddToTitle);
 }
 
+void CMainFrame::OnMDIActivated(CMDIChildWnd* pActive) {
+    CMDIFrameWnd::OnMDIActivated(pActive);
+    if (!m_wndStatusBar.m_hWnd) return;
+    if (auto* doc = dynamic_cast<CQueltDoc*>(pActive ? pActive->GetActiveDocument() : nullptr))
+        doc->ShowCardCounter();
+    else
+        m_wndStatusBar.SetPaneText(1, "");
+}
+
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return FALSE;
     if (TranslateMDISysAccel(pMsg)) return TRUE;

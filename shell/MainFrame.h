@@ -41,6 +41,9 @@ public:
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
     // A document whose settings carry a title shows that title alone.
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The card counter in the status bar shows the active document window's numbers; it is
+    // empty while no document window is active.
+    void OnMDIActivated(CMDIChildWnd* pActive) override;
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();

@@ -27,9 +27,11 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
     if (!pTarget || m_nID == 0) return TRUE;
     m_bEnableChanged = FALSE;
     const BOOL updated = pTarget->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
+    // No update handler decided: the item is enabled when a command handler exists, else
+    // greyed (either way, so that a state from an earlier update never sticks).
     if (bDisableIfNoHndler && !m_bEnableChanged) {
         int handlerInfo = 0;
-        if (!pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &handlerInfo)) Enable(FALSE);
+        Enable(pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &handlerInfo));
     }
     return updated;
 }

@@ -32,6 +32,7 @@
 #include "ListCtrl.h"
 #include "OwnerDataModel.h"
 #include "ProgressCtrl.h"
+#include "QtText.h"
 #include "ScrollBar.h"
 #include "SpinButtonCtrl.h"
 #include "Static.h"
@@ -134,6 +135,13 @@ DWORD StyleFromWidget(const QWidget* w, WndKind kind) {
     const QVariant extra = w->property("winStyle");
     if (extra.isValid()) s |= static_cast<DWORD>(extra.toUInt());
     return s;
+}
+
+CString CaptionFromWidget(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return FromQString(l->text());
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return FromQString(b->text());
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return FromQString(g->title());
+    return CString();
 }
 
 QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* parent) {

@@ -11,6 +11,9 @@ WndKind KindFromClassName(LPCTSTR lpszClassName);
 WndKind KindFromWidget(const QWidget* w);
 // The style bits a widget made elsewhere stands for.
 DWORD StyleFromWidget(const QWidget* w, WndKind kind);
+// The caption a label or button made elsewhere carries (its text as the layout gives it, "&"
+// included); empty for other widgets.
+CString CaptionFromWidget(const QWidget* w);
 QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* parent);
 // The object of the class that fits the widget (a check list box for a list with check boxes).
 CWnd* NewObjectOfKind(WndKind kind, const QWidget* w);

@@ -46,6 +46,23 @@ void NotifyDialogObserver(UINT nIDTemplate, CDialog& dialog) {
     if (Observer()) Observer()(nIDTemplate, dialog);
 }
 
+QWidget* ModalOwnerWindow(CWnd* owner) {
+    if (owner && owner->GetWidget()) return owner->GetWidget()->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) return active;
+    CWnd* main = AfxGetMainWnd();
+    return main && main->GetWidget() ? main->GetWidget()->window() : nullptr;
+}
+
+void ReactivateModalOwner(const QWidget* modal, QWidget* owner) {
+    if (!owner || !owner->isVisible()) return;
+    const QWidget* active = QApplication::activeWindow();
+    // The user went to another window meanwhile: that one keeps the activation.
+    if (active && active != modal) return;
+    owner->activateWindow();
+}
+
 namespace {
 // Lays the dialog's layouts out again at its present size, outer ones first (a window not yet
 // shown passes no size on to the layouts inside it by itself).
@@ -103,10 +120,7 @@ CDialog::~CDialog() {
 }
 
 BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
-    QWidget* owner =
-        pParentWnd && pParentWnd->GetWidget() ? pParentWnd->GetWidget()->window() : nullptr;
-    if (!owner) owner = QApplication::activeWindow();
-    auto* dlg = new DialogWidget(owner);
+    auto* dlg = new DialogWidget(ModalOwnerWindow(pParentWnd));
     dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     const DialogTemplate t = LoadDialogTemplate(m_nIDTemplate, dlg);
     if (!t.form) {
@@ -144,8 +158,8 @@ void CDialog::BeginModalState(CWnd* owner) {
     QWidget* self = GetWidget();
     QWidget* w = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
     if (!w && self && self->parentWidget()) w = self->parentWidget()->window();
-    if (!w)
-        if (CWnd* main = AfxGetMainWnd()) w = main->GetWidget() ? main->GetWidget()->window() : nullptr;
+    if (!w) w = ModalOwnerWindow(nullptr);
+    m_modalOwner = w != self ? w : nullptr;
     if (!w || w == self || !w->isEnabled()) return;
     w->setEnabled(false);
     m_disabledOwner = w;
@@ -159,6 +173,8 @@ void CDialog::EndModalState() {
 
 INT_PTR CDialog::FinishModal(INT_PTR result) {
     EndModalState();
+    ReactivateModalOwner(GetWidget(), m_modalOwner.data());
+    m_modalOwner = nullptr;
     if (m_hWnd) DestroyWindow();
     m_modal = FALSE;
     if (QWidget* focus = m_focusBefore.data()) focus->setFocus();

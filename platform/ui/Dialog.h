@@ -60,6 +60,7 @@ protected:
     BOOL m_modal = FALSE;
     QEventLoop* m_loop = nullptr;
     QPointer<QWidget> m_disabledOwner;
+    QPointer<QWidget> m_modalOwner;
     QPointer<QWidget> m_focusBefore;
     UINT m_defId = 0;
 
@@ -75,3 +76,10 @@ void SetDialogObserver(DialogObserver observer);
 
 // Calls the observer (the layer's dialogs do so themselves).
 void NotifyDialogObserver(UINT nIDTemplate, CDialog& dialog);
+
+// The window a modal dialog, message box or progress window stands over: the owner's window when
+// one is given, else the modal window that runs now, else the active window, else the main window.
+QWidget* ModalOwnerWindow(CWnd* owner);
+// After a modal window ends: when it was the active window (or the desktop left none active),
+// its owner becomes the active window again, so that keys and menu mnemonics reach the owner.
+void ReactivateModalOwner(const QWidget* modal, QWidget* owner);

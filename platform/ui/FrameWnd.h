@@ -91,7 +91,8 @@ public:
     // Puts a menu on the menu bar (null: the frame's default menu).
     virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
     // Runs the update handlers of a menu's items: items without a handler are disabled. The
-    // toolkit's menus call it as they open.
+    // toolkit's menus call it as they open, and a popup menu tracked for the frame
+    // (WM_INITMENUPOPUP) before it shows.
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
     // Idle: the bars' buttons and panes, then the caption.

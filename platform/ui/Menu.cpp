@@ -207,6 +207,8 @@ CMenu* CMenu::FromHandle(HMENU h) {
     return h->temporary.get();
 }
 
+CMenu* AfxMenuFromParam(WPARAM w) { return CMenu::FromHandle(reinterpret_cast<HMENU>(w)); }
+
 BOOL CMenu::CreateMenu() {
     if (m_hMenu) return FALSE;
     m_hMenu = new HMENU__;

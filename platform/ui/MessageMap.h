@@ -7,6 +7,7 @@
 class CCmdTarget;
 class CWnd;
 class CDC;
+class CMenu;
 class CScrollBar;
 struct CREATESTRUCT;
 
@@ -80,6 +81,7 @@ private:
 CWnd* AfxWndFromParam(WPARAM w);
 CWnd* AfxWndFromLParam(LPARAM l);
 CDC* AfxDcFromParam(WPARAM w);
+CMenu* AfxMenuFromParam(WPARAM w);
 CPoint AfxPointFromLParam(LPARAM l);
 
 #define ON_WM_CREATE()                                  \
@@ -163,6 +165,11 @@ CPoint AfxPointFromLParam(LPARAM l);
     QUELT_MSG_ENTRY(WM_CTLCOLORSTATIC, 0, 0, 0, AfxKindReflectColor, \
                     m.result = reinterpret_cast<LRESULT>(            \
                         self->CtlColor(AfxDcFromParam(m.wParam), UINT(m.id))))
+// WM_INITMENUPOPUP (defined with the menus): the menu, its index, whether it is a system menu.
+#define ON_WM_INITMENUPOPUP()                                                     \
+    QUELT_MSG_ENTRY(WM_INITMENUPOPUP, 0, 0, 0, AfxKindMessage,                    \
+                    self->OnInitMenuPopup(AfxMenuFromParam(m.wParam), LOWORD(m.lParam), \
+                                          BOOL(HIWORD(m.lParam))))
 #define ON_WM_DRAWITEM()                                  \
     QUELT_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0, AfxKindMessage, \
                     self->OnDrawItem(int(m.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(m.lParam)))

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "Codec932.h"
+#include "Dialog.h"
 #include "QtText.h"
 
 CQtHostServices::CQtHostServices() = default;
@@ -55,7 +56,10 @@ std::vector<ButtonRow> ButtonsOf(UINT type) {
 }  // namespace
 
 int CQtHostServices::MessageBox(const CString& text, const CString& caption, UINT type) {
-    QMessageBox box(QApplication::activeWindow());
+    // The box stands over (and is centred on) the window it belongs to, as a message box of the
+    // class library does, and gives that window the activation back when it goes.
+    QWidget* owner = ModalOwnerWindow(nullptr);
+    QMessageBox box(owner);
     box.setWindowTitle(ToQString(caption.IsEmpty() ? CString("QUELT") : caption));
     box.setText(ToQString(text));
     switch (type & MB_ICONMASK) {
@@ -95,6 +99,7 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
                       grid->columnCount());
     }
     box.exec();
+    ReactivateModalOwner(&box, owner);
     for (auto& [b, id] : buttons)
         if (box.clickedButton() == b) return id;
     return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
@@ -105,7 +110,7 @@ void CQtHostServices::BeginProgress(const CString& title, const CString& text, i
     EndProgress();
     m_progress =
         new QProgressDialog(ToQString(text), cancellable ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString(),
-                            lower, upper, QApplication::activeWindow());
+                            lower, upper, ModalOwnerWindow(nullptr));
     m_progress->setWindowTitle(ToQString(title));
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(0);
@@ -125,6 +130,7 @@ void CQtHostServices::SetProgressPos(int pos) {
 bool CQtHostServices::IsProgressCancelled() { return m_progress && m_progress->wasCanceled(); }
 
 void CQtHostServices::EndProgress() {
+    if (m_progress) ReactivateModalOwner(m_progress, m_progress->parentWidget());
     delete m_progress;
     m_progress = nullptr;
 }

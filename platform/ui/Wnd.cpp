@@ -55,11 +55,8 @@ HWND CWnd::RegisterWidget(QWidget* w, UINT nID, WndKind kind) {
     if (WndState* st = WndState::Of(w)) return HandleOf(st->widget);
     auto* st = new WndState(w, nID, kind);
     st->style = StyleFromWidget(w, kind);
-    // A layout's label or button keeps its caption as its window text.
-    if (auto* label = qobject_cast<QLabel*>(w))
-        st->text = FromQString(label->text());
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        st->text = FromQString(button->text());
+    // A label or button keeps the caption it came with, as a window made from a template does.
+    if (kind == WndKind::Static || kind == WndKind::Button) st->text = CaptionFromWidget(w);
     if (w->isVisibleTo(w->parentWidget())) st->style |= WS_VISIBLE;
     if (!w->isWindow()) st->style |= WS_CHILD;
     HookWidget(st);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "CardFixture.h"
+#include "CardChunkReader.h"
 #include "File.h"
+#include "FileCustom.h"
 #include "LockFile.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -63,6 +65,68 @@ TEST_F(CardFileTest, ReadThenSaveGivesTheSameBytes) {
     }
 }
 
+struct LineEndCase {
+    const char* fixture;
+    int mode;
+    int card;
+    int item;
+    std::string value;  // code page 932
+    std::string before;  // the bytes of the file that the change replaces
+    std::string after;
+};
+
+// A file read with LF line ends is written back with LF, line breaks inside quotes included,
+// whichever reader read it.
+TEST_F(CardFileTest, LfLineEndsAreKept) {
+    CFileCustom(S("縦棒"), "dat", "||", "<br>").Save(1);
+    const LineEndCase cases[] = {
+        {"lf_sjis.csv", 0, 1, 1, "3\r\n4", "1\x01\x02" "2\n", "3\x01\x02" "4\n"},
+        {"lf_multiline_utf8.csv", 0, 1, 1, "y\r\nz", ",x\n", ",\"y\nz\"\n"},
+        {"lf_eucjp.tsv", 0, 0, 1, "c", "\"a\tb\"\n", "\"c\"\n"},
+        {"lf_jis.csv", 0, 0, 1, "2", ",1\n", ",2\n"},
+        {"lf_custom.dat", 1001, 0, 1, "b\r\nc", "||a\n", "||b<br>c\n"},
+    };
+    const std::size_t savedChunk = CCardChunkReader::s_chunkBytes;
+    for (const LineEndCase& c : cases) {
+        // The whole file in one reading, and in chunks of 16 bytes where chunks are read.
+        for (const std::size_t chunk : {savedChunk, std::size_t{16}}) {
+            CCardChunkReader::s_chunkBytes = chunk;
+            CQueltData data;
+            ASSERT_EQ(Load(data, c.fixture, 0, c.mode), 1) << c.fixture;
+            EXPECT_EQ(data.m_property.m_lfLineEnds, 1) << c.fixture;
+            ASSERT_TRUE(data.WritableAllCard(c.card)->SetValue(c.item, c.value.c_str())) << c.fixture;
+            ASSERT_EQ(data.SaveFile(Path(c.fixture).c_str(), 0, 0, c.mode), 1) << c.fixture;
+            std::string want = Fixture(c.fixture);
+            const std::size_t at = want.rfind(c.before);
+            ASSERT_NE(at, std::string::npos) << c.fixture;
+            want.replace(at, c.before.size(), c.after);
+            EXPECT_EQ(Slurp(Path(c.fixture)), want) << c.fixture << " chunk " << chunk;
+        }
+    }
+    CCardChunkReader::s_chunkBytes = savedChunk;
+
+    // A file that mixes both: its first line end decides. A new file gets CR LF.
+    const std::pair<std::string, std::string> mixed[] = {
+        {"a,b\r\n1,2\n", "a,b\r\n1,2\r\n"},
+        {"a,b\n1,2\r\n", "a,b\n1,2\n"},
+        {"a,b", "a,b\r\n\"\",\"\"\r\n"},
+    };
+    for (const auto& [text, written] : mixed) {
+        Put(Path("mixed.csv"), text);
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(Path("mixed.csv").c_str(), 0, 0), 1);
+        ASSERT_EQ(data.SaveFile(Path("mixed.csv").c_str(), 0, 0, 0), 1);
+        EXPECT_EQ(Slurp(Path("mixed.csv")), written);
+    }
+    CQueltData fresh;
+    CItemCard items;
+    items.ResetEmpty(1);
+    items.SetValue(0, "a");
+    ASSERT_TRUE(fresh.ResetWithHeader(items));
+    ASSERT_EQ(fresh.SaveFile(Path("new.csv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("new.csv")), "\"a\"\r\n\"\"\r\n");
+}
+
 TEST_F(CardFileTest, EncodingsReadToTheSameText) {
     CQueltData sjis;
     ASSERT_EQ(Load(sjis, "enc_sjis.csv"), 1);
@@ -85,15 +149,24 @@ TEST_F(CardFileTest, FixtureValues) {
     EXPECT_EQ(multi.GetAllCardCount(), 2);
     EXPECT_EQ(multi.GetAllCard(0)->ValueView(1), B("一行目\r\n二行目"));
     EXPECT_EQ(multi.m_quoteMode, 0);
+    // A TAB file takes 0x04 for a comma and 0x03 0x03 for a quote in unquoted values, as a
+    // comma file does.
+    const std::vector<std::vector<std::string>> tabTable = {
+        {B("名前"), B("メモ"), B("備考")},
+        {B("山田"), "a\tb", "1\r\n2"},
+        {"x,y", "q\"z", "p\"r"},
+        {"c,d", "", ""}};
     ASSERT_EQ(Load(tab, "cards.tsv"), 1);
-    EXPECT_EQ(Values(*tab.GetAllCard(1)), (std::vector<std::string>{"x,y", "q\"z"}));
+    EXPECT_EQ(Table(tab), tabTable);
+    EXPECT_EQ(Flags(*tab.GetAllCard(0)), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(Flags(*tab.GetAllCard(1)), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(Flags(*tab.GetAllCard(2)), (std::vector<int>{1, 0, 1}));
     // The same TAB file named .txt and opened in comma mode splits on commas; in TAB mode on TABs.
     CQueltData asText, asTab;
     ASSERT_EQ(Load(asText, "cards.tsv", 0, 0, "cards.txt"), 1);
-    EXPECT_EQ(asText.GetItemCount(), 2);
-    EXPECT_EQ(asText.GetAllCard(1)->ValueView(0), "x");
+    EXPECT_EQ(asText.GetAllCard(0)->ValueView(0), B("山田") + "\t\"a\tb\"\t1\r\n2");
     ASSERT_EQ(Load(asTab, "cards.tsv", 0, 1, "cards2.txt"), 1);
-    EXPECT_EQ(asTab.GetAllCard(1)->ValueView(0), "x,y");
+    EXPECT_EQ(Table(asTab), tabTable);
 }
 
 TEST_F(CardFileTest, JoiningCanBeTurnedOff) {

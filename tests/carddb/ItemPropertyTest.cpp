@@ -146,17 +146,17 @@ TEST_F(ItemProperty, CopiesAndLayoutCopies) {
 TEST_F(ItemProperty, JsonFormRoundTripsBothFontsAndTheLineCount) {
     for (const CItemProperty& p : {PlainChoice(), LabelFontCheckBox(), BothFontsLinked()}) {
         Json::Value parsed;
-        ASSERT_TRUE(JsonParse(JsonToStyledString(p.ToJson()), parsed));
+        ASSERT_TRUE(JsonParse(JsonToStyledString(JsonFormOf(p)), parsed));
         CItemProperty read;
-        read.FromJson(parsed);
+        ReadJsonForm(read, parsed);
         EXPECT_EQ(Bytes700(read), Bytes700(p));
     }
-    const Json::Value both = BothFontsLinked().ToJson();
+    const Json::Value both = JsonFormOf(BothFontsLinked());
     EXPECT_EQ(both["Font"]["FaceName"].asString(), "A");
     EXPECT_EQ(both["ItemFont"]["FaceName"].asString(), "B");
-    EXPECT_EQ(LabelFontCheckBox().ToJson()["Font"]["Height"].asInt(), -12);  // the label font
-    EXPECT_EQ(PlainChoice().ToJson()["ValueLines"].asInt(), 7);
-    EXPECT_FALSE(PlainChoice().ToJson().isMember("Font"));
+    EXPECT_EQ(JsonFormOf(LabelFontCheckBox())["Font"]["Height"].asInt(), -12);  // the label font
+    EXPECT_EQ(JsonFormOf(PlainChoice())["ValueLines"].asInt(), 7);
+    EXPECT_FALSE(JsonFormOf(PlainChoice()).isMember("Font"));
 }
 
 TEST_F(ItemProperty, JsonReadingOfEarlierFilesAndOfMissingMembers) {
@@ -167,7 +167,7 @@ TEST_F(ItemProperty, JsonReadingOfEarlierFilesAndOfMissingMembers) {
         "CharSet": 128}})",
                           lone));
     CItemProperty read;
-    read.FromJson(lone);
+    ReadJsonForm(read, lone);
     EXPECT_EQ(read.m_font.faceName, "L");
     EXPECT_EQ(read.m_itemFont.faceName, "L");
     EXPECT_EQ(read.m_itemFont.height, 9);
@@ -177,7 +177,7 @@ TEST_F(ItemProperty, JsonReadingOfEarlierFilesAndOfMissingMembers) {
     empty.m_valueLines = 3;
     empty.m_propertyFilePath = "/p.qcv";
     empty.m_reservedInt[0] = 5;
-    empty.FromJson(Json::Value(Json::objectValue));
+    ReadJsonForm(empty, Json::Value(Json::objectValue));
     EXPECT_EQ(empty.m_isView, 0);
     EXPECT_EQ(empty.m_isCgiListView, 0);
     EXPECT_EQ(empty.m_itemBackColor, 0u);
@@ -192,7 +192,7 @@ TEST_F(ItemProperty, JsonReadingOfEarlierFilesAndOfMissingMembers) {
         "OptionArray": "abc", "IsItemFont": 1, "ItemFont": [], "Type": 1.9})",
                           bad));
     CItemProperty fromBad;
-    fromBad.FromJson(bad);
+    ReadJsonForm(fromBad, bad);
     EXPECT_EQ(fromBad.m_rect, CRect());
     EXPECT_EQ(fromBad.m_textColor, 0xFFFFFFFFu);
     EXPECT_EQ(fromBad.m_isFont, 0);
@@ -463,11 +463,11 @@ TEST_F(ItemProperty, CardLayouts) {
     Json::Value bare;
     bare["Name"] = "n";
     CFormSet fromBare;
-    fromBare.FromJson(bare);
+    ReadJsonForm(fromBare, bare);
     EXPECT_EQ(fromBare.m_name, "n");
     EXPECT_EQ(fromBare.GetCount(), 0);
     CFormSet back;
-    back.FromJson(layout.ToJson());
+    ReadJsonForm(back, JsonFormOf(layout));
     EXPECT_EQ(lefts(back), lefts(layout));
     EXPECT_EQ(back.m_name, layout.m_name);
 }

@@ -239,21 +239,21 @@ TEST_F(PrintRecords, JsonFormRoundTripsAndMissingKeysReadAsZero) {
     original.CardForm = 2;
     original.TackPrint = 1;
     original.YohakuTop = 7.25;
-    const Json::Value obj = original.ToJson();
+    const Json::Value obj = JsonFormOf(original);
     EXPECT_EQ(obj["PrintProp"].size(), 2u);
     EXPECT_EQ(obj["PrintFont"]["Height"].asInt(), 36);
     CPrintProp read;
-    read.FromJson(obj);
+    ReadJsonForm(read, obj);
     EXPECT_TRUE(read == original);
     // ...also through the text of a document.
     Json::Value parsed;
     ASSERT_TRUE(JsonParse(JsonToStyledString(obj), parsed));
     CPrintProp fromText;
-    fromText.FromJson(parsed);
+    ReadJsonForm(fromText, parsed);
     EXPECT_TRUE(fromText == original);
 
     CPrintProp empty;
-    empty.FromJson(Json::Value(Json::objectValue));
+    ReadJsonForm(empty, Json::Value(Json::objectValue));
     EXPECT_EQ(empty.CardForm, 0);
     EXPECT_EQ(empty.Sotowaku, 0);
     EXPECT_TRUE(empty.Name.IsEmpty());
@@ -266,7 +266,7 @@ TEST_F(PrintRecords, JsonFormRoundTripsAndMissingKeysReadAsZero) {
         "PrintProp": [{"Width": "8"}], "PrintFont": [], "YohakuTop": "1"})",
                           bad));
     CPrintProp fromBad;
-    fromBad.FromJson(bad);
+    ReadJsonForm(fromBad, bad);
     EXPECT_TRUE(fromBad.Name.IsEmpty());
     EXPECT_EQ(fromBad.Options, 0xFFFFFFFFu);
     EXPECT_EQ(Items(fromBad), (std::vector<UINT>{1, 0, 3}));

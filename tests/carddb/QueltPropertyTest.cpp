@@ -193,7 +193,7 @@ TEST_F(QueltProperty, PropertyIsStoredIn16BitsAndThePageBodyAsItsTag) {
     EXPECT_EQ(read.m_cgiHtmlBody.m_backgroundColor, "FF0000");
     EXPECT_EQ(read.m_cgiHtmlBody.m_leftMargin, "5");
     CQueltProperty fromJson;
-    fromJson.FromJson(r.ToJson());
+    ReadJsonForm(fromJson, JsonFormOf(r));
     EXPECT_EQ(fromJson.m_cgiHtmlBody.BuildBodyTag(FALSE), CString(tag));
 }
 
@@ -352,7 +352,7 @@ TEST_F(QueltProperty, MissingPrintItemsAreDroppedWithOneMessage) {
 TEST_F(QueltProperty, JsonForm) {
     // {"prop":{}}: every member 0 or empty, one default print setting.
     CQueltProperty empty;
-    empty.FromJson(Json::Value(Json::objectValue));
+    ReadJsonForm(empty, Json::Value(Json::objectValue));
     EXPECT_EQ(empty.m_cgiFile, "");
     EXPECT_EQ(empty.m_isFirstLineItem, 0);
     EXPECT_EQ(empty.m_backColor, 0u);
@@ -366,11 +366,11 @@ TEST_F(QueltProperty, JsonForm) {
     source.m_cgiPassword = "archive only";
     Json::Value parsed;
     Json::Value root;
-    root["prop"] = source.ToJson();
+    root["prop"] = JsonFormOf(source);
     ASSERT_TRUE(JsonParse(JsonToStyledString(root), parsed));
     CQueltProperty read;
-    read.FromJson(parsed["prop"]);
-    read.FromJson(parsed["prop"]);  // reading twice: each list holds the stored entries once
+    ReadJsonForm(read, parsed["prop"]);
+    ReadJsonForm(read, parsed["prop"]);  // reading twice: each list holds the stored entries once
     EXPECT_EQ(read.GetItemPropCount(), 2);
     EXPECT_EQ(read.m_printProps.GetSize(), 2);
     EXPECT_EQ(read.m_select.GetSize(), 1);
@@ -387,7 +387,7 @@ TEST_F(QueltProperty, JsonForm) {
         "FormSet": [{"ItemProps": {}}]})",
                           bad));
     CQueltProperty fromBad;
-    fromBad.FromJson(bad);
+    ReadJsonForm(fromBad, bad);
     EXPECT_TRUE(fromBad.m_title.IsEmpty());
     EXPECT_EQ(fromBad.m_itemList, 0);
     EXPECT_EQ(fromBad.m_cgiStyle, 0xFFFFFFFFu);
@@ -400,7 +400,9 @@ TEST_F(QueltProperty, JsonForm) {
     EXPECT_EQ(fromBad.m_formSet[0]->GetCount(), 0);
     // An array root has no "prop".
     CQueltProperty fromArray;
-    fromArray.FromJson(JsonMember(Json::Value(Json::arrayValue), "prop"));
+    CJsonTree arrayRoot;
+    ASSERT_TRUE(arrayRoot.Parse("[]"));
+    fromArray.FromJson(JsonMember(arrayRoot.Root(), "prop"));
     EXPECT_EQ(fromArray.m_printProps.GetSize(), 1);
 }
 

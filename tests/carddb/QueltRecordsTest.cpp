@@ -241,11 +241,11 @@ TEST_F(QueltRecords, JsonFormsRoundTripAndReadMissingMembersAsZero) {
     set.Options = 1;
     set.Select.Add(Condition("a", 0, {0, 2}));
     set.Select[0]->Mark = 4;
-    const Json::Value obj = set.ToJson();
+    const Json::Value obj = JsonFormOf(set);
     EXPECT_EQ(obj["QueltSet"]["Name"].asString(), "表の絞り込み");
     EXPECT_EQ(obj["Select"][0]["Items"][1].asUInt(), 2u);
     CQueltSelectSet read;
-    read.FromJson(obj);
+    ReadJsonForm(read, obj);
     EXPECT_EQ(read.Name, set.Name);
     EXPECT_EQ(read.Options, 1);
     ASSERT_EQ(read.Select.GetSize(), 1);
@@ -256,7 +256,7 @@ TEST_F(QueltRecords, JsonFormsRoundTripAndReadMissingMembersAsZero) {
     sorts.Name = "s";
     sorts.Sort.Add(new CQueltSort(4, 3));
     CQueltSortSet readSorts;
-    readSorts.FromJson(sorts.ToJson());
+    ReadJsonForm(readSorts, JsonFormOf(sorts));
     EXPECT_EQ(readSorts.Name, "s");
     ASSERT_EQ(readSorts.Sort.GetSize(), 1);
     EXPECT_EQ(readSorts.Sort[0]->SortMode, 3);
@@ -268,7 +268,7 @@ TEST_F(QueltRecords, JsonFormsRoundTripAndReadMissingMembersAsZero) {
         "ISearch":true,"Mark":[3]}], "Sort":[1]})",
                           bare));
     CQueltSelectSet fromBare;
-    fromBare.FromJson(bare);
+    ReadJsonForm(fromBare, bare);
     EXPECT_TRUE(fromBare.Name.IsEmpty());
     EXPECT_EQ(fromBare.Options, 0);
     ASSERT_EQ(fromBare.Select.GetSize(), 2);
@@ -280,12 +280,12 @@ TEST_F(QueltRecords, JsonFormsRoundTripAndReadMissingMembersAsZero) {
         EXPECT_TRUE(s->Items.IsEmpty());
     }
     CQueltSortSet sortFromBare;
-    sortFromBare.FromJson(bare);
+    ReadJsonForm(sortFromBare, bare);
     ASSERT_EQ(sortFromBare.Sort.GetSize(), 1);  // a number where a key is due: a key of zeros
     EXPECT_EQ(sortFromBare.Sort[0]->SortItem, 0);
     // A root that is no object at all.
     CQueltSortSet fromArray;
-    fromArray.FromJson(Json::Value(Json::arrayValue));
+    ReadJsonForm(fromArray, Json::Value(Json::arrayValue));
     EXPECT_TRUE(fromArray.Sort.IsEmpty());
 }
 

@@ -117,7 +117,7 @@ TEST_F(SettingsFile, JsonSettingsOfNoPropAndReadTwice) {
     r.AddItemProp(CItemProperty());
     r.m_select.Add(std::make_unique<CQueltSelectSet>());
     Json::Value root;
-    root["prop"] = r.ToJson();
+    root["prop"] = JsonFormOf(r);
     Put(dir + "/x.qcj", JsonToStyledString(root));
     ASSERT_EQ(data.LoadPropertyFile(PathOf("x.csv")), 1);
     ASSERT_EQ(data.LoadPropertyFile(PathOf("x.csv")), 1);

@@ -15,6 +15,7 @@
 #include "Archive.h"
 #include "Codec932.h"
 #include "File.h"
+#include "JsonPersistence.h"
 #include "ProfileStore.h"
 #include "QueltSelect.h"
 #include "ScriptedHost.h"
@@ -146,5 +147,23 @@ protected:
     std::string dir;
     CScriptedHost host;
 };
+
+// The JSON form a record writes, as JsonCpp reads it.
+template <class T>
+Json::Value JsonFormOf(const T& record) {
+    CJsonTextWriter w;
+    record.WriteJson(w);
+    Json::Value v;
+    EXPECT_TRUE(JsonParse(w.Text(), v)) << w.Text();
+    return v;
+}
+
+// Reads a record from the text of a JSON value.
+template <class T>
+void ReadJsonForm(T& record, const Json::Value& v) {
+    CJsonTree tree;
+    ASSERT_TRUE(tree.Parse(JsonToStyledString(v)));
+    record.FromJson(tree.Root());
+}
 
 }  // namespace settings_test

@@ -219,6 +219,25 @@ TEST_F(DocLife, SaveRemembersTheCurrentCardInFileOrder) {
     EXPECT_EQ(doc.GetData().m_property.m_oldCursor, 4);
 }
 
+TEST_F(DocLife, AnLfFileIsSavedWithLfAfterAnEditAndAnUndo) {
+    const std::string lf = Slurp(std::string(QUELT_FIXTURES) + "/doclife/lf.csv");
+    Put(dir + "/lf.csv", lf);
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(P("lf.csv")));
+    doc.SaveUndo();
+    doc.GetData().WritableCardAt(1)->SetValue(1, "y\r\nz");
+    doc.Undo();
+    doc.Undo();
+    ASSERT_TRUE(doc.OnSaveDocument(P("lf.csv")));
+    EXPECT_EQ(Slurp(dir + "/lf.csv"), "\"name\",\"memo\"\n\"Abe\",\"line 1\nline 2\"\n\"Baba\",\"y\nz\"\n");
+    // A CR LF file stays CR LF.
+    ASSERT_TRUE(doc.OnOpenDocument(cards));
+    doc.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
+    ASSERT_TRUE(doc.OnSaveDocument(cards));
+    EXPECT_EQ(Slurp(dir + "/cards.csv").rfind("\"name\",\"city\",\"no\"\r\n\"Aoki\",\"Tokyo\",\"1\"\r\n", 0),
+              0u);
+}
+
 TEST_F(DocLife, TheOpenModeList) {
     // Fifty-one distinct paths: the oldest goes.
     for (int i = 1; i <= 51; ++i) {

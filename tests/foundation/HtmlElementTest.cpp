@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Codec932.h"
 #include "KeywordLabelArray.h"
@@ -208,6 +210,43 @@ TEST(KeywordLabelArrayTest, LookupsAreExact) {
     EXPECT_EQ(copy.GetSize(), 3);
     copy.RemoveAll();
     EXPECT_EQ(copy.GetSize(), 0);
+}
+
+// The style dialogs' tables, in order: eight border styles, three border widths, the spacing
+// page's one pair, six pseudo-classes.
+TEST(KeywordLabelArrayTest, TheStyleDialogsTables) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"塗りつぶし", "solid"},     {"二重", "double"},          {"グルーブ", "groove"},
+        {"リッジ", "ridge"},         {"へこみ", "inset"},         {"浮きだし", "outset"},
+        {"破線", "dashed"},          {"点線", "dotted"},          {"細い", "thin"},
+        {"普通", "medium"},          {"太い", "thick"},           {"自動", "auto"},
+        {"最初の一文字", "first-letter"}, {"最初の一行", "first-line"},
+        {"未クリックリンク", "link"}, {"クリック済みリンク", "visited"},
+        {"選択中", "active"},        {"マウス通過時", "hover"},
+    };
+    std::vector<std::pair<std::string, std::string>> built;
+    std::vector<int> sizes;
+    for (const CKeywordLabelArray* table :
+         {&CKeywordLabelArray::BorderStyleTable(), &CKeywordLabelArray::BorderWidthTable(),
+          &CKeywordLabelArray::SpacingTable(), &CKeywordLabelArray::PseudoClassTable()}) {
+        sizes.push_back(table->GetSize());
+        for (int i = 0; i < table->GetSize(); ++i) {
+            const CString label = table->GetLabelAt(i);
+            built.emplace_back(CStringToUtf8(label), table->GetKeyword(label).ToStdString());
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{8, 3, 1, 6}));
+    EXPECT_EQ(built, pairs);
+    EXPECT_EQ(CKeywordLabelArray::BorderWidthTable().GetLabel("medium"),
+              CStringFromUtf8("普通"));
+
+    // A list offering a table's keywords begins with the unset entry.
+    CStringArray labels;
+    CKeywordLabelArray::BorderWidthTable().GetChoiceLabels(labels);
+    ASSERT_EQ(labels.GetSize(), 4);
+    EXPECT_EQ(CStringToUtf8(labels[0]), "指定しない");
+    EXPECT_EQ(CStringToUtf8(labels[0]), CStringToUtf8(CKeywordLabelArray::UnsetLabel()));
+    EXPECT_EQ(CStringToUtf8(labels[3]), "太い");
 }
 
 }  // namespace

@@ -47,6 +47,18 @@ TEST_F(Routing, ACommandNobodyHandlesIsDisabledAndDoesNotRun) {
     EXPECT_FALSE(fileMenu->GetMenuState(ID_FILE_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
+// The update decides afresh each time: an item greyed before (when nothing handled it) is
+// enabled once its command has a handler, and the other way round.
+TEST_F(Routing, EachUpdateEnablesWhatHasAHandlerAndGreysWhatHasNone) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING | MF_GRAYED, kAppOnly, "handled, greyed before");
+    menu.AppendMenu(MF_STRING, kNobody, "not handled");
+    main->OnInitMenuPopup(&menu, 0, FALSE);
+    EXPECT_EQ(menu.GetMenuState(kAppOnly, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_NE(menu.GetMenuState(kNobody, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
 // An update handler that disables its command keeps it from running when it arrives.
 class Disabling : public TestApp {
 public:

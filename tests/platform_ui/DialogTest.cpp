@@ -16,6 +16,7 @@
 #include "FileDialog.h"
 #include "WinApp.h"
 #include "ScriptedHost.h"
+#include "../support/TextSupport.h"
 
 namespace {
 
@@ -179,6 +180,34 @@ TEST_F(Dialogs, ModelessDialogStaysUntilDestroyed) {
     EXPECT_EQ(title, "QUELT for Windows");
     dlg.DestroyWindow();
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(Dialogs, ButtonsAndCheckBoxesReadTheCaptionsOfTheirLayout) {
+    const struct {
+        UINT dialog;
+        int control;
+        const char* caption;
+    } cases[] = {
+        {102, IDOK, "OK"},
+        {102, IDCANCEL, "ｷｬﾝｾﾙ"},
+        {150, 179, "一行目を項目カードとする(&F)"},  // a check box keeps its mnemonic
+        {150, 168, "背景色(&B)..."},
+    };
+    for (const auto& c : cases) {
+        CDialog dlg(c.dialog, &owner);
+        ASSERT_TRUE(dlg.Create(c.dialog, &owner)) << c.dialog;
+        CString text;
+        dlg.GetDlgItemText(c.control, text);
+        EXPECT_EQ(U(text), c.caption) << c.dialog << "/" << c.control;
+        CWnd* control = dlg.GetDlgItem(c.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetWindowTextLength(), S(c.caption).GetLength()) << c.caption;
+        // A text the program sets replaces the layout's.
+        control->SetWindowText("x");
+        control->GetWindowText(text);
+        EXPECT_EQ(text, "x");
+        dlg.DestroyWindow();
+    }
 }
 
 TEST_F(Dialogs, AControlDestroyedThroughItsTemporaryObjectGoesCleanly) {

@@ -11,7 +11,9 @@
 #include <QTimer>
 
 #include "Codec932.h"
+#include "Dialog.h"
 #include "QtHostServices.h"
+#include "WinApp.h"
 
 namespace {
 
@@ -55,6 +57,43 @@ TEST(QtHost, AShortMessageLeavesRoomForItsCaption) {
     // The caption, and three title bar buttons beside it.
     const int buttons = 3 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(caption)) + buttons);
+}
+
+TEST(QtHost, AMessageBoxAfterADialogStandsOverTheMainWindowWhichIsActiveAgainAfterIt) {
+    CQtHostServices host;
+    IHostServices* previous = SetHostServices(&host);
+    CWinApp app("test");
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPED | WS_VISIBLE,
+                              CRect(20, 30, 320, 230), nullptr, 0));
+    app.m_pMainWnd = &main;
+    QApplication::processEvents();
+    // The user worked in a dialog (the active window) and pressed OK; a message follows at once,
+    // before the desktop has made any other window active.
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) {
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), d.GetWidget());
+        d.ClickButton(IDOK);
+    });
+    CDialog dlg(102, &main);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    platform_testing::SetDialogObserver(nullptr);
+    QPoint boxCentre;
+    QTimer::singleShot(0, [&boxCentre] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxCentre = box->frameGeometry().center();
+        box->buttons().front()->click();
+    });
+    AfxMessageBox("done", MB_OK);
+    QApplication::processEvents();
+    const QPoint mainCentre = main.GetWidget()->frameGeometry().center();
+    EXPECT_LE((boxCentre - mainCentre).manhattanLength(), 2)
+        << boxCentre.x() << "," << boxCentre.y() << " for " << mainCentre.x() << "," << mainCentre.y();
+    EXPECT_EQ(QApplication::activeWindow(), main.GetWidget());
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+    SetHostServices(previous);
 }
 
 TEST(QtHost, ProgressCancelAndWaitCursor) {

@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QTest>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "Codec932.h"
@@ -274,6 +276,34 @@ TEST_F(Keys, KeysWorkRightAfterOpeningAndTheCardFormGivesItsFocusToAValue) {
     EXPECT_EQ(TextOf(form->m_pValues[0]), SJ("x青木 一郎"));
 }
 
+// After a dialog the user worked in, the main window is active again: Alt and a letter opens
+// that menu instead of typing the letter into the card value.
+TEST_F(Keys, AfterADialogAltAndALetterOpensTheMenu) {
+    ASSERT_TRUE(StartKeys({Sample()}));
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    form->m_pValues[0]->SetFocus();
+    QApplication::processEvents();
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) {
+        QApplication::processEvents();  // the dialog has become the active window
+        ASSERT_EQ(QApplication::activeWindow(), d.GetWidget());
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, 33009);  // このファイルのプロパティ
+    platform_testing::SetDialogObserver(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), Main()->GetWidget());
+    EXPECT_EQ(CWnd::GetFocus(), form->m_pValues[0]);
+
+    QTest::keyClick(form->m_pValues[0]->GetWidget(), Qt::Key_D, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(form->m_pValues[0]), SJ("青木 一郎"));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QString::fromUtf8("データ(&D)"));
+    menu->close();
+}
+
 // The card value's and the list's context menus are tracked while the right button is down.
 TEST_F(Keys, ContextMenusOpenOnTheRightButtonsPress) {
     ASSERT_TRUE(StartKeys({Sample()}));
@@ -297,6 +327,46 @@ TEST_F(Keys, ContextMenusOpenOnTheRightButtonsPress) {
     EXPECT_EQ(firstIds, std::vector<UINT>{32824}) << "the row heading's menu, before the release";
     QTest::mouseRelease(side, Qt::RightButton, Qt::NoModifier, QPoint(5, 30));
     platform_testing::SetPopupMenuObserver(nullptr);
+}
+
+// The card value's menu shows each of its commands as the menu bar shows it: its update handler
+// decides, and a command that nothing handles is grey.
+TEST_F(Keys, TheCardValuesMenuShowsItsCommandsAsTheMenuBarDoes) {
+    ASSERT_TRUE(StartKeys({Sample()}));
+    std::map<UINT, bool> enabled;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (const UINT id = menu.GetMenuItemID(static_cast<int>(i)))
+                enabled[id] = !(menu.GetMenuState(i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+        return 0;
+    });
+    QWidget* value = CardForm()->m_pValues[0]->GetWidget();
+    QTest::mousePress(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    platform_testing::SetPopupMenuObserver(nullptr);
+    ASSERT_FALSE(enabled.empty());
+
+    // The menu bar's menus at every depth, brought up to date as they open.
+    CMenu* bar = CMenu::FromHandle(Main()->GetMenuBarMenu());
+    std::function<void(CMenu*)> update = [&](CMenu* menu) {
+        for (UINT i = 0; i < menu->GetMenuItemCount(); ++i)
+            if (CMenu* sub = menu->GetSubMenu(static_cast<int>(i))) {
+                Main()->OnInitMenuPopup(sub, i, FALSE);
+                update(sub);
+            }
+    };
+    update(bar);
+    int grey = 0, shown = 0;
+    for (const auto& [id, on] : enabled) {
+        const UINT state = bar->GetMenuState(id, MF_BYCOMMAND);
+        if (state == static_cast<UINT>(-1)) continue;  // not on the menu bar
+        ++shown;
+        EXPECT_EQ(on, !(state & (MF_GRAYED | MF_DISABLED))) << id;
+        if (!on) ++grey;
+    }
+    EXPECT_GT(shown, 5);
+    EXPECT_GT(grey, 0);
+    EXPECT_TRUE(enabled[57637]) << "paste";
 }
 
 TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <map>
 
 #include "CmdUI.h"
 #include "Codec932.h"
@@ -13,6 +14,8 @@
 #include "Menu.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
+#include "StandardIds.h"
+#include "StatusBar.h"
 
 namespace {
 
@@ -197,6 +200,71 @@ TEST_F(Shell, TheFramesContextMenu) {
         {0, ""},               {57601, "開く"},             {57600, "新規作成"},
         {57603, "保存"},       {57604, "名前を付けて保存"}};
     EXPECT_EQ(items, expected);
+}
+
+// The card counter in the status bar belongs to the active document window: a new document,
+// a window made active again and a list window show their own document's numbers, and with no
+// document window the counter is empty.
+TEST_F(Shell, TheCardCounterFollowsTheActiveDocumentWindow) {
+    ASSERT_TRUE(Start({Sample()}));
+    CStatusBar& bar = Main()->m_wndStatusBar;
+    CQueltDoc* book = ActiveDoc();
+    ASSERT_NE(book, nullptr);
+    book->MoveToCard(4);
+    book->ShowCardCounter();
+    EXPECT_EQ(bar.GetPaneText(1), "    5/   24");
+
+    AnswerNewFileWith("項目１");
+    Main()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    QApplication::processEvents();
+    ASSERT_EQ(Children().size(), 2u);
+    EXPECT_EQ(bar.GetPaneText(1), "    1/    1") << "the new document";
+
+    Main()->MDIActivate(Children()[0]);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetPaneText(1), "    5/   24") << "the address book again";
+
+    // A file that opens as a list, while the address book is active; then each window again.
+    GetProfileStore().WriteProfileInt("View", "Card", 1);
+    const CString three = WriteFile("three.csv", "n\r\na\r\nb\r\nc\r\n");
+    CQueltDoc* small = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(three));
+    ASSERT_NE(small, nullptr);
+    QApplication::processEvents();
+    ASSERT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
+    EXPECT_EQ(bar.GetPaneText(1), "    1/    3") << "the list window";
+    CMDIChildWnd* list = Main()->MDIGetActive();
+    Main()->MDIActivate(Children()[0]);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetPaneText(1), "    5/   24");
+    Main()->MDIActivate(list);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetPaneText(1), "    1/    3") << "the list window again";
+
+    for (CMDIChildWnd* child : Children()) child->MDIDestroy();
+    QApplication::processEvents();
+    ASSERT_EQ(Main()->MDIGetActive(), nullptr);
+    EXPECT_EQ(bar.GetPaneText(1), "") << "no document";
+}
+
+// A context menu's items are brought up to date by their update handlers before it shows, as
+// the menu bar's are: with no document open, the document commands are grey.
+TEST_F(Shell, TheFramesContextMenuGreysWhatCannotRun) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Main()->MDIGetActive(), nullptr);
+    std::map<UINT, bool> enabled;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (const UINT id = menu.GetMenuItemID(static_cast<int>(i)))
+                enabled[id] = !(menu.GetMenuState(i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+        return 0;
+    });
+    Main()->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 300));
+    platform_testing::SetPopupMenuObserver(nullptr);
+    const std::map<UINT, bool> expected = {
+        {32807, false}, {32783, false}, {57650, false}, {57651, false}, {57652, false},
+        {57601, true},  {57600, true},  {57603, false}, {57604, false}};
+    EXPECT_EQ(enabled, expected);
 }
 
 }  // namespace
