@@ -264,6 +264,7 @@ TEST_F(FilterCommands, DuplicatesOnChosenItems) {
         auto* items = static_cast<CCheckListBox*>(d.GetDlgItem(CDuplicateDlg::kItems));
         EXPECT_EQ(items->GetCheck(0) + items->GetCheck(1), 2) << "every item ticked";
         EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(CDuplicateDlg::kMode))->GetCurSel(), 0);
+        SaveDialogShot(d, "dialog-208");
         d.ClickButton(CDuplicateDlg::kNone);
         host.Answer(IDOK);
         d.ClickButton(IDOK);
@@ -307,6 +308,7 @@ TEST_F(FilterCommands, AnotherFileItsChoicesComeBackAndNoChoiceMeansWholeCards) 
         d.GetDlgItemText(CDuplicateOtherDlg::kPath, path);
         EXPECT_EQ(U(path), other);
         EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (Lines{"（全ての項目）", "key", "place"}));
+        SaveDialogShot(d, "dialog-1599");
         static_cast<CComboBox*>(d.GetDlgItem(CDuplicateOtherDlg::kOtherItems))->SetCurSel(2);
         static_cast<CComboBox*>(d.GetDlgItem(CDuplicateOtherDlg::kSelfItems))->SetCurSel(2);
         d.ClickButton(IDOK);
@@ -581,6 +583,7 @@ TEST_F(FilterCommands, ASavedFilterWhoseSecondConditionFailsPutsEverythingBack) 
         CString caption;
         d.GetWindowText(caption);
         EXPECT_EQ(U(caption), "保存した絞り込み");
+        SaveDialogShot(d, "dialog-217");
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);

@@ -35,6 +35,7 @@ protected:
         OnDialog(106, [this, line, mode](CDialog& d) {
             opened = DialogListLines(d, CSortDlg::kItemList);
             openedRadio = Radio(d);
+            SaveDialogShot(d, "dialog-106");
             if (line >= 0) SelectLine(d, CSortDlg::kItemList, line);
             if (mode >= 0) d.CheckRadioButton(1101, 1104, 1101 + mode);
             d.ClickButton(IDOK);
@@ -149,6 +150,7 @@ TEST_F(SortCommands, TheComparisonOptionsEditTheCompareWord) {
         dlg.m_nCompare = c.word;
         OnDialog(159, [&](CDialog& d) {
             for (int i = 0; i < 4; ++i) EXPECT_EQ(d.IsDlgButtonChecked(181 + i), static_cast<UINT>(c.ticks[i])) << i;
+            SaveDialogShot(d, "dialog-159");
             if (c.tick) d.CheckDlgButton(c.tick, 1);
             d.ClickButton(IDOK);
         });
@@ -210,6 +212,7 @@ TEST_F(SortCommands, SeveralKeysWithTheirLinesAndASavedSetListedAtOnce) {
         d.ClickButton(CMsortDlg::kAdd);
         EXPECT_EQ(DialogListLines(d, CMsortDlg::kKeyList),
                   (Lines{"k 文字（昇順）", "n 数字（降順）", "[マーク]"}));
+        SaveDialogShot(d, "dialog-105");
         d.ClickButton(CMsortDlg::kSaveSet);
         // Saved at once, and the dialog stays open.
         ASSERT_EQ(doc.m_data.m_property.m_sortSet.GetSize(), 1);
@@ -259,6 +262,7 @@ TEST_F(SortCommands, ASavedSortRunsWithoutSnapshotAfterTheWriteBack) {
         CString caption;
         d.GetWindowText(caption);
         EXPECT_EQ(U(caption), "保存した整列");
+        SaveDialogShot(d, "dialog-217-sort");
         EXPECT_EQ(DialogListLines(d, CSelectOpenDlg::kList), (Lines{"first", "by number down"}));
         SelectLine(d, CSelectOpenDlg::kList, 1);
         d.ClickButton(IDOK);
