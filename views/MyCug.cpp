@@ -246,7 +246,15 @@ void MyCug::SetRowHeadings(int first, int last) {
     if (!m_data) return;
     if (first < 0) first = 0;
     if (last >= m_data->DisplayCardCount()) last = m_data->DisplayCardCount() - 1;
-    for (int r = first; r <= last; ++r) PutCellText(-1, r, RowHeadingText(r));
+    // A row heading holds its text and the heading colour alone: each is written whole, as the
+    // fill writes it, without reading the cell first.
+    CUGCell& heading = m_workCell;
+    for (int r = first; r <= last; ++r) {
+        heading.ClearAll();
+        heading.SetText(RowHeadingText(r));
+        heading.SetBackColor(m_rowHeadingColor);
+        WriteCell(-1, r, &heading);
+    }
 }
 
 void MyCug::SetAllRowHeadings() {
