@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CDuplicateOtherDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CDuplicateOtherDlg, CDialog)
 ON_BN_CLICKED(kBrowse, OnBrowse)
+ON_EN_KILLFOCUS(kPath, OnPathLeft)
 END_MESSAGE_MAP()
 
 namespace {
@@ -32,6 +33,7 @@ void CDuplicateOtherDlg::FillItems(int id, const CItemCard* header, int select) 
 }
 
 void CDuplicateOtherDlg::FillOtherItems(const CString& path, int select) {
+    m_strItemsPath = path;
     CQueltData other;
     const bool read = !path.IsEmpty() && LoadOtherFile(other, path) == 1;
     FillItems(kOtherItems, read ? &other.m_header : nullptr, select);
@@ -62,6 +64,13 @@ void CDuplicateOtherDlg::OnBrowse() {
     if (dlg.DoModal() != IDOK) return;
     SetDlgItemText(kPath, dlg.GetPathName());
     FillOtherItems(dlg.GetPathName(), 0);
+}
+
+void CDuplicateOtherDlg::OnPathLeft() {
+    // A path typed by hand: the other file's items are read again once it is another file.
+    CString path;
+    GetDlgItemText(kPath, path);
+    if (path != m_strItemsPath) FillOtherItems(path, 0);
 }
 
 void CDuplicateOtherDlg::OnOK() {

@@ -1,7 +1,8 @@
 #pragma once
 // CDuplicateOtherDlg: the other card file and the items compared (dialog 1599, "他ファイルとの重
 // 複カードの絞り込み"). Both combos begin with "（全ての項目）" (whole cards compared), then the
-// item names: the other file's, read from that file whenever its path is set, and this file's.
+// item names: the other file's, read from that file whenever its path is set (by the browse
+// button, or typed and left), and this file's.
 // The path and both choices come from the profile section DuplicateOtherDlg and go back there
 // at OK; a choice that names no line counts as "（全ての項目）".
 #include "Dialog.h"
@@ -31,6 +32,7 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnBrowse();
+    void OnPathLeft();
 
 private:
     CComboBox* Combo(int id);
@@ -40,6 +42,9 @@ private:
     // The other file's items from the file at the path (none when it cannot be read).
     void FillOtherItems(const CString& path, int select);
     int Choice(int id);
+
+    // The path whose items the other file's combo shows.
+    CString m_strItemsPath;
 
     DECLARE_MESSAGE_MAP()
 };

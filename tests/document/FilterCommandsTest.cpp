@@ -297,6 +297,10 @@ TEST_F(FilterCommands, AnotherFileItsChoicesComeBackAndNoChoiceMeansWholeCards) 
         EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (Lines{"（全ての項目）"}));
         EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kSelfItems), (Lines{"（全ての項目）", "name", "town", "n"}));
         d.SetDlgItemText(CDuplicateOtherDlg::kPath, other.c_str());
+        // The path typed and left: the other file's items are read.
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(CDuplicateOtherDlg::kPath, EN_KILLFOCUS),
+                      reinterpret_cast<LPARAM>(d.GetDlgItem(CDuplicateOtherDlg::kPath)->m_hWnd));
+        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (Lines{"（全ての項目）", "key", "place"}));
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
