@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -13,11 +16,13 @@
 
 #include "CardFileGenerator.h"
 #include "CreateContext.h"
+#include "HeapCounter.h"
 #include "HostServices.h"
 #include "MyCug.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "QueltHostServices.h"
 #include "QueltView.h"
 #include "ScriptedHost.h"
 #include "UGEdit.h"
@@ -52,6 +57,8 @@ struct List {
     CQueltDoc* doc = nullptr;
     CQueltGridView* view = nullptr;
     CountingCardView* card = nullptr;
+    // Heap bytes the list view took: its window, the grid and what the fill keeps.
+    double listBytes = 0;
 };
 
 List& ListOf(int cards) {
@@ -65,12 +72,14 @@ List& ListOf(int cards) {
     list.doc->m_data.LoadFile(FilePath(cards).c_str(), 0, 0);
     list.card = new CountingCardView;
     list.doc->AddView(list.card);
+    const std::size_t before = HeapCounterInUse();
     list.view = new CQueltGridView;
     CCreateContext context;
     context.m_pCurrentDoc = list.doc;
     list.view->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 1024), list.frame.get(), 1, &context);
     list.view->OnInitialUpdate();
     QApplication::processEvents();
+    list.listBytes = static_cast<double>(HeapCounterInUse()) - static_cast<double>(before);
     list.view->m_grid.m_cellArea->SetFocus();
     return list;
 }
@@ -98,8 +107,35 @@ BENCHMARK(BM_LoadFile)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchma
 void BM_Fill(benchmark::State& state) {
     List& list = ListOf(static_cast<int>(state.range(0)));
     for (auto _ : state) list.view->m_grid.SetData(&list.doc->m_data);
+    state.counters["list_bytes"] = list.listBytes;
 }
 BENCHMARK(BM_Fill)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The command's whole wait: the list filled again and its first page painted.
+void BM_FillAndPaint(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    const int cells0 = grid.m_cellArea->m_cellsDrawn;
+    for (auto _ : state) {
+        grid.SetData(&list.doc->m_data);
+        grid.RepaintAll();
+        QApplication::processEvents();
+    }
+    Counters(state, grid, cells0);
+}
+BENCHMARK(BM_FillAndPaint)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A heading double click: the file sorted by the item, the list filled again and painted. The
+// sort itself is the card data's; the list's share is BM_FillAndPaint.
+void BM_SortByHeading(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MyCug& grid = list.view->m_grid;
+    for (auto _ : state) {
+        grid.NotifyTopHeadingDoubleClick(2, -1, nullptr, nullptr, FALSE);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SortByHeading)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_CtrlEndCtrlHome(benchmark::State& state) {
     MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
@@ -210,6 +246,81 @@ void BM_CopyColumn(benchmark::State& state) {
     grid.DropSelection();
 }
 BENCHMARK(BM_CopyColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The longest time the event loop did not run while an operation went on: a timer asks every
+// millisecond, and the widest gap between two of its calls is the pause the user sees.
+class PauseMeter {
+public:
+    PauseMeter() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(1);
+    }
+    void Start() {
+        m_last = Clock::now();
+        m_longest = 0;
+    }
+    double StopMs() {
+        Tick();
+        return m_longest;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Tick() {
+        const Clock::time_point now = Clock::now();
+        m_longest = std::max(m_longest, std::chrono::duration<double, std::milli>(now - m_last).count());
+        m_last = now;
+    }
+    QTimer m_timer;
+    Clock::time_point m_last = Clock::now();
+    double m_longest = 0;
+};
+
+// An operation run the way the program runs it, with the program's own progress dialog; the
+// longest pause of the window over the runs.
+template <class Operation>
+void MeasurePauses(benchmark::State& state, Operation operation) {
+    CQueltHostServices host;
+    IHostServices* before = SetHostServices(&host);
+    PauseMeter meter;
+    double longest = 0;
+    for (auto _ : state) {
+        meter.Start();
+        operation();
+        longest = std::max(longest, meter.StopMs());
+    }
+    SetHostServices(before);
+    state.counters["longest_pause_ms"] = longest;
+}
+
+void BM_PausesLoading(benchmark::State& state) {
+    const std::string path = FilePath(static_cast<int>(state.range(0)));
+    MeasurePauses(state, [&] {
+        CQueltData data;
+        benchmark::DoNotOptimize(data.LoadFile(path.c_str(), 0, 0));
+    });
+}
+BENCHMARK(BM_PausesLoading)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PausesSortByHeading(benchmark::State& state) {
+    MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
+    MeasurePauses(state, [&] {
+        grid.NotifyTopHeadingDoubleClick(4, -1, nullptr, nullptr, FALSE);
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(BM_PausesSortByHeading)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PausesSaving(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    // A folder of its own: the settings file is written beside the card file.
+    char folder[] = "/tmp/quelt-listbench-save-XXXXXX";
+    if (!::mkdtemp(folder)) return;
+    const std::string path = std::string(folder) + "/saved.csv";
+    MeasurePauses(state, [&] { list.doc->m_data.SaveFile(path.c_str(), 0, 0, 0); });
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PausesSaving)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Every column fitted over every card (ListAutoWidth 2, command 33108).
 void BM_FitEveryColumn(benchmark::State& state) {

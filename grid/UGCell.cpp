@@ -15,6 +15,8 @@ locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return c;
 }
+// Two strings are equal at once when they share their buffer.
+bool SameText(const CString& a, const CString& b) { return a.GetString() == b.GetString() || a.View() == b.View(); }
 const CString& EmptyString() {
     static const CString empty;
     return empty;
@@ -327,3 +329,42 @@ int CUGCell::AddInfoTo(CUGCell* dst) const {
 }
 
 int CUGCell::AddInfoFrom(const CUGCell* src) { return src ? src->AddInfoTo(this) : 0; }
+
+BOOL CUGCell::HasSameProperties(const CUGCell& b) const {
+    const CUGCell& a = *this;
+    const DWORD f = a.m_flags;
+    if (f != b.m_flags) return FALSE;
+    if ((f & UGCELL_MASK) && !SameText(a.m_mask, b.m_mask)) return FALSE;
+    if ((f & UGCELL_LABEL) && !SameText(a.m_label, b.m_label)) return FALSE;
+    if ((f & UGCELL_DATATYPE) && a.m_dataType != b.m_dataType) return FALSE;
+    if ((f & UGCELL_PARAM) && a.m_param != b.m_param) return FALSE;
+    if ((f & UGCELL_CELLTYPE) && a.m_cellType != b.m_cellType) return FALSE;
+    if ((f & UGCELL_CELLTYPESTYLE) && a.m_cellTypeStyle != b.m_cellTypeStyle) return FALSE;
+    if ((f & UGCELL_TEXTCOLOR) && a.m_textColor != b.m_textColor) return FALSE;
+    if ((f & UGCELL_BACKCOLOR) && a.m_backColor != b.m_backColor) return FALSE;
+    if ((f & UGCELL_HTEXTCOLOR) && a.m_hTextColor != b.m_hTextColor) return FALSE;
+    if ((f & UGCELL_HBACKCOLOR) && a.m_hBackColor != b.m_hBackColor) return FALSE;
+    if ((f & UGCELL_BORDER) && a.m_border != b.m_border) return FALSE;
+    if ((f & UGCELL_BORDERPEN) && a.m_borderPen != b.m_borderPen) return FALSE;
+    if ((f & UGCELL_FONT) && a.m_font != b.m_font) return FALSE;
+    if ((f & UGCELL_BITMAP) && a.m_bitmap != b.m_bitmap) return FALSE;
+    if ((f & UGCELL_ALIGNMENT) && a.m_alignment != b.m_alignment) return FALSE;
+    if (f & UGCELL_EXTRA) {
+        if (a.m_extraSize != b.m_extraSize) return FALSE;
+        if (a.m_extraSize > 0 && std::memcmp(a.m_extra.get(), b.m_extra.get(), static_cast<size_t>(a.m_extraSize)) != 0)
+            return FALSE;
+    }
+    if ((f & UGCELL_JOIN) &&
+        (a.m_joinOrigin != b.m_joinOrigin || a.m_joinRow != b.m_joinRow || a.m_joinColumn != b.m_joinColumn))
+        return FALSE;
+    if ((f & UGCELL_FORMAT) && a.m_format != b.m_format) return FALSE;
+    if ((f & UGCELL_STYLE) && a.m_style != b.m_style) return FALSE;
+    if ((f & UGCELL_READONLY) && a.m_readOnly != b.m_readOnly) return FALSE;
+    if ((f & UGCELL_DECIMALS) && a.m_decimals != b.m_decimals) return FALSE;
+    return TRUE;
+}
+
+BOOL CUGCell::IsSameAs(const CUGCell& other) const {
+    if (!HasSameProperties(other)) return FALSE;
+    return !(m_flags & UGCELL_TEXT) || SameText(m_text, other.m_text);
+}

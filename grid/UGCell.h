@@ -100,6 +100,10 @@ public:
     // Merge: the source's set properties win; the destination keeps the others.
     int AddInfoTo(CUGCell* dst) const;
     int AddInfoFrom(const CUGCell* src);
+    // The same properties set, with the same values, the text aside.
+    BOOL HasSameProperties(const CUGCell& other) const;
+    // The same properties and the same text: reading either shows the same.
+    BOOL IsSameAs(const CUGCell& other) const;
 
 private:
     friend class CUGMem;

@@ -13,10 +13,6 @@ UGPropertySets::~UGPropertySets() = default;
 namespace {
 inline void Mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 inline size_t HashText(const CString& s) { return std::hash<std::string_view>()(s.View()); }
-// Two strings are equal at once when they share their buffer.
-inline bool SameText(const CString& a, const CString& b) {
-    return a.GetString() == b.GetString() || a.View() == b.View();
-}
 }  // namespace
 
 size_t UGPropertySets::Hash(const CUGCell& c) {
@@ -46,38 +42,7 @@ size_t UGPropertySets::Hash(const CUGCell& c) {
     return h;
 }
 
-bool UGPropertySets::Same(const CUGCell& a, const CUGCell& b) {
-    const DWORD f = a.m_flags;
-    if (f != b.m_flags) return false;
-    if ((f & UGCELL_MASK) && !SameText(a.m_mask, b.m_mask)) return false;
-    if ((f & UGCELL_LABEL) && !SameText(a.m_label, b.m_label)) return false;
-    if ((f & UGCELL_DATATYPE) && a.m_dataType != b.m_dataType) return false;
-    if ((f & UGCELL_PARAM) && a.m_param != b.m_param) return false;
-    if ((f & UGCELL_CELLTYPE) && a.m_cellType != b.m_cellType) return false;
-    if ((f & UGCELL_CELLTYPESTYLE) && a.m_cellTypeStyle != b.m_cellTypeStyle) return false;
-    if ((f & UGCELL_TEXTCOLOR) && a.m_textColor != b.m_textColor) return false;
-    if ((f & UGCELL_BACKCOLOR) && a.m_backColor != b.m_backColor) return false;
-    if ((f & UGCELL_HTEXTCOLOR) && a.m_hTextColor != b.m_hTextColor) return false;
-    if ((f & UGCELL_HBACKCOLOR) && a.m_hBackColor != b.m_hBackColor) return false;
-    if ((f & UGCELL_BORDER) && a.m_border != b.m_border) return false;
-    if ((f & UGCELL_BORDERPEN) && a.m_borderPen != b.m_borderPen) return false;
-    if ((f & UGCELL_FONT) && a.m_font != b.m_font) return false;
-    if ((f & UGCELL_BITMAP) && a.m_bitmap != b.m_bitmap) return false;
-    if ((f & UGCELL_ALIGNMENT) && a.m_alignment != b.m_alignment) return false;
-    if (f & UGCELL_EXTRA) {
-        if (a.m_extraSize != b.m_extraSize) return false;
-        if (a.m_extraSize > 0 && std::memcmp(a.m_extra.get(), b.m_extra.get(), static_cast<size_t>(a.m_extraSize)) != 0)
-            return false;
-    }
-    if ((f & UGCELL_JOIN) &&
-        (a.m_joinOrigin != b.m_joinOrigin || a.m_joinRow != b.m_joinRow || a.m_joinColumn != b.m_joinColumn))
-        return false;
-    if ((f & UGCELL_FORMAT) && a.m_format != b.m_format) return false;
-    if ((f & UGCELL_STYLE) && a.m_style != b.m_style) return false;
-    if ((f & UGCELL_READONLY) && a.m_readOnly != b.m_readOnly) return false;
-    if ((f & UGCELL_DECIMALS) && a.m_decimals != b.m_decimals) return false;
-    return true;
-}
+bool UGPropertySets::Same(const CUGCell& a, const CUGCell& b) { return a.HasSameProperties(b) != FALSE; }
 
 uint32_t UGPropertySets::Intern(const CUGCell& cell, uint32_t hint1, uint32_t hint2) {
     if (IsLive(hint1) && Same(m_sets[hint1]->cell, cell)) return hint1;

@@ -37,20 +37,6 @@ ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-namespace {
-// Chain recalculation is off while every cell of the file is read.
-struct ChainRecalcOff {
-    ChainRecalcOff() : was(IsChainRecalcEnabled()) { SetChainRecalcEnabled(FALSE); }
-    ~ChainRecalcOff() { SetChainRecalcEnabled(was); }
-    ChainRecalcOff(const ChainRecalcOff&) = delete;
-    ChainRecalcOff& operator=(const ChainRecalcOff&) = delete;
-    BOOL was;
-};
-
-// A colour no row heading is ever given: the next colour set is written.
-constexpr COLORREF kNoColor = 0xFFFFFFFF;
-}  // namespace
-
 MyCug::MyCug() : m_rowHeadingColor(GetSysColor(COLOR_BTNFACE)), m_absoluteColor(RGB(0, 128, 255)) {
     m_absoluteNumbering =
         static_cast<int>(GetProfileStore().GetProfileInt("View", "LisrCardNoAbsolute", 0)) ? 1 : 0;
@@ -58,7 +44,15 @@ MyCug::MyCug() : m_rowHeadingColor(GetSysColor(COLOR_BTNFACE)), m_absoluteColor(
     CUGEdit::EnterKeepsRow = 1;
 }
 
-MyCug::~MyCug() { CloseSearchDialog(); }
+MyCug::~MyCug() {
+    CloseSearchDialog();
+    // The source goes before the sheets: none of them may read through it any more.
+    for (auto& sheet : m_sheets) {
+        if (sheet->m_dataSource == &m_source) sheet->m_dataSource = sheet->m_memStore.get();
+        for (CUGColumnInfo& info : sheet->m_columns)
+            if (info.dataSource == &m_source) info.dataSource = sheet->m_memStore.get();
+    }
+}
 
 BOOL MyCug::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == 33105) {
@@ -80,6 +74,9 @@ void MyCug::SetModified() {
 // Configuration.
 
 void MyCug::NotifyGridCreated() {
+    // The cells are read from the cards, not kept in the grid's own store.
+    m_source.SetControl(this);
+    m_GI->m_dataSource = &m_source;
     m_editingCard = 0;
     m_sortColumn = -1;
     m_sortMode = 0;
@@ -136,47 +133,20 @@ void MyCug::SetData(CQueltData* data) {
     SetPaintEnabled(0);
     m_data = data;
 
-    // A refill starts from an empty store, so that nothing of the cards that filled a row before
-    // stays with it.
-    if (m_GI->m_memStore) m_GI->m_memStore->ClearAll();
-    m_rowHeadingColor = kNoColor;
+    // One format per column, its choices built once; the cells come from the cards when they
+    // are shown, and nothing written to a row before stays with it.
     const int items = data->GetItemCount();
-    const int rows = data->DisplayCardCount();
+    std::vector<CListDataSource::Column> columns(static_cast<std::size_t>(items));
+    for (int c = 0; c < items; ++c) {
+        CListDataSource::Column& column = columns[static_cast<std::size_t>(c)];
+        ItemCellFormat(c, &column.format, nullptr);
+        column.computed = m_data->m_header.GetItemProperty(c).IsComputed() != FALSE;
+    }
+    m_rowHeadingColor = (data->IsFiltered() && m_absoluteNumbering) ? m_absoluteColor : GetSysColor(COLOR_BTNFACE);
+    m_source.Reset(data, std::move(columns));
     SetColumnTotal(items, TRUE);
-    SetRowTotal(rows, TRUE);
+    SetRowTotal(data->DisplayCardCount(), TRUE);
     RefreshColumnHeadings();
-
-    // Row headings, each written once with its colour.
-    const COLORREF color = (data->IsFiltered() && m_absoluteNumbering) ? m_absoluteColor : GetSysColor(COLOR_BTNFACE);
-    CUGCell& heading = m_workCell;
-    for (int r = 0; r < rows; ++r) {
-        heading.ClearAll();
-        heading.SetText(RowHeadingText(r));
-        heading.SetBackColor(color);
-        WriteCell(-1, r, &heading);
-    }
-    m_rowHeadingColor = color;
-
-    // Cells: one format per column, its choices built once.
-    {
-        ChainRecalcOff chainOff;
-        std::vector<CUGCell> formats(static_cast<std::size_t>(items));
-        std::vector<char> computed(static_cast<std::size_t>(items));
-        for (int c = 0; c < items; ++c) {
-            ItemCellFormat(c, &formats[static_cast<std::size_t>(c)], nullptr);
-            computed[static_cast<std::size_t>(c)] = m_data->m_header.GetItemProperty(c).IsComputed() ? 1 : 0;
-        }
-        for (int r = 0; r < rows; ++r) {
-            const Quelt* card = data->CardAt(r);
-            const int n = card->GetCount() < items ? card->GetCount() : items;
-            for (int c = 0; c < n; ++c) {
-                CUGCell& cell = formats[static_cast<std::size_t>(c)];
-                if (computed[static_cast<std::size_t>(c)]) cell.SetText(data->GetItemValue(r, c, FALSE, TRUE));
-                else cell.SetText(card->GetValue(c));
-                WriteCell(c, r, &cell);
-            }
-        }
-    }
     FitRowHeadingWidth();
     SetPaintEnabled(1);
     m_filling = 0;
@@ -243,17 +213,11 @@ void MyCug::SetRowHeading(int row) {
 }
 
 void MyCug::SetRowHeadings(int first, int last) {
+    // The headings show each card's number and mark as they are; only a heading of the range
+    // written with something else is written again.
     if (!m_data) return;
-    if (first < 0) first = 0;
-    if (last >= m_data->DisplayCardCount()) last = m_data->DisplayCardCount() - 1;
-    // A row heading holds its text and the heading colour alone: each is written whole, as the
-    // fill writes it, without reading the cell first.
-    CUGCell& heading = m_workCell;
-    for (int r = first; r <= last; ++r) {
-        heading.ClearAll();
-        heading.SetText(RowHeadingText(r));
-        heading.SetBackColor(m_rowHeadingColor);
-        WriteCell(-1, r, &heading);
+    for (const int r : m_source.WrittenRows(-1)) {
+        if (r >= first && r <= last) SetRowHeading(r);
     }
 }
 
@@ -273,8 +237,8 @@ void MyCug::SetRowHeadingColor(COLORREF color) {
 }
 
 void MyCug::ResetRowHeadingColors() {
-    const int rows = RowCount();
-    for (int r = 0; r < rows; ++r) SetCellBackColor(-1, r, m_rowHeadingColor);
+    // Every heading shows the present colour; a heading written with another gets it too.
+    for (const int r : m_source.WrittenRows(-1)) SetCellBackColor(-1, r, m_rowHeadingColor);
 }
 
 void MyCug::SetAbsoluteNumbering(int on) {
@@ -304,9 +268,8 @@ void MyCug::ResyncMovedColumn(int a, int b) {
     const int width = ColumnWidthOf(high);
     RemoveColumnAt(high);
     InsertColumnAt(low);
+    // The column opened shows its item's cards as they are now.
     PutCellText(low, -1, m_data->m_header.GetValue(low));
-    const int rows = m_data->DisplayCardCount();
-    for (int r = 0; r < rows; ++r) SetCellFromCard(low, r);
     SetColumnWidthAt(low, width);
     SetPaintEnabled(1);
 }

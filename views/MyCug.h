@@ -8,6 +8,7 @@
 // Sources: MyCug.cpp (contents, headings, current card, selection, sorting, menus),
 // MyCugEdit.cpp (keys, typing, editing in place and the write-back, the key table).
 #include "CString.h"
+#include "ListDataSource.h"
 #include "UGCtrl.h"
 
 class CQueltDoc;
@@ -27,8 +28,8 @@ public:
     void SetDocument(CQueltDoc* doc) { m_doc = doc; }
     CQueltDoc* GetDocument() const { return m_doc; }
 
-    // Refills the whole grid from the data: columns, rows, headings and every cell, starting
-    // from an empty store.
+    // Refills the whole grid from the data: columns, rows, headings and the formats of the
+    // item columns, no written cell kept. The cells are read from the cards when shown.
     void SetData(CQueltData* data);
     // Writes one cell from the card at the display row.
     void SetCellFromCard(int column, int row);
@@ -118,7 +119,14 @@ public:
     COLORREF GetBackgroundColor(int section) override;
     using CUGCtrl::OnSetFocus;
 
+    // The cell of an item as the fill writes it: alignment, type, label and style, no text.
+    void ItemCellFormat(int item, CUGCell* cell, const CString* choices);
+    // The row heading text: the card's number, after the mark when the card is marked.
+    CString RowHeadingText(int row);
+
     // ----- State. -----
+    // The grid's cells, read from the card data (the current data source of the sheet).
+    CListDataSource m_source{*this};
     CQueltDoc* m_doc = nullptr;
     CQueltData* m_data = nullptr;
     CView* m_view = nullptr;
@@ -150,12 +158,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The cell of an item as the fill writes it: alignment, type, label and style, no text.
-    void ItemCellFormat(int item, CUGCell* cell, const CString* choices);
+    friend class CListDataSource;
     // The text shown for the item on the card at the display row.
     CString DisplayedText(int item, int row);
-    // The row heading text and the colour written with it.
-    CString RowHeadingText(int row);
     // Sets the card's value of the current row's column from a cell event and shows it.
     void StoreFromCellEvent(int column, int row, LPCTSTR text);
     // The document is marked modified.

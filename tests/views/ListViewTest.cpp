@@ -28,30 +28,36 @@ TEST_F(ListViewTest, FillShowsItemsCardsAndHeadings) {
 TEST_F(ListViewTest, HintTable) {
     Open();
     grid().MoveToCell(2, 3);
-    // Changes made behind the grid's back show only after a refill.
+    // The cells are read from the cards where they are; a card added behind the grid's back
+    // gets its row only with a refill.
     data().WritableCardAt(0)->SetValue(1, "changed");
+    data().AppendCard(*data().CardAt(1));
     doc->m_nCurrentCard = 4;
 
     doc->UpdateAllViews(nullptr, 0x20000);
-    EXPECT_EQ("Abc", Cell(1, 0));
+    EXPECT_EQ("changed", Cell(1, 0));
+    EXPECT_EQ(6, grid().RowCount());
     EXPECT_EQ(3, grid().CurrentRow());
 
     grid().m_cellArea->m_cellsDrawn = 0;
     doc->UpdateAllViews(nullptr, 0);
     QApplication::processEvents();
     EXPECT_GT(grid().m_cellArea->m_cellsDrawn, 0);
-    EXPECT_EQ("Abc", Cell(1, 0));
+    EXPECT_EQ(6, grid().RowCount());
 
     doc->UpdateAllViews(nullptr, 2);
-    EXPECT_EQ("changed", Cell(1, 0));
+    EXPECT_EQ(7, grid().RowCount());
+    EXPECT_EQ("xab", Cell(1, 6));
     EXPECT_EQ(4, grid().CurrentRow());
     EXPECT_EQ(2, grid().CurrentColumn());
 
     data().WritableCardAt(0)->SetValue(1, "again");
+    data().AppendCard(*data().CardAt(2));
     grid().MoveToColumn(3);
     doc->m_nCurrentCard = 1;
     doc->UpdateAllViews(nullptr, 6);
     EXPECT_EQ("again", Cell(1, 0));
+    EXPECT_EQ(8, grid().RowCount());
     EXPECT_EQ(1, grid().CurrentRow());
     EXPECT_EQ(3, grid().CurrentColumn());
 }
@@ -297,11 +303,16 @@ TEST_F(ListViewTest, ListUpdateRefreshesTheRowAfterTheCardFormWroteBack) {
     withCardView = true;
     Open();
     data().WritableCardAt(2)->SetValue(1, "from the form");
-    // Nothing written back yet: the row stays.
+    QApplication::processEvents();
+    // Nothing written back yet: the row is not repainted.
+    grid().m_cellArea->m_cellsDrawn = 0;
     view->ListUpdate(2);
-    EXPECT_EQ("abd", Cell(1, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(0, grid().m_cellArea->m_cellsDrawn);
     doc->m_nListWriteBack = 1;
     view->ListUpdate(2);
+    QApplication::processEvents();
+    EXPECT_GT(grid().m_cellArea->m_cellsDrawn, 0);
     EXPECT_EQ("from the form", Cell(1, 2));
     EXPECT_EQ("Bcd", Cell(1, 3));
 }
