@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -321,8 +323,26 @@ public:
     // The text with each %[item name] replaced by the card's value of that item.
     CString ExpandItemReferences(const CString& text, int displayIndex) const;
     CString FormatNumber(double value) const;
-    // Collapses runs of double quotes before a character into one; the number of cards.
-    int CollapseDoubledQuotes();
+    // Collapses runs of double quotes before a character into one in every value of AllCard;
+    // the number of cards. beforeStore, when given, runs once right before the first value is
+    // stored (never when none changes).
+    int CollapseDoubledQuotes(const std::function<void()>& beforeStore = {});
+    // Makes each pair of double quotes one in every value of AllCard; the number of values
+    // changed. beforeStore as above.
+    int CollapseQuotePairs(const std::function<void()>& beforeStore = {});
+    // What the value of the card at a display index becomes: rewrite(index, value, out) fills
+    // out and returns true, or returns false to keep the value. The value is zero-terminated.
+    using ValueRewrite = std::function<bool(int displayIndex, std::string_view value, std::string& out)>;
+    // Rewrites the item's value of the listed cards (null: every displayed card); only values
+    // whose bytes change are stored and counted. beforeStore as above. The number changed.
+    int RewriteItem(int item, const CUIntArray* cards, const ValueRewrite& rewrite,
+                    const std::function<void()>& beforeStore = {});
+    // What ReplaceEqualValues over every displayed card gives when called for each pair (old
+    // text, new text) of the table in turn: a value replaced by one pair is replaced again by a
+    // later pair whose old text is its new value. The sum of those calls' counts. beforeStore
+    // as above.
+    long long ReplaceEqualValuesInTurn(int item, const std::vector<std::pair<CString, CString>>& table,
+                                       const std::function<void()>& beforeStore = {});
     // The non-empty values of the item over the displayed cards: mode 0 sorted and distinct, 1
     // from the last card, 2 from the first (distinct when asked); ASCII case is ignored.
     void CollectDistinctValues(int item, CStringArray& values, int mode, BOOL distinct) const;

@@ -1,7 +1,10 @@
 // Replacing values across cards: text in an item (plainly or by a pattern), values equal to a
-// text, and runs of doubled quotes in every value.
+// text (one text, or a table of them in turn), an item's values rewritten by a function, and
+// doubled quotes in every value.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,6 +101,41 @@ bool CollapseQuotes(std::string_view s, std::string& out) {
     return out != s;
 }
 
+// The value with each pair of double quotes, from left to right, made one; false when it has
+// no pair. A quote is never a trail byte, so bytes can be compared.
+bool CollapsePairs(std::string_view s, std::string& out) {
+    if (s.find("\"\"") == std::string_view::npos) return false;
+    out.clear();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        out += s[i];
+        if (s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"') ++i;
+    }
+    return true;
+}
+
+// Every value of every card of AllCard given to rewrite(value, out), which returns whether the
+// value changes. beforeStore runs once right before the first store. The values changed.
+template <class Rewrite>
+int RewriteEveryValue(CQueltData& data, Rewrite rewrite, const std::function<void()>& beforeStore) {
+    std::string out;
+    std::vector<std::pair<int, CString>> changes;
+    int changed = 0;
+    for (int pos = 0; pos < data.GetAllCardCount(); ++pos) {
+        const Quelt* card = data.GetAllCard(pos);
+        changes.clear();
+        for (int i = 0; i < card->GetCount(); ++i) {
+            if (rewrite(card->ValueView(i), out) && out != card->ValueView(i)) changes.emplace_back(i, CString(out));
+        }
+        if (changes.empty()) continue;
+        if (changed == 0 && beforeStore) beforeStore();
+        Quelt* own = data.WritableAllCard(pos);
+        for (const auto& [i, value] : changes) own->SetValue(i, value);
+        changed += static_cast<int>(changes.size());
+    }
+    if (changed) data.NoteChanged();
+    return changed;
+}
+
 }  // namespace
 
 int CQueltData::ReplaceInItem(int item, const CString& search, const CString& replacement,
@@ -162,19 +200,83 @@ int CQueltData::ReplaceEqualValues(int item, const CString& oldText, const CStri
     return count;
 }
 
-int CQueltData::CollapseDoubledQuotes() {
+int CQueltData::CollapseDoubledQuotes(const std::function<void()>& beforeStore) {
+    RewriteEveryValue(*this, CollapseQuotes, beforeStore);
+    return GetAllCardCount();
+}
+
+int CQueltData::CollapseQuotePairs(const std::function<void()>& beforeStore) {
+    return RewriteEveryValue(*this, CollapsePairs, beforeStore);
+}
+
+int CQueltData::RewriteItem(int item, const CUIntArray* cards, const ValueRewrite& rewrite,
+                            const std::function<void()>& beforeStore) {
     std::string out;
-    bool changed = false;
-    for (int pos = 0; pos < GetAllCardCount(); ++pos) {
-        const Quelt* card = GetAllCard(pos);
-        for (int i = 0; i < card->GetCount(); ++i) {
-            if (CollapseQuotes(card->ValueView(i), out)) {
-                WritableAllCard(pos)->SetValue(i, CString(out));
-                card = GetAllCard(pos);
-                changed = true;
-            }
-        }
+    int changed = 0;
+    for (int index : ListedCards(*this, cards)) {
+        const Quelt* card = CardAt(index);
+        if (item < 0 || item >= card->GetCount()) continue;
+        const std::string_view value = card->ValueView(item);
+        if (!rewrite(index, value, out) || out == value) continue;
+        if (changed == 0 && beforeStore) beforeStore();
+        WritableCardAt(index)->SetValue(item, out.c_str());
+        ++changed;
     }
     if (changed) NoteChanged();
-    return GetAllCardCount();
+    return changed;
+}
+
+long long CQueltData::ReplaceEqualValuesInTurn(int item, const std::vector<std::pair<CString, CString>>& table,
+                                               const std::function<void()>& beforeStore) {
+    // Where each old text stands in the table, in table order. A pair whose texts are equal
+    // changes nothing, as ReplaceEqualValues does nothing for it.
+    std::unordered_map<std::string_view, std::vector<int>> positions;
+    for (int k = 0; k < static_cast<int>(table.size()); ++k) {
+        const auto& [oldText, newText] = table[static_cast<std::size_t>(k)];
+        if (oldText != newText) positions[oldText.View()].push_back(k);
+    }
+    if (positions.empty()) return 0;
+    // A value goes through the table once: from the last pair that replaced it, the first later
+    // pair whose old text is the value now replaces it again. Values met before take the same
+    // road, so it is walked once per distinct value found in the table.
+    struct Road {
+        int last;     // the pair that gives the final value
+        int replaced; // how many pairs replaced the value on its way
+    };
+    std::unordered_map<std::string_view, Road> roads;
+    const auto walk = [&](std::string_view value) {
+        Road road{-1, 0};
+        for (;;) {
+            const auto at = positions.find(value);
+            if (at == positions.end()) break;
+            const std::vector<int>& list = at->second;
+            const auto next = std::upper_bound(list.begin(), list.end(), road.last);
+            if (next == list.end()) break;
+            road.last = *next;
+            ++road.replaced;
+            value = table[static_cast<std::size_t>(road.last)].second.View();
+        }
+        return road;
+    };
+    // Every new value is known before any is stored: the roads name the cards' own texts.
+    std::vector<std::pair<int, int>> changes;  // display index, the pair of the final value
+    long long count = 0;
+    const int n = DisplayCardCount();
+    for (int index = 0; index < n; ++index) {
+        const Quelt* card = CardAt(index);
+        if (item < 0 || item >= card->GetCount()) continue;
+        const std::string_view value = card->ValueView(item);
+        if (!positions.count(value)) continue;
+        auto found = roads.find(value);
+        if (found == roads.end()) found = roads.emplace(value, walk(value)).first;
+        const Road& road = found->second;
+        count += road.replaced;
+        // A road may lead back to the value it began with: counted, but nothing to store.
+        if (table[static_cast<std::size_t>(road.last)].second.View() != value) changes.emplace_back(index, road.last);
+    }
+    if (changes.empty()) return count;
+    if (beforeStore) beforeStore();
+    for (const auto& [index, last] : changes) WritableCardAt(index)->SetValue(item, table[static_cast<std::size_t>(last)].second);
+    NoteChanged();
+    return count;
 }

@@ -98,6 +98,24 @@ ON_COMMAND_RANGE(33041, 33046, OnMarkRange)
 ON_COMMAND(33111, OnSaveFilter)
 ON_COMMAND(33112, OnRunSavedFilter)
 ON_UPDATE_COMMAND_UI(33112, OnUpdateRunSavedFilter)
+// Value conversions, serial numbers and replacing from another file.
+ON_COMMAND(32829, OnToHalfWidthKana)
+ON_COMMAND(33119, OnToHalfWidthDigits)
+ON_COMMAND(33120, OnToHalfWidthAlnum)
+ON_COMMAND(32830, OnToFullWidthAll)
+ON_COMMAND(33121, OnToFullWidthKana)
+ON_COMMAND(32831, OnInsertAtStart)
+ON_COMMAND(32832, OnInsertAtEnd)
+ON_COMMAND(33034, OnGroupDigits)
+ON_COMMAND(33035, OnUngroupDigits)
+ON_COMMAND(33088, OnRemoveLineBreaks)
+ON_COMMAND(33099, OnCollapseQuotePairs)
+ON_COMMAND(33100, OnCollapseQuoteRuns)
+ON_COMMAND(33036, OnNormalizeDates)
+ON_COMMAND(33037, OnNormalizeTimes)
+ON_COMMAND(32811, OnUnifyItem)
+ON_COMMAND(32852, OnSerialNumbers)
+ON_COMMAND(33149, OnReplaceFromFile)
 END_MESSAGE_MAP()
 
 CString FilterTitleSuffix() { return SJ(" - 絞り込み"); }
@@ -201,6 +219,12 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     IQueltDocHost& host = GetQueltDocHost();
     int mode = host.TakePendingOpenMode();
     const int cardNumber = host.TakeCommandLineCardNumber();
+    // A file of the web file service cannot be fetched from there: it does not open, and
+    // nothing of this computer is read in its place.
+    if (IsWebServiceName(path)) {
+        AfxMessageBox(SJ("ファイルが開けません - ") + path, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     if (mode == -1) mode = LookupFileMode(path);
     m_nOpenMode = mode;
     DeleteContents();
@@ -254,7 +278,20 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     return TRUE;
 }
 
+BOOL CQueltDoc::IsWebServiceName(const CString& name) {
+    return name.Left(4).CompareNoCase("net:") == 0;
+}
+
 void CQueltDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
+    const CString name = lpszPathName ? lpszPathName : "";
+    if (IsWebServiceName(name)) {
+        // Kept as it is, never made a path; the title is the text after the first ";".
+        m_strPathName = name;
+        SetTitle(name.Mid(name.Find(';') + 1));
+        if (bAddToMRU)
+            if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(name);
+        return;
+    }
     // The filter suffix stays on the title while the data is filtered.
     CString kept;
     const int at = m_strTitle.Find(FilterTitleSuffix());
@@ -284,6 +321,12 @@ void CQueltDoc::OnCloseDocument() {
 }
 
 void CQueltDoc::DeleteContents() { m_data.Reset(); }
+
+BOOL CQueltDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    if (CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CCmdTarget* more = GetQueltDocHost().GetExportCommands(*this);
+    return more && more->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
 
 void CQueltDoc::OnFileSave() {
     if (GetPathName().IsEmpty()) {

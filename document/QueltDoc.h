@@ -13,8 +13,9 @@
 // (dictionary lookup and word translation), QueltDocSummaries.cpp (counting, statistics,
 // aggregation, cross tabulation), QueltDocCards.cpp, QueltDocItems.cpp and QueltDocTemplate.cpp
 // (the card, item and template commands), QueltDocSort.cpp (sorting and the saved sort sets),
-// QueltDocFilter.cpp (filters, duplicates, extraction, the title while filtered) and
-// QueltDocMarks.cpp (marks and the saved filters).
+// QueltDocFilter.cpp (filters, duplicates, extraction, the title while filtered),
+// QueltDocMarks.cpp (marks and the saved filters), QueltDocConvert.cpp (value conversions and
+// serial numbers) and QueltDocReplaceFile.cpp (replacing values from another file).
 #include <map>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "QueltData.h"
 
 class CCmdUI;
+class CDataChange;
 class CSelectOpenDlg;
 class CView;
 class IQueltDocView;
@@ -50,8 +52,11 @@ public:
     // save. A failed save keeps the document modified and leaves the path and the open-mode list
     // as they were.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
-    // Keeps the filter suffix of the title while the data is filtered.
+    // Keeps the filter suffix of the title while the data is filtered. A name of the web file
+    // service ("net:" + file id + ";" + title) stays as it is.
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    // Whether a name is one of the web file service's ("net:", in any case).
+    static BOOL IsWebServiceName(const CString& name);
     // The card form writes back its edit first.
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     // The close question; a read-only document says that its changes go under another name,
@@ -62,6 +67,8 @@ public:
     void DeleteContents() override;
     // The save-as prompt of the class library's save road is the program's own.
     CString PromptSaveAsPath() override { return AskSaveAsPath(); }
+    // The document's own commands, then those the host's export commands take for it.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
     // The save dialog: the chosen path, or empty when cancelled. OK sets the open mode from the
     // chosen file type and the settings-file flags from the check box.
@@ -291,6 +298,36 @@ public:
     void OnUpdateUseTemplate(CCmdUI* pCmdUI);
     void OnUpdateEditTemplate(CCmdUI* pCmdUI);
 
+    // ---- Value conversions and serial numbers (QueltDocConvert.cpp) ---------------------------
+    // Each rewrites one item over the displayed cards (the width conversions also over the
+    // selected cards only); the undo snapshot comes right before the first value that changes,
+    // and a command that changes nothing leaves the undo copy, the modified flag and the views.
+    // Width conversions: 32829, 33119, 33120 to half-width, 32830, 33121 to full-width.
+    void OnToHalfWidthKana();
+    void OnToHalfWidthDigits();
+    void OnToHalfWidthAlnum();
+    void OnToFullWidthAll();
+    void OnToFullWidthKana();
+    // 32831 / 32832: a text put before / after every value.
+    void OnInsertAtStart();
+    void OnInsertAtEnd();
+    // 33034 / 33035: numbers with / without digit grouping (grouping also quotes every value).
+    void OnGroupDigits();
+    void OnUngroupDigits();
+    // 33088: every CR and LF removed.
+    void OnRemoveLineBreaks();
+    // 33099 / 33100: pairs / runs of double quotes made one, in every value of the file.
+    void OnCollapseQuotePairs();
+    void OnCollapseQuoteRuns();
+    // 33036 / 33037: dates / times normalised.
+    void OnNormalizeDates();
+    void OnNormalizeTimes();
+    // 32811: one text for an item; 32852: serial numbers.
+    void OnUnifyItem();
+    void OnSerialNumbers();
+    // 33149: values replaced by lookup in another card file.
+    void OnReplaceFromFile();
+
 protected:
     // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).
     static BOOL CheckPassword(const CString& digest, const CString& prompt);
@@ -308,6 +345,21 @@ public:
     static CString BackupPathOf(const CString& path);
 
 private:
+    // The item current in the active view, 0 when it has none.
+    int TargetItem();
+    // The width conversion of that kind (0-4, in the order of the commands above).
+    void ConvertWidth(int kind);
+    void InsertIntoValues(bool atEnd);
+    // What a conversion does once its values are rewritten: nothing more, the count message, or
+    // the count message after every value is quoted.
+    enum ConvertEnd { kNoCount, kCount, kCountAndQuote };
+    // A value rewrite of the target item over every displayed card, asked for with the item's
+    // name followed by the question, then finished as end says.
+    void ConvertAfterQuestion(const char* question, UINT type, const CQueltData::ValueRewrite& rewrite,
+                              ConvertEnd end);
+    // The end of a conversion: "%d個の置換を行いました" when counted, then the modified flag and
+    // the hint when a value changed, and the focus on the item's control of the card form.
+    void FinishConversion(CDataChange& change, int item, long long count, bool message, LPARAM hint);
     // Exchanges the current item with the next (step 1) or the previous (step -1).
     void ExchangeCurrentItem(int step);
     // Exchanges the current card with the next (step 1) or the previous (step -1).

@@ -7,10 +7,12 @@
 #include "CString.h"
 #include "WinTypes.h"
 
+class CCmdTarget;
 class CDocTemplate;
 class CHaskoMenuArray;
 class CDocument;
 class CQueltData;
+class CQueltDoc;
 
 class IQueltDocHost {
 public:
@@ -41,6 +43,9 @@ public:
     // Opens one new document in a list frame (listForm) or a card form frame, whose card data
     // takes the given card data over (new-file mode 2); the new document, or null.
     virtual CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) { return nullptr; }
+    // The commands of export and web publishing, for the document: a command target that the
+    // document offers each command and update it does not handle itself; null for none.
+    virtual CCmdTarget* GetExportCommands(CQueltDoc& doc) { return nullptr; }
     // System\DefaultIme: the input method opens for items without a setting of their own.
     virtual int GetDefaultIme();
 };

@@ -60,6 +60,34 @@ bool ReplaceEraYear(CString& text, int length, const Era& era) {
     return true;
 }
 
+// Whether the text holds only ASCII characters other than letters: such a text has no word,
+// era or full-width character to rewrite, and reads as it is.
+bool IsPlainAsciiWithoutLetters(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || IsAsciiLetter(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+// A valid date's year (four digits), then the month and the day (two digits each), each number
+// followed by its mark: what "%4d<y>%02d<m>%02d<d>" gives, without the cost of a format.
+CString WriteDate(int year, int month, int day, std::string_view y, std::string_view m, std::string_view d) {
+    std::string out;
+    out.reserve(16);
+    out += static_cast<char>('0' + year / 1000);
+    out += static_cast<char>('0' + year / 100 % 10);
+    out += static_cast<char>('0' + year / 10 % 10);
+    out += static_cast<char>('0' + year % 10);
+    out += y;
+    out += static_cast<char>('0' + month / 10);
+    out += static_cast<char>('0' + month % 10);
+    out += m;
+    out += static_cast<char>('0' + day / 10);
+    out += static_cast<char>('0' + day % 10);
+    out += d;
+    return CString(out);
+}
+
 }  // namespace
 
 CString NormalizeDateText(LPCTSTR text, int mode) {
@@ -69,22 +97,26 @@ CString NormalizeDateText(LPCTSTR text, int mode) {
     if (PadMonthDay(input, padded)) return padded;
 
     CString s = input;
-    s.Replace(SJ("年"), "/");
-    s.Replace(SJ("月"), "/");
-    s.Replace(SJ("日"), "");
+    const bool plain = IsPlainAsciiWithoutLetters(s.View());
+    if (!plain) {
+        s.Replace(SJ("年"), "/");
+        s.Replace(SJ("月"), "/");
+        s.Replace(SJ("日"), "");
+    }
     for (const char* separator : {".", ",", "-"}) s.Replace(separator, "/");
-    for (const CString* separator : {&SJ("－"), &SJ("．"), &SJ("，"), &SJ("／")}) s.Replace(*separator, "/");
+    if (!plain)
+        for (const CString* separator : {&SJ("－"), &SJ("．"), &SJ("，"), &SJ("／")}) s.Replace(*separator, "/");
 
     int count = 0;
     const Era* eras = GetEras(count);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !plain; ++i) {
         if (s.View().substr(0, eras[i].name.View().size()) == eras[i].name.View()) {
             if (!ReplaceEraYear(s, eras[i].name.GetLength(), eras[i])) return input;
             break;
         }
     }
-    s = ToHalfWidthStr(s);
-    if (!s.IsEmpty()) {
+    if (!plain) s = ToHalfWidthStr(s);
+    if (!plain && !s.IsEmpty()) {
         char first = s[0];
         if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 0x20);
         for (int i = 0; i < count; ++i) {
@@ -97,11 +129,11 @@ CString NormalizeDateText(LPCTSTR text, int mode) {
 
     int year = 0, month = 0, day = 0;
     if (!ParseYmd(s, year, month, day)) return input;
+    // A valid date has a year of four digits.
     CString out;
     switch (mode) {
         case 0:
-            out.Format("%4d/%02d/%02d", year, month, day);
-            return out;
+            return WriteDate(year, month, day, "/", "/", "");
         case 2:
             if (const int eraYear = GetEraYear(year, month, day)) {
                 out.Format("%s%2d%s%02d%s%02d%s", GetEraName(year, month, day).GetString(), eraYear,
@@ -110,9 +142,7 @@ CString NormalizeDateText(LPCTSTR text, int mode) {
             }
             [[fallthrough]];
         case 1:
-            out.Format("%4d%s%02d%s%02d%s", year, SJ("年").GetString(), month, SJ("月").GetString(), day,
-                       SJ("日").GetString());
-            return out;
+            return WriteDate(year, month, day, SJ("年").View(), SJ("月").View(), SJ("日").View());
         default:
             return input;
     }
@@ -121,17 +151,19 @@ CString NormalizeDateText(LPCTSTR text, int mode) {
 CString NormalizeTimeText(LPCTSTR text) {
     const CString input(text ? text : "");
     CString s = input;
-    s.Replace(SJ("時"), ":");
-    if (s.Find(SJ("秒")) >= 0) s.Replace(SJ("分"), ":");
-    else s.Replace(SJ("分"), "");
-    s.Replace(SJ("秒"), "");
     bool afternoon = false;
-    s.Replace(SJ("午前"), "");
-    if (s.Replace(SJ("午後"), "") > 0) afternoon = true;
-    s.MakeUpper();
-    s.Replace("AM", "");
-    if (s.Replace("PM", "") > 0) afternoon = true;
-    s = ToHalfWidthStr(s);
+    if (!IsPlainAsciiWithoutLetters(s.View())) {
+        s.Replace(SJ("時"), ":");
+        if (s.Find(SJ("秒")) >= 0) s.Replace(SJ("分"), ":");
+        else s.Replace(SJ("分"), "");
+        s.Replace(SJ("秒"), "");
+        s.Replace(SJ("午前"), "");
+        if (s.Replace(SJ("午後"), "") > 0) afternoon = true;
+        s.MakeUpper();
+        s.Replace("AM", "");
+        if (s.Replace("PM", "") > 0) afternoon = true;
+        s = ToHalfWidthStr(s);
+    }
 
     int hour = 0, minute = 0, second = 0;
     bool withSeconds = false;

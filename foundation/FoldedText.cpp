@@ -71,6 +71,13 @@ int CFoldedText::MatchAt(const unsigned char* p, const unsigned char* end, int& 
     return static_cast<int>(tp - p);
 }
 
+int CFoldedText::MatchPrefix(std::string_view text) const {
+    if (m_codes.empty() || text.empty()) return 0;
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    int n = 0;
+    return MatchAt(t, t + text.size(), n);
+}
+
 int CFoldedText::FindIn(std::string_view text, int& matchLen, int start) const {
     if (m_codes.empty() || start < 0 || static_cast<std::size_t>(start) >= text.size()) return -1;
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());

@@ -35,6 +35,9 @@ public:
     // Finds this folded pattern in a plain text from the byte offset start, folding the text
     // with the pattern's flags as it goes; as FindFoldedAt.
     int FindIn(std::string_view text, int& matchLen, int start = 0) const;
+    // The byte length of a match of this folded pattern at the very start of a plain text, or
+    // 0: the text is read only as far as the pattern goes (FindIn finding offset 0 is the same).
+    int MatchPrefix(std::string_view text) const;
     // Lets FindIn step over the characters that cannot begin a match without folding them. It
     // costs a pass over the fold tables, so it pays for a pattern searched in many texts; a new
     // Assign forgets it.

@@ -6,14 +6,15 @@ set -euo pipefail
 packages=(
   # building
   build-essential cmake ninja-build ccache pkg-config
-  libjsoncpp-dev libpcre2-dev libxml2-dev libcurl4-openssl-dev
+  libjsoncpp-dev libpcre2-dev libxml2-dev libcurl4-openssl-dev libssl-dev libsecret-1-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libqt6opengl6-dev libgl1-mesa-dev
   # tests and benchmarks (openssl's test server for the version check, the desktop's
   # association tools for the file types)
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   miller sqlite3 openssl xdg-utils shared-mime-info
-  # a private session bus, on which the tests stand in for the desktop's file manager
-  dbus-daemon
+  # a private session bus, on which the tests stand in for the desktop's file manager, and a
+  # keyring of their own on it for the web account's password (dbus-send asks the bus)
+  dbus-daemon dbus-bin gnome-keyring
   # running: the toolkit's platform plugins (xcb and offscreen) and its Japanese translations,
   # the fonts the program draws with, a virtual display for trying it without a screen
   qt6-qpa-plugins qt6-translations-l10n

@@ -10,10 +10,12 @@
 
 #include "CardDbHost.h"
 #include "Codec932.h"
+#include "ExportCommands.h"
 #include "ListFrame.h"
 #include "QtHostServices.h"
 #include "QueltCardDbHost.h"
 #include "QueltFrame.h"
+#include "SecretStore.h"
 #include "StringTable.h"
 
 BEGIN_MESSAGE_MAP(CQueltApp, CWinApp)
@@ -24,6 +26,7 @@ ON_COMMAND(33124, OnFilePasteTab)
 ON_COMMAND(33115, OnRecentDelete)
 ON_COMMAND(33117, OnFileCustomList)
 ON_COMMAND(33085, OnFileAssociation)
+ON_COMMAND(33147, OnWebAccount)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
 ON_COMMAND(ID_HELP_USING, CWinApp::OnHelpUsing)
@@ -61,7 +64,16 @@ CQueltApp::~CQueltApp() {
         SetListViewHost(m_pPreviousListViewHost);
         if (m_pHost) SetHostServices(nullptr);
     }
+    if (m_pSecretStore && GetSecretStore() == m_pSecretStore.get()) SetSecretStore(nullptr);
 }
+
+CCmdTarget* CQueltApp::GetExportCommands(CQueltDoc& doc) {
+    if (!m_pExportCommands) return nullptr;
+    m_pExportCommands->Bind(&doc);
+    return m_pExportCommands.get();
+}
+
+void CQueltApp::OnWebAccount() { CExportCommands::EditAccount(m_webAccount, FALSE); }
 
 // ---------------------------------------------------------------------------------------------
 // The switches, in the order start-up reads them.

@@ -12,6 +12,7 @@
 #include "KeycustArray.h"
 #include "ListViewHost.h"
 #include "QueltDocHost.h"
+#include "WebAccount.h"
 #include "WinApp.h"
 
 class CCommandLineInfo;
@@ -22,6 +23,8 @@ class CQtHostServices;
 class CQueltData;
 
 class CQueltCardDbHost;
+class CExportCommands;
+class ISecretStore;
 
 class CQueltApp : public CWinApp, public IQueltDocHost {
 public:
@@ -66,6 +69,8 @@ public:
     // Hands the card data over as new-file mode 2 and opens a new document through the list or
     // the card template; the hand-over is gone afterwards, whatever became of the document.
     CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override;
+    // The export commands, bound to the document.
+    CCmdTarget* GetExportCommands(CQueltDoc& doc) override;
     int GetDefaultIme() override { return m_nDefaultIme; }
 
     // Commands.
@@ -79,6 +84,8 @@ public:
     void OnAppAbout();
     // The file association dialog, then the registration of each extension ticked.
     void OnFileAssociation();
+    // 33147: the web file service's account.
+    void OnWebAccount();
 
     // Keys: the key table, and the command catalogue (display names and command ids, parallel).
     // The table lives until ExitInstance, which lets it record its path while the profile store
@@ -95,8 +102,9 @@ public:
     void OpenHandOver(const HandOverRequest& request);
 
     CHaskoMenuArray m_menuArray;  // the external programs (section DirMenu)
-    CString m_strWebID;
-    CString m_strWebPassword;  // never read from or written to the profile
+    // The web file service's account: its ID from System\WebID, its password from the desktop's
+    // secret store (never from the profile).
+    CWebAccount m_webAccount;
     CDocTemplate* m_pCardTemplate = nullptr;
     CDocTemplate* m_pListTemplate = nullptr;
     CDocTemplate* m_pPrintTemplate = nullptr;
@@ -154,6 +162,8 @@ protected:
     // The toolkit's message boxes, questions and progress as the host services (tests keep a
     // scripted host instead).
     virtual void InstallHostServices();
+    // The desktop's Secret Service as the secret store (tests keep none, or their own).
+    virtual void InstallSecretStore();
     // Each step of the start-up, as it begins (tests record the order).
     virtual void OnStartupStep(int step) {}
     // Makes the main frame (start-up step 20); null when it cannot be made.
@@ -172,6 +182,8 @@ private:
     std::unique_ptr<CInstanceServer> m_pInstanceServer;
     std::deque<HandOverRequest> m_handOvers;
     std::unique_ptr<CQtHostServices> m_pHost;
+    std::unique_ptr<ISecretStore> m_pSecretStore;
+    std::unique_ptr<CExportCommands> m_pExportCommands;
     std::unique_ptr<CQueltCardDbHost> m_pCardDbHost;
     class ICardDbHost* m_pPreviousCardDbHost = nullptr;
     IQueltDocHost* m_pPreviousDocHost = nullptr;

@@ -2,6 +2,7 @@
 // the open and save dialogs.
 #include "AfxPaths.h"
 #include "Codec932.h"
+#include "DocNetManager.h"
 #include "DocTemplate.h"
 #include "FileCustom.h"
 #include "FileCustomListDlg.h"
@@ -68,8 +69,10 @@ void CQueltApp::ActivateDocument(CDocument* pDoc) {
 CDocument* CQueltApp::OpenDocumentFile(LPCTSTR lpszFileName) {
     HandOverReset reset{*this};
     if (!lpszFileName || !*lpszFileName) return nullptr;
-    CString path = lpszFileName;
-    if (!IsNetFileName(path)) path = AfxFullPath(CardFileOf(path));
+    // Names of the web file service are no paths: the document manager takes them as they are.
+    if (IsNetFileName(UnquotedDocumentName(lpszFileName)))
+        return m_pDocManager ? m_pDocManager->OpenDocumentFile(lpszFileName) : nullptr;
+    const CString path = AfxFullPath(CardFileOf(lpszFileName));
 
     if (CQueltDoc* open = FindOpenDocument(path)) {
         ActivateDocument(open);

@@ -9,6 +9,7 @@
 #include "CardDbHost.h"
 #include "CommandLineInfo.h"
 #include "DocNetManager.h"
+#include "ExportCommands.h"
 #include "ItemListView.h"
 #include "ListFrame.h"
 #include "MDIChildWnd.h"
@@ -28,6 +29,7 @@
 #include "QueltListViewHost.h"
 #include "QueltView.h"
 #include "RecentNetFileList.h"
+#include "SecretServiceStore.h"
 #include "StringTable.h"
 #include "ToolkitTranslations.h"
 
@@ -57,6 +59,11 @@ void CQueltApp::InstallHostServices() {
     SetHostServices(m_pHost.get());
 }
 
+void CQueltApp::InstallSecretStore() {
+    m_pSecretStore = std::make_unique<CSecretServiceStore>();
+    SetSecretStore(m_pSecretStore.get());
+}
+
 BOOL CQueltApp::InitInstance() {
     // The toolkit's own dialogs and menus speak the program's language.
     InstallToolkitTranslations();
@@ -65,6 +72,7 @@ BOOL CQueltApp::InitInstance() {
     // Then the hosts: the toolkit's messages and questions, and what the card database
     // and the documents ask of the application.
     InstallHostServices();
+    InstallSecretStore();
     m_pCardDbHost = std::make_unique<CQueltCardDbHost>(*this);
     m_pPreviousCardDbHost = SetCardDbHost(m_pCardDbHost.get());
     m_pPreviousDocHost = SetQueltDocHost(this);
@@ -135,13 +143,18 @@ BOOL CQueltApp::InitInstance() {
     if (GetProfileInt("System", "UseSusiePlugin", 0) != 0)
         LoadImagePlugins(GetProfileString("System", "SusiePlugin", ""));
 
-    // 17. The web account's name (its password is never kept in the profile).
+    // 17. The web account's name; its password is looked up in the desktop's secret store when
+    // it is first needed, and is never kept in the profile.
     OnStartupStep(17);
-    m_strWebID = GetProfileString("System", "WebID", "");
+    m_webAccount.m_strID = GetProfileString("System", "WebID", "");
 
     // 18. The program's calculation functions.
     OnStartupStep(18);
     RegisterCalcFunctions();
+
+    // The commands of export and web publishing, which the documents offer what they do not
+    // take themselves.
+    m_pExportCommands = std::make_unique<CExportCommands>(m_webAccount);
 
     // 19. The card, list and print-layout templates.
     OnStartupStep(19);

@@ -33,6 +33,9 @@ public:
         CQueltApp* app = QueltApp();
         return app ? app->GetKeys().FindCommand(vk, alt, shift, ctrl) : 0;
     }
+    void GetModifierState(int* shift, int* ctrl) override {
+        CKeycustArray::GetModifierState(*shift, *ctrl);
+    }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CardFormHost.h"
 
+#include "VirtualKeys.h"
 #include "WinApp.h"
 
 namespace {
@@ -17,10 +18,23 @@ ICardFormHost* g_host = nullptr;
 
 CWnd* ICardFormHost::MainWindow() { return AfxGetMainWnd(); }
 
+void ICardFormHost::GetModifierState(int* shift, int* ctrl) {
+    *shift = GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
+    *ctrl = GetKeyState(VK_CONTROL) < 0 ? 1 : 0;
+}
+
 ICardFormHost& GetCardFormHost() { return g_host ? *g_host : g_defaultHost; }
 
 ICardFormHost* SetCardFormHost(ICardFormHost* host) {
     ICardFormHost* before = g_host;
     g_host = host;
     return before;
+}
+
+int FindBoundCommand(UINT vk, UINT keyFlags) {
+    ICardFormHost& host = GetCardFormHost();
+    int shift = 0, ctrl = 0;
+    host.GetModifierState(&shift, &ctrl);
+    const int alt = (keyFlags & 0x2000) ? 1 : 0;
+    return host.FindKeyCommand(static_cast<int>(vk), alt, shift, ctrl);
 }

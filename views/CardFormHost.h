@@ -30,11 +30,16 @@ public:
     virtual CardFormSwitches Switches() = 0;
     // The command bound to a key with these modifiers (each 0 or 1); 0 when none.
     virtual int FindKeyCommand(int vk, int alt, int shift, int ctrl) = 0;
+    // Shift and Ctrl (each 0 or 1) as the key table reads them for a lookup.
+    virtual void GetModifierState(int* shift, int* ctrl);
     // The window that receives the card form's commands (the main window).
     virtual CWnd* MainWindow();
 };
 
 // The installed host (a default one when none is installed).
 ICardFormHost& GetCardFormHost();
+// The command the installed host binds to the key of a key message: Alt from the message's
+// flags (the high word of its key data), Shift and Ctrl as the host reads them; 0 for none.
+int FindBoundCommand(UINT vk, UINT keyFlags);
 // Installs a host (null: the default); returns the one before.
 ICardFormHost* SetCardFormHost(ICardFormHost* host);

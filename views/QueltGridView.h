@@ -122,6 +122,8 @@ protected:
     void OnMark();
     void OnAbsoluteNumbering();
     void OnIncreSearch();
+    // 33094: sum, average and spread of the numbers in the selected cells.
+    void OnSumSelection();
     void OnReloadChoices();
     void OnFitWidths();
     void OnStoreWidths();

@@ -1,14 +1,17 @@
-// CQueltGridView: copy, cut, clear and paste of cell ranges, and deleting the cards of the
-// selected rows.
+// CQueltGridView: copy, cut, clear and paste of cell ranges, deleting the cards of the selected
+// rows, and the statistics of the selected cells.
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "Clipboard.h"
 #include "Codec932.h"
 #include "HostServices.h"
+#include "NumberText.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltHints.h"
+#include "SumSimpleDlg.h"
 #include "UnicodeClipboard.h"
 #include "WinApp.h"
 
@@ -322,4 +325,38 @@ void CQueltGridView::OnPaste() {
     Hint(this, kHintFormShowValues);
     doc->SetModifiedFlag(TRUE);
     m_grid.RepaintAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statistics of the selection.
+
+void CQueltGridView::OnSumSelection() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    const CQueltData& data = doc->m_data;
+    const int rows = data.DisplayCardCount();
+    int count = 0;
+    double sum = 0, sumOfSquares = 0, maximum = 0, minimum = 0;
+    int column = 0, row = 0;
+    // The stored values of the selected cells (a linked item's own text, not its result).
+    for (int r = m_grid.FirstSelectedCell(&column, &row); r == 0; r = m_grid.NextSelectedCell(&column, &row)) {
+        if (row < 0 || row >= rows || column < 0) continue;
+        const Quelt* card = data.CardAt(row);
+        if (column >= card->GetCount()) continue;
+        const LPCTSTR value = card->GetValue(column);
+        if (!IsNumberText(value)) continue;
+        const double x = ParseNumber(value);
+        sum += x;
+        sumOfSquares += x * x;
+        if (count == 0) {
+            maximum = minimum = x;
+        } else {
+            maximum = std::max(maximum, x);
+            minimum = std::min(minimum, x);
+        }
+        ++count;
+    }
+    CSumSimpleDlg dlg(this);
+    dlg.SetStatistics(data, count, sum, sumOfSquares, maximum, minimum);
+    dlg.DoModal();
 }

@@ -8,6 +8,7 @@
 #include "ComboBox.h"
 #include "HostServices.h"
 #include "InputMethod.h"
+#include "ItemListView.h"
 #include "ItemCard.h"
 #include "QueltCalc.h"
 #include "QueltDoc.h"
@@ -22,11 +23,13 @@ namespace {
 
 constexpr UINT kCmdRefreshPane = 32864;
 
-// The item list pane that shows one item's values, and that item; none until the pane can
-// say which item it shows.
-CWnd* FindItemListPane(CQueltDoc*, int& shownItem) {
+// The document's item list pane and the item whose values it shows (-1 without a pane).
+CWnd* FindItemListPane(CQueltDoc* doc, int& shownItem) {
     shownItem = -1;
-    return nullptr;
+    auto* pane = doc ? dynamic_cast<CItemListView*>(doc->FindItemListView()) : nullptr;
+    if (!pane || !pane->m_hWnd) return nullptr;
+    shownItem = pane->GetChosenItem();
+    return pane;
 }
 
 }  // namespace
@@ -63,11 +66,12 @@ void CQueltView::WriteBack(bool keystroke) {
     m_nWriteBackRunning = 1;
     bool changed = false;
     // The undo snapshot, once per call, before the first value changes; a run of keystrokes
-    // in one control shares the snapshot of its first keystroke.
+    // in one control shares the snapshot of its first keystroke, up to the write-back that
+    // ends the run.
     const auto firstChange = [&](int item) {
         if (!changed) {
             changed = true;
-            if (!(keystroke && m_nTypingItem == item)) doc->SaveUndo();
+            if (m_nTypingItem != item) doc->SaveUndo();
             doc->SetModifiedFlag(TRUE);
         }
         Quelt* own = data.WritableCardAt(current);
@@ -186,14 +190,14 @@ void CQueltView::OnKillfocusEdit(UINT id) {
     const int item = static_cast<int>(id - kValueIdBase);
     if (!m_nReady) return;
     // Leaving a control ends its run of keystroke write-backs: grouping and the comma rule
-    // apply now, once.
+    // apply now, once, under the run's snapshot.
     const bool typed = m_nTypingItem == item;
-    m_nTypingItem = -1;
     CEdit* edit = GetEditControl(item);
     if (edit && (edit->GetModify() || typed)) {
         if (typed) edit->SetModify(TRUE);
         SaveEditControl();
     }
+    m_nTypingItem = -1;
 }
 
 void CQueltView::OnChangeEdit(UINT id) {

@@ -381,6 +381,8 @@ int CString::Replace(LPCTSTR oldText, LPCTSTR newText) {
     const std::string_view to = SafeView(newText);
     if (from.empty()) return 0;
     const int len = GetLength();
+    // Most calls find nothing: one search of the bytes says so without stepping by character.
+    if (std::string_view(m_p, static_cast<std::size_t>(len)).find(from) == std::string_view::npos) return 0;
     std::string out;
     int count = 0;
     int copied = 0;

@@ -199,6 +199,11 @@ BOOL DeleteFile(LPCTSTR path) {
     return ::unlink(fs.c_str()) == 0;
 }
 
+BOOL RemoveDirectory(LPCTSTR path) {
+    std::string fs;
+    return Fs(path, fs) && ::rmdir(fs.c_str()) == 0;
+}
+
 BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath) {
     std::string from, to;
     if (!Fs(existingPath, from) || !Fs(newPath, to)) return FALSE;

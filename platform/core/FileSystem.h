@@ -24,6 +24,8 @@ BOOL PathIsDirectory(LPCTSTR path);
 BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes = nullptr);
 // Deletes a file; as on Windows, a read-only file or a folder is refused.
 BOOL DeleteFile(LPCTSTR path);
+// Deletes an empty folder.
+BOOL RemoveDirectory(LPCTSTR path);
 // Renames or moves a file or folder; FALSE when the new name exists already. A file moved to
 // another file system is copied and then deleted.
 BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath);

@@ -147,21 +147,41 @@ BOOL GetTempPath(CString& folder) {
     return Result(path, folder);
 }
 
-BOOL GetTempFileName(LPCTSTR folder, LPCTSTR prefix, CString& path) {
-    std::string fsFolder, fsPrefix;
+BOOL GetTempFileName(LPCTSTR folder, LPCTSTR prefix, CString& path, LPCTSTR suffix) {
+    std::string fsFolder, fsPrefix, fsSuffix;
     const CString pre(prefix ? prefix : "");
+    const CString suf(suffix ? suffix : "");
     if (!folder || !ToFsPath(CString(folder), fsFolder) || !ToFsPath(pre, fsPrefix) ||
-        fsFolder.empty() || pre.Find('/') >= 0) {
+        !ToFsPath(suf, fsSuffix) || fsFolder.empty() || pre.Find('/') >= 0 || suf.Find('/') >= 0) {
         errno = EINVAL;
         return FALSE;
     }
     if (fsFolder.back() != '/') fsFolder += '/';
-    std::string name = fsFolder + fsPrefix + "XXXXXX.tmp";
-    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    std::string name = fsFolder + fsPrefix + "XXXXXX" + fsSuffix;
+    const int fd = ::mkostemps(name.data(), static_cast<int>(fsSuffix.size()), O_CLOEXEC);
     if (fd < 0) return FALSE;
     ::close(fd);
     if (!Result(name, path)) {
         ::unlink(name.c_str());
+        errno = EINVAL;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL MakePrivateTempFolder(LPCTSTR prefix, CString& folder) {
+    CString temp;
+    std::string fsTemp, fsPrefix;
+    const CString pre(prefix ? prefix : "");
+    if (!GetTempPath(temp) || !ToFsPath(temp, fsTemp) || !ToFsPath(pre, fsPrefix) ||
+        pre.Find('/') >= 0) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    std::string name = fsTemp + fsPrefix + "XXXXXX";
+    if (!::mkdtemp(name.data())) return FALSE;  // mkdtemp makes it 0700
+    if (!Result(name + "/", folder)) {
+        ::rmdir(name.c_str());
         errno = EINVAL;
         return FALSE;
     }

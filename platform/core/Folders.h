@@ -29,9 +29,13 @@ BOOL GetSpecialFolderPath(int csidl, CString& folder);
 
 // The temporary folder ($TMPDIR when it names a folder, else /tmp), with its final '/'.
 BOOL GetTempPath(CString& folder);
-// Creates a new empty file in the folder, named the prefix, six random characters and ".tmp",
-// and gives its path. FALSE (errno tells why) when no file could be made.
-BOOL GetTempFileName(LPCTSTR folder, LPCTSTR prefix, CString& path);
+// Creates a new empty file (mode 0600) in the folder, named the prefix, six random characters
+// and the suffix, and gives its path. FALSE (errno tells why) when no file could be made.
+BOOL GetTempFileName(LPCTSTR folder, LPCTSTR prefix, CString& path, LPCTSTR suffix = ".tmp");
+// Creates a new folder in the temporary folder that only the user may enter (mode 0700),
+// named the prefix and six random characters, and gives its path with its final '/'. FALSE
+// (errno tells why) when none could be made.
+BOOL MakePrivateTempFolder(LPCTSTR prefix, CString& folder);
 
 namespace platform_testing {
 // The running program file as GetModuleFileName and the folders above give it (an empty path

@@ -29,6 +29,10 @@ public:
     // Lets the user interface handle the events waiting for it (repaint, the cancel button).
     virtual void PumpMessages() = 0;
 
+    // Shows a text in the message pane of the main window's status bar and draws it before
+    // returning, without handling any other event; the default shows nothing.
+    virtual void ShowStatusText(const CString& text) {}
+
     // Tells the user that a file opens read-only, and why (ReadOnlyNoticeMode); a message that
     // is not empty says it in more detail than the mode's own (ReadOnlyNoticeText). It informs
     // only; the default shows the message in a message box.

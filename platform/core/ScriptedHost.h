@@ -60,6 +60,9 @@ public:
     void BeginWaitCursor() override { ++m_waitDepth; }
     void EndWaitCursor() override { --m_waitDepth; }
     void PumpMessages() override {}
+    void ShowStatusText(const CString& text) override { m_statusTexts.push_back(text); }
+    // The status-bar texts shown, in order.
+    const std::vector<CString>& StatusTexts() const { return m_statusTexts; }
     void ShowReadOnlyNotice(int mode, const CString& path, const CString& message) override {
         m_notices.push_back({mode, path, message});
     }
@@ -68,6 +71,7 @@ private:
     IHostServices* m_previous;
     std::vector<Question> m_questions;
     std::vector<Notice> m_notices;
+    std::vector<CString> m_statusTexts;
     std::vector<int> m_answers;
     std::size_t m_nextAnswer = 0;
     std::function<void(const std::string&)> m_onUnscripted;

@@ -12,12 +12,14 @@ class CHttpFile;
 constexpr DWORD INTERNET_FLAG_RELOAD = 0x80000000;      // fresh from the server, past any cache
 constexpr DWORD INTERNET_FLAG_DONT_CACHE = 0x04000000;  // (no cache is kept anyway)
 constexpr DWORD INTERNET_FLAG_SECURE = 0x00800000;      // https
+constexpr DWORD INTERNET_FLAG_NO_AUTO_REDIRECT = 0x00200000;  // a redirect is the reply
 
 class CHttpConnection {
 public:
     CHttpConnection(CInternetSession& session, const CString& server, INTERNET_PORT port)
         : m_session(session), m_strServer(server), m_nPort(port) {}
 
+    static constexpr int HTTP_VERB_POST = 0;
     static constexpr int HTTP_VERB_GET = 1;
 
     // A request for the object path; nothing goes over the network before SendRequest.

@@ -76,3 +76,22 @@ void ApplyCtlColor(WndState* st) {
     HFONT chosen = dc.CurrentFontHandle();
     if (chosen && chosen != font && chosen->font != w->font()) w->setFont(chosen->font);
 }
+
+void ApplyDropListColor(WndState* st, QWidget* list) {
+    WndState* parent = ParentWindowState(st->widget);
+    if (!list || !parent || !parent->permanent ||
+        !parent->permanent->FindEntry(WM_CTLCOLORSTATIC, 0, 0, AfxKindMessage))
+        return;
+    CWnd* wnd = CWnd::FromWidget(st->widget);
+    if (!wnd) return;
+    CDC dc;
+    dc.SelectObject(static_cast<HGDIOBJ>(st->font ? st->font : DefaultGuiFont()));
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    dc.SetBkColor(GetSysColor(COLOR_WINDOW));
+    HBRUSH brush = wnd->SendCtlColor(&dc, CTLCOLOR_LISTBOX);
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Text, ToQColor(dc.GetTextColor()));
+    if (brush && brush->type == GdiType::Brush && !brush->hollow)
+        pal.setColor(QPalette::Base, ToQColor(brush->brushColor));
+    if (pal != list->palette()) list->setPalette(pal);
+}

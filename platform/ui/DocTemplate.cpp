@@ -33,6 +33,23 @@ BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
     return TRUE;
 }
 
+CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCTSTR lpszPathName, CDocument*& rpDocMatch) {
+    rpDocMatch = nullptr;
+    const CString name(lpszPathName ? lpszPathName : "");
+    for (POSITION pos = GetFirstDocPosition(); pos;) {
+        CDocument* doc = GetNextDoc(pos);
+        if (doc->GetPathName() == name) {
+            rpDocMatch = doc;
+            return yesAlreadyOpen;
+        }
+    }
+    CString ext;
+    if (GetDocString(ext, filterExt) && !ext.IsEmpty() && name.GetLength() >= ext.GetLength() &&
+        name.Right(ext.GetLength()).CompareNoCase(ext) == 0)
+        return yesAttemptNative;
+    return yesAttemptForeign;
+}
+
 void CDocTemplate::AddDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = this; }
 
 void CDocTemplate::RemoveDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = nullptr; }

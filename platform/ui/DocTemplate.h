@@ -30,6 +30,18 @@ public:
 
     BOOL GetDocString(CString& rString, DocStringIndex index) const;
 
+    // How well the template fits a name: one of its documents has it (that document is given
+    // back), its filter extension ends it, or neither (the template can still try).
+    enum Confidence {
+        noAttempt,
+        maybeAttemptForeign,
+        maybeAttemptNative,
+        yesAttemptForeign,
+        yesAttemptNative,
+        yesAlreadyOpen
+    };
+    virtual Confidence MatchDocType(LPCTSTR lpszPathName, CDocument*& rpDocMatch);
+
     // The documents of this template.
     virtual POSITION GetFirstDocPosition() const = 0;
     virtual CDocument* GetNextDoc(POSITION& rPos) const = 0;

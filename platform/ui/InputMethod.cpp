@@ -14,7 +14,7 @@ BOOL ImmReleaseContext(HWND, HIMC) { return TRUE; }
 
 BOOL ImmGetOpenStatus(HIMC hIMC) {
     WndState* st = WndState::Of(hIMC);
-    return st && !(st->widget->inputMethodHints() & Qt::ImhLatinOnly);
+    return st && !(st->widget->inputMethodHints() & Qt::ImhPreferLatin);
 }
 
 BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen) {
@@ -25,7 +25,9 @@ BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen) {
     bool focused = false;
     std::function<void(QWidget*)> apply = [&](QWidget* one) {
         Qt::InputMethodHints hints = one->inputMethodHints();
-        hints.setFlag(Qt::ImhLatinOnly, !fOpen);
+        // Preferring Latin forbids nothing: input methods that obey LatinOnly would refuse
+        // Japanese altogether.
+        hints.setFlag(Qt::ImhLatinOnly, false);
         hints.setFlag(Qt::ImhPreferLatin, !fOpen);
         one->setInputMethodHints(hints);
         focused = focused || one->hasFocus();

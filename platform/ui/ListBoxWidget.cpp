@@ -13,6 +13,7 @@
 
 ListBoxWidget::ListBoxWidget(QWidget* parent, DWORD st) : QAbstractScrollArea(parent), style(st) {
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -382,10 +383,29 @@ void ListBoxWidget::showEvent(QShowEvent* e) {
     }
 }
 
+QVariant ListBoxWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+        case Qt::ImEnabled:
+            return isEnabled();
+        case Qt::ImHints:
+            return static_cast<int>(inputMethodHints());
+        case Qt::ImCursorRectangle: {
+            // The composition shows at the caret row.
+            const QRect row = m_caret >= 0 ? ItemRect(m_caret) : QRect(0, 0, 1, m_itemHeight);
+            return QRect(viewport()->mapTo(this, row.topLeft()), QSize(1, row.height()));
+        }
+        default:
+            return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
 void ListBoxWidget::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
+    // Below the rows: the list colour its parent gave (WM_CTLCOLORLISTBOX), else the window's.
     const COLORREF bg = GetSysColor(COLOR_WINDOW);
-    p.fillRect(viewport()->rect(), QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
+    p.fillRect(viewport()->rect(), autoFillBackground()
+                                       ? palette().color(QPalette::Base)
+                                       : QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)));
     p.setFont(font());
     const int rows = viewport()->height() / std::max(1, m_itemHeight) + 1;
     for (int i = m_top; i < Count() && i <= m_top + rows; ++i) {

@@ -53,6 +53,10 @@ public:
     int ItemAt(QPoint p, bool* outside) const;
     int VisibleRows() const;
 
+    // Committed text of an input method reaches the list as characters (a list that searches
+    // as the user types takes Japanese too).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

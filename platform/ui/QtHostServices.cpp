@@ -11,7 +11,10 @@
 
 #include "Codec932.h"
 #include "Dialog.h"
+#include "FrameWnd.h"
 #include "QtText.h"
+#include "StatusBar.h"
+#include "WinApp.h"
 
 CQtHostServices::CQtHostServices() = default;
 
@@ -147,3 +150,12 @@ void CQtHostServices::EndWaitCursor() {
 }
 
 void CQtHostServices::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void CQtHostServices::ShowStatusText(const CString& text) {
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    auto* bar = frame ? dynamic_cast<CStatusBar*>(frame->GetMessageBar()) : nullptr;
+    if (!bar) return;
+    bar->SetPaneText(0, text);
+    // Painted now: the caller blocks the event loop until it is done.
+    if (QWidget* widget = bar->GetWidget()) widget->repaint();
+}

@@ -98,6 +98,17 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex) const {
     return !strName.IsEmpty();
 }
 
+CString CRecentFileList::MenuText(int nIndex, const CString& displayName) const {
+    CString name = displayName;
+    name.Replace("&", "&&");
+    CString text;
+    if (nIndex < 9)
+        text.Format("&%d %s", nIndex + 1, static_cast<LPCTSTR>(name));
+    else
+        text.Format("%d %s", nIndex + 1, static_cast<LPCTSTR>(name));
+    return text;
+}
+
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     CMenu* menu = pCmdUI->m_pMenu;
     if (!menu) return;
@@ -111,14 +122,8 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     for (int i = 0; i < GetSize(); ++i) {
         CString name;
         if (!GetDisplayName(name, i)) break;
-        name.Replace("&", "&&");
-        CString text;
-        if (i < 9)
-            text.Format("&%d %s", i + 1, static_cast<LPCTSTR>(name));
-        else
-            text.Format("%d %s", i + 1, static_cast<LPCTSTR>(name));
         menu->InsertMenu(at + static_cast<UINT>(shown), MF_STRING | MF_BYPOSITION,
-                         ID_FILE_MRU_FILE1 + static_cast<UINT>(i), text);
+                         ID_FILE_MRU_FILE1 + static_cast<UINT>(i), MenuText(i, name));
         ++shown;
     }
     if (shown == 0) {

@@ -40,6 +40,9 @@ public:
 protected:
     // Puts a name first as it stands.
     void AddExact(const CString& name);
+    // The menu item of entry i: "&" and its number (1 to 9; from 10 the number alone), a blank
+    // and the display name with each "&" doubled.
+    virtual CString MenuText(int nIndex, const CString& displayName) const;
     std::vector<CString> m_arrNames;
     CString m_strOriginal;  // the placeholder item's text
 };

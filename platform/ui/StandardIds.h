@@ -65,6 +65,7 @@ constexpr UINT AFX_IDW_PANE_LAST = 59903;
 // Strings.
 constexpr UINT AFX_IDS_APP_TITLE = 57344;
 constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
+constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61697;
 
 // Frame styles (the style word's low bits belong to the frame).
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <QPointer>
 #include <QWidget>
 #include <cstring>
@@ -488,6 +489,16 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     if (!w) return;
     if (nWidth < 0) nWidth = 0;
     if (nHeight < 0) nHeight = 0;
+    // A drop-down combo box's window is as tall as its selection field; the height it is given
+    // beyond that is its dropped-down list's.
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && !w->isWindow()) {
+        const int field = combo->sizeHint().height();
+        if (nHeight > field) {
+            const int row = std::max(1, combo->fontMetrics().height() + 2);
+            combo->setMaxVisibleItems(std::clamp((nHeight - field) / row, 1, 100));
+            nHeight = field;
+        }
+    }
     QPoint pos(x, y);
     if (!w->isWindow()) {
         // From the client coordinates of the parent window to those of the widget's parent.

@@ -243,7 +243,9 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_MOUSEACTIVATE:
             return MA_ACTIVATE;
         case WM_NCHITTEST:
-            return HTCLIENT;
+            // A static without SS_NOTIFY lets the mouse through to the window beneath.
+            return st->kind == WndKind::Static && !(st->style & SS_NOTIFY) ? HTTRANSPARENT
+                                                                          : HTCLIENT;
         case WM_GETDLGCODE:
             return DefaultDlgCode(st);
         case WM_CLOSE:

@@ -113,6 +113,12 @@ bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
 
 bool HandleMouse(WndState* st, QObject* o, QMouseEvent* me) {
     NoteModifiers(me->modifiers());
+    // A window that answers HTTRANSPARENT (a static without SS_NOTIFY) lets the mouse through:
+    // the toolkit hands the event on to its parent.
+    if (st->kind == WndKind::Static && !(st->style & SS_NOTIFY) &&
+        DispatchToWindow(st, WM_NCHITTEST, 0, PointParam(me->globalPosition().toPoint())) ==
+            HTTRANSPARENT)
+        return false;
     const QPoint p = ClientPoint(st, o, me->position().toPoint());
     UINT msg = 0;
     const Qt::MouseButton b = me->button();
@@ -332,8 +338,10 @@ std::function<BOOL(MSG*)>& AppHook() {
 
 BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
     auto* w = qobject_cast<QWidget*>(receiver);
+    // The window of ours the key is in; a window of the toolkit's own (a message box over a
+    // dialog, a combo box's drop-down list) keeps its keys, not its parent window's.
     WndState* first = nullptr;
-    for (QWidget* p = w; p && !first; p = p->parentWidget()) first = WndState::Of(p);
+    for (QWidget* p = w; p && !first; p = p->isWindow() ? nullptr : p->parentWidget()) first = WndState::Of(p);
     const VirtualKey k = VirtualKeyFromEvent(*ke);
     if (k.vk == 0) return FALSE;
     NoteModifiers(ke->modifiers());

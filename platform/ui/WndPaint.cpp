@@ -1,5 +1,6 @@
 // CWnd painting: invalidation, synchronous updates, scrolling the image, the paint and
 // measuring devices, cursors.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -15,6 +16,25 @@
 
 namespace {
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+// Marks a region of a window for painting, or paints it now. A scroll area (a list box, an
+// edit) draws in its viewport, which the toolkit does not paint again for its parent's region.
+void PaintRegion(QWidget* w, const QRegion& region, bool now) {
+    if (now)
+        w->repaint(region);
+    else
+        w->update(region);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        QWidget* viewport = area->viewport();
+        const QRegion inner =
+            region.translated(-viewport->mapTo(w, QPoint(0, 0))) & viewport->rect();
+        if (inner.isEmpty()) return;
+        if (now)
+            viewport->repaint(inner);
+        else
+            viewport->update(inner);
+    }
+}
 }  // namespace
 
 void CWnd::SetRedraw(BOOL bRedraw) {
@@ -28,7 +48,7 @@ void CWnd::InvalidateRect(LPCRECT r, BOOL bErase) {
     if (!st) return;
     const QRect q = r ? ToQRect(*r) : st->widget->rect();
     st->invalid += q;
-    st->widget->update(q);
+    PaintRegion(st->widget, q, false);
 }
 
 void CWnd::ValidateRect(LPCRECT r) {
@@ -43,7 +63,7 @@ void CWnd::ValidateRect(LPCRECT r) {
 void CWnd::UpdateWindow() {
     WndState* st = WndState::Of(m_hWnd);
     if (!st || st->invalid.isEmpty() || !st->widget->isVisible()) return;
-    st->widget->repaint(st->invalid);
+    PaintRegion(st->widget, st->invalid, true);
 }
 
 BOOL CWnd::GetUpdateRect(LPRECT r, BOOL) {
@@ -60,7 +80,7 @@ BOOL CWnd::RedrawWindow(LPCRECT r, CRgn* rgn, UINT flags) {
     if (flags & RDW_INVALIDATE) {
         if (rgn && rgn->m_hObject) {
             st->invalid += rgn->m_hObject->region;
-            st->widget->update(rgn->m_hObject->region);
+            PaintRegion(st->widget, rgn->m_hObject->region, false);
         } else {
             InvalidateRect(r, (flags & RDW_ERASE) != 0);
         }

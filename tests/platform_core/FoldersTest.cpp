@@ -145,6 +145,29 @@ TEST_F(FoldersTest, TemporaryFolderAndFiles) {
     }
     EXPECT_FALSE(GetTempFileName(dir.c_str(), "a/b", a));
     EXPECT_FALSE(GetTempFileName((dir + "/missing").c_str(), "q", a));
+
+    // A suffix of the caller's, and the file for the user alone.
+    CString c;
+    ASSERT_TRUE(GetTempFileName(dir.c_str(), "has", c, ".tmpcsv"));
+    EXPECT_EQ(c.Right(7), ".tmpcsv");
+    EXPECT_EQ(c.GetLength(), static_cast<int>(dir.size()) + 1 + 3 + 6 + 7);
+    struct stat st {};
+    ASSERT_EQ(::stat(c.GetString(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(GetTempFileName(dir.c_str(), "has", c, "/x"));
+
+    // A private folder in the temporary folder: entered by the user alone, a new one each time.
+    Set("TMPDIR", dir);
+    CString f, g;
+    ASSERT_TRUE(MakePrivateTempFolder("qpriv", f));
+    ASSERT_TRUE(MakePrivateTempFolder("qpriv", g));
+    EXPECT_NE(f, g);
+    EXPECT_EQ(f.Left(static_cast<int>(dir.size()) + 6).ToStdString(), dir + "/qpriv");
+    EXPECT_EQ(f.Right(1), "/");
+    ASSERT_EQ(::stat(f.GetString(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(MakePrivateTempFolder("a/b", f));
 }
 
 TEST(SystemInfo, ComputerUserAndClock) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -165,6 +167,27 @@ TEST_F(Dialogs, EscapeCancelsAndEnterPressesTheDefaultButton) {
         EXPECT_EQ(dlg.DoModal(), c.result);
         EXPECT_EQ(dlg.value, c.result == IDOK ? 9 : 7);
     }
+}
+
+// A window of the toolkit's own over the dialog (a message box asked from OnOK) takes its Enter
+// itself: the dialog's default button is not pressed again behind it.
+TEST_F(Dialogs, EnterInAWindowOverTheDialogStaysThere) {
+    struct CountingDlg : NumberDlg {
+        using NumberDlg::NumberDlg;
+        int oks = 0;
+        void OnOK() override { ++oks; }
+    } dlg(&owner);
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        QDialog box(d.GetWidget());
+        QLineEdit line(&box);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        line.setFocus();
+        QTest::keyClick(&line, Qt::Key_Return);
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.oks, 0);
 }
 
 TEST_F(Dialogs, ModelessDialogStaysUntilDestroyed) {

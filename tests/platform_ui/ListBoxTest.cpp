@@ -135,6 +135,30 @@ TEST_F(ListBoxes, OwnerDrawnRowsWithoutDataDrawOnlyWhatShows) {
               QColor(0, 0, 255));  // row 999995, fifth from the top
 }
 
+TEST_F(ListBoxes, AnInvalidatedRowIsDrawnAgainOnTheScreen) {
+    RowsList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NODATA |
+                                LBS_NOINTEGRALHEIGHT,
+                            CRect(0, 0, 200, 160), &top, 303));
+    list.SetItemHeight(0, 16);
+    ASSERT_EQ(list.SetCount(20), 0);
+    QApplication::processEvents();
+    // A row's rectangle invalidated: drawn by the update, without anyone grabbing the image.
+    for (const bool now : {true, false}) {
+        list.drawn.clear();
+        CRect row;
+        ASSERT_NE(list.GetItemRect(3, &row), LB_ERR);
+        list.InvalidateRect(&row);
+        if (now)
+            list.UpdateWindow();
+        else
+            QApplication::processEvents();
+        bool drewRow = false;
+        for (const DRAWITEMSTRUCT& d : list.drawn) drewRow = drewRow || d.itemID == 3;
+        EXPECT_TRUE(drewRow) << (now ? "UpdateWindow" : "the event loop");
+    }
+}
+
 TEST_F(ListBoxes, CheckListRowsToggleBySpace) {
     CCheckListBox list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 200, 100), &top, 303));

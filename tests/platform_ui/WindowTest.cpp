@@ -156,7 +156,9 @@ TEST_F(Windows, InputMethodHintAndCommittedCharacters) {
     EXPECT_TRUE(ImmGetOpenStatus(imc));
     ImmSetOpenStatus(imc, FALSE);  // "closed": Latin preferred, never disabled
     EXPECT_FALSE(ImmGetOpenStatus(imc));
-    EXPECT_TRUE(wnd.GetWidget()->inputMethodHints() & Qt::ImhLatinOnly);
+    // Latin is preferred, nothing is forbidden: the user can still switch Japanese on.
+    EXPECT_TRUE(wnd.GetWidget()->inputMethodHints() & Qt::ImhPreferLatin);
+    EXPECT_FALSE(wnd.GetWidget()->inputMethodHints() & Qt::ImhLatinOnly);
     EXPECT_TRUE(wnd.GetWidget()->testAttribute(Qt::WA_InputMethodEnabled));
     ImmSetOpenStatus(imc, TRUE);
     EXPECT_TRUE(ImmGetOpenStatus(imc));

@@ -3,6 +3,8 @@
 // large card numbers, the item list pane, edits shown in the other views, drop lists.
 #include "ShellFixture.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -17,6 +19,7 @@
 #include "MyCug.h"
 #include "ProfileStore.h"
 #include "QueltData.h"
+#include "ItemListView.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltView.h"
@@ -236,20 +239,78 @@ TEST_F(ListWindows, SixDigitCardNumbersShowWholeInTheRowHeadingAndTheCounter) {
     EXPECT_GE(width, barDc.GetTextExtent(bar.GetPaneText(1)).cx);
 }
 
-TEST_F(ListWindows, TheItemListPaneBreaksItsLinesInsideItsWidth) {
+TEST_F(ListWindows, TheItemListPaneKeepsItsRowsInsideItsWidth) {
     ASSERT_TRUE(Start({Sample("a-rather-long-name-for-an-address-book.qcsv")}));
-    CView* pane = ActiveDoc()->FindItemListView();
+    auto* pane = dynamic_cast<CItemListView*>(ActiveDoc()->FindItemListView());
     ASSERT_NE(pane, nullptr);
+    // The rows of the list, below the item combo box, less the highlighted caret row.
+    CItemListBox& list = pane->GetList();
+    CRect rows, caret;
+    list.GetWindowRect(&rows);
+    pane->ScreenToClient(&rows);
+    ASSERT_GT(rows.bottom, rows.top);
+    list.GetItemRect(list.GetCaretIndex(), &caret);
+    list.ClientToScreen(&caret);
+    pane->ScreenToClient(&caret);
     const QImage image = pane->GetWidget()->grab().toImage();
     ASSERT_GT(image.width(), 20);
     // Nothing is drawn in the last pixels before the right edge: no text runs into it.
     int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = std::max(0, static_cast<int>(rows.top)); y < image.height(); ++y) {
+        if (y >= caret.top && y < caret.bottom) continue;
         for (int x = image.width() - 3; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 128) ++dark;
+    }
     EXPECT_EQ(dark, 0);
 }
 
+
+TEST_F(ListWindows, TypingIntoTheItemThePaneShowsUpdatesItsRowAtEveryKey) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    auto* pane = dynamic_cast<CItemListView*>(doc->FindItemListView());
+    auto* form = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(form, nullptr);
+    // The pane shows the postal codes; the user types at the end of the first card's.
+    constexpr int kPostal = 2;
+    CItemComboBox& combo = pane->GetCombo();
+    combo.SetCurSel(kPostal);
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(CItemListView::kComboId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(combo.m_hWnd));
+    ASSERT_EQ(pane->GetChosenItem(), kPostal);
+    CEdit* edit = form->GetEditControl(kPostal);
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    QApplication::processEvents();
+    CItemListBox& list = pane->GetList();
+    CRect row;
+    list.GetItemRect(0, &row);
+    const auto rowImage = [&] {
+        QApplication::processEvents();
+        return list.GetWidget()->grab().toImage().copy(row.left, row.top, row.Width(), row.Height());
+    };
+    QImage before = rowImage();
+    std::string typed = "060-0001";
+    const auto type = [&](const std::string& keys) {
+        QTest::keyClick(edit->GetWidget(), Qt::Key_End);
+        for (char key : keys) {
+            QTest::keyClick(edit->GetWidget(), key);
+            typed += key;
+            EXPECT_EQ(CStringToUtf8(doc->m_data.CardAt(0)->GetValue(kPostal)), typed);
+            const QImage now = rowImage();
+            EXPECT_NE(now, before) << typed;
+            before = now;
+        }
+    };
+    type("-23");
+    // Back in the control after the list had the focus, the rows follow again.
+    list.SetFocus();
+    QApplication::processEvents();
+    edit->SetFocus();
+    QApplication::processEvents();
+    type("4");
+}
 
 TEST_F(ListWindows, AValueEditedInOneViewShowsInTheOthersWhenTheEditEnds) {
     // The card form and the list of one document, and a second card window of it.

@@ -23,6 +23,8 @@ public:
 
 protected:
     void InstallHostServices() override {}
+    // No test touches the desktop's keyring unless it installs a store of its own.
+    void InstallSecretStore() override {}
     void OnStartupStep(int step) override { steps.push_back(step); }
     CFrameWnd* CreateMainFrame() override {
         return failFrame ? nullptr : CQueltApp::CreateMainFrame();

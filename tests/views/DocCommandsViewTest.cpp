@@ -13,6 +13,7 @@
 #include "Codec932.h"
 #include "CreateContext.h"
 #include "Dialog.h"
+#include "ListBox.h"
 #include "MyCug.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
@@ -255,6 +256,53 @@ TEST_F(DocCommandsInViews, TheListDeletesCutsAndPastesCardsInOnePass) {
     ExpectInStep();
     doc->Undo();
     EXPECT_EQ(Firsts(), "1 2 3 6");
+}
+
+TEST_F(DocCommandsInViews, ConversionsShowInBothViews) {
+    Open(kFile);
+    // A value being typed into the form, then a width conversion of the list's selected rows.
+    form->GetEditControl(1)->SetWindowText(CStringFromUtf8("ＫＹＯＴＯ"));
+    form->GetEditControl(1)->SetModify(TRUE);
+    doc->active = list;
+    grid().MoveToCell(1, 0);
+    grid().SelectBlock(1, 0, 1, 1);
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 232u);
+        d.ClickButton(358);  // 選択カードのみ
+    });
+    host.Answer(IDOK);
+    ASSERT_TRUE(Run(32829));
+    EXPECT_EQ(U(host.Questions().back().text), "1個の置換を行いました");
+    EXPECT_EQ(U(doc->m_data.CardAt(0)->GetValue(1)), "KYOTO");
+    ExpectInStep();
+
+    // Serial numbers in the age item, from the card form.
+    doc->active = form;
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 137u);
+        static_cast<CListBox*>(d.GetDlgItem(1000))->SetCurSel(2);
+        d.SetDlgItemText(1003, "3");
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(Run(32852));
+    EXPECT_EQ(U(doc->m_data.CardAt(2)->GetValue(2)), "003");
+    ExpectInStep();
+
+    // One name for every card: the form lays its controls out again.
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 1538u);
+        static_cast<CListBox*>(d.GetDlgItem(1000))->SetCurSel(0);
+        d.SetDlgItemText(1001, "Dai");
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(Run(32811));
+    EXPECT_EQ(Firsts(), "Dai Dai Dai");
+    ExpectInStep();
+    doc->Undo();
+    doc->UpdateAllViews(nullptr, 0xf0003);
+    QApplication::processEvents();
+    EXPECT_EQ(Firsts(), "Abe Baba Chiba");
+    ExpectInStep();
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "CgiSelectPage.h"
+
+IMPLEMENT_DYNAMIC(CCgiSelectPage, CCgiCheckListPage)
+
+CCgiSelectPage::CCgiSelectPage() : CCgiCheckListPage(1550, "", 181) {}

@@ -1,0 +1,57 @@
+#include "PasswordVerifier.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kPrefix = "pbkdf2-sha256$";
+
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 0x0F];
+    }
+    return out;
+}
+
+bool IsHex(const std::string& s, std::size_t length) {
+    if (s.size() != length) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+}  // namespace
+
+CString MakePasswordVerifier(const CString& password, int iterations) {
+    unsigned char salt[16];
+    unsigned char hash[32];
+    if (iterations < 1 || RAND_bytes(salt, sizeof salt) != 1) return CString();
+    if (PKCS5_PBKDF2_HMAC(password.GetString(), password.GetLength(), salt, sizeof salt,
+                          iterations, EVP_sha256(), sizeof hash, hash) != 1)
+        return CString();
+    const std::string text = kPrefix + std::to_string(iterations) + "$" + Hex(salt, sizeof salt) +
+                             "$" + Hex(hash, sizeof hash);
+    return CString(text.c_str());
+}
+
+BOOL IsPasswordVerifier(const CString& text) {
+    const std::string s = text.ToStdString();
+    const std::string prefix(kPrefix);
+    if (s.compare(0, prefix.size(), prefix) != 0) return FALSE;
+    const std::size_t first = s.find('$', prefix.size());
+    if (first == std::string::npos || first == prefix.size() || first - prefix.size() > 9)
+        return FALSE;
+    for (std::size_t i = prefix.size(); i < first; ++i)
+        if (s[i] < '0' || s[i] > '9') return FALSE;
+    const std::size_t second = s.find('$', first + 1);
+    if (second == std::string::npos) return FALSE;
+    return IsHex(s.substr(first + 1, second - first - 1), 32) && IsHex(s.substr(second + 1), 64)
+               ? TRUE
+               : FALSE;
+}

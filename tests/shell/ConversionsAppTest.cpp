@@ -1,0 +1,80 @@
+// The value conversions through the program: every command of the Edit menu's 変換 submenu and
+// the two of the Data menu are enabled in the card and list windows, and the reference-file
+// replacement is reached from the submenu of the list window and changes the open file.
+#include "ShellFixture.h"
+
+#include <QApplication>
+
+#include "ComboBox.h"
+#include "CmdUI.h"
+#include "Codec932.h"
+#include "Dialog.h"
+#include "ListFrame.h"
+#include "MDIChildWnd.h"
+#include "Menu.h"
+#include "QueltDoc.h"
+
+namespace {
+
+class ConversionsApp : public Shell {
+protected:
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        Shell::TearDown();
+    }
+    static CMenu* Sub(CMenu* menu, const char* utf8) { return menu ? FindSubMenu(menu, CStringFromUtf8(utf8)) : nullptr; }
+    // The position of the command in the menu, -1 when it is not there.
+    static int PositionOf(CMenu* menu, UINT id) {
+        for (UINT i = 0; menu && i < menu->GetMenuItemCount(); ++i)
+            if (menu->GetMenuItemID(static_cast<int>(i)) == id) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(ConversionsApp, TheCommandsAreOnTheMenusOfBothWindows) {
+    const CString path = WriteFile("cards.csv", "code,name\r\nA1,x\r\nB2,y\r\n");
+    const CString reference = WriteFile("ref.csv", "old,new\r\nA1,C3\r\nC3,D4\r\n");
+    GetProfileStore().WriteProfileString("System", "FileReplaceFile", reference);
+    ASSERT_TRUE(Start({path}));
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list window
+    ASSERT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
+    const UINT convertIds[] = {32829, 33119, 33120, 32830, 33121, 32831, 32832, 33034, 33035,
+                               33088, 33099, 33100, 33036, 33037, 33149};
+    for (CMDIChildWnd* frame : Children()) {
+        CMenu* bar = CMenu::FromHandle(frame->m_hMenuShared);
+        CMenu* convert = Sub(Sub(bar, "編集(&E)"), "変換(&O)");
+        ASSERT_NE(convert, nullptr);
+        for (UINT id : convertIds) EXPECT_GE(PositionOf(convert, id), 0) << id;
+        const int at = PositionOf(convert, 33149);
+        CString text;
+        convert->GetMenuString(static_cast<UINT>(at), text, MF_BYPOSITION);
+        EXPECT_EQ(CStringToUtf8(text), "ファイル参照して置換(&F)...");
+        CMenu* data = Sub(bar, "データ(&D)");
+        for (UINT id : {32811u, 32852u}) EXPECT_GE(PositionOf(data, id), 0) << id;
+    }
+    for (UINT id : convertIds) EXPECT_TRUE(IsCommandEnabled(Main(), id)) << id;
+    for (UINT id : {32811u, 32852u}) EXPECT_TRUE(IsCommandEnabled(Main(), id)) << id;
+
+    // Chosen from the list window's submenu: the list's current column (code) is the target.
+    CMenu* convert = Sub(Sub(CMenu::FromHandle(Main()->MDIGetActive()->m_hMenuShared), "編集(&E)"), "変換(&O)");
+    const UINT command = convert->GetMenuItemID(PositionOf(convert, 33149));
+    int opened = 0;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        ++opened;
+        ASSERT_EQ(id, 251u);
+        static_cast<CComboBox*>(d.GetDlgItem(1005))->SetCurSel(1);
+        d.ClickButton(IDOK);
+    });
+    host.Answer(IDOK);
+    Main()->SendMessage(WM_COMMAND, command, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    ASSERT_FALSE(host.Questions().empty());
+    EXPECT_EQ(CStringToUtf8(host.Questions().back().text), "2個の置換を行いました");
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CStringToUtf8(doc->m_data.CardAt(0)->GetValue(0)), "D4");
+    EXPECT_TRUE(doc->IsModified());
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The web file service through the running program: the File menu's submenu and its commands,
+// the account command with the password in a real Secret Service (a keyring of the test's own)
+// or only in memory, the status bar during an upload, and "net:" names in the recent-file list
+// and the document manager.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "CmdUI.h"
+#include "Codec932.h"
+#include "DocNetManager.h"
+#include "MDIChildWnd.h"
+#include "Menu.h"
+#include "PrivateKeyring.h"
+#include "QtHostServices.h"
+#include "QueltDoc.h"
+#include "RecentFileList.h"
+#include "SecretServiceStore.h"
+#include "StandardIds.h"
+#include "StatusBar.h"
+#include "TextSupport.h"
+#include "WebServiceTestServer.h"
+
+namespace {
+
+class WebApp : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        ::setenv("TZ", "JST-9", 1);
+        ::tzset();
+        host.OnUnscripted([](const std::string&) {});  // messages: each answered with OK
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        SetSecretStore(nullptr);
+        Shell::TearDown();
+    }
+    // The program ends and starts again on the same profile.
+    void Restart() {
+        app->m_pMainWnd->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+        ASSERT_TRUE(Start());
+    }
+    CMenu* FileMenu() {
+        CMenu* file = CMenu::FromHandle(Main()->GetMenuBarMenu())->GetSubMenu(0);
+        Main()->OnInitMenuPopup(file, 0, FALSE);
+        return file;
+    }
+    std::string MenuText(CMenu* menu, UINT id) {
+        CString text;
+        menu->GetMenuString(id, text, MF_BYCOMMAND);
+        return U(text);
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        for (; seen < host.Questions().size(); ++seen) out.push_back(U(host.Questions()[seen].text));
+        return out;
+    }
+    // The account dialog through the main window: what it showed (ID, password box), then the
+    // fields typed (null: left) and OK.
+    std::pair<std::string, std::string> AccountCommand(const char* id, const char* password) {
+        std::pair<std::string, std::string> shown;
+        platform_testing::SetDialogObserver([&](UINT tid, CDialog& d) {
+            EXPECT_EQ(tid, 1566u);
+            CString text;
+            d.GetDlgItemText(348, text);
+            shown.first = U(text);
+            d.GetDlgItemText(377, text);
+            shown.second = U(text);
+            if (id) d.SetDlgItemText(348, id);
+            if (password) d.SetDlgItemText(377, password);
+            d.ClickButton(IDOK);
+        });
+        Main()->SendMessage(WM_COMMAND, 33147, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        return shown;
+    }
+    std::size_t seen = 0;
+};
+
+TEST_F(WebApp, TheSubmenuOffersTheCommandsAndTheUploadCountsInTheStatusBar) {
+    WebServiceTestServer server;
+    server.AddAccount("a@example.com", "pw");
+    GetProfileStore().WriteProfileString("System", "WebServiceSite", server.Base().c_str());
+    GetProfileStore().WriteProfileString("System", "WebID", "a@example.com");
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    const CString cards = WriteFile("cards.csv", "\"a\",\"b\"\r\n\"1\",\"2\"\r\n");
+    ASSERT_TRUE(Start({cards}));
+    app->m_webAccount.SetPassword("pw");
+    ASSERT_NE(ActiveDoc(), nullptr);
+
+    CMenu* file = FileMenu();
+    CMenu* web = nullptr;
+    for (UINT i = 0; i < file->GetMenuItemCount(); ++i) {
+        CString text;
+        file->GetMenuString(i, text, MF_BYPOSITION);
+        if (U(text) == "QUELT for Web(&N)") web = file->GetSubMenu(static_cast<int>(i));
+    }
+    ASSERT_NE(web, nullptr);
+    Main()->OnInitMenuPopup(web, 0, FALSE);
+    EXPECT_EQ(MenuText(web, 33145), "アップロード(&U)");
+    EXPECT_EQ(MenuText(web, 33146), "検索フォームを開く(&F)");
+    EXPECT_EQ(MenuText(web, 33148), "検索フォーム設定(&S)...");
+    EXPECT_EQ(MenuText(web, 33147), "Hasko Webアカウントの設定(&W)...");
+    EXPECT_FALSE(web->GetMenuState(33145, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(web->GetMenuState(33146, MF_BYCOMMAND) & MF_GRAYED);  // no file id yet
+    EXPECT_FALSE(web->GetMenuState(33148, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(web->GetMenuState(33147, MF_BYCOMMAND) & MF_GRAYED);
+
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 1569u);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 33145, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"アップロードが終了しました"});
+    EXPECT_EQ(ActiveDoc()->GetData().m_property.m_netFileID, "wfs0001");
+    std::vector<std::string> statuses;
+    for (const CString& s : host.StatusTexts()) statuses.push_back(U(s));
+    const std::size_t bundle = server.Uploads().at(0).file.size();
+    EXPECT_EQ(statuses, (std::vector<std::string>{"アップロード：" + std::to_string(bundle) + " バイト",
+                                                   "アップロード終了"}));
+    Main()->OnInitMenuPopup(web, 0, FALSE);
+    EXPECT_FALSE(web->GetMenuState(33146, MF_BYCOMMAND) & MF_GRAYED);
+
+    // The program's own host puts the text into the main window's status bar at once.
+    CQtHostServices qt;
+    qt.ShowStatusText(SJ("アップロード：2048 バイト"));
+    EXPECT_EQ(U(Main()->m_wndStatusBar.GetPaneText(0)), "アップロード：2048 バイト");
+}
+
+TEST_F(WebApp, WithoutASecretStoreThePasswordLivesInMemoryOnly) {
+    GetProfileStore().WriteProfileString("System", "WebID", "me@example.com");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(AccountCommand(nullptr, "pw-in-memory"), std::make_pair(std::string("me@example.com"), std::string()));
+    EXPECT_EQ(app->m_webAccount.GetPassword(), "pw-in-memory");
+    // A password held shows as the filler; a changed ID alone keeps it.
+    EXPECT_EQ(AccountCommand("you@example.com", nullptr).second, "xxxxxxxxxxx");
+    EXPECT_EQ(app->m_webAccount.m_strID, "you@example.com");
+    EXPECT_EQ(app->m_webAccount.GetPassword(), "pw-in-memory");
+    EXPECT_EQ(ProfileText("System", "WebID"), "you@example.com");
+    EXPECT_EQ(Slurp(path).find("pw-in-memory"), std::string::npos);
+    EXPECT_EQ(ProfileText("System", "WP"), "");
+    Restart();
+    EXPECT_EQ(app->m_webAccount.m_strID, "you@example.com");
+    EXPECT_EQ(app->m_webAccount.GetPassword(), "");
+}
+
+TEST_F(WebApp, ThePasswordIsKeptByTheSecretServiceAndFoundAfterARestart) {
+    PrivateKeyring keyring(dir + "/keyring");
+    ASSERT_TRUE(keyring.Start()) << "no keyring daemon on a private bus";
+    CSecretServiceStore store;
+    SetSecretStore(&store);
+    ASSERT_TRUE(Start());
+    AccountCommand("me@example.com", S("秘密 k33p").GetString());
+    EXPECT_EQ(app->m_webAccount.GetPassword(), S("秘密 k33p"));
+    EXPECT_EQ(ProfileText("System", "WebID"), "me@example.com");
+
+    // The program and the keyring start again: the password is found, never in the profile.
+    keyring.Stop();
+    ASSERT_TRUE(keyring.Start());
+    Restart();
+    EXPECT_EQ(app->m_webAccount.GetPassword(), S("秘密 k33p"));
+    EXPECT_EQ(AccountCommand(nullptr, nullptr).second, "xxxxxxxxxxx");
+    EXPECT_EQ(app->m_webAccount.GetPassword(), S("秘密 k33p"));
+    const std::string profile = Slurp(path);
+    EXPECT_EQ(profile.find("k33p"), std::string::npos);
+    EXPECT_EQ(profile.find(CStringToUtf8(S("秘密"))), std::string::npos);
+
+    // An emptied password box forgets it there too.
+    AccountCommand(nullptr, "");
+    Restart();
+    EXPECT_EQ(app->m_webAccount.GetPassword(), "");
+}
+
+TEST_F(WebApp, NetNamesInTheRecentListShowTheirTitlesNumberedOneToNineThenZero) {
+    const char* entries[] = {"net:;表題", "net:id2;A&B", "net:id3;c;d", "/data/x.qcsv", "net:5;e",
+                             "net:6;f", "net:7;g", "net:8;h", "net:9;i", "net:10;ten"};
+    for (int i = 0; i < 10; ++i) {
+        CString key;
+        key.Format("File%d", i + 1);
+        GetProfileStore().WriteProfileString("Recent File List", key, S(entries[i]));
+    }
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    CMenu* file = FileMenu();
+    EXPECT_EQ(MenuText(file, ID_FILE_MRU_FILE1), "&1 表題");
+    EXPECT_EQ(MenuText(file, ID_FILE_MRU_FILE1 + 1), "&2 A&&B");
+    EXPECT_EQ(MenuText(file, ID_FILE_MRU_FILE1 + 2), "&3 c;d");
+    EXPECT_EQ(MenuText(file, ID_FILE_MRU_FILE1 + 3), "&4 /data/x.qcsv");
+    EXPECT_EQ(MenuText(file, ID_FILE_MRU_FILE1 + 8), "&9 i");
+    EXPECT_EQ(MenuText(file, ID_FILE_MRU_FILE1 + 9), "&0 ten");
+    // 表 (0x95 0x5C) whole: its trail byte is no path separator to cut at.
+    CString raw;
+    file->GetMenuString(ID_FILE_MRU_FILE1, raw, MF_BYCOMMAND);
+    EXPECT_EQ(raw, "&1 " + S("表題"));
+
+    // A name already there moves up without a copy; a new one pushes the last one out.
+    CRecentFileList& list = *app->m_pRecentFileList;
+    list.Add("net:7;g");
+    EXPECT_EQ(list[0], "net:7;g");
+    EXPECT_EQ(list[1], S("net:;表題"));
+    EXPECT_EQ(list[7], "net:8;h");
+    list.Add("net:11;new");
+    EXPECT_EQ(list[0], "net:11;new");
+    EXPECT_EQ(list[9], "net:9;i");
+    for (int i = 0; i < 10; ++i) EXPECT_NE(list[i], "net:10;ten");
+}
+
+TEST_F(WebApp, ANetNameIsNeverAPathAndCannotBeFetched) {
+    GetProfileStore().WriteProfileString("Recent File List", "File1", "net:abc;cards.qcsv");
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    // A file of that name in the working folder is not what the name means.
+    const std::string cwd = std::filesystem::current_path();
+    ::mkdir((files + "/net:abc;cards.qcsv").c_str(), 0755);
+    WriteFile("net:abc;cards.qcsv/x", "");
+    WriteFile("net:;t", "\"a\"\r\n\"1\"\r\n");
+    ASSERT_EQ(::chdir(files.c_str()), 0);
+    ASSERT_TRUE(Start());
+    Main()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1, 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ファイルが開けません - net:abc;cards.qcsv"});
+    EXPECT_EQ((*app->m_pRecentFileList)[0], "");
+    EXPECT_TRUE(Children().empty());
+
+    // Quoted, from a command line or another start: the same name without its quotes.
+    EXPECT_EQ(app->OpenDocumentFile("\"net:;t\""), nullptr);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ファイルが開けません - net:;t"});
+    EXPECT_TRUE(Children().empty());
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+
+    // An open document of that name is brought forward, not opened again.
+    const CString cards = WriteFile("c.csv", "\"a\"\r\n\"1\"\r\n");
+    CDocument* doc = app->OpenDocumentFile(cards);
+    ASSERT_NE(doc, nullptr);
+    doc->SetPathName("net:x;t", FALSE);
+    EXPECT_EQ(app->OpenDocumentFile("net:x;t"), doc);
+    EXPECT_EQ(app->OpenDocumentFile("\"net:x;t\""), doc);
+    EXPECT_EQ(Children().size(), 1u);
+    EXPECT_TRUE(Messages().empty());
+
+    // A manager without templates says it cannot open the document.
+    CDocNetManager bare;
+    EXPECT_EQ(bare.OpenDocumentFile("net:;t"), nullptr);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ドキュメントを開けませんでした。"});
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "PrivateKeyring.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Whether the bus has an owner of the name (asked with dbus-send).
+bool NameHasOwner(const char* name) {
+    const std::string command =
+        "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.NameHasOwner string:" + std::string(name) + " 2>/dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return false;
+    std::string reply;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, out)) reply += buf;
+    ::pclose(out);
+    return reply.find("boolean true") != std::string::npos;
+}
+
+bool WaitFor(bool owned) {
+    for (int i = 0; i < 100; ++i) {
+        if (NameHasOwner("org.freedesktop.secrets") == owned) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A child that ends with this process and keeps none of its output; the variables are set in
+// its environment alone.
+pid_t Spawn(const char* const argv[], int stdinFd, int stdoutFd,
+            const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    const int devNull = ::open("/dev/null", O_RDWR);
+    ::dup2(stdinFd >= 0 ? stdinFd : devNull, 0);
+    ::dup2(stdoutFd >= 0 ? stdoutFd : devNull, 1);
+    ::dup2(devNull, 2);
+    ::execvp(argv[0], const_cast<char* const*>(argv));
+    _exit(127);
+}
+
+}  // namespace
+
+bool PrivateKeyring::StartBus() {
+    static const bool started = [] {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) return false;
+        const char* const argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                    nullptr};
+        static pid_t pid = -1;
+        pid = Spawn(argv, -1, out[1]);
+        ::close(out[1]);
+        if (pid < 0) return false;
+        // Ended and reaped with the test process.
+        std::atexit([] {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        });
+        std::string address;
+        char c;
+        while (::read(out[0], &c, 1) == 1 && c != '\n') address += c;
+        ::close(out[0]);
+        if (address.empty()) return false;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        return true;
+    }();
+    return started;
+}
+
+PrivateKeyring::PrivateKeyring(const std::string& folder) : m_folder(folder) {}
+
+PrivateKeyring::~PrivateKeyring() { Stop(); }
+
+bool PrivateKeyring::Start() {
+    if (!StartBus()) return false;
+    std::filesystem::create_directories(m_folder + "/data");
+    std::filesystem::create_directories(m_folder + "/run");
+    ::chmod((m_folder + "/run").c_str(), 0700);
+    int in[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) return false;
+    const char* const argv[] = {"gnome-keyring-daemon", "--unlock", "--components=secrets",
+                                "--foreground", nullptr};
+    const pid_t pid = Spawn(argv, in[0], -1,
+                            {{"XDG_DATA_HOME", m_folder + "/data"}, {"XDG_RUNTIME_DIR", m_folder + "/run"}});
+    ::close(in[0]);
+    if (pid < 0) {
+        ::close(in[1]);
+        return false;
+    }
+    // The throwaway password unlocks (and at first creates) the login keyring.
+    const char password[] = "throwaway";
+    (void)!::write(in[1], password, sizeof password - 1);
+    ::close(in[1]);
+    m_pid = pid;
+    return WaitFor(true);
+}
+
+void PrivateKeyring::Stop() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    ::waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+    WaitFor(false);
+}

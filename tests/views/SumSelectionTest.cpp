@@ -1,0 +1,99 @@
+// The list's sum of the selection (33094): the statistics of the numbers among the stored values
+// of the selected cells, in the grid's order, shown in dialog 1557.
+#include "CmdUI.h"
+#include "ListFixture.h"
+#include "SumSimpleDlg.h"
+#include "../shell/Screenshot.h"
+#include "../support/TextSupport.h"
+
+using namespace listtest;
+
+namespace {
+
+struct Shown {
+    std::string sum, average, maximum, minimum, variance, deviation, count;
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+    return out << "sum " << s.sum << ", average " << s.average << ", max " << s.maximum
+               << ", min " << s.minimum << ", variance " << s.variance << ", deviation "
+               << s.deviation << ", count " << s.count;
+}
+
+class SumSelection : public ListFixture {
+protected:
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        ListFixture::TearDown();
+    }
+    // The values in column 1 of as many cards, rows first to last selected.
+    void OpenValues(const std::vector<std::string>& values, int calcComma) {
+        std::string text = "Name,Value\n";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            text += "n" + std::to_string(i) + ",\"" + values[i] + "\"\n";
+        OpenText(text, [&](CQueltData& d) { d.m_calcComma = calcComma; });
+        grid().SelectBlock(1, 0, 1, static_cast<int>(values.size()) - 1);
+    }
+    // Runs 33094 and reads the dialog's fields.
+    Shown Run(const char* screenshot = nullptr) {
+        Shown shown;
+        int opened = 0;
+        platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+            if (id != CSumSimpleDlg::IDD) return;
+            ++opened;
+            const auto field = [&](int control) {
+                CString text;
+                d.GetDlgItemText(control, text);
+                return U(text);
+            };
+            shown = {field(CSumSimpleDlg::kSum),      field(CSumSimpleDlg::kAverage),
+                     field(CSumSimpleDlg::kMaximum),  field(CSumSimpleDlg::kMinimum),
+                     field(CSumSimpleDlg::kVariance), field(CSumSimpleDlg::kDeviation),
+                     field(CSumSimpleDlg::kCount)};
+            if (screenshot) SaveScreenshot(d.GetWidget(), screenshot);
+            d.ClickButton(IDOK);
+        });
+        Command(33094);
+        EXPECT_EQ(opened, 1);
+        return shown;
+    }
+};
+
+TEST_F(SumSelection, StatisticsOfTheNumbersAmongTheSelectedCells) {
+    const struct {
+        std::vector<std::string> values;
+        int calcComma;
+        Shown shown;
+    } cases[] = {
+        {{"1", "2", "abc", "3,000"}, 0, {"3003", "1001", "3000", "1", "1998000.667", "1413.506515", "3"}},
+        {{"1", "2", "abc", "3,000"}, 1, {"3,003", "1,001", "3,000", "1", "1,998,000.667", "1,413.506515", "3"}},
+        {{"2", "4"}, 0, {"6", "3", "4", "2", "1", "1", "2"}},
+        // The maximum and the minimum are compared independently.
+        {{"5", "3", "4"}, 0, {"12", "4", "5", "3", "0.6666666667", "0.8164965809", "3"}},
+        // No number: count, sum and the extremes read 0, the others are empty.
+        {{"abc", "", "1.2.3"}, 0, {"0", "", "0", "0", "", "", "0"}},
+        // Equal values whose rounding leaves a variance below 0.
+        {{"0.1", "0.1", "0.1"}, 0, {"0.3", "0.1", "0.1", "0.1", "0", "0", "3"}},
+        {{"-5", "\\1,000", "+3"}, 0, {"998", "332.6666667", "1000", "-5", "222677.5556", "471.8872276", "3"}},
+    };
+    for (const auto& c : cases) {
+        OpenValues(c.values, c.calcComma);
+        EXPECT_EQ(Run(), c.shown) << c.values.front() << " " << c.calcComma;
+        view->DestroyWindow();
+        view = nullptr;
+        delete doc;
+        doc = nullptr;
+    }
+}
+
+TEST_F(SumSelection, WithoutASelectionTheCurrentCellAloneCountsAndNothingChanges) {
+    OpenValues({"7", "8"}, 0);
+    grid().DropSelection();
+    grid().MoveToCell(1, 1);
+    EXPECT_EQ(Run("sum-of-selection-1557"), (Shown{"8", "8", "8", "8", "0", "0", "1"}));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(IsCommandEnabled(view, 33094));
+}
+
+}  // namespace
