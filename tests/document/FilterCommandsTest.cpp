@@ -17,7 +17,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using TextLines = std::vector<std::string>;
 
 // A document host that keeps the card data a command opens a new document from.
 class ExtractHost : public IQueltDocHost {
@@ -51,8 +51,8 @@ protected:
         ClearLogs();
     }
     std::string Title() { return U(doc.GetTitle()); }
-    Lines Messages() {
-        Lines out;
+    TextLines Messages() {
+        TextLines out;
         for (const auto& q : host.Questions()) out.push_back(U(q.text));
         return out;
     }
@@ -107,7 +107,7 @@ TEST_F(FilterCommands, FilteringTwiceNarrowsWithTheSuffixOnceAndUndoFollows) {
     ASSERT_EQ(form.updates.size(), 1u);
     EXPECT_EQ(form.updates[0].hint, kHintDisplayedSet);
     EXPECT_EQ(list.calls.back(), "TakeFocus");
-    EXPECT_EQ(Conditions(), (Lines{"0:Tokyo:0:0"}));
+    EXPECT_EQ(Conditions(), (TextLines{"0:Tokyo:0:0"}));
     EXPECT_FALSE(doc.IsModified()) << "filtering changes nothing a save writes";
 
     // Narrowed: the dialog opens on "さらに絞り込む" while filtered.
@@ -115,12 +115,12 @@ TEST_F(FilterCommands, FilteringTwiceNarrowsWithTheSuffixOnceAndUndoFollows) {
     Filter("C");
     EXPECT_EQ(Firsts(), "C");
     EXPECT_EQ(Title(), "book - 絞り込み");
-    EXPECT_EQ(Conditions(), (Lines{"0:Tokyo:0:0", "0:C:1:0"}));
+    EXPECT_EQ(Conditions(), (TextLines{"0:Tokyo:0:0", "0:C:1:0"}));
 
     doc.Undo();
     EXPECT_EQ(Firsts(), "A C F");
     EXPECT_EQ(Title(), "book - 絞り込み");
-    EXPECT_EQ(Conditions(), (Lines{"0:Tokyo:0:0"}));
+    EXPECT_EQ(Conditions(), (TextLines{"0:Tokyo:0:0"}));
     // Unfiltered by undo: the suffix goes; a second undo brings it back.
     host.Answer(IDOK);
     Filter("x");  // nothing: no snapshot, the undo copy stays
@@ -143,7 +143,7 @@ TEST_F(FilterCommands, AConditionMetByEveryCardOrByNoneChangesNothing) {
     EXPECT_EQ(Title(), "book");
     EXPECT_TRUE(form.updates.empty());
     EXPECT_EQ(doc.m_nUndoArmed, 0);
-    EXPECT_EQ(Conditions(), (Lines{"0::0:3"}));
+    EXPECT_EQ(Conditions(), (TextLines{"0::0:3"}));
 
     // Nothing: the message, nothing shown changed, the condition not in force.
     host.Answer(IDOK);
@@ -151,7 +151,7 @@ TEST_F(FilterCommands, AConditionMetByEveryCardOrByNoneChangesNothing) {
     EXPECT_EQ(LastMessage(), "検索語が見つかりません");
     EXPECT_EQ(doc.m_data.DisplayCardCount(), 6);
     EXPECT_EQ(doc.m_nUndoArmed, 0);
-    EXPECT_EQ(Conditions(), (Lines{"0::0:3"}));
+    EXPECT_EQ(Conditions(), (TextLines{"0::0:3"}));
 
     // A new filter over all cards that finds nothing while filtered: the filter stays whole.
     Filter("5");
@@ -199,7 +199,7 @@ TEST_F(FilterCommands, UnfilterComplementAndDiscard) {
     Run(32814);
     EXPECT_EQ(Messages().back(), "絞り込みされていないカードを表示します。よろしいですか？");
     EXPECT_EQ(Firsts(), "B D E");
-    EXPECT_EQ(Conditions(), (Lines{"0:Tokyo:0:0", "1::0:0"}));
+    EXPECT_EQ(Conditions(), (TextLines{"0:Tokyo:0:0", "1::0:0"}));
     EXPECT_EQ(Title(), "book - 絞り込み");
     EXPECT_EQ(Joined(list.calls), "ResetRowHeadingColors; TakeFocus");
     EXPECT_EQ(form.updates.back().hint, kHintDisplayedSet);
@@ -294,13 +294,13 @@ TEST_F(FilterCommands, AnotherFileItsChoicesComeBackAndNoChoiceMeansWholeCards) 
     Put(other, "key,place\r\nX,Tokyo\r\nY,Kyoto\r\n");
     // First: no path stored; the file named, whole cards compared (none equal).
     OnDialog(1599, [&](CDialog& d) {
-        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (Lines{"（全ての項目）"}));
-        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kSelfItems), (Lines{"（全ての項目）", "name", "town", "n"}));
+        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (TextLines{"（全ての項目）"}));
+        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kSelfItems), (TextLines{"（全ての項目）", "name", "town", "n"}));
         d.SetDlgItemText(CDuplicateOtherDlg::kPath, other.c_str());
         // The path typed and left: the other file's items are read.
         d.SendMessage(WM_COMMAND, MAKEWPARAM(CDuplicateOtherDlg::kPath, EN_KILLFOCUS),
                       reinterpret_cast<LPARAM>(d.GetDlgItem(CDuplicateOtherDlg::kPath)->m_hWnd));
-        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (Lines{"（全ての項目）", "key", "place"}));
+        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (TextLines{"（全ての項目）", "key", "place"}));
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
@@ -311,7 +311,7 @@ TEST_F(FilterCommands, AnotherFileItsChoicesComeBackAndNoChoiceMeansWholeCards) 
         CString path;
         d.GetDlgItemText(CDuplicateOtherDlg::kPath, path);
         EXPECT_EQ(U(path), other);
-        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (Lines{"（全ての項目）", "key", "place"}));
+        EXPECT_EQ(DialogComboLines(d, CDuplicateOtherDlg::kOtherItems), (TextLines{"（全ての項目）", "key", "place"}));
         SaveDialogShot(d, "dialog-1599");
         static_cast<CComboBox*>(d.GetDlgItem(CDuplicateOtherDlg::kOtherItems))->SetCurSel(2);
         static_cast<CComboBox*>(d.GetDlgItem(CDuplicateOtherDlg::kSelfItems))->SetCurSel(2);
@@ -471,7 +471,7 @@ TEST_F(FilterCommands, TheMarkedCardsFilteredHiddenAndDeleted) {
     Run(33047);
     EXPECT_EQ(Firsts(), "A C D");
     EXPECT_EQ(Title(), "book - 絞り込み");
-    EXPECT_EQ(Conditions(), (Lines{"0::1:3"}));
+    EXPECT_EQ(Conditions(), (TextLines{"0::1:3"}));
     EXPECT_EQ(doc.m_nUndoArmed, 0);
     EXPECT_TRUE(list.calls.empty()) << "the focus is left alone";
     // Hide two of them again after unmarking one: the filter shows D.
@@ -479,7 +479,7 @@ TEST_F(FilterCommands, TheMarkedCardsFilteredHiddenAndDeleted) {
     ASSERT_TRUE(Enabled(33101));
     Run(33101);
     EXPECT_EQ(Firsts(), "D");
-    EXPECT_EQ(Conditions(), (Lines{"0::1:3", "2::0:0"}));
+    EXPECT_EQ(Conditions(), (TextLines{"0::1:3", "2::0:0"}));
     EXPECT_EQ(Title(), "book - 絞り込み");
     // Nothing marked among those shown.
     NoteUndo();
@@ -577,7 +577,7 @@ TEST_F(FilterCommands, ASavedFilterWhoseSecondConditionFailsPutsEverythingBack) 
     Run(32814);  // the complement of the Tokyo cards
     const std::string shown = Firsts();
     const std::string title = Title();
-    const Lines conditions = Conditions();
+    const TextLines conditions = Conditions();
     ASSERT_EQ(shown, "B D E");
     doc.SetModifiedFlag(FALSE);
     NoteUndo();
@@ -624,7 +624,7 @@ TEST_F(FilterCommands, ExtractionByConditionWithItsModesAndKeepList) {
     const struct {
         int method;
         bool dropName;
-        Lines items;
+        TextLines items;
         const char* firsts;  // of the new document's first item
     } cases[] = {
         {159, false, {"name", "town", "n"}, "A C F"},
@@ -660,7 +660,7 @@ TEST_F(FilterCommands, ExtractionByConditionWithItsModesAndKeepList) {
         }
         ASSERT_EQ(opened.opened, 1);
         EXPECT_FALSE(opened.list) << "the card template";
-        Lines items;
+        TextLines items;
         for (int i = 0; i < opened.taken.GetItemCount(); ++i) items.push_back(U(opened.taken.m_header.GetValue(i)));
         EXPECT_EQ(items, c.items);
         std::string firsts;

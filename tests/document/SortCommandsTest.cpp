@@ -14,7 +14,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using TextLines = std::vector<std::string>;
 
 class SortCommands : public CommandFixture {
 protected:
@@ -55,7 +55,7 @@ protected:
     }
 
     std::string before;
-    Lines opened;
+    TextLines opened;
     int openedRadio = -1;
 };
 
@@ -78,7 +78,7 @@ TEST_F(SortCommands, OneItemTheDialogOpensOnTheViewsItemWithItsRadioAndSorts) {
         list.activeItem = c.activeItem;
         AnswerSort(c.line, c.mode);
         ASSERT_TRUE(Run(32778));
-        EXPECT_EQ(opened, (Lines{"名前", "数", "[マーク]"}));
+        EXPECT_EQ(opened, (TextLines{"名前", "数", "[マーク]"}));
         EXPECT_EQ(openedRadio, c.radio);
         EXPECT_EQ(Firsts(), c.firsts);
         EXPECT_EQ(doc.ActiveCardIndex(), 0);
@@ -201,7 +201,7 @@ TEST_F(SortCommands, SeveralKeysWithTheirLinesAndASavedSetListedAtOnce) {
     ClearLogs();
     EXPECT_FALSE(Enabled(33113));
     OnDialog(105, [this](CDialog& d) {
-        EXPECT_EQ(DialogListLines(d, CMsortDlg::kItemList), (Lines{"k", "n", "[マーク]"}));
+        EXPECT_EQ(DialogListLines(d, CMsortDlg::kItemList), (TextLines{"k", "n", "[マーク]"}));
         EXPECT_EQ(Radio(d), 0);
         d.ClickButton(CMsortDlg::kAdd);  // the first line, as it opened
         SelectLine(d, CMsortDlg::kItemList, 1);
@@ -211,7 +211,7 @@ TEST_F(SortCommands, SeveralKeysWithTheirLinesAndASavedSetListedAtOnce) {
         SelectLine(d, CMsortDlg::kItemList, 2);
         d.ClickButton(CMsortDlg::kAdd);
         EXPECT_EQ(DialogListLines(d, CMsortDlg::kKeyList),
-                  (Lines{"k 文字（昇順）", "n 数字（降順）", "[マーク]"}));
+                  (TextLines{"k 文字（昇順）", "n 数字（降順）", "[マーク]"}));
         SaveDialogShot(d, "dialog-105");
         d.ClickButton(CMsortDlg::kSaveSet);
         // Saved at once, and the dialog stays open.
@@ -263,7 +263,7 @@ TEST_F(SortCommands, ASavedSortRunsWithoutSnapshotAfterTheWriteBack) {
         d.GetWindowText(caption);
         EXPECT_EQ(U(caption), "保存した整列");
         SaveDialogShot(d, "dialog-217-sort");
-        EXPECT_EQ(DialogListLines(d, CSelectOpenDlg::kList), (Lines{"first", "by number down"}));
+        EXPECT_EQ(DialogListLines(d, CSelectOpenDlg::kList), (TextLines{"first", "by number down"}));
         SelectLine(d, CSelectOpenDlg::kList, 1);
         d.ClickButton(IDOK);
     });
@@ -298,7 +298,7 @@ TEST_F(SortCommands, TheSavedSetDialogDeletesRenamesAndMovesSetsAndTheDocumentKe
     AddSortSet("dup", {{1, 0}});
     AddSortSet("dup", {{1, 1}});
     OnDialog(217, [&](CDialog& d) {
-        EXPECT_EQ(DialogListLines(d, CSelectOpenDlg::kList), (Lines{"", longName, "dup", "dup"}));
+        EXPECT_EQ(DialogListLines(d, CSelectOpenDlg::kList), (TextLines{"", longName, "dup", "dup"}));
         // Rename the first; an empty new name changes nothing.
         d.ClickButton(CSelectOpenDlg::kRename);
         d.ClickButton(CSelectOpenDlg::kRename);
@@ -312,7 +312,7 @@ TEST_F(SortCommands, TheSavedSetDialogDeletesRenamesAndMovesSetsAndTheDocumentKe
         d.ClickButton(CSelectOpenDlg::kUp);
         d.ClickButton(CSelectOpenDlg::kUp);  // the first: nothing
         d.ClickButton(CSelectOpenDlg::kDown);
-        EXPECT_EQ(DialogListLines(d, CSelectOpenDlg::kList), (Lines{"新名", "dup", "dup"}));
+        EXPECT_EQ(DialogListLines(d, CSelectOpenDlg::kList), (TextLines{"新名", "dup", "dup"}));
         d.ClickButton(IDCANCEL);
     });
     int renames = 0;
