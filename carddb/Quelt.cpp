@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChangeStamps.h"
+#include "Escaping.h"
 #include "Codec932.h"
 #include "HostServices.h"
 #include "TextFold.h"
@@ -473,16 +474,19 @@ int FindNoCase(const CString& text, const char* ext) {
 }  // namespace
 
 CString Quelt::GetValueAsHtml(int i) const {
-    CString text(GetValue(i));
-    if (text.IsEmpty()) return SJ("　");
-    if (std::strncmp(text, "http://", 7) == 0 || std::strncmp(text, "https://", 8) == 0 ||
-        std::strncmp(text, "ftp://", 6) == 0) {
-        text = "<a href=\"" + text + "\">" + text + "</a>";
+    const CString value(GetValue(i));
+    if (value.IsEmpty()) return SJ("　");
+    // The tests look at the stored value; what is written is escaped, so no value leaves its
+    // text or attribute. A link never becomes an image.
+    const CString text = EscapeHtmlEntities(value);
+    if (std::strncmp(value, "http://", 7) == 0 || std::strncmp(value, "https://", 8) == 0 ||
+        std::strncmp(value, "ftp://", 6) == 0) {
+        return "<a href=\"" + text + "\">" + text + "</a>";
     }
     for (const char* ext : {".gif", ".jpg", ".jpeg", ".png"}) {
-        const int at = FindNoCase(text, ext);
-        if (at >= 0 && at + static_cast<int>(std::strlen(ext)) == text.GetLength()) {
-            text = "<img src=\"" + text + "\">";
+        const int at = FindNoCase(value, ext);
+        if (at >= 0 && at + static_cast<int>(std::strlen(ext)) == value.GetLength()) {
+            return "<img src=\"" + text + "\">";
         }
     }
     return text;
