@@ -334,7 +334,7 @@ CString CHtmlWriter::CardPagePath(int c, BOOL fullPath) const {
 }
 
 CString CHtmlWriter::ResolvePath(const CString& path) const {
-    if (path.IsEmpty()) return path;
+    if (path.IsEmpty() || path[0] == '/') return path;
     CString base = m_data->GetFilePath();
     if (base.IsEmpty()) base = GetMyDocumentsPath() + "/-";
     return MakeAbsolutePath(base, path);

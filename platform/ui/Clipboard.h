@@ -44,6 +44,9 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
 HANDLE GetClipboardData(UINT uFormat);
 BOOL CloseClipboard();
 BOOL IsClipboardFormatAvailable(UINT format);
+// Opens the clipboard for the window, empties it and gives it the text as CF_TEXT (a zeroed
+// movable block of the text's length plus one byte); FALSE when the clipboard would not open.
+BOOL SetClipboardTextBlock(HWND owner, const CString& text);
 UINT RegisterClipboardFormat(LPCTSTR lpszFormat);
 // Characters of the last CF_TEXT read that code page 932 could not hold ('?' in the text).
 int LastClipboardUnmappedCount();

@@ -176,6 +176,10 @@ TEST_F(HtmlWriterTest, PerCardPagesTheirNamesAndTheLinksToThem) {
         {"list", 0, "list-card0001", "/list-card0001"},
         {"out.d/list", 9998, "list-card9999", "/out.d/list-card9999"},
     };
+    // An absolute output file stays as it is.
+    Prop().m_htmlFileName = CString((dir + "/abs/list.html").c_str());
+    EXPECT_EQ(Str(w.OutputPath()), dir + "/abs/list.html");
+    EXPECT_EQ(Str(w.CardPagePath(1, TRUE)), dir + "/abs/list-card0002.html");
     for (const auto& n : names) {
         Prop().m_htmlFileName = n.file;
         EXPECT_EQ(Str(w.CardPagePath(n.card, FALSE)), n.name) << n.file;
