@@ -129,14 +129,16 @@ std::string CHtmlWriter::ItemName(int i) const {
     return out;
 }
 
-std::string CHtmlWriter::ValueHtml(int c, int i) const {
+void CHtmlWriter::AppendValue(std::string& out, int c, int i) const {
     const Quelt* card = m_data->CardAt(c);
-    if (i >= card->GetCount()) return std::string(ViewOf(SJ("　")));
-    if (m_data->m_header.GetItemProperty(i).m_type == CItemProperty::kTypeHtml) {
+    if (i >= card->GetCount()) {
+        out += ViewOf(SJ("　"));
+    } else if (m_data->m_header.GetItemProperty(i).m_type == CItemProperty::kTypeHtml) {
         const std::string_view value = card->ValueView(i);
-        return value.empty() ? std::string(ViewOf(SJ("　"))) : std::string(value);
+        out += value.empty() ? ViewOf(SJ("　")) : value;
+    } else {
+        card->AppendValueAsHtml(out, i);
     }
-    return card->GetValueAsHtml(i).ToStdString();
 }
 
 void CHtmlWriter::AppendCardTable(std::string& out, int c) const {
@@ -151,7 +153,7 @@ void CHtmlWriter::AppendCardTable(std::string& out, int c) const {
         out += label;
         out += ItemName(i);
         out += value;
-        out += ValueHtml(c, i);
+        AppendValue(out, c, i);
         out += "</td>\r\n</tr>\r\n";
     }
     if (HasCardLinkRow()) {
@@ -173,7 +175,19 @@ CString CHtmlWriter::BuildCardTable(int c) const {
     return CString(out);
 }
 
-void CHtmlWriter::AppendListRow(std::string& out, int c, BOOL withCardPages) const {
+std::vector<CHtmlWriter::ListColumn> CHtmlWriter::ListColumns() const {
+    std::vector<ListColumn> columns;
+    const bool cls = m_data->m_property.m_isHtmlClass != 0;
+    const int items = m_data->GetItemCount();
+    for (int i = 0; i < items; ++i) {
+        if (!m_data->m_header.GetItemProperty(i).m_isHtmlListView) continue;
+        columns.push_back({i, cls ? "<td class=\"CItem" + std::to_string(i + 1) + "\">" : std::string("<td>")});
+    }
+    return columns;
+}
+
+void CHtmlWriter::AppendListRow(std::string& out, int c, BOOL withCardPages,
+                                const std::vector<ListColumn>& columns) const {
     const CQueltProperty& p = m_data->m_property;
     const bool cls = p.m_isHtmlClass != 0;
     const std::string_view cellEnd = m_tableRet == 1 ? "</td>\r\n" : "</td>";
@@ -196,24 +210,16 @@ void CHtmlWriter::AppendListRow(std::string& out, int c, BOOL withCardPages) con
         out += "\r\n</a>";
         out += cellEnd;
     }
-    const int items = m_data->GetItemCount();
-    for (int i = 0; i < items; ++i) {
-        if (!m_data->m_header.GetItemProperty(i).m_isHtmlListView) continue;
-        if (cls) {
-            out += "<td class=\"CItem";
-            out += std::to_string(i + 1);
-            out += "\">";
-        } else {
-            out += "<td>";
-        }
-        if (withCardPages && p.m_htmlLinkItem == i + 1) {
+    for (const ListColumn& column : columns) {
+        out += column.open;
+        if (withCardPages && p.m_htmlLinkItem == column.item + 1) {
             out += "<a href=\"";
             out += page;
             out += "\">";
-            out += ValueHtml(c, i);
+            AppendValue(out, c, column.item);
             out += "</a>";
         } else {
-            out += ValueHtml(c, i);
+            AppendValue(out, c, column.item);
         }
         out += cellEnd;
     }
@@ -222,7 +228,7 @@ void CHtmlWriter::AppendListRow(std::string& out, int c, BOOL withCardPages) con
 
 CString CHtmlWriter::BuildListRow(int c, BOOL withCardPages) const {
     std::string out;
-    AppendListRow(out, c, withCardPages);
+    AppendListRow(out, c, withCardPages, ListColumns());
     return CString(out);
 }
 
@@ -256,10 +262,11 @@ void CHtmlWriter::AppendListTable(Sink& sink, BOOL withCardPages) {
         out += m_tableRet == 1 ? "</th>\r\n" : "</th>";
     }
     out += "</tr>\r\n";
+    const std::vector<ListColumn> columns = ListColumns();
     const int count = m_data->DisplayCardCount();
     for (int c = 0; c < count; ++c) {
         if (withCardPages) WriteCardPage(c, TRUE);
-        AppendListRow(out, c, withCardPages);
+        AppendListRow(out, c, withCardPages, columns);
         out += kCrLf;
         sink.Flush(false);
     }

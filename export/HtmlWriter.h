@@ -58,10 +58,16 @@ public:
 private:
     class Sink;
     void AppendListTable(Sink& out, BOOL withCardPages);
-    void AppendListRow(std::string& out, int c, BOOL withCardPages) const;
+    // The list table's item columns: the item and its cell's start tag.
+    struct ListColumn {
+        int item;
+        std::string open;
+    };
+    std::vector<ListColumn> ListColumns() const;
+    void AppendListRow(std::string& out, int c, BOOL withCardPages, const std::vector<ListColumn>& columns) const;
     void AppendCardTable(std::string& out, int c) const;
-    // The value of item i of the card in HTML form: HTML items as stored.
-    std::string ValueHtml(int c, int i) const;
+    // Appends the value of item i of the card in HTML form: HTML items as stored.
+    void AppendValue(std::string& out, int c, int i) const;
     std::string ItemName(int i) const;
     // Reads the template, or throws the file error.
     static std::string ReadTemplate(const CString& path);
