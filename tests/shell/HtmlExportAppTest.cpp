@@ -22,10 +22,12 @@
 #include "HtmlParamPage.h"
 #include "ItemProperty.h"
 #include "Menu.h"
+#include "MyCug.h"
 #include "Process.h"
 #include "PropertyPage.h"
 #include "PropertySheet.h"
 #include "QueltDoc.h"
+#include "QueltGridView.h"
 #include "StandardIds.h"
 #include "TextSupport.h"
 
@@ -104,7 +106,7 @@ protected:
     std::size_t seen = 0;
 };
 
-TEST_F(HtmlApp, TheSubmenuOffersTheSixCommandsEnabled) {
+TEST_F(HtmlApp, TheSubmenuOffersTheSixCommandsEnabledInBothViews) {
     Open();
     CMenu* file = CMenu::FromHandle(Main()->GetMenuBarMenu())->GetSubMenu(0);
     Main()->OnInitMenuPopup(file, 0, FALSE);
@@ -118,6 +120,21 @@ TEST_F(HtmlApp, TheSubmenuOffersTheSixCommandsEnabled) {
     Main()->OnInitMenuPopup(out, 0, FALSE);
     for (UINT id : {33092u, 32849u, 33027u, 32848u, 33128u, 33028u})
         EXPECT_FALSE(out->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
+
+    // In the list too; its selection is what the selection copy takes.
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    QApplication::processEvents();
+    auto* list = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetActiveView(), list);
+    Main()->OnInitMenuPopup(out, 0, FALSE);
+    for (UINT id : {33092u, 32849u, 33027u, 32848u, 33128u, 33028u})
+        EXPECT_FALSE(out->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    list->m_grid.MoveToCell(0, 1);
+    list->m_grid.SelectBlock(0, 1, 1, 1);
+    OkWithFile(std::nullopt);
+    Send(33128);
+    EXPECT_EQ(Clipboard(), "<tr><td>c</td><td>20</td></tr>");
 }
 
 TEST_F(HtmlApp, SettingsOnlyWithAnEmptyOutputFile) {
