@@ -12,6 +12,7 @@
 #include "File.h"
 #include "HtmlWriter.h"
 #include "ItemProperty.h"
+#include "PathUtil.h"
 #include "QueltData.h"
 
 namespace {
@@ -176,6 +177,10 @@ TEST_F(HtmlWriterTest, PerCardPagesTheirNamesAndTheLinksToThem) {
         {"list", 0, "list-card0001", "/list-card0001"},
         {"out.d/list", 9998, "list-card9999", "/out.d/list-card9999"},
     };
+    // A file never saved takes relative names from the documents folder.
+    data.SetFilePath("");
+    EXPECT_EQ(Str(w.OutputPath()), Str(GetMyDocumentsPath()) + "/list.html");
+    data.SetFilePath(CString((dir + "/cards.csv").c_str()));
     // An absolute output file stays as it is.
     Prop().m_htmlFileName = CString((dir + "/abs/list.html").c_str());
     EXPECT_EQ(Str(w.OutputPath()), dir + "/abs/list.html");
@@ -205,13 +210,27 @@ TEST_F(HtmlWriterTest, TemplatesAreFilledOrWrittenUnchanged) {
     const std::string card = Str(w.BuildCardTable(0));
     EXPECT_EQ(File("list.html"), "<x>" + card + "</x>" + card + "\r\n");
 
+    // A thousand markers, and an empty template.
+    std::string many;
+    for (int k = 0; k < 1000; ++k) many += "%%HTML%%|";
+    Put(dir + "/many.html", many);
+    Put(dir + "/empty.html", "");
+    Prop().m_htmlListTemplate = "many.html";
+    ASSERT_EQ(w.WriteListPage(FALSE), 1);
+    EXPECT_EQ(File("list.html").size(), 1000 * (table.size() + 1));
+    Prop().m_htmlListTemplate = "empty.html";
+    ASSERT_EQ(w.WriteListPage(FALSE), 1);
+    EXPECT_EQ(File("list.html"), "");
+    Prop().m_htmlListTemplate = "t.html";
+
     // A missing template is reported and nothing is written.
     Prop().m_htmlListTemplate = "gone.html";
+    Put(dir + "/list.html", "before");
     host.Answer(IDOK);
     EXPECT_EQ(w.WriteListPage(FALSE), 0);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_NE(host.Questions()[0].text.Find("gone.html"), -1);
-    EXPECT_EQ(File("list.html"), "<x>" + card + "</x>" + card + "\r\n");
+    EXPECT_EQ(File("list.html"), "before");
 }
 
 TEST_F(HtmlWriterTest, ExternalLinkAddressAndParameterCodes) {
