@@ -4,6 +4,7 @@
 // CF_UNICODETEXT is UTF-16; a registered format ("Csv") is a private type holding its code page
 // 932 bytes unchanged; CF_HDROP is a list of files (text/uri-list), with "Preferred DropEffect"
 // beside it.
+#include "CString.h"
 #include "WinUser.h"
 
 using SIZE_T = std::size_t;
