@@ -210,6 +210,15 @@ TEST_F(HtmlWriterTest, TemplatesAreFilledOrWrittenUnchanged) {
     const std::string card = Str(w.BuildCardTable(0));
     EXPECT_EQ(File("list.html"), "<x>" + card + "</x>" + card + "\r\n");
 
+    // The cards page fills the card template with the tables of its cards.
+    CUIntArray both;
+    both.Add(1);
+    both.Add(0);
+    ASSERT_EQ(w.AssignCards(both), 1);
+    ASSERT_EQ(w.WriteCardsPage(), 1);
+    const std::string tables = Str(w.BuildCardTable(1)) + Str(w.BuildCardTable(0));
+    EXPECT_EQ(File("list.html"), "<x>" + tables + "</x>" + tables + "\r\n");
+
     // A thousand markers, and an empty template.
     std::string many;
     for (int k = 0; k < 1000; ++k) many += "%%HTML%%|";
