@@ -238,7 +238,7 @@ TEST_F(HtmlApp, APageNeverShownKeepsItsFlagsAndAShownOneStoresThem) {
     EXPECT_EQ(Item(0).m_isHtmlListView, 0);
 }
 
-TEST_F(HtmlApp, ParameterNamesRemovedStayRemovedWhenTheSheetIsCancelled) {
+TEST_F(HtmlApp, ParameterNamesChangedStayChangedWhenTheSheetIsCancelled) {
     Open();
     Item(1).m_htmlLinkName = "p";
     ASSERT_FALSE(ActiveDoc()->IsModified());
@@ -257,10 +257,23 @@ TEST_F(HtmlApp, ParameterNamesRemovedStayRemovedWhenTheSheetIsCancelled) {
         EXPECT_EQ(U(page->m_list.GetItemText(1, 1)), "");
         page->SendMessage(WM_COMMAND, 341, 0);
         EXPECT_EQ(Messages(), std::vector<std::string>{"この項目にパラメータは設定されていません"});
+        // New names through the input dialog, shown in the list at once.
+        page->m_list.SelectItem(0);
+        dialogStep = [](UINT id, CDialog& d) {
+            EXPECT_EQ(id, 102u);
+            CString prompt, text;
+            d.GetDlgItemText(105, prompt);
+            EXPECT_EQ(U(prompt), "nameをパラメータとしてリンク先に渡す場合、そのパラメータ名を入力してください。");
+            d.SetDlgItemText(104, "q,r");
+            d.ClickButton(IDOK);
+        };
+        page->SendMessage(WM_COMMAND, 344, 0);
+        dialogStep = nullptr;
         s.ClickButton(IDCANCEL);
     };
     Send(32849);
     EXPECT_EQ(Item(1).m_htmlLinkName, "");
+    EXPECT_EQ(Item(0).m_htmlLinkName, "q,r");
     EXPECT_TRUE(ActiveDoc()->IsModified());
     EXPECT_EQ(Settings().m_property, 1);
     EXPECT_EQ(Listing(files), std::vector<std::string>{"shop.csv"});
