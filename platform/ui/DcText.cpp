@@ -102,6 +102,7 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
     if (m_state->bkMode == OPAQUE && n > 0)
         m_painter->fillRect(QRect(x, y, TextWidth(p, n), h), ToQColor(m_state->bkColor));
     if (n <= 0) return;
+    OnOutput(OutputKind::Text, RECT{x, y, x + TextWidth(p, n), y + h}, p, n);
     const QString text = ToQString(CString(p, n));
     // Font and pen change only when they differ from the last text drawn.
     if (m_painterFont != f) {
