@@ -46,7 +46,11 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     if (pInfo->m_bDirect || pInfo->m_bPreview) {
         if (!pInfo->m_strPrinterName.IsEmpty()) {
             const QString name = ToQString(pInfo->m_strPrinterName);
-            if (!QPrinterInfo::availablePrinterNames().contains(name)) return FALSE;
+            if (!QPrinterInfo::availablePrinterNames().contains(name)) {
+                AfxMessageBox(SJ("プリンタが見つかりません: ") + pInfo->m_strPrinterName,
+                              MB_OK | MB_ICONEXCLAMATION);
+                return FALSE;
+            }
             printer->setPrinterName(name);
         } else if (!HavePrinters() && !pInfo->m_bPreview) {
             // No printer at all: a PDF file beside the document.

@@ -1,0 +1,71 @@
+// Printing from the running program: the print command of the open file's view into a PDF
+// file, and printing from the command line without a dialog.
+#include "ShellFixture.h"
+
+#include <QFile>
+
+#include "Dialog.h"
+#include "FileDialog.h"
+#include "PrintProp.h"
+#include "QueltData.h"
+#include "QueltDoc.h"
+
+namespace {
+
+// Every item of the card data printed.
+void PrintEveryItem(CQueltData& data) {
+    CPrintProp& p = data.GetCurrentPrintProp();
+    p.ClearItems();
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        auto* record = new CPrintItemProp;
+        record->Width = 12;
+        p.AddItem(static_cast<UINT>(i), record);
+    }
+}
+
+QByteArray ReadAll(const CString& path) {
+    QFile file(QString::fromUtf8(CStringToUtf8(path).c_str()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    const CString pdf = CString(files.c_str()) + "/book.pdf";
+    int dialogs = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        ++dialogs;
+        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    const QByteArray bytes = ReadAll(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GE(bytes.count("/Type /Page\n"), 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Main()->IsWindowEnabled());
+}
+
+TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
+    const CString path = Sample();
+    {
+        CQueltData data;
+        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
+        PrintEveryItem(data);
+        ASSERT_EQ(data.SavePropertyFile(path), 1);
+    }
+    int dialogs = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog&) { ++dialogs; });
+    EXPECT_FALSE(Start({"/p", path}));
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(dialogs, 0);
+    CString pdf = path.Left(path.ReverseFind('.')) + ".pdf";
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(Children().empty());
+}
+
+}  // namespace
