@@ -84,6 +84,7 @@ ON_UPDATE_COMMAND_UI(33095, OnUpdateIncreSearch)
 // Commands whose dialogs or operations come with later work.
 ON_UPDATE_COMMAND_UI(32810, OnUpdateLater)
 ON_COMMAND(57607, OnFilePrint)
+ON_COMMAND(57609, OnFilePrintPreview)
 ON_UPDATE_COMMAND_UI(32838, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33007, OnUpdateLater)
 END_MESSAGE_MAP()

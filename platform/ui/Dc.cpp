@@ -292,6 +292,10 @@ void CDC::ApplyClip() {
     if (!m_painter) return;
     const QPoint off = Offset(*m_state);
     m_painter->resetTransform();
+    if (m_outputScale != 1.0 || !m_outputOrigin.isNull()) {
+        m_painter->translate(m_outputOrigin);
+        m_painter->scale(m_outputScale, m_outputScale);
+    }
     m_painter->translate(off);
     if (m_state->clip)
         m_painter->setClipRegion(m_state->clip->translated(-off));

@@ -162,6 +162,12 @@ protected:
         m_ownsPainter = true;
     }
     void EndDocument() { End(); }
+    // Draws scaled down (a preview of printer pixels on the screen); measuring is unchanged.
+    // The origin is where device pixel (0, 0) falls on the output, in output pixels.
+    void SetOutputScale(double scale, QPointF origin) {
+        m_outputScale = scale;
+        m_outputOrigin = origin;
+    }
     void SetPaper(CSize paper, CPoint offset) {
         m_paper = paper;
         m_paperOffset = offset;
@@ -186,6 +192,8 @@ private:
     QPaintDevice* m_device = nullptr;
     BOOL m_printing = FALSE;
     QPainter* m_docPainter = nullptr;  // a printer's painter while no page is open
+    double m_outputScale = 1.0;
+    QPointF m_outputOrigin;
     CSize m_paper;                     // a printer's paper, empty for other devices
     CPoint m_paperOffset;
     HGDIOBJ m_painterFont = nullptr;      // the font the painter has now

@@ -46,6 +46,8 @@ public:
     BOOL RunPrintLoop(CDC* pDC, CPrintInfo* pInfo);
     // 57607: prepares, then prints on the chosen printer.
     void OnFilePrint();
+    // 57609: the print preview in the main frame.
+    void OnFilePrintPreview();
     // Prints without a dialog to the default or named printer (the command line's print).
     BOOL PrintDirect(LPCTSTR lpszPrinterName);
 

@@ -8,6 +8,7 @@
 #include "Document.h"
 #include "FileDialog.h"
 #include "HostServices.h"
+#include "PrintPreview.h"
 #include "PrinterDC.h"
 #include "QtText.h"
 #include "Codec932.h"
@@ -143,6 +144,8 @@ void CView::OnFilePrint() {
     CPrinterDC dc(info.m_printer);
     RunPrintLoop(&dc, &info);
 }
+
+void CView::OnFilePrintPreview() { CPrintPreview::Open(this); }
 
 BOOL CView::PrintDirect(LPCTSTR lpszPrinterName) {
     CPrintInfo info;

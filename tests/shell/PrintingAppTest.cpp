@@ -2,13 +2,19 @@
 // file, and printing from the command line without a dialog.
 #include "ShellFixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QTest>
+#include <QToolBar>
 
 #include "Dialog.h"
 #include "FileDialog.h"
+#include "PrintPreview.h"
 #include "PrintProp.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -66,6 +72,43 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
     CString pdf = path.Left(path.ReverseFind('.')) + ".pdf";
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
     EXPECT_TRUE(Children().empty());
+}
+
+int VisibleToolBars(CMainFrame* frame) {
+    int n = 0;
+    for (QToolBar* bar : frame->GetMainWindowWidget()->findChildren<QToolBar*>())
+        n += bar->isVisible();
+    return n;
+}
+
+TEST_F(Shell, PreviewShowsFacingPagesInPlaceOfTheWindowsAndGivesThemBack) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->ShowWindow(SW_SHOW);
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    doc->GetData().GetCurrentPrintProp().Keisen = 1;
+    const int bars = VisibleToolBars(Main());
+    QWidget* central = Main()->GetMainWindowWidget()->centralWidget();
+    app->m_nNumPreviewPages = 2;
+    Main()->SendMessage(WM_COMMAND, 57609, 0);
+    CPrintPreview* preview = CPrintPreview::Current();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(Main()->IsPreviewMode());
+    EXPECT_EQ(preview->PagesShown(), 2);
+    EXPECT_EQ(VisibleToolBars(Main()), 0);
+    EXPECT_EQ(Main()->GetMainWindowWidget()->centralWidget(), preview->Widget());
+    Main()->GetMainWindowWidget()->resize(1000, 760);
+    QApplication::processEvents();
+    SaveScreenshot(Main()->GetMainWindowWidget(), "print-preview-two-pages");
+    // Escape in the preview ends it: the windows and bars come back, the document unchanged.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(CPrintPreview::Current(), nullptr);
+    EXPECT_FALSE(Main()->IsPreviewMode());
+    EXPECT_EQ(Main()->GetMainWindowWidget()->centralWidget(), central);
+    EXPECT_EQ(VisibleToolBars(Main()), bars);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 }  // namespace
