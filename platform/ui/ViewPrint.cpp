@@ -1,4 +1,5 @@
 // The view's print loop: choosing the printer, then the overrides in the class library's order.
+#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,9 +17,15 @@
 #include "WinApp.h"
 
 namespace {
+// A printer for one job, from the run's printer setup: its printer, paper and orientation.
 std::shared_ptr<QPrinter> NewPrinter() {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
+    if (CWinApp* app = AfxGetApp()) {
+        const std::shared_ptr<QPrinter> setup = app->GetPrinterSetup();
+        if (!setup->printerName().isEmpty()) printer->setPrinterName(setup->printerName());
+        printer->setPageLayout(setup->pageLayout());
+    }
     return printer;
 }
 
@@ -143,6 +150,35 @@ void CView::OnFilePrint() {
     if (!OnPreparePrinting(&info) || !info.m_printer) return;
     CPrinterDC dc(info.m_printer);
     RunPrintLoop(&dc, &info);
+}
+
+namespace {
+std::function<bool(QPrinter&)>& PrintSetupAnswer() {
+    static std::function<bool(QPrinter&)> answer;
+    return answer;
+}
+}  // namespace
+
+void platform_testing::SetPrintSetupAnswer(std::function<bool(QPrinter&)> answer) {
+    PrintSetupAnswer() = std::move(answer);
+}
+
+std::shared_ptr<QPrinter> CWinApp::GetPrinterSetup() {
+    if (!m_printerSetup) {
+        m_printerSetup = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        m_printerSetup->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return m_printerSetup;
+}
+
+void CWinApp::OnFilePrintSetup() {
+    const std::shared_ptr<QPrinter> setup = GetPrinterSetup();
+    if (PrintSetupAnswer()) {
+        PrintSetupAnswer()(*setup);
+        return;
+    }
+    QPageSetupDialog dlg(setup.get(), ModalOwnerWindow(nullptr));
+    dlg.exec();
 }
 
 void CView::OnFilePrintPreview() { CPrintPreview::Open(this); }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QPrinter>
 #include <QTest>
 #include <QToolBar>
 
@@ -14,6 +15,7 @@
 #include "PrintProp.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
+#include "WinApp.h"
 #include "Screenshot.h"
 
 namespace {
@@ -54,6 +56,25 @@ TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
     EXPECT_GE(bytes.count("/Type /Page\n"), 1);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Main()->IsWindowEnabled());
+}
+
+TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
+    ASSERT_TRUE(Start({Sample()}));
+    PrintEveryItem(ActiveDoc()->GetData());
+    platform_testing::SetPrintSetupAnswer([](QPrinter& printer) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    Main()->SendMessage(WM_COMMAND, 57606, 0);
+    platform_testing::SetPrintSetupAnswer(nullptr);
+    const CString pdf = CString(files.c_str()) + "/wide.pdf";
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_GE(ReadAll(pdf).indexOf("/MediaBox [0 0 842"), 0);
 }
 
 TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
