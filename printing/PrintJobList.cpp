@@ -7,6 +7,7 @@
 #include "PrintJob.h"
 #include "PrintJobView.h"
 #include "PrintProp.h"
+#include "PrintTextRun.h"
 #include "QueltDoc.h"
 
 namespace {
@@ -123,7 +124,19 @@ int CPrintJob::PrintListRow(CDC* pDC, int y, int card, BOOL centre, BOOL measure
                             DT_NOPREFIX | DT_EXPANDTABS | wrap;
         CRect cell(left, y, std::max(left, right), y + h);
         int cellHeight;
-        if (measure || !pDC->RectVisible(&cell)) {
+        if (!m_view.IsListPrintView() && !measure && pDC->RectVisible(&m_rect)) {
+            // The card form view lays wrapped values out line by line, down to the page's end.
+            CRect area(cell.left, y, cell.right, y + m_rect.Height());
+            if (prop.GetListWrap()) {
+                PrintTextRun run(value);
+                run.DrawInRect(pDC, area, 0);
+                cellHeight = area.Height() + h / 4;
+            } else {
+                area.bottom = y + h;
+                pDC->DrawText(value, &area, format);
+                cellHeight = h;
+            }
+        } else if (measure || !pDC->RectVisible(&cell)) {
             CRect probe = cell;
             cellHeight = pDC->DrawText(value, &probe, format | DT_CALCRECT);
         } else {

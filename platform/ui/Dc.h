@@ -130,6 +130,13 @@ public:
     CSize GetTextExtent(const CString& str) const;
     CSize GetOutputTextExtent(const CString& str) const { return GetTextExtent(str); }
     BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
+    // Text with tabs expanded: one tab position t puts stops every t pixels from the origin;
+    // none puts them every 8 average character widths. Returns the text's extent.
+    CSize TabbedTextOut(int x, int y, LPCTSTR lpszString, int nCount, int nTabPositions,
+                        const int* lpnTabStopPositions, int nTabOrigin);
+    CSize GetTabbedTextExtent(LPCTSTR lpszString, int nCount, int nTabPositions,
+                              const int* lpnTabStopPositions) const;
+
     // Windows' DrawText rules: alignment, single line, word break at blanks and between
     // double-byte characters, tab expansion, DT_CALCRECT, the '&' prefix unless DT_NOPREFIX.
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);

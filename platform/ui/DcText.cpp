@@ -121,6 +121,57 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
     ApplyPen();
 }
 
+namespace {
+// The tab stop distance of a tabbed text call: the one position given, else 8 average widths.
+int TabStopOf(HGDIOBJ f, int nTabPositions, const int* tabs) {
+    if (nTabPositions > 0 && tabs && tabs[0] > 0) return tabs[0];
+    f->EnsureIntMetrics();
+    return std::max(1, 8 * f->aveWidth);
+}
+}  // namespace
+
+CSize CDC::GetTabbedTextExtent(LPCTSTR s, int n, int nTabPositions, const int* tabs) const {
+    HGDIOBJ f = FontOf(m_state->font);
+    f->EnsureIntMetrics();
+    if (!s || n < 0) n = 0;
+    const int stop = TabStopOf(f, nTabPositions, tabs);
+    int x = 0;
+    int runStart = 0;
+    for (int i = 0; i < n;) {
+        if (s[i] == '\t') {
+            x += TextWidth(s + runStart, i - runStart);
+            x += stop - x % stop;
+            runStart = ++i;
+            continue;
+        }
+        i += CharLen932(s + i, n - i);
+    }
+    x += TextWidth(s + runStart, n - runStart);
+    return CSize(x, f->ascent + f->descent);
+}
+
+CSize CDC::TabbedTextOut(int x, int y, LPCTSTR s, int n, int nTabPositions, const int* tabs,
+                         int nTabOrigin) {
+    if (!s || n <= 0) return GetTabbedTextExtent(s, 0, nTabPositions, tabs);
+    HGDIOBJ f = FontOf(m_state->font);
+    const int stop = TabStopOf(f, nTabPositions, tabs);
+    int pos = x;
+    int runStart = 0;
+    for (int i = 0; i <= n;) {
+        if (i == n || s[i] == '\t') {
+            DrawTextLine(pos, y, s + runStart, i - runStart, -1);
+            pos += TextWidth(s + runStart, i - runStart);
+            if (i == n) break;
+            const int rel = pos - nTabOrigin;
+            pos += stop - ((rel % stop) + stop) % stop;
+            runStart = ++i;
+            continue;
+        }
+        i += CharLen932(s + i, n - i);
+    }
+    return CSize(pos - x, f->ascent + f->descent);
+}
+
 BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) {
     if (!s) return FALSE;
     HGDIOBJ f = FontOf(m_state->font);

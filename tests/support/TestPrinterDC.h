@@ -28,6 +28,12 @@ public:
         SetPaper(paper, printable.TopLeft());
     }
 
+    // A page still open ends before its image goes.
+    ~CTestPrinterDC() override {
+        SetPageOpen(false);
+        EndDocument();
+    }
+
     int StartDoc(LPCTSTR) override {
         if (m_docOpen) return -1;
         m_docOpen = true;
