@@ -8,6 +8,7 @@
 #include "Pen.h"
 #include "PrintJobView.h"
 #include "PrintProp.h"
+#include "PrintPicture.h"
 #include "PrinterDC.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
@@ -172,6 +173,7 @@ void CPrintJob::OnEndPrinting(CDC*, CPrintInfo*) {
     m_pageStarts.clear();
     m_cardSet.RemoveAll();
     m_font.reset();
+    m_pictures.clear();
     m_printing = FALSE;
     if (m_view.IsListPrintView()) m_view.ReactivatePrintFrame();
 }

@@ -4,6 +4,7 @@
 // list form. Both views' print overrides delegate here. Card-form and label-sheet pages are not
 // drawn yet: their body prints nothing, which ends the run after one page.
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 class CDC;
 class CPen;
 class CView;
+class CPrintPicture;
 class CPrintProp;
 class CQueltDoc;
 class IPrintJobView;
@@ -50,6 +52,9 @@ public:
     // List form.
     int GetNumberColumnWidth(CDC* pDC);
     int PrintListRow(CDC* pDC, int y, int card, BOOL centre, BOOL measure);
+    // An image item's picture size in printer pixels: its rectangle on the card form (or the
+    // preview size) times the printer's width over the screen's.
+    CSize GetPrintImageSize(CDC* pDC, int item);
 
     // The first entry of every page found so far.
     const std::vector<UINT>& PageStarts() const { return m_pageStarts; }
@@ -72,6 +77,10 @@ private:
     std::vector<int> m_columns;
     int m_headingY = 0;
     CRect m_rect;  // the page's drawing rectangle
+    std::map<CString, std::shared_ptr<CPrintPicture>> m_pictures;  // by path, for the run
+
+    // The picture of an image cell, loaded once per run; null when it cannot be loaded.
+    const CPrintPicture* PictureFor(int card, int item);
 
     CQueltDoc& Doc();
     CPrintProp& Prop();

@@ -6,13 +6,20 @@
 #include "Pen.h"
 #include "PrintJob.h"
 #include "PrintJobView.h"
+#include "PrintPicture.h"
 #include "PrintProp.h"
+#include "ProfileStore.h"
+#include "SysColors.h"
 #include "PrintTextRun.h"
 #include "QueltDoc.h"
 
 namespace {
 // Column edges stay far inside int: what lies past the page is clipped anyway.
 constexpr long long kFarEdge = 1LL << 24;
+
+bool IsImageItem(CQueltData& data, int n) {
+    return data.m_header.GetItemProperty(n).m_type == CItemProperty::kTypePreview;
+}
 
 UINT AlignFormat(int align) {
     switch (align) {
@@ -29,6 +36,41 @@ UINT AlignFormat(int align) {
 int CPrintJob::LastColumnEdge(const CRect& rect) const {
     const int last = m_columns.empty() ? rect.left : m_columns.back();
     return std::min(last, static_cast<int>(rect.right));
+}
+
+CSize CPrintJob::GetPrintImageSize(CDC* pDC, int item) {
+    CQueltData& data = Doc().GetData();
+    if (item < 0 || item >= data.GetItemCount()) return CSize(0, 0);
+    const CRect& r = data.m_header.GetItemProperty(item).GetRect();
+    long long w = r.Width(), v = r.Height();
+    CProfileStore& profile = GetProfileStore();
+    if (w == 0) w = static_cast<int>(profile.GetProfileInt("View", "PreviewWidth", 300));
+    if (v == 0) v = static_cast<int>(profile.GetProfileInt("View", "PreviewHeight", 300));
+    const long long ratio =
+        pDC->GetDeviceCaps(HORZRES) / std::max(1, GetSystemMetrics(SM_CXSCREEN));
+    w = std::clamp(w * ratio, 0LL, kFarEdge);
+    v = std::clamp(v * ratio, 0LL, kFarEdge);
+    return CSize(static_cast<int>(w), static_cast<int>(v));
+}
+
+const CPrintPicture* CPrintJob::PictureFor(int card, int item) {
+    CQueltDoc& doc = Doc();
+    CQueltData& data = doc.GetData();
+    const int p = data.m_header.GetItemProperty(item).m_previewItem;
+    if (p < 0 || p >= data.GetItemCount()) return nullptr;
+    CString path;
+    if (m_view.IsListPrintView())
+        path = doc.ResolveItemPath(data.GetItemValue(card, p, FALSE, FALSE));
+    else
+        path = doc.ResolveItemPath(data.GetPreviewFilePath(card, item, doc.GetPathName()));
+    if (path.IsEmpty()) return nullptr;
+    auto it = m_pictures.find(path);
+    if (it == m_pictures.end()) {
+        auto picture = std::make_shared<CPrintPicture>();
+        if (!picture->Load(path)) picture.reset();
+        it = m_pictures.emplace(path, std::move(picture)).first;
+    }
+    return it->second.get();
 }
 
 int CPrintJob::GetNumberColumnWidth(CDC* pDC) {
@@ -52,12 +94,18 @@ void CPrintJob::ComputeColumns(CDC* pDC, int a) {
         m_columns.push_back(static_cast<int>(x));
         const CPrintItemProp* record = prop.GetItemProp(i);
         const long long width = record ? std::clamp(record->Width, 0, 1 << 20) : 0;
-        long long chars;
-        if (m_view.IsListPrintView())
+        long long chars = 0;
+        long long add;
+        if (m_view.IsListPrintView()) {
             chars = followScreen ? doc.GetListPrintWidth(n) + 1 : width + 1;
-        else
+            add = chars * a;
+        } else if (followScreen && IsImageItem(doc.GetData(), n)) {
+            add = GetPrintImageSize(pDC, n).cx + 2LL * a;
+        } else {
             chars = followScreen ? doc.GetListPrintWidth(n) + 1 : width + 2;
-        x = std::min(x + chars * a, kFarEdge);
+            add = chars * a;
+        }
+        x = std::min(x + add, kFarEdge);
     }
     m_columns.push_back(static_cast<int>(x));
 }
@@ -118,6 +166,16 @@ int CPrintJob::PrintListRow(CDC* pDC, int y, int card, BOOL centre, BOOL measure
         const int left = m_columns[column] + half;
         const int right = m_columns[column + 1] - half;
         ++column;
+        if (card >= 0 && IsImageItem(data, n)) {
+            // An image cell: the picture at its printed size, or an empty cell of one line.
+            if (const CPrintPicture* picture = PictureFor(card, n)) {
+                const CSize size = GetPrintImageSize(pDC, n);
+                const CRect box(left, y, left + size.cx, y + size.cy);
+                if (!measure && pDC->RectVisible(&box)) picture->Draw(pDC, box, 1);
+                height = std::max(height, static_cast<int>(size.cy));
+            }
+            continue;
+        }
         const CString value = card < 0 ? CString(data.m_header.GetValue(n))
                                        : data.GetItemValue(card, n, FALSE, FALSE);
         const UINT format = (centre ? DT_CENTER : AlignFormat(record ? record->Align : 0)) |

@@ -2,6 +2,10 @@
 #include <cmath>
 #include <limits>
 
+#include <QImage>
+
+#include "ItemProperty.h"
+#include "SysColors.h"
 #include "PrintFixture.h"
 
 namespace {
@@ -252,6 +256,39 @@ TEST_F(PrintJobTest, CraftedSettingsAreClampedWhereUsed) {
     CTestPrinterDC dc = A4At300();
     ASSERT_TRUE(PrintAll(dc));
     EXPECT_EQ(dc.pages.size(), 1u);
+}
+
+TEST_F(PrintJobTest, ImageCellsShowThePictureOrStayEmptyWhenItIsMissing) {
+    const std::string png = dir + "/red.png";
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(png)));
+    Load("pic,path\n," + png + "\n,/nowhere/missing.png\nlast,x\n");
+    CItemProperty& item = doc.m_data.m_header.GetItemProperty(0);
+    item.m_type = CItemProperty::kTypePreview;
+    item.m_previewItem = 1;
+    item.SetValueRect(CRect(0, 0, 40, 100));
+    CTestPrinterDC dc = A4At300();
+    ASSERT_TRUE(PrintAll(dc));
+    // The heading shows the item's name; the picture is its rectangle times the printer's width
+    // over the screen's, drawn in its own proportions.
+    ASSERT_NE(Find(dc, 1, "pic"), nullptr);
+    const auto* shown = Find(dc, 1, png.c_str());
+    const auto* missing = Find(dc, 1, "/nowhere/missing.png");
+    const auto* last = Find(dc, 1, "x");
+    ASSERT_TRUE(shown && missing && last);
+    const int ratio = dc.GetDeviceCaps(HORZRES) / GetSystemMetrics(SM_CXSCREEN);
+    EXPECT_EQ(missing->rect.top - shown->rect.top, 100 * ratio);
+    TEXTMETRIC tm{};
+    auto font = CPrintJob::CreatePrinterFont(Prop().Font, &dc, TRUE);
+    dc.SelectObject(font.get());
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(last->rect.top - missing->rect.top, tm.tmHeight);
+    const QImage& page = dc.pages[0];
+    const int y = shown->rect.top + 10;
+    bool painted = false;
+    for (int x = 0; x < 600 && !painted; ++x) painted = page.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_TRUE(painted);
 }
 
 TEST_F(PrintJobTest, ASettingWithoutPrintedItemsPrintsNothing) {
