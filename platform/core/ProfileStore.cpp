@@ -457,9 +457,12 @@ LONG CProfileStore::DeleteKey(int root, const KeyPath& path) {
 // ---- The program's store ----------------------------------------------------------------
 
 namespace {
+// Never destroyed: the application object and other objects that live until the process ends
+// write the profile from their destructors, which run after function-local statics are gone when
+// the process ends through exit(). Every write reaches the file at once, so nothing is lost.
 std::unique_ptr<CProfileStore>& Instance() {
-    static std::unique_ptr<CProfileStore> store;
-    return store;
+    static auto* store = new std::unique_ptr<CProfileStore>;
+    return *store;
 }
 }  // namespace
 

@@ -435,4 +435,31 @@ TEST_F(ProfileStoreTest, ABatchThatCannotBeWrittenSaysSoAndLeavesTheFileAsItWas)
     EXPECT_EQ(underFile.GetProfileInt("System", "MRU", 10), 10u);
 }
 
+// An object that lives until the process ends (the application object) may write the profile from
+// its destructor, also when the process ends through exit() without the normal shutdown (the
+// display went away): the store must still be there then.
+TEST(ProfileStoreAtExit, AnObjectDestroyedAtExitStillWritesTheProfile) {
+    char tmpl[] = "/tmp/quelt-profile-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string path = dir + "/quelt/profile.json";
+    // The child is forked from this process: run alone (as ctest runs each test), nothing has
+    // made the store yet, so the order of the statics is the application's.
+    EXPECT_EXIT(
+        {
+            struct WritesAtExit {
+                ~WritesAtExit() { GetProfileStore().WriteProfileString("System", "Keycust", "k.key"); }
+            };
+            static WritesAtExit early;  // made before the store, so destroyed after it
+            platform_testing::SetProfileStorePath(path);
+            GetProfileStore().WriteProfileInt("System", "MRU", 3);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    CProfileStore written(path);
+    EXPECT_EQ(written.GetProfileString("System", "Keycust"), CString("k.key"));
+    EXPECT_EQ(written.GetProfileInt("System", "MRU", 0), 3u);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 }  // namespace
