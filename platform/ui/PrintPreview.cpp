@@ -65,7 +65,23 @@ private:
 CPrintPreview::CPrintPreview(CView* view, CFrameWnd* frame) : m_view(view), m_frame(frame) {}
 
 CPrintPreview::~CPrintPreview() {
+    End();
     if (CurrentPreview() == this) CurrentPreview() = nullptr;
+}
+
+BOOL CPrintPreview::Begin() {
+    m_info.m_bPreview = TRUE;
+    if (!m_view->OnPreparePrinting(&m_info) || !m_info.m_printer) return FALSE;
+    m_dc = std::make_unique<CPreviewDC>(m_info.m_printer);
+    m_view->OnBeginPrinting(m_dc.get(), &m_info);
+    m_begun = TRUE;
+    return TRUE;
+}
+
+void CPrintPreview::End() {
+    if (!m_begun) return;
+    m_begun = FALSE;
+    m_view->OnEndPrinting(m_dc.get(), &m_info);
 }
 
 CPrintPreview* CPrintPreview::Current() { return CurrentPreview(); }
@@ -74,11 +90,8 @@ BOOL CPrintPreview::Open(CView* view) {
     CloseCurrent();
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (!view || !frame || !frame->GetMainWindowWidget()) return FALSE;
-    std::unique_ptr<CPrintPreview> preview(new CPrintPreview(view, frame));
-    preview->m_info.m_bPreview = TRUE;
-    if (!view->OnPreparePrinting(&preview->m_info) || !preview->m_info.m_printer) return FALSE;
-    preview->m_dc = std::make_unique<CPreviewDC>(preview->m_info.m_printer);
-    view->OnBeginPrinting(preview->m_dc.get(), &preview->m_info);
+    auto preview = std::make_unique<CPrintPreview>(view, frame);
+    if (!preview->Begin()) return FALSE;
     const CWinApp* app = AfxGetApp();
     preview->m_shown = app && app->m_nNumPreviewPages == 2 ? 2 : 1;
     preview->BuildWidgets();
@@ -132,7 +145,7 @@ void CPrintPreview::CloseCurrent() {
     CPrintPreview* preview = CurrentPreview();
     if (!preview) return;
     CurrentPreview() = nullptr;
-    if (preview->m_dc) preview->m_view->OnEndPrinting(preview->m_dc.get(), &preview->m_info);
+    preview->End();
     if (QMainWindow* mw = preview->m_frame->GetMainWindowWidget()) {
         QWidget* container = mw->takeCentralWidget();
         if (preview->m_savedCentral) {
@@ -152,7 +165,7 @@ QSize CPrintPreview::PaperSize() const {
 }
 
 BOOL CPrintPreview::HasPage(UINT page) {
-    if (page < 1) return FALSE;
+    if (page < 1 || !m_begun) return FALSE;
     m_info.m_nCurPage = page;
     m_info.m_bContinuePrinting = TRUE;
     m_view->OnPrepareDC(m_dc.get(), &m_info);

@@ -18,7 +18,13 @@ class QWidget;
 
 class CPrintPreview {
 public:
+    // A preview of the view's pages; the frame shows it (none: pages are only drawn on request).
+    CPrintPreview(CView* view, CFrameWnd* frame);
     ~CPrintPreview();
+    // Prepares and begins the run (no print dialog); FALSE when the view declines.
+    BOOL Begin();
+    // Ends the run (once).
+    void End();
     CPrintPreview(const CPrintPreview&) = delete;
     CPrintPreview& operator=(const CPrintPreview&) = delete;
 
@@ -48,12 +54,12 @@ public:
     QWidget* Widget() const { return m_container; }
     double m_zoom = 1.0;
 
-private:
-    CPrintPreview(CView* view, CFrameWnd* frame);
-    void BuildWidgets();
-    void UpdateBar();
     // Whether page n exists (paginating up to it).
     BOOL HasPage(UINT page);
+
+private:
+    void BuildWidgets();
+    void UpdateBar();
 
     CView* m_view;
     CFrameWnd* m_frame;
@@ -63,6 +69,7 @@ private:
     QPointer<QWidget> m_savedCentral;
     QPointer<QWidget> m_area;
     QLabel* m_pageLabel = nullptr;
+    BOOL m_begun = FALSE;
     UINT m_page = 1;
     int m_shown = 1;
 };
