@@ -6,7 +6,9 @@
 
 #include "Dc.h"
 #include "Pen.h"
+#include "PrintHost.h"
 #include "PrintJobView.h"
+#include "PrintLabelList.h"
 #include "PrintProp.h"
 #include "PrintPicture.h"
 #include "PrinterDC.h"
@@ -87,6 +89,11 @@ void CPrintJob::OnBeginPrinting(CDC* pDC, CPrintInfo*) {
     const int orientation = prop.GetOrientation();
     if (!m_view.IsListPrintView() && orientation != 0)
         if (auto* printer = dynamic_cast<CPrinterDC*>(pDC)) printer->SetOrientation(orientation);
+    // The label sheets; a sheet number past them prints on the first (and is kept so).
+    if (IPrintHost* host = GetPrintHost()) {
+        const CPrintLabelList& labels = host->LoadLabelDefinitions();
+        if (prop.TackPrint < 0 || prop.TackPrint >= labels.GetSize()) prop.TackPrint = 0;
+    }
     // Computed items once for the run: the pages print current formula values.
     data.RecalculateFrom(0);
     m_pageStarts.assign(1, 0);
@@ -189,7 +196,15 @@ void CPrintJob::SetPageMargins(CDC* pDC, CPrintInfo*) {
     const int ox = pDC->GetDeviceCaps(PHYSICALOFFSETX);
     const int oy = pDC->GetDeviceCaps(PHYSICALOFFSETY);
     const CPrintProp& prop = Prop();
-    if (prop.PrintForm != 1) {
+    IPrintHost* host = GetPrintHost();
+    if (prop.PrintForm == 1 && host) {
+        const CPrintLabelList& labels = host->LoadLabelDefinitions();
+        if (prop.TackPrint >= 0 && prop.TackPrint < labels.GetSize()) {
+            const CPrintLabel& label = labels[prop.TackPrint];
+            m_rect.top += static_cast<int>(perMmY * UsableMargin(label.YStart)) - oy;
+            m_rect.left += static_cast<int>(perMmX * UsableMargin(label.XStart)) - ox;
+        }
+    } else if (prop.PrintForm != 1) {
         m_rect.top += static_cast<int>(perMmY * UsableMargin(prop.YohakuTop)) - oy;
         m_rect.left += static_cast<int>(perMmX * UsableMargin(prop.YohakuLeft)) - ox;
         m_rect.right -= static_cast<int>(perMmX * UsableMargin(prop.YohakuRight)) - ox;

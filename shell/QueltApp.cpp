@@ -63,6 +63,7 @@ CQueltApp::~CQueltApp() {
         SetQueltDocHost(m_pPreviousDocHost);
         SetCardDbHost(m_pPreviousCardDbHost);
         SetListViewHost(m_pPreviousListViewHost);
+        SetPrintHost(m_pPreviousPrintHost);
         if (m_pHost) SetHostServices(nullptr);
     }
     if (m_pSecretStore && GetSecretStore() == m_pSecretStore.get()) SetSecretStore(nullptr);

@@ -7,6 +7,8 @@
 #include "ItemProperty.h"
 #include "SysColors.h"
 #include "PrintFixture.h"
+#include "PrintHost.h"
+#include "PrintLabelList.h"
 
 namespace {
 
@@ -289,6 +291,26 @@ TEST_F(PrintJobTest, ImageCellsShowThePictureOrStayEmptyWhenItIsMissing) {
     bool painted = false;
     for (int x = 0; x < 600 && !painted; ++x) painted = page.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_TRUE(painted);
+}
+
+TEST_F(PrintJobTest, ASheetNumberPastTheLabelSheetsBecomesTheFirst) {
+    struct TwoSheets : IPrintHost {
+        CPrintLabelList labels;
+        CPrintLabelList& LoadLabelDefinitions() override {
+            if (labels.GetSize() == 0) labels.Labels().resize(2);
+            return labels;
+        }
+    } host;
+    IPrintHost* previous = SetPrintHost(&host);
+    LoadNumbered(2);
+    Prop().TackPrint = 5;
+    CTestPrinterDC dc = A4At300();
+    EXPECT_TRUE(PrintAll(dc));
+    EXPECT_EQ(Prop().TackPrint, 0);
+    Prop().TackPrint = 1;
+    EXPECT_TRUE(PrintAll(dc));
+    EXPECT_EQ(Prop().TackPrint, 1);
+    SetPrintHost(previous);
 }
 
 TEST_F(PrintJobTest, ASettingWithoutPrintedItemsPrintsNothing) {
