@@ -210,4 +210,5 @@ private:
     void ApplyBrush();
     void ApplyClip();
     void DrawTextLine(int x, int y, const char* p, int n, int underline);
+    void DrawVerticalLine(int x, int y, const char* p, int n);
 };

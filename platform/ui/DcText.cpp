@@ -98,6 +98,10 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
     if (!m_painter) return;
     HGDIOBJ f = FontOf(m_state->font);
     f->EnsureIntMetrics();
+    if (f->logFont.lfFaceName[0] == '@' && f->logFont.lfEscapement == 2700) {
+        DrawVerticalLine(x, y, p, n);
+        return;
+    }
     const int h = f->ascent + f->descent;
     if (m_state->bkMode == OPAQUE && n > 0)
         m_painter->fillRect(QRect(x, y, TextWidth(p, n), h), ToQColor(m_state->bkColor));
@@ -170,6 +174,44 @@ CSize CDC::TabbedTextOut(int x, int y, LPCTSTR s, int n, int nTabPositions, cons
         i += CharLen932(s + i, n - i);
     }
     return CSize(pos - x, f->ascent + f->descent);
+}
+
+// A vertical line of an "@" face: the column hangs left of (x, y) and runs down; full-width
+// characters stand upright, half-width ones are turned a quarter clockwise.
+void CDC::DrawVerticalLine(int x, int y, const char* p, int n) {
+    if (n <= 0) return;
+    HGDIOBJ f = FontOf(m_state->font);
+    const int h = f->ascent + f->descent;
+    int length = 0;
+    for (int i = 0; i < n;) {
+        int len = 1;
+        length += f->Advance(CharAt(p + i, n - i, &len));
+        i += len;
+    }
+    OnOutput(OutputKind::Text, RECT{x - h, y, x, y + length}, p, n);
+    if (m_painterFont != f) {
+        m_painter->setFont(f->font);
+        m_painterFont = f;
+    }
+    m_painter->setPen(ToQColor(m_state->textColor));
+    int cy = y;
+    for (int i = 0; i < n;) {
+        int len = 1;
+        const char16_t u = CharAt(p + i, n - i, &len);
+        const QString ch(QChar(static_cast<ushort>(u)));
+        if (len == 2) {
+            m_painter->drawText(QPoint(x - h, cy + f->ascent), ch);
+        } else {
+            m_painter->save();
+            m_painter->translate(x, cy);
+            m_painter->rotate(90);
+            m_painter->drawText(QPoint(0, f->ascent), ch);
+            m_painter->restore();
+        }
+        cy += f->Advance(u);
+        i += len;
+    }
+    ApplyPen();
 }
 
 BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) {

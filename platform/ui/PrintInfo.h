@@ -22,6 +22,8 @@ struct CPrintInfo {
     UINT m_nFromPage = 0;
     UINT m_nToPage = 0;
     CRect m_rectDraw;
+    // Copies the printer cannot make itself: the loop prints the pages this many times.
+    UINT m_nCopies = 1;
     // The printer the print dialog chose (set by DoPreparePrinting).
     std::shared_ptr<QPrinter> m_printer;
 

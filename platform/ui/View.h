@@ -65,6 +65,8 @@ protected:
 
 private:
     CCreateContext* m_pCreating = nullptr;
+    // The pages from..to once, while the view goes on; FALSE when cancelled or failed.
+    BOOL PrintPages(CDC* pDC, CPrintInfo* pInfo, UINT from, UINT to, const CString& title);
     friend class CDocument;
 
     DECLARE_MESSAGE_MAP()

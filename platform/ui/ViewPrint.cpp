@@ -91,11 +91,35 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     dlg.setMinMax(static_cast<int>(pInfo->m_nMinPage),
                   static_cast<int>(std::min<UINT>(pInfo->m_nMaxPage, 0xFFFF)));
     if (dlg.exec() != QDialog::Accepted) return FALSE;
+    if (!printer->supportsMultipleCopies() && printer->copyCount() > 1) {
+        pInfo->m_nCopies = static_cast<UINT>(printer->copyCount());
+        printer->setCopyCount(1);
+    }
     if (printer->printRange() == QPrinter::PageRange) {
         pInfo->m_nFromPage = static_cast<UINT>(std::max(1, printer->fromPage()));
         pInfo->m_nToPage = static_cast<UINT>(std::max(printer->fromPage(), printer->toPage()));
     }
     pInfo->m_printer = printer;
+    return TRUE;
+}
+
+BOOL CView::PrintPages(CDC* pDC, CPrintInfo* pInfo, UINT from, UINT to, const CString& title) {
+    IHostServices& host = GetHostServices();
+    pInfo->m_bContinuePrinting = TRUE;
+    for (pInfo->m_nCurPage = from; pInfo->m_nCurPage <= to; ++pInfo->m_nCurPage) {
+        CString status;
+        status.Format("%s  %u", title.GetString(), pInfo->m_nCurPage);
+        host.SetProgressText(status);
+        host.SetProgressPos(static_cast<int>(pInfo->m_nCurPage));
+        host.PumpMessages();
+        if (host.IsProgressCancelled()) return FALSE;
+        OnPrepareDC(pDC, pInfo);
+        if (!pInfo->m_bContinuePrinting) break;
+        if (pDC->StartPage() <= 0) return FALSE;
+        pInfo->m_rectDraw.SetRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+        OnPrint(pDC, pInfo);
+        if (pDC->EndPage() <= 0) return FALSE;
+    }
     return TRUE;
 }
 
@@ -113,30 +137,8 @@ BOOL CView::RunPrintLoop(CDC* pDC, CPrintInfo* pInfo) {
     const UINT from = std::max(pInfo->GetFromPage(), pInfo->GetMinPage());
     const UINT to = std::min(pInfo->GetToPage(), pInfo->GetMaxPage());
     bool aborted = false;
-    pInfo->m_bContinuePrinting = TRUE;
-    for (pInfo->m_nCurPage = from; pInfo->m_nCurPage <= to; ++pInfo->m_nCurPage) {
-        CString status;
-        status.Format("%s  %u", title.GetString(), pInfo->m_nCurPage);
-        host.SetProgressText(status);
-        host.SetProgressPos(static_cast<int>(pInfo->m_nCurPage));
-        host.PumpMessages();
-        if (host.IsProgressCancelled()) {
-            aborted = true;
-            break;
-        }
-        OnPrepareDC(pDC, pInfo);
-        if (!pInfo->m_bContinuePrinting) break;
-        if (pDC->StartPage() <= 0) {
-            aborted = true;
-            break;
-        }
-        pInfo->m_rectDraw.SetRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
-        OnPrint(pDC, pInfo);
-        if (pDC->EndPage() <= 0) {
-            aborted = true;
-            break;
-        }
-    }
+    for (UINT copy = 0; copy < std::max<UINT>(1, pInfo->m_nCopies) && !aborted; ++copy)
+        aborted = !PrintPages(pDC, pInfo, from, to, title);
     host.EndProgress();
     const bool ended = aborted ? (pDC->AbortDoc(), false) : pDC->EndDoc() > 0;
     OnEndPrinting(pDC, pInfo);

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cstring>
 #include <QFile>
 #include <QPrinter>
 #include <string>
 #include <vector>
 
+#include "Font.h"
 #include "PrinterDC.h"
 #include "ScriptedHost.h"
 #include "TestPrinterDC.h"
@@ -62,6 +64,18 @@ TEST(PrintLoopTest, PrintsOnlyTheRangeAsked) {
     EXPECT_EQ(dc.pages.size(), 3u);
     ASSERT_GE(view.log.size(), 3u);
     EXPECT_EQ(view.log[1], "prepare3");
+}
+
+TEST(PrintLoopTest, CopiesThePrinterCannotMakeRepeatTheRun) {
+    CScriptedHost host;
+    LoggingPrintView view;
+    view.pageCount = 2;
+    CTestPrinterDC dc = SmallPrinter();
+    CPrintInfo info;
+    info.m_nCopies = 3;
+    EXPECT_TRUE(view.RunPrintLoop(&dc, &info));
+    EXPECT_EQ(dc.pages.size(), 6u);
+    EXPECT_EQ(dc.docsStarted, 1);
 }
 
 TEST(PrintLoopTest, CancelOnPageTwoAbortsAndStillEndsPrinting) {
@@ -147,6 +161,42 @@ TEST(PrintLoopTest, PdfPagesTurnFromTheNextPage) {
     EXPECT_GE(portrait, 0);
     EXPECT_GT(landscape, portrait);
     file.remove();
+}
+
+}  // namespace
+
+namespace {
+
+// An "@" face at escapement 2700 writes down a column that hangs left of the output point.
+TEST(PrintLoopTest, AtFaceWritesVertically) {
+    CTestPrinterDC dc(96, CSize(400, 400), CRect(0, 0, 400, 400));
+    dc.StartDoc("t");
+    dc.StartPage();
+    LOGFONT lf{};
+    lf.lfHeight = 24;
+    lf.lfEscapement = 2700;
+    std::strcpy(lf.lfFaceName, "@IPAGothic");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.TextOut(200, 20, "12:30", 5);
+    dc.EndPage();
+    ASSERT_EQ(dc.pages.size(), 1u);
+    const QImage& page = dc.pages[0];
+    int left = 400, right = -1, top = 400, bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_LE(right, 200);
+    EXPECT_GE(left, 200 - 24);
+    EXPECT_GE(top, 20);
+    EXPECT_GT(bottom - top, 2 * (right - left));  // a tall, narrow column
 }
 
 }  // namespace
