@@ -95,7 +95,7 @@ std::shared_ptr<QPrinter> PdfPrinter(const char* path) {
 }
 
 void HeapCounters(benchmark::State& state, std::size_t before, UINT pages) {
-    state.counters["pages"] = pages;
+    if (pages > 0) state.counters["pages"] = pages;
     state.counters["peak_bytes_above_file"] =
         static_cast<double>(HeapCounterPeak()) - static_cast<double>(before);
 }

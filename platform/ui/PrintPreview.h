@@ -4,6 +4,7 @@
 // shown) over the pages, drawn by the view's print overrides on a preview device each time
 // they are painted. The run is prepared and begun at opening and ended at closing.
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "PrintInfo.h"
@@ -14,7 +15,6 @@ class CPreviewDC;
 class CView;
 class QImage;
 class QLabel;
-class QWidget;
 
 class CPrintPreview {
 public:
