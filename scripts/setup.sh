@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   miller sqlite3 openssl xdg-utils shared-mime-info
   clang libclang-rt-14-dev xxd
+  # printed pages read back from PDF files
+  qt6-pdf-dev
   # a private session bus, on which the tests stand in for the desktop's file manager, and a
   # keyring of their own on it for the web account's password (dbus-send asks the bus)
   dbus-daemon dbus-bin gnome-keyring

@@ -12,6 +12,7 @@
 #include "Codec932.h"
 #include "Font.h"
 #include "MDIChildWnd.h"
+#include "PrintPreview.h"
 #include "ProfileStore.h"
 #include "QueltApp.h"
 #include "QueltDoc.h"
@@ -216,7 +217,11 @@ void CMainFrame::RestorePlacement(int nCmdShow) {
 
 void CMainFrame::OnClose() {
     if (IsPreviewMode()) {
-        OnSetPreviewMode(FALSE, nullptr);
+        // Closing the frame in preview ends the preview.
+        if (CPrintPreview::Current())
+            CPrintPreview::CloseCurrent();
+        else
+            OnSetPreviewMode(FALSE, nullptr);
         return;
     }
     SaveBarState("General");

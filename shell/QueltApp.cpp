@@ -21,6 +21,7 @@
 BEGIN_MESSAGE_MAP(CQueltApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(57606, OnFilePrintSetup)
 ON_COMMAND(33123, OnFilePasteCsv)
 ON_COMMAND(33124, OnFilePasteTab)
 ON_COMMAND(33115, OnRecentDelete)
@@ -62,6 +63,7 @@ CQueltApp::~CQueltApp() {
         SetQueltDocHost(m_pPreviousDocHost);
         SetCardDbHost(m_pPreviousCardDbHost);
         SetListViewHost(m_pPreviousListViewHost);
+        SetPrintHost(m_pPreviousPrintHost);
         if (m_pHost) SetHostServices(nullptr);
     }
     if (m_pSecretStore && GetSecretStore() == m_pSecretStore.get()) SetSecretStore(nullptr);

@@ -11,6 +11,8 @@
 #include "InstanceServer.h"
 #include "KeycustArray.h"
 #include "ListViewHost.h"
+#include "PrintHost.h"
+#include "PrintLabelList.h"
 #include "QueltDocHost.h"
 #include "WebAccount.h"
 #include "WinApp.h"
@@ -26,7 +28,7 @@ class CQueltCardDbHost;
 class CExportCommands;
 class ISecretStore;
 
-class CQueltApp : public CWinApp, public IQueltDocHost {
+class CQueltApp : public CWinApp, public IQueltDocHost, public IPrintHost {
 public:
     CQueltApp();
     ~CQueltApp() override;
@@ -71,6 +73,11 @@ public:
     CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override;
     // The export commands, bound to the document.
     CCmdTarget* GetExportCommands(CQueltDoc& doc) override;
+    // The program-wide label sheets, read from their file while the list is empty.
+    CPrintLabelList& LoadLabelDefinitions() override {
+        m_labelList.Load();
+        return m_labelList;
+    }
     int GetDefaultIme() override { return m_nDefaultIme; }
 
     // Commands.
@@ -189,6 +196,8 @@ private:
     IQueltDocHost* m_pPreviousDocHost = nullptr;
     std::unique_ptr<IListViewHost> m_pListViewHost;
     IListViewHost* m_pPreviousListViewHost = nullptr;
+    IPrintHost* m_pPreviousPrintHost = nullptr;
+    CPrintLabelList m_labelList;  // the label sheets, read on first use
     BOOL m_bHostsInstalled = FALSE;
     CString m_strLastOpenFolder;  // the folder of the file last chosen in File Open
 

@@ -78,6 +78,7 @@ BOOL CQueltApp::InitInstance() {
     m_pPreviousDocHost = SetQueltDocHost(this);
     m_pListViewHost = std::make_unique<CQueltListViewHost>(*this);
     m_pPreviousListViewHost = SetListViewHost(m_pListViewHost.get());
+    m_pPreviousPrintHost = SetPrintHost(this);
     InstallCardFormHost();
     m_bHostsInstalled = TRUE;
 

@@ -12,6 +12,8 @@
 #include "Collections.h"
 #include "Font.h"
 #include "MyCug.h"
+#include "PrintJob.h"
+#include "PrintJobView.h"
 #include "Quelt.h"
 #include "QueltDocView.h"
 #include "View.h"
@@ -20,7 +22,7 @@ class CQueltDoc;
 class CQueltData;
 class CCmdUI;
 
-class CQueltGridView : public CView, public IQueltDocView {
+class CQueltGridView : public CView, public IQueltDocView, public IPrintJobView {
     DECLARE_DYNCREATE(CQueltGridView)
 public:
     CQueltGridView();
@@ -77,19 +79,29 @@ public:
 
     MyCug m_grid;
     CFont m_listFont;
-    CFont m_printFont;
     int m_frozen = 0;
     int m_increSearch = 0;
     int m_initialised = 0;
     int m_textPasteMode = 0;
     int m_autoWidthMode = 1;
     int m_autoWidthLimit = 3000;
-    // State list printing keeps between its steps.
-    CUIntArray m_printColumns;
-    CUIntArray m_printWidths;
-    CUIntArray m_printRows;
-    int m_printPage = 0;
-    int m_printRowsPerPage = 0;
+    // Printing and its state between the steps of a run.
+    CPrintJob m_printJob{*this};
+
+    // The print overrides go to the print job.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override { return m_printJob.OnPreparePrinting(pInfo); }
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override { m_printJob.OnBeginPrinting(pDC, pInfo); }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override { m_printJob.OnPrint(pDC, pInfo); }
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override { m_printJob.OnEndPrinting(pDC, pInfo); }
+    // What the print job asks of the list.
+    CQueltDoc* GetPrintDocument() override { return GetDocument(); }
+    CView* GetPrintView() override { return this; }
+    BOOL IsListPrintView() const override { return TRUE; }
+    int GetGridColumnWidth(int item) override { return m_grid.ColumnWidthOf(item); }
+    CFont* GetGridFont() override { return &m_listFont; }
+    int GetSelectedPrintRows(CUIntArray& rows) override { return GetSelectedRows(rows); }
+    void ReactivatePrintFrame() override;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);

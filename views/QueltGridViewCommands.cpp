@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FrameWnd.h"
 #include "CalcInputDlg.h"
 #include "CardLineClipboard.h"
 #include "CardNoDlg.h"
@@ -83,8 +84,8 @@ ON_UPDATE_COMMAND_UI(33069, OnUpdateAbsoluteNumbering)
 ON_UPDATE_COMMAND_UI(33095, OnUpdateIncreSearch)
 // Commands whose dialogs or operations come with later work.
 ON_UPDATE_COMMAND_UI(32810, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(57607, OnUpdateLater)
-ON_UPDATE_COMMAND_UI(57609, OnUpdateLater)
+ON_COMMAND(57607, OnFilePrint)
+ON_COMMAND(57609, OnFilePrintPreview)
 ON_UPDATE_COMMAND_UI(32838, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33007, OnUpdateLater)
 END_MESSAGE_MAP()
@@ -500,5 +501,16 @@ void CQueltGridView::OnUpdateDeleteCards(CCmdUI* ui) {
 }
 
 void CQueltGridView::OnUpdateLater(CCmdUI* ui) { ui->Enable(FALSE); }
+
+void CQueltGridView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    if (pInfo && m_printJob.IsPrinting())
+        m_printJob.OnPrepareDC(pDC, pInfo);
+    else
+        CView::OnPrepareDC(pDC, pInfo);
+}
+
+void CQueltGridView::ReactivatePrintFrame() {
+    if (CFrameWnd* frame = GetParentFrame()) frame->ActivateFrame(-1);
+}
 
 void CQueltGridView::OnUpdateAlways(CCmdUI* ui) { ui->Enable(TRUE); }

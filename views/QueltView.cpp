@@ -24,6 +24,8 @@
 IMPLEMENT_DYNCREATE(CQueltView, CFormView)
 
 BEGIN_MESSAGE_MAP(CQueltView, CFormView)
+ON_COMMAND(57607, OnFilePrint)
+ON_COMMAND(57609, OnFilePrintPreview)
 ON_WM_SIZE()
 ON_WM_CTLCOLOR()
 ON_WM_ERASEBKGND()
@@ -857,15 +859,9 @@ BOOL CQueltView::OnEraseBkgnd(CDC* pDC) {
 
 // ---- Printing -------------------------------------------------------------------------------
 
-void CQueltView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
-    CFormView::OnBeginPrinting(pDC, pInfo);
-    CQueltDoc* doc = GetDocument();
-    if (!doc || !pDC) return;
-    CClientDC screen(this);
-    const int screenX = std::max(1, screen.GetDeviceCaps(LOGPIXELSX));
-    const int screenY = std::max(1, screen.GetDeviceCaps(LOGPIXELSY));
-    doc->m_dPrintScaleX = pDC->GetDeviceCaps(LOGPIXELSX) / screenX;
-    doc->m_dPrintScaleY = pDC->GetDeviceCaps(LOGPIXELSY) / screenY;
-    doc->m_dPrintScaleX2 = pDC->GetDeviceCaps(HORZRES) / std::max(1, pDC->GetDeviceCaps(HORZSIZE));
-    doc->m_dPrintScaleY2 = pDC->GetDeviceCaps(VERTRES) / std::max(1, pDC->GetDeviceCaps(VERTSIZE));
+void CQueltView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    if (pInfo && m_printJob.IsPrinting())
+        m_printJob.OnPrepareDC(pDC, pInfo);
+    else
+        CFormView::OnPrepareDC(pDC, pInfo);
 }

@@ -12,6 +12,8 @@
 #include "Font.h"
 #include "FormView.h"
 #include "ItemStatsCache.h"
+#include "PrintJob.h"
+#include "PrintJobView.h"
 #include "QueltDocView.h"
 #include "QueltHints.h"
 
@@ -28,7 +30,7 @@ class IRichItemControl;
 // Sent by the item property sheet's Apply: rebuild the controls.
 constexpr UINT kMsgRebuildControls = 406;
 
-class CQueltView : public CFormView, public IQueltDocView {
+class CQueltView : public CFormView, public IQueltDocView, public IPrintJobView {
     DECLARE_DYNCREATE(CQueltView)
 public:
     static constexpr int kMaxItems = 300;
@@ -45,7 +47,17 @@ public:
     void OnDraw(CDC* pDC) override {}
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The print overrides go to the print job.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override { return m_printJob.OnPreparePrinting(pInfo); }
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override { m_printJob.OnBeginPrinting(pDC, pInfo); }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override { m_printJob.OnPrint(pDC, pInfo); }
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override { m_printJob.OnEndPrinting(pDC, pInfo); }
+    // What the print job asks of the card form.
+    CQueltDoc* GetPrintDocument() override { return GetDocument(); }
+    CView* GetPrintView() override { return this; }
+    BOOL IsListPrintView() const override { return FALSE; }
+    void WriteBackForPrint() override { SaveEditControl(); }
 
     // What the document asks of the card form.
     int GetDocViewKind() const override { return kCardForm; }
@@ -209,7 +221,7 @@ public:
     // Members.
     CFont m_valueFont;
     CFont m_labelFont;
-    CFont m_printFont;
+    CPrintJob m_printJob{*this};
     COLORREF m_valueColor = 0;
     COLORREF m_labelColor = 0;
     int m_nControlCount = 0;

@@ -92,8 +92,10 @@ void CDC::Begin(QPaintDevice* device, QPainter* borrowed) {
 }
 
 void CDC::End() {
+    if (!m_painter) std::swap(m_painter, m_docPainter);
     if (m_ownsPainter) delete m_painter;
     m_painter = nullptr;
+    m_docPainter = nullptr;
     m_ownsPainter = false;
 }
 
@@ -290,6 +292,10 @@ void CDC::ApplyClip() {
     if (!m_painter) return;
     const QPoint off = Offset(*m_state);
     m_painter->resetTransform();
+    if (m_outputScale != 1.0 || !m_outputOrigin.isNull()) {
+        m_painter->translate(m_outputOrigin);
+        m_painter->scale(m_outputScale, m_outputScale);
+    }
     m_painter->translate(off);
     if (m_state->clip)
         m_painter->setClipRegion(m_state->clip->translated(-off));
@@ -362,21 +368,29 @@ BOOL CDC::PtVisible(int x, int y) const {
 
 int CDC::GetDeviceCaps(int nIndex) const {
     const bool printer = m_device && m_printing;
-    const int dpiX = printer ? m_device->logicalDpiX() : ScreenDpi();
-    const int dpiY = printer ? m_device->logicalDpiY() : ScreenDpi();
+    // Divisions below never see a zero resolution.
+    const int dpiX = std::max(1, printer ? m_device->logicalDpiX() : ScreenDpi());
+    const int dpiY = std::max(1, printer ? m_device->logicalDpiY() : ScreenDpi());
     const int w = m_device ? m_device->width() : GetSystemMetrics(SM_CXSCREEN);
     const int h = m_device ? m_device->height() : GetSystemMetrics(SM_CYSCREEN);
+    const bool paper = printer && m_paper.cx > 0 && m_paper.cy > 0;
     switch (nIndex) {
         case LOGPIXELSX:
             return dpiX;
         case LOGPIXELSY:
             return dpiY;
         case HORZRES:
-        case PHYSICALWIDTH:
             return w;
         case VERTRES:
-        case PHYSICALHEIGHT:
             return h;
+        case PHYSICALWIDTH:
+            return paper ? m_paper.cx : w;
+        case PHYSICALHEIGHT:
+            return paper ? m_paper.cy : h;
+        case PHYSICALOFFSETX:
+            return paper ? m_paperOffset.x : 0;
+        case PHYSICALOFFSETY:
+            return paper ? m_paperOffset.y : 0;
         case HORZSIZE:
             return MulDiv(w, 254, dpiX * 10);
         case VERTSIZE:
@@ -385,6 +399,32 @@ int CDC::GetDeviceCaps(int nIndex) const {
             return 32;
         default:
             return 0;
+    }
+}
+
+int CDC::StartDoc(LPCTSTR) { return -1; }
+int CDC::StartPage() { return -1; }
+int CDC::EndPage() { return -1; }
+int CDC::EndDoc() { return -1; }
+int CDC::AbortDoc() { return -1; }
+
+void CDC::OnOutput(OutputKind, const RECT&, const char*, int) {}
+
+void CDC::SetPageOpen(bool open) {
+    if (open) {
+        if (m_painter) return;
+        m_painter = m_docPainter;
+        m_docPainter = nullptr;
+        m_painterFont = nullptr;
+        if (!m_painter) return;
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+        ApplyPen();
+        ApplyBrush();
+        ApplyClip();
+    } else if (m_painter) {
+        m_docPainter = m_painter;
+        m_painter = nullptr;
     }
 }
 
@@ -435,6 +475,7 @@ void CDC::Draw3dRect(LPCRECT r, COLORREF tl, COLORREF br) {
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
     if (!m_painter || x2 <= x1 || y2 <= y1) return FALSE;
     const bool hasPen = m_state->pen && m_state->pen->penStyle != PS_NULL;
+    OnOutput(OutputKind::Rectangle, RECT{x1, y1, x2, y2}, nullptr, 0);
     if (m_state->brush && !m_state->brush->hollow) {
         const QRect inner =
             hasPen ? QRect(x1, y1, x2 - x1, y2 - y1) : QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
@@ -490,6 +531,7 @@ BOOL CDC::LineTo(int x, int y) {
     // The end point is not drawn: step back one pixel along the line.
     const int steps = std::max(std::abs(dx), std::abs(dy));
     const QPoint last(from.x() + dx * (steps - 1) / steps, from.y() + dy * (steps - 1) / steps);
+    OnOutput(OutputKind::Line, RECT{from.x(), from.y(), x, y}, nullptr, 0);
     if (m_state->pen->penWidth <= 1)
         m_painter->drawLine(from, last);
     else

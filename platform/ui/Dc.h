@@ -80,6 +80,14 @@ public:
 
     int GetDeviceCaps(int nIndex) const;
 
+    // A printed document: pages are opened and closed in turn; measuring needs no open page,
+    // and output while no page is open is dropped. Devices that do not print refuse them.
+    virtual int StartDoc(LPCTSTR lpszDocName);
+    virtual int StartPage();
+    virtual int EndPage();
+    virtual int EndDoc();
+    virtual int AbortDoc();
+
     // Shapes.
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
     void FillRect(LPCRECT lpRect, HBRUSH hBrush);
@@ -122,6 +130,13 @@ public:
     CSize GetTextExtent(const CString& str) const;
     CSize GetOutputTextExtent(const CString& str) const { return GetTextExtent(str); }
     BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
+    // Text with tabs expanded: one tab position t puts stops every t pixels from the origin;
+    // none puts them every 8 average character widths. Returns the text's extent.
+    CSize TabbedTextOut(int x, int y, LPCTSTR lpszString, int nCount, int nTabPositions,
+                        const int* lpnTabStopPositions, int nTabOrigin);
+    CSize GetTabbedTextExtent(LPCTSTR lpszString, int nCount, int nTabPositions,
+                              const int* lpnTabStopPositions) const;
+
     // Windows' DrawText rules: alignment, single line, word break at blanks and between
     // double-byte characters, tab expansion, DT_CALCRECT, the '&' prefix unless DT_NOPREFIX.
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
@@ -139,6 +154,36 @@ public:
     int TextWidth(const char* p, int n) const;
 
 protected:
+    // A printer's paper: the device is the printable area, standing at the offset from the
+    // paper's corner.
+    // Makes the device the one measured and drawn on, without opening output yet.
+    void AttachPrinterDevice(QPaintDevice* device) {
+        End();
+        m_device = device;
+        m_printing = TRUE;
+    }
+    // A document's painter (owned), output closed until SetPageOpen; EndDocument ends it.
+    void BeginClosed(QPainter* owned) {
+        End();
+        m_docPainter = owned;
+        m_ownsPainter = true;
+    }
+    void EndDocument() { End(); }
+    // Draws scaled down (a preview of printer pixels on the screen); measuring is unchanged.
+    // The origin is where device pixel (0, 0) falls on the output, in output pixels.
+    void SetOutputScale(double scale, QPointF origin) {
+        m_outputScale = scale;
+        m_outputOrigin = origin;
+    }
+    void SetPaper(CSize paper, CPoint offset) {
+        m_paper = paper;
+        m_paperOffset = offset;
+    }
+    // Each text line, line and rectangle that reaches the device (a test printer records them).
+    enum class OutputKind { Text, Line, Rectangle };
+    virtual void OnOutput(OutputKind kind, const RECT& rect, const char* text, int n);
+    // Opens or closes output for a page of a printer: the painter stays for the document.
+    void SetPageOpen(bool open);
     // Starts drawing with a painter that this object owns (or borrows).
     void Begin(QPaintDevice* device, QPainter* borrowed = nullptr);
     void End();
@@ -153,6 +198,11 @@ private:
     bool m_ownsPainter = false;
     QPaintDevice* m_device = nullptr;
     BOOL m_printing = FALSE;
+    QPainter* m_docPainter = nullptr;  // a printer's painter while no page is open
+    double m_outputScale = 1.0;
+    QPointF m_outputOrigin;
+    CSize m_paper;                     // a printer's paper, empty for other devices
+    CPoint m_paperOffset;
     HGDIOBJ m_painterFont = nullptr;      // the font the painter has now
     std::vector<HGDIOBJ> m_measureFonts;  // fonts selected before each PushMeasureFont
 
@@ -160,4 +210,5 @@ private:
     void ApplyBrush();
     void ApplyClip();
     void DrawTextLine(int x, int y, const char* p, int n, int underline);
+    void DrawVerticalLine(int x, int y, const char* p, int n);
 };

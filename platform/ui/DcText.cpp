@@ -98,10 +98,15 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
     if (!m_painter) return;
     HGDIOBJ f = FontOf(m_state->font);
     f->EnsureIntMetrics();
+    if (f->logFont.lfFaceName[0] == '@' && f->logFont.lfEscapement == 2700) {
+        DrawVerticalLine(x, y, p, n);
+        return;
+    }
     const int h = f->ascent + f->descent;
     if (m_state->bkMode == OPAQUE && n > 0)
         m_painter->fillRect(QRect(x, y, TextWidth(p, n), h), ToQColor(m_state->bkColor));
     if (n <= 0) return;
+    OnOutput(OutputKind::Text, RECT{x, y, x + TextWidth(p, n), y + h}, p, n);
     const QString text = ToQString(CString(p, n));
     // Font and pen change only when they differ from the last text drawn.
     if (m_painterFont != f) {
@@ -116,6 +121,95 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
         CharAt(p + underline, n - underline, &len);
         const int uw = TextWidth(p + underline, len);
         m_painter->fillRect(QRect(ux, y + f->ascent + 1, uw, 1), ToQColor(m_state->textColor));
+    }
+    ApplyPen();
+}
+
+namespace {
+// The tab stop distance of a tabbed text call: the one position given, else 8 average widths.
+int TabStopOf(HGDIOBJ f, int nTabPositions, const int* tabs) {
+    if (nTabPositions > 0 && tabs && tabs[0] > 0) return tabs[0];
+    f->EnsureIntMetrics();
+    return std::max(1, 8 * f->aveWidth);
+}
+}  // namespace
+
+CSize CDC::GetTabbedTextExtent(LPCTSTR s, int n, int nTabPositions, const int* tabs) const {
+    HGDIOBJ f = FontOf(m_state->font);
+    f->EnsureIntMetrics();
+    if (!s || n < 0) n = 0;
+    const int stop = TabStopOf(f, nTabPositions, tabs);
+    int x = 0;
+    int runStart = 0;
+    for (int i = 0; i < n;) {
+        if (s[i] == '\t') {
+            x += TextWidth(s + runStart, i - runStart);
+            x += stop - x % stop;
+            runStart = ++i;
+            continue;
+        }
+        i += CharLen932(s + i, n - i);
+    }
+    x += TextWidth(s + runStart, n - runStart);
+    return CSize(x, f->ascent + f->descent);
+}
+
+CSize CDC::TabbedTextOut(int x, int y, LPCTSTR s, int n, int nTabPositions, const int* tabs,
+                         int nTabOrigin) {
+    if (!s || n <= 0) return GetTabbedTextExtent(s, 0, nTabPositions, tabs);
+    HGDIOBJ f = FontOf(m_state->font);
+    const int stop = TabStopOf(f, nTabPositions, tabs);
+    int pos = x;
+    int runStart = 0;
+    for (int i = 0; i <= n;) {
+        if (i == n || s[i] == '\t') {
+            DrawTextLine(pos, y, s + runStart, i - runStart, -1);
+            pos += TextWidth(s + runStart, i - runStart);
+            if (i == n) break;
+            const int rel = pos - nTabOrigin;
+            pos += stop - ((rel % stop) + stop) % stop;
+            runStart = ++i;
+            continue;
+        }
+        i += CharLen932(s + i, n - i);
+    }
+    return CSize(pos - x, f->ascent + f->descent);
+}
+
+// A vertical line of an "@" face: the column hangs left of (x, y) and runs down; full-width
+// characters stand upright, half-width ones are turned a quarter clockwise.
+void CDC::DrawVerticalLine(int x, int y, const char* p, int n) {
+    if (n <= 0) return;
+    HGDIOBJ f = FontOf(m_state->font);
+    const int h = f->ascent + f->descent;
+    int length = 0;
+    for (int i = 0; i < n;) {
+        int len = 1;
+        length += f->Advance(CharAt(p + i, n - i, &len));
+        i += len;
+    }
+    OnOutput(OutputKind::Text, RECT{x - h, y, x, y + length}, p, n);
+    if (m_painterFont != f) {
+        m_painter->setFont(f->font);
+        m_painterFont = f;
+    }
+    m_painter->setPen(ToQColor(m_state->textColor));
+    int cy = y;
+    for (int i = 0; i < n;) {
+        int len = 1;
+        const char16_t u = CharAt(p + i, n - i, &len);
+        const QString ch(QChar(static_cast<ushort>(u)));
+        if (len == 2) {
+            m_painter->drawText(QPoint(x - h, cy + f->ascent), ch);
+        } else {
+            m_painter->save();
+            m_painter->translate(x, cy);
+            m_painter->rotate(90);
+            m_painter->drawText(QPoint(0, f->ascent), ch);
+            m_painter->restore();
+        }
+        cy += f->Advance(u);
+        i += len;
     }
     ApplyPen();
 }

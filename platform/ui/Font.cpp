@@ -53,11 +53,13 @@ const char* MapFaceName(const char* face932) {
 
 QFont FontFromLogFont(const LOGFONT& lf) {
     QFont font;
-    const char* mapped = MapFaceName(lf.lfFaceName);
+    // An "@" face is the same face written vertically.
+    const char* face = lf.lfFaceName[0] == '@' ? lf.lfFaceName + 1 : lf.lfFaceName;
+    const char* mapped = MapFaceName(face);
     if (mapped)
         font.setFamily(QString::fromLatin1(mapped));
-    else if (lf.lfFaceName[0])
-        font.setFamily(QString::fromStdString(cp932::ToUtf8(lf.lfFaceName)));
+    else if (face[0])
+        font.setFamily(QString::fromStdString(cp932::ToUtf8(face)));
     else
         font.setFamily(QStringLiteral("IPAPGothic"));
     if (lf.lfHeight < 0)

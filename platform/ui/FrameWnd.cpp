@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMainWindow>
+#include <QToolBar>
 #include <QMimeData>
 #include <QStatusTipEvent>
 #include <QUrl>
@@ -319,7 +320,25 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName) {
     if (now != text) SetWindowText(text);
 }
 
-void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState*) { m_bPreviewMode = bPreview; }
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState*) {
+    if (m_bPreviewMode == bPreview) return;
+    m_bPreviewMode = bPreview;
+    QMainWindow* mw = GetMainWindowWidget();
+    if (!mw) return;
+    // The tool bars give way to the preview's own bar, and come back after it.
+    if (bPreview) {
+        m_previewHiddenBars.clear();
+        for (QToolBar* bar : mw->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->isVisible()) {
+                m_previewHiddenBars.push_back(bar);
+                bar->hide();
+            }
+    } else {
+        for (const QPointer<QToolBar>& bar : m_previewHiddenBars)
+            if (bar) bar->show();
+        m_previewHiddenBars.clear();
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Closing.

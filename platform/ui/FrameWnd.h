@@ -18,6 +18,7 @@ class CCmdUI;
 class CDocument;
 class CView;
 class QMainWindow;
+class QToolBar;
 class QMenu;
 struct CCreateContext;
 
@@ -158,6 +159,7 @@ protected:
     // window goes. A frame whose creation failed is deleted by whoever made it.
     BOOL m_bFrameCreated = FALSE;
     BOOL m_bPreviewMode = FALSE;
+    std::vector<QPointer<QToolBar>> m_previewHiddenBars;  // shown again after the preview
     DWORD m_dwDockStyle = 0;
     std::vector<CControlBar*> m_listControlBars;
     // Docked rows per side (while the program docks the bars; a loaded state replaces them).

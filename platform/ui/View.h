@@ -1,7 +1,7 @@
 #pragma once
 // CView: a window that shows a document inside a frame. The document tells it of changes
 // (OnUpdate); commands it does not handle go on to its document. OnDraw draws on any device, so
-// printing can use it later; the print overrides are declared for the views to fill in.
+// printing too; the print loop calls the print overrides the views fill in.
 #include "PrintInfo.h"
 #include "Wnd.h"
 
@@ -37,6 +37,19 @@ public:
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The print dialog, or with m_bDirect the default or named printer; with no printer
+    // installed, a PDF file the user names. FALSE when cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The print loop on a device ready to print: the document titled after the document, the
+    // pages asked for while the view goes on, ended (or aborted after Cancel). End printing
+    // always runs. FALSE when nothing was printed to the end.
+    BOOL RunPrintLoop(CDC* pDC, CPrintInfo* pInfo);
+    // 57607: prepares, then prints on the chosen printer.
+    void OnFilePrint();
+    // 57609: the print preview in the main frame.
+    void OnFilePrintPreview();
+    // Prints without a dialog to the default or named printer (the command line's print).
+    BOOL PrintDirect(LPCTSTR lpszPrinterName);
 
     // The view first, then its document.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
@@ -52,6 +65,8 @@ protected:
 
 private:
     CCreateContext* m_pCreating = nullptr;
+    // The pages from..to once, while the view goes on; FALSE when cancelled or failed.
+    BOOL PrintPages(CDC* pDC, CPrintInfo* pInfo, UINT from, UINT to, const CString& title);
     friend class CDocument;
 
     DECLARE_MESSAGE_MAP()

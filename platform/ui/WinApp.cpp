@@ -18,6 +18,7 @@
 #include "ProfileStore.h"
 #include "RecentFileList.h"
 #include "StringTable.h"
+#include "View.h"
 #include "Wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -189,10 +190,29 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
             if (!m_pMainWnd) result = FALSE;
             break;
         case CCommandLineInfo::FileOpen:
-        case CCommandLineInfo::FilePrint:
-        case CCommandLineInfo::FilePrintTo:
             if (!OpenDocumentFile(rCmdInfo.m_strFileName)) result = FALSE;
             break;
+        case CCommandLineInfo::FilePrint:
+        case CCommandLineInfo::FilePrintTo: {
+            // Prints without a dialog, closes the document and ends the program.
+            CDocument* doc = OpenDocumentFile(rCmdInfo.m_strFileName);
+            if (doc) {
+                CView* view = nullptr;
+                if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+                    if (CFrameWnd* active = frame->GetActiveFrame()) view = active->GetActiveView();
+                if (!view || view->GetDocument() != doc) {
+                    POSITION pos = doc->GetFirstViewPosition();
+                    view = pos ? doc->GetNextView(pos) : nullptr;
+                }
+                if (view)
+                    view->PrintDirect(rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                                          ? rCmdInfo.m_strPrinterName.GetString()
+                                          : nullptr);
+                doc->OnCloseDocument();
+            }
+            result = FALSE;
+            break;
+        }
         case CCommandLineInfo::AppUnregister:
             // Nothing is registered at start-up, so there is nothing to take back.
             result = FALSE;

@@ -4,12 +4,15 @@
 // returns TRUE, then not until the next event), and ends it (ExitInstance). It owns the
 // document templates (through the document manager) and the recent-file list, opens files from
 // the command line, routes help, and is the last stop of the command routing.
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "CString.h"
 #include "CmdTarget.h"
 #include "StandardIds.h"
+
+class QPrinter;
 
 class CCmdUI;
 class CCommandLineInfo;
@@ -78,6 +81,10 @@ public:
     // Commands the program maps.
     void OnFileNew();
     void OnFileOpen();
+    // 57606: the page setup of the printer every print of this run starts from.
+    void OnFilePrintSetup();
+    // That printer setup, made on first use (the default printer, A4).
+    std::shared_ptr<QPrinter> GetPrinterSetup();
     void OnAppExit();
     void OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
@@ -94,9 +101,15 @@ public:
 private:
     struct IdleDriver;
     std::unique_ptr<IdleDriver> m_idle;
+    std::shared_ptr<QPrinter> m_printerSetup;
 
     DECLARE_MESSAGE_MAP()
 };
+
+namespace platform_testing {
+// Answers the page setup dialog in its place: changes the printer, returns whether it was OK.
+void SetPrintSetupAnswer(std::function<bool(QPrinter&)> answer);
+}  // namespace platform_testing
 
 // The application object (the last one made), and its main window.
 CWinApp* AfxGetApp();

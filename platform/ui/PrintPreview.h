@@ -1,0 +1,75 @@
+#pragma once
+// CPrintPreview: the print preview of a view, shown in the main frame in place of its windows:
+// a bar (print, next and previous page, one or two pages, zoom in and out, close, the page
+// shown) over the pages, drawn by the view's print overrides on a preview device each time
+// they are painted. The run is prepared and begun at opening and ended at closing.
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "PrintInfo.h"
+#include "WinTypes.h"
+
+class CFrameWnd;
+class CPreviewDC;
+class CView;
+class QImage;
+class QLabel;
+
+class CPrintPreview {
+public:
+    // A preview of the view's pages; the frame shows it (none: pages are only drawn on request).
+    CPrintPreview(CView* view, CFrameWnd* frame);
+    ~CPrintPreview();
+    // Prepares and begins the run (no print dialog); FALSE when the view declines.
+    BOOL Begin();
+    // Ends the run (once).
+    void End();
+    CPrintPreview(const CPrintPreview&) = delete;
+    CPrintPreview& operator=(const CPrintPreview&) = delete;
+
+    // Opens the preview of the view in its main frame; FALSE when preparing it was declined.
+    static BOOL Open(CView* view);
+    // The preview shown now, or null.
+    static CPrintPreview* Current();
+    // Ends the preview: end printing, the frame's windows back.
+    static void CloseCurrent();
+
+    void NextPage();
+    void PrevPage();
+    // One page, or two facing pages.
+    void SetPagesShown(int pages);
+    int PagesShown() const { return m_shown; }
+    void ZoomIn();
+    void ZoomOut();
+    // Closes the preview and prints the view.
+    void Print();
+    UINT FirstPageShown() const { return m_page; }
+
+    // Draws page n of the run scaled onto the image (sized to the paper at the scale); FALSE
+    // when the view has no such page.
+    BOOL RenderPage(UINT page, QImage& image, double scale);
+    // The paper's size in printer pixels.
+    QSize PaperSize() const;
+    QWidget* Widget() const { return m_container; }
+    double m_zoom = 1.0;
+
+    // Whether page n exists (paginating up to it).
+    BOOL HasPage(UINT page);
+
+private:
+    void BuildWidgets();
+    void UpdateBar();
+
+    CView* m_view;
+    CFrameWnd* m_frame;
+    CPrintInfo m_info;
+    std::unique_ptr<CPreviewDC> m_dc;
+    QPointer<QWidget> m_container;
+    QPointer<QWidget> m_savedCentral;
+    QPointer<QWidget> m_area;
+    QLabel* m_pageLabel = nullptr;
+    BOOL m_begun = FALSE;
+    UINT m_page = 1;
+    int m_shown = 1;
+};

@@ -1,0 +1,195 @@
+// The view's print loop: choosing the printer, then the overrides in the class library's order.
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "Dialog.h"
+#include "Document.h"
+#include "FileDialog.h"
+#include "HostServices.h"
+#include "PrintPreview.h"
+#include "PrinterDC.h"
+#include "QtText.h"
+#include "Codec932.h"
+#include "View.h"
+#include "WinApp.h"
+
+namespace {
+// A printer for one job, from the run's printer setup: its printer, paper and orientation.
+std::shared_ptr<QPrinter> NewPrinter() {
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    if (CWinApp* app = AfxGetApp()) {
+        const std::shared_ptr<QPrinter> setup = app->GetPrinterSetup();
+        if (!setup->printerName().isEmpty()) printer->setPrinterName(setup->printerName());
+        printer->setPageLayout(setup->pageLayout());
+    }
+    return printer;
+}
+
+bool HavePrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+// The main window is disabled while a job runs, so that nothing changes the document.
+class MainWindowDisabled {
+public:
+    MainWindowDisabled() : m_wnd(AfxGetMainWnd()) {
+        if (m_wnd) m_wasEnabled = !m_wnd->EnableWindow(FALSE);
+    }
+    ~MainWindowDisabled() {
+        if (m_wnd && m_wasEnabled) m_wnd->EnableWindow(TRUE);
+    }
+    MainWindowDisabled(const MainWindowDisabled&) = delete;
+    MainWindowDisabled& operator=(const MainWindowDisabled&) = delete;
+
+private:
+    CWnd* m_wnd;
+    bool m_wasEnabled = false;
+};
+}  // namespace
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    auto printer = NewPrinter();
+    if (pInfo->m_bDirect || pInfo->m_bPreview) {
+        if (!pInfo->m_strPrinterName.IsEmpty()) {
+            const QString name = ToQString(pInfo->m_strPrinterName);
+            if (!QPrinterInfo::availablePrinterNames().contains(name)) {
+                AfxMessageBox(SJ("プリンタが見つかりません: ") + pInfo->m_strPrinterName,
+                              MB_OK | MB_ICONEXCLAMATION);
+                return FALSE;
+            }
+            printer->setPrinterName(name);
+        } else if (!HavePrinters() && !pInfo->m_bPreview) {
+            // No printer at all: a PDF file beside the document.
+            CString path = m_pDocument ? m_pDocument->GetPathName() : CString();
+            if (path.IsEmpty()) return FALSE;
+            const int slash = path.ReverseFind('/');
+            const int dot = path.ReverseFind('.');
+            if (dot > slash) path = path.Left(dot);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(ToQString(path + ".pdf"));
+        }
+        pInfo->m_printer = printer;
+        return TRUE;
+    }
+    if (!HavePrinters()) {
+        // Without a printer, printing makes a PDF file.
+        CString name = m_pDocument ? m_pDocument->GetTitle() : CString();
+        const int dot = name.ReverseFind('.');
+        if (dot > 0) name = name.Left(dot);
+        if (name.IsEmpty()) name = "quelt";
+        CFileDialog dlg(FALSE, "pdf", name + ".pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        "PDF (*.pdf)|*.pdf||", this);
+        if (dlg.DoModal() != IDOK) return FALSE;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(ToQString(dlg.GetPathName()));
+        pInfo->m_printer = printer;
+        return TRUE;
+    }
+    QPrintDialog dlg(printer.get(), ModalOwnerWindow(this));
+    dlg.setMinMax(static_cast<int>(pInfo->m_nMinPage),
+                  static_cast<int>(std::min<UINT>(pInfo->m_nMaxPage, 0xFFFF)));
+    if (dlg.exec() != QDialog::Accepted) return FALSE;
+    if (!printer->supportsMultipleCopies() && printer->copyCount() > 1) {
+        pInfo->m_nCopies = static_cast<UINT>(printer->copyCount());
+        printer->setCopyCount(1);
+    }
+    if (printer->printRange() == QPrinter::PageRange) {
+        pInfo->m_nFromPage = static_cast<UINT>(std::max(1, printer->fromPage()));
+        pInfo->m_nToPage = static_cast<UINT>(std::max(printer->fromPage(), printer->toPage()));
+    }
+    pInfo->m_printer = printer;
+    return TRUE;
+}
+
+BOOL CView::PrintPages(CDC* pDC, CPrintInfo* pInfo, UINT from, UINT to, const CString& title) {
+    IHostServices& host = GetHostServices();
+    pInfo->m_bContinuePrinting = TRUE;
+    for (pInfo->m_nCurPage = from; pInfo->m_nCurPage <= to; ++pInfo->m_nCurPage) {
+        CString status;
+        status.Format("%s  %u", title.GetString(), pInfo->m_nCurPage);
+        host.SetProgressText(status);
+        host.SetProgressPos(static_cast<int>(pInfo->m_nCurPage));
+        host.PumpMessages();
+        if (host.IsProgressCancelled()) return FALSE;
+        OnPrepareDC(pDC, pInfo);
+        if (!pInfo->m_bContinuePrinting) break;
+        if (pDC->StartPage() <= 0) return FALSE;
+        pInfo->m_rectDraw.SetRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+        OnPrint(pDC, pInfo);
+        if (pDC->EndPage() <= 0) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CView::RunPrintLoop(CDC* pDC, CPrintInfo* pInfo) {
+    const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+    if (pDC->StartDoc(title) <= 0) {
+        AfxMessageBox(SJ("印刷を開始できませんでした。"), MB_OK | MB_ICONEXCLAMATION);
+        OnEndPrinting(pDC, pInfo);
+        return FALSE;
+    }
+    MainWindowDisabled disabled;
+    OnBeginPrinting(pDC, pInfo);
+    IHostServices& host = GetHostServices();
+    host.BeginProgress(SJ("印刷中"), title, 0, static_cast<int>(std::min<UINT>(pInfo->GetMaxPage(), 0xFFFF)), true);
+    const UINT from = std::max(pInfo->GetFromPage(), pInfo->GetMinPage());
+    const UINT to = std::min(pInfo->GetToPage(), pInfo->GetMaxPage());
+    bool aborted = false;
+    for (UINT copy = 0; copy < std::max<UINT>(1, pInfo->m_nCopies) && !aborted; ++copy)
+        aborted = !PrintPages(pDC, pInfo, from, to, title);
+    host.EndProgress();
+    const bool ended = aborted ? (pDC->AbortDoc(), false) : pDC->EndDoc() > 0;
+    OnEndPrinting(pDC, pInfo);
+    if (!aborted && !ended)
+        AfxMessageBox(SJ("印刷できませんでした。"), MB_OK | MB_ICONEXCLAMATION);
+    return ended ? TRUE : FALSE;
+}
+
+void CView::OnFilePrint() {
+    CPrintInfo info;
+    if (!OnPreparePrinting(&info) || !info.m_printer) return;
+    CPrinterDC dc(info.m_printer);
+    RunPrintLoop(&dc, &info);
+}
+
+namespace {
+std::function<bool(QPrinter&)>& PrintSetupAnswer() {
+    static std::function<bool(QPrinter&)> answer;
+    return answer;
+}
+}  // namespace
+
+void platform_testing::SetPrintSetupAnswer(std::function<bool(QPrinter&)> answer) {
+    PrintSetupAnswer() = std::move(answer);
+}
+
+std::shared_ptr<QPrinter> CWinApp::GetPrinterSetup() {
+    if (!m_printerSetup) {
+        m_printerSetup = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        m_printerSetup->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return m_printerSetup;
+}
+
+void CWinApp::OnFilePrintSetup() {
+    const std::shared_ptr<QPrinter> setup = GetPrinterSetup();
+    if (PrintSetupAnswer()) {
+        PrintSetupAnswer()(*setup);
+        return;
+    }
+    QPageSetupDialog dlg(setup.get(), ModalOwnerWindow(nullptr));
+    dlg.exec();
+}
+
+void CView::OnFilePrintPreview() { CPrintPreview::Open(this); }
+
+BOOL CView::PrintDirect(LPCTSTR lpszPrinterName) {
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    if (lpszPrinterName) info.m_strPrinterName = lpszPrinterName;
+    if (!OnPreparePrinting(&info) || !info.m_printer) return FALSE;
+    CPrinterDC dc(info.m_printer);
+    return RunPrintLoop(&dc, &info);
+}

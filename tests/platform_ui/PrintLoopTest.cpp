@@ -1,0 +1,202 @@
+// The printer device and the view's print loop.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstring>
+#include <QFile>
+#include <QPrinter>
+#include <string>
+#include <vector>
+
+#include "Font.h"
+#include "PrinterDC.h"
+#include "ScriptedHost.h"
+#include "TestPrinterDC.h"
+#include "View.h"
+
+namespace {
+
+// A view that prints a fixed number of pages and logs the overrides it gets.
+class LoggingPrintView : public CView {
+public:
+    int pageCount = 5;
+    std::vector<std::string> log;
+
+    void OnDraw(CDC*) override {}
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { log.push_back("begin"); }
+    void OnPrepareDC(CDC*, CPrintInfo* pInfo) override {
+        log.push_back("prepare" + std::to_string(pInfo->m_nCurPage));
+        if (pInfo) pInfo->m_bContinuePrinting = static_cast<int>(pInfo->m_nCurPage) <= pageCount;
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        log.push_back("print" + std::to_string(pInfo->m_nCurPage));
+        pDC->TextOut(0, 0, "x", 1);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { log.push_back("end"); }
+};
+
+CTestPrinterDC SmallPrinter() { return CTestPrinterDC(96, CSize(200, 300), CRect(10, 10, 190, 290)); }
+
+TEST(PrintLoopTest, RunsOverridesInOrderUntilTheViewStops) {
+    CScriptedHost host;
+    LoggingPrintView view;
+    view.pageCount = 2;
+    CTestPrinterDC dc = SmallPrinter();
+    CPrintInfo info;
+    EXPECT_TRUE(view.RunPrintLoop(&dc, &info));
+    const std::vector<std::string> want = {"begin", "prepare1", "print1", "prepare2",
+                                           "print2", "prepare3", "end"};
+    EXPECT_EQ(view.log, want);
+    EXPECT_EQ(dc.pages.size(), 2u);
+    EXPECT_TRUE(dc.ended);
+    EXPECT_EQ(info.m_rectDraw, CRect(0, 0, 180, 280));
+}
+
+TEST(PrintLoopTest, PrintsOnlyTheRangeAsked) {
+    CScriptedHost host;
+    LoggingPrintView view;
+    view.pageCount = 9;
+    CTestPrinterDC dc = SmallPrinter();
+    CPrintInfo info;
+    info.m_nFromPage = 3;
+    info.m_nToPage = 5;
+    view.RunPrintLoop(&dc, &info);
+    EXPECT_EQ(dc.pages.size(), 3u);
+    ASSERT_GE(view.log.size(), 3u);
+    EXPECT_EQ(view.log[1], "prepare3");
+}
+
+TEST(PrintLoopTest, CopiesThePrinterCannotMakeRepeatTheRun) {
+    CScriptedHost host;
+    LoggingPrintView view;
+    view.pageCount = 2;
+    CTestPrinterDC dc = SmallPrinter();
+    CPrintInfo info;
+    info.m_nCopies = 3;
+    EXPECT_TRUE(view.RunPrintLoop(&dc, &info));
+    EXPECT_EQ(dc.pages.size(), 6u);
+    EXPECT_EQ(dc.docsStarted, 1);
+}
+
+TEST(PrintLoopTest, CancelOnPageTwoAbortsAndStillEndsPrinting) {
+    CScriptedHost host;
+    host.CancelProgressAt(2);
+    LoggingPrintView view;
+    CTestPrinterDC dc = SmallPrinter();
+    CPrintInfo info;
+    EXPECT_FALSE(view.RunPrintLoop(&dc, &info));
+    EXPECT_TRUE(dc.aborted);
+    EXPECT_FALSE(dc.ended);
+    EXPECT_EQ(dc.pages.size(), 1u);
+    EXPECT_EQ(view.log.back(), "end");
+    EXPECT_FALSE(host.ProgressActive());
+}
+
+TEST(PrintLoopTest, OutputWithoutAnOpenPageIsDroppedButMeasuringWorks) {
+    CTestPrinterDC dc = SmallPrinter();
+    EXPECT_GT(dc.GetTextExtent("abc", 3).cx, 0);
+    dc.TextOut(0, 0, "abc", 3);
+    dc.StartDoc("t");
+    dc.TextOut(0, 0, "abc", 3);
+    EXPECT_TRUE(dc.outputs.empty());
+    dc.StartPage();
+    dc.TextOut(0, 0, "abc", 3);
+    dc.EndPage();
+    EXPECT_EQ(dc.outputs.size(), 1u);
+}
+
+TEST(PrintLoopTest, TestPrinterReportsPaperAndPrintableArea) {
+    CTestPrinterDC dc(300, CSize(2480, 3508), CRect(50, 60, 2430, 3448));
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 2380);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 3388);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 2480);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), 3508);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 50);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETY), 60);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 300);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 202);  // 2380 px at 300 dpi: 201.5 mm
+}
+
+TEST(PrintLoopTest, PdfPrinterAt600DpiReportsQtsDefaultMargins) {
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setResolution(600);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    CPrinterDC dc(printer);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4792);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 203);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES) / dc.GetDeviceCaps(HORZSIZE), 23);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 83);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 4958);
+}
+
+TEST(PrintLoopTest, PdfPagesTurnFromTheNextPage) {
+    const QString path = QDir::temp().filePath("quelt-orient-test.pdf");
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setResolution(600);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    CPrinterDC dc(printer);
+    ASSERT_GT(dc.StartDoc("t"), 0);
+    dc.StartPage();
+    const int portraitWidth = dc.GetDeviceCaps(PHYSICALWIDTH);
+    dc.TextOut(0, 0, "1", 1);
+    dc.SetOrientation(DMORIENT_LANDSCAPE);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), portraitWidth);
+    dc.EndPage();
+    dc.StartPage();
+    EXPECT_GT(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
+    dc.TextOut(0, 0, "2", 1);
+    dc.EndPage();
+    EXPECT_GT(dc.EndDoc(), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    // One portrait page, then one landscape page.
+    const int portrait = pdf.indexOf("/MediaBox [0 0 595");
+    const int landscape = pdf.indexOf("/MediaBox [0 0 842");
+    EXPECT_GE(portrait, 0);
+    EXPECT_GT(landscape, portrait);
+    file.remove();
+}
+
+}  // namespace
+
+namespace {
+
+// An "@" face at escapement 2700 writes down a column that hangs left of the output point.
+TEST(PrintLoopTest, AtFaceWritesVertically) {
+    CTestPrinterDC dc(96, CSize(400, 400), CRect(0, 0, 400, 400));
+    dc.StartDoc("t");
+    dc.StartPage();
+    LOGFONT lf{};
+    lf.lfHeight = 24;
+    lf.lfEscapement = 2700;
+    std::strcpy(lf.lfFaceName, "@IPAGothic");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.TextOut(200, 20, "12:30", 5);
+    dc.EndPage();
+    ASSERT_EQ(dc.pages.size(), 1u);
+    const QImage& page = dc.pages[0];
+    int left = 400, right = -1, top = 400, bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_LE(right, 200);
+    EXPECT_GE(left, 200 - 24);
+    EXPECT_GE(top, 20);
+    EXPECT_GT(bottom - top, 2 * (right - left));  // a tall, narrow column
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Printing from the running program: the print command of the open file's view into a PDF
+// file, and printing from the command line without a dialog.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QPrinter>
+#include <QTest>
+#include <QToolBar>
+
+#include "Dialog.h"
+#include "FileDialog.h"
+#include "PrintPreview.h"
+#include "PrintProp.h"
+#include "QueltData.h"
+#include "QueltDoc.h"
+#include "WinApp.h"
+#include "Screenshot.h"
+
+namespace {
+
+// Every item of the card data printed.
+void PrintEveryItem(CQueltData& data) {
+    CPrintProp& p = data.GetCurrentPrintProp();
+    p.ClearItems();
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        auto* record = new CPrintItemProp;
+        record->Width = 12;
+        p.AddItem(static_cast<UINT>(i), record);
+    }
+}
+
+QByteArray ReadAll(const CString& path) {
+    QFile file(QString::fromUtf8(CStringToUtf8(path).c_str()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    const CString pdf = CString(files.c_str()) + "/book.pdf";
+    int dialogs = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        ++dialogs;
+        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    const QByteArray bytes = ReadAll(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GE(bytes.count("/Type /Page\n"), 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Main()->IsWindowEnabled());
+}
+
+TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
+    ASSERT_TRUE(Start({Sample()}));
+    PrintEveryItem(ActiveDoc()->GetData());
+    platform_testing::SetPrintSetupAnswer([](QPrinter& printer) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    Main()->SendMessage(WM_COMMAND, 57606, 0);
+    platform_testing::SetPrintSetupAnswer(nullptr);
+    const CString pdf = CString(files.c_str()) + "/wide.pdf";
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_GE(ReadAll(pdf).indexOf("/MediaBox [0 0 842"), 0);
+}
+
+TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
+    const CString path = Sample();
+    {
+        CQueltData data;
+        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
+        PrintEveryItem(data);
+        ASSERT_EQ(data.SavePropertyFile(path), 1);
+    }
+    int dialogs = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog&) { ++dialogs; });
+    EXPECT_FALSE(Start({"/p", path}));
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(dialogs, 0);
+    CString pdf = path.Left(path.ReverseFind('.')) + ".pdf";
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(Children().empty());
+}
+
+int VisibleToolBars(CMainFrame* frame) {
+    int n = 0;
+    for (QToolBar* bar : frame->GetMainWindowWidget()->findChildren<QToolBar*>())
+        n += bar->isVisible();
+    return n;
+}
+
+TEST_F(Shell, PreviewShowsFacingPagesInPlaceOfTheWindowsAndGivesThemBack) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->ShowWindow(SW_SHOW);
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    doc->GetData().GetCurrentPrintProp().Keisen = 1;
+    const int bars = VisibleToolBars(Main());
+    QWidget* central = Main()->GetMainWindowWidget()->centralWidget();
+    app->m_nNumPreviewPages = 2;
+    Main()->SendMessage(WM_COMMAND, 57609, 0);
+    CPrintPreview* preview = CPrintPreview::Current();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(Main()->IsPreviewMode());
+    EXPECT_EQ(preview->PagesShown(), 2);
+    EXPECT_EQ(VisibleToolBars(Main()), 0);
+    EXPECT_EQ(Main()->GetMainWindowWidget()->centralWidget(), preview->Widget());
+    Main()->GetMainWindowWidget()->resize(1000, 760);
+    QApplication::processEvents();
+    SaveScreenshot(Main()->GetMainWindowWidget(), "print-preview-two-pages");
+    // Escape in the preview ends it: the windows and bars come back, the document unchanged.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(CPrintPreview::Current(), nullptr);
+    EXPECT_FALSE(Main()->IsPreviewMode());
+    EXPECT_EQ(Main()->GetMainWindowWidget()->centralWidget(), central);
+    EXPECT_EQ(VisibleToolBars(Main()), bars);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace
