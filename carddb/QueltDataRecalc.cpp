@@ -1,10 +1,16 @@
 // Values of items whatever their kind, linked items, the full recalculation and the statistics
 // of an item.
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "CalcSession.h"
 #include "Codec932.h"
+#include "Parallel.h"
 #include "QueltCalc.h"
 #include "QueltCalcState.h"
 #include "QueltData.h"
@@ -37,8 +43,21 @@ std::vector<int> ComputedItems(const CItemCard& header) {
     return items;
 }
 
-// Computes and stores the computed items of the card at full-list position pos.
+// Computes and stores the computed items of the card at full-list position pos. On a worker
+// thread the stores are kept for later (a calculated item's value was kept by its calculation).
 void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& computed) {
+    if (CCalcSession::InWorker()) {
+        const Quelt* card = data.GetAllCard(pos);
+        for (int item : computed) {
+            if (item >= card->GetCount()) return;
+            const CString value = data.GetItemValue(pos, item, TRUE, TRUE);
+            if (std::as_const(data.m_header).GetItemProperty(item).m_type == CItemProperty::kTypeLinked &&
+                card->ValueView(item) != value.View()) {
+                CCalcSession::DeferStore(pos, item, value);
+            }
+        }
+        return;
+    }
     Quelt* card = data.WritableAllCard(pos);
     const int count = card->GetCount();
     for (int item : computed) {
@@ -52,6 +71,107 @@ void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& comp
         if (!std::as_const(data.m_header).GetItemProperty(item).IsComputed()) continue;
         const CString value = data.GetItemValue(pos, item, TRUE, TRUE);
         CQueltCalc::StoreValue(data, card, item, value);
+    }
+}
+
+// The cards [begin, end) computed on every core, in shares handed out in card order. Each share
+// keeps its stores; a share that meets a value depending on the order of the cards stops there.
+class ParallelRound {
+public:
+    ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end)
+        : m_data(data), m_computed(computed), m_end(end), m_stop(end) {
+        const int share = std::max(256, (end - begin) / static_cast<int>(ParallelWorkers() * 4));
+        for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}});
+    }
+
+    void Compute(std::uint64_t epoch) {
+        RunParallel(m_shares.size(), [&](std::size_t s) {
+            Share& share = m_shares[s];
+            // Nothing past a card that stopped a share is used.
+            if (share.begin >= m_stop.load(std::memory_order_relaxed)) return;
+            CCalcSession::WorkerScope scope(epoch, share.stores);
+            for (int pos = share.begin; pos < share.end; ++pos) {
+                const std::size_t kept = share.stores.size();
+                StoreComputedValues(m_data, pos, m_computed);
+                if (scope.OrderDependent()) {
+                    share.stores.resize(kept);
+                    int stop = m_stop.load(std::memory_order_relaxed);
+                    while (pos < stop && !m_stop.compare_exchange_weak(stop, pos, std::memory_order_relaxed)) {
+                    }
+                    return;
+                }
+            }
+            calc_testing::NoteCardsComputedInParallel(share.end - share.begin);
+        });
+    }
+
+    int End() const { return m_end; }
+
+    // Stores the results on this thread, in card order, up to the first card that stopped a
+    // share; gives that card (the end when none did).
+    int Store() {
+        const int stop = m_stop.load();
+        for (Share& share : m_shares) {
+            if (share.begin >= stop) break;
+            for (const CCalcSession::DeferredStore& s : share.stores) {
+                if (s.pos >= stop) break;
+                CQueltCalc::StoreValue(m_data, m_data.WritableAllCard(s.pos), s.item, s.value);
+            }
+            std::vector<CCalcSession::DeferredStore>().swap(share.stores);
+        }
+        return stop;
+    }
+
+private:
+    struct Share {
+        int begin;
+        int end;
+        std::vector<CCalcSession::DeferredStore> stores;
+    };
+    CQueltData& m_data;
+    const std::vector<int>& m_computed;
+    int m_end;
+    std::atomic<int> m_stop;
+    std::vector<Share> m_shares;
+};
+
+// Recalculates the cards from pos on with the work spread over the cores, in rounds whose results
+// are stored on this thread while the next round is computed (the cards of the two are apart);
+// gives the card from which the pass must go on one card after another (the count of cards when
+// every card was done).
+int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& computed) {
+    const int count = data.GetAllCardCount();
+    // Rounds bound the stores kept at a time; a larger file takes larger ones.
+    const int kRound = std::clamp(count / 64, 1024, 1 << 14);
+    const std::uint64_t epoch = CCalcSession::Epoch();
+    auto current = std::make_unique<ParallelRound>(data, computed, pos, std::min(count, pos + kRound));
+    current->Compute(epoch);
+    for (;;) {
+        const int end = current->End();
+        std::unique_ptr<ParallelRound> next;
+        std::exception_ptr error;
+        std::thread computing;
+        if (end < count) {
+            next = std::make_unique<ParallelRound>(data, computed, end, std::min(count, end + kRound));
+            computing = std::thread([&] {
+                try {
+                    next->Compute(epoch);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            });
+        }
+        int stop = end;
+        try {
+            stop = current->Store();
+        } catch (...) {
+            if (computing.joinable()) computing.join();
+            throw;
+        }
+        if (computing.joinable()) computing.join();
+        if (error) std::rethrow_exception(error);
+        if (stop < end || end >= count) return stop;
+        current = std::move(next);
     }
 }
 
@@ -153,7 +273,20 @@ void CQueltData::RecalculateFrom(int first) {
     // Most cards are stored into: each becomes this data's own once, in one pass.
     OwnAllCards();
     ChainOff chainOff;
-    for (int pos = first < 0 ? 0 : first; pos < GetAllCardCount(); ++pos) StoreComputedValues(*this, pos, computed);
+    int pos = first < 0 ? 0 : first;
+    // The first card on this thread fills the caches of the aggregates every card reads; then the
+    // cards go to every core when their values depend on nothing but their own card.
+    if (pos < GetAllCardCount()) StoreComputedValues(*this, pos++, computed);
+    // A card whose values turn out to depend on the order of the pass (a formula brought in by a
+    // value) is computed here, with the next ones, before the cores take over again.
+    constexpr int kAfterOrderDependent = 1024;
+    const bool parallel = GetAllCardCount() - pos >= calc_testing::ParallelMinimum() && ParallelWorkers() > 1 &&
+                          state.PrepareParallelPass(computed);
+    while (pos < GetAllCardCount()) {
+        if (parallel) pos = RecalculateInParallel(*this, pos, computed);
+        const int end = parallel ? std::min(GetAllCardCount(), pos + kAfterOrderDependent) : GetAllCardCount();
+        for (; pos < end; ++pos) StoreComputedValues(*this, pos, computed);
+    }
 }
 
 void CQueltData::RecalculateCard(int pos) {
