@@ -1,14 +1,13 @@
 // Values of items whatever their kind, linked items, the full recalculation and the statistics
 // of an item.
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <exception>
-#include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "CalcSession.h"
+#include "ChangeStamps.h"
 #include "Codec932.h"
 #include "Parallel.h"
 #include "QueltCalc.h"
@@ -74,50 +73,34 @@ void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& comp
     }
 }
 
-// The cards [begin, end) computed on every core, in shares handed out in card order. Each share
-// keeps its stores; a share that meets a value depending on the order of the cards stops there.
+// The cards [begin, end) computed and stored on every core, in shares handed out in card order.
+// A share that meets a value depending on the order of the cards stops there.
 class ParallelRound {
 public:
     ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end)
-        : m_data(data), m_computed(computed), m_end(end), m_stop(end) {
+        : m_data(data), m_computed(computed), m_stop(end) {
         const int share = std::max(256, (end - begin) / static_cast<int>(ParallelWorkers() * 4));
-        for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}});
+        for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}, {}});
     }
 
-    void Compute(std::uint64_t epoch) {
-        RunParallel(m_shares.size(), [&](std::size_t s) {
-            Share& share = m_shares[s];
-            // Nothing past a card that stopped a share is used.
-            if (share.begin >= m_stop.load(std::memory_order_relaxed)) return;
-            CCalcSession::WorkerScope scope(epoch, share.stores);
-            for (int pos = share.begin; pos < share.end; ++pos) {
-                const std::size_t kept = share.stores.size();
-                StoreComputedValues(m_data, pos, m_computed);
-                if (scope.OrderDependent()) {
-                    share.stores.resize(kept);
-                    int stop = m_stop.load(std::memory_order_relaxed);
-                    while (pos < stop && !m_stop.compare_exchange_weak(stop, pos, std::memory_order_relaxed)) {
-                    }
-                    return;
-                }
-            }
-            calc_testing::NoteCardsComputedInParallel(share.end - share.begin);
-        });
-    }
-
-    int End() const { return m_end; }
-
-    // Stores the results on this thread, in card order, up to the first card that stopped a
-    // share; gives that card (the end when none did).
-    int Store() {
+    // Gives the first card that stopped a share (the end when none did). The cards before it are
+    // done; some after it may be too (with the values a pass on one thread gives them).
+    int Run(std::uint64_t epoch) {
+        RunParallel(m_shares.size(), [&](std::size_t s) { RunShare(m_shares[s], epoch); });
+        // What the threads could not store (memory ran out), and the stamps of their stores.
+        std::vector<bool> changed(Quelt::kMaxValues, false);
         const int stop = m_stop.load();
         for (Share& share : m_shares) {
-            if (share.begin >= stop) break;
             for (const CCalcSession::DeferredStore& s : share.stores) {
-                if (s.pos >= stop) break;
-                CQueltCalc::StoreValue(m_data, m_data.WritableAllCard(s.pos), s.item, s.value);
+                if (s.pos < stop) CQueltCalc::StoreValue(m_data, m_data.WritableAllCard(s.pos), s.item, s.value);
             }
-            std::vector<CCalcSession::DeferredStore>().swap(share.stores);
+            for (int item = 0; item < Quelt::kMaxValues; ++item) {
+                if (share.changed[item]) changed[item] = true;
+            }
+        }
+        CQueltCalcState& state = m_data.CalcState();
+        for (int item = 0; item < Quelt::kMaxValues; ++item) {
+            if (changed[item]) state.NoteEngineStore(item);
         }
         return stop;
     }
@@ -127,52 +110,63 @@ private:
         int begin;
         int end;
         std::vector<CCalcSession::DeferredStore> stores;
+        std::array<bool, Quelt::kMaxValues> changed;
     };
+
+    void RunShare(Share& share, std::uint64_t epoch) {
+        share.changed.fill(false);
+        // Nothing past a card that stopped a share is needed.
+        if (share.begin >= m_stop.load(std::memory_order_relaxed)) return;
+        CCalcSession::WorkerScope scope(epoch, share.stores);
+        change_stamps::ValueNotesSuppressed engineStores;
+        for (int pos = share.begin; pos < share.end; ++pos) {
+            const std::size_t kept = share.stores.size();
+            StoreComputedValues(m_data, pos, m_computed);
+            if (scope.OrderDependent()) {
+                share.stores.resize(kept);
+                int stop = m_stop.load(std::memory_order_relaxed);
+                while (pos < stop && !m_stop.compare_exchange_weak(stop, pos, std::memory_order_relaxed)) {
+                }
+                return;
+            }
+            // Every card has been this data's own since the pass began: no card list changes here,
+            // and each card is stored into by one thread.
+            Quelt* card = m_data.WritableAllCard(pos);
+            std::size_t left = kept;
+            for (std::size_t k = kept; k < share.stores.size(); ++k) {
+                CCalcSession::DeferredStore& s = share.stores[k];
+                if (card->ReplaceValue(s.item, s.value.View())) {
+                    share.changed[static_cast<std::size_t>(s.item)] = true;
+                } else {
+                    share.stores[left++] = std::move(s);
+                }
+            }
+            share.stores.resize(left);
+        }
+        calc_testing::NoteCardsComputedInParallel(share.end - share.begin);
+    }
+
     CQueltData& m_data;
     const std::vector<int>& m_computed;
-    int m_end;
     std::atomic<int> m_stop;
     std::vector<Share> m_shares;
 };
 
-// Recalculates the cards from pos on with the work spread over the cores, in rounds whose results
-// are stored on this thread while the next round is computed (the cards of the two are apart);
-// gives the card from which the pass must go on one card after another (the count of cards when
-// every card was done).
+// Recalculates the cards from pos on with the work spread over the cores, in rounds; gives the card
+// from which the pass must go on one card after another (the count of cards when every card was
+// done).
 int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& computed) {
     const int count = data.GetAllCardCount();
-    // Rounds bound the stores kept at a time; a larger file takes larger ones.
-    const int kRound = std::clamp(count / 64, 1024, 1 << 14);
+    // Rounds bound what is kept at a time; a larger file takes larger ones.
+    const int round = std::clamp(count / 64, 1024, 1 << 14);
     const std::uint64_t epoch = CCalcSession::Epoch();
-    auto current = std::make_unique<ParallelRound>(data, computed, pos, std::min(count, pos + kRound));
-    current->Compute(epoch);
-    for (;;) {
-        const int end = current->End();
-        std::unique_ptr<ParallelRound> next;
-        std::exception_ptr error;
-        std::thread computing;
-        if (end < count) {
-            next = std::make_unique<ParallelRound>(data, computed, end, std::min(count, end + kRound));
-            computing = std::thread([&] {
-                try {
-                    next->Compute(epoch);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            });
-        }
-        int stop = end;
-        try {
-            stop = current->Store();
-        } catch (...) {
-            if (computing.joinable()) computing.join();
-            throw;
-        }
-        if (computing.joinable()) computing.join();
-        if (error) std::rethrow_exception(error);
-        if (stop < end || end >= count) return stop;
-        current = std::move(next);
+    while (pos < count) {
+        const int end = std::min(count, pos + round);
+        const int stop = ParallelRound(data, computed, pos, end).Run(epoch);
+        if (stop < end) return stop;
+        pos = end;
     }
+    return count;
 }
 
 }  // namespace
