@@ -13,6 +13,7 @@
 #include "Parallel.h"
 #include "Paths.h"
 #include "QueltData.h"
+#include "SystemCalls.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
 
@@ -212,10 +213,12 @@ CCardChunkReader::~CCardChunkReader() { Stop(); }
 
 namespace {
 bool g_failStart = false;
+bool g_inline = false;
 }  // namespace
 
 namespace carddb_testing {
 void FailChunkReaderStart(bool fail) { g_failStart = fail; }
+void ReadChunksInline(bool inlineRead) { g_inline = inlineRead; }
 }  // namespace carddb_testing
 
 BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding, BOOL tab,
@@ -224,7 +227,7 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
     if (g_failStart) return FALSE;
     std::string fs;
     if (!ToFsPath(path, fs)) return FALSE;
-    m_fd = ::open(fs.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd = sys_io::Open(fs.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) return FALSE;
     m_length = length;
     m_encoding = encoding;
@@ -237,6 +240,12 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
     m_stop = false;
     m_done.clear();
     m_done.resize(m_count);
+    if (g_inline) {
+        m_states.push_back(std::make_unique<WorkerState>(false));
+        for (std::size_t k = 0; k < m_count; ++k) m_done[k] = ReadOneChunk(k, *m_states.back());
+        m_claim = m_count;
+        return TRUE;
+    }
     const unsigned workers = std::min<std::size_t>(ParallelWorkers(), std::max<std::size_t>(m_count, 1));
     // A worker of a file of more than some 16 MiB a worker holds many megabytes of cards.
     const bool large = length / workers >= (std::uint64_t{16} << 20);
@@ -265,7 +274,7 @@ void CCardChunkReader::Stop() {
     m_workers.clear();
     m_done.clear();
     m_states.clear();
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) sys_io::Close(m_fd);
     m_fd = -1;
 }
 
@@ -297,12 +306,7 @@ void CCardChunkReader::Work(WorkerState& w) {
             --m_waiting;
             if (m_stop) return;
         }
-        auto chunk = std::make_unique<CardChunk>();
-        try {
-            ReadChunk(k, *chunk, w);
-        } catch (const std::bad_alloc&) {
-            chunk->failed = true;
-        }
+        std::unique_ptr<CardChunk> chunk = ReadOneChunk(k, w);
         {
             std::lock_guard<std::mutex> hold(m_lock);
             m_done[k] = std::move(chunk);
@@ -311,10 +315,20 @@ void CCardChunkReader::Work(WorkerState& w) {
     }
 }
 
+std::unique_ptr<CardChunk> CCardChunkReader::ReadOneChunk(std::size_t k, WorkerState& w) {
+    auto chunk = std::make_unique<CardChunk>();
+    try {
+        ReadChunk(k, *chunk, w);
+    } catch (const std::bad_alloc&) {
+        chunk->failed = true;
+    }
+    return chunk;
+}
+
 bool CCardChunkReader::ReadAt(std::uint64_t at, std::size_t n, char* into) {
     std::size_t got = 0;
     while (got < n) {
-        const ssize_t r = ::pread(m_fd, into + got, n - got, static_cast<off_t>(at + got));
+        const ssize_t r = sys_io::Pread(m_fd, into + got, n - got, static_cast<off_t>(at + got));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
         got += static_cast<std::size_t>(r);

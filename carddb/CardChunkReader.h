@@ -90,6 +90,7 @@ private:
     struct WorkerState;
     void Work(WorkerState& w);
     void ReadChunk(std::size_t k, CardChunk& out, WorkerState& w);
+    std::unique_ptr<CardChunk> ReadOneChunk(std::size_t k, WorkerState& w);
     bool ReadAt(std::uint64_t at, std::size_t n, char* into);
     std::uint64_t LineStartFrom(std::uint64_t at);
 
@@ -115,4 +116,7 @@ private:
 namespace carddb_testing {
 // Makes every start of the chunk readers fail, as when their threads cannot be made.
 void FailChunkReaderStart(bool fail);
+// Reads every chunk on the caller's thread as the reader starts, so that a run takes the same
+// paths every time (the fuzz targets).
+void ReadChunksInline(bool inlineRead);
 }  // namespace carddb_testing

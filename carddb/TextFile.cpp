@@ -14,6 +14,7 @@
 #include "Codec932.h"
 #include "JisEucCodec.h"
 #include "Parallel.h"
+#include "SystemCalls.h"
 #include "Paths.h"
 #include "TextEncoding.h"
 
@@ -39,7 +40,7 @@ bool ScanUtf8Part(int fd, std::uint64_t begin, std::uint64_t end, std::uint64_t 
     for (std::uint64_t pos = begin; pos < length;) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length - pos));
-        const ssize_t n = ::pread(fd, block.data(), want, static_cast<off_t>(pos));
+        const ssize_t n = sys_io::Pread(fd, block.data(), want, static_cast<off_t>(pos));
         if (n <= 0) return false;  // unreadable: not well-formed as far as the scan knows
         const unsigned char* const first = block.data();
         const unsigned char* p = first;
@@ -245,8 +246,12 @@ bool CTextFile::FillLines() {
     m_linePos = 0;
     while (!m_eof) {
         const std::size_t at = m_raw.size();
-        m_raw.resize(at + kBlock);
-        const UINT n = CFile::Read(m_raw.data() + at, static_cast<UINT>(kBlock));
+        // A block of what is left of the file (the resize fills it with zeros first), one byte
+        // more to meet the end, at least a page in case the file has grown.
+        const std::size_t want = static_cast<std::size_t>(std::clamp<ULONGLONG>(
+            m_length > m_rawRead ? m_length - m_rawRead + 1 : 1, 4096, kBlock));
+        m_raw.resize(at + want);
+        const UINT n = CFile::Read(m_raw.data() + at, static_cast<UINT>(want));
         m_raw.resize(at + n);
         m_rawRead += n;
         if (n == 0) {

@@ -37,7 +37,8 @@ void CStyle::SetDeclarationText(LPCTSTR text) {
     m_elements.RemoveAll();
     const CString src(text ? text : "");
     const char* s = src.GetString();
-    const int n = src.GetLength();
+    // A lead byte without its trail byte at the very end would take the written ';' for its trail.
+    const int n = LengthWithoutLoneLead932(s, src.GetLength());
     State state = Between;
     int start = 0;
     CStyleElement current;

@@ -2,6 +2,7 @@
 
 #include "CssStyle.h"
 #include "HtmlElement.h"
+#include "Mbcs.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ CString RuleText(LPCTSTR rule, LPCTSTR property, const CString& color, BOOL decl
 }  // namespace
 
 CString GetTagAttributeValue(LPCTSTR tag, LPCTSTR name) {
-    const CString text(tag ? tag : "");
+    CString text(tag ? tag : "");
+    // A lead byte without its trail byte at the very end would end a value that runs to the end
+    // of the text and take the quote written after it for its trail.
+    text = text.Left(LengthWithoutLoneLead932(text.GetString(), text.GetLength()));
     CString upper = text;
     upper.MakeUpper();
     CString key = CString(" ") + (name ? name : "");

@@ -9,9 +9,11 @@ packages=(
   libjsoncpp-dev libpcre2-dev libxml2-dev libcurl4-openssl-dev libssl-dev libsecret-1-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libqt6opengl6-dev libgl1-mesa-dev
   # tests and benchmarks (openssl's test server for the version check, the desktop's
-  # association tools for the file types)
+  # association tools for the file types); clang with its sanitizer and libFuzzer runtimes for
+  # the fuzz targets, xxd to print their findings
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   miller sqlite3 openssl xdg-utils shared-mime-info
+  clang libclang-rt-14-dev xxd
   # a private session bus, on which the tests stand in for the desktop's file manager, and a
   # keyring of their own on it for the web account's password (dbus-send asks the bus)
   dbus-daemon dbus-bin gnome-keyring

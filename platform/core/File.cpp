@@ -20,19 +20,20 @@
 #include "Codec932.h"
 #include "FileSystem.h"
 #include "Paths.h"
+#include "SystemCalls.h"
 
 namespace {
 
 long long g_failAfter = -1;
 int g_failErrno = 0;
 
-// write(2) with the test hook that simulates a full disk.
+// write(2) through the failing device, with the test hook that simulates a full disk.
 ssize_t SysWrite(int fd, const void* p, std::size_t n) {
     if (g_failAfter >= 0) {
         if (static_cast<long long>(n) > g_failAfter) {
             const std::size_t part = static_cast<std::size_t>(g_failAfter);
             if (part > 0) {
-                const ssize_t w = ::write(fd, p, part);
+                const ssize_t w = sys_io::Write(fd, p, part);
                 if (w > 0) g_failAfter -= w;
                 return w;
             }
@@ -41,7 +42,7 @@ ssize_t SysWrite(int fd, const void* p, std::size_t n) {
         }
         g_failAfter -= static_cast<long long>(n);
     }
-    return ::write(fd, p, n);
+    return sys_io::Write(fd, p, n);
 }
 
 std::string DirOf(const std::string& path) {
@@ -66,13 +67,8 @@ std::string ResolveTarget(const std::string& path) {
     return p;
 }
 
-void SyncDir(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+// Makes the renames in a folder durable; 0, or the error number.
+int SyncDir(const std::string& dir) { return sys_io::FsyncFolder(dir.c_str()) == 0 ? 0 : errno; }
 
 // ---- The save routine's temporary files -------------------------------------------------------
 
@@ -132,7 +128,7 @@ int MakeTemporary(const std::string& target, std::string& name) {
         DirOf(target) + "/" + TempPrefix(target) + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);
-    const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    const int fd = sys_io::CreateTemporary(buf.data(), O_CLOEXEC);
     if (fd >= 0) name.assign(buf.data());
     return fd;
 }
@@ -153,12 +149,12 @@ void TakeOwnerAndMode(int fd, const struct stat* old) {
 
 // Copies the file's bytes into the open descriptor and syncs it.
 bool CopyInto(const std::string& from, int to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = sys_io::Open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     std::vector<char> buf(1 << 16);
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(in, buf.data(), buf.size());
+        const ssize_t n = sys_io::Read(in, buf.data(), buf.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
@@ -172,8 +168,8 @@ bool CopyInto(const std::string& from, int to) {
         }
         if (!ok) break;
     }
-    ::close(in);
-    return ok && ::fsync(to) == 0;
+    sys_io::Close(in);
+    return ok && sys_io::Fsync(to) == 0;
 }
 
 // Puts the old file under a temporary name beside its backup: a second link to it, or a copy
@@ -187,16 +183,16 @@ std::string PlaceBesideBackup(const std::string& old, const std::string& backup)
         const int fd = MakeTemporary(backup, name);
         if (fd < 0) return std::string();
         // The link takes the name that the temporary file held a moment ago.
-        ::close(fd);
-        ::unlink(name.c_str());
+        sys_io::Close(fd);
+        sys_io::Unlink(name.c_str());
         if (::link(old.c_str(), name.c_str()) == 0) return name;
         if (errno == EEXIST) continue;
         const int copy = MakeTemporary(backup, name);
         if (copy < 0) return std::string();
         TakeOwnerAndMode(copy, &st);
         const bool copied = CopyInto(old, copy);
-        if (::close(copy) != 0 || !copied) {
-            ::unlink(name.c_str());
+        if (sys_io::Close(copy) != 0 || !copied) {
+            sys_io::Unlink(name.c_str());
             return std::string();
         }
         return name;
@@ -342,7 +338,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         int flags = access | O_CLOEXEC;
         if (create) flags |= O_CREAT;
         if (truncate) flags |= O_TRUNC;
-        fd = ::open(fs.c_str(), flags, 0666);
+        fd = sys_io::Open(fs.c_str(), flags, 0666);
         if (fd < 0) {
             const int err = errno;
             if (pError) *pError = CFileException(CFileException::CauseFromErrno(err), err, m_strFileName);
@@ -350,7 +346,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         }
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(fd);
+            sys_io::Close(fd);
             if (pError) *pError = CFileException(CFileException::accessDenied, EISDIR, m_strFileName);
             return FALSE;
         }
@@ -364,7 +360,7 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
     if (m_hFile == hFileNull) ThrowErrno(EBADF);
     std::size_t done = 0;
     while (done < nCount) {
-        const ssize_t n = ::read(m_hFile, static_cast<char*>(lpBuf) + done, nCount - done);
+        const ssize_t n = sys_io::Read(m_hFile, static_cast<char*>(lpBuf) + done, nCount - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             ThrowErrno(errno);
@@ -419,7 +415,7 @@ ULONGLONG CFile::GetPosition() const {
 }
 
 void CFile::Flush() {
-    if (m_hFile != hFileNull && !m_fsTemp.empty() && ::fsync(m_hFile) != 0) ThrowErrno(errno);
+    if (m_hFile != hFileNull && !m_fsTemp.empty() && sys_io::Fsync(m_hFile) != 0) ThrowErrno(errno);
 }
 
 void CFile::Close() {
@@ -427,7 +423,7 @@ void CFile::Close() {
     const int fd = m_hFile;
     if (m_fsTemp.empty()) {
         ResetState();
-        if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
+        if (sys_io::Close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
         return;
     }
     // Replace the old file only once the new one is complete and on the disk.
@@ -435,8 +431,8 @@ void CFile::Close() {
     const std::string target = m_fsTarget;
     const CString backupPath = m_backupPath;
     int err = 0;
-    if (::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+    if (sys_io::Fsync(fd) != 0) err = errno;
+    if (sys_io::Close(fd) != 0 && !err && errno != EINTR) err = errno;
     // The old file goes beside its backup now, and becomes the backup once the new one is in
     // its place.
     std::string backup, beside;
@@ -444,30 +440,33 @@ void CFile::Close() {
         if (ToFsPath(backupPath, backup)) beside = PlaceBesideBackup(target, backup);
         if (beside.empty()) m_backupFailed = TRUE;
     }
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (!err && sys_io::Rename(temp.c_str(), target.c_str()) != 0) err = errno;
     ResetState();
     if (err) {
-        ::unlink(temp.c_str());
-        if (!beside.empty()) ::unlink(beside.c_str());
+        sys_io::Unlink(temp.c_str());
+        if (!beside.empty()) sys_io::Unlink(beside.c_str());
         ThrowErrno(err);
     }
-    SyncDir(DirOf(target));
+    // The new file is in place; a folder that cannot be synced leaves it there, but the save
+    // is not known to be durable, and the caller is told.
+    const int syncErr = SyncDir(DirOf(target));
     if (!beside.empty()) {
         // The temporary name goes only when it could not be renamed: after a rename it may
         // already name another file.
-        if (::rename(beside.c_str(), backup.c_str()) != 0) {
-            ::unlink(beside.c_str());
+        if (sys_io::Rename(beside.c_str(), backup.c_str()) != 0) {
+            sys_io::Unlink(beside.c_str());
             m_backupFailed = TRUE;
-        } else if (DirOf(backup) != DirOf(target)) {
-            SyncDir(DirOf(backup));
+        } else if (DirOf(backup) != DirOf(target) && SyncDir(DirOf(backup)) != 0) {
+            m_backupFailed = TRUE;
         }
     }
+    if (syncErr) ThrowErrno(syncErr);
 }
 
 void CFile::Abort() {
     if (m_hFile == hFileNull) return;
-    ::close(m_hFile);
-    if (!m_fsTemp.empty()) ::unlink(m_fsTemp.c_str());
+    sys_io::Close(m_hFile);
+    if (!m_fsTemp.empty()) sys_io::Unlink(m_fsTemp.c_str());
     ResetState();
 }
 
@@ -511,16 +510,17 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
     std::string from, to;
     if (!ToFsPath(CString(lpszOldName), from) || !ToFsPath(CString(lpszNewName), to))
         throw CFileException(CFileException::badPath, EINVAL, lpszOldName);
-    if (::rename(from.c_str(), to.c_str()) != 0)
+    if (sys_io::Rename(from.c_str(), to.c_str()) != 0)
         throw CFileException(CFileException::CauseFromErrno(errno), errno, lpszOldName);
-    SyncDir(DirOf(to));
+    if (const int err = SyncDir(DirOf(to)))
+        throw CFileException(CFileException::CauseFromErrno(err), err, lpszNewName);
 }
 
 void CFile::Remove(LPCTSTR lpszFileName) {
     std::string fs;
     if (!ToFsPath(CString(lpszFileName), fs))
         throw CFileException(CFileException::badPath, EINVAL, lpszFileName);
-    if (::unlink(fs.c_str()) != 0)
+    if (sys_io::Unlink(fs.c_str()) != 0)
         throw CFileException(CFileException::CauseFromErrno(errno), errno, lpszFileName);
 }
 
@@ -598,7 +598,7 @@ bool CStdioFile::FillRead() {
     m_rpos = 0;
     m_rend = 0;
     for (;;) {
-        const ssize_t n = ::read(m_hFile, m_rbuf.data(), m_rbuf.size());
+        const ssize_t n = sys_io::Read(m_hFile, m_rbuf.data(), m_rbuf.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             ThrowErrno(errno);

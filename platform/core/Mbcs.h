@@ -22,5 +22,17 @@ inline unsigned CharCode932(const char* p, int left) {
     return c;
 }
 
+// The length of a text without a lead byte that ends it without its trail byte. Such a byte is
+// no character; kept in a value that is written back with a mark after it (a quote, a ';'), it
+// would take that mark for its trail byte when the text is read again.
+inline int LengthWithoutLoneLead932(const char* s, int n) {
+    for (int at = 0; at < n;) {
+        const int len = CharLen932(s + at, n - at);
+        if (len == 1 && at == n - 1 && IsLeadByte932(s[at])) return at;
+        at += len;
+    }
+    return n;
+}
+
 // Win32 name for the lead-byte test, as the program's code calls it.
 inline int IsDBCSLeadByte(unsigned char c) { return IsLeadByte932(c) ? 1 : 0; }

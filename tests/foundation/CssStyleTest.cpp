@@ -50,6 +50,10 @@ TEST(CssStyleTest, DeclarationTexts) {
         {":value;", {"=value"}},
         {" \r\n ", {"v: \r\n "}},
         {"", {}},
+        // A lead byte without its trail at the end is no character, and is dropped: written
+        // back before the ';' it would swallow it.
+        {"margin:0\xEB", {"margin=0"}},
+        {"margin:\x82\xA0", {"margin=\x82\xA0"}},
     };
     for (const Case& c : cases) {
         CStyle style;

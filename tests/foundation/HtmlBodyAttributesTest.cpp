@@ -21,10 +21,19 @@ TEST(HtmlBodyAttributesTest, TagAttributeReaders) {
         {"<BODY>", "TEXT", ""},
         {"<BODY TEXT=\"\">", "TEXT", ""},
         {"", "TEXT", ""},
+        // a lead byte without its trail byte at the end is no part of the value
+        {"<BODY TEXT=\"ab\x97", "TEXT", "ab"},
+        {"<BODY TEXT=\"ab\x82\xA0", "TEXT", "ab\x82\xA0"},
     };
     for (const Case& c : cases) EXPECT_EQ(GetTagAttributeValue(c.tag, c.name), c.value) << c.tag;
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"#FFFFFF\">", "bgcolor"), "FFFFFF");
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"red\">", "bgcolor"), "red");
+    // Such a value written back reads back the same, the quote after it kept.
+    CHtmlBodyAttributes body;
+    body.ParseBodyTag("<BODY BGCOLOR=\"#````e\x97");
+    CHtmlBodyAttributes again;
+    again.ParseBodyTag(body.BuildBodyTag(FALSE));
+    EXPECT_EQ(again.m_backgroundColor, body.m_backgroundColor);
 }
 
 TEST(HtmlBodyAttributesTest, ParseBodyTag) {

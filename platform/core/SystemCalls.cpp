@@ -1,0 +1,150 @@
+#include "SystemCalls.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+using sys_io::Call;
+constexpr int kKinds = static_cast<int>(Call::Mkdir) + 1;
+
+// The plan in force; g_active keeps the calls free of the lock while no plan is set.
+std::atomic<bool> g_active{false};
+std::mutex g_mutex;
+platform_testing::FaultPlan g_plan;
+long g_counts[kKinds] = {};
+bool g_happened = false;
+
+enum class Verdict { Pass, Fail, Short };
+
+Verdict Decide(Call kind) {
+    if (!g_active.load(std::memory_order_acquire)) return Verdict::Pass;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const long any = ++g_counts[static_cast<int>(Call::Any)];
+    const long own = ++g_counts[static_cast<int>(kind)];
+    if (g_plan.n <= 0 || g_happened) return Verdict::Pass;
+    const long count = g_plan.kind == Call::Any ? any : g_plan.kind == kind ? own : 0;
+    if (count != g_plan.n) return Verdict::Pass;
+    g_happened = true;
+    if (g_plan.shortWrite) return kind == Call::Write ? Verdict::Short : Verdict::Pass;
+    errno = g_plan.error;
+    return Verdict::Fail;
+}
+
+}  // namespace
+
+namespace sys_io {
+
+int Open(const char* path, int flags, mode_t mode) {
+    if (Decide((flags & O_CREAT) ? Call::Create : Call::Open) == Verdict::Fail) return -1;
+    return ::open(path, flags, mode);
+}
+
+int CreateTemporary(char* pathTemplate, int flags) {
+    if (Decide(Call::Create) == Verdict::Fail) return -1;
+    return ::mkostemp(pathTemplate, flags);
+}
+
+ssize_t Read(int fd, void* buffer, std::size_t count) {
+    if (Decide(Call::Read) == Verdict::Fail) return -1;
+    return ::read(fd, buffer, count);
+}
+
+ssize_t Pread(int fd, void* buffer, std::size_t count, off_t offset) {
+    if (Decide(Call::Pread) == Verdict::Fail) return -1;
+    return ::pread(fd, buffer, count, offset);
+}
+
+ssize_t Write(int fd, const void* buffer, std::size_t count) {
+    switch (Decide(Call::Write)) {
+    case Verdict::Fail:
+        return -1;
+    case Verdict::Short:
+        return ::write(fd, buffer, std::max<std::size_t>(1, count / 2));
+    default:
+        return ::write(fd, buffer, count);
+    }
+}
+
+int Fsync(int fd) {
+    if (Decide(Call::Fsync) == Verdict::Fail) return -1;
+    return ::fsync(fd);
+}
+
+int Close(int fd) {
+    if (Decide(Call::Close) == Verdict::Fail) {
+        // close(2) frees the descriptor even when it reports an error.
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return ::close(fd);
+}
+
+int Rename(const char* from, const char* to) {
+    if (Decide(Call::Rename) == Verdict::Fail) return -1;
+    return ::rename(from, to);
+}
+
+int Unlink(const char* path) {
+    if (Decide(Call::Unlink) == Verdict::Fail) return -1;
+    return ::unlink(path);
+}
+
+int FsyncFolder(const char* path) {
+    if (Decide(Call::FolderFsync) == Verdict::Fail) return -1;
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int r = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return r;
+}
+
+int Stat(const char* path, struct stat* st) {
+    if (Decide(Call::Stat) == Verdict::Fail) return -1;
+    return ::stat(path, st);
+}
+
+int Mkdir(const char* path, mode_t mode) {
+    if (Decide(Call::Mkdir) == Verdict::Fail) return -1;
+    return ::mkdir(path, mode);
+}
+
+}  // namespace sys_io
+
+namespace platform_testing {
+
+void SetFaultPlan(const FaultPlan& plan) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_plan = plan;
+    std::fill(std::begin(g_counts), std::end(g_counts), 0);
+    g_happened = false;
+    g_active.store(true, std::memory_order_release);
+}
+
+void ClearFaultPlan() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_active.store(false, std::memory_order_release);
+    g_plan = FaultPlan();
+}
+
+long FaultCalls(sys_io::Call kind) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_counts[static_cast<int>(kind)];
+}
+
+bool FaultHappened() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_happened;
+}
+
+}  // namespace platform_testing

@@ -1,0 +1,49 @@
+#pragma once
+// The file-system calls of the program's readers and writers, in one place, so that tests can
+// put a failing device under them: the double counts every call and fails the n-th (of any
+// kind, or of one kind) with an error number, or cuts the n-th write short. Thread-safe; without
+// a plan each call is the system's own.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace sys_io {
+
+enum class Call { Any, Open, Create, Read, Pread, Write, Fsync, Close, Rename, Unlink, FolderFsync, Stat, Mkdir };
+
+int Open(const char* path, int flags, mode_t mode = 0);
+// mkostemp(3): a new file from the template, which receives its name.
+int CreateTemporary(char* pathTemplate, int flags);
+ssize_t Read(int fd, void* buffer, std::size_t count);
+ssize_t Pread(int fd, void* buffer, std::size_t count, off_t offset);
+ssize_t Write(int fd, const void* buffer, std::size_t count);
+int Fsync(int fd);
+int Close(int fd);
+int Rename(const char* from, const char* to);
+int Unlink(const char* path);
+// Opens the folder and syncs it, so that a rename in it is durable; 0, or -1 with errno.
+int FsyncFolder(const char* path);
+int Stat(const char* path, struct stat* st);
+int Mkdir(const char* path, mode_t mode);
+
+}  // namespace sys_io
+
+namespace platform_testing {
+
+// What the failing device does: the n-th call (counted from 1 once the plan is set) of the
+// kind (Any: of every kind) fails with the error number, or, when shortWrite is set and it is
+// a write, writes half its bytes (at least one) and says so. n = 0 fails nothing and only counts.
+struct FaultPlan {
+    sys_io::Call kind = sys_io::Call::Any;
+    long n = 0;
+    int error = 0;
+    bool shortWrite = false;
+};
+void SetFaultPlan(const FaultPlan& plan);
+void ClearFaultPlan();
+// The calls of the kind made since the plan was set (Any: all), and whether its fault happened.
+long FaultCalls(sys_io::Call kind);
+bool FaultHappened();
+
+}  // namespace platform_testing

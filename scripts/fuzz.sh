@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Fuzzes the readers of outside input with libFuzzer (see tests/fuzz/).
+#
+#   scripts/fuzz.sh TARGET|all [SECONDS]     fuzz each target for SECONDS (default 60)
+#   scripts/fuzz.sh all --budget SECONDS     fuzz every target within SECONDS of wall time, one
+#                                            target per core at a time, each pinned to its core
+#   scripts/fuzz.sh all --replay             run every seed and corpus input once, no fuzzing
+#   scripts/fuzz.sh all --runs               the test command's repeatable run: every seed and
+#                                            kept finding, then a fixed number of inputs per
+#                                            target (tests/fuzz/runs.txt) from a fixed random
+#                                            seed, in a fresh corpus; the same result every time
+#   scripts/fuzz.sh TARGET SECONDS --afl     fuzz with afl-fuzz instead (installs afl++ if missing)
+#
+# The fuzz configuration lives in build-fuzz (clang, QUELT_FUZZ); corpora grow in
+# build-fuzz/corpus/TARGET, crashes land in build-fuzz/findings/TARGET. A finding fails the run
+# and is printed with its target and its bytes in hex; minimise it (fuzz_TARGET -minimize_crash=1
+# -runs=10000 FILE) and keep it under tests/fixtures/fuzz/TARGET/ with the fix.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+target="${1:-}"
+[ -n "$target" ] || { sed -n '2,18p' "$0" >&2; exit 2; }
+shift
+seconds=60 budget="" replay=0 afl=0 fixed=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --budget) budget="$2"; shift 2 ;;
+    --replay) replay=1; shift ;;
+    --runs) fixed=1; shift ;;
+    --afl) afl=1; shift ;;
+    *) seconds="$1"; shift ;;
+  esac
+done
+jobs="${QUELT_FUZZ_JOBS:-$(nproc)}"
+[ "$jobs" -ge 1 ] || jobs=1
+
+dir=build-fuzz
+if [ "$afl" = 1 ]; then
+  if ! command -v afl-fuzz >/dev/null || ! command -v afl-clang-fast++ >/dev/null; then
+    SUDO=(); [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
+    "${SUDO[@]}" apt-get install -y -qq --no-install-recommends afl++ >/dev/null
+  fi
+  dir=build-afl
+  [ -f $dir/build.ninja ] || CC=afl-clang-fast CXX=afl-clang-fast++ cmake -S . -B $dir -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON -DQUELT_FUZZ_AFL=ON >/dev/null
+else
+  [ -f $dir/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON >/dev/null
+fi
+cmake --build $dir -j "$jobs" >/dev/null
+
+if [ "$target" = all ]; then
+  mapfile -t targets < <($dir/tests/fuzz/fuzz_seeds --list)
+else
+  targets=("$target")
+fi
+if [ -n "$budget" ]; then
+  # Every target gets an equal share of the cores' time; the start-up of each takes a little.
+  rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+  seconds=$(( budget / rounds - 3 ))
+  [ "$seconds" -ge 5 ] || seconds=5
+fi
+
+# One target: seeds written fresh, the corpus kept between runs.
+run_one() {
+  local t=$1 core=$2
+  local seeds=$dir/seeds/$t corpus=$dir/corpus/$t findings=$dir/findings/$t
+  # A repeatable run starts from nothing but the seeds, in a work folder of a fixed name.
+  [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t; rm -rf "$corpus" "$findings"; }
+  rm -rf "$seeds"; mkdir -p "$seeds" "$corpus" "$findings"
+  $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
+  local dict=()
+  [ -f tests/fuzz/dict/$t.dict ] && dict=(-dict=tests/fuzz/dict/$t.dict)
+  local log=$findings/last.log
+  local pin=()
+  # One core each: the readers then start no worker threads, which keeps a run repeatable.
+  [ -n "$core" ] && pin=(taskset -c "$core")
+  if [ "$afl" = 1 ]; then
+    AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
+      timeout $((seconds + 30)) afl-fuzz -V "$seconds" -i "$seeds" -o $dir/afl-out/$t \
+      ${dict:+-x tests/fuzz/dict/$t.dict} -- $dir/tests/fuzz/fuzz_$t >"$log" 2>&1 || true
+    if compgen -G "$dir/afl-out/$t/default/crashes/id*" >/dev/null; then
+      for f in $dir/afl-out/$t/default/crashes/id*; do
+        echo "FINDING $t: $f"; xxd -p "$f" | head -c 2000; echo
+      done
+      return 1
+    fi
+    echo "$t: clean ($seconds s, afl-fuzz)"
+    return 0
+  fi
+  local mode=(-max_total_time="$seconds" -timeout=10) work=()
+  [ "$replay" = 1 ] && mode=(-runs=0 -timeout=10)
+  if [ "$fixed" = 1 ]; then
+    # Nothing but the seed decides: no corpus reloads; no alarm, whose signal would cut system
+    # calls short at random (a hang is caught by the time limit of the whole run instead); no
+    # mutations from the values the program compared, which hold addresses, file times and
+    # made-up file names.
+    mode=(-runs="$(awk -v t="$t" '$1 == t { print $2 }' tests/fuzz/runs.txt)" -seed=1 -reload=0
+          -timeout=0 -use_cmp=0 -use_memmem=0)
+    [ "${mode[0]}" != -runs= ] || { echo "$t: no run count in tests/fuzz/runs.txt"; return 1; }
+    local base=$root/$dir
+    [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm/quelt-fuzz-$(printf %010u "$(printf %s "$root" | cksum | cut -d' ' -f1)")
+    mkdir -p "$base"
+    work=(env QUELT_FUZZ_WORK="$base/work-$t")
+    # Addresses the same every run too: libFuzzer takes compared values, pointers among them,
+    # into its mutations.
+    setarch "$(uname -m)" -R true 2>/dev/null && work=(setarch "$(uname -m)" -R "${work[@]}")
+    # And the same process number (the names of the save's temporary files hold it): the target
+    # runs as the second process of a process namespace of its own.
+    unshare -p -f --kill-child true 2>/dev/null &&
+      work=(unshare -p -f --kill-child sh -c '"$@"; exit $?' sh "${work[@]}")
+    work=(timeout 900 "${work[@]}")
+  fi
+  if "${work[@]}" "${pin[@]}" $dir/tests/fuzz/fuzz_$t "${mode[@]}" -rss_limit_mb=2048 \
+      -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
+      "$corpus" "$seeds" >"$log" 2>&1; then
+    local execs cov
+    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo ?)
+    # A repeatable run reports what it kept (an edge or so of coverage counted in passing may
+    # differ between runs).
+    if [ "$fixed" = 1 ]; then
+      echo "$t: clean ($execs inputs, $(find "$corpus" -type f | wc -l) kept)"
+    else
+      echo "$t: clean ($execs inputs, coverage $cov edges)"
+    fi
+    return 0
+  fi
+  echo "FINDING $t (log: $root/$log)"
+  grep -q 'run interrupted' "$log" && echo "$t ran past its time limit: an input hangs"
+  grep -E 'quelt-fuzz|ERROR|SUMMARY|==[0-9]+==' "$log" | head -20
+  for f in "$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*; do
+    [ -f "$f" ] || continue
+    echo "input $root/$f:"; xxd -p "$f" | head -c 2000; echo
+  done
+  return 1
+}
+
+# The cores this process may use (its affinity list expanded), the targets spread over the first
+# few of them.
+cores=()
+if command -v taskset >/dev/null; then
+  for range in $(taskset -cp $$ | sed 's/.*: //' | tr ',' ' '); do
+    first=${range%-*} last=${range#*-}
+    for ((c = first; c <= last; c++)); do cores+=("$c"); done
+  done
+fi
+
+# Each target's outcome goes to a file of its own, counted at the end.
+results=$dir/results
+rm -rf "$results"; mkdir -p "$results"
+i=0
+pids=()
+for t in "${targets[@]}"; do
+  core=""
+  [ ${#cores[@]} -eq 0 ] || core=${cores[$((i % jobs % ${#cores[@]}))]}
+  ( if run_one "$t" "$core" >"$results/$t.out" 2>&1; then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
+  pids+=($!)
+  i=$((i + 1))
+  if [ ${#pids[@]} -ge "$jobs" ]; then
+    wait "${pids[@]}"
+    pids=()
+  fi
+done
+[ ${#pids[@]} -eq 0 ] || wait "${pids[@]}"
+for t in "${targets[@]}"; do cat "$results/$t.out"; done
+passed=$(find "$results" -name '*.passed' | wc -l)
+failed=$(find "$results" -name '*.failed' | wc -l)
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
