@@ -151,8 +151,8 @@ CString CQueltCalc::Calculate(int card, int item, BOOL allCard, BOOL store) {
     const int count = allCard ? m_data->GetAllCardCount() : m_data->DisplayCardCount();
     if (card < 0 || card >= count || item < 0 || item >= Quelt::kMaxValues) return CString();
     // A result to be stored goes into a card of this data's own, taken before the calculation so
-    // that every frame of it sees the same card. A worker thread changes no card: the pass stores
-    // its results later, into the cards it owns by then.
+    // that every frame of it sees the same card. On a worker thread the result is kept, and the
+    // pass stores it once every value of the card is known (CCalcSession::WorkerScope).
     Quelt* writable = nullptr;
     const bool deferred = store && CCalcSession::InWorker();
     if (store && !deferred) writable = allCard ? m_data->WritableAllCard(card) : m_data->WritableCardAt(card);
