@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChangeStamps.h"
+#include "Escaping.h"
 #include "Codec932.h"
 #include "HostServices.h"
 #include "TextFold.h"
@@ -478,19 +479,48 @@ int FindNoCase(const CString& text, const char* ext) {
 }  // namespace
 
 CString Quelt::GetValueAsHtml(int i) const {
-    CString text(GetValue(i));
-    if (text.IsEmpty()) return SJ("　");
-    if (std::strncmp(text, "http://", 7) == 0 || std::strncmp(text, "https://", 8) == 0 ||
-        std::strncmp(text, "ftp://", 6) == 0) {
-        text = "<a href=\"" + text + "\">" + text + "</a>";
+    std::string out;
+    AppendValueAsHtml(out, i);
+    return CString(out);
+}
+
+void Quelt::AppendValueAsHtml(std::string& out, int i) const {
+    const std::string_view value = ValueView(i);
+    if (value.empty()) {
+        out += SJ("　").View();
+        return;
+    }
+    // The tests look at the stored value; what is written is escaped, so no value leaves its
+    // text or attribute. A link never becomes an image.
+    if (value.starts_with("http://") || value.starts_with("https://") || value.starts_with("ftp://")) {
+        out += "<a href=\"";
+        AppendHtmlEscaped(out, value);
+        out += "\">";
+        AppendHtmlEscaped(out, value);
+        out += "</a>";
+        return;
     }
     for (const char* ext : {".gif", ".jpg", ".jpeg", ".png"}) {
+        const std::size_t n = std::strlen(ext);
+        if (value.size() < n) continue;
+        // Only a value ending in the extension can be an image: then its first occurrence
+        // (without regard to case) must be that ending.
+        bool ends = true;
+        for (std::size_t k = 0; k < n && ends; ++k) {
+            const char c = value[value.size() - n + k];
+            ends = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == ext[k];
+        }
+        if (!ends) continue;
+        const CString text(value);
         const int at = FindNoCase(text, ext);
-        if (at >= 0 && at + static_cast<int>(std::strlen(ext)) == text.GetLength()) {
-            text = "<img src=\"" + text + "\">";
+        if (at >= 0 && at + static_cast<int>(n) == text.GetLength()) {
+            out += "<img src=\"";
+            AppendHtmlEscaped(out, value);
+            out += "\">";
+            return;
         }
     }
-    return text;
+    AppendHtmlEscaped(out, value);
 }
 
 void Quelt::PadValues(int n) {

@@ -173,7 +173,11 @@ public:
     int GetTotalLength() const;
     BOOL IsEqual(const Quelt& other) const;
     BOOL HasSameValues(const Quelt& other, const CUIntArray& items) const;
+    // The value for an HTML page, escaped: one full-width blank for an empty value, a link to
+    // itself for an address, an image for a picture file name.
     CString GetValueAsHtml(int i) const;
+    // The same, appended to out.
+    void AppendValueAsHtml(std::string& out, int i) const;
 
     // Appends empty quoted values up to n values, in one step.
     void PadValues(int n);

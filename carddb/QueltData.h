@@ -272,6 +272,9 @@ public:
     // Keeps shown the displayed cards equal on the items to another displayed card (with
     // laterOnly, all but the first of each group); the number of equal pairs.
     int FilterDuplicates(const CUIntArray& items, BOOL laterOnly);
+    // Deletes every displayed card equal in all its values to an earlier displayed card, in one
+    // pass; the number deleted.
+    int DeleteDuplicateCards();
     // Keeps shown the displayed cards whose value of itemHere equals the value of itemThere of a
     // displayed card of the other data (itemHere -1: whole cards equal); the number of pairs.
     int FilterByOtherFile(const CQueltData& other, int itemHere, int itemThere);
@@ -287,6 +290,9 @@ public:
     BOOL SetSortKeys(const CQueltSortArray& keys);
     // Sorts every card by the sort keys; equal cards keep the order they were shown in.
     void Sort();
+    // Whether the last sort changed the order of the cards in the file (a file sorted again by
+    // the same keys stays as it was).
+    BOOL SortMovedCards() const { return m_sortMovedCards; }
     int CompareCards(const Quelt& a, const Quelt& b) const;
     // The display index of the first displayed card whose value of the item is the text, or -1.
     int FindCardByValue(int item, LPCTSTR text) const;
@@ -527,6 +533,7 @@ private:
     RegExpStatus m_matchStatus = RegExpStatus::Ok;
     CString m_matchErrorText;
     unsigned m_changeCount = 0;
+    BOOL m_sortMovedCards = FALSE;
 
     void ClearMatchError();
     // Records a failure of the regular expression; TRUE when there was one.

@@ -274,6 +274,37 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
     return Saturate(pairs);
 }
 
+int CQueltData::DeleteDuplicateCards() {
+    // Cards equal in every value fall into one group; the first of each group in display order
+    // stays and the others go together, as deleting every later copy of each card in turn would
+    // leave them.
+    const std::size_t n = m_display.size();
+    std::vector<std::uint64_t> hashes(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        PrefetchCards(m_display, i);
+        hashes[i] = HashCard(*m_display[i], nullptr);
+    }
+    GroupTable table(n);
+    std::vector<const Quelt*> firsts;
+    CUIntArray doomed;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kTableAhead < n) table.Prefetch(hashes[i + kTableAhead]);
+        const Quelt& card = *m_display[i];
+        bool added = false;
+        table.Add(
+            hashes[i],
+            [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, nullptr); },
+            added);
+        if (added) {
+            firsts.push_back(&card);
+        } else {
+            doomed.Add(static_cast<UINT>(i));
+        }
+    }
+    if (!doomed.IsEmpty()) DeleteCards(doomed);
+    return doomed.GetSize();
+}
+
 int CQueltData::FilterByOtherFile(const CQueltData& other, int itemHere, int itemThere) {
     // The other file's displayed cards in groups of equal keys, with their counts; each card here
     // matches as many cards there as its key's group holds. A key is a card's whole value list,

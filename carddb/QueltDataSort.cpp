@@ -210,6 +210,7 @@ void CQueltData::SortByItem(int item, int mode) {
 BOOL CQueltData::SetSortKeys(const CQueltSortArray& keys) {
     const CQueltSortArray given(keys);  // the keys may be this data's own
     m_sortKeys.RemoveAll();
+    m_sortMovedCards = FALSE;
     const int items = GetItemCount();
     for (const auto& key : given) {
         // An item equal to the item count is the mark key.
@@ -267,6 +268,7 @@ void CQueltData::Sort() {
         if (card->GetSerial() < 0) card->SetSerial(serial++);
     }
 
+    m_sortMovedCards = FALSE;
     if (m_all.size() < 2) {
         RebuildDisplayList();
         return;
@@ -316,8 +318,11 @@ void CQueltData::Sort() {
             return CompareCards(*a, *b) < 0;
         });
     }
-    m_all.Reorder(all);
-    AllCardChanged();
+    m_sortMovedCards = std::equal(all.begin(), all.end(), m_all.begin()) ? FALSE : TRUE;
+    if (m_sortMovedCards) {
+        m_all.Reorder(all);
+        AllCardChanged();
+    }
     RebuildDisplayList();
 }
 

@@ -20,9 +20,9 @@ public:
 
     // Each condition hears of the deletion; a condition that loses its last item is removed.
     // The set itself always stays (result 0).
-    // Applies the conditions in order, appending each to the card data's conditions in force,
-    // and stops after one that matched nothing (unless it widens) or failed; the number of
-    // conditions passed before it stopped.
+    // Applies the conditions in order, appending each that matched to the card data's conditions
+    // in force, and stops after one that matched nothing (unless it widens) or failed; the
+    // number of conditions passed before it stopped.
     int Apply(CQueltData& data) override;
     BOOL OnItemDeleted(int item) override;
     void OnItemInserted(int item) override;

@@ -62,7 +62,9 @@ int CQueltSelectSet::Apply(CQueltData& data) {
         const CQueltSelect& condition = *set.Select[i];
         const int result = condition.Apply(data);
         if (result < 0) return i;  // a pattern error: nothing was changed by this condition
-        data.m_selectSet.Select.Add(new CQueltSelect(condition));
+        // A condition that matched nothing is not in force: a filter saved afterwards would stop
+        // there every time it is run.
+        if (result > 0) data.m_selectSet.Select.Add(new CQueltSelect(condition));
         if (result == 0 && condition.SelectMode != 2) return i;
     }
     return set.Select.GetSize();

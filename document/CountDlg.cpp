@@ -85,13 +85,5 @@ BOOL CCountDlg::WriteCsv(const CString& path) {
 void CCountDlg::OnTextCopy() {
     CWaitCursor wait;
     const CString text = m_table.ClipboardText();
-    if (!OpenClipboard(m_hWnd)) return;
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GHND, static_cast<SIZE_T>(text.GetLength()) + 1);
-    if (block) {
-        std::memcpy(GlobalLock(block), text.GetString(), static_cast<std::size_t>(text.GetLength()));
-        GlobalUnlock(block);
-        SetClipboardData(CF_TEXT, block);
-    }
-    CloseClipboard();
+    SetClipboardTextBlock(m_hWnd, text);
 }

@@ -11,8 +11,11 @@
 //     change.Snapshot();
 //     ... change the card data ...
 //     change.Commit(kHintCardsChanged);
+#include <memory>
+
 #include "WinTypes.h"
 
+class CQueltData;
 class CQueltDoc;
 class CView;
 
@@ -28,6 +31,11 @@ public:
 
     // The undo snapshot; only the first call takes one.
     void Snapshot();
+    // The same for a command that learns only afterwards whether it changed anything: the undo
+    // copy it replaces is kept aside until the object goes, and Retract() puts it back, armed as
+    // it was, as if no snapshot had been taken.
+    void SnapshotRetractable();
+    void Retract();
     // Modified flag set, current card clamped, hint sent to every view but the sender.
     void Commit(LPARAM hint, CView* sender = nullptr);
 
@@ -40,4 +48,6 @@ private:
     CQueltDoc& m_doc;
     CView* m_active;
     bool m_snapshot = false;
+    std::unique_ptr<CQueltData> m_previous;  // the undo copy before the snapshot
+    int m_previousArmed = 0;
 };

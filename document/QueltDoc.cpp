@@ -67,6 +67,37 @@ ON_COMMAND(32774, OnSearch)
 ON_COMMAND(32782, OnSearchNext)
 ON_COMMAND(32784, OnSearchPrevious)
 ON_COMMAND(ID_EDIT_REPLACE, OnReplace)
+// Sorting.
+ON_COMMAND(32778, OnSort)
+ON_COMMAND(32795, OnMultiSort)
+ON_COMMAND(33113, OnRunSavedSort)
+ON_UPDATE_COMMAND_UI(33113, OnUpdateRunSavedSort)
+// Filters, duplicates and extraction.
+ON_COMMAND(32785, OnFilter)
+ON_COMMAND(32786, OnUnfilter)
+ON_COMMAND(32814, OnComplement)
+ON_COMMAND(32787, OnDiscard)
+ON_COMMAND(32793, OnExtractMatching)
+ON_COMMAND(33071, OnExtractItems)
+ON_COMMAND(32806, OnRemoveDuplicates)
+ON_COMMAND(33103, OnFilterDuplicates)
+ON_COMMAND(33227, OnFilterByOtherFile)
+ON_COMMAND(33047, OnFilterMarked)
+ON_COMMAND(33101, OnHideMarked)
+ON_COMMAND(33048, OnDeleteMarked)
+ON_COMMAND(33102, OnHideSelected)
+ON_UPDATE_COMMAND_UI(32786, OnUpdateFiltered)
+ON_UPDATE_COMMAND_UI(32814, OnUpdateFiltered)
+ON_UPDATE_COMMAND_UI(33101, OnUpdateFiltered)
+ON_UPDATE_COMMAND_UI(33111, OnUpdateFiltered)
+ON_UPDATE_COMMAND_UI(33102, OnUpdateHideSelected)
+// Marks and saved filters.
+ON_COMMAND(33039, OnNextMark)
+ON_COMMAND(33040, OnPreviousMark)
+ON_COMMAND_RANGE(33041, 33046, OnMarkRange)
+ON_COMMAND(33111, OnSaveFilter)
+ON_COMMAND(33112, OnRunSavedFilter)
+ON_UPDATE_COMMAND_UI(33112, OnUpdateRunSavedFilter)
 // Value conversions, serial numbers and replacing from another file.
 ON_COMMAND(32829, OnToHalfWidthKana)
 ON_COMMAND(33119, OnToHalfWidthDigits)
@@ -267,7 +298,10 @@ void CQueltDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
     const BOOL filtered = m_data.IsFiltered();
     if (filtered && at >= 0) kept = m_strTitle.Mid(at);
     CDocument::SetPathName(lpszPathName, bAddToMRU);
-    if (filtered && !kept.IsEmpty()) SetTitle(m_strTitle + kept);
+    if (filtered && !kept.IsEmpty()) {
+        m_strTitleBeforeFilter = m_strTitle;
+        SetTitle(m_strTitle + kept);
+    }
 }
 
 void CQueltDoc::MarkReadOnlyTitle() {

@@ -12,8 +12,10 @@
 // QueltDocPrograms.cpp (the editor, external programs, opening values), QueltDocDictionary.cpp
 // (dictionary lookup and word translation), QueltDocSummaries.cpp (counting, statistics,
 // aggregation, cross tabulation), QueltDocCards.cpp, QueltDocItems.cpp and QueltDocTemplate.cpp
-// (the card, item and template commands), QueltDocConvert.cpp (value conversions and serial
-// numbers), QueltDocReplaceFile.cpp (replacing values from another file).
+// (the card, item and template commands), QueltDocSort.cpp (sorting and the saved sort sets),
+// QueltDocFilter.cpp (filters, duplicates, extraction, the title while filtered),
+// QueltDocMarks.cpp (marks and the saved filters), QueltDocConvert.cpp (value conversions and
+// serial numbers) and QueltDocReplaceFile.cpp (replacing values from another file).
 #include <map>
 #include <vector>
 
@@ -25,6 +27,7 @@
 
 class CCmdUI;
 class CDataChange;
+class CSelectOpenDlg;
 class CView;
 class IQueltDocView;
 
@@ -237,6 +240,56 @@ public:
     void OnItemDown();
     void OnItemEdit();
 
+    // ---- Sorting (QueltDocSort.cpp) ---------------------------------------------------------------
+    // 32778 by one item or the mark, 32795 by several keys, 33113 by a saved sort set. A sort
+    // that leaves the order as it was takes no undo snapshot and leaves the document unmodified.
+    void OnSort();
+    void OnMultiSort();
+    void OnRunSavedSort();
+    // Enabled while the file has saved sort sets.
+    void OnUpdateRunSavedSort(CCmdUI* pCmdUI);
+    // Appends a sort set of copies of the keys under the name to the file's settings, which are
+    // then the file's own to keep; the document is modified.
+    void SaveSortSet(const CString& name, const CQueltSortArray& keys);
+
+    // ---- Filters and extraction (QueltDocFilter.cpp) ---------------------------------------------
+    // A filter command that finds nothing to change takes no undo snapshot (or gives the one it
+    // took back); the title carries the filter suffix exactly while the data is filtered.
+    void OnFilter();            // 32785: by the condition of the filter dialog
+    void OnUnfilter();          // 32786: every card shown
+    void OnComplement();        // 32814: the hidden cards shown instead of the shown ones
+    void OnDiscard();           // 32787: the displayed cards deleted
+    void OnExtractMatching();   // 32793: the matching cards into a new document
+    void OnExtractItems();      // 33071: chosen items of the displayed cards into a new document
+    void OnRemoveDuplicates();  // 32806: later cards equal to an earlier one deleted
+    void OnFilterDuplicates();  // 33103: cards equal on chosen items shown
+    void OnFilterByOtherFile();  // 33227: cards that another card file also holds shown
+    void OnFilterMarked();      // 33047: the marked cards shown (no undo snapshot)
+    void OnHideMarked();        // 33101: the marked cards hidden
+    void OnDeleteMarked();      // 33048: the marked displayed cards deleted, every other shown
+    void OnHideSelected();      // 33102: the selected cards hidden
+    // 32786, 32814, 33101, 33111: enabled while the data is filtered; 33102 while filtered with
+    // more than one card displayed.
+    void OnUpdateFiltered(CCmdUI* pCmdUI);
+    void OnUpdateHideSelected(CCmdUI* pCmdUI);
+    // The title follows the filter: the suffix once while the data is filtered, none otherwise.
+    // The title before filtering is the title without the suffix.
+    void SetFilterTitle(BOOL filtered);
+    void ShowFilterTitle() { SetFilterTitle(m_data.IsFiltered()); }
+
+    // ---- Marks and saved filters (QueltDocMarks.cpp) ----------------------------------------------
+    void OnNextMark();      // 33039
+    void OnPreviousMark();  // 33040
+    // 33041-33046: mark on for all, from the current card on, up to the current card; then off.
+    void OnMarkRange(UINT id);
+    // The mark of the displayed cards first to last (within the display), the list's row
+    // headings with them, and the hint; no undo snapshot, nothing modified.
+    void SetMarks(int first, int last, int mark);
+    void OnSaveFilter();      // 33111: the conditions in force kept under a name
+    void OnRunSavedFilter();  // 33112: a saved filter applied
+    // Enabled while the file has saved filters.
+    void OnUpdateRunSavedFilter(CCmdUI* pCmdUI);
+
     // ---- Template card and calculation results (QueltDocTemplate.cpp) -----------------------------
     void OnSetTemplate();
     void OnUseTemplate();
@@ -320,6 +373,10 @@ private:
     // System\IniCursor.
     void ChooseStartCard(int cardNumber);
     CView* FindViewOfKind(int kind) const;
+    // The saved-set dialog over a list of the file's settings, with a caption (empty: its own):
+    // the chosen set's index, or -1. Changes made to the list there make the settings the file's
+    // own and modify the document.
+    int ChooseSavedSet(CSelectOpenDlg& dlg);
     // Starts what the plan says and shows its message: the runner's result.
     int CarryOutProgramPlan(const CExternalProgramPlanner::Plan& plan);
     // What a find gave (a display index, -1 for none): the match made current and shown in the

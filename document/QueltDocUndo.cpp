@@ -22,13 +22,6 @@ void CQueltDoc::Undo() {
     std::swap(m_data.m_sortKeys, m_undo.m_sortKeys);
     std::swap(m_data.m_selectSet, m_undo.m_selectSet);
     ClampCurrentCard();
-
-    const CString suffix = FilterTitleSuffix();
-    const int at = m_strTitle.Find(suffix);
-    if (m_data.IsFiltered() && at < 0) {
-        SetTitle(m_strTitle + suffix);
-    } else if (!m_data.IsFiltered() && at >= 0) {
-        SetTitle(m_strTitle.Left(at));
-    }
+    ShowFilterTitle();
     SetModifiedFlag(TRUE);
 }

@@ -64,6 +64,13 @@ public:
     // and the whole column of moved is selected.
     virtual void ItemsExchanged(int a, int b, int moved) {}
 
+    // ---- Marks and filters ----
+    // List: the row headings of the display indices first to last show their cards' numbers and
+    // marks again, rewritten in one pass and repainted once.
+    virtual void ShowRowHeadings(int first, int last) {}
+    // List: every row heading takes the heading colour again.
+    virtual void ResetRowHeadingColors() {}
+
     // ---- Searching ----
     // List: makes the item's column current in the current row.
     virtual void MoveToColumn(int item) {}

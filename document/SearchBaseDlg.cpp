@@ -6,6 +6,7 @@
 #include "ComboBox.h"
 #include "DateTimeDlg.h"
 #include "Font.h"
+#include "HostServices.h"
 #include "InputMethod.h"
 #include "ListBox.h"
 #include "QueltData.h"

@@ -12,12 +12,12 @@ BEGIN_MESSAGE_MAP(CCgiCheckListPage, CPropertyPage)
 ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
-CCgiCheckListPage::CCgiCheckListPage(UINT nIDTemplate, const char* warningUtf8, UINT helpTopic)
-    : CPropertyPage(nIDTemplate), m_warning(warningUtf8), m_nHelpTopic(helpTopic) {}
+CCgiCheckListPage::CCgiCheckListPage(UINT nIDTemplate, const char* warningUtf8, UINT helpTopic, int listId)
+    : CPropertyPage(nIDTemplate), m_warning(warningUtf8), m_nHelpTopic(helpTopic), m_listId(listId) {}
 
 BOOL CCgiCheckListPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    auto* list = dynamic_cast<CCheckListBox*>(GetDlgItem(kCheckList));
+    auto* list = dynamic_cast<CCheckListBox*>(GetDlgItem(m_listId));
     if (!list) return TRUE;
     for (int i = 0; i < m_names.GetSize(); ++i) {
         const int row = list->AddString(m_names[i]);
@@ -27,7 +27,7 @@ BOOL CCgiCheckListPage::OnInitDialog() {
 }
 
 void CCgiCheckListPage::OnOK() {
-    auto* list = m_hWnd ? dynamic_cast<CCheckListBox*>(GetDlgItem(kCheckList)) : nullptr;
+    auto* list = m_hWnd ? dynamic_cast<CCheckListBox*>(GetDlgItem(m_listId)) : nullptr;
     if (!list) return;
     BOOL any = FALSE;
     for (int i = 0; i < m_flags.GetSize() && i < list->GetCount(); ++i) {

@@ -19,12 +19,13 @@ public:
     void OnHelp();
 
 protected:
-    // warning: empty for none.
-    CCgiCheckListPage(UINT nIDTemplate, const char* warningUtf8, UINT helpTopic);
+    // warning: empty for none; listId: the check list's control.
+    CCgiCheckListPage(UINT nIDTemplate, const char* warningUtf8, UINT helpTopic, int listId = kCheckList);
 
 private:
     const char* m_warning;
     UINT m_nHelpTopic;
+    int m_listId;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -4,7 +4,7 @@
 // bound to that document for the call. Commands nobody takes stay disabled.
 //
 // Sources: ExportCommands.cpp (routing), ExportCommandsWeb.cpp (the web file service: upload,
-// search form and its settings).
+// search form and its settings), ExportCommandsHtml.cpp (the HTML pages and copies).
 #include "CString.h"
 #include "CmdTarget.h"
 #include "WinTypes.h"
@@ -36,6 +36,21 @@ public:
     // written) without marking the document modified.
     void OnSearchFormSettings();
 
+    // ---- HTML (ExportCommandsHtml.cpp) ---------------------------------------------------------
+    // Each shows the HTML sheet first; OK stores its pages and marks the settings to be written.
+    // 32849: the list page; 33092: the list page with a page per card (an empty output file:
+    // the settings only); 33027: the selected cards on one page. Each may open the page after.
+    void OnHtmlSaveList();
+    void OnHtmlSaveListAndCards();
+    void OnHtmlSaveCards();
+    // 32848: the list table of every displayed card; 33128: the list rows of the selected
+    // cards; 33028: the card tables of the selected cards; to the clipboard.
+    void OnHtmlCopyList();
+    void OnHtmlCopySelectedRows();
+    void OnHtmlCopyCards();
+    // 33233: the CSS of both tables, for templates.
+    void OnHtmlTemplateCss();
+
     // The account dialog over the account: for the application's command its ID and, when a
     // password is held, the placeholder, and OK takes the ID and a changed password; as the
     // upload's prompt (prompt) empty fields, and OK takes the ID and the password as typed.
@@ -43,6 +58,14 @@ public:
     static BOOL EditAccount(CWebAccount& account, BOOL prompt);
 
 private:
+    // The HTML sheet of the given pages (kHtml... bits) with its caption; TRUE after OK. The
+    // file page's output file and preview flag come back through the pointers when given.
+    BOOL RunHtmlSheet(unsigned pages, const char* captionUtf8, CString* outputFile = nullptr,
+                      int* preview = nullptr);
+    // Opens a written page with the desktop when it is an .htm or .html file.
+    static void PreviewHtml(const CString& path);
+    static void CopyToClipboard(CQueltDoc& doc, const CString& text);
+
     // Says so and gives FALSE when no address of the service is set.
     static BOOL CheckServiceAddress();
 

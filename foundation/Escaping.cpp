@@ -46,6 +46,26 @@ CString EscapeXmlEntities(LPCTSTR text) {
     return CString(out);
 }
 
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c; break;
+        }
+    }
+}
+
+CString EscapeHtmlEntities(LPCTSTR text) {
+    std::string out;
+    const std::string_view s = TextView(text);
+    out.reserve(s.size());
+    AppendHtmlEscaped(out, s);
+    return CString(out);
+}
+
 CString UnescapeBackslashes(LPCTSTR text) {
     const std::string_view s = TextView(text);
     if (s == "\\b") return CString();

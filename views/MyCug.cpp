@@ -212,11 +212,17 @@ void MyCug::SetRowHeading(int row) {
     PutCellText(-1, row, RowHeadingText(row));
 }
 
-void MyCug::SetAllRowHeadings() {
-    // The headings show each card's number and mark as they are; only a heading written with
-    // something else is written again.
+void MyCug::SetRowHeadings(int first, int last) {
+    // The headings show each card's number and mark as they are; only a heading of the range
+    // written with something else is written again.
     if (!m_data) return;
-    for (const int r : m_source.WrittenRows(-1)) SetRowHeading(r);
+    for (const int r : m_source.WrittenRows(-1)) {
+        if (r >= first && r <= last) SetRowHeading(r);
+    }
+}
+
+void MyCug::SetAllRowHeadings() {
+    if (m_data) SetRowHeadings(0, m_data->DisplayCardCount() - 1);
 }
 
 void MyCug::UpdateRowHeadingColors() {

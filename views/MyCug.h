@@ -35,6 +35,8 @@ public:
     void SetCellFromCard(int column, int row);
     // The row heading: the card number, "●" before it for a marked card.
     void SetRowHeading(int row);
+    // The row headings of the rows first to last (within the displayed cards), in one pass.
+    void SetRowHeadings(int first, int last);
     void SetAllRowHeadings();
     // The row heading as wide as the widest card number the file can show, never narrower than
     // it is.

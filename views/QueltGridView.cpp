@@ -153,6 +153,18 @@ BOOL CQueltGridView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     return CView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
+void CQueltGridView::ShowRowHeadings(int first, int last) {
+    if (!m_grid.m_hWnd) return;
+    m_grid.SetRowHeadings(first, last);
+    m_grid.RepaintAllParts();
+}
+
+void CQueltGridView::ResetRowHeadingColors() {
+    if (!m_grid.m_hWnd) return;
+    m_grid.ResetRowHeadingColors();
+    m_grid.RepaintAllParts();
+}
+
 void CQueltGridView::ListUpdate(int row) {
     CQueltDoc* doc = GetDocument();
     if (!doc || !m_initialised || !doc->FindCardView()) return;

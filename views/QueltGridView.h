@@ -50,6 +50,9 @@ public:
     void ItemsExchanged(int a, int b, int moved) override;
     void MoveToColumn(int item) override { m_grid.MoveToColumn(item); }
     void SetSelectionMode(int multiple) override { m_grid.SetSelectionMode(multiple); }
+    // The mark commands and the complement: the row headings shown again, repainted once.
+    void ShowRowHeadings(int first, int last) override;
+    void ResetRowHeadingColors() override;
 
     // After the card form wrote back a value: the row of the card shows the card again.
     void ListUpdate(int row);

@@ -50,8 +50,9 @@ unsigned IconvEncode(iconv_t cd, char16_t ch) {
     return 0;
 }
 
+// Never destroyed: objects that live until the process ends convert texts in their destructors.
 const Tables& GetTables() {
-    static const std::unique_ptr<Tables> tables = [] {
+    static const Tables* const tables = [] {
         auto t = std::make_unique<Tables>();
         iconv_t dec = iconv_open("UTF-16LE", "CP932");
         iconv_t enc = iconv_open("CP932", "UTF-16LE");
@@ -93,7 +94,7 @@ const Tables& GetTables() {
         }
         iconv_close(dec);
         iconv_close(enc);
-        return t;
+        return t.release();
     }();
     return *tables;
 }

@@ -143,6 +143,19 @@ HANDLE SetClipboardData(UINT format, HANDLE hMem) {
     return hMem;
 }
 
+BOOL SetClipboardTextBlock(HWND owner, const CString& text) {
+    if (!OpenClipboard(owner)) return FALSE;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GHND, static_cast<SIZE_T>(text.GetLength()) + 1);
+    if (block) {
+        std::memcpy(GlobalLock(block), text.GetString(), static_cast<std::size_t>(text.GetLength()));
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, block);
+    }
+    CloseClipboard();
+    return TRUE;
+}
+
 BOOL CloseClipboard() {
     ClipboardState& s = State();
     if (!s.open) return FALSE;

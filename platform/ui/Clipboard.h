@@ -4,6 +4,7 @@
 // CF_UNICODETEXT is UTF-16; a registered format ("Csv") is a private type holding its code page
 // 932 bytes unchanged; CF_HDROP is a list of files (text/uri-list), with "Preferred DropEffect"
 // beside it.
+#include "CString.h"
 #include "WinUser.h"
 
 using SIZE_T = std::size_t;
@@ -44,6 +45,9 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
 HANDLE GetClipboardData(UINT uFormat);
 BOOL CloseClipboard();
 BOOL IsClipboardFormatAvailable(UINT format);
+// Opens the clipboard for the window, empties it and gives it the text as CF_TEXT (a zeroed
+// movable block of the text's length plus one byte); FALSE when the clipboard would not open.
+BOOL SetClipboardTextBlock(HWND owner, const CString& text);
 UINT RegisterClipboardFormat(LPCTSTR lpszFormat);
 // Characters of the last CF_TEXT read that code page 932 could not hold ('?' in the text).
 int LastClipboardUnmappedCount();

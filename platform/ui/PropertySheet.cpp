@@ -124,6 +124,7 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
     const int top = kMargin + tabs.height() + kMargin;
     int x = kMargin + tabs.width() - kButtonWidth;
     for (int i = static_cast<int>(std::size(buttons)) - 1; i >= 0; --i) {
+        if (m_bNoApply && buttons[i].id == ID_APPLY_NOW) continue;
         auto* b = new QPushButton(QString::fromUtf8(buttons[i].text), dlg);
         b->setProperty("ctrlId", buttons[i].id);
         b->setAutoDefault(false);

@@ -33,6 +33,8 @@ public:
     BOOL SetActivePage(int nPage);
     BOOL SetActivePage(CPropertyPage* pPage);
     void SetTitle(LPCTSTR lpszText);
+    // Before the sheet runs: it shows no Apply button.
+    void HideApplyButton() { m_bNoApply = true; }
 
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
@@ -63,6 +65,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     int m_active = -1;
     bool m_switching = false;
+    bool m_bNoApply = false;
 
     DECLARE_MESSAGE_MAP()
 };

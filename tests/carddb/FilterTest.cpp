@@ -183,6 +183,32 @@ std::vector<int> NaiveOtherFile(const CQueltData& data, const CQueltData& other,
     return v;
 }
 
+// Removing duplicates as a card at a time: each displayed card deletes the later displayed
+// cards equal to it in every value.
+void NaiveRemoveDuplicates(CQueltData& data) {
+    for (int i = 0; i < data.DisplayCardCount(); ++i) {
+        for (int j = i + 1; j < data.DisplayCardCount();) {
+            if (data.CardAt(i)->IsEqual(*data.CardAt(j))) {
+                data.DeleteCard(j);
+            } else {
+                ++j;
+            }
+        }
+    }
+}
+
+// Every card in file order: its visible flag and values.
+std::vector<std::string> CardLines(const CQueltData& data) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < data.GetAllCardCount(); ++i) {
+        const Quelt* card = data.GetAllCard(i);
+        std::string line = card->IsSelected() ? "+" : "-";
+        for (int k = 0; k < card->GetCount(); ++k) line += "|" + U(card->ValueView(k));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 void FillRandom(CQueltData& data, std::mt19937& rng, int cards, int hidden) {
     ASSERT_TRUE(data.LoadFromText("a,b,c\n", FALSE));
     data.DeleteDisplayedCards();
@@ -213,6 +239,14 @@ TEST_F(FilterTest, GroupedFiltersEqualThePairwiseLoops) {
         copy.CopyFrom(data);
         EXPECT_EQ(copy.FilterDuplicates(items, laterOnly), pairs);
         EXPECT_EQ(VisiblePositions(copy), expected);
+
+        CQueltData removed, naive;
+        removed.CopyFrom(data);
+        naive.CopyFrom(data);
+        NaiveRemoveDuplicates(naive);
+        EXPECT_EQ(removed.DeleteDuplicateCards(), data.GetAllCardCount() - naive.GetAllCardCount());
+        EXPECT_EQ(CardLines(removed), CardLines(naive));
+        EXPECT_EQ(ShownValues(removed, 1), ShownValues(naive, 1));
 
         const int here = static_cast<int>(rng() % 4) - 1;
         const int there = here == -1 ? -1 : static_cast<int>(rng() % 3);
@@ -324,8 +358,9 @@ TEST_F(FilterTest, ApplyConditionSetStopsAtZero) {
     set.Select.Add(new CQueltSelect(Condition("z", 1)));
     set.Select.Add(new CQueltSelect(Condition("c", 1)));
     EXPECT_EQ(set.Apply(data), 1);
-    ASSERT_EQ(data.m_selectSet.Select.GetSize(), 2);  // the first and the second were appended
-    EXPECT_EQ(data.m_selectSet.Select[1]->SelectString, "z");
+    // The first is in force; the second matched nothing and is not.
+    ASSERT_EQ(data.m_selectSet.Select.GetSize(), 1);
+    EXPECT_EQ(data.m_selectSet.Select[0]->SelectString, "a");
     EXPECT_EQ(VisiblePositions(data), (std::vector<int>{0, 2}));  // the third was not applied
 
     // A widening condition that adds nothing does not stop the set.
@@ -336,7 +371,8 @@ TEST_F(FilterTest, ApplyConditionSetStopsAtZero) {
     widening.Select.Add(new CQueltSelect(Condition("b", 2)));
     EXPECT_EQ(widening.Apply(data), 3);
     EXPECT_EQ(VisiblePositions(data), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(data.m_selectSet.Select.GetSize(), 3);
+    ASSERT_EQ(data.m_selectSet.Select.GetSize(), 2);  // the widening that added nothing is left out
+    EXPECT_EQ(data.m_selectSet.Select[1]->SelectString, "b");
 
     // Applying the conditions in force themselves works from a copy of them.
     data.ShowAllCards();

@@ -290,7 +290,11 @@ TEST(Quelt, WriteLineForms) {
 TEST(Quelt, ValueAsHtml) {
     const std::pair<std::string, std::string> cases[] = {
         {"", B("　")},
-        {"plain <b>", "plain <b>"},
+        {"plain <b>", "plain &lt;b&gt;"},
+        {"<script>\"&", "&lt;script&gt;&quot;&amp;"},
+        {"http://x/?a=\"1\"&b", "<a href=\"http://x/?a=&quot;1&quot;&amp;b\">http://x/?a=&quot;1&quot;&amp;b</a>"},
+        {"http://x/p.jpg", "<a href=\"http://x/p.jpg\">http://x/p.jpg</a>"},
+        {"a\"b.png", "<img src=\"a&quot;b.png\">"},
         {"http://x/a", "<a href=\"http://x/a\">http://x/a</a>"},
         {"https://x/a.png", "<a href=\"https://x/a.png\">https://x/a.png</a>"},
         {"pic.JPEG", "<img src=\"pic.JPEG\">"},

@@ -62,6 +62,28 @@ TEST_F(SortTest, MarkKeyAndSeveralKeys) {
     EXPECT_EQ(data.m_sortKeys.GetSize(), 2);
 }
 
+TEST_F(SortTest, ASortTellsWhetherItMovedCards) {
+    CQueltData data;
+    FillData(data, {"k,n", "b,1", "a,2", "c,3"});
+    data.SortByItem(0, 0);
+    EXPECT_TRUE(data.SortMovedCards());
+    data.SortByItem(0, 0);
+    EXPECT_FALSE(data.SortMovedCards()) << "sorted again by the same key";
+    // Hidden cards count: the order of the file is what a save writes.
+    HidePositions(data, {0, 2});
+    data.SortByItem(1, 1);
+    EXPECT_TRUE(data.SortMovedCards());
+    EXPECT_EQ(AllValues(data), (std::vector<std::string>{"b", "a", "c"}));
+    data.SortByItem(1, 1);
+    EXPECT_FALSE(data.SortMovedCards());
+    // A key the file does not have sorts nothing.
+    CQueltSortArray keys;
+    keys.Add(new CQueltSort(7, 0));
+    host.Answer(IDOK);
+    EXPECT_FALSE(data.SetSortKeys(keys));
+    EXPECT_FALSE(data.SortMovedCards());
+}
+
 TEST_F(SortTest, KeysNamingMissingItems) {
     CQueltData data;
     FillData(data, {"k,n", "b,1", "a,2"});

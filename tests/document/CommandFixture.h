@@ -15,6 +15,7 @@
 #include "../platform_core/ProfileFixture.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "ComboBox.h"
 #include "Dialog.h"
 #include "FakeViews.h"
 #include "ListBox.h"
@@ -73,6 +74,17 @@ inline std::vector<std::string> DialogListLines(CDialog& d, int id) {
     for (int i = 0; i < box->GetCount(); ++i) {
         CString s;
         box->GetText(i, s);
+        out.push_back(CStringToUtf8(s));
+    }
+    return out;
+}
+// The lines of a dialog's combo box (UTF-8).
+inline std::vector<std::string> DialogComboLines(CDialog& d, int id) {
+    auto* box = static_cast<CComboBox*>(d.GetDlgItem(id));
+    std::vector<std::string> out;
+    for (int i = 0; i < box->GetCount(); ++i) {
+        CString s;
+        box->GetLBText(i, s);
         out.push_back(CStringToUtf8(s));
     }
     return out;

@@ -75,6 +75,10 @@ public:
         if (code == 0 && !extra && !handlerInfo) calls.push_back("Command " + std::to_string(id));
         return CView::OnCmdMsg(id, code, extra, handlerInfo);
     }
+    void ShowRowHeadings(int first, int last) override {
+        calls.push_back("ShowRowHeadings " + std::to_string(first) + " " + std::to_string(last));
+    }
+    void ResetRowHeadingColors() override { calls.push_back("ResetRowHeadingColors"); }
     void MoveToColumn(int item) override { calls.push_back("MoveToColumn " + std::to_string(item)); }
     void SetSelectionMode(int multiple) override {
         selectionMode = multiple;

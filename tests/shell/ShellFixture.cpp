@@ -9,6 +9,7 @@
 #include "Codec932.h"
 #include "Dialog.h"
 #include "MDIChildWnd.h"
+#include "Menu.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 
@@ -70,6 +71,19 @@ std::vector<CMDIChildWnd*> Shell::Children() const {
 CQueltDoc* Shell::ActiveDoc() const {
     CMDIChildWnd* child = Main() ? Main()->MDIGetActive() : nullptr;
     return child ? dynamic_cast<CQueltDoc*>(child->GetActiveDocument()) : nullptr;
+}
+
+CMenu* Shell::BarMenu(const char* utf8Text) {
+    CMenu* bar = Main() ? CMenu::FromHandle(Main()->GetMenuBarMenu()) : nullptr;
+    for (UINT i = 0; bar && i < bar->GetMenuItemCount(); ++i) {
+        CString text;
+        bar->GetMenuString(i, text, MF_BYPOSITION);
+        if (text != CStringFromUtf8(utf8Text)) continue;
+        CMenu* menu = bar->GetSubMenu(static_cast<int>(i));
+        Main()->OnInitMenuPopup(menu, i, FALSE);
+        return menu;
+    }
+    return nullptr;
 }
 
 int Shell::Profile(const char* section, const char* key, int def) {

@@ -11,6 +11,7 @@
 #include "MainFrame.h"
 #include "QueltApp.h"
 
+class CMenu;
 class CQueltDoc;
 
 class TestQueltApp : public CQueltApp {
@@ -45,6 +46,8 @@ protected:
     CString Sample(const std::string& name = "addressbook.qcsv");
     std::vector<CMDIChildWnd*> Children() const;
     CQueltDoc* ActiveDoc() const;
+    // The menu of the menu bar with this caption (UTF-8), its items' states brought up to date.
+    CMenu* BarMenu(const char* utf8Text);
     int Profile(const char* section, const char* key, int def);
     CString ProfileText(const char* section, const char* key);
 

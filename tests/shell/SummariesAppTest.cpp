@@ -44,18 +44,7 @@ protected:
         Shell::TearDown();
     }
     // The Data menu of the active frame, its items' states brought up to date.
-    CMenu* DataMenu() {
-        CMenu* bar = CMenu::FromHandle(Main()->GetMenuBarMenu());
-        for (UINT i = 0; bar && i < bar->GetMenuItemCount(); ++i) {
-            CString text;
-            bar->GetMenuString(i, text, MF_BYPOSITION);
-            if (text != SJ("データ(&D)")) continue;
-            CMenu* data = bar->GetSubMenu(static_cast<int>(i));
-            Main()->OnInitMenuPopup(data, i, FALSE);
-            return data;
-        }
-        return nullptr;
-    }
+    CMenu* DataMenu() { return BarMenu("データ(&D)"); }
     CQueltDoc* OpenSales() {
         const CString path =
             WriteFile("sales.csv", "name,city,amount\r\nA,Tokyo,10\r\nB,Osaka,5\r\nC,tokyo,2\r\n");

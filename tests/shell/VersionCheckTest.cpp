@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Codec932.h"
+#include "Dialog.h"
 #include "Folders.h"
 #include "InternetSession.h"
 #include "LoopbackHttpServer.h"

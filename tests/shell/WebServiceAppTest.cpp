@@ -13,6 +13,7 @@
 
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "Dialog.h"
 #include "DocNetManager.h"
 #include "MDIChildWnd.h"
 #include "Menu.h"

@@ -1,0 +1,323 @@
+// The HTML export through the running program: the commands of the File menu's output submenu
+// reach the export commands through the document, their sheets through the dialog observer;
+// the settings-only case, the folder question, the preview, the copies on the clipboard, pages
+// never shown and the link page's parameter names; and the five pages and the CSS dialog as
+// they look.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <optional>
+
+#include "Button.h"
+#include "CheckListBox.h"
+#include "Codec932.h"
+#include "File.h"
+#include "FolderDialog.h"
+#include "HtmlParamPage.h"
+#include "ItemProperty.h"
+#include "Menu.h"
+#include "MyCug.h"
+#include "Process.h"
+#include "PropertyPage.h"
+#include "PropertySheet.h"
+#include "QueltDoc.h"
+#include "QueltGridView.h"
+#include "StandardIds.h"
+#include "TextSupport.h"
+
+namespace {
+
+void HtmlShot(CWnd& w, const char* name) {
+    QDir().mkpath(QStringLiteral("screenshots"));
+    w.GetWidget()->grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
+}
+
+class HtmlApp : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        host.OnUnscripted([](const std::string&) {});  // messages: each answered with OK
+        platform_testing::SetDesktopOpener([this](const CString& target) -> INT_PTR {
+            opened.push_back(target.ToStdString());
+            return PROGRAM_STARTED;
+        });
+        platform_testing::SetDialogObserver([this](UINT id, CDialog& d) {
+            if (auto* folder = dynamic_cast<CFolderDialog*>(&d)) {
+                ++folderQuestions;
+                if (folderAnswer.empty()) {
+                    d.ClickButton(IDCANCEL);
+                } else {
+                    folder->SetFolderText(folderAnswer.c_str());
+                    d.ClickButton(IDOK);
+                }
+                return;
+            }
+            if (dynamic_cast<CPropertyPage*>(&d)) {
+                pagesMade.push_back(id);
+                return;
+            }
+            if (id == 0 && sheetStep) {
+                sheetStep(static_cast<CPropertySheet&>(d));
+                return;
+            }
+            if (dialogStep) dialogStep(id, d);
+        });
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        platform_testing::SetDesktopOpener(nullptr);
+        Shell::TearDown();
+    }
+    void Open(const std::string& bytes = "\"name\",\"price\"\r\n\"a<b\",\"10\"\r\n\"c\",\"20\"\r\n") {
+        ASSERT_TRUE(Start({WriteFile("shop.csv", bytes)}));
+        ASSERT_NE(ActiveDoc(), nullptr);
+    }
+    void Send(UINT id) { Main()->SendMessage(WM_COMMAND, id, 0); }
+    // The sheet's next run: the output file typed on the first page (when given), then OK.
+    void OkWithFile(std::optional<std::string> file) {
+        sheetStep = [file](CPropertySheet& s) {
+            if (file) s.GetPage(0)->SetDlgItemText(276, file->c_str());
+            s.ClickButton(IDOK);
+        };
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        for (; seen < host.Questions().size(); ++seen) out.push_back(U(host.Questions()[seen].text));
+        return out;
+    }
+    CQueltProperty& Settings() { return ActiveDoc()->GetData().m_property; }
+    CItemProperty& Item(int i) { return ActiveDoc()->GetData().m_header.GetItemProperty(i); }
+    static std::string Clipboard() {
+        return QGuiApplication::clipboard()->text().toStdString();
+    }
+
+    std::function<void(CPropertySheet&)> sheetStep;
+    std::function<void(UINT, CDialog&)> dialogStep;
+    std::vector<UINT> pagesMade;
+    std::vector<std::string> opened;
+    std::string folderAnswer;
+    int folderQuestions = 0;
+    std::size_t seen = 0;
+};
+
+TEST_F(HtmlApp, TheSubmenuOffersTheSixCommandsEnabledInBothViews) {
+    Open();
+    CMenu* file = CMenu::FromHandle(Main()->GetMenuBarMenu())->GetSubMenu(0);
+    Main()->OnInitMenuPopup(file, 0, FALSE);
+    CMenu* out = nullptr;
+    for (UINT i = 0; i < file->GetMenuItemCount(); ++i) {
+        CString text;
+        file->GetMenuString(i, text, MF_BYPOSITION);
+        if (U(text) == "出力(&K)") out = file->GetSubMenu(static_cast<int>(i));
+    }
+    ASSERT_NE(out, nullptr);
+    Main()->OnInitMenuPopup(out, 0, FALSE);
+    for (UINT id : {33092u, 32849u, 33027u, 32848u, 33128u, 33028u})
+        EXPECT_FALSE(out->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
+
+    // In the list too; its selection is what the selection copy takes.
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    QApplication::processEvents();
+    auto* list = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetActiveView(), list);
+    Main()->OnInitMenuPopup(out, 0, FALSE);
+    for (UINT id : {33092u, 32849u, 33027u, 32848u, 33128u, 33028u})
+        EXPECT_FALSE(out->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    list->m_grid.MoveToCell(0, 1);
+    list->m_grid.SelectBlock(0, 1, 1, 1);
+    OkWithFile(std::nullopt);
+    Send(33128);
+    EXPECT_EQ(Clipboard(), "<tr><td>c</td><td>20</td></tr>");
+}
+
+TEST_F(HtmlApp, SettingsOnlyWithAnEmptyOutputFile) {
+    Open();
+    OkWithFile("");
+    Send(33092);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"設定の変更のみを行いました。保存を行ってください"});
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(Settings().m_property, 1);
+    EXPECT_EQ(Listing(files), std::vector<std::string>{"shop.csv"});
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(pagesMade, std::vector<UINT>{1553});
+}
+
+TEST_F(HtmlApp, ABareNameAsksForTheFolderOnceAndThePreviewOpensHtmlOnly) {
+    Open();
+    const std::string sub = files + "/site";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(sub)));
+    folderAnswer = sub;
+    OkWithFile("out.html");
+    Send(32849);
+    EXPECT_EQ(folderQuestions, 1);
+    EXPECT_EQ(U(Settings().m_htmlFileName), sub + "/out.html");
+    EXPECT_NE(Slurp(sub + "/out.html").find("<td>a&lt;b</td><td>10</td>"), std::string::npos)
+        << Slurp(sub + "/out.html") << Messages().size();
+    EXPECT_EQ(opened, std::vector<std::string>{sub + "/out.html"});
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_EQ(Settings().m_property, 1);
+
+    // Cancelled, the bare name stays and is taken from the card file's folder.
+    folderAnswer.clear();
+    OkWithFile("bare.html");
+    Send(32849);
+    EXPECT_EQ(folderQuestions, 2);
+    EXPECT_EQ(U(Settings().m_htmlFileName), "bare.html");
+    EXPECT_NE(Slurp(files + "/bare.html").find("<table>"), std::string::npos);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.back(), files + "/bare.html");
+
+    // Not a page: written, not opened.
+    OkWithFile(files + "/page.sh");
+    Send(32849);
+    EXPECT_NE(Slurp(files + "/page.sh").find("<table>"), std::string::npos);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(HtmlApp, AFailingFileKeepsTheOldOneAndReports) {
+    Open();
+    Put(files + "/old.html", "old page");
+    OkWithFile(files + "/old.html");
+    platform_testing::FailWritesAfter(20, ENOSPC);
+    Send(32849);
+    platform_testing::FailWritesAfter(-1, 0);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("old.html"), std::string::npos) << messages[0];
+    EXPECT_EQ(Slurp(files + "/old.html"), "old page");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(HtmlApp, CopiesOfTheSelectedCardAndOfTheWholeList) {
+    Open();
+    CUIntArray cards;
+    ASSERT_EQ(ActiveDoc()->GetSelectedCards(cards), 1);
+    ASSERT_EQ(cards[0], 0u);
+    OkWithFile(std::nullopt);
+    Send(33128);
+    EXPECT_EQ(Clipboard(), "<tr><td>a&lt;b</td><td>10</td></tr>");
+    OkWithFile(std::nullopt);
+    Send(33028);
+    EXPECT_EQ(Clipboard(), "<table>\r\n<tr><td>name</td><td>a&lt;b</td>\r\n</tr>\r\n"
+                           "<tr><td>price</td><td>10</td>\r\n</tr>\r\n</table>\r\n");
+    OkWithFile(std::nullopt);
+    Send(32848);
+    EXPECT_EQ(Clipboard(), "<table>\r\n<tr><th>name</th><th>price</th></tr>\r\n"
+                           "<tr><td>a&lt;b</td><td>10</td></tr>\r\n<tr><td>c</td><td>20</td></tr>\r\n</table>\r\n");
+    // The copy sheets show the mark-up page without the styling controls and no file page.
+    EXPECT_EQ(pagesMade, (std::vector<UINT>{1554, 1554, 1554}));
+}
+
+TEST_F(HtmlApp, APageNeverShownKeepsItsFlagsAndAShownOneStoresThem) {
+    Open();
+    Item(0).m_isHtmlListView = 0;
+    OkWithFile(files + "/l.html");
+    Send(32849);
+    EXPECT_EQ(Item(0).m_isHtmlListView, 0);
+    EXPECT_EQ(Item(1).m_isHtmlListView, 1);
+
+    sheetStep = [](CPropertySheet& s) {
+        s.GetPage(0)->SetDlgItemText(276, "");
+        ASSERT_TRUE(s.SetActivePage(3));  // the card items
+        auto* items = static_cast<CCheckListBox*>(s.GetPage(3)->GetDlgItem(161));
+        ASSERT_EQ(items->GetCount(), 2);
+        EXPECT_EQ(items->GetCheck(0), 1);
+        items->SetCheck(1, 0);
+        s.ClickButton(IDOK);
+    };
+    Send(33092);
+    EXPECT_EQ(Item(0).m_isHtmlCardView, 1);
+    EXPECT_EQ(Item(1).m_isHtmlCardView, 0);
+    EXPECT_EQ(Item(0).m_isHtmlListView, 0);
+}
+
+TEST_F(HtmlApp, ParameterNamesChangedStayChangedWhenTheSheetIsCancelled) {
+    Open();
+    Item(1).m_htmlLinkName = "p";
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    sheetStep = [this](CPropertySheet& s) {
+        ASSERT_TRUE(s.SetActivePage(3));  // the link page of 32849
+        auto* page = static_cast<CHtmlParamPage*>(s.GetPage(3));
+        ASSERT_EQ(page->m_list.GetItemCount(), 2);
+        EXPECT_EQ(U(page->m_list.GetItemText(1, 1)), "p");
+        // Nothing selected: nothing happens.
+        page->SendMessage(WM_COMMAND, 341, 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        page->m_list.SelectItem(1);
+        host.Answer(IDOK);
+        page->SendMessage(WM_COMMAND, 341, 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"priceのパラメータを削除しますか？"});
+        EXPECT_EQ(U(page->m_list.GetItemText(1, 1)), "");
+        page->SendMessage(WM_COMMAND, 341, 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"この項目にパラメータは設定されていません"});
+        // New names through the input dialog, shown in the list at once.
+        page->m_list.SelectItem(0);
+        dialogStep = [](UINT id, CDialog& d) {
+            EXPECT_EQ(id, 102u);
+            CString prompt, text;
+            d.GetDlgItemText(105, prompt);
+            EXPECT_EQ(U(prompt), "nameをパラメータとしてリンク先に渡す場合、そのパラメータ名を入力してください。");
+            d.SetDlgItemText(104, "q,r");
+            d.ClickButton(IDOK);
+        };
+        page->SendMessage(WM_COMMAND, 344, 0);
+        dialogStep = nullptr;
+        s.ClickButton(IDCANCEL);
+    };
+    Send(32849);
+    EXPECT_EQ(Item(1).m_htmlLinkName, "");
+    EXPECT_EQ(Item(0).m_htmlLinkName, "q,r");
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(Settings().m_property, 1);
+    EXPECT_EQ(Listing(files), std::vector<std::string>{"shop.csv"});
+}
+
+TEST_F(HtmlApp, TheFivePagesAndTheCssDialogAsTheyLook) {
+    Open();
+    Item(1).m_align = 2;
+    sheetStep = [](CPropertySheet& s) {
+        CString caption;
+        s.GetWindowText(caption);
+        EXPECT_EQ(U(caption), "HTML出力 - 一覧表");
+        ASSERT_EQ(s.GetPageCount(), 5);
+        const char* names[] = {"html-file-page", "html-markup-page", "html-list-items", "html-card-items",
+                               "html-link-page"};
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(s.SetActivePage(i));
+            QApplication::processEvents();
+            HtmlShot(s, names[i]);
+        }
+        EXPECT_EQ(s.GetDlgItem(ID_APPLY_NOW), nullptr);
+        s.ClickButton(IDCANCEL);
+    };
+    Send(33092);
+    EXPECT_EQ(pagesMade, (std::vector<UINT>{1553, 1554, 1555, 1556, 1560}));
+
+    std::string list, card;
+    dialogStep = [&](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 256u);
+        CString text;
+        d.GetDlgItemText(402, text);
+        list = U(text);
+        d.GetDlgItemText(403, text);
+        card = U(text);
+        QApplication::processEvents();
+        HtmlShot(d, "html-css-dialog");
+        d.ClickButton(401);
+        d.ClickButton(IDCANCEL);
+    };
+    Send(33233);
+    EXPECT_NE(list.find("table.QueltList td:nth-child(2) {\r\n\ttext-align: right;\r\n}"), std::string::npos);
+    EXPECT_NE(card.find("table.Quelt tr:nth-child(2) td:last-child {\r\n\ttext-align: right;\r\n}"), std::string::npos);
+    card.erase(std::remove(card.begin(), card.end(), '\r'), card.end());
+    EXPECT_EQ(Clipboard(), card);
+}
+
+}  // namespace
