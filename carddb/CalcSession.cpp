@@ -1,6 +1,8 @@
 #include "CalcSession.h"
 
+#include <atomic>
 #include <ctime>
+#include <utility>
 
 #include "ChangeStamps.h"
 #include "Clock.h"
@@ -20,11 +22,19 @@ struct FrameKey {
 // Every frame from 'first' on is part of a cycle.
 void MarkCyclic(std::size_t first);
 
-int g_sessions = 0;
-std::uint64_t g_epoch = 0;
-std::vector<FrameKey> g_frames;
-std::vector<CalcDependencies*> g_recordings;
+// Every outermost session of any thread takes the next epoch.
+std::atomic<std::uint64_t> g_epochs{0};
+// The sessions of this thread.
+thread_local int g_sessions = 0;
+thread_local std::uint64_t g_epoch = 0;
+thread_local std::vector<FrameKey> g_frames;
+thread_local std::vector<CalcDependencies*> g_recordings;
+// The worker scope of this thread, if any.
+thread_local std::vector<CCalcSession::DeferredStore>* g_deferred = nullptr;
+thread_local bool g_orderDependent = false;
 bool g_cachesEnabled = true;
+int g_parallelMinimum = 20000;
+std::atomic<long long> g_parallelCards{0};
 
 template <class T, class Same>
 void AddOnce(std::vector<T>& list, const T& entry, Same same) {
@@ -88,7 +98,7 @@ bool CalcDependencies::StillValid() const {
 // ---- Session ----------------------------------------------------------------------------------
 
 CCalcSession::CCalcSession() {
-    if (g_sessions++ == 0) ++g_epoch;
+    if (g_sessions++ == 0) g_epoch = ++g_epochs;
 }
 
 CCalcSession::~CCalcSession() { --g_sessions; }
@@ -172,7 +182,56 @@ int CCalcSession::TodayKey() {
     return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
 }
 
+// ---- Worker scopes -------------------------------------------------------------------------------
+
+namespace {
+// What a worker scope hides of its thread's sessions while it lives.
+struct SavedSessions {
+    int sessions;
+    std::uint64_t epoch;
+    std::vector<FrameKey> frames;
+    std::vector<CalcDependencies*> recordings;
+};
+thread_local SavedSessions g_saved;
+}  // namespace
+
+CCalcSession::WorkerScope::WorkerScope(std::uint64_t epoch, std::vector<DeferredStore>& stores) {
+    g_saved.sessions = std::exchange(g_sessions, 1);
+    g_saved.epoch = std::exchange(g_epoch, epoch);
+    g_saved.frames = std::exchange(g_frames, {});
+    g_saved.recordings = std::exchange(g_recordings, {});
+    g_deferred = &stores;
+    g_orderDependent = false;
+}
+
+CCalcSession::WorkerScope::~WorkerScope() {
+    g_deferred = nullptr;
+    g_orderDependent = false;
+    g_sessions = g_saved.sessions;
+    g_epoch = g_saved.epoch;
+    g_frames = std::move(g_saved.frames);
+    g_recordings = std::move(g_saved.recordings);
+}
+
+bool CCalcSession::WorkerScope::OrderDependent() const { return g_orderDependent; }
+
+bool CCalcSession::InWorker() { return g_deferred != nullptr; }
+
+bool CCalcSession::DeferStore(int pos, int item, const CString& value) {
+    if (!g_deferred) return false;
+    g_deferred->push_back({pos, item, value});
+    return true;
+}
+
+void CCalcSession::NoteOrderDependent() {
+    if (g_deferred) g_orderDependent = true;
+}
+
 namespace calc_testing {
 void SetCachesEnabled(bool enabled) { g_cachesEnabled = enabled; }
 bool CachesEnabled() { return g_cachesEnabled; }
+void SetParallelMinimum(int cards) { g_parallelMinimum = cards < 1 ? 1 : cards; }
+int ParallelMinimum() { return g_parallelMinimum; }
+long long CardsComputedInParallel() { return g_parallelCards.load(); }
+void NoteCardsComputedInParallel(int cards) { g_parallelCards += cards; }
 }  // namespace calc_testing

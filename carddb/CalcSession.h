@@ -6,9 +6,14 @@
 //   a circular reference, and so is going deeper than kMaxDepth;
 // - the dependencies of the aggregates being computed, so that their caches know what their
 //   results were made of (CalcDependencies).
-// Single-threaded, like the engine.
+// Each thread has its own sessions. A pass that computes cards on several threads runs each
+// share of the work in a WorkerScope, which joins the pass's session: the caches filled for it
+// are read but not filled again, stores into the cards are kept for the pass to make afterwards,
+// and what depends on the order of the cards stops the share (see WorkerScope).
 #include <cstdint>
 #include <vector>
+
+#include "CString.h"
 
 class CQueltCalcState;
 class CQueltData;
@@ -106,6 +111,36 @@ public:
 
     // Today's date as yyyymmdd from the program's clock.
     static int TodayKey();
+
+    // A value computed on a worker thread, to be stored into the card at all-cards position pos.
+    struct DeferredStore {
+        int pos;
+        int item;
+        CString value;
+    };
+
+    // One share of a pass on a worker thread (or on the pass's own thread, which works too): the
+    // thread joins the session whose epoch is given, with no frames and no recordings of its own.
+    // While it lives,
+    // - the engine stores nothing into cards: stores go to 'stores', in the order they were made;
+    // - the engine fills no cache shared between threads: it only reads what the pass prepared;
+    // - meeting something that depends on other cards' stored values or on a cache the pass did
+    //   not prepare marks the share order-dependent (OrderDependent): its results are no good,
+    //   and the pass computes from that card on one card after another.
+    class WorkerScope {
+    public:
+        WorkerScope(std::uint64_t epoch, std::vector<DeferredStore>& stores);
+        ~WorkerScope();
+        WorkerScope(const WorkerScope&) = delete;
+        WorkerScope& operator=(const WorkerScope&) = delete;
+        // Something met since the scope began depends on the order of the cards.
+        bool OrderDependent() const;
+    };
+    static bool InWorker();
+    // Keeps a store for later when a worker scope is active; false when the caller stores itself.
+    static bool DeferStore(int pos, int item, const CString& value);
+    // The value being computed depends on other cards or on an unprepared cache.
+    static void NoteOrderDependent();
 };
 
 // Tests compare the engine with its caches against the engine without them.
@@ -114,4 +149,11 @@ namespace calc_testing {
 // and linked lookups use an index only when a full recalculation built it.
 void SetCachesEnabled(bool enabled);
 bool CachesEnabled();
+// A full recalculation of at least this many cards computes them on several threads when it may
+// (the smallest files would gain nothing); tests lower it, and INT_MAX keeps every pass on one.
+void SetParallelMinimum(int cards);
+int ParallelMinimum();
+// How many cards full recalculations have computed on several threads so far.
+long long CardsComputedInParallel();
+void NoteCardsComputedInParallel(int cards);
 }  // namespace calc_testing

@@ -9,7 +9,7 @@ namespace {
 std::uint64_t g_counter = 1;
 std::uint64_t g_structure = 1;
 std::uint64_t g_values[Quelt::kMaxValues] = {};
-int g_suppressed = 0;
+thread_local int g_suppressed = 0;  // the threads of a recalculation store on their own
 
 }  // namespace
 

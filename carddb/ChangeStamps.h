@@ -26,7 +26,7 @@ void NoteStructureChanged();
 std::uint64_t ValueStamp(int item);
 std::uint64_t StructureStamp();
 
-// While one of these is alive, NoteValueChanged does nothing.
+// While one of these is alive, NoteValueChanged does nothing on its thread.
 class ValueNotesSuppressed {
 public:
     ValueNotesSuppressed();

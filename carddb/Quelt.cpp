@@ -264,7 +264,7 @@ void Quelt::MakeOwnBlock() {
         sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + m_block->textBytes;
     Block* b = static_cast<Block*>(std::malloc(bytes));
     if (!b) throw std::bad_alloc();
-    std::memcpy(b, m_block, bytes);
+    std::memcpy(static_cast<void*>(b), static_cast<const void*>(m_block), bytes);
     b->refs = 1;
     b->slab = 0;
     --m_block->refs;
@@ -349,26 +349,31 @@ void Quelt::InsertValue(int i) {
 }
 
 BOOL Quelt::SetValue(int i, LPCTSTR text) {
+    if (i < 0 || i >= GetCount() || !text) return FALSE;
+    if (ReplaceValue(i, text)) return TRUE;
+    AfxMessageBox(SJ("メモリーオーバーフロー"));
+    return FALSE;
+}
+
+bool Quelt::ReplaceValue(int i, std::string_view value) {
     const int count = GetCount();
-    if (i < 0 || i >= count || !text) return FALSE;
-    const std::size_t len = std::strlen(text);
+    if (i < 0 || i >= count) return false;
+    const char* text = value.data();
+    const std::size_t len = value.size();
     const std::string_view old = ValueView(i);
-    if (old.size() == len && std::memcmp(old.data(), text, len) == 0) return TRUE;
+    if (old == value) return true;
     change_stamps::NoteValueChanged(i);
     if (old.size() == len && m_block->refs == 1 &&
         (text < Text() || text >= Text() + m_block->textBytes)) {
         // Same length, own block: overwrite in place.
         std::memcpy(m_block->text() + Offsets()[i], text, len);
-        return TRUE;
+        return true;
     }
     // A new block: the text before the value, the new value (which may lie in this card's
     // text, read before the old block goes), and the text after it from its zero byte on.
     const std::size_t oldText = m_block->textBytes;
     Block* b = AllocBlock(count, oldText - old.size() + len);
-    if (!b) {
-        AfxMessageBox(SJ("メモリーオーバーフロー"));
-        return FALSE;
-    }
+    if (!b) return false;
     const std::uint32_t* off = Offsets();
     std::uint32_t* newOff = b->offsets();
     const std::uint32_t start = off[i];
@@ -379,11 +384,11 @@ BOOL Quelt::SetValue(int i, LPCTSTR text) {
     std::memcpy(b->flags(), Flags(), static_cast<std::size_t>(count));
     char* t = b->text();
     std::memcpy(t, Text(), start);
-    std::memcpy(t + start, text, len);
+    if (len) std::memcpy(t + start, text, len);
     std::memcpy(t + start + len, Text() + end, oldText - end);
     ReleaseBlock(m_block);
     m_block = b;
-    return TRUE;
+    return true;
 }
 
 void Quelt::ResetEmpty(int n) {

@@ -9,6 +9,7 @@
 //
 // Values are code page 932 texts without zero bytes. The line form of a card (one line of a
 // comma or TAB file) is read by ParseLine and written by WriteLine; see QueltLine.cpp.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ public:
     virtual void InsertValue(int i);
     // Replaces value i by a copy of the text; FALSE when i is outside the values or text is null.
     virtual BOOL SetValue(int i, LPCTSTR text);
+    // SetValue without a message: false when i is outside the values or memory runs out (the
+    // value then stays as it was). Cards whose values no other card shares may be given values
+    // this way on several threads at once, each card by one thread.
+    bool ReplaceValue(int i, std::string_view text);
     // n empty quoted values (one for n = 0).
     virtual void ResetEmpty(int n);
     // Replaces every value by these (at most 300) with their quoted flags; FALSE, leaving the
@@ -92,7 +97,7 @@ public:
     // A card's values, shared by its copies: header, count + 1 offsets into the text, count flags, the text (every
     // value followed by a zero byte).
     struct Block {
-        int refs;
+        std::atomic<int> refs;  // cards on several threads may drop their shares at once
         int count;
         std::uint32_t textBytes;
         std::uint32_t slab;  // the block's distance from its batch's allocation; 0 alone

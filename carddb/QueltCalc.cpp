@@ -94,17 +94,18 @@ private:
     Entry m_entries[kSlots];
 };
 
-ResultMemo g_resultMemo;
+// One for each thread: a pass computes cards on several.
+thread_local ResultMemo g_resultMemo;
 
 // "%.15g" of a number. Whole-file aggregates put the same few numbers into every card, so the
-// last texts are kept by the bits of their numbers.
+// last texts are kept by the bits of their numbers, by each thread.
 std::string Number15(double value) {
     struct Entry {
         std::uint64_t bits = 0;
         bool used = false;
         std::string text;
     };
-    static Entry entries[16];
+    static thread_local Entry entries[16];
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     Entry& e = entries[(bits ^ (bits >> 29) ^ (bits >> 47)) % 16];
@@ -150,9 +151,11 @@ CString CQueltCalc::Calculate(int card, int item, BOOL allCard, BOOL store) {
     const int count = allCard ? m_data->GetAllCardCount() : m_data->DisplayCardCount();
     if (card < 0 || card >= count || item < 0 || item >= Quelt::kMaxValues) return CString();
     // A result to be stored goes into a card of this data's own, taken before the calculation so
-    // that every frame of it sees the same card.
+    // that every frame of it sees the same card. On a worker thread the result is kept, and the
+    // pass stores it once every value of the card is known (CCalcSession::WorkerScope).
     Quelt* writable = nullptr;
-    if (store) writable = allCard ? m_data->WritableAllCard(card) : m_data->WritableCardAt(card);
+    const bool deferred = store && CCalcSession::InWorker();
+    if (store && !deferred) writable = allCard ? m_data->WritableAllCard(card) : m_data->WritableCardAt(card);
     const Quelt* target = writable ? writable : allCard ? m_data->GetAllCard(card) : m_data->CardAt(card);
     CQueltCalcState& state = m_data->CalcState();
     CCalcSession::NoteSettings(state);
@@ -166,7 +169,13 @@ CString CQueltCalc::Calculate(int card, int item, BOOL allCard, BOOL store) {
         const ExpandStatus status = Expand(text, card, item, allCard);
         result = frame.Cyclic() ? CircularText() : ResultText(status, text, item, store);
     }
-    if (store) StoreValue(*m_data, writable, item, result);
+    if (deferred) {
+        if (item < target->GetCount() && target->ValueView(item) != result.View()) {
+            CCalcSession::DeferStore(allCard ? card : m_data->GetAllCardIndex(card), item, result);
+        }
+    } else if (store) {
+        StoreValue(*m_data, writable, item, result);
+    }
     return result;
 }
 
@@ -329,6 +338,15 @@ std::string CQueltCalc::StoredValue(int pos, int item) {
 
 ExpandStatus CQueltCalc::AggregateValue(int kind, int item, std::string& value) {
     CQueltCalcState& state = m_data->CalcState();
+    // On a worker thread only the whole-file aggregates of plain items are known in advance: the
+    // values of other cards' computed items, and BEFORE and AFTER, depend on the order of the pass.
+    if (CCalcSession::InWorker() && kind != kAggNum &&
+        (kind == kAggBefore || kind == kAggAfter || item < 0 || item >= m_data->GetItemCount() ||
+         PropertyOf(*m_data, item).IsComputed())) {
+        CCalcSession::NoteOrderDependent();
+        value = "0";
+        return ExpandStatus::kOk;
+    }
     switch (kind) {
         case kAggSum:
         case kAggAverage:

@@ -1,6 +1,7 @@
 #include "QueltCalcState.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "ChangeStamps.h"
@@ -75,6 +76,7 @@ std::uint64_t CQueltCalcState::ItemStamp(int item) const {
 std::uint64_t CQueltCalcState::Signature() {
     const bool inSession = CCalcSession::InSession();
     if (inSession && m_signatureEpoch == CCalcSession::Epoch()) return m_signature;
+    const bool keep = !CCalcSession::InWorker();
     Hasher h;
     const CItemCard& header = m_data.m_header;
     const int count = header.GetCount();
@@ -97,6 +99,7 @@ std::uint64_t CQueltCalcState::Signature() {
             h.Bytes(prop.m_propertyFilePath.View());
         }
     }
+    if (!keep) return h.Value();
     m_signature = h.Value();
     if (inSession) m_signatureEpoch = CCalcSession::Epoch();
     return m_signature;
@@ -105,6 +108,10 @@ std::uint64_t CQueltCalcState::Signature() {
 void CQueltCalcState::RefreshSettings() {
     const std::uint64_t signature = Signature();
     if (m_derivedValid && signature == m_derivedSignature) return;
+    if (CCalcSession::InWorker()) {
+        CCalcSession::NoteOrderDependent();
+        return;
+    }
     m_names.clear();
     const int count = m_data.m_header.GetCount();
     for (int i = 0; i < count; ++i) m_names.emplace(formula_text::FoldAsciiCase(m_data.m_header.ValueView(i)), i);
@@ -145,6 +152,10 @@ const CFormulaPlan* CQueltCalcState::Plan(int item) {
     RefreshSettings();
     if (item < 0 || static_cast<std::size_t>(item) >= m_plans.size()) return nullptr;
     ItemPlan& entry = m_plans[static_cast<std::size_t>(item)];
+    if (!entry.plan && CCalcSession::InWorker()) {
+        CCalcSession::NoteOrderDependent();
+        return nullptr;
+    }
     if (!entry.plan) {
         const CItemProperty& prop = std::as_const(m_data.m_header).GetItemProperty(item);
         entry.plan = std::make_unique<CFormulaPlan>(CFormulaPlan::Compile(m_data, prop.m_calcString.ToStdString()));
@@ -157,6 +168,7 @@ bool CQueltCalcState::IsSelfReference(int item) {
     RefreshSettings();
     if (item < 0 || static_cast<std::size_t>(item) >= m_plans.size()) return CQueltCalc::FindsSelfReference(m_data, item);
     ItemPlan& entry = m_plans[static_cast<std::size_t>(item)];
+    if (!entry.selfKnown && CCalcSession::InWorker()) return CQueltCalc::FindsSelfReference(m_data, item);
     if (!entry.selfKnown) {
         entry.selfReference = CQueltCalc::FindsSelfReference(m_data, item);
         entry.selfKnown = true;
@@ -174,6 +186,10 @@ CQueltCalcState::Statistics CQueltCalcState::StatisticsAll(int item) {
             CCalcSession::Absorb(it->second.deps);
             return it->second.value;
         }
+    }
+    if (CCalcSession::InWorker()) {
+        CCalcSession::NoteOrderDependent();
+        return Statistics();
     }
     CachedStatistics entry;
     {
@@ -226,6 +242,10 @@ std::string CQueltCalcState::SumTime(int item) {
             return it->second.value;
         }
     }
+    if (CCalcSession::InWorker()) {
+        CCalcSession::NoteOrderDependent();
+        return std::string();
+    }
     CachedText entry;
     {
         CCalcSession::Recording recording(entry.deps);
@@ -251,6 +271,13 @@ std::string CQueltCalcState::ComputeSumTime(int item) {
 
 CQueltData* CQueltCalcState::KeyTargetData(int keyItem) {
     const std::uint64_t epoch = CCalcSession::InSession() ? CCalcSession::Epoch() : 0;
+    if (CCalcSession::InWorker()) {
+        // Worker threads only use what the pass resolved.
+        auto it = m_keyTargets.find(keyItem);
+        if (it != m_keyTargets.end() && it->second.data && it->second.epoch == epoch) return it->second.data;
+        CCalcSession::NoteOrderDependent();
+        return nullptr;
+    }
     KeyTarget& known = m_keyTargets[keyItem];
     if (known.data && FromId(known.target) && ((epoch != 0 && known.epoch == epoch) || known.keepAcrossSessions)) {
         known.epoch = epoch;
@@ -281,6 +308,16 @@ CQueltCalcState::LinkTarget CQueltCalcState::ResolveLink(int linkedItem) {
     if (!link.data) return link;
     const std::uint64_t epoch = CCalcSession::InSession() ? CCalcSession::Epoch() : 0;
     const std::uint64_t target = link.data->CalcState().Id();
+    if (CCalcSession::InWorker()) {
+        auto it = m_linkColumns.find(linkedItem);
+        if (it == m_linkColumns.end() || it->second.epoch != epoch || it->second.target != target) {
+            CCalcSession::NoteOrderDependent();
+            return LinkTarget();
+        }
+        link.keyColumn = it->second.keyColumn;
+        link.shownColumn = it->second.shownColumn;
+        return link;
+    }
     LinkColumns& columns = m_linkColumns[linkedItem];
     if (epoch == 0 || columns.epoch != epoch || columns.target != target) {
         columns.epoch = epoch;
@@ -348,9 +385,15 @@ void CQueltCalcState::BuildIndex(int column) {
 
 int CQueltCalcState::FindDisplayedCard(int column, std::string_view key) {
     CCalcSession::NoteRead(*this, column);
-    if (calc_testing::CachesEnabled()) BuildIndex(column);
+    const bool current = IndexCurrent(column);
+    if (!current && CCalcSession::InWorker()) {
+        // A look at every card would be right, but a pass builds the indexes it needs first.
+        CCalcSession::NoteOrderDependent();
+        return -1;
+    }
+    if (!current && calc_testing::CachesEnabled()) BuildIndex(column);
     if (IndexCurrent(column)) {
-        const std::vector<KeyIndex::Slot>& slots = m_indexes[column].slots;
+        const std::vector<KeyIndex::Slot>& slots = m_indexes.find(column)->second.slots;
         const std::size_t mask = slots.size() - 1;
         const std::uint32_t hash = KeyHash(key);
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -364,4 +407,66 @@ int CQueltCalcState::FindDisplayedCard(int column, std::string_view key) {
         if (ColumnValue(i, column) == key) return i;
     }
     return -1;
+}
+
+// ---- Passes on several threads ---------------------------------------------------------------------
+
+bool CQueltCalcState::PrepareParallelPass(const std::vector<int>& items) {
+    if (!calc_testing::CachesEnabled() || !CCalcSession::InSession() || CCalcSession::InWorker()) return false;
+    RefreshSettings();
+    const CItemCard& header = std::as_const(m_data.m_header);
+    // Asking for the last slot makes every slot: no worker thread then adds one.
+    header.GetItemProperty(Quelt::kMaxValues - 1);
+    const int count = m_data.GetItemCount();
+    for (int item = count; item < Quelt::kMaxValues; ++item) {
+        if (header.GetItemProperty(item).IsComputed()) return false;
+    }
+    auto plain = [&](int item) { return item >= 0 && item < count && !header.GetItemProperty(item).IsComputed(); };
+    std::vector<char> state(static_cast<std::size_t>(count), 0);  // 1: being looked at, 2: independent
+    std::function<bool(int)> independent = [&](int item) -> bool {
+        if (item < 0 || item >= count) return false;
+        const CItemProperty& prop = header.GetItemProperty(item);
+        char& known = state[static_cast<std::size_t>(item)];
+        if (!prop.IsComputed() || known == 2) return true;
+        if (known == 1) return false;  // a cycle: left to the pass on one thread
+        known = 1;
+        bool ok = true;
+        if (prop.m_type == CItemProperty::kTypeLinked) {
+            const int key = prop.m_refOptionItem;
+            if (key != item && key >= 0 && key < count) {
+                ok = independent(key);
+                if (ok && header.GetItemProperty(key).IsFileReferenceChoice()) {
+                    const LinkTarget link = ResolveLink(item);
+                    ok = link.data && link.data != &m_data;
+                    if (ok && link.keyColumn >= 0) {
+                        const CItemCard& target = std::as_const(link.data->m_header);
+                        target.GetItemProperty(Quelt::kMaxValues - 1);
+                        CQueltCalcState& lookups = link.data->CalcState();
+                        lookups.BuildIndex(link.keyColumn);
+                        ok = lookups.IndexCurrent(link.keyColumn) &&
+                             (link.shownColumn < 0 || !target.GetItemProperty(link.shownColumn).IsComputed());
+                    }
+                }
+            }
+        } else if (!IsSelfReference(item)) {
+            const CFormulaPlan* plan = Plan(item);
+            ok = plan != nullptr;
+            for (std::size_t i = 0; ok && plan && i < plan->Steps().size(); ++i) {
+                const CFormulaPlan::Step& step = plan->Steps()[i];
+                if (step.kind == CFormulaPlan::Step::kReference) {
+                    ok = independent(step.item);
+                } else if (step.kind == CFormulaPlan::Step::kAggregate) {
+                    if (step.aggregate == kAggBefore || step.aggregate == kAggAfter) ok = false;
+                    else if (step.aggregate == kAggNum) ok = independent(step.item);
+                    else ok = plain(step.item);
+                }
+            }
+        }
+        known = ok ? 2 : 0;
+        return ok;
+    };
+    for (int item : items) {
+        if (!independent(item)) return false;
+    }
+    return true;
 }

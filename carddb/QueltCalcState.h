@@ -91,6 +91,15 @@ public:
     // linked item).
     void BuildIndex(int column);
 
+    // ---- Passes on several threads ---------------------------------------------------------------
+    // Prepares, in the pass's session, what computing the items on worker threads reads (the
+    // settings and compiled formulas, every item's settings slot, the linked files, their key
+    // indexes and settings slots), and tells whether the items' values in a card can be computed
+    // without the computed values of other cards: no BEFORE or AFTER, whole-file aggregates of
+    // plain items only, linked items that show a plain item of another card data. What a card's
+    // values bring in beyond that is caught while computing (CCalcSession::WorkerScope).
+    bool PrepareParallelPass(const std::vector<int>& items);
+
 private:
     struct ItemPlan {
         bool selfKnown = false;

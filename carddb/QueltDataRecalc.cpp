@@ -1,10 +1,15 @@
 // Values of items whatever their kind, linked items, the full recalculation and the statistics
 // of an item.
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <utility>
 #include <vector>
 
 #include "CalcSession.h"
+#include "ChangeStamps.h"
 #include "Codec932.h"
+#include "Parallel.h"
 #include "QueltCalc.h"
 #include "QueltCalcState.h"
 #include "QueltData.h"
@@ -37,8 +42,21 @@ std::vector<int> ComputedItems(const CItemCard& header) {
     return items;
 }
 
-// Computes and stores the computed items of the card at full-list position pos.
+// Computes and stores the computed items of the card at full-list position pos. On a worker
+// thread the stores are kept for later (a calculated item's value was kept by its calculation).
 void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& computed) {
+    if (CCalcSession::InWorker()) {
+        const Quelt* card = data.GetAllCard(pos);
+        for (int item : computed) {
+            if (item >= card->GetCount()) return;
+            const CString value = data.GetItemValue(pos, item, TRUE, TRUE);
+            if (std::as_const(data.m_header).GetItemProperty(item).m_type == CItemProperty::kTypeLinked &&
+                card->ValueView(item) != value.View()) {
+                CCalcSession::DeferStore(pos, item, value);
+            }
+        }
+        return;
+    }
     Quelt* card = data.WritableAllCard(pos);
     const int count = card->GetCount();
     for (int item : computed) {
@@ -53,6 +71,102 @@ void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& comp
         const CString value = data.GetItemValue(pos, item, TRUE, TRUE);
         CQueltCalc::StoreValue(data, card, item, value);
     }
+}
+
+// The cards [begin, end) computed and stored on every core, in shares handed out in card order.
+// A share that meets a value depending on the order of the cards stops there.
+class ParallelRound {
+public:
+    ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end)
+        : m_data(data), m_computed(computed), m_stop(end) {
+        const int share = std::max(256, (end - begin) / static_cast<int>(ParallelWorkers() * 4));
+        for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}, {}});
+    }
+
+    // Gives the first card that stopped a share (the end when none did). The cards before it are
+    // done; some after it may be too (with the values a pass on one thread gives them).
+    int Run(std::uint64_t epoch) {
+        RunParallel(m_shares.size(), [&](std::size_t s) { RunShare(m_shares[s], epoch); });
+        // What the threads could not store (memory ran out), and the stamps of their stores.
+        std::vector<bool> changed(Quelt::kMaxValues, false);
+        const int stop = m_stop.load();
+        for (Share& share : m_shares) {
+            for (const CCalcSession::DeferredStore& s : share.stores) {
+                if (s.pos < stop) CQueltCalc::StoreValue(m_data, m_data.WritableAllCard(s.pos), s.item, s.value);
+            }
+            for (int item = 0; item < Quelt::kMaxValues; ++item) {
+                if (share.changed[item]) changed[item] = true;
+            }
+        }
+        CQueltCalcState& state = m_data.CalcState();
+        for (int item = 0; item < Quelt::kMaxValues; ++item) {
+            if (changed[item]) state.NoteEngineStore(item);
+        }
+        return stop;
+    }
+
+private:
+    struct Share {
+        int begin;
+        int end;
+        std::vector<CCalcSession::DeferredStore> stores;
+        std::array<bool, Quelt::kMaxValues> changed;
+    };
+
+    void RunShare(Share& share, std::uint64_t epoch) {
+        share.changed.fill(false);
+        // Nothing past a card that stopped a share is needed.
+        if (share.begin >= m_stop.load(std::memory_order_relaxed)) return;
+        CCalcSession::WorkerScope scope(epoch, share.stores);
+        change_stamps::ValueNotesSuppressed engineStores;
+        for (int pos = share.begin; pos < share.end; ++pos) {
+            const std::size_t kept = share.stores.size();
+            StoreComputedValues(m_data, pos, m_computed);
+            if (scope.OrderDependent()) {
+                share.stores.resize(kept);
+                int stop = m_stop.load(std::memory_order_relaxed);
+                while (pos < stop && !m_stop.compare_exchange_weak(stop, pos, std::memory_order_relaxed)) {
+                }
+                return;
+            }
+            // Every card has been this data's own since the pass began: no card list changes here,
+            // and each card is stored into by one thread.
+            Quelt* card = m_data.WritableAllCard(pos);
+            std::size_t left = kept;
+            for (std::size_t k = kept; k < share.stores.size(); ++k) {
+                CCalcSession::DeferredStore& s = share.stores[k];
+                if (card->ReplaceValue(s.item, s.value.View())) {
+                    share.changed[static_cast<std::size_t>(s.item)] = true;
+                } else {
+                    share.stores[left++] = std::move(s);
+                }
+            }
+            share.stores.resize(left);
+        }
+        calc_testing::NoteCardsComputedInParallel(share.end - share.begin);
+    }
+
+    CQueltData& m_data;
+    const std::vector<int>& m_computed;
+    std::atomic<int> m_stop;
+    std::vector<Share> m_shares;
+};
+
+// Recalculates the cards from pos on with the work spread over the cores, in rounds; gives the card
+// from which the pass must go on one card after another (the count of cards when every card was
+// done).
+int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& computed) {
+    const int count = data.GetAllCardCount();
+    // Rounds bound what is kept at a time; a larger file takes larger ones.
+    const int round = std::clamp(count / 64, 1024, 1 << 14);
+    const std::uint64_t epoch = CCalcSession::Epoch();
+    while (pos < count) {
+        const int end = std::min(count, pos + round);
+        const int stop = ParallelRound(data, computed, pos, end).Run(epoch);
+        if (stop < end) return stop;
+        pos = end;
+    }
+    return count;
 }
 
 }  // namespace
@@ -153,7 +267,20 @@ void CQueltData::RecalculateFrom(int first) {
     // Most cards are stored into: each becomes this data's own once, in one pass.
     OwnAllCards();
     ChainOff chainOff;
-    for (int pos = first < 0 ? 0 : first; pos < GetAllCardCount(); ++pos) StoreComputedValues(*this, pos, computed);
+    int pos = first < 0 ? 0 : first;
+    // The first card on this thread fills the caches of the aggregates every card reads; then the
+    // cards go to every core when their values depend on nothing but their own card.
+    if (pos < GetAllCardCount()) StoreComputedValues(*this, pos++, computed);
+    // A card whose values turn out to depend on the order of the pass (a formula brought in by a
+    // value) is computed here, with the next ones, before the cores take over again.
+    constexpr int kAfterOrderDependent = 1024;
+    const bool parallel = GetAllCardCount() - pos >= calc_testing::ParallelMinimum() && ParallelWorkers() > 1 &&
+                          state.PrepareParallelPass(computed);
+    while (pos < GetAllCardCount()) {
+        if (parallel) pos = RecalculateInParallel(*this, pos, computed);
+        const int end = parallel ? std::min(GetAllCardCount(), pos + kAfterOrderDependent) : GetAllCardCount();
+        for (; pos < end; ++pos) StoreComputedValues(*this, pos, computed);
+    }
 }
 
 void CQueltData::RecalculateCard(int pos) {

@@ -16,7 +16,7 @@ constexpr int kSunday2000 = 730487;  // 2 January 2000 was a Sunday
 
 // The serials of the holidays of a year that fall on Monday to Friday, in order.
 const std::vector<int>& WeekdayHolidays(int year) {
-    static std::unordered_map<int, std::vector<int>> years;
+    static thread_local std::unordered_map<int, std::vector<int>> years;  // passes run on several threads
     auto it = years.find(year);
     if (it != years.end()) return it->second;
     std::vector<int>& list = years[year];

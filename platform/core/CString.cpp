@@ -92,6 +92,14 @@ CString::CString(const CString& other) noexcept : m_p(other.m_p) {
 
 CString::CString(CString&& other) noexcept : m_p(other.m_p) { other.m_p = EmptyChars(); }
 
+CString CString::Immortal(CString text) {
+    if (text.Data()->refs < 0) return text;
+    CString own(text.m_p, text.GetLength());  // a block of its own, empty or not
+    // Copies leave a block with a negative count alone, and every change copies it first.
+    if (own.Data()->refs > 0) own.Data()->refs = -1;
+    return own;
+}
+
 CString::CString(const char* psz) : m_p(EmptyChars()) {
     if (psz) Assign(psz, static_cast<int>(std::strlen(psz)));
 }

@@ -15,6 +15,9 @@ public:
     CString() noexcept;
     CString(const CString& other) noexcept;
     CString(CString&& other) noexcept;
+    // The text in a block that is never counted nor freed, for texts that live as long as the
+    // program: copies of it on any thread share the block without touching it.
+    static CString Immortal(CString text);
     CString(const char* psz);  // NOLINT: implicit, as the class library has it
     CString(const unsigned char* psz);
     CString(const char* p, int nLength);

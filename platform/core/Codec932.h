@@ -52,9 +52,10 @@ std::string Utf16ToUtf8(std::u16string_view text);
 CString CStringFromUtf8(std::string_view utf8, int* unmapped = nullptr);
 std::string CStringToUtf8(const CString& text, int* unmapped = nullptr);
 
-// SJ("text"): a UTF-8 literal of the program converted to code page 932 once, on first use.
-#define SJ(literal)                                                   \
-    ([]() -> const CString& {                                         \
-        static const CString sj_converted = ::CStringFromUtf8(literal); \
-        return sj_converted;                                          \
+// SJ("text"): a UTF-8 literal of the program converted to code page 932 once, on first use. The
+// text is never freed, so copies of it may be made on any thread.
+#define SJ(literal)                                                                      \
+    ([]() -> const CString& {                                                            \
+        static const CString sj_converted = ::CString::Immortal(::CStringFromUtf8(literal)); \
+        return sj_converted;                                                             \
     }())

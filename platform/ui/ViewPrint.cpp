@@ -8,6 +8,7 @@
 #include "Dialog.h"
 #include "Document.h"
 #include "FileDialog.h"
+#include "FileSystem.h"
 #include "HostServices.h"
 #include "PrintPreview.h"
 #include "PrinterDC.h"
@@ -61,14 +62,22 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
             }
             printer->setPrinterName(name);
         } else if (!HavePrinters() && !pInfo->m_bPreview) {
-            // No printer at all: a PDF file beside the document.
+            // No printer at all: a PDF file beside the document, under a name no file has yet
+            // (name.pdf, else "name (2).pdf", ...), so that it never overwrites a file, the card
+            // file itself included.
             CString path = m_pDocument ? m_pDocument->GetPathName() : CString();
             if (path.IsEmpty()) return FALSE;
             const int slash = path.ReverseFind('/');
             const int dot = path.ReverseFind('.');
             if (dot > slash) path = path.Left(dot);
+            CString out = path + ".pdf";
+            for (int n = 2; GetFileAttributes(out) != INVALID_FILE_ATTRIBUTES; ++n) {
+                CString number;
+                number.Format("%d", n);
+                out = path + " (" + number + ").pdf";
+            }
             printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(ToQString(path + ".pdf"));
+            printer->setOutputFileName(ToQString(out));
         }
         pInfo->m_printer = printer;
         return TRUE;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "AddCardDlg.h"
+#include "CalcSession.h"
 #include "CardNoDlg.h"
 #include "CommandFixture.h"
 #include "InputDlg.h"
 #include "ListCtrl.h"
+#include "Parallel.h"
 #include "QueltHints.h"
 
 namespace {
@@ -140,6 +142,24 @@ TEST_F(TemplateCommands, ApplyingCalculationResultsStoresThemAfterTheWriteBack) 
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.m_nUndoArmed, 0);
     EXPECT_TRUE(Enabled(33132));
+}
+
+TEST_F(TemplateCommands, ApplyingCalculationToALargeFileComputesEveryCardOnEveryCore) {
+    constexpr int kCards = 30000;
+    std::string text = "name,n,total\n";
+    for (int i = 1; i <= kCards; ++i) text += "A" + std::to_string(i) + "," + std::to_string(i) + ",old\n";
+    Load(text);
+    doc.m_data.m_header.GetItemProperty(2).m_calcString = "%[n]*10+AVERAGE(%[n])";
+    const long long before = calc_testing::CardsComputedInParallel();
+    ASSERT_TRUE(Run(33132));
+    std::vector<int> wrong;
+    for (int i = 0; i < kCards; ++i) {
+        const long long n = i + 1;
+        const std::string expected = std::to_string(n * 10 + (kCards + 1) / 2) + ".5";
+        if (CStringToUtf8(doc.m_data.CardAt(i)->GetValue(2)) != expected) wrong.push_back(i);
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " cards, the first " << wrong.front();
+    if (ParallelWorkers() > 1) EXPECT_GT(calc_testing::CardsComputedInParallel() - before, kCards / 2);
 }
 
 TEST_F(TemplateCommands, TheCardNumberDialogTakesOnlyADisplayedCard) {

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <fstream>
+
 #include "Dialog.h"
 #include "FileDialog.h"
 #include "PrintPreview.h"
@@ -85,13 +87,18 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
         PrintEveryItem(data);
         ASSERT_EQ(data.SavePropertyFile(path), 1);
     }
+    // A file already under the PDF's name is kept: the PDF takes the next free name.
+    const CString base = path.Left(path.ReverseFind('.'));
+    {
+        std::ofstream(CStringToUtf8(base + ".pdf"), std::ios::binary) << "keep me";
+    }
     int dialogs = 0;
     platform_testing::SetDialogObserver([&](UINT, CDialog&) { ++dialogs; });
     EXPECT_FALSE(Start({"/p", path}));
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(dialogs, 0);
-    CString pdf = path.Left(path.ReverseFind('.')) + ".pdf";
-    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+    EXPECT_EQ(ReadAll(base + ".pdf"), QByteArray("keep me"));
+    EXPECT_TRUE(ReadAll(base + " (2).pdf").startsWith("%PDF"));
     EXPECT_TRUE(Children().empty());
 }
 
