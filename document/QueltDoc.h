@@ -144,6 +144,9 @@ public:
     // "mailto:", an address as it is, a path (a relative one from the document's folder). The
     // value is never run and never filled in. Results as RunExternalProgram.
     int OpenItemValue(const CString& value);
+    // Starts a program given as words (the program first), nothing filled in; results and
+    // messages as RunExternalProgram.
+    int RunProgramWords(const std::vector<CString>& words);
 
     // ---- Undo ------------------------------------------------------------------------------------
     // The undo copy becomes a copy of the card data (with its conditions and sort keys).

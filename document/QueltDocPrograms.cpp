@@ -124,6 +124,20 @@ int CQueltDoc::OpenItemValue(const CString& value) {
     return CarryOutProgramPlan(plan);
 }
 
+int CQueltDoc::RunProgramWords(const std::vector<CString>& words) {
+    if (words.empty() || words.front().IsEmpty()) return 1;
+    CExternalProgramPlanner::Plan plan;
+    plan.road = CExternalProgramPlanner::kStart;
+    plan.program = words.front();
+    plan.args.assign(words.begin() + 1, words.end());
+    for (const CString& arg : plan.args) {
+        if (!plan.parameters.IsEmpty()) plan.parameters += ' ';
+        plan.parameters += arg;
+    }
+    plan.commandHasDot = plan.program.Find('.') >= 0 || plan.parameters.Find('.') >= 0;
+    return CarryOutProgramPlan(plan);
+}
+
 // ---- Commands -----------------------------------------------------------------------------------
 
 void CQueltDoc::OnEditor() {

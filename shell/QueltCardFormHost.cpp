@@ -27,6 +27,7 @@ public:
         s.editKeyNormal = app->m_nEditKeyNormal;
         s.quartAlert = app->m_nQuartAlert;
         s.defaultIme = app->m_nDefaultIme;
+        s.focusSkip = app->m_nFocusSkip;
         return s;
     }
     int FindKeyCommand(int vk, int alt, int shift, int ctrl) override {

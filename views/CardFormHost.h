@@ -22,6 +22,7 @@ struct CardFormSwitches {
     int editKeyNormal = 1;    // System/EditKeyNormal
     int quartAlert = 0;       // System/QuartAlert
     int defaultIme = 0;       // System/DefaultIme
+    int focusSkip = 1;        // System/FocusSkip: the next item skips computed items
 };
 
 class ICardFormHost {

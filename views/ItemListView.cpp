@@ -116,6 +116,13 @@ void CItemListView::StoreChosenItem(int item) {
     ComputeFormulaFlag();
 }
 
+void CItemListView::ShowItem(int item) {
+    StoreChosenItem(item);
+    SetItemColors();
+    m_list.SetItem(m_nItem);
+    if (m_combo.m_hWnd && m_nItem >= 0) m_combo.SetCurSel(m_nItem);
+}
+
 void CItemListView::ComputeFormulaFlag() {
     CQueltDoc* doc = GetDocument();
     const CItemProperty* prop =

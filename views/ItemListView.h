@@ -54,6 +54,8 @@ public:
     void SetIncreSearch(BOOL bOn) { m_list.SetIncreSearch(bOn); }
     BOOL GetIncreSearch() const { return m_list.GetIncreSearch(); }
     int GetChosenItem() const { return m_nItem; }
+    // Shows an item's values (the card form's "this item" command) in the item's colours.
+    void ShowItem(int item);
     // 1 when the chosen item has its own settings and a formula.
     int GetFormulaFlag() const { return m_nFormula; }
     CItemListBox& GetList() { return m_list; }

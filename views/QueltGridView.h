@@ -176,7 +176,4 @@ private:
     int FirstSelectedRow();
     // Empties the selected cells' values; the number of values that were not empty.
     int ClearSelectedCells(bool snapshotFirst);
-    // The clipboard text of a card-line paste, cut into parsed cards with exactly the item count
-    // of values; more values than a card holds count as a mismatch.
-    void ParseCardLines(const CString& text, bool dropCr, std::vector<Quelt>& cards);
 };

@@ -6,6 +6,7 @@
 
 #include "FrameWnd.h"
 #include "CalcInputDlg.h"
+#include "CardLineClipboard.h"
 #include "CardNoDlg.h"
 #include "Clipboard.h"
 #include "CmdUI.h"
@@ -89,16 +90,6 @@ ON_UPDATE_COMMAND_UI(32838, OnUpdateLater)
 ON_UPDATE_COMMAND_UI(33007, OnUpdateLater)
 END_MESSAGE_MAP()
 
-namespace {
-// The plain text on the clipboard for a card paste; empty when there is none or when the user
-// would rather not paste characters that code page 932 cannot hold.
-CString ClipboardCardText() {
-    CUnicodeClipboard reader;
-    CString text;
-    reader.ReadPlainText(text);
-    return reader.ConfirmLoss() ? text : CString();
-}
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Moves.
@@ -138,44 +129,12 @@ void CQueltGridView::OnActiveItem() {
 // ---------------------------------------------------------------------------------------------
 // Cards as comma lines.
 
-void CQueltGridView::ParseCardLines(const CString& text, bool dropCr, std::vector<Quelt>& cards) {
-    CQueltDoc* doc = GetDocument();
-    const int items = doc->m_data.GetItemCount();
-    std::string_view rest(text.GetString(), static_cast<std::size_t>(text.GetLength()));
-    while (!rest.empty()) {
-        const std::size_t lf = rest.find('\n');
-        std::string line(rest.substr(0, lf == std::string_view::npos ? rest.size() : lf));
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-        if (dropCr && !line.empty() && line.back() == '\r') line.pop_back();
-        line += '\n';
-        Quelt card;
-        bool truncated = false;
-        if (!card.ParseLine(std::string_view(line), FALSE, &truncated)) continue;
-        // A line with more values than a card holds is as wrong as a short one.
-        if (truncated || card.GetCount() != items) continue;
-        cards.push_back(card);
-    }
-}
-
 void CQueltGridView::OnCopyCards() {
     CUIntArray rows;
     GetSelectedRows(rows);
     CQueltDoc* doc = GetDocument();
     if (!doc || rows.GetSize() == 0) return;
-    std::string text;
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        const CString line = doc->m_data.CardAt(static_cast<int>(rows[i]))->MakeCsvLine();
-        text.append(line.GetString(), static_cast<std::size_t>(line.GetLength()));
-    }
-    if (!OpenClipboard(m_hWnd)) return;
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GHND, text.size() + 1);
-    if (block) {
-        std::memcpy(GlobalLock(block), text.data(), text.size());
-        GlobalUnlock(block);
-        SetClipboardData(CF_TEXT, block);
-    }
-    CloseClipboard();
+    CCardLineClipboard::Copy(m_hWnd, doc->m_data, rows);
 }
 
 void CQueltGridView::OnCutCards() {
@@ -197,7 +156,7 @@ void CQueltGridView::OnPasteCards() {
     if (!doc) return;
     CWaitCursor wait;
     std::vector<Quelt> cards;
-    ParseCardLines(ClipboardCardText(), true, cards);
+    CCardLineClipboard::Parse(CCardLineClipboard::ReadText(), doc->m_data.GetItemCount(), cards);
     if (cards.empty()) return;
     CDataChange change(*doc);
     change.Snapshot();
@@ -218,8 +177,7 @@ void CQueltGridView::OnAppendPaste() {
     if (!doc) return;
     CWaitCursor wait;
     std::vector<Quelt> cards;
-    // A CR before each line feed goes with the line end, as in the card paste.
-    ParseCardLines(ClipboardCardText(), true, cards);
+    CCardLineClipboard::Parse(CCardLineClipboard::ReadText(), doc->m_data.GetItemCount(), cards);
     if (cards.empty()) return;
     CDataChange change(*doc);
     change.Snapshot();

@@ -41,6 +41,79 @@ ON_CONTROL_RANGE(CBN_SELCHANGE, 6000, 6300, OnSelchangeCombo)
 ON_CONTROL_RANGE(0, 6000, 6300, OnValueCommand)
 ON_COMMAND(kCmdFocusByKeyboard, OnFocusByKeyboard)
 ON_COMMAND(57637, OnEditPaste)
+ON_COMMAND(32769, OnNextCard)
+ON_COMMAND(32773, OnPrevCard)
+ON_COMMAND(32779, OnFirstCard)
+ON_COMMAND(32780, OnLastCard)
+ON_COMMAND(32799, OnTenForward)
+ON_COMMAND(32800, OnTenBack)
+ON_COMMAND(178, OnButtonNext)
+ON_COMMAND(32775, OnButtonNext)
+ON_COMMAND(33087, OnButtonNext)
+ON_COMMAND(33086, OnPrevItem)
+ON_COMMAND(33077, OnGoToCardNumber)
+ON_COMMAND(33072, OnItemListToThisItem)
+ON_COMMAND(32837, OnSwitchListAndCard)
+ON_COMMAND(32844, OnSwitchItemListAndCard)
+ON_COMMAND(32823, OnRefreshList)
+ON_COMMAND(57643, OnEditUndo)
+ON_COMMAND(57644, OnEditRedo)
+ON_COMMAND(32872, OnScrollLineUp)
+ON_COMMAND(32870, OnScrollLineDown)
+ON_COMMAND_RANGE(32790, 32791, OnPaneCommand)
+ON_COMMAND_RANGE(32813, 32813, OnPaneCommand)
+ON_UPDATE_COMMAND_UI_RANGE(32790, 32791, OnUpdatePaneCommand)
+ON_UPDATE_COMMAND_UI(32813, OnUpdatePaneCommand)
+ON_COMMAND_RANGE(32871, 32871, OnPaneFocusCommand)
+ON_COMMAND_RANGE(32873, 32873, OnPaneFocusCommand)
+ON_COMMAND(57632, OnEditClear)
+ON_COMMAND(57642, OnEditSelectAll)
+ON_COMMAND(kCmdReportActiveItem, OnReportFocusedItem)
+ON_COMMAND(32777, OnDeleteCards)
+ON_COMMAND(33038, OnToggleMarks)
+ON_COMMAND(32825, OnCardCopy)
+ON_COMMAND(32824, OnCardCut)
+ON_COMMAND(32826, OnCardPaste)
+ON_COMMAND(32842, OnCardAppendPaste)
+ON_COMMAND(57634, OnEditCopy)
+ON_COMMAND(57635, OnEditCut)
+ON_UPDATE_COMMAND_UI(32777, OnUpdateSelectionCommand)
+ON_UPDATE_COMMAND_UI(33038, OnUpdateSelectionCommand)
+ON_UPDATE_COMMAND_UI(32824, OnUpdateSelectionCommand)
+ON_UPDATE_COMMAND_UI(32825, OnUpdateSelectionCommand)
+ON_COMMAND(32839, OnInsertLineBreak)
+ON_UPDATE_COMMAND_UI(32839, OnUpdateInsertLineBreak)
+ON_COMMAND(33076, OnInsertTab)
+ON_COMMAND(32851, OnInsertDateTime)
+ON_COMMAND(33080, OnInsertDateTimeNow)
+ON_COMMAND(32861, OnInsertFileName)
+ON_COMMAND(33104, OnCalcInput)
+ON_COMMAND(32863, OnOpenValue)
+ON_COMMAND(33098, OnUpdateChoices)
+ON_CONTROL_RANGE(CBN_DROPDOWN, 6000, 6300, OnChoiceDropDown)
+ON_COMMAND(33116, OnImeReconvert)
+ON_UPDATE_COMMAND_UI(33116, OnUpdateImeReconvert)
+ON_COMMAND_RANGE(32854, 32856, OnItemLengthMode)
+ON_UPDATE_COMMAND_UI_RANGE(32854, 32857, OnUpdateItemLengthMode)
+ON_COMMAND(32857, OnItemLengthFixed)
+ON_COMMAND(32820, OnResetItemLength)
+ON_COMMAND(32840, OnFontSettings)
+ON_COMMAND(32788, OnValueFont)
+ON_COMMAND(32789, OnLabelFont)
+ON_COMMAND(33081, OnResetLayout)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_CONTEXTMENU()
+ON_WM_MOUSEWHEEL()
+ON_WM_KEYDOWN()
+ON_WM_SYSKEYDOWN()
+ON_WM_HSCROLL()
+ON_COMMAND(32803, OnSendToPda)
+ON_COMMAND(32804, OnReceiveFromPda)
+ON_COMMAND(33125, OnFindInItem)
+ON_COMMAND(33126, OnFindInItemNext)
+ON_COMMAND(33127, OnFindInItemPrev)
 END_MESSAGE_MAP()
 
 namespace {
@@ -700,9 +773,21 @@ CRect CQueltView::GetValueRectInForm(int item) {
 
 // ---- Colours --------------------------------------------------------------------------------
 
-int CQueltView::GetActiveItem() {
+int CQueltView::GetFocusedItem() {
     CWnd* focus = GetFocus();
-    return focus && IsChild(focus) ? ItemOfControl(focus) : -1;
+    for (int i = 0; i < m_nControlCount; ++i) {
+        CWnd* value = m_pValues[i];
+        if (!value || !value->m_hWnd) continue;
+        if (IRichItemControl* rich = RichItemControlOf(value)) {
+            // An HTML editor keeps the focus in a child window of its own.
+            if (rich->ContainsFocus()) return i;
+            continue;
+        }
+        if (!focus) continue;
+        if (value->m_hWnd == focus->m_hWnd) return i;
+        if (m_pComboEdit[i] && m_pComboEdit[i]->m_hWnd == focus->m_hWnd) return i;
+    }
+    return -1;
 }
 
 void CQueltView::TakeFocus() {
@@ -721,13 +806,15 @@ void CQueltView::FocusItem(int item) {
     target->SetFocus();
 }
 
-void CQueltView::ShowFoundText(int item, int, int) {
+void CQueltView::ShowFoundText(int item, int start, int end) {
     FocusItem(item);
+    // The found range stays selected once the value has the focus.
+    if (start >= 0) SelectItemText(item, start, end);
     // The focus is in the form already, so becoming active does not move it.
     if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
 }
 
-int CQueltView::ItemOfControl(CWnd* pWnd) const {
+int CQueltView::ItemIndexOfControl(CWnd* pWnd) const {
     if (!pWnd) return -1;
     for (int i = 0; i < m_nControlCount; ++i) {
         if (m_pLabels[i] == pWnd || m_pValues[i] == pWnd || m_pComboEdit[i] == pWnd) return i;
@@ -740,7 +827,7 @@ int CQueltView::ItemOfControl(CWnd* pWnd) const {
 HBRUSH CQueltView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HBRUSH brush = CFormView::OnCtlColor(pDC, pWnd, nCtlColor);
     if (!m_nReady || (nCtlColor != CTLCOLOR_EDIT && nCtlColor != CTLCOLOR_STATIC)) return brush;
-    const int item = ItemOfControl(pWnd);
+    const int item = ItemIndexOfControl(pWnd);
     if (item < 0 || static_cast<std::size_t>(item) >= m_colors.size()) return brush;
     const ItemColors& c = m_colors[static_cast<std::size_t>(item)];
     const bool isLabel = m_pLabels[item] && m_pLabels[item]->m_hWnd == pWnd->m_hWnd;

@@ -23,6 +23,9 @@ class CQueltStatic;
 class CItemProperty;
 class CComboBox;
 class CEdit;
+class CCmdUI;
+class CScrollBar;
+class IRichItemControl;
 
 // Sent by the item property sheet's Apply: rebuild the controls.
 constexpr UINT kMsgRebuildControls = 406;
@@ -62,16 +65,21 @@ public:
     void ShowCardValues() override { ShowActiveCard(); }
     // The background brush made again from the file's colour (the file-properties command).
     void RemakeBackBrush() override;
-    // The item whose label or value control has the focus, -1 when none has.
-    int GetActiveItem() override;
+    // The focused item (GetFocusedItem), reported to the document.
+    int GetActiveItem() override { return GetFocusedItem(); }
+    // The item whose value control (a choice list's edit child, an HTML editor holding the
+    // focus in a child) has the keyboard focus, -1 when none has.
+    int GetFocusedItem();
+    // The item a label or value control (or a choice list's edit child) belongs to, else -1.
+    int ItemIndexOfControl(CWnd* pWnd) const;
     // The form takes the focus unless one of its controls has it.
     void TakeFocus() override;
     void LayoutControls() override { MoveControl(); }
     void ShowItemNames() override { UpdateLabels(); }
     // The item's value control (the edit of a choice list) takes the focus, scrolled into view.
     void FocusItem(int item) override;
-    // A search found the item: its value control takes the focus and the form becomes the
-    // active view of its frame. (The found range is not selected yet.)
+    // A search found the item: its value control takes the focus with the found byte range
+    // selected (start -1: none), and the form becomes the active view of its frame.
     void ShowFoundText(int item, int start, int end) override;
 
     // Own operations.
@@ -112,8 +120,102 @@ public:
     void OnSelchangeCombo(UINT id);
     void OnValueCommand(UINT id);
     void OnFocusByKeyboard();
-    // Paste (57637) into the focused item's edit.
+    // Text paste (57637): into the focused item by its kind; cards when no value is focused.
     void OnEditPaste();
+
+    // Card navigation and undo (QueltViewCommands.cpp).
+    void OnNextCard();
+    void OnPrevCard();
+    void OnFirstCard();
+    void OnLastCard();
+    void OnTenForward();
+    void OnTenBack();
+    void OnButtonNext();
+    void OnPrevItem();
+    void OnGoToCardNumber();
+    void OnItemListToThisItem();
+    void OnSwitchListAndCard();
+    void OnSwitchItemListAndCard();
+    void OnRefreshList();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnScrollLineUp();
+    void OnScrollLineDown();
+    void OnPaneCommand(UINT id);
+    void OnPaneFocusCommand(UINT id);
+    void OnUpdatePaneCommand(CCmdUI* pCmdUI);
+    void OnEditClear();
+    void OnEditSelectAll();
+    void OnReportFocusedItem();
+    void OnDeleteCards();
+    void OnToggleMarks();
+    void OnUpdateSelectionCommand(CCmdUI* pCmdUI);
+
+    // The card and text clipboard (QueltViewClipboard.cpp).
+    void OnCardCopy();
+    void OnCardCut();
+    void OnCardPaste();
+    void OnCardAppendPaste();
+    void OnEditCopy();
+    void OnEditCut();
+    // The clipboard's bitmap saved as a file that becomes the item's preview file name; an
+    // item of another type is made an image preview item first, when the user agrees.
+    void PasteImageToItem(int item);
+    // Appends the clipboard's file names; returns its "Preferred DropEffect" (0 without one).
+    static DWORD GetFileListFromClipboard(CStringArray& names);
+    // Appends the dropped file names; returns their number.
+    static int GetFileListFromDrop(HDROP drop, CStringArray& names);
+
+    // Insertions and the commands on the focused value (QueltViewInsert.cpp).
+    void OnInsertLineBreak();
+    void OnUpdateInsertLineBreak(CCmdUI* pCmdUI);
+    void OnInsertTab();
+    void OnInsertDateTime();
+    void OnInsertDateTimeNow();
+    void OnInsertFileName();
+    void OnCalcInput();
+    void OnOpenValue();
+    void OnUpdateChoices();
+    void OnChoiceDropDown(UINT id);
+    void OnImeReconvert();
+    void OnUpdateImeReconvert(CCmdUI* pCmdUI);
+
+    // Item lengths, fonts and the layout (QueltViewFonts.cpp).
+    void OnItemLengthMode(UINT id);
+    void OnUpdateItemLengthMode(CCmdUI* pCmdUI);
+    void OnItemLengthFixed();
+    void OnResetItemLength();
+    void OnFontSettings();
+    void OnValueFont();
+    void OnLabelFont();
+    void OnResetLayout();
+
+    // The form's mouse, wheel and keys and the card slider (QueltViewMouse.cpp).
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
+    // The PDA transfer (QueltViewTransfer.cpp).
+    void OnSendToPda();
+    void OnReceiveFromPda();
+    // The words of a transfer command line with the file's path: blanks part the words, a
+    // quoted word keeps its blanks; the path is joined to the last word when the line holds a
+    // blank (and does not end in one), else it is a word of its own.
+    static std::vector<CString> TransferCommandWords(const CString& command, const CString& path);
+
+    // Find within the focused item (QueltViewFind.cpp).
+    void OnFindInItem();
+    void OnFindInItemNext();
+    void OnFindInItemPrev();
+    // The edit's selection of an item as byte offsets into the card's value; 0 without an edit.
+    int GetItemSelection(int item, int& start, int& end);
+    // Selects a byte range of the item's value; 0 when the start lies outside the value.
+    int SelectItemText(int item, int start, int end);
     void OnDestroy();
 
     // Members.
@@ -179,7 +281,39 @@ private:
     int FormScrollY() const;
     // The vertical scroll by itself: the horizontal bar is the card slider.
     void ScrollFormTo(int y);
-    int ItemOfControl(CWnd* pWnd) const;
+    // Makes a display index current and shows it (hint 0x20004); the focused value keeps the
+    // focus when keepFocus is set.
+    void GoToCard(int index, bool keepFocus);
+    // Focuses an item's value and lines its bottom up with the form's when it lies outside.
+    void FocusAndReveal(int item);
+    // The document-level undo (or redo): the move-mode selection dropped, move mode suspended.
+    void UndoDocument(bool redo);
+    // Cut or copy in the focused value's edit (an HTML item: its editor).
+    void CutOrCopyFocused(bool cut);
+    // Inserts the clipboard's card lines before the current card, or appends them.
+    void PasteCards(bool append);
+    // Runs a transfer command line with a file's path.
+    void RunTransfer(const CString& command, const CString& path);
+    // The first item whose label (or value) window holds a point of the form's client area.
+    int ItemAtPoint(CPoint point, bool labels);
+    // Ctrl+F4 bound in the key table: the command posted to the main window (true, consumed).
+    bool PostCtrlF4(const MSG* pMsg);
+    // One file name from the clipboard as an image item's preview file name.
+    void PasteFileToImageItem(int item);
+    // The item's HTML editor, or null.
+    IRichItemControl* HtmlControlOf(int item) const;
+    // A text into the focused value: the HTML editor's selection, or the edit's selection
+    // written back at once (one snapshot); other controls take nothing.
+    void InsertIntoFocused(int item, const CString& text);
+    // A choice list filled again from its item's choices, its text kept.
+    void RefillChoices(int item);
+    // The item's value in the current card (empty without one).
+    CString CurrentValue(int item);
+    // Finds the condition's text in the focused item, forward or back from its selection.
+    void FindInFocusedItem(bool forward);
+    // The font dialog on one of the view's fonts; the chosen font and colour kept and written
+    // to the profile section. FALSE when cancelled or when the font cannot be made.
+    bool ChooseFormFont(CFont& font, COLORREF& color, const char* section, bool valueFont);
     bool NeedsImmediateWriteBack(int item);
     void ApplyInputMethod(int item);
     void ScrollIntoView(CWnd* pWnd);

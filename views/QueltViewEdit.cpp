@@ -43,16 +43,6 @@ CEdit* CQueltView::GetEditControl(int item) const {
 
 void CQueltView::SaveEditControl() { WriteBack(false); }
 
-void CQueltView::OnEditPaste() {
-    // Text goes into the focused item's edit through the Unicode clipboard; other controls
-    // take nothing.
-    const int item = GetActiveItem();
-    CEdit* edit = item >= 0 ? GetEditControl(item) : nullptr;
-    if (!edit || (edit->GetStyle() & ES_READONLY)) return;
-    CUnicodeClipboard reader;
-    reader.PasteToEdit(edit);
-}
-
 void CQueltView::WriteBack(bool keystroke) {
     CQueltDoc* doc = GetDocument();
     if (!doc || m_nWriteBackRunning) return;
@@ -327,5 +317,6 @@ BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {
         auto* edit = dynamic_cast<CQueltEdit*>(GetFocus());
         if (edit && IsChild(edit)) return FALSE;
     }
+    if (PostCtrlF4(pMsg)) return TRUE;
     return CFormView::PreTranslateMessage(pMsg);
 }

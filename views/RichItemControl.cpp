@@ -24,6 +24,15 @@ public:
     BOOL GetBodyInnerHtml(CString&) override { return FALSE; }
     BOOL ContainsFocus() const override { return GetFocus() == this; }
     BOOL IsUserEdited() const override { return FALSE; }
+    // Read-only text: it copies and selects; the editing commands have nothing to change.
+    void RunEditorCommand(EditorCommand command) override {
+        if (command == kCopy) Copy();
+        if (command == kSelectAll) SetSel(0, -1);
+    }
+    void ReplaceSelectionText(const CString&) override {}
+    void ShowFindDialog() override {}
+    void DoubleClickAction(const CString&) override {}
+    void ShowContextMenu(int, int, const CString&) override {}
     void SetImagePath(const CString& path) override { m_path = path; }
     void Reload() override {}
 

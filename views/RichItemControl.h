@@ -31,6 +31,17 @@ public:
     virtual BOOL ContainsFocus() const = 0;
     // The user changed the content since it was last set.
     virtual BOOL IsUserEdited() const = 0;
+    // The editor's own commands, as the card form's edit commands reach it.
+    enum EditorCommand { kCut, kCopy, kPaste, kDelete, kSelectAll, kUndo, kRedo };
+    virtual void RunEditorCommand(EditorCommand command) = 0;
+    // The editor's selection replaced by a text (a line break as a bare LF).
+    virtual void ReplaceSelectionText(const CString& text) = 0;
+    // The editor's own find dialog.
+    virtual void ShowFindDialog() = 0;
+    // A double click on the item in the form, and the editor's context menu at a point of the
+    // screen; the document's path resolves the item's links and images.
+    virtual void DoubleClickAction(const CString& documentPath) = 0;
+    virtual void ShowContextMenu(int screenX, int screenY, const CString& documentPath) = 0;
 
     // Image tile.
     virtual void SetImagePath(const CString& path) = 0;

@@ -91,7 +91,21 @@ INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& p
 
 }  // namespace
 
+namespace {
+std::function<INT_PTR(const CString&, const std::vector<CString>&)>& ProgramStarter() {
+    static std::function<INT_PTR(const CString&, const std::vector<CString>&)> starter;
+    return starter;
+}
+}  // namespace
+
+namespace platform_testing {
+void SetProgramStarter(std::function<INT_PTR(const CString&, const std::vector<CString>&)> starter) {
+    ProgramStarter() = std::move(starter);
+}
+}  // namespace platform_testing
+
 INT_PTR StartProgram(const CString& program, const std::vector<CString>& args) {
+    if (ProgramStarter()) return ProgramStarter()(program, args);
     ReapFinished();
     pid_t pid = 0;
     const INT_PTR result = Spawn(program, args, pid);

@@ -54,4 +54,6 @@ INT_PTR OpenWithDesktop(const CString& target);
 namespace platform_testing {
 // OpenWithDesktop asks this instead of starting the opener (null: the desktop's again).
 void SetDesktopOpener(std::function<INT_PTR(const CString& target)> opener);
+// StartProgram asks this instead of starting the program (null: programs start again).
+void SetProgramStarter(std::function<INT_PTR(const CString& program, const std::vector<CString>& args)> starter);
 }  // namespace platform_testing

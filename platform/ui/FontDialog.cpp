@@ -1,7 +1,10 @@
 #include "FontDialog.h"
 
+#include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <cstring>
 
 #include "Font.h"
@@ -9,6 +12,33 @@
 #include "SysColors.h"
 
 IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
+
+namespace {
+
+// The text colours the effects offer, as the system's font dialog lists them.
+constexpr COLORREF kEffectColors[] = {
+    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),     RGB(128, 128, 0),
+    RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128),   RGB(128, 128, 128),
+    RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 255, 0),     RGB(255, 255, 0),
+    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255),   RGB(255, 255, 255),
+};
+constexpr const char* kColorBoxName = "quelt_font_color";
+
+QComboBox* ColorBoxOf(QWidget* dialog) {
+    return dialog ? dialog->findChild<QComboBox*>(kColorBoxName) : nullptr;
+}
+
+int ColorIndex(QComboBox* box, COLORREF color) {
+    const int at = box->findData(static_cast<uint>(color & 0xFFFFFF));
+    if (at >= 0) return at;
+    // A colour outside the list is offered as it is.
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    box->addItem(QIcon(swatch), QString(), static_cast<uint>(color & 0xFFFFFF));
+    return box->count() - 1;
+}
+
+}  // namespace
 
 CFontDialog::CFontDialog(const LOGFONT* lplfInitial, DWORD dwFlags, CDC*, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd) {
@@ -26,6 +56,22 @@ INT_PTR CFontDialog::DoModal() {
     auto* dlg = new QFontDialog(owner);
     dlg->setOption(QFontDialog::DontUseNativeDialog, true);
     if (m_lf.lfFaceName[0] || m_lf.lfHeight) dlg->setCurrentFont(FontFromLogFont(m_lf));
+    if (m_cf.Flags & CF_EFFECTS) {
+        // The toolkit's dialog has no colour: the effects get a colour list of our own.
+        auto* box = new QComboBox(dlg);
+        box->setObjectName(kColorBoxName);
+        for (COLORREF c : kEffectColors) {
+            QPixmap swatch(16, 16);
+            swatch.fill(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+            box->addItem(QIcon(swatch), QString(), static_cast<uint>(c));
+        }
+        box->setCurrentIndex(ColorIndex(box, m_cf.rgbColors));
+        if (auto* grid = qobject_cast<QGridLayout*>(dlg->layout())) {
+            const int row = grid->rowCount();
+            grid->addWidget(new QLabel(QString::fromUtf8("色(&C):"), dlg), row, 0);
+            grid->addWidget(box, row, 1);
+        }
+    }
     return RunToolkitDialog(dlg);
 }
 
@@ -34,7 +80,13 @@ void CFontDialog::SetCurrentFont(const LOGFONT& lf) {
         dlg->setCurrentFont(FontFromLogFont(lf));
 }
 
+void CFontDialog::SetCurrentColor(COLORREF color) {
+    if (QComboBox* box = ColorBoxOf(GetWidget())) box->setCurrentIndex(ColorIndex(box, color));
+}
+
 void CFontDialog::Collect(QDialog* dialog) {
+    if (QComboBox* box = ColorBoxOf(dialog); box && box->currentIndex() >= 0)
+        m_cf.rgbColors = static_cast<COLORREF>(box->currentData().toUInt());
     const QFont f = static_cast<QFontDialog*>(dialog)->currentFont();
     LOGFONT lf = m_initial;
     const QFont initial = FontFromLogFont(m_initial);

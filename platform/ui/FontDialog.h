@@ -1,6 +1,6 @@
 #pragma once
 // The font chooser on the toolkit's font dialog, in LOGFONT terms. A face the user did not
-// change keeps the name it came with.
+// change keeps the name it came with. With CF_EFFECTS it offers a text colour (rgbColors).
 #include "CommonDialog.h"
 
 class CDC;
@@ -33,6 +33,8 @@ public:
     COLORREF GetColor() const { return m_cf.rgbColors; }
     // Chooses a font while the dialog is open (tests and observers): family, pixel height.
     void SetCurrentFont(const LOGFONT& lf);
+    // Chooses the colour of the effects while the dialog is open (with CF_EFFECTS).
+    void SetCurrentColor(COLORREF color);
 
 protected:
     void Collect(QDialog* dialog) override;

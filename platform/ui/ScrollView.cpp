@@ -129,10 +129,19 @@ void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     OnScrollBy(CSize(0, NewPosition(SB_VERT, nSBCode, nPos) - GetScrollPos(SB_VERT)));
 }
 
+namespace {
+// Three lines a notch, the desktop's default.
+UINT g_wheelScrollLines = 3;
+}  // namespace
+
+UINT GetWheelScrollLines() { return g_wheelScrollLines; }
+
+void SetWheelScrollLines(UINT lines) { g_wheelScrollLines = lines; }
+
 BOOL CScrollView::OnMouseWheel(UINT, short zDelta, CPoint) {
-    // Three lines a notch, as the desktop's default.
-    const int lines = -zDelta / WHEEL_DELTA * 3;
-    return OnScrollBy(CSize(0, lines * m_lineDev.cy));
+    const int notches = -zDelta / WHEEL_DELTA;
+    if (GetWheelScrollLines() == WHEEL_PAGESCROLL) return OnScrollBy(CSize(0, notches * m_pageDev.cy));
+    return OnScrollBy(CSize(0, notches * static_cast<int>(GetWheelScrollLines()) * m_lineDev.cy));
 }
 
 void CScrollView::OnSize(UINT, int, int) { UpdateBars(); }

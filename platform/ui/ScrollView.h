@@ -5,6 +5,12 @@
 
 class CScrollBar;
 
+// The desktop's wheel setting: lines a notch, or a whole screen a notch.
+constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
+UINT GetWheelScrollLines();
+// Sets it for this process (tests, and a desktop that reports page scrolling).
+void SetWheelScrollLines(UINT lines);
+
 class CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 public:

@@ -4,6 +4,7 @@
 // questions, and a document that counts undo snapshots.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../platform_core/ProfileFixture.h"
 #include "CardFormHost.h"
@@ -23,9 +24,14 @@ enum {
 class TestHost : public ICardFormHost {
 public:
     CardFormSwitches switches;
+    // Ctrl+F4 bound to this command when it is not 0.
+    int ctrlF4 = 0;
+    CWnd* main = nullptr;
     CardFormSwitches Switches() override { return switches; }
-    int FindKeyCommand(int, int, int, int) override { return 0; }
-    CWnd* MainWindow() override { return nullptr; }
+    int FindKeyCommand(int vk, int alt, int shift, int ctrl) override {
+        return vk == 0x73 && !alt && !shift && ctrl ? ctrlF4 : 0;
+    }
+    CWnd* MainWindow() override { return main; }
 };
 
 // A document that counts its undo snapshots.
@@ -56,8 +62,13 @@ public:
         html = body;
         return TRUE;
     }
-    BOOL ContainsFocus() const override { return FALSE; }
+    BOOL ContainsFocus() const override { return hasFocus; }
     BOOL IsUserEdited() const override { return userEdited; }
+    void RunEditorCommand(EditorCommand command) override { commands.push_back(command); }
+    void ReplaceSelectionText(const CString& text) override { replaced.push_back(text); }
+    void ShowFindDialog() override { ++findDialogs; }
+    void DoubleClickAction(const CString& path) override { doubleClicks.push_back(path); }
+    void ShowContextMenu(int, int, const CString& path) override { contextMenus.push_back(path); }
     void SetImagePath(const CString& path) override { imagePath = path; }
     void Reload() override { ++reloads; }
 
@@ -65,6 +76,11 @@ public:
     CString documentPath, page, imagePath, body;
     BOOL userEdited = FALSE;
     int reloads = 0;
+    std::vector<EditorCommand> commands;
+    std::vector<CString> replaced;
+    int findDialogs = 0;
+    std::vector<CString> doubleClicks, contextMenus;
+    BOOL hasFocus = FALSE;
 };
 
 class RecordingFactory : public IRichItemFactory {

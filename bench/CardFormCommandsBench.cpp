@@ -1,0 +1,151 @@
+// The card form's commands over the generated file of a million cards, beside the item list
+// pane and the list in one offscreen frame: cutting 100,000 cards selected in the pane and
+// pasting them back (undo snapshot included), the same through the list, and one next-card
+// step with the form, the pane and the list brought up to date.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+
+#include "BenchFolder.h"
+#include "CardDbHost.h"
+#include "CardFileGenerator.h"
+#include "CreateContext.h"
+#include "FrameWnd.h"
+#include "ItemListView.h"
+#include "MyCug.h"
+#include "QueltDoc.h"
+#include "QueltGridView.h"
+#include "QueltView.h"
+#include "ScriptedHost.h"
+
+namespace {
+
+constexpr int kCards = 1'000'000;
+constexpr int kCut = 100'000;
+constexpr UINT kNextCard = 32769;
+constexpr UINT kCardCut = 32824;
+constexpr UINT kCardPaste = 32826;
+
+class NoQuartCheck : public ICardDbHost {
+public:
+    int GetQuartCheck() override { return 0; }
+};
+
+struct Views {
+    CFrameWnd* frame = nullptr;
+    CQueltDoc doc;
+    CItemListView* pane = nullptr;
+    CQueltView* form = nullptr;
+    CQueltGridView* list = nullptr;
+};
+
+Views& TheViews() {
+    static Views* views = [] {
+        static NoQuartCheck host;
+        SetCardDbHost(&host);
+        CardFileSpec spec;
+        spec.cards = kCards;
+        const std::string path = BenchFolder() + "/generated.csv";
+        if (WriteCardFile(path, spec) <= 0) std::abort();
+
+        auto* v = new Views;
+        v->doc.m_bAutoDelete = FALSE;
+        if (!v->doc.OnOpenDocument(path.c_str())) std::abort();
+        v->frame = new CFrameWnd;
+        v->frame->CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 1280, 1024),
+                           nullptr, 0);
+        CCreateContext context;
+        context.m_pCurrentDoc = &v->doc;
+        v->pane = new CItemListView;
+        v->form = new CQueltView;
+        v->list = new CQueltGridView;
+        if (!v->pane->Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 1024), v->frame, 1,
+                             &context) ||
+            !v->form->Create(nullptr, "form", WS_CHILD | WS_VISIBLE, CRect(240, 0, 760, 1024), v->frame, 2,
+                             &context) ||
+            !v->list->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(760, 0, 1280, 1024), v->frame,
+                             3, &context))
+            std::abort();
+        v->pane->OnInitialUpdate();
+        v->form->OnInitialUpdate();
+        v->list->OnInitialUpdate();
+        QApplication::processEvents();
+        return v;
+    }();
+    return *views;
+}
+
+// 100,000 cards from the middle selected in the pane, cut, then pasted back where they were.
+void BM_FormCutAndPaste100k(benchmark::State& state) {
+    Views& v = TheViews();
+    CScriptedHost host;
+    const int first = kCards / 2;
+    for (auto _ : state) {
+        v.doc.m_nCurrentCard = first;
+        v.pane->GetList().SetSel(-1, FALSE);
+        v.pane->GetList().SelItemRange(TRUE, first, first + kCut - 1);
+        v.form->SendMessage(WM_COMMAND, kCardCut, 0);
+        if (v.doc.m_data.DisplayCardCount() != kCards - kCut) state.SkipWithError("cut");
+        v.doc.m_nCurrentCard = first;
+        v.form->SendMessage(WM_COMMAND, kCardPaste, 0);
+        if (v.doc.m_data.DisplayCardCount() != kCards) state.SkipWithError("paste");
+    }
+    state.counters["cards"] = kCut;
+}
+BENCHMARK(BM_FormCutAndPaste100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same through the list: 100,000 rows selected by their headings.
+void BM_ListCutAndPaste100k(benchmark::State& state) {
+    Views& v = TheViews();
+    CScriptedHost host;
+    const int first = kCards / 2;
+    for (auto _ : state) {
+        v.list->m_grid.DropSelection();
+        v.list->m_grid.SelectBlock(0, first, 0, first + kCut - 1);
+        v.list->SendMessage(WM_COMMAND, kCardCut, 0);
+        if (v.doc.m_data.DisplayCardCount() != kCards - kCut) state.SkipWithError("cut");
+        v.list->m_grid.MoveToRow(first);
+        v.list->SendMessage(WM_COMMAND, kCardPaste, 0);
+        if (v.doc.m_data.DisplayCardCount() != kCards) state.SkipWithError("paste");
+    }
+    state.counters["cards"] = kCut;
+}
+BENCHMARK(BM_ListCutAndPaste100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One step to the next card: the form shows it, the pane and the list go to its row.
+void BM_NextCardStep(benchmark::State& state) {
+    Views& v = TheViews();
+    v.doc.m_nCurrentCard = 0;
+    for (auto _ : state) {
+        if (v.doc.m_nCurrentCard >= kCards - 1) v.doc.m_nCurrentCard = 0;
+        v.form->SendMessage(WM_COMMAND, kNextCard, 0);
+        v.form->GetWidget()->repaint();
+        v.pane->GetList().GetWidget()->repaint();
+    }
+}
+BENCHMARK(BM_NextCardStep)->Unit(benchmark::kMillisecond);
+
+// The command alone: the card shown and every view told, no painting.
+void BM_NextCardCommand(benchmark::State& state) {
+    Views& v = TheViews();
+    v.doc.m_nCurrentCard = 0;
+    for (auto _ : state) {
+        if (v.doc.m_nCurrentCard >= kCards - 1) v.doc.m_nCurrentCard = 0;
+        v.form->SendMessage(WM_COMMAND, kNextCard, 0);
+    }
+}
+BENCHMARK(BM_NextCardCommand)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
