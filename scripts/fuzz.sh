@@ -4,11 +4,14 @@
 #   scripts/fuzz.sh TARGET|all [SECONDS]     fuzz each target for SECONDS (default 60)
 #   scripts/fuzz.sh all --budget SECONDS     fuzz every target within SECONDS of wall time, one
 #                                            target per core at a time, each pinned to its core
-#   scripts/fuzz.sh all --replay             run every seed and corpus input once, no fuzzing
-#   scripts/fuzz.sh all --runs               the test command's repeatable run: every seed and
-#                                            kept finding, then a fixed number of inputs per
-#                                            target (tests/fuzz/runs.txt) from a fixed random
-#                                            seed, in a fresh corpus; the same result every time
+#   scripts/fuzz.sh all --replay             run every seed and kept finding once, no fuzzing
+#                                            (the test command's step: the same at any path)
+#   scripts/fuzz.sh all --runs               a repeatable run: every seed and kept finding, then
+#                                            a fixed number of inputs per target
+#                                            (tests/fuzz/runs.txt) from a fixed random seed, in a
+#                                            fresh corpus; the same result every time for the
+#                                            same checkout path (the binaries' layout, and so
+#                                            what the inputs reach, follows the build's path)
 #   scripts/fuzz.sh TARGET SECONDS --afl     fuzz with afl-fuzz instead (installs afl++ if missing)
 #
 # The fuzz configuration lives in build-fuzz (clang, QUELT_FUZZ); corpora grow in
@@ -67,6 +70,8 @@ run_one() {
   local seeds=$dir/seeds/$t corpus=$dir/corpus/$t findings=$dir/findings/$t
   # A repeatable run starts from nothing but the seeds, in a work folder of a fixed name.
   [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t; rm -rf "$corpus" "$findings"; }
+  # A replay runs the seeds and kept findings only, never a corpus left by earlier runs.
+  [ "$replay" = 0 ] || { corpus=$dir/replay-corpus/$t; rm -rf "$corpus" "$findings"; }
   rm -rf "$seeds"; mkdir -p "$seeds" "$corpus" "$findings"
   $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
   local dict=()

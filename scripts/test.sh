@@ -11,8 +11,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 ./scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
-# The fuzz configuration (clang, the libraries without windows only): every target runs its
-# seeds and kept findings, then a fixed number of inputs from a fixed random seed, two targets at
-# a time, each on a core of its own. No clock decides anything, so a commit gives the same result
-# every time; longer random runs are scripts/fuzz.sh's other forms.
-QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --runs
+# The fuzz configuration (clang, the libraries without windows only): every seed and kept finding
+# of every target runs through its libFuzzer build under the sanitizers. What fuzzing finds
+# depends on the binaries' layout, which follows the checkout's path, so the test command only
+# replays, and gives the same result wherever it runs; scripts/fuzz.sh's other forms fuzz.
+QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --replay
