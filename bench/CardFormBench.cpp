@@ -16,6 +16,7 @@
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltView.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -84,11 +85,4 @@ BENCHMARK(BM_ResizeStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, false); }

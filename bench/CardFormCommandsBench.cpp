@@ -20,6 +20,7 @@
 #include "QueltGridView.h"
 #include "QueltView.h"
 #include "ScriptedHost.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -141,11 +142,4 @@ BENCHMARK(BM_NextCardCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, false); }

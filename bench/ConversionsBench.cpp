@@ -31,6 +31,7 @@
 #include "QueltView.h"
 #include "ScriptedHost.h"
 #include "TextWidth.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -208,13 +209,4 @@ BENCHMARK(BM_Command)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CScriptedHost host;
-    host.OnUnscripted([](const std::string&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, true); }

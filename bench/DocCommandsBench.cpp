@@ -20,6 +20,7 @@
 #include "ScriptedHost.h"
 #include "QueltDoc.h"
 #include "QueltView.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -199,13 +200,4 @@ BENCHMARK(BM_ItemChangeInData)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CScriptedHost host;
-    host.OnUnscripted([](const std::string&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, true); }

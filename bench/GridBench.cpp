@@ -16,6 +16,7 @@
 #include "Codec932.h"
 #include "Dc.h"
 #include "UGCtrl.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -211,11 +212,4 @@ BENCHMARK(BM_InsertAndRemoveColumn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, false); }

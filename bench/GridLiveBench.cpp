@@ -13,6 +13,7 @@
 #include "UGSideHdg.h"
 #include "UGVScroll.h"
 #include "VirtualKeys.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -186,11 +187,4 @@ BENCHMARK(BM_SelectWholeColumn)->Arg(10000)->Arg(1000000)->ArgName("rows")->Unit
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, false); }

@@ -22,6 +22,7 @@
 #include "QueltHints.h"
 #include "ScriptedHost.h"
 #include "SumSimpleDlg.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -144,13 +145,4 @@ BENCHMARK(BM_SumOfHeadingSelectedColumn)->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CScriptedHost host;
-    host.OnUnscripted([](const std::string&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, true); }

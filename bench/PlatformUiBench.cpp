@@ -12,6 +12,7 @@
 #include "Font.h"
 #include "ListBox.h"
 #include "Wnd.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -85,11 +86,4 @@ BENCHMARK(BM_NoDataList)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, false); }

@@ -20,6 +20,7 @@
 #include "CrossTabulation.h"
 #include "QueltData.h"
 #include "ScriptedHost.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -111,13 +112,4 @@ BENCHMARK(BM_CrossTabulation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CScriptedHost host;
-    host.OnUnscripted([](const std::string&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, true); }
