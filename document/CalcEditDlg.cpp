@@ -90,7 +90,8 @@ void CCalcEditDlg::OnFunction() {
     }
 }
 
-void CCalcEditDlg::OnBackspace() {
+// Backspace and Delete: a selection goes whole, else the character before (or after) the caret.
+void CCalcEditDlg::DeleteAtCaret(bool before) {
     CEdit* edit = Formula();
     int start = 0, end = 0;
     edit->GetSel(start, end);
@@ -99,7 +100,7 @@ void CCalcEditDlg::OnBackspace() {
     } else {
         CString text;
         edit->GetWindowText(text);
-        if (DeleteBefore(text, start)) {
+        if (before ? DeleteBefore(text, start) : DeleteAfter(text, start)) {
             edit->SetWindowText(text);
             edit->SetSel(start, start);
         }
@@ -107,22 +108,9 @@ void CCalcEditDlg::OnBackspace() {
     FocusFormula();
 }
 
-void CCalcEditDlg::OnDelete() {
-    CEdit* edit = Formula();
-    int start = 0, end = 0;
-    edit->GetSel(start, end);
-    if (start != end) {
-        edit->Clear();
-    } else {
-        CString text;
-        edit->GetWindowText(text);
-        if (DeleteAfter(text, start)) {
-            edit->SetWindowText(text);
-            edit->SetSel(start, start);
-        }
-    }
-    FocusFormula();
-}
+void CCalcEditDlg::OnBackspace() { DeleteAtCaret(true); }
+
+void CCalcEditDlg::OnDelete() { DeleteAtCaret(false); }
 
 void CCalcEditDlg::OnUndo() {
     Formula()->Undo();

@@ -46,6 +46,7 @@ public:
     void OnInsertItem();
     void OnPadButton(UINT nID);
     void OnFunction();
+    void DeleteAtCaret(bool before);
     void OnBackspace();
     void OnDelete();
     void OnUndo();
