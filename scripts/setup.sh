@@ -28,6 +28,8 @@ packages=(
   # dictionary server with the English-Japanese dictionaries (dictfmt builds the tests' own)
   xdg-utils libglib2.0-bin
   dictd dictfmt dict-freedict-eng-jpn dict-freedict-jpn-eng
+  # pictures: the imaging library (GraphicsMagick's Magick++) and EXIF thumbnails
+  libgraphicsmagick++1-dev libexif-dev
 )
 
 fail() { echo "setup.sh: $*" >&2; exit 1; }
