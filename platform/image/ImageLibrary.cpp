@@ -8,6 +8,15 @@
 namespace {
 
 bool g_started = false;
+std::function<bool(int)> g_progress;
+
+unsigned int ReportProgress(const char*, const MagickLib::magick_int64_t quantum,
+                                         const MagickLib::magick_uint64_t span,
+                                         MagickLib::ExceptionInfo*) {
+    if (!g_progress) return MagickPass;
+    const int percent = span ? static_cast<int>((quantum * 100) / static_cast<MagickLib::magick_int64_t>(span)) : 0;
+    return g_progress(percent) ? MagickPass : MagickFail;
+}
 bool g_tried = false;
 
 bool HasPrefix(const unsigned char* p, std::size_t size, const char* sig, std::size_t n) {
@@ -76,6 +85,11 @@ bool StartImageLibrary() {
 }
 
 bool IsImageLibraryStarted() { return g_started; }
+
+void SetImageProgressHandler(std::function<bool(int percent)> handler) {
+    g_progress = std::move(handler);
+    MagickLib::SetMonitorHandler(g_progress ? ReportProgress : nullptr);
+}
 
 int SniffImageType(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);

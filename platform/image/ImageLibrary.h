@@ -2,6 +2,7 @@
 // The imaging library's start and what is read from a picture's bytes before any decoder runs:
 // the file-type code by signature and the embedded thumbnail of a camera JPEG.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // File-type codes, by signature only.
@@ -20,6 +21,10 @@ enum ImageFileType {
 // every image operation then fails.
 bool StartImageLibrary();
 bool IsImageLibraryStarted();
+
+// While set, long operations report their progress (0-100) to the handler; its false cancels
+// the operation, which then fails. Null removes it.
+void SetImageProgressHandler(std::function<bool(int percent)> handler);
 
 // The file-type code of a picture's first bytes (the whole file for EXIF detection).
 int SniffImageType(const void* data, std::size_t size);

@@ -246,3 +246,14 @@ bool CPixelImage::SetPixels32(int width, int height, const std::uint32_t* pixels
         return false;
     }
 }
+
+bool CPixelImage::SetDibPicture(const CDibPicture& dib) {
+    if (dib.pixels.size() != static_cast<std::size_t>(dib.width) * static_cast<std::size_t>(dib.height)) return false;
+    CPixelImage image;
+    if (!image.SetPixels32(dib.width, dib.height, dib.pixels.data(), false)) return false;
+    // A palette picture keeps its depth: its colours fit the palette exactly, undithered.
+    if (dib.bitCount <= 8 && !image.ConvertDepth(dib.bitCount, 0, false)) return false;
+    if (dib.bitCount == 16 || dib.bitCount == 32) image.m_bits = dib.bitCount;
+    *this = image;
+    return true;
+}

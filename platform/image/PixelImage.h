@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DibReader.h"
 #include "WinTypes.h"
 
 struct CImageSaveOptions {
@@ -46,6 +47,8 @@ public:
     bool GetPixels32(std::vector<std::uint32_t>& pixels) const;
     // A picture from such pixels; alpha says whether the alpha byte counts (32 bits) or not (24).
     bool SetPixels32(int width, int height, const std::uint32_t* pixels, bool alpha);
+    // A picture read from a DIB, at the DIB's own depth.
+    bool SetDibPicture(const CDibPicture& dib);
 
 private:
     struct Impl;
