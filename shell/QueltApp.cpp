@@ -15,6 +15,8 @@
 #include "QtHostServices.h"
 #include "QueltCardDbHost.h"
 #include "QueltFrame.h"
+#include "RichItemFactory.h"
+#include "SPIControl.h"
 #include "SecretStore.h"
 #include "StringTable.h"
 
@@ -58,12 +60,18 @@ CQueltApp* QueltApp() { return dynamic_cast<CQueltApp*>(AfxGetApp()); }
 
 CQueltApp::CQueltApp() : CWinApp("QUELT for Windows") {}
 
+void CQueltApp::LoadImagePlugins(const CString& folder) {
+    SetSusiePluginFolder(folder);
+    LoadSusiePluginFolder();
+}
+
 CQueltApp::~CQueltApp() {
     if (m_bHostsInstalled) {
         SetQueltDocHost(m_pPreviousDocHost);
         SetCardDbHost(m_pPreviousCardDbHost);
         SetListViewHost(m_pPreviousListViewHost);
         SetPrintHost(m_pPreviousPrintHost);
+        SetRichItemFactory(m_pPreviousRichItemFactory);
         if (m_pHost) SetHostServices(nullptr);
     }
     if (m_pSecretStore && GetSecretStore() == m_pSecretStore.get()) SetSecretStore(nullptr);

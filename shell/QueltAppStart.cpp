@@ -10,6 +10,7 @@
 #include "CommandLineInfo.h"
 #include "DocNetManager.h"
 #include "ExportCommands.h"
+#include "ImageKit.h"
 #include "ItemListView.h"
 #include "ListFrame.h"
 #include "MDIChildWnd.h"
@@ -29,6 +30,7 @@
 #include "QueltListViewHost.h"
 #include "QueltView.h"
 #include "RecentNetFileList.h"
+#include "RichItemFactory.h"
 #include "SecretServiceStore.h"
 #include "StringTable.h"
 #include "ToolkitTranslations.h"
@@ -65,6 +67,9 @@ void CQueltApp::InstallSecretStore() {
 }
 
 BOOL CQueltApp::InitInstance() {
+    // 1. The imaging library, before anything else.
+    OnStartupStep(1);
+    BindImageKit();
     // The toolkit's own dialogs and menus speak the program's language.
     InstallToolkitTranslations();
     RegisterProgramStrings();
@@ -80,6 +85,9 @@ BOOL CQueltApp::InitInstance() {
     m_pPreviousListViewHost = SetListViewHost(m_pListViewHost.get());
     m_pPreviousPrintHost = SetPrintHost(this);
     InstallCardFormHost();
+    // Image items show their pictures in tiles.
+    m_pRichItemFactory = std::make_unique<CRichItemFactory>();
+    m_pPreviousRichItemFactory = SetRichItemFactory(m_pRichItemFactory.get());
     m_bHostsInstalled = TRUE;
 
     // 3. Japan's time zone; numbers keep the C locale whatever the desktop's is.

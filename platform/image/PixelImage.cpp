@@ -40,6 +40,28 @@ int BmpBitCount(const unsigned char* p, std::size_t size) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 ? bits : 0;
 }
 
+// A JPEG's frame size from its start-of-frame segment; false when none is found.
+bool JpegFrameSize(const unsigned char* p, std::size_t size, unsigned& width, unsigned& height) {
+    std::size_t pos = 2;
+    while (pos + 9 <= size && p[pos] == 0xFF) {
+        const unsigned char marker = p[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;
+            continue;
+        }
+        const std::size_t length = (std::size_t{p[pos + 2]} << 8) | p[pos + 3];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            height = (unsigned{p[pos + 5]} << 8) | p[pos + 6];
+            width = (unsigned{p[pos + 7]} << 8) | p[pos + 8];
+            return true;
+        }
+        if (marker == 0xDA || length < 2) return false;
+        pos += 2 + length;
+    }
+    return false;
+}
+
 // Bits per pixel as Windows would hold the decoded picture: by palette size, else by alpha.
 int CountBits(const Magick::Image& image) {
     if (image.classType() == Magick::PseudoClass) {
@@ -77,19 +99,22 @@ Magick::Image UniformPalette() {
 
 }  // namespace
 
-CPixelImage::CPixelImage() : m_impl(std::make_unique<Impl>()) {}
+// The library's picture object is made only with a picture, so that an empty object needs no
+// library.
+CPixelImage::CPixelImage() = default;
 CPixelImage::~CPixelImage() = default;
 CPixelImage::CPixelImage(const CPixelImage& other)
-    : m_impl(std::make_unique<Impl>(*other.m_impl)), m_bits(other.m_bits) {}
+    : m_impl(other.m_impl ? std::make_unique<Impl>(*other.m_impl) : nullptr), m_bits(other.m_bits) {}
 CPixelImage& CPixelImage::operator=(const CPixelImage& other) {
     if (this != &other) {
-        *m_impl = *other.m_impl;
+        m_impl = other.m_impl ? std::make_unique<Impl>(*other.m_impl) : nullptr;
         m_bits = other.m_bits;
     }
     return *this;
 }
 
-bool CPixelImage::IsEmpty() const { return m_bits == 0; }
+// Without the library every picture is empty, so that no operation reaches it.
+bool CPixelImage::IsEmpty() const { return !m_impl || m_bits == 0 || !IsImageLibraryStarted(); }
 int CPixelImage::GetWidth() const { return IsEmpty() ? 0 : static_cast<int>(m_impl->image.columns()); }
 int CPixelImage::GetHeight() const { return IsEmpty() ? 0 : static_cast<int>(m_impl->image.rows()); }
 
@@ -104,13 +129,18 @@ bool CPixelImage::Decode(const void* data, std::size_t size, int hintWidth, int 
         image.magick(coder);
         image.subImage(0);
         image.subRange(1);
-        if (hintWidth > 0 && hintHeight > 0 && (type == kImageTypeJpeg || type == kImageTypeJpegExif))
+        // A JPEG at least twice the area's size each way is decoded at a reduced scale that still
+        // covers the area; a smaller one at its own (the decoder would enlarge it).
+        unsigned frameWidth = 0, frameHeight = 0;
+        if (hintWidth > 0 && hintHeight > 0 && (type == kImageTypeJpeg || type == kImageTypeJpegExif) &&
+            JpegFrameSize(static_cast<const unsigned char*>(data), size, frameWidth, frameHeight) &&
+            frameWidth >= 2u * static_cast<unsigned>(hintWidth) && frameHeight >= 2u * static_cast<unsigned>(hintHeight))
             image.size(Magick::Geometry(static_cast<unsigned>(hintWidth), static_cast<unsigned>(hintHeight)));
         image.read(Magick::Blob(data, size));
         if (!image.isValid() || image.columns() == 0 || image.rows() == 0) return false;
         int bits = type == kImageTypeBmp ? BmpBitCount(static_cast<const unsigned char*>(data), size) : 0;
         if (bits == 0) bits = CountBits(image);
-        m_impl->image = image;
+        m_impl = std::make_unique<Impl>(Impl{image});
         m_bits = bits;
         return true;
     } catch (const Magick::Warning& warning) {
@@ -239,7 +269,7 @@ bool CPixelImage::SetPixels32(int width, int height, const std::uint32_t* pixels
         image.read(static_cast<unsigned>(width), static_cast<unsigned>(height), "BGRA",
                    Magick::CharPixel, pixels);
         image.matte(alpha);
-        m_impl->image = image;
+        m_impl = std::make_unique<Impl>(Impl{image});
         m_bits = alpha ? 32 : 24;
         return true;
     } catch (const std::exception&) {

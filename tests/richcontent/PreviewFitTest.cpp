@@ -1,0 +1,109 @@
+// The fit of pictures into previews, and the tile's preview with its picture centred.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "../platform_core/ProfileFixture.h"
+#include "Dc.h"
+#include "ImageFixtures.h"
+#include "ImageKit.h"
+#include "ImageTile.h"
+#include "PreviewWnd.h"
+#include "Process.h"
+
+using namespace image_fixtures;
+
+namespace {
+
+TEST(PreviewFit, ShrinksByWholePercentAndNeverEnlarges) {
+    const struct {
+        CSize picture, area, fitted;
+    } cases[] = {
+        {{100, 50}, {300, 300}, {100, 50}},    // fits: unchanged
+        {{400, 200}, {100, 100}, {100, 50}},   // wider than the area
+        {{200, 400}, {100, 100}, {50, 100}},   // taller
+        {{300, 300}, {300, 300}, {300, 300}},
+        {{301, 100}, {300, 300}, {300, 100}},  // 100 * 100 / (301 * 100 / 300) = 100
+        {{1, 100000}, {1, 30000}, {1, 30000}},  // 1 pixel wide in a very tall area: both
+                                                // ratios are 0, the height is kept in the area
+        {{100000, 1}, {30000, 1}, {30000, 1}},
+        {{1, 100000}, {300, 1}, {1, 1}},       // the percentage would be 0: kept at 1
+        {{100000, 1}, {1, 300}, {1, 1}},
+        {{500, 500}, {0, 0}, {1, 1}},          // an area of nothing counts as 1 by 1
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitPreviewSize(c.picture, c.area), c.fitted) << c.picture.cx << "x" << c.picture.cy
+                                                              << " in " << c.area.cx << "x" << c.area.cy;
+}
+
+class Tile : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        BindImageKit();
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 400, 400),
+                                 nullptr, 0));
+        ASSERT_TRUE(tile.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 312, 312), &top, 6000));
+    }
+    void TearDown() override {
+        platform_testing::SetDesktopOpener(nullptr);
+        tile.DestroyWindow();
+        top.DestroyWindow();
+        ProfileFixture::TearDown();
+    }
+    CString File(const std::string& name, const std::string& bytes) {
+        Put(dir + "/" + name, bytes);
+        return CString((dir + "/" + name).c_str());
+    }
+    CWnd top;
+    CImageTile tile;
+};
+
+TEST_F(Tile, PalettePictureIsMade32BitsAndCentred) {
+    const CString path = File("pal.bmp", Bmp8());
+    tile.SetImagePath(path);
+    tile.Reload();
+    ASSERT_TRUE(tile.m_preview.HasImage());
+    EXPECT_EQ(tile.m_preview.m_image.GetBitCount(), 32);  // made 32 bits, not shrunk
+    EXPECT_EQ(tile.m_preview.m_image.GetSize(), CSize(2, 2));
+    CRect client;
+    tile.m_preview.GetClientRect(&client);
+    QImage canvas(client.Width(), client.Height(), QImage::Format_ARGB32);
+    canvas.fill(Qt::black);
+    {
+        CDC dc(&canvas);
+        tile.m_preview.DrawImage(&dc, FALSE);
+    }
+    const int x = (client.Width() - 2) / 2, y = (client.Height() - 2) / 2;
+    EXPECT_EQ(canvas.pixel(x, y), kRed);
+    EXPECT_EQ(canvas.pixel(x + 1, y + 1), kWhite);
+    EXPECT_EQ(canvas.pixel(x - 1, y), 0xFF000000u);
+    // A missing picture empties the preview.
+    tile.SetImagePath(File("gone.png", ""));
+    tile.Reload();
+    EXPECT_FALSE(tile.m_preview.HasImage());
+}
+
+TEST_F(Tile, DoubleClickOpensOnlyAPictureLoadedFromItsPath) {
+    std::vector<CString> opened;
+    platform_testing::SetDesktopOpener([&](const CString& target) {
+        opened.push_back(target);
+        return INT_PTR{42};
+    });
+    // Nothing loaded: nothing opened, whatever the value says.
+    tile.SetImagePath("/usr/bin/xterm");
+    tile.Reload();
+    tile.m_preview.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(opened.empty());
+    const CString path = File("a.png", Png());
+    tile.SetImagePath(path);
+    tile.Reload();
+    tile.m_preview.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(opened, (std::vector<CString>{path}));
+    // The path changed without a reload: the shown picture is not the named file's.
+    tile.SetImagePath(File("b.png", Png()));
+    tile.m_preview.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+}  // namespace
