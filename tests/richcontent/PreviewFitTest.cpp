@@ -36,11 +36,34 @@ TEST(PreviewFit, ShrinksByWholePercentAndNeverEnlarges) {
                                                               << " in " << c.area.cx << "x" << c.area.cy;
 }
 
+// A parent window that records the presses it is sent.
+class RecordingParent : public CWnd {
+public:
+    struct Press {
+        UINT message;
+        CPoint point;
+        bool operator==(const Press& o) const { return message == o.message && point == o.point; }
+    };
+    std::vector<Press> presses;
+    void OnLButtonDown(UINT, CPoint p) { presses.push_back({WM_LBUTTONDOWN, p}); }
+    void OnRButtonDown(UINT, CPoint p) { presses.push_back({WM_RBUTTONDOWN, p}); }
+    void OnLButtonDblClk(UINT, CPoint p) { presses.push_back({WM_LBUTTONDBLCLK, p}); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RecordingParent, CWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
 class Tile : public ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         BindImageKit();
+        // No test starts the desktop's opener.
+        platform_testing::SetDesktopOpener([](const CString&) { return INT_PTR{42}; });
         ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 400, 400),
                                  nullptr, 0));
         ASSERT_TRUE(tile.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 312, 312), &top, 6000));
@@ -55,9 +78,28 @@ protected:
         Put(dir + "/" + name, bytes);
         return CString((dir + "/" + name).c_str());
     }
-    CWnd top;
+    RecordingParent top;
     CImageTile tile;
 };
+
+TEST_F(Tile, PressesReachTheParentInItsCoordinates) {
+    tile.SetImagePath(File("a.png", Png()));
+    tile.Reload();
+    CPoint origin(0, 0);  // the preview's client origin in the parent
+    tile.m_preview.MapWindowPoints(&top, &origin, 1);
+    tile.m_preview.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 6));
+    tile.m_preview.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(7, 8));
+    tile.m_preview.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 6));  // opens, not forwarded
+    // On the tile's own edge, the double click too.
+    tile.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(0, 0));
+    tile.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(0, 1));
+    using P = RecordingParent::Press;
+    EXPECT_EQ(top.presses, (std::vector<P>{{WM_LBUTTONDOWN, origin + CPoint(5, 6)},
+                                          {WM_RBUTTONDOWN, origin + CPoint(7, 8)},
+                                          {WM_LBUTTONDOWN, CPoint(10, 10)},
+                                          {WM_LBUTTONDBLCLK, CPoint(10, 11)}}));
+    EXPECT_GT(origin.x, 10);
+}
 
 TEST_F(Tile, PalettePictureIsMade32BitsAndCentred) {
     const CString path = File("pal.bmp", Bmp8());
