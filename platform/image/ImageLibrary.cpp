@@ -66,8 +66,13 @@ bool StartImageLibrary() {
     if (g_tried) return g_started;
     g_tried = true;
     try {
-        Magick::InitializeMagick(nullptr);
         using namespace MagickLib;
+        // The program keeps its own signal handling: the library installs none.
+        ExceptionInfo exception;
+        GetExceptionInfo(&exception);
+        const MagickPassFail started = InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
+        DestroyExceptionInfo(&exception);
+        if (started != MagickPass) return false;
         // A picture larger than a big camera's, or a decompression bomb, fails instead of
         // taking the machine's memory; nothing goes to a disk cache.
         SetMagickResourceLimit(WidthResource, 30000);
