@@ -100,6 +100,10 @@ CImageKit::~CImageKit() = default;
 
 void CImageKit::Release() { Replace(nullptr); }
 
+void CImageKit::SetPicture(const CPixelImage& picture) {
+    Replace(picture.IsEmpty() ? nullptr : std::make_unique<CPixelImage>(picture));
+}
+
 void CImageKit::Replace(std::unique_ptr<CPixelImage> image) {
     m_image = std::move(image);
     m_pixels.clear();

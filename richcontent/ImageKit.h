@@ -45,6 +45,9 @@ public:
     // The picture as the image plug-ins deliver it; 0 when none does.
     BOOL LoadWithPlugins(const CString& path);
     void Release();
+    // The picture itself (null without one), and a copy of another taken in.
+    const CPixelImage* GetPicture() const { return m_image.get(); }
+    void SetPicture(const CPixelImage& picture);
 
 private:
     BOOL LoadBytes(const CString& path, int hintWidth, int hintHeight);

@@ -4,6 +4,8 @@
 
 #include "Dc.h"
 #include "PaintDC.h"
+#include "PixelImage.h"
+#include "PreviewCache.h"
 #include "Process.h"
 #include "SysColors.h"
 
@@ -38,11 +40,19 @@ BOOL CPreviewWnd::LoadImage(const CString& path) {
     m_loadedPath.Empty();
     CRect area;
     GetClientRect(&area);
+    // A picture fitted before for this file, unchanged since, in an area of this size.
+    const std::string key = CPreviewCache::KeyOf(path, CSize(area.Width(), area.Height()));
+    if (auto cached = CPreviewCache::Previews().Find(key)) {
+        m_image.SetPicture(*cached);
+        m_loadedPath = path;
+        return TRUE;
+    }
     if (!m_image.LoadPreviewFile(path, CSize(area.Width(), area.Height()), FALSE)) return FALSE;
     if (m_image.GetBitCount() < 16) m_image.ConvertColor(32, 0, 1, FALSE);
     const CSize size = m_image.GetSize();
     const CSize fitted = FitPreviewSize(size, CSize(area.Width(), area.Height()));
     if (fitted != size) m_image.Resize(fitted.cx, fitted.cy, FALSE);
+    if (const CPixelImage* picture = m_image.GetPicture()) CPreviewCache::Previews().Add(key, *picture);
     m_loadedPath = path;
     return TRUE;
 }

@@ -7,7 +7,10 @@
 #include "Dc.h"
 #include "ImageFixtures.h"
 #include "ImageKit.h"
+#include "ImageLibrary.h"
 #include "ImageTile.h"
+#include "PixelImage.h"
+#include "PreviewCache.h"
 #include "PreviewWnd.h"
 #include "Process.h"
 
@@ -62,6 +65,7 @@ protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         BindImageKit();
+        CPreviewCache::Previews().Clear();
         // No test starts the desktop's opener.
         platform_testing::SetDesktopOpener([](const CString&) { return INT_PTR{42}; });
         ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 400, 400),
@@ -146,6 +150,29 @@ TEST_F(Tile, DoubleClickOpensOnlyAPictureLoadedFromItsPath) {
     tile.SetImagePath(File("b.png", Png()));
     tile.m_preview.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(opened.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tile, ReloadsTakeTheFittedPictureFromTheCacheUntilTheFileChanges) {
+    const CString path = File("c.png", Png());
+    tile.SetImagePath(path);
+    tile.Reload();
+    tile.Reload();
+    EXPECT_EQ(CPreviewCache::Previews().GetCount(), 1u);
+    EXPECT_EQ(tile.m_preview.m_image.GetSize(), CSize(2, 2));
+    // Rewritten at once with a picture of the same byte count: another picture all the same.
+    std::uint32_t pixels[8] = {kRed, kRed, kRed, kRed, kBlue, kBlue, kBlue, kBlue};
+    CPixelImage wider;
+    ASSERT_TRUE(wider.SetPixels32(4, 2, pixels, false));
+    std::string png;
+    ASSERT_TRUE(wider.Encode(kImageTypePng, {}, png));
+    File("c.png", png);
+    tile.Reload();
+    EXPECT_EQ(tile.m_preview.m_image.GetSize(), CSize(4, 2));
+    EXPECT_EQ(CPreviewCache::Previews().GetCount(), 2u);
 }
 
 }  // namespace
