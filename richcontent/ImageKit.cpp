@@ -127,7 +127,9 @@ BOOL CImageKit::LoadBytes(const CString& path, int hintWidth, int hintHeight) {
     return TRUE;
 }
 
-BOOL CImageKit::LoadFile(const CString& path, BOOL progress) {
+BOOL CImageKit::LoadFile(const CString& path, BOOL progress) { return LoadScaled(path, CSize(0, 0), progress); }
+
+BOOL CImageKit::LoadScaled(const CString& path, CSize area, BOOL progress) {
     CImageProgress shown(progress);
     if (GetFileSizeByName(path) == 0) {
         Release();
@@ -135,31 +137,28 @@ BOOL CImageKit::LoadFile(const CString& path, BOOL progress) {
     }
     const int type = GetImageFileType(path);
     Release();
-    if (type != 0 && LoadBytes(path, 0, 0)) return TRUE;
+    if (type != 0 && LoadBytes(path, area.cx, area.cy)) return TRUE;
     // Unknown extensions and content the library rejects go to the plug-ins.
     return LoadWithPlugins(path);
 }
 
 BOOL CImageKit::LoadPreviewFile(const CString& path, CSize size, BOOL progress) {
-    if (GetImageFileType(path) != kImageTypeJpegExif) return LoadFile(path, progress);
-    Release();
-    if (size.cx > 160 && size.cy > 120) {
-        CImageProgress shown(progress);
-        if (LoadBytes(path, size.cx, size.cy)) return TRUE;
-        return LoadWithPlugins(path);
-    }
-    // The thumbnail is read only here, where it is used.
-    std::string bytes;
-    std::string thumbnail;
-    if (ReadFileBytes(path, kImageHeadSize, bytes) &&
-        ReadExifThumbnail(bytes.data(), bytes.size(), thumbnail)) {
-        auto image = std::make_unique<CPixelImage>();
-        if (image->Decode(thumbnail.data(), thumbnail.size())) {
-            Replace(std::move(image));
-            return TRUE;
+    if (GetImageFileType(path) == kImageTypeJpegExif && (size.cx <= 160 || size.cy <= 120)) {
+        // The thumbnail is read only here, where it is used.
+        Release();
+        std::string bytes;
+        std::string thumbnail;
+        if (ReadFileBytes(path, kImageHeadSize, bytes) &&
+            ReadExifThumbnail(bytes.data(), bytes.size(), thumbnail)) {
+            auto image = std::make_unique<CPixelImage>();
+            if (image->Decode(thumbnail.data(), thumbnail.size())) {
+                Replace(std::move(image));
+                return TRUE;
+            }
         }
     }
-    return LoadFile(path, progress);
+    // A large JPEG is decoded at the smallest scale that still covers the area.
+    return LoadScaled(path, size, progress);
 }
 
 BOOL CImageKit::SaveFile(const CString& path, BOOL progress) {

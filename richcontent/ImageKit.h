@@ -51,6 +51,8 @@ public:
 
 private:
     BOOL LoadBytes(const CString& path, int hintWidth, int hintHeight);
+    // LoadFile, decoding a large JPEG at a scale that covers the area (0 by 0: full size).
+    BOOL LoadScaled(const CString& path, CSize area, BOOL progress);
     void Replace(std::unique_ptr<CPixelImage> image);
 
     std::unique_ptr<CPixelImage> m_image;

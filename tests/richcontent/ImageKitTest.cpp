@@ -132,6 +132,15 @@ TEST_F(ImageKit, PreviewTakesTheExifThumbnailOnlyForSmallAreas) {
         ASSERT_TRUE(kit.LoadPreviewFile(path, c.area, FALSE));
         EXPECT_EQ(kit.GetSize(), c.size) << c.area.cx << "x" << c.area.cy;
     }
+    // A large JPEG without a thumbnail, for a small area: decoded at a reduced scale that still
+    // covers the area; LoadFile takes it whole.
+    const CString large = SolidFile("large.jpg", 800, 600, kGreen);
+    CImageKit reduced;
+    ASSERT_TRUE(reduced.LoadPreviewFile(large, CSize(100, 75), FALSE));
+    EXPECT_GE(reduced.GetSize().cx, 100);
+    EXPECT_LT(reduced.GetSize().cx, 800);
+    ASSERT_TRUE(reduced.LoadFile(large, FALSE));
+    EXPECT_EQ(reduced.GetSize(), CSize(800, 600));
     // A thumbnail whose offset lies: the whole picture instead.
     const CString lying = File("lying.jpg", WithExifThumbnail(mainBytes, thumbBytes, 0, 0xFFFFFFF0u));
     CImageKit kit;
