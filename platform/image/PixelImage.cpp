@@ -72,9 +72,9 @@ int CountBits(const Magick::Image& image) {
 }
 
 Magick::Color ColorOf(COLORREF c) {
-    char spec[8];
-    std::snprintf(spec, sizeof spec, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    return Magick::Color(spec);
+    char name[8];
+    std::snprintf(name, sizeof name, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return Magick::Color(name);
 }
 
 // The fixed palette: the 6x6x6 colour cube and 40 greys between its own.
@@ -143,7 +143,7 @@ bool CPixelImage::Decode(const void* data, std::size_t size, int hintWidth, int 
         m_impl = std::make_unique<Impl>(Impl{image});
         m_bits = bits;
         return true;
-    } catch (const Magick::Warning& warning) {
+    } catch (const Magick::Warning&) {
         // A damaged picture (a broken code stream, a truncated file) is no picture.
         return false;
     } catch (const std::exception&) {
