@@ -241,6 +241,10 @@ void CItemPropSheet::ApplyToItem() {
     p.m_optionArray.RemoveAll();
     for (int i = 0; i < m_typePage.m_options.GetSize(); ++i) p.m_optionArray.Add(m_typePage.m_options[i]);
     p.m_checkText = m_typePage.m_strCheckText;
+    // A relative reference is read from the folder of the item's settings file; an item that has
+    // none yet takes the card file's, which lies in the same folder.
+    if (p.IsFileReferenceChoice() && p.m_propertyFilePath.IsEmpty() && m_pDoc)
+        p.m_propertyFilePath = m_pDoc->GetPathName();
 
     p.m_calcString = m_editPage.m_strFormula;
     p.m_multiLine = m_editPage.m_nMultiLine;
