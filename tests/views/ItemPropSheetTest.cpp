@@ -8,7 +8,10 @@
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CalcEditDlg.h"
 #include "InputDlg.h"
+#include "InputMethod.h"
+#include "QueltDocHost.h"
 #include "ItemPropSheet.h"
 #include "ListBox.h"
 #include "ListFixture.h"
@@ -393,6 +396,102 @@ TEST_F(ItemSheet, ScreenshotsOfTheCardPages) {
             QApplication::processEvents();
             EXPECT_TRUE(SaveScreenshot(sheet.GetWidget(), names[i]));
         }
+        sheet.ClickButton(IDCANCEL);
+    });
+}
+
+// The help topics of the pages, through the program's help.
+class TopicHost : public IQueltDocHost {
+public:
+    void ShowHelpTopic(UINT topic) override { topics.push_back(topic); }
+    std::vector<UINT> topics;
+};
+
+TEST_F(ItemSheet, ApplyRebuildsTheFormAndTheRectangleFieldsPreferLatinInput) {
+    Open();
+    TopicHost help;
+    IQueltDocHost* previous = SetQueltDocHost(&help);
+    const CRect before = view->GetLabelRectInForm(kName);
+    RunSheet(kName, [&](CItemPropSheet& sheet) {
+        CPositionPage& page = sheet.m_positionPage;
+        page.CheckDlgButton(211, 1);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(211, BN_CLICKED), 0);
+        page.GetDlgItem(201)->SetFocus();
+        QApplication::processEvents();
+        HIMC imc = ImmGetContext(page.GetDlgItem(201)->m_hWnd);
+        EXPECT_FALSE(ImmGetOpenStatus(imc));
+        ImmReleaseContext(page.GetDlgItem(201)->m_hWnd, imc);
+        page.SetDlgItemText(201, "300");
+        EXPECT_TRUE(Enabled(sheet, ID_APPLY_NOW));
+        sheet.ClickButton(ID_APPLY_NOW);
+        QApplication::processEvents();
+        // The form was rebuilt on 406 while the sheet stays open.
+        EXPECT_EQ(view->GetLabelRectInForm(kName).left, 300);
+        for (int i = 0; i < 4; ++i) {
+            sheet.SetActivePage(i);
+            sheet.ClickButton(IDHELP);
+        }
+        sheet.ClickButton(IDCANCEL);
+    });
+    SetQueltDocHost(previous);
+    EXPECT_EQ(help.topics, (std::vector<UINT>{143, 196, 144, 145}));
+    EXPECT_EQ(view->GetLabelRectInForm(kName), before);
+    EXPECT_TRUE(Prop(kName).m_labelRect.IsRectEmpty());
+}
+
+TEST_F(ItemSheet, TheChoiceButtonsAndTheFormulaQuestion) {
+    Open();
+    RunSheet(kChoice, [&](CItemPropSheet& sheet) {
+        sheet.SetActivePage(&sheet.m_typePage);
+        CTypePage& type = sheet.m_typePage;
+        // 216 copies the stored choices to the chosen item at once.
+        dialogs.On(121, [](CDialog& d) {
+            static_cast<CListBox*>(d.GetDlgItem(110))->SetCurSel(kName);
+            d.ClickButton(IDOK);
+        });
+        host.Answer(IDOK);
+        type.ClickButton(216);
+        EXPECT_EQ(Prop(kName).m_type, CItemProperty::kTypeChoice);
+        ASSERT_EQ(Prop(kName).m_optionArray.GetSize(), 3);
+        // 213 edits a copy and takes it back on OK.
+        dialogs.On(125, [](CDialog& d) {
+            static_cast<COptionDlg&>(d).m_options.Add("D");
+            d.ClickButton(IDOK);
+        });
+        type.ClickButton(213);
+        EXPECT_EQ(type.m_options.GetSize(), 4);
+        // The edit page: a first formula asks; Cancel keeps none.
+        sheet.SetActivePage(&sheet.m_editPage);
+        CEditPage& edit = sheet.m_editPage;
+        EXPECT_FALSE(Enabled(edit, 218));
+        dialogs.On(164, [](CDialog& d) {
+            d.SetDlgItemText(CCalcEditDlg::kFormulaEdit, "1+1");
+            d.ClickButton(IDOK);
+        });
+        host.Answer(IDCANCEL);
+        edit.ClickButton(244);
+        EXPECT_TRUE(edit.m_strFormula.IsEmpty());
+        host.Answer(IDOK);
+        edit.ClickButton(244);
+        EXPECT_EQ(U(edit.m_strFormula), "1+1");
+        EXPECT_TRUE(Enabled(edit, 218));
+        // The colour page: the value font dropped after Yes.
+        sheet.SetActivePage(&sheet.m_colorPage);
+        sheet.m_colorPage.m_nValueFont = 1;
+        host.Answer(IDYES);
+        sheet.m_colorPage.ClickButton(408);
+        EXPECT_EQ(sheet.m_colorPage.m_nValueFont, 0);
+        sheet.ClickButton(IDOK);
+    });
+    EXPECT_EQ(Prop(kChoice).m_optionArray.GetSize(), 4);
+    EXPECT_EQ(U(Prop(kChoice).m_calcString), "1+1");
+    // Choices that name a file are released before they are edited.
+    RunSheet(kProduct, [&](CItemPropSheet& sheet) {
+        sheet.SetActivePage(&sheet.m_typePage);
+        host.Answer(IDOK);
+        sheet.m_typePage.ClickButton(213);
+        EXPECT_EQ(U(host.Questions().back().text),
+                  "ファイル参照指定されています。ファイル参照を解除後、選択肢を指定してください");
         sheet.ClickButton(IDCANCEL);
     });
 }
