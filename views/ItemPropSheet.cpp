@@ -30,6 +30,17 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The item buttons, top down; their tops lie 30 pixels plus this many half button heights down.
+struct ItemButton {
+    int id;
+    const char* text;
+    int halfHeights;
+};
+constexpr ItemButton kItemButtons[4] = {{CItemPropSheet::kNextItem, "次の項目へ(&N)", 0},
+                                        {CItemPropSheet::kPrevItem, "前の項目へ(&P)", 3},
+                                        {CItemPropSheet::kFirstItem, "最初の項目(&F)", 7},
+                                        {CItemPropSheet::kLastItem, "最後の項目(&L)", 10}};
+
 FontDescription DescriptionOf(const CFont& font) {
     LOGFONT lf{};
     font.GetLogFont(&lf);
@@ -129,8 +140,8 @@ BOOL CItemPropSheet::OnInitDialog() {
     {
         CClientDC dc(this);
         CFont* old = dc.SelectObject(GetFont());
-        for (const char* text : {"次の項目へ(N)", "前の項目へ(P)", "最初の項目(F)", "最後の項目(L)"})
-            size.cx = std::max<LONG>(size.cx, dc.GetTextExtent(CStringFromUtf8(text)).cx + 16);
+        for (const ItemButton& b : kItemButtons)
+            size.cx = std::max<LONG>(size.cx, dc.GetTextExtent(CStringFromUtf8(b.text)).cx + 16);
         dc.SelectObject(old);
     }
     CRect window;
@@ -138,19 +149,12 @@ BOOL CItemPropSheet::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, window.Width() + size.cx + 10, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
     CRect client;
     GetClientRect(&client);
-    const struct {
-        int id;
-        const char* text;
-        int topTimesTwo;  // in half button heights below 30
-    } buttons[] = {{kNextItem, "次の項目へ(&N)", 0},
-                   {kPrevItem, "前の項目へ(&P)", 3},
-                   {kFirstItem, "最初の項目(&F)", 7},
-                   {kLastItem, "最後の項目(&L)", 10}};
     for (int i = 0; i < 4; ++i) {
-        const int top = 30 + buttons[i].topTimesTwo * size.cy / 2;
+        const ItemButton& b = kItemButtons[i];
+        const int top = 30 + b.halfHeights * size.cy / 2;
         const CRect r(client.right - 5 - size.cx, top, client.right - 5, top + size.cy);
-        m_navButtons[i].Create(CStringFromUtf8(buttons[i].text), WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, this,
-                               static_cast<UINT>(buttons[i].id));
+        m_navButtons[i].Create(CStringFromUtf8(b.text), WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, this,
+                               static_cast<UINT>(b.id));
         m_navButtons[i].SetFont(GetFont());
     }
     UpdateNavButtons();

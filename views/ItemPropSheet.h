@@ -4,6 +4,8 @@
 // Apply and OK) straight into the card data, so its callers copy the card data first and put
 // the copy back on Cancel. The list view shows the list, type and edit pages; the card form
 // the position, type, edit and colour pages.
+#include <initializer_list>
+
 #include "Button.h"
 #include "ColorPage.h"
 #include "EditPage.h"

@@ -300,7 +300,9 @@ TEST_F(ItemSheet, TheButtonsFollowTheItemAndOnlyAChangeMakesTheItemOwnSettings) 
             if (i) EXPECT_GT(r[i].top, r[i - 1].top);
         }
         EXPECT_GT(r[2].top - r[1].top, r[1].top - r[0].top);
-        // No change: IsProperty stays as it was.
+        // No change: IsProperty stays as it was, though every page was made and shown.
+        for (int page : {1, 2, 3, 0}) sheet.SetActivePage(page);
+        EXPECT_FALSE(Enabled(sheet, ID_APPLY_NOW));
         sheet.ClickButton(CItemPropSheet::kNextItem);
         EXPECT_EQ(Prop(kName).m_isProperty, 0);
         // A changed IME mode makes it the item's own.
@@ -309,10 +311,25 @@ TEST_F(ItemSheet, TheButtonsFollowTheItemAndOnlyAChangeMakesTheItemOwnSettings) 
         sheet.ClickButton(CItemPropSheet::kNextItem);
         EXPECT_EQ(Prop(kMemo).m_isProperty, 1);
         EXPECT_EQ(Prop(kMemo).m_ime, 2);
+        // A field that holds no number keeps the sheet on its item.
+        sheet.SetActivePage(&sheet.m_positionPage);
+        sheet.m_positionPage.SetDlgItemText(407, "abc");
+        const size_t asked = host.Questions().size();
+        host.Answer(IDOK);
+        sheet.ClickButton(CItemPropSheet::kNextItem);
+        EXPECT_EQ(sheet.m_nItem, kChoice);
+        EXPECT_EQ(host.Questions().size(), asked + 1);
+        sheet.m_positionPage.SetDlgItemText(407, "0");
+        sheet.SetActivePage(&sheet.m_typePage);
         sheet.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(Prop(kMemo).m_ime, 0);
-    EXPECT_EQ(GetProfileStore().GetProfileInt("System", "ItemPropSheet", 0), 2u);
+    // The last page comes back next time.
+    EXPECT_EQ(GetProfileStore().GetProfileInt("System", "ItemPropSheet", 0), 1u);
+    RunSheet(kName, [&](CItemPropSheet& sheet) {
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        sheet.ClickButton(IDCANCEL);
+    });
 }
 
 TEST_F(ItemSheet, CancelAfterThreeItemsAndAfterApplyPutsEverythingBack) {
