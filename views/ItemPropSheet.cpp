@@ -76,6 +76,12 @@ CRect JoinRect(const int* fields) {
 CItemPropSheet::CItemPropSheet(LPCTSTR pszCaption, CWnd* pParentWnd)
     : CPropertySheet(pszCaption, pParentWnd) {}
 
+CItemPropSheet::~CItemPropSheet() {
+    if (m_hWnd) DestroyWindow();
+    // The pages are members: they leave the sheet before they go.
+    while (GetPageCount() > 0) RemovePage(GetPageCount() - 1);
+}
+
 void CItemPropSheet::AddPages(int listMode) {
     m_nListMode = listMode;
     if (listMode) {

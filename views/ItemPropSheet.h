@@ -30,6 +30,7 @@ public:
     enum : int { kNextItem = 501, kPrevItem = 502, kFirstItem = 503, kLastItem = 504 };
 
     explicit CItemPropSheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr);
+    ~CItemPropSheet() override;
 
     // List mode (1): list, type and edit pages; card mode (0): position, type, edit, colour.
     void AddPages(int listMode);
