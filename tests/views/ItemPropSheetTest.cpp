@@ -12,6 +12,7 @@
 #include "InputDlg.h"
 #include "InputMethod.h"
 #include "QueltDocHost.h"
+#include "ItemListFixture.h"
 #include "ItemPropSheet.h"
 #include "ListBox.h"
 #include "ListFixture.h"
@@ -790,3 +791,31 @@ TEST_F(ChoiceDialog, TheLinkedItemDialogStartsOnAReferenceChoice) {
 
 }  // namespace
 }  // namespace cardform
+
+namespace itemlist {
+namespace {
+
+// Without a focused value the sheet opens on the item the pane shows.
+class PaneItemSheet : public ItemListFixture {
+protected:
+    DialogScript dialogs;
+};
+
+TEST_F(PaneItemSheet, WithoutAFocusedValueTheSheetTakesThePanesItem) {
+    OpenText("名前,番号,メモ\na,1,x\nb,2,y\n", {}, FormKind::kReal);
+    Combo().SetCurSel(2);
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(CItemListView::kComboId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(Combo().m_hWnd));
+    pane->SetFocus();
+    QApplication::processEvents();
+    int item = -1;
+    dialogs.On(0, [&](CDialog& d) {
+        item = static_cast<CItemPropSheet&>(d).m_nItem;
+        d.ClickButton(IDCANCEL);
+    });
+    realForm->SendMessage(WM_COMMAND, 33007, 0);
+    EXPECT_EQ(item, 2);
+}
+
+}  // namespace
+}  // namespace itemlist
