@@ -48,6 +48,12 @@ bool RtfTemplateExporter::DecodeHexWord(std::string_view word, std::string& text
 }
 
 void RtfTemplateExporter::Emit(std::string_view bytes) {
+    if (bytes.size() >= kOutputChunk) {
+        // A large group goes out as it is, without another copy.
+        Flush();
+        m_out->Write(bytes.data(), bytes.size());
+        return;
+    }
     m_outBuffer.append(bytes);
     if (m_outBuffer.size() >= kOutputChunk) Flush();
 }
