@@ -16,6 +16,7 @@
 #include "CheckListBox.h"
 #include "Dialog.h"
 #include "ExportCommands.h"
+#include "FileCustom.h"
 #include "File.h"
 #include "FileDialog.h"
 #include "ItemProperty.h"
@@ -158,6 +159,17 @@ TEST_F(ExportApp, FilteredCardsAndAnEmptyCopyUnderNewNames) {
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(U(host.Questions()[0].text), "保存したファイルを開きますか？");
     EXPECT_EQ(data.DisplayCardCount(), 2);
+}
+
+TEST_F(ExportApp, FilteredCardsInAUserFormatAreWrittenInThatFormat) {
+    CFileCustom("Semi", "sc", ";", "").Save(1);
+    Store().WriteProfileInt("FileCustom", "Count", 1);
+    Open("name,note\r\nc,d\r\ne,f\r\n");
+    fileAnswer = F("some.sc");
+    fileType = 9;  // the first user-defined format follows the eight fixed types
+    Send(32859);
+    EXPECT_EQ(Read("some.sc"), "name;note\r\nc;d\r\ne;f\r\n");
+    EXPECT_EQ(CQueltDoc::LookupFileMode(CString(F("some.sc").c_str())), 1001);
 }
 
 TEST_F(ExportApp, UnifyingTheQuotingChangesTheDisplayedCardsOnly) {
