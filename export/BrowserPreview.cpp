@@ -23,11 +23,13 @@ constexpr char kPreviewName[] = "queltpreview.html";
 // away when the program ends.
 class PreviewFolder {
 public:
-    ~PreviewFolder() {
+    ~PreviewFolder() { Remove(); }
+    void Remove() {
         if (m_folder.IsEmpty()) return;
         DeleteFile(m_folder + kPreviewName);
         std::string fs;
         if (ToFsPath(m_folder, fs)) ::rmdir(fs.c_str());
+        m_folder.Empty();
     }
     CString File() {
         if (m_folder.IsEmpty() && !MakePrivateTempFolder("quelt-preview-", m_folder)) return CString();
@@ -44,6 +46,8 @@ PreviewFolder& ThePreviewFolder() {
 }
 
 }  // namespace
+
+void CBrowserPreview::RemoveDefaultPreview() { ThePreviewFolder().Remove(); }
 
 CBrowserPreview::CBrowserPreview(CQueltData& data) : m_data(data) {
     CProfileStore& profile = GetProfileStore();

@@ -33,6 +33,9 @@ public:
     // A starter template at the template path: the title, and per item its name and marker.
     int WritePlainPage();
 
+    // Removes the default preview file and its folder (the program's end).
+    static void RemoveDefaultPreview();
+
     // One template line with the card's markers filled in.
     std::string FillLine(std::string line, int displayIndex) const;
 

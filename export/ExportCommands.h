@@ -25,6 +25,8 @@ class CExportCommands : public CCmdTarget {
 public:
     // The web commands use the application's account.
     explicit CExportCommands(CWebAccount& account) : m_account(account) {}
+    // The default preview file of the browser preview goes with the commands.
+    ~CExportCommands() override;
 
     // The document the next command or update is for.
     void Bind(CQueltDoc* doc) { m_pDoc = doc; }

@@ -216,6 +216,8 @@ void CExportCommands::OnJsonExport() {
     if (written) AfxMessageBox(SJ("JSONファイルの作成が完了しました"), MB_OK | MB_ICONINFORMATION);
 }
 
+CExportCommands::~CExportCommands() { CBrowserPreview::RemoveDefaultPreview(); }
+
 void CExportCommands::OnBrowserPreview() {
     if (!m_pDoc) return;
     CQueltData& data = m_pDoc->GetData();

@@ -208,10 +208,17 @@ TEST_F(ExportApp, AppendReadByPositionOneUndoStepNoLock) {
     Send(33089);
     fileAnswer = WriteFile("empty.csv", "").ToStdString();
     Send(33089);
+    // A read the user stops part-way appends nothing.
+    std::string big = "name,note\r\n";
+    while (big.size() < 6'000'000) big += "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\r\n";
+    fileAnswer = WriteFile("big.csv", big).ToStdString();
+    host.CancelProgressAt(1);
+    Send(33089);
     EXPECT_EQ(data.DisplayCardCount(), 3);
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "項目数が違うため、追加読み込み出来ません");
     EXPECT_EQ(messages[1], "ファイルが開けません");
+    EXPECT_EQ(messages[2], "データを最後まで読み込めません");
     ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
     EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyUnmappable);
 }
@@ -339,6 +346,12 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     Send(33106);
     EXPECT_EQ(Slurp(opened.back()), "v!\r\n");
     EXPECT_EQ(ProfileText("Template", F("cards.csv").c_str()).ToStdString(), F("t1.html"));
+
+    // The default preview and its folder go with the program.
+    app->m_pMainWnd->DestroyWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.reset();
+    EXPECT_NE(::access(folder.c_str(), F_OK), 0);
 }
 
 }  // namespace
