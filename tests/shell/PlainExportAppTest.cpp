@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -352,6 +356,23 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
     EXPECT_NE(::access(folder.c_str(), F_OK), 0);
+}
+
+TEST_F(ExportApp, TheMenuBarOffersTheNewCommandsEnabled) {
+    Open();
+    QMenu* file = Main()->GetMainWindowWidget()->menuBar()->actions()[0]->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QMenu* out = nullptr;
+    for (QAction* a : file->actions())
+        if (a->text() == QStringLiteral("出力(&K)")) out = a->menu();
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> enabled;
+    for (QAction* a : out->actions())
+        if (a->isEnabled() && !a->isSeparator()) enabled.push_back(a->text().toStdString());
+    for (const char* entry : {"TAB区切り表形式で保存(&J)...", "はてな記法でコピー - 選択(&R)", "RTF埋め込み出力(&U)...",
+                              "JSON出力(&O)...", "ブラウザ表示(&B)", "ブラウザ表示設定(&S)..."})
+        EXPECT_NE(std::find(enabled.begin(), enabled.end(), entry), enabled.end()) << entry;
 }
 
 }  // namespace
