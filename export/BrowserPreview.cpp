@@ -68,9 +68,11 @@ CString CBrowserPreview::GetTemplatePath() const {
     return folder + "/quelttemplate.html";
 }
 
+CString CBrowserPreview::DefaultPreviewPath() { return ThePreviewFolder().File(); }
+
 CString CBrowserPreview::GetPreviewPath() const {
     if (!m_previewPath.IsEmpty()) return m_previewPath;
-    return ThePreviewFolder().File();
+    return DefaultPreviewPath();
 }
 
 std::string CBrowserPreview::FillLine(std::string line, int displayIndex) const {

@@ -33,6 +33,8 @@ public:
     // A starter template at the template path: the title, and per item its name and marker.
     int WritePlainPage();
 
+    // The default preview file in this run's private folder (made on first use).
+    static CString DefaultPreviewPath();
     // Removes the default preview file and its folder (the program's end).
     static void RemoveDefaultPreview();
 

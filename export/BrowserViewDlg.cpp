@@ -35,7 +35,9 @@ void CBrowserViewDlg::DoDataExchange(CDataExchange* pDX) {
 void CBrowserViewDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
     m_preview.SetTemplatePath(m_strTemplate);
-    m_preview.SetPreviewPath(m_strPreview);
+    // The default preview's private folder lasts one run: it is kept as "the default", never
+    // as a path that later runs would no longer find.
+    m_preview.SetPreviewPath(m_strPreview == CBrowserPreview::DefaultPreviewPath() ? CString() : m_strPreview);
     m_preview.SaveSettings();
     EndDialog(IDOK);
 }

@@ -337,6 +337,8 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(ProfileText("Template", F("cards.csv").c_str()).ToStdString(), F("t1.html"));
+    // The default preview shown in the settings is kept as the default, not as its path.
+    EXPECT_EQ(ProfileText("Template", "PreviewFile").ToStdString(), "");
 
     // Another file keeps its own template.
     WriteFile("t2.html", "%%1%%!\r\n");
