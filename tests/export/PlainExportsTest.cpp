@@ -225,4 +225,23 @@ TEST_F(BrowserFill, MarkersTakeEscapedValuesWithBreaks) {
     EXPECT_EQ(preview.FillLine(longLine, 0), std::string(5000, 'x') + "TEN");
 }
 
+TEST_F(BrowserFill, ALongTemplateLineIsFilledWholeAndAFailedWriteKeepsTheOldPreview) {
+    data.SetFilePath(CString((dir + "/cards.csv").c_str()));
+    CBrowserPreview preview(data);
+    preview.SetTemplatePath(CString((dir + "/t.html").c_str()));
+    preview.SetPreviewPath(CString((dir + "/p.html").c_str()));
+    const std::string line(10'000'000, 'x');
+    Put(dir + "/t.html", line + "%%2%%\r\n%%1%%");
+    ASSERT_EQ(preview.WriteFromTemplate(1), 1);
+    EXPECT_EQ(Slurp(dir + "/p.html"), line + "d\r\nc");
+
+    host.OnUnscripted([](const std::string&) {});
+    platform_testing::FailWritesAfter(100, ENOSPC);
+    EXPECT_EQ(preview.WriteFromTemplate(0), 0);
+    platform_testing::FailWritesAfter(-1, 0);
+    EXPECT_EQ(Slurp(dir + "/p.html"), line + "d\r\nc");
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_NE(U(host.Questions()[0].text).find(dir + "/p.html"), std::string::npos);
+}
+
 }  // namespace

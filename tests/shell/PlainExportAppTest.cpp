@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "CheckListBox.h"
+#include "ComboBox.h"
 #include "Dialog.h"
 #include "ExportCommands.h"
 #include "FileCustom.h"
@@ -311,6 +312,25 @@ TEST_F(ExportApp, RtfTemplateForEachOfThreeSelectedCards) {
     EXPECT_EQ(Read("o-3.rtf"), "{\\rtf1 {C}}");
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(ProfileText("RtfTemplate", "TemplateFile").ToStdString(), F("t.rtf"));
+
+    // One card, then "開く" and "印刷して閉じる" both open the output as one argument; an
+    // output that is no RTF file is written but not opened.
+    SelectRows(1, 1);
+    std::string output = F("one.rtf");
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id != 231) return;
+        d.SetDlgItemText(356, output.c_str());
+        static_cast<CComboBox*>(d.GetDlgItem(364))->SetCurSel(2);
+        d.ClickButton(IDOK);
+    };
+    Send(33118);
+    EXPECT_EQ(Read("one.rtf"), "{\\rtf1 {B}}");
+    EXPECT_EQ(opened, std::vector<std::string>{F("one.rtf")});
+    output = F("run.sh");
+    Send(33118);
+    EXPECT_EQ(Read("run.sh"), "{\\rtf1 {B}}");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Profile("RtfTemplate", "Preview", -1), 2);
 }
 
 TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates) {
