@@ -223,6 +223,24 @@ TEST_F(Shell, CardLayoutsPrintWhereTheCardFormsControlsStandFromEitherView) {
     EXPECT_FALSE(doc->IsModified());
 }
 
+TEST_F(Shell, ThePrintCommandPutsTheSampleOnTwoLabelSheets) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    doc->GetData().GetCurrentPrintProp().PrintForm = 1;
+    const CString pdf = CString(files.c_str()) + "/labels.pdf";
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    // 24 cards, 12 labels to a sheet.
+    EXPECT_EQ(ReadAll(pdf).count("/Type /Page\n"), 2);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
     ASSERT_TRUE(Start({Sample()}));
     Main()->ShowWindow(SW_SHOW);
