@@ -173,7 +173,12 @@ TEST_F(LabelPagesTest, SheetsNoDialogWouldAcceptPrintWithinThePageInBoundedTime)
         {2, -5, nan, -33, 1e300, nan},  // no usable measure
         {2, 6, 1e9, 1e9, 1e9, 1e9},     // larger than the paper
     };
-    LoadNumbered(30);
+    // The first card's value is 100 KB of words.
+    std::string text = "a,b\n1,";
+    for (int i = 0; i < 10000; ++i) text += "abcdefghi ";
+    text += "\n";
+    for (int i = 2; i <= 30; ++i) text += std::to_string(i) + ",x\n";
+    Load(text);
     Labels();
     Record(0).IsItem = 0;
     Record(1).IsItem = 0;
