@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,4 +55,11 @@ BOOL IsPasswordVerifier(const CString& text) {
     return IsHex(s.substr(first + 1, second - first - 1), 32) && IsHex(s.substr(second + 1), 64)
                ? TRUE
                : FALSE;
+}
+
+CString MakeRandomHex(int count) {
+    if (count < 1) return CString();
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(count));
+    if (RAND_bytes(bytes.data(), count) != 1) return CString();
+    return CString(Hex(bytes.data(), bytes.size()).c_str());
 }
