@@ -543,4 +543,21 @@ TEST_F(SearchCgiRunTest, PasswordCookieFlow) {
     EXPECT_TRUE(Has(run("data00=a", "HTTP_COOKIE='VELDA_KEY_MOSH=100." + sig + "'"), "パスワードの入力"));
 }
 
+TEST_F(SearchCgiRunTest, TheTemplateVariantFillsTheServersTemplates) {
+    Prop().m_cgiCardTempFile = "card.html";
+    Prop().m_cgiListTempFile = "list.html";
+    ASSERT_TRUE(Generate());
+    std::string out = Run("data00=" + Q("りんご"));
+    EXPECT_TRUE(Has(out, "テンプレートファイルがありません")) << out;
+    Put(dir + "/list.html", "<html><body>\n%%TABLE%%\n<p>end</p>\n");
+    Put(dir + "/card.html", "<p>%%ITEM1%%|%%ITEM4%%|%%ITEM9%%</p>\n<a href=\"%%RETURL%%\">back</a>\n");
+    out = Run("data00=" + Q("りんご"));
+    EXPECT_TRUE(Has(out, "<html><body>\n<div>")) << out;
+    EXPECT_TRUE(Has(out, Hits(1) + "</p>\n<p>end</p>\n"));
+    out = Run("no=2&data00=" + Q("青"));
+    EXPECT_TRUE(Has(out, "<p>キャベツ &quot;青&quot;|javascript:alert(1)|</p>\n<a href=\"search.cgi?data00=%E9%9D%92\">back</a>")) << out;
+    ::unlink((dir + "/cards-server.csv").c_str());
+    EXPECT_TRUE(Has(Run("data00=a"), "CSVファイルがありません"));
+}
+
 }  // namespace
