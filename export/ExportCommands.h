@@ -4,7 +4,8 @@
 // bound to that document for the call. Commands nobody takes stay disabled.
 //
 // Sources: ExportCommands.cpp (routing), ExportCommandsWeb.cpp (the web file service: upload,
-// search form and its settings), ExportCommandsHtml.cpp (the HTML pages and copies).
+// search form and its settings), ExportCommandsHtml.cpp (the HTML pages and copies),
+// ExportCommandsCgi.cpp (the search CGI).
 #include "CString.h"
 #include "CmdTarget.h"
 #include "WinTypes.h"
@@ -35,6 +36,11 @@ public:
     // 33148: the search-form settings sheet; OK stores them (the file's settings then get
     // written) without marking the document modified.
     void OnSearchFormSettings();
+
+    // ---- The search CGI (ExportCommandsCgi.cpp) ----------------------------------------------
+    // 33073: the settings sheet; OK stores them (written with the next save) and writes the CGI
+    // and its form page.
+    void OnSearchCgi();
 
     // ---- HTML (ExportCommandsHtml.cpp) ---------------------------------------------------------
     // Each shows the HTML sheet first; OK stores its pages and marks the settings to be written.
