@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <unordered_set>
 
 #include "Codec932.h"
 #include "Collections.h"
@@ -405,18 +406,17 @@ CString SearchCgiGenerator::BuildForm() const {
         if (item.m_type != 0) {
             for (int k = 0; k < item.m_optionArray.GetSize(); ++k) option(item.m_optionArray[k].View());
         } else {
+            // Each distinct value once (values equal only when folded are both kept), in
+            // folded order; empty values give no option.
+            std::unordered_set<std::string_view> seen;
             CStringArray values;
             const int count = m_data.DisplayCardCount();
-            values.SetSize(count);
-            for (int c = 0; c < count; ++c) values[c] = CString(m_data.CardAt(c)->ValueView(i));
-            SortStringArrayFolded(values, FOLD_ALL);
-            std::string_view last;
-            for (int k = 0; k < values.GetSize(); ++k) {
-                const std::string_view v = values[k].View();
-                if (v == last) continue;
-                option(v);
-                last = v;
+            for (int c = 0; c < count; ++c) {
+                const std::string_view v = m_data.CardAt(c)->ValueView(i);
+                if (!v.empty() && seen.insert(v).second) values.Add(CString(v));
             }
+            SortStringArrayFolded(values, FOLD_ALL);
+            for (int k = 0; k < values.GetSize(); ++k) option(values[k].View());
         }
         f += "</select>\r\n</td></tr>\r\n\r\n";
     }
