@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "../platform_core/ProfileFixture.h"
 #include "../support/TextSupport.h"
+#include "File.h"
 #include "ItemProperty.h"
 #include "JisEucCodec.h"
 #include "PasswordVerifier.h"
@@ -315,6 +317,28 @@ TEST_F(SearchCgiTest, FormTemplatesReceiveTheFormInTheirEncoding) {
     EXPECT_FALSE(SearchCgiGenerator(data).WriteFormPage());
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_NE(U(host.Questions()[0].text).find("HTMLテンプレートファイルの読込が出来ません"), std::string::npos);
+}
+
+TEST_F(SearchCgiTest, AFailingWriteKeepsTheOldFileAndLostCharactersAreReported) {
+    Put(dir + "/search.cgi", "old");
+    platform_testing::FailWritesAfter(10, ENOSPC);
+    host.Answer(IDOK);
+    host.Answer(IDOK);
+    EXPECT_FALSE(Generate());
+    platform_testing::FailWritesAfter(-1, 0);
+    ASSERT_EQ(host.Questions().size(), 2u);
+    EXPECT_NE(U(host.Questions()[0].text).find("CGIファイル書き込みが出来ません"), std::string::npos);
+    EXPECT_NE(U(host.Questions()[1].text).find("HTMLファイル書き込みが出来ません"), std::string::npos);
+    EXPECT_EQ(File("search.cgi"), "old");
+
+    // A character UTF-8 cannot take is reported, and the file is not written with it lost.
+    Prop().m_cgiStrCode = 1;
+    Prop().m_cgiTitle = "\x85\x40";  // an unassigned pair
+    host.Answer(IDOK);
+    EXPECT_FALSE(SearchCgiGenerator(data).WritePerlCgi());
+    ASSERT_EQ(host.Questions().size(), 3u);
+    EXPECT_NE(U(host.Questions()[2].text).find("1文字"), std::string::npos);
+    EXPECT_EQ(File("search.cgi"), "old");
 }
 
 // ---- The generated program run with perl ------------------------------------------------------
