@@ -216,6 +216,11 @@ TEST_F(SearchCgiCommand, OkStoresThePagesAndWritesBothFiles) {
     EXPECT_NE(cgi.find("$cgititle = '結果';"), std::string::npos);
     EXPECT_EQ(cgi.find("open sesame"), std::string::npos);
     EXPECT_TRUE(Exists("search.html"));
+    // Saved with the card file: the settings file holds the verifier, never the password.
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const std::string settings = Slurp(dir + "/shop.qcv");
+    EXPECT_NE(settings.find(p.m_cgiPassword.ToStdString()), std::string::npos);
+    EXPECT_EQ(settings.find("open sesame"), std::string::npos);
 
     // Again: the placeholder stands for the kept verifier; left alone it keeps it, emptied it
     // removes the protection.
