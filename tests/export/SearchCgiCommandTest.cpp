@@ -20,6 +20,9 @@
 #include "CgiCgiPage.h"
 #include "CgiFilePage.h"
 #include "CgiHtmlPage.h"
+#include "CgiListPage.h"
+#include "CgiSelectPage.h"
+#include "CheckListBox.h"
 #include "CgiItemPropPage.h"
 #include "ColorDialog.h"
 #include "ComboBox.h"
@@ -282,6 +285,35 @@ TEST_F(SearchCgiCommand, BackgroundDialogPreviewsAndChoosesColours) {
     EXPECT_EQ(Settings().m_cgiHtmlBody.m_textColor, "00FF00");
     EXPECT_EQ(Settings().m_cgiHtmlBody.m_topMargin, "7");
     EXPECT_NE(Slurp(dir + "/search.html").find("background-color: #FF0000"), std::string::npos);
+}
+
+TEST_F(SearchCgiCommand, CheckListPagesWarnWhenNothingIsCheckedAndTakeTheFlagsAllTheSame) {
+    CCgiListPage lists;
+    CCgiSelectPage selects;
+    for (const char* name : {"a", "b"}) {
+        lists.m_names.Add(name);
+        lists.m_flags.Add(1);
+        selects.m_names.Add(name);
+        selects.m_flags.Add(1);
+    }
+    Expect(0, [&](CDialog& sheet) {
+        auto& s = static_cast<CPropertySheet&>(sheet);
+        for (int page = 0; page < 2; ++page) {
+            s.SetActivePage(page);
+            auto* list = static_cast<CCheckListBox*>(s.GetPage(page)->GetDlgItem(1000));
+            for (int i = 0; i < 2; ++i) list->SetCheck(i, 0);
+        }
+        sheet.ClickButton(IDOK);
+    });
+    CPropertySheet sheet("lists");
+    sheet.AddPage(&lists);
+    sheet.AddPage(&selects);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"最低一つは検索リストに表示する項目が必要です"});
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lists.m_flags[i], 0);
+        EXPECT_EQ(selects.m_flags[i], 0);
+    }
 }
 
 }  // namespace
