@@ -144,6 +144,19 @@ TEST_F(SearchCgiCommand, CancelChangesNothingAndWritesNoFile) {
     EXPECT_EQ(GetProfileStore().GetProfileInt("System", "CgiQueltLink", 7), 7u);
     EXPECT_FALSE(Exists("search.cgi") || Exists("search.html") || Exists("other.cgi"));
     EXPECT_TRUE(Messages().empty());
+
+    // A file never saved has no name to offer.
+    Expect(110, [](CDialog& d) {
+        d.SetDlgItemText(124, "name");
+        d.ClickButton(103);
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(doc->OnNewDocument());
+    Expect(0, [&](CDialog& sheet) {
+        EXPECT_EQ(Text(*static_cast<CPropertySheet&>(sheet).GetPage(0), CCgiFilePage::kCsvFile), "");
+        sheet.ClickButton(IDCANCEL);
+    });
+    Send();
 }
 
 TEST_F(SearchCgiCommand, OkStoresThePagesAndWritesBothFiles) {

@@ -31,6 +31,12 @@ std::string Euc(const char* utf8) {
     return out;
 }
 
+std::string Jis(const char* utf8) {
+    std::string out;
+    SjisToJisBuf(B(utf8), out);
+    return out;
+}
+
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class SearchCgiTest : public ProfileFixture {
@@ -302,6 +308,7 @@ TEST_F(SearchCgiTest, FormTemplatesReceiveTheFormInTheirEncoding) {
         {"<p>" + std::string("日本") + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", std::string("　検　索　")},
         {"<p>plain</p>%%QUELT_FORM%%|%%QUELT_FORM%%", sjis},
         {"<p>" + Euc("日本語") + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", Euc("　検　索　")},
+        {"<p>" + Jis("日本語") + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", Jis("　検　索　")},
     };
     for (const Case& c : cases) {
         Put(dir + "/t.html", c.templ);
@@ -485,6 +492,26 @@ TEST_F(SearchCgiRunTest, EveryVariantCompiles) {
                     EXPECT_EQ(check, "search.cgi syntax OK\n") << card << jcode << code << pass;
                     (void)out;
                 }
+}
+
+TEST_F(SearchCgiRunTest, ThreeHundredItemsOfLongNamesCompile) {
+    std::string header, card;
+    for (int i = 0; i < 300; ++i) {
+        std::string name(250, 'a' + i % 26);
+        name += std::to_string(i + 10000);
+        header += (i ? "," : "") + name.substr(0, 255);
+        card += (i ? "," : "") + std::to_string(i);
+    }
+    Load((header + "\n" + card + "\n").c_str());
+    ASSERT_EQ(data.GetItemCount(), 300);
+    ASSERT_TRUE(Generate());
+    std::string check;
+    if (FILE* p = ::popen(("cd '" + dir + "' && perl -c search.cgi 2>&1").c_str(), "r")) {
+        char buf[512];
+        check.assign(buf, std::fread(buf, 1, sizeof buf, p));
+        ::pclose(p);
+    }
+    EXPECT_EQ(check, "search.cgi syntax OK\n");
 }
 
 TEST_F(SearchCgiRunTest, HostileTextsStayText) {
