@@ -58,6 +58,8 @@ public:
     CView* GetPrintView() override { return this; }
     BOOL IsListPrintView() const override { return FALSE; }
     void WriteBackForPrint() override { SaveEditControl(); }
+    int GetSelectedPrintRows(CUIntArray& rows) override;
+    IQueltDocView* GetPrintCardForm(BOOL) override { return this; }
 
     // What the document asks of the card form.
     int GetDocViewKind() const override { return kCardForm; }
