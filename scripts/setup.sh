@@ -28,6 +28,8 @@ packages=(
   # dictionary server with the English-Japanese dictionaries (dictfmt builds the tests' own)
   xdg-utils libglib2.0-bin
   dictd dictfmt dict-freedict-eng-jpn dict-freedict-jpn-eng
+  # the generated search CGI, run by the tests: perl and its Jcode module
+  perl libjcode-pm-perl
 )
 
 fail() { echo "setup.sh: $*" >&2; exit 1; }
