@@ -1,0 +1,252 @@
+#include "WebEngineView.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include "WebContentPage.h"
+#include "WebLargePages.h"
+#include "WebPageBridge.h"
+
+namespace {
+
+// The page script, in the program's own world (card content's own scripts never run). It reads
+// the load's generation and editable flag from the page address, switches design mode on, keeps
+// Enter in a normal block a line break, and pushes the body to the program after the load, at
+// each input and key release and after each command.
+const char kPageScript[] = R"JS(
+(function () {
+  'use strict';
+  var m = /#quelt-generation=(\d+)(&edit=1)?$/.exec(location.href);
+  var gen = m ? parseInt(m[1], 10) : -1;
+  var editable = !!(m && m[2]);
+  var host = null, keys = 0;
+  function bodyHtml() { return document.body ? document.body.innerHTML : ''; }
+  function push(loaded) { if (host) host.push(gen, bodyHtml(), keys, !!loaded); }
+  var blockTags = /^(P|DIV|H[1-6]|PRE|ADDRESS|LI)$/;
+  function blockOf(node) {
+    for (var n = node; n && n !== document.body; n = n.parentNode)
+      if (n.nodeType === 1 && blockTags.test(n.tagName)) return n;
+    return null;
+  }
+  function blockTag() {
+    var s = getSelection();
+    var b = s.rangeCount ? blockOf(s.getRangeAt(0).startContainer) : null;
+    if (!b) return '';
+    if (b.tagName === 'LI') return b.parentNode && b.parentNode.tagName === 'OL' ? 'OL' : 'UL';
+    return b.tagName;
+  }
+  function exec(name, value) {
+    if (!document.execCommand(name, false, value === undefined ? null : value)) return false;
+    push(false);
+    return true;
+  }
+  window.__quelt = { push: push, exec: exec, blockTag: blockTag, generation: gen };
+  // Typing goes only to a focused editable element: the body takes the focus with the page.
+  function focusBody() {
+    var a = document.activeElement;
+    if (document.body && (!a || a === document.documentElement || a === document.body))
+      document.body.focus();
+  }
+  if (editable) {
+    document.designMode = 'on';
+    document.execCommand('styleWithCSS', false, false);
+    window.addEventListener('focus', focusBody, true);
+    if (document.hasFocus()) focusBody();
+    document.addEventListener('keydown', function (e) {
+      if (e.key !== 'Enter' || e.isComposing) return;
+      var t = blockTag();
+      if (t === '' || t === 'P' || t === 'DIV') {
+        e.preventDefault();
+        document.execCommand('insertLineBreak');
+      }
+    }, true);
+  }
+  document.addEventListener('input', function () { push(false); }, true);
+  document.addEventListener('keyup', function () { ++keys; push(false); }, true);
+  document.addEventListener('submit', function (e) { e.preventDefault(); }, true);
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    host = channel.objects.host;
+    push(true);
+  });
+})();
+)JS";
+
+// Pages larger than this go through the large-page scheme (the direct load takes 2 MB encoded).
+constexpr qsizetype kDirectLoadLimit = 1024 * 1024;
+
+unsigned KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    unsigned flags = 0;
+    if (buttons & Qt::LeftButton) flags |= 0x0001;
+    if (buttons & Qt::RightButton) flags |= 0x0002;
+    if (modifiers & Qt::ShiftModifier) flags |= 0x0004;
+    if (modifiers & Qt::ControlModifier) flags |= 0x0008;
+    if (buttons & Qt::MiddleButton) flags |= 0x0010;
+    return flags;
+}
+
+QWebEngineScript ScriptInProgramWorld(const char* name, const QString& source,
+                                      QWebEngineScript::InjectionPoint point) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(point);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+}  // namespace
+
+CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
+    m_view = new QWebEngineView;
+    m_page = new CWebContentPage(CWebContentPage::ContentProfile(), m_view);
+    m_page->onAppAddress = [this](const QString& rest) {
+        m_client.OnAppAddress(rest.toStdString());
+    };
+    m_bridge = new CWebPageBridge(m_page);
+    m_bridge->onPush = [this](int generation, const QString& html, int keys, bool loaded) {
+        m_client.OnPagePush(generation, html.toStdString(), keys, loaded);
+    };
+    auto* channel = new QWebChannel(m_page);
+    channel->registerObject("host", m_bridge);
+    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    QFile channelJs(":/qtwebchannel/qwebchannel.js");
+    channelJs.open(QIODevice::ReadOnly);
+    m_page->scripts().insert(ScriptInProgramWorld(
+        "quelt-channel", QString::fromUtf8(channelJs.readAll()),
+        QWebEngineScript::DocumentCreation));
+    m_page->scripts().insert(ScriptInProgramWorld("quelt-page", QString::fromUtf8(kPageScript),
+                                                  QWebEngineScript::DocumentReady));
+    m_view->setPage(m_page);
+    // The engine's own menu never shows; the request goes to the client.
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_view, &QWidget::customContextMenuRequested, m_view,
+                     [this](const QPoint& pos) {
+                         m_client.OnPageMouse(IWebPageClient::kContextMenu, pos.x(), pos.y(),
+                                              KeyFlags(QApplication::mouseButtons(),
+                                                       QApplication::keyboardModifiers()));
+                     });
+    m_view->installEventFilter(this);
+    WatchInputWidget();
+}
+
+CWebEngineView::~CWebEngineView() {
+    if (m_input) m_input->removeEventFilter(this);
+    if (m_view) {
+        m_view->removeEventFilter(this);
+        delete m_view;
+    }
+}
+
+QWidget* CWebEngineView::Widget() { return m_view; }
+
+void CWebEngineView::Load(const std::string& html, const std::string& baseUrl, bool editable,
+                          int generation) {
+    const QString mark = QString("#quelt-generation=%1%2").arg(generation).arg(editable ? "&edit=1" : "");
+    if (!m_page) return;
+    const QByteArray bytes = QByteArray::fromStdString(html);
+    m_page->ExpectOwnLoad();
+    if (bytes.size() <= kDirectLoadLimit) {
+        m_page->setHtml(QString::fromUtf8(bytes), QUrl(QString::fromStdString(baseUrl) + mark));
+    } else {
+        QUrl url = CWebLargePages::Instance().Add(bytes);
+        url.setFragment(mark.mid(1));
+        m_page->load(url);
+    }
+}
+
+void CWebEngineView::RunScript(const std::string& script,
+                               std::function<void(const std::string&)> done) {
+    const QString source = QString::fromStdString(script);
+    if (!m_page) return;
+    if (!done) {
+        m_page->runJavaScript(source, QWebEngineScript::ApplicationWorld);
+        return;
+    }
+    m_page->runJavaScript(source, QWebEngineScript::ApplicationWorld,
+                          [done](const QVariant& result) {
+                              done(result.isValid() ? result.toString().toStdString()
+                                                    : std::string());
+                          });
+}
+
+void CWebEngineView::TriggerEdit(EditAction action) {
+    if (!m_page) return;
+    static const QWebEnginePage::WebAction kActions[] = {
+        QWebEnginePage::Cut, QWebEnginePage::Copy, QWebEnginePage::Paste,
+        QWebEnginePage::SelectAll, QWebEnginePage::Undo, QWebEnginePage::Redo};
+    m_page->triggerAction(kActions[action]);
+}
+
+void CWebEngineView::FindText(const std::string& text, bool backward) {
+    if (!m_page) return;
+    m_page->findText(QString::fromStdString(text),
+                     backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+}
+
+void CWebEngineView::Focus() {
+    if (!m_view) return;
+    if (m_input) m_input->setFocus(Qt::OtherFocusReason);
+    else m_view->setFocus(Qt::OtherFocusReason);
+}
+
+bool CWebEngineView::HasFocus() const {
+    if (!m_view) return false;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == m_view) return true;
+    return false;
+}
+
+void CWebEngineView::WatchInputWidget() {
+    if (!m_view) return;
+    QWidget* input = m_view->focusProxy();
+    if (!input || input == m_input) return;
+    if (m_input) m_input->removeEventFilter(this);
+    m_input = input;
+    m_input->installEventFilter(this);
+}
+
+bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view) {
+        // The engine makes the widget that takes input when its first page is shown.
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+            WatchInputWidget();
+        return false;
+    }
+    if (watched != m_input) return false;
+    switch (event->type()) {
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_client.OnPageKeyReleased();
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const QPoint p = m_input->mapTo(m_view, me->position().toPoint());
+            const unsigned flags = KeyFlags(me->buttons(), me->modifiers());
+            if (me->button() == Qt::LeftButton) {
+                const auto kind = event->type() == QEvent::MouseButtonPress     ? IWebPageClient::kLeftDown
+                                  : event->type() == QEvent::MouseButtonRelease ? IWebPageClient::kLeftUp
+                                                                                : IWebPageClient::kLeftDouble;
+                m_client.OnPageMouse(kind, p.x(), p.y(), flags);
+                return false;
+            }
+            if (me->button() == Qt::RightButton && event->type() == QEvent::MouseButtonRelease) {
+                m_client.OnPageMouse(IWebPageClient::kRightUp, p.x(), p.y(), flags);
+                return false;
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}

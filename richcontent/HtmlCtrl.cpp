@@ -1,0 +1,340 @@
+#include "HtmlCtrl.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "Codec932.h"
+#include "HtmlBodyText.h"
+#include "MessageMap.h"
+#include "WinUser.h"
+
+IMPLEMENT_DYNAMIC(CHtmlCtrl, CWnd)
+
+BEGIN_MESSAGE_MAP(CHtmlCtrl, CWnd)
+ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+namespace {
+
+// How long a command or a write-back waits for the page before it gives up.
+constexpr int kPageWaitMs = 2000;
+
+// A UTF-8 text as a script string literal.
+std::string ScriptString(const std::string& text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xA8) {
+            // U+2028 and U+2029 end a line in older script syntax.
+            out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// Pumps the event loop, user input held back, until 'done' holds or the time is up.
+template <typename Done>
+bool WaitForPage(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    tick.start(10);
+    while (!done()) {
+        if (clock.elapsed() > kPageWaitMs) return false;
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The engine command names of the command numbers the program issues.
+struct EngineCommand {
+    int number;
+    const char* name;
+};
+constexpr EngineCommand kEngineCommands[] = {
+    {17, "delete"},           {52, "bold"},         {55, "foreColor"},
+    {56, "italic"},           {57, "justifyCenter"}, {59, "justifyLeft"},
+    {60, "justifyRight"},     {63, "underline"},    {91, "strikeThrough"},
+    {2125, "unlink"},         {2150, "insertHorizontalRule"},
+    {2184, "insertOrderedList"}, {2185, "insertUnorderedList"}, {2230, "removeFormat"},
+};
+
+const char* EngineCommandName(int number) {
+    for (const EngineCommand& c : kEngineCommands)
+        if (c.number == number) return c.name;
+    return nullptr;
+}
+
+// The command ids of the control and the engine command each one runs.
+struct ControlCommand {
+    UINT id;
+    int number;
+};
+constexpr ControlCommand kControlCommands[] = {
+    {57632, 17},  {57634, 15},  {57635, 16},  {57637, 26},  {57642, 31},   {57643, 43},
+    {57644, 29},  {33151, 2150}, {33153, 52}, {33154, 56},  {33160, 2185}, {33161, 2184},
+    {33177, 59},  {33178, 57},  {33179, 60},  {33191, 63},  {33205, 2230}, {33206, 2125},
+};
+
+}  // namespace
+
+CHtmlCtrl::CHtmlCtrl() = default;
+
+CHtmlCtrl::~CHtmlCtrl() { m_page.reset(); }
+
+BOOL CHtmlCtrl::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                       const RECT& rect, CWnd* pParentWnd, UINT nID, void* pContext) {
+    if (!CWnd::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
+        return FALSE;
+    m_page = NewWebPage(*this);
+    if (QWidget* view = m_page->Widget()) {
+        auto* layout = new QVBoxLayout(GetWidget());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        GetWidget()->setFocusProxy(view);
+    }
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::CreateFromStatic(UINT nID, CWnd* pParent) {
+    CWnd* placeholder = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    if (!placeholder) return FALSE;
+    CRect rect;
+    placeholder->GetWindowRect(&rect);
+    pParent->ScreenToClient(&rect);
+    placeholder->DestroyWindow();
+    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, pParent, nID);
+}
+
+void CHtmlCtrl::SetContent(const CString& html, BOOL editable) {
+    // Each load has its own generation; what the page pushes for an older one is dropped, so a
+    // quick change of page never hands one page's body to the other.
+    ++m_generation;
+    m_loadPending = TRUE;
+    m_editable = editable;
+    m_hasCopy = false;
+    m_copy.clear();
+    m_keysSent = 0;
+    m_keysPushed = 0;
+    if (!m_page) return;
+    const std::string path = CStringToUtf8(m_documentPath);
+    const std::string base =
+        path.empty() ? std::string("file:///")
+                     : QUrl::fromLocalFile(QString::fromStdString(path))
+                           .toString(QUrl::FullyEncoded)
+                           .toStdString();
+    m_page->Load(cp932::ToUtf8(std::string_view(html, static_cast<std::size_t>(html.GetLength()))),
+                 base, editable != FALSE, m_generation);
+}
+
+void CHtmlCtrl::OnPagePush(int generation, const std::string& bodyHtml, int keys, bool loaded) {
+    if (generation != m_generation) return;
+    if (loaded) {
+        m_baseline = bodyHtml;
+        m_loadPending = FALSE;
+    } else if (!m_hasCopy) {
+        return;  // the load's own push has not come yet
+    } else if (bodyHtml != m_copy) {
+        m_dirty = TRUE;
+    }
+    m_copy = bodyHtml;
+    m_hasCopy = true;
+    m_keysPushed = keys;
+}
+
+bool CHtmlCtrl::CatchUp() const {
+    if (m_keysSent <= m_keysPushed) return true;
+    if (WaitForPage([this] { return m_keysSent <= m_keysPushed || m_loadPending; })) return !m_loadPending;
+    // The page missed a key: start counting again from what it has.
+    m_keysSent = m_keysPushed;
+    return false;
+}
+
+BOOL CHtmlCtrl::IsUserEdited() const {
+    if (m_loadPending || !m_hasCopy) return FALSE;
+    CatchUp();
+    return m_dirty && m_copy != m_baseline;
+}
+
+BOOL CHtmlCtrl::GetBodyInnerHtml(CString& html) const {
+    if (m_loadPending || !m_hasCopy || !CatchUp()) return FALSE;
+    html = htmlbody::ToCardValue(m_copy);
+    return TRUE;
+}
+
+bool CHtmlCtrl::RoundTrip(const std::string& script, std::string* result) {
+    if (!m_page || m_loadPending || !m_hasCopy) return false;
+    auto answer = std::make_shared<std::optional<std::string>>();
+    const int generation = m_generation;
+    m_page->RunScript(script, [answer](const std::string& value) { *answer = value; });
+    if (!WaitForPage([&] { return answer->has_value() || m_generation != generation; }) ||
+        !answer->has_value())
+        return false;
+    if (result) *result = **answer;
+    return true;
+}
+
+bool CHtmlCtrl::ExecInPage(const char* name, const std::string& value, bool withValue) {
+    std::string script = "window.__quelt.exec(" + ScriptString(name);
+    if (withValue) script += "," + ScriptString(value);
+    script += ")";
+    std::string result;
+    if (!RoundTrip(script, &result)) return false;
+    m_dirty = TRUE;
+    return result == "true";
+}
+
+BOOL CHtmlCtrl::ExecCommand(int command) {
+    if (!m_page || m_loadPending || !m_hasCopy) return FALSE;  // nothing before the first load
+    switch (command) {
+        case 15: m_page->TriggerEdit(IWebPage::kCopy); return TRUE;
+        case 16: m_page->TriggerEdit(IWebPage::kCut); break;
+        case 26: m_page->TriggerEdit(IWebPage::kPaste); break;
+        case 29: m_page->TriggerEdit(IWebPage::kRedo); break;
+        case 31: m_page->TriggerEdit(IWebPage::kSelectAll); return TRUE;
+        case 43: m_page->TriggerEdit(IWebPage::kUndo); break;
+        case 67: ShowFindDialog(); return TRUE;
+        default: {
+            const char* name = EngineCommandName(command);
+            return name && ExecInPage(name) ? TRUE : FALSE;
+        }
+    }
+    // The engine's own actions change the body; its next push reports it.
+    m_dirty = TRUE;
+    RoundTrip("window.__quelt.push(false), true");
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::ExecWithLong(int command, long value) {
+    if (command != 55) return FALSE;
+    // A colour as the colour chooser gives it: red in the low byte.
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", static_cast<unsigned>(value & 0xFF),
+                  static_cast<unsigned>((value >> 8) & 0xFF), static_cast<unsigned>((value >> 16) & 0xFF));
+    return ExecInPage("foreColor", rgb, true) ? TRUE : FALSE;
+}
+
+BOOL CHtmlCtrl::ExecWithBool(int command, BOOL value) {
+    if (command != 2342) return FALSE;
+    SetDirty(value);
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::ExecWithString(int command, const CString& value) {
+    const char* name = EngineCommandName(command);
+    return name && ExecInPage(name, CStringToUtf8(value), true) ? TRUE : FALSE;
+}
+
+CString CHtmlCtrl::QueryCommandText(int command) {
+    return command == 2234 ? GetBlockFormat() : CString();
+}
+
+CString CHtmlCtrl::GetBlockFormat() {
+    std::string tag;
+    if (!RoundTrip("window.__quelt.blockTag()", &tag)) return CString();
+    if (tag.empty() || tag == "P" || tag == "DIV") return SJ("標準");
+    if (tag.size() == 2 && tag[0] == 'H') return SJ("見出し ") + CString(tag.c_str() + 1);
+    if (tag == "PRE") return SJ("書式付き");
+    if (tag == "ADDRESS") return SJ("アドレス");
+    if (tag == "OL") return SJ("番号付きリスト");
+    if (tag == "UL") return SJ("箇条書き");
+    return CString();
+}
+
+void CHtmlCtrl::PasteHtml(const CString& html) { ExecInPage("insertHTML", CStringToUtf8(html), true); }
+
+void CHtmlCtrl::CollapseSelection(int count) {
+    std::string script =
+        "(function(){var s=getSelection();if(!s.rangeCount)return false;s.collapseToStart();";
+    for (int i = 0; i < (count < 0 ? -count : count); ++i)
+        script += count < 0 ? "s.modify('move','backward','character');"
+                            : "s.modify('move','forward','character');";
+    script += "return true;})()";
+    RoundTrip(script);
+}
+
+void CHtmlCtrl::ReplaceSelectionText(const CString& text) {
+    ExecInPage("insertText", CStringToUtf8(text), true);
+}
+
+void CHtmlCtrl::FocusBrowser() {
+    if (m_page) m_page->Focus();
+}
+
+BOOL CHtmlCtrl::ContainsFocus() const { return m_page && m_page->HasFocus() ? TRUE : FALSE; }
+
+void CHtmlCtrl::ShowFindDialog() {
+    if (!m_page) return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(GetWidget(), QString::fromUtf8("検索"),
+                                               QString::fromUtf8("検索する文字列："),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok) m_page->FindText(text.toStdString(), false);
+}
+
+BOOL CHtmlCtrl::RunCommand(UINT nID) {
+    for (const ControlCommand& c : kControlCommands) {
+        if (c.id == nID) {
+            ExecCommand(c.number);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CHtmlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (RunCommand(static_cast<UINT>(wParam & 0xFFFF))) return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+UINT CHtmlCtrl::OnGetDlgCode() { return CWnd::OnGetDlgCode() | DLGC_WANTARROWS | DLGC_WANTALLKEYS; }
+
+void CHtmlCtrl::OnAppAddress(const std::string& rest) { OnAppCmd(CStringFromUtf8(rest)); }
+
+void CHtmlCtrl::OnPageMouse(MouseEvent event, int x, int y, unsigned flags) {
+    CWnd* parent = GetParent();
+    if (!parent) return;
+    CPoint point(x, y);
+    ClientToScreen(&point);
+    const CPoint screen = point;
+    parent->ScreenToClient(&point);
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+    switch (event) {
+        case kLeftDown:
+            parent->PostMessage(WM_LBUTTONDOWN, flags, at);
+            break;
+        case kLeftDouble:
+            m_doubleClickPending = true;
+            break;
+        case kLeftUp:
+            // The parent learns of a double click when the button is released after it.
+            parent->PostMessage(m_doubleClickPending ? WM_LBUTTONDBLCLK : WM_LBUTTONUP, flags, at);
+            m_doubleClickPending = false;
+            break;
+        case kRightUp:
+            parent->PostMessage(WM_RBUTTONUP, flags, at);
+            break;
+        case kContextMenu:
+            parent->PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd),
+                                MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+            break;
+    }
+}

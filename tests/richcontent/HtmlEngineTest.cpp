@@ -1,0 +1,165 @@
+// HTML items of the card form on the browser engine, offscreen.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+
+#include "../views/CardFormFixture.h"
+#include "Codec932.h"
+#include "HtmlCtrl.h"
+#include "RichItemFactory.h"
+#include "TextSupport.h"
+
+namespace cardform {
+namespace {
+
+// Pumps events until 'done' holds, up to a limit (the engine's first start is slow).
+template <typename Done>
+bool PumpUntil(Done done, int ms = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The caret at the end of the body's last text.
+const char kCaretAtEnd[] =
+    "(function(){var n=document.body;while(n.lastChild)n=n.lastChild;"
+    "var r=document.createRange();r.selectNodeContents(n);r.collapse(false);"
+    "var s=getSelection();s.removeAllRanges();s.addRange(r);return true})()";
+
+class EngineForm : public CardForm {
+protected:
+    void SetUp() override {
+        CardForm::SetUp();
+        SetRichItemFactory(&richFactory);
+    }
+    CHtmlCtrl* Html() { return dynamic_cast<CHtmlCtrl*>(view->m_pValues[kBody]); }
+    void WaitLoaded() {
+        ASSERT_NE(Html(), nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return !Html()->IsLoadPending(); }));
+    }
+    std::string Script(const std::string& script) {
+        std::string result;
+        EXPECT_TRUE(Html()->RoundTrip(script, &result)) << script;
+        return result;
+    }
+    // Keys typed into the editor, as the user types them.
+    void TypeKeys(const char* keys) {
+        Html()->FocusBrowser();
+        QApplication::processEvents();
+        QWidget* input = QApplication::focusWidget();
+        ASSERT_NE(input, nullptr);
+        QTest::keyClicks(input, keys);
+    }
+    void PressEnter() {
+        QWidget* input = QApplication::focusWidget();
+        ASSERT_NE(input, nullptr);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+    CRichItemFactory richFactory{factory};
+};
+
+TEST_F(EngineForm, TypedKeysReachTheCardOnceThroughTheWriteBack) {
+    Open();
+    WaitLoaded();
+    const CString before = Value(0, kBody);
+    // Merely viewing writes nothing.
+    view->SaveEditControl();
+    EXPECT_EQ(Value(0, kBody), before);
+    EXPECT_EQ(snapshots, 0);
+
+    Script(kCaretAtEnd);
+    TypeKeys("xyz");
+    // No waiting here: the write-back itself waits for the page to report the keys.
+    view->SaveEditControl();
+    EXPECT_EQ(U(Value(0, kBody)), "<b>太字xyz</b>");
+    EXPECT_EQ(snapshots, 1);
+    view->SaveEditControl();
+    EXPECT_EQ(snapshots, 1);
+}
+
+TEST_F(EngineForm, AQuickMoveNeverStoresOneCardsHtmlInAnother) {
+    Open();
+    const CString first = Value(0, kBody), second = Value(1, kBody);
+    ShowCard(1);  // before the first card's page has even loaded
+    WaitLoaded();
+    CString body;
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), U(second));
+    Script(kCaretAtEnd);
+    TypeKeys("q");
+    view->SaveEditControl();
+    EXPECT_EQ(U(Value(1, kBody)), "<i>斜体q</i>");
+    EXPECT_EQ(U(Value(0, kBody)), U(first));
+}
+
+TEST_F(EngineForm, EnterIsALineBreakInTextAndANewBlockInAHeading) {
+    Open();
+    WaitLoaded();
+    Script("document.body.innerHTML='ab';true");
+    Script(kCaretAtEnd);
+    TypeKeys("");
+    PressEnter();
+    TypeKeys("c");
+    EXPECT_EQ(Html()->GetBlockFormat(), S("標準"));
+    CString body;
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "ab<br>c");
+
+    Script("document.body.innerHTML='<h1>ab</h1>';true");
+    Script(kCaretAtEnd);
+    EXPECT_EQ(Html()->GetBlockFormat(), S("見出し 1"));
+    PressEnter();
+    TypeKeys("c");
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body).rfind("<h1>ab</h1>", 0), 0u) << U(body);
+    EXPECT_EQ(U(body).find("<br>c"), std::string::npos) << U(body);
+}
+
+TEST_F(EngineForm, BoldOffOnAPartialSelection) {
+    Open();
+    WaitLoaded();
+    Script("document.body.innerHTML='<b>abcd</b>';"
+           "var t=document.body.firstChild.firstChild,r=document.createRange();"
+           "r.setStart(t,2);r.setEnd(t,4);getSelection().removeAllRanges();"
+           "getSelection().addRange(r);true");
+    Html()->RunCommand(33153);
+    CString body;
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "<b>ab</b>cd");
+    EXPECT_TRUE(Html()->IsUserEdited());
+    view->SaveEditControl();
+    EXPECT_EQ(U(Value(0, kBody)), "<b>ab</b>cd");
+}
+
+TEST_F(EngineForm, CardContentRunsNothingAndReachesNoServer) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] { ++connections; });
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/";
+    Open();
+    WaitLoaded();
+    Data().WritableCardAt(0)->SetValue(
+        kBody, CString(("<script>document.body.setAttribute('data-ran','1')</script>"
+                        "<img src=\"" + url + "i.png\" onerror=\"document.body.setAttribute('data-ran','2')\">"
+                        "<a id=\"l\" href=\"" + url + "link\">link</a>"
+                        "<iframe src=\"" + url + "frame\"></iframe>"
+                        "<meta http-equiv=\"refresh\" content=\"0;url=" + url + "refresh\">").c_str()));
+    ShowCard(0);
+    WaitLoaded();
+    Script("document.getElementById('l').click();true");
+    PumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(connections, 0);
+    EXPECT_EQ(Script("String(document.body.getAttribute('data-ran'))"), "null");
+    EXPECT_FALSE(Html()->IsLoadPending());
+    // Still the same page.
+    EXPECT_EQ(Script("String(!!document.getElementById('l'))"), "true");
+}
+
+}  // namespace
+}  // namespace cardform
