@@ -52,11 +52,18 @@ QWebEngineProfile* CWebContentPage::ContentProfile() {
     return profile;
 }
 
+bool CWebContentPage::IsAppAddress(const QString& address, QString* rest) {
+    if (address.size() < 4 || address.left(4).compare("app:", Qt::CaseInsensitive) != 0)
+        return false;
+    if (rest) *rest = address.mid(4);
+    return true;
+}
+
 bool CWebContentPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
                                               bool isMainFrame) {
-    const QString address = url.toString(QUrl::FullyEncoded);
-    if (address.left(4).compare("app:", Qt::CaseInsensitive) == 0) {
-        if (onAppAddress) onAppAddress(address.mid(4));
+    QString rest;
+    if (IsAppAddress(url.toString(QUrl::FullyEncoded), &rest)) {
+        if (onAppAddress) onAppAddress(rest);
         return false;
     }
     // Only the program's own loads of the main frame go ahead: no link, form, refresh or frame

@@ -12,6 +12,8 @@ public:
     void ExpectOwnLoad() { ++m_ownLoads; }
     std::function<void(const QString&)> onAppAddress;
 
+    // True for an "app:" address (the prefix in any case): 'rest' gets what follows the colon.
+    static bool IsAppAddress(const QString& address, QString* rest);
     // The off-the-record profile shared by all card pages: nothing on disk, page scripts off,
     // requests other than file:, data: and the large-page scheme refused.
     static QWebEngineProfile* ContentProfile();

@@ -127,10 +127,15 @@ CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
     m_page->scripts().insert(ScriptInProgramWorld("quelt-page", QString::fromUtf8(kPageScript),
                                                   QWebEngineScript::DocumentReady));
     m_view->setPage(m_page);
-    // The engine's own menu never shows; the request goes to the client.
+    // The engine's own menu never shows; a request of the menu key goes to the client (a right
+    // click reaches it as the release).
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(m_view, &QWidget::customContextMenuRequested, m_view,
                      [this](const QPoint& pos) {
+                         if (m_rightPressed) {
+                             m_rightPressed = false;
+                             return;
+                         }
                          m_client.OnPageMouse(IWebPageClient::kContextMenu, pos.x(), pos.y(),
                                               KeyFlags(QApplication::mouseButtons(),
                                                        QApplication::keyboardModifiers()));
@@ -240,6 +245,8 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
                 m_client.OnPageMouse(kind, p.x(), p.y(), flags);
                 return false;
             }
+            if (me->button() == Qt::RightButton && event->type() == QEvent::MouseButtonPress)
+                m_rightPressed = true;
             if (me->button() == Qt::RightButton && event->type() == QEvent::MouseButtonRelease) {
                 m_client.OnPageMouse(IWebPageClient::kRightUp, p.x(), p.y(), flags);
                 return false;

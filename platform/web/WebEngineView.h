@@ -37,4 +37,6 @@ private:
     QPointer<CWebContentPage> m_page;
     CWebPageBridge* m_bridge = nullptr;
     QPointer<QWidget> m_input;
+    // A right press whose context menu request is the client's right release, not a menu key.
+    bool m_rightPressed = false;
 };
