@@ -4,6 +4,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -337,4 +340,109 @@ void CHtmlCtrl::OnPageMouse(MouseEvent event, int x, int y, unsigned flags) {
                                 MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
             break;
     }
+}
+
+bool CHtmlCtrl::ReadTable(std::vector<CITableRow>& rows, int& row, int& cell) {
+    std::string state;
+    if (!RoundTrip("window.__quelt.tableState()", &state)) return false;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(state)).object();
+    if (!o.value("table").toBool()) return false;
+    row = o.value("row").toInt(-1);
+    cell = o.value("cell").toInt(-1);
+    const QJsonArray list = o.value("rows").toArray();
+    rows.clear();
+    for (int r = 0; r < list.size(); ++r) {
+        std::vector<CITableRow::Cell> cells;
+        for (const QJsonValue& c : list[r].toArray()) {
+            const QJsonArray spans = c.toArray();
+            cells.push_back({static_cast<unsigned>(std::max(1, spans[0].toInt(1))),
+                             static_cast<unsigned>(std::max(1, spans[1].toInt(1)))});
+        }
+        rows.emplace_back(r, std::move(cells));
+    }
+    return true;
+}
+
+void CHtmlCtrl::ApplyTableChanges(const std::vector<TableChange>& changes) {
+    if (changes.empty()) return;
+    if (RoundTrip("window.__quelt.tableChange(" + CITable::ToScript(changes) + ")")) m_dirty = TRUE;
+}
+
+void CHtmlCtrl::InsertRowAbove() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0) ApplyTableChanges(CITable(std::move(rows)).InsertRow(row));
+}
+
+void CHtmlCtrl::InsertRowBelow() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0)
+        ApplyTableChanges(CITable(std::move(rows)).InsertRow(row + 1));
+}
+
+void CHtmlCtrl::DeleteRow() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0) ApplyTableChanges(CITable(std::move(rows)).DeleteRow(row));
+}
+
+void CHtmlCtrl::InsertCellLeft() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0 && cell >= 0)
+        ApplyTableChanges({{TableChange::kInsertCell, row, cell, 0}});
+}
+
+void CHtmlCtrl::InsertCellRight() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0 && cell >= 0)
+        ApplyTableChanges({{TableChange::kInsertCell, row, cell + 1, 0}});
+}
+
+void CHtmlCtrl::DeleteCell() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0 && cell >= 0)
+        ApplyTableChanges({{TableChange::kDeleteCell, row, cell, 0}});
+}
+
+void CHtmlCtrl::MergeCellRight() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0 && cell >= 0)
+        ApplyTableChanges(CITable(std::move(rows)).MergeWithNext(row, cell));
+}
+
+void CHtmlCtrl::InsertColumnLeft() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (!ReadTable(rows, row, cell) || row < 0 || cell < 0) return;
+    CITable table(std::move(rows));
+    // The cell's own logical column, which spans before it in its row move to the right.
+    const int column = table.ColumnOfCell(row, cell);
+    if (column >= 0) ApplyTableChanges(table.InsertColumn(column));
+}
+
+void CHtmlCtrl::InsertColumnRight() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (!ReadTable(rows, row, cell) || row < 0 || cell < 0) return;
+    CITable table(std::move(rows));
+    const int column = table.ColumnOfCell(row, cell);
+    if (column >= 0) ApplyTableChanges(table.InsertColumn(column + 1));
+}
+
+void CHtmlCtrl::DeleteColumn() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (!ReadTable(rows, row, cell) || row < 0 || cell < 0) return;
+    CITable table(std::move(rows));
+    const int column = table.ColumnOfCell(row, cell);
+    if (column >= 0) ApplyTableChanges(table.DeleteColumn(column));
+}
+
+void CHtmlCtrl::SetTableCaption(const CString& html) {
+    if (RoundTrip("window.__quelt.setCaption(" + ScriptString(CStringToUtf8(html)) + ")")) m_dirty = TRUE;
 }

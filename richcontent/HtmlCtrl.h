@@ -5,8 +5,10 @@
 // needs the page's answer waits for it in a local loop that holds back user input, up to a limit.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CString.h"
+#include "ITable.h"
 #include "WebPage.h"
 #include "Wnd.h"
 
@@ -66,6 +68,20 @@ public:
     // An "app:" address the page asked for: the rest after the colon. Nothing by default.
     virtual void OnAppCmd(const CString& rest) {}
 
+    // Table operations at the selection; each does nothing outside the element it needs.
+    void InsertRowAbove();
+    void InsertRowBelow();
+    void InsertCellLeft();
+    void InsertCellRight();
+    void InsertColumnLeft();
+    void InsertColumnRight();
+    void DeleteRow();
+    void DeleteCell();
+    void DeleteColumn();
+    void MergeCellRight();
+    // The caption of the table at the selection, made when it has none.
+    void SetTableCaption(const CString& html);
+
     // Enter, Escape and the arrows go to the editor, not to the dialog keys of the form.
     UINT OnGetDlgCode();
 
@@ -85,6 +101,9 @@ public:
 private:
     // Runs one engine command by its name in the page.
     bool ExecInPage(const char* name, const std::string& value = {}, bool withValue = false);
+    // The table at the selection (rows, the selection's row and cell); false without one.
+    bool ReadTable(std::vector<CITableRow>& rows, int& row, int& cell);
+    void ApplyTableChanges(const std::vector<TableChange>& changes);
     // Waits until the page has pushed the input it was given; FALSE on time-out.
     bool CatchUp() const;
 

@@ -49,7 +49,68 @@ const char kPageScript[] = R"JS(
     push(false);
     return true;
   }
-  window.__quelt = { push: push, exec: exec, blockTag: blockTag, generation: gen };
+  // Tables: the one at the selection as rows of [column span, row span], with the row and
+  // cell of the selection; the program decides and sends the changes back in order.
+  function nearest(tag) {
+    var s = getSelection();
+    if (!s.rangeCount) return null;
+    for (var n = s.getRangeAt(0).startContainer; n; n = n.parentNode)
+      if (n.nodeType === 1 && n.tagName === tag) return n;
+    return null;
+  }
+  function tableState() {
+    var td = nearest('TD'), tr = nearest('TR'), table = nearest('TABLE'), rows = [];
+    if (table) {
+      for (var i = 0; i < table.rows.length; ++i) {
+        var r = table.rows[i], cells = [];
+        for (var j = 0; j < r.cells.length; ++j) cells.push([r.cells[j].colSpan, r.cells[j].rowSpan]);
+        rows.push(cells);
+      }
+    }
+    return JSON.stringify({ table: !!table, row: tr ? tr.rowIndex : -1,
+                            cell: td ? td.cellIndex : -1, rows: rows });
+  }
+  function copyAttributes(from, to) {
+    for (var i = 0; i < from.attributes.length; ++i)
+      to.setAttribute(from.attributes[i].name, from.attributes[i].value);
+  }
+  function tableChange(changes) {
+    var table = nearest('TABLE');
+    if (!table) return false;
+    changes.forEach(function (c) {
+      if (c.op === 'insertRow') {
+        var added = table.insertRow(c.row), model = c.value >= 0 ? table.rows[c.value] : null;
+        if (model) {
+          copyAttributes(model, added);
+          for (var i = 0; i < model.cells.length; ++i) copyAttributes(model.cells[i], added.insertCell(i));
+        }
+        return;
+      }
+      if (c.op === 'deleteRow') { table.deleteRow(c.row); return; }
+      var row = table.rows[c.row];
+      if (!row) return;
+      if (c.op === 'insertCell') row.insertCell(c.cell);
+      else if (c.op === 'deleteCell') row.deleteCell(c.cell);
+      else if (c.op === 'colSpan') row.cells[c.cell].colSpan = c.value;
+      else if (c.op === 'mergeNext') {
+        var a = row.cells[c.cell], b = row.cells[c.cell + 1];
+        a.colSpan = a.colSpan + b.colSpan;
+        while (b.firstChild) a.appendChild(b.firstChild);
+        b.remove();
+      }
+    });
+    push(false);
+    return true;
+  }
+  function setCaption(html) {
+    var table = nearest('TABLE');
+    if (!table) return false;
+    (table.caption || table.createCaption()).innerHTML = html;
+    push(false);
+    return true;
+  }
+  window.__quelt = { push: push, exec: exec, blockTag: blockTag, generation: gen,
+                     tableState: tableState, tableChange: tableChange, setCaption: setCaption };
   // Typing goes only to a focused editable element: the body takes the focus with the page.
   function focusBody() {
     var a = document.activeElement;

@@ -161,5 +161,58 @@ TEST_F(EngineForm, CardContentRunsNothingAndReachesNoServer) {
     EXPECT_EQ(Script("String(!!document.getElementById('l'))"), "true");
 }
 
+TEST_F(EngineForm, EachTableOperationOnARealTable) {
+    Open();
+    WaitLoaded();
+    const std::string table =
+        "<table><tbody><tr class=\"r\"><td class=\"c\">a</td><td>b</td></tr>"
+        "<tr><td>c</td><td>d</td></tr></tbody></table>";
+    const struct {
+        void (CHtmlCtrl::*operation)();
+        const char* rows;
+    } cases[] = {
+        {&CHtmlCtrl::InsertRowAbove,
+         "<tr class=\"r\"><td class=\"c\"></td><td></td></tr><tr class=\"r\"><td class=\"c\">a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr>"},
+        {&CHtmlCtrl::InsertRowBelow,
+         "<tr class=\"r\"><td class=\"c\">a</td><td>b</td></tr><tr class=\"r\"><td class=\"c\"></td><td></td></tr><tr><td>c</td><td>d</td></tr>"},
+        {&CHtmlCtrl::InsertCellLeft,
+         "<tr class=\"r\"><td></td><td class=\"c\">a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr>"},
+        {&CHtmlCtrl::InsertCellRight,
+         "<tr class=\"r\"><td class=\"c\">a</td><td></td><td>b</td></tr><tr><td>c</td><td>d</td></tr>"},
+        {&CHtmlCtrl::InsertColumnLeft,
+         "<tr class=\"r\"><td></td><td class=\"c\">a</td><td>b</td></tr><tr><td></td><td>c</td><td>d</td></tr>"},
+        {&CHtmlCtrl::InsertColumnRight,
+         "<tr class=\"r\"><td class=\"c\">a</td><td></td><td>b</td></tr><tr><td>c</td><td></td><td>d</td></tr>"},
+        {&CHtmlCtrl::DeleteRow, "<tr><td>c</td><td>d</td></tr>"},
+        {&CHtmlCtrl::DeleteCell, "<tr class=\"r\"><td>b</td></tr><tr><td>c</td><td>d</td></tr>"},
+        {&CHtmlCtrl::DeleteColumn, "<tr class=\"r\"><td>b</td></tr><tr><td>d</td></tr>"},
+        {&CHtmlCtrl::MergeCellRight,
+         "<tr class=\"r\"><td class=\"c\" colspan=\"2\">ab</td></tr><tr><td>c</td><td>d</td></tr>"},
+    };
+    for (const auto& c : cases) {
+        Script("document.body.innerHTML=" + std::string("'") + table +
+               "';var t=document.querySelector('td').firstChild,r=document.createRange();"
+               "r.setStart(t,1);r.collapse(true);getSelection().removeAllRanges();"
+               "getSelection().addRange(r);true");
+        (Html()->*c.operation)();
+        CString body;
+        ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+        EXPECT_EQ(U(body), "<table><tbody>" + std::string(c.rows) + "</tbody></table>");
+    }
+    // A caption is made once, then replaced.
+    Html()->SetTableCaption(S("見出し"));
+    Html()->SetTableCaption("<b>cap</b>");
+    CString body;
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body).rfind("<table><caption><b>cap</b></caption><tbody>", 0), 0u) << U(body);
+    // Outside a table nothing happens.
+    Script("document.body.innerHTML='x';window.__quelt.push(false);true");
+    Script(kCaretAtEnd);
+    Html()->DeleteRow();
+    Html()->SetTableCaption("c");
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "x");
+}
+
 }  // namespace
 }  // namespace cardform
