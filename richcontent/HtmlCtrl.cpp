@@ -211,9 +211,10 @@ BOOL CHtmlCtrl::ExecCommand(int command) {
         case 15: m_page->TriggerEdit(IWebPage::kCopy); return TRUE;
         case 16: m_page->TriggerEdit(IWebPage::kCut); break;
         case 26: m_page->TriggerEdit(IWebPage::kPaste); break;
-        case 29: m_page->TriggerEdit(IWebPage::kRedo); break;
-        case 31: m_page->TriggerEdit(IWebPage::kSelectAll); return TRUE;
-        case 43: m_page->TriggerEdit(IWebPage::kUndo); break;
+        // Undo, redo and select all run in the page script, so that its push follows them.
+        case 29: return ExecInPage("redo") ? TRUE : FALSE;
+        case 31: return ExecInPage("selectAll") ? TRUE : FALSE;
+        case 43: return ExecInPage("undo") ? TRUE : FALSE;
         case 67: ShowFindDialog(); return TRUE;
         default: {
             const char* name = EngineCommandName(command);

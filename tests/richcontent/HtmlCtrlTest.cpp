@@ -154,7 +154,9 @@ TEST_F(HtmlCtrlTest, CommandsRunInThePageAndMakeItDirty) {
     EXPECT_EQ(page->scripts.back(),
               "window.__quelt.exec(\"insertText\",\"\\\"改\\\\行\\\"\\u000a</script>\")");
     html.OnEditUndo();
-    EXPECT_EQ(page->edits.back(), IWebPage::kUndo);
+    EXPECT_EQ(page->scripts.back(), "window.__quelt.exec(\"undo\")");
+    html.OnEditPaste();
+    EXPECT_EQ(page->edits.back(), IWebPage::kPaste);
 }
 
 TEST_F(HtmlCtrlTest, TheBlockFormatNamesTheNormalBlockAsStandard) {

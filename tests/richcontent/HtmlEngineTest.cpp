@@ -214,5 +214,58 @@ TEST_F(EngineForm, EachTableOperationOnARealTable) {
     EXPECT_EQ(U(body), "x");
 }
 
+TEST_F(EngineForm, UndoAndRedoOfTypingAndOfACommandThroughTheForm) {
+    Open();
+    WaitLoaded();
+    Script(kCaretAtEnd);
+    TypeKeys("xy");
+    Script("var t=document.querySelector('b').firstChild,r=document.createRange();"
+           "r.setStart(t,0);r.setEnd(t,2);getSelection().removeAllRanges();"
+           "getSelection().addRange(r);true");
+    Html()->RunCommand(33154);  // italic
+    CString body;
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "<b><i>太字</i>xy</b>");
+    Html()->FocusBrowser();
+    view->SendMessage(WM_COMMAND, 57643);  // the form's undo: the italic goes
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "<b>太字xy</b>");
+    view->SendMessage(WM_COMMAND, 57643);  // then the typing
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "<b>太字</b>");
+    view->SendMessage(WM_COMMAND, 57644);
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "<b>太字xy</b>");
+}
+
+TEST_F(EngineForm, HugeDeepBrokenAndWholeDocumentValuesLoadAndWriteBack) {
+    // Over the engine's direct load (few long paragraphs: the engine's layout is what is slow).
+    std::string line = "<p>";
+    while (line.size() < 8000) line += "0123456789 abcdefghij 漢字かな交じり ";
+    line += "</p>";
+    std::string huge;
+    while (huge.size() < 1200 * 1024) huge += line;
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "<span>";
+    deep += "d";
+    const std::string values[] = {
+        huge, deep, "<b><i>broken</b></td><<>><p",
+        "<html><head><title>t</title><script>document.title='ran'</script></head>"
+        "<body onload=\"document.body.setAttribute('data-ran','1')\">whole</body></html>"};
+    Open();
+    for (const std::string& value : values) {
+        Data().WritableCardAt(0)->SetValue(kBody, CStringFromUtf8(value));
+        ShowCard(0);
+        WaitLoaded();
+        EXPECT_EQ(Script("String(document.body.getAttribute('data-ran'))"), "null");
+        Script(kCaretAtEnd);
+        TypeKeys("z");
+        view->SaveEditControl();
+        const std::string stored = U(Value(0, kBody));
+        EXPECT_NE(stored.find('z'), std::string::npos) << value.substr(0, 40);
+        EXPECT_EQ(stored.find('\n'), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace cardform
