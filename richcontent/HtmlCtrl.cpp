@@ -14,6 +14,8 @@
 
 #include "Codec932.h"
 #include "HtmlBodyText.h"
+#include "HtmlElement.h"
+#include "HtmlLinks.h"
 #include "MessageMap.h"
 #include "WinUser.h"
 
@@ -446,4 +448,156 @@ void CHtmlCtrl::DeleteColumn() {
 
 void CHtmlCtrl::SetTableCaption(const CString& html) {
     if (RoundTrip("window.__quelt.setCaption(" + ScriptString(CStringToUtf8(html)) + ")")) m_dirty = TRUE;
+}
+
+bool CHtmlCtrl::ReadSelection(std::string& kind, CString& html, CString& text) {
+    std::string state;
+    if (!RoundTrip("window.__quelt.selection()", &state)) return false;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(state)).object();
+    kind = o.value("kind").toString().toStdString();
+    html = htmlbody::ToCodePage(o.value("html").toString().toStdString());
+    text = htmlbody::ToCodePage(o.value("text").toString().toStdString());
+    return !kind.empty();
+}
+
+CString CHtmlCtrl::GetSelectionHtml() {
+    std::string kind;
+    CString html, text;
+    return ReadSelection(kind, html, text) ? html : CString();
+}
+
+CString CHtmlCtrl::GetSelectionText() {
+    std::string kind;
+    CString html, text;
+    return ReadSelection(kind, html, text) && kind == "text" ? text : CString();
+}
+
+CString CHtmlCtrl::GetSelectedControlsHtml() {
+    std::string kind;
+    CString html, text;
+    return ReadSelection(kind, html, text) && kind == "control" ? html : CString();
+}
+
+void CHtmlCtrl::SetSelectedControlsHtml(const CString& html) { ReplaceFirstSelectedControl(html); }
+
+void CHtmlCtrl::ReplaceFirstSelectedControl(const CString& html) {
+    std::string done;
+    if (RoundTrip("window.__quelt.replaceControl(" + ScriptString(cp932::ToUtf8(std::string_view(html, static_cast<std::size_t>(html.GetLength())))) + ")", &done) &&
+        done == "true")
+        m_dirty = TRUE;
+}
+
+bool CHtmlCtrl::ReadElements(const std::string& script, std::vector<CIElement>& list) {
+    std::string answer;
+    if (!RoundTrip(script, &answer)) return false;
+    QJsonArray items = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).array();
+    // An element operation answers inside an array of one.
+    if (items.size() == 1 && items[0].isArray()) items = items[0].toArray();
+    for (const QJsonValue& item : items) {
+        const QJsonObject o = item.toObject();
+        CIElement::Attributes attributes;
+        for (const QJsonValue& a : o.value("attrs").toArray())
+            attributes.emplace_back(CStringFromUtf8(a.toArray()[0].toString().toStdString()),
+                                    htmlbody::ToCodePage(a.toArray()[1].toString().toStdString()));
+        list.emplace_back(this, o.value("h").toInt(-1),
+                          CStringFromUtf8(o.value("tag").toString().toStdString()),
+                          std::move(attributes));
+    }
+    return true;
+}
+
+bool CHtmlCtrl::ElementOperation(int handle, const char* op, const CString& a, const CString& b,
+                                 CString& result) {
+    const auto utf8 = [](const CString& t) {
+        return cp932::ToUtf8(std::string_view(t, static_cast<std::size_t>(t.GetLength())));
+    };
+    std::string answer;
+    if (!RoundTrip("window.__quelt.element(" + std::to_string(handle) + "," + ScriptString(op) +
+                       "," + ScriptString(utf8(a)) + "," + ScriptString(utf8(b)) + ")",
+                   &answer))
+        return false;
+    const QJsonValue value = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).array()[0];
+    if (value.isNull()) return false;
+    if (std::string_view(op).substr(0, 3) == "set" || std::string_view(op) == "removeAttribute")
+        m_dirty = TRUE;
+    result = value.isString() ? htmlbody::ToCodePage(value.toString().toStdString()) : CString();
+    return true;
+}
+
+bool CHtmlCtrl::ElementChildren(int handle, std::vector<CIElement>& children) {
+    return ReadElements("window.__quelt.element(" + std::to_string(handle) + ",\"children\")",
+                        children);
+}
+
+std::optional<CIElement> CHtmlCtrl::FindSelectedElement(LPCTSTR name) {
+    std::vector<CIElement> chain;
+    CollectSelectionChain(chain);
+    if (chain.empty()) return std::nullopt;
+    if (!name) return chain.front();
+    CString wanted(name);
+    wanted.MakeLower();
+    for (const CIElement& element : chain)
+        if (element.GetTagName() == wanted) return element;
+    return std::nullopt;
+}
+
+void CHtmlCtrl::CollectSelectionChain(std::vector<CIElement>& list) {
+    ReadElements("window.__quelt.chain()", list);
+}
+
+void CHtmlCtrl::WrapSelection(const CString& startTag) {
+    CHtmlElement tag;
+    tag.ConstructFromTag(startTag);
+    CString name = tag.GetName();
+    name.MakeLower();
+    const CString controls = GetSelectedControlsHtml();
+    if (controls.IsEmpty()) {
+        PasteHtml(startTag + GetSelectionHtml() + tag.GetEndTag());
+        MakeUrlsRelativeAround(name);
+        return;
+    }
+    tag.SetInnerText(controls);
+    ReplaceFirstSelectedControl(tag.GetText(FALSE));
+    MakeUrlsRelativeAround("a");
+}
+
+void CHtmlCtrl::ToggleTag(LPCTSTR name) {
+    if (std::optional<CIElement> element = FindSelectedElement(name)) {
+        element->SetOuterHtml(element->GetInnerHtml());
+        return;
+    }
+    if (!GetSelectionHtml().IsEmpty()) WrapSelection(CString("<") + name + ">");
+}
+
+void CHtmlCtrl::RemoveAttributes(const CHtmlElement& tag, CIElement& element) {
+    const CArray<CHtmlAttribute>& attributes = tag.GetAttributes();
+    for (int i = 0; i < attributes.GetSize(); ++i) element.RemoveAttribute(attributes[i].GetName());
+}
+
+void CHtmlCtrl::SetAttributes(const CHtmlElement& tag, CIElement& element) {
+    const CArray<CHtmlAttribute>& attributes = tag.GetAttributes();
+    for (int i = 0; i < attributes.GetSize(); ++i)
+        element.SetAttribute(attributes[i].GetName(), attributes[i].GetValue());
+}
+
+void CHtmlCtrl::MakeUrlAttributeRelative(CIElement& element) {
+    const char* attribute = htmllinks::LinkAttributeOf(element.GetTagName());
+    CString link;
+    if (attribute &&
+        htmllinks::RelativeLocalLink(m_documentPath, element.GetAttribute(attribute), link))
+        element.SetAttribute(attribute, link);
+}
+
+void CHtmlCtrl::MakeUrlsRelativeAround(LPCTSTR name) {
+    CString wanted(name);
+    wanted.MakeLower();
+    std::vector<CIElement> around;
+    ReadElements("window.__quelt.linksAround(" + ScriptString(CStringToUtf8(wanted)) + ")", around);
+    for (CIElement& element : around) MakeUrlAttributeRelative(element);
+}
+
+void CHtmlCtrl::MakeImageSourcesRelative() {
+    std::vector<CIElement> images;
+    ReadElements("window.__quelt.images()", images);
+    for (CIElement& image : images) MakeUrlAttributeRelative(image);
 }

@@ -4,13 +4,17 @@
 // control answers the load state, the dirty state and the body from that copy. A command that
 // needs the page's answer waits for it in a local loop that holds back user input, up to a limit.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CString.h"
+#include "IElement.h"
 #include "ITable.h"
 #include "WebPage.h"
 #include "Wnd.h"
+
+class CHtmlElement;
 
 class CHtmlCtrl : public CWnd, public IWebPageClient {
     DECLARE_DYNAMIC(CHtmlCtrl)
@@ -68,6 +72,33 @@ public:
     // An "app:" address the page asked for: the rest after the colon. Nothing by default.
     virtual void OnAppCmd(const CString& rest) {}
 
+    // The selection: a text range's HTML and text, or for a selected control its outer HTML.
+    CString GetSelectionHtml();
+    CString GetSelectionText();
+    CString GetSelectedControlsHtml();
+    void SetSelectedControlsHtml(const CString& html);
+    void ReplaceFirstSelectedControl(const CString& html);
+    // The nearest element of the selection with that tag (the innermost for null).
+    std::optional<CIElement> FindSelectedElement(LPCTSTR name);
+    std::optional<CIElement> GetSelectedElement() { return FindSelectedElement(nullptr); }
+    // The innermost element of the selection and every element above it.
+    void CollectSelectionChain(std::vector<CIElement>& list);
+    // Wraps the selection in an element given by its start tag.
+    void WrapSelection(const CString& startTag);
+    // Removes the nearest enclosing element of that tag, keeping its content, or wraps the
+    // selection in one.
+    void ToggleTag(LPCTSTR name);
+    void RemoveAttributes(const CHtmlElement& tag, CIElement& element);
+    void SetAttributes(const CHtmlElement& tag, CIElement& element);
+    // Local file links into links relative to the document path.
+    void MakeUrlAttributeRelative(CIElement& element);
+    void MakeUrlsRelativeAround(LPCTSTR name);
+    void MakeImageSourcesRelative();
+    // An element operation of the page by handle; its answer as text.
+    bool ElementOperation(int handle, const char* op, const CString& a, const CString& b,
+                          CString& result);
+    bool ElementChildren(int handle, std::vector<CIElement>& children);
+
     // Table operations at the selection; each does nothing outside the element it needs.
     void InsertRowAbove();
     void InsertRowBelow();
@@ -101,6 +132,9 @@ public:
 private:
     // Runs one engine command by its name in the page.
     bool ExecInPage(const char* name, const std::string& value = {}, bool withValue = false);
+    // The selection's kind ("text", "control" or ""), HTML and text.
+    bool ReadSelection(std::string& kind, CString& html, CString& text);
+    bool ReadElements(const std::string& script, std::vector<CIElement>& list);
     // The table at the selection (rows, the selection's row and cell); false without one.
     bool ReadTable(std::vector<CITableRow>& rows, int& row, int& cell);
     void ApplyTableChanges(const std::vector<TableChange>& changes);

@@ -109,8 +109,106 @@ const char kPageScript[] = R"JS(
     push(false);
     return true;
   }
+  // The selection: a range of just one image, rule, table or input is a control; anything
+  // else is text. Elements cross to the program as handles into this page's list.
+  var controlTags = /^(IMG|HR|TABLE|INPUT)$/, handles = [];
+  function handleOf(el) {
+    var i = handles.indexOf(el);
+    if (i < 0) { handles.push(el); i = handles.length - 1; }
+    return i;
+  }
+  function describe(el) {
+    var attrs = [];
+    for (var i = 0; i < el.attributes.length; ++i) attrs.push([el.attributes[i].name, el.attributes[i].value]);
+    return { h: handleOf(el), tag: el.tagName.toLowerCase(), attrs: attrs };
+  }
+  function controlOf(r) {
+    if (r.startContainer !== r.endContainer || r.endOffset - r.startOffset !== 1) return null;
+    var n = r.startContainer.childNodes ? r.startContainer.childNodes[r.startOffset] : null;
+    return n && n.nodeType === 1 && controlTags.test(n.tagName) ? n : null;
+  }
+  function selection() {
+    var s = getSelection();
+    if (!s.rangeCount) return JSON.stringify({ kind: '' });
+    var r = s.getRangeAt(0), c = controlOf(r);
+    if (c) return JSON.stringify({ kind: 'control', html: c.outerHTML, text: '' });
+    var box = document.createElement('div');
+    box.appendChild(r.cloneContents());
+    return JSON.stringify({ kind: 'text', html: box.innerHTML, text: s.toString() });
+  }
+  // From the innermost element of the selection up to the document's root element.
+  function chain() {
+    var s = getSelection(), list = [];
+    if (!s.rangeCount) return JSON.stringify(list);
+    var r = s.getRangeAt(0), n = controlOf(r) || r.commonAncestorContainer;
+    if (n.nodeType !== 1) n = n.parentNode;
+    for (; n && n.nodeType === 1; n = n.parentNode) list.push(describe(n));
+    return JSON.stringify(list);
+  }
+  function element(h, op, a, b) {
+    var el = handles[h];
+    if (!el) return JSON.stringify([null]);
+    var result = true;
+    if (op === 'setAttribute') el.setAttribute(a, b);
+    else if (op === 'removeAttribute') el.removeAttribute(a);
+    else if (op === 'innerHTML') result = el.innerHTML;
+    else if (op === 'outerHTML') result = el.outerHTML;
+    else if (op === 'setInnerHTML') el.innerHTML = a;
+    else if (op === 'setOuterHTML') el.outerHTML = a;
+    else if (op === 'children') {
+      result = [];
+      for (var i = 0; i < el.children.length; ++i) result.push(describe(el.children[i]));
+    }
+    if (op.indexOf('set') === 0 || op === 'removeAttribute') push(false);
+    return JSON.stringify([result]);
+  }
+  function replaceControl(html) {
+    var s = getSelection();
+    if (!s.rangeCount) return false;
+    var c = controlOf(s.getRangeAt(0));
+    if (!c) return false;
+    c.outerHTML = html;
+    push(false);
+    return true;
+  }
+  // The elements from the one before the caret up to the named one, and that one's children,
+  // with their link or image attribute, for turning local file links into relative ones.
+  function linksAround(name) {
+    var s = getSelection(), list = [];
+    if (!s.rangeCount || controlOf(s.getRangeAt(0))) return JSON.stringify(list);
+    s.modify('move', 'backward', 'character');
+    var n = s.rangeCount ? s.getRangeAt(0).startContainer : null, found = null;
+    if (n && n.nodeType !== 1) n = n.parentNode;
+    for (; n && n.nodeType === 1; n = n.parentNode) {
+      list.push(describe(n));
+      if (n.tagName.toLowerCase() === name) { found = n; break; }
+    }
+    if (found) for (var i = 0; i < found.children.length; ++i) list.push(describe(found.children[i]));
+    s.modify('move', 'forward', 'character');
+    return JSON.stringify(list);
+  }
+  function images() {
+    var list = [];
+    for (var i = 0; i < document.images.length; ++i) list.push(describe(document.images[i]));
+    return JSON.stringify(list);
+  }
+  if (editable) {
+    // A click on an image, a rule or an input selects it.
+    document.addEventListener('mousedown', function (e) {
+      var t = e.target;
+      if (e.button !== 0 || !t || t.nodeType !== 1 || !/^(IMG|HR|INPUT)$/.test(t.tagName)) return;
+      e.preventDefault();
+      var r = document.createRange();
+      r.selectNode(t);
+      var s = getSelection();
+      s.removeAllRanges();
+      s.addRange(r);
+    }, true);
+  }
   window.__quelt = { push: push, exec: exec, blockTag: blockTag, generation: gen,
-                     tableState: tableState, tableChange: tableChange, setCaption: setCaption };
+                     tableState: tableState, tableChange: tableChange, setCaption: setCaption,
+                     selection: selection, chain: chain, element: element,
+                     replaceControl: replaceControl, linksAround: linksAround, images: images };
   // Typing goes only to a focused editable element: the body takes the focus with the page.
   function focusBody() {
     var a = document.activeElement;

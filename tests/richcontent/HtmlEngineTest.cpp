@@ -267,5 +267,49 @@ TEST_F(EngineForm, HugeDeepBrokenAndWholeDocumentValuesLoadAndWriteBack) {
     }
 }
 
+TEST_F(EngineForm, AClickedImageIsWrappedInALinkMadeRelative) {
+    Open();
+    WaitLoaded();
+    const std::string folder = CStringToUtf8(doc->GetPathName());
+    const std::string dir = folder.substr(0, folder.rfind('/'));
+    Script("document.body.innerHTML='<p>x<img src=\"none.png\" width=\"40\" height=\"30\">y</p>';"
+           "window.__quelt.push(false);true");
+    // A click on the image selects it as a control.
+    const std::string at = Script(
+        "var b=document.querySelector('img').getBoundingClientRect();"
+        "JSON.stringify([Math.round(b.left+b.width/2),Math.round(b.top+b.height/2)])");
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(at.c_str(), "[%d,%d]", &x, &y), 2) << at;
+    Html()->FocusBrowser();
+    QApplication::processEvents();
+    QTest::mouseClick(QApplication::focusWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    ASSERT_TRUE(PumpUntil([&] { return !Html()->GetSelectedControlsHtml().IsEmpty(); }, 5000));
+    EXPECT_EQ(Html()->GetSelectedElement()->GetTagName(), "img");
+    EXPECT_EQ(Html()->GetSelectionText(), "");
+
+    Html()->WrapSelection(("<a href=\"file://" + dir + "/sub/page.html\">").c_str());
+    CString body;
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body).rfind("<p>x<a href=\"", 0), 0u) << U(body);
+    EXPECT_NE(U(body).find("\"><img src=\"none.png\" width=\"40\" height=\"30\"></a>y</p>"),
+              std::string::npos) << U(body);
+    // The link is made relative where the caret is after it, as the rewrite walks from there.
+    Script("var a=document.querySelector('a'),r=document.createRange();r.setStartAfter(a);"
+           "r.collapse(true);getSelection().removeAllRanges();getSelection().addRange(r);true");
+    Html()->MakeUrlsRelativeAround("p");
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_NE(U(body).find("<a href=\"sub/page.html\">"), std::string::npos) << U(body);
+
+    // Toggling b: on a selection it wraps, inside b it unwraps.
+    Script("var t=document.querySelector('p').firstChild,r=document.createRange();"
+           "r.selectNodeContents(t);getSelection().removeAllRanges();getSelection().addRange(r);true");
+    Html()->ToggleTag("b");
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body).rfind("<p><b>x</b><a", 0), 0u) << U(body);
+    Html()->ToggleTag("B");
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body).rfind("<p>x<a", 0), 0u) << U(body);
+}
+
 }  // namespace
 }  // namespace cardform
