@@ -28,7 +28,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // How long a command or a write-back waits for the page before it gives up.
-constexpr int kPageWaitMs = 2000;
+constexpr int kPageWaitMs = 3000;
 
 // A UTF-8 text as a script string literal.
 std::string ScriptString(const std::string& text) {
@@ -187,6 +187,8 @@ BOOL CHtmlCtrl::GetBodyInnerHtml(CString& html) const {
 
 bool CHtmlCtrl::RoundTrip(const std::string& script, std::string* result) {
     if (!m_page || m_loadPending || !m_hasCopy) return false;
+    // Keys already given to the page come first: a command acts on what the user typed.
+    CatchUp();
     auto answer = std::make_shared<std::optional<std::string>>();
     const int generation = m_generation;
     m_page->RunScript(script, [answer](const std::string& value) { *answer = value; });
