@@ -205,6 +205,13 @@ const char kPageScript[] = R"JS(
       s.addRange(r);
     }, true);
   }
+  // The Windows face names of card content render in their IPA fonts.
+  var faces = document.createElement('style');
+  faces.textContent = [['ＭＳ ゴシック', 'IPAGothic'], ['ＭＳ Ｐゴシック', 'IPAPGothic'],
+                       ['ＭＳ 明朝', 'IPAMincho'], ['ＭＳ Ｐ明朝', 'IPAPMincho']]
+    .map(function (f) { return '@font-face{font-family:"' + f[0] + '";src:local("' + f[1] + '");}'; })
+    .join('');
+  (document.head || document.documentElement).appendChild(faces);
   window.__quelt = { push: push, exec: exec, blockTag: blockTag, generation: gen,
                      tableState: tableState, tableChange: tableChange, setCaption: setCaption,
                      selection: selection, chain: chain, element: element,
