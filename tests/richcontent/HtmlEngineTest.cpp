@@ -7,6 +7,7 @@
 #include "../views/CardFormFixture.h"
 #include "Codec932.h"
 #include "HtmlCtrl.h"
+#include "HtmlItemControl.h"
 #include "RichItemFactory.h"
 #include "TextSupport.h"
 
@@ -30,6 +31,22 @@ const char kCaretAtEnd[] =
     "(function(){var n=document.body;while(n.lastChild)n=n.lastChild;"
     "var r=document.createRange();r.selectNodeContents(n);r.collapse(false);"
     "var s=getSelection();s.removeAllRanges();s.addRange(r);return true})()";
+
+// The HTML item of the form, keeping what the form asks of its double click and context menu.
+class RecordingHtmlItem : public CHtmlItemControl {
+public:
+    void DoubleClickAction(const CString&) override { ++doubleClicks; }
+    void ShowContextMenu(int, int, const CString&) override { ++contextMenus; }
+    int doubleClicks = 0, contextMenus = 0;
+};
+
+class RecordingHtmlFactory : public IRichItemFactory {
+public:
+    IRichItemControl* NewControl(IRichItemControl::Kind kind) override {
+        if (kind == IRichItemControl::kHtml) return new RecordingHtmlItem;
+        return new RecordingRich(kind);
+    }
+};
 
 class EngineForm : public CardForm {
 protected:
@@ -309,6 +326,24 @@ TEST_F(EngineForm, AClickedImageIsWrappedInALinkMadeRelative) {
     Html()->ToggleTag("B");
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body).rfind("<p>x<a", 0), 0u) << U(body);
+}
+
+TEST_F(EngineForm, ADoubleClickAndTheMenuKeyReachTheForm) {
+    RecordingHtmlFactory recording;
+    SetRichItemFactory(&recording);
+    Open();
+    WaitLoaded();
+    auto* item = dynamic_cast<RecordingHtmlItem*>(view->m_pValues[kBody]);
+    ASSERT_NE(item, nullptr);
+    Html()->FocusBrowser();
+    QApplication::processEvents();
+    QWidget* input = QApplication::focusWidget();
+    ASSERT_NE(input, nullptr);
+    QTest::mouseDClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_TRUE(PumpUntil([&] { return item->doubleClicks > 0; }, 5000));
+    QTest::keyClick(input, Qt::Key_Menu);
+    EXPECT_TRUE(PumpUntil([&] { return item->contextMenus > 0; }, 5000));
 }
 
 }  // namespace
