@@ -346,5 +346,28 @@ TEST_F(EngineForm, ADoubleClickAndTheMenuKeyReachTheForm) {
     EXPECT_TRUE(PumpUntil([&] { return item->contextMenus > 0; }, 5000));
 }
 
+TEST_F(EngineForm, TheReadOnlyFormNeverEntersDesignMode) {
+    Open();
+    WaitLoaded();
+    CHtmlCtrl preview;
+    ASSERT_TRUE(preview.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100),
+                               view, 6100));
+    preview.SetContent("<p>preview</p>", FALSE);
+    ASSERT_TRUE(PumpUntil([&] { return !preview.IsLoadPending(); }));
+    std::string mode;
+    ASSERT_TRUE(preview.RoundTrip("document.designMode", &mode));
+    EXPECT_EQ(mode, "off");
+    preview.FocusBrowser();
+    QApplication::processEvents();
+    QWidget* input = QApplication::focusWidget();
+    ASSERT_NE(input, nullptr);
+    QTest::keyClicks(input, "x");
+    CString body;
+    ASSERT_TRUE(preview.GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "<p>preview</p>");
+    EXPECT_FALSE(preview.IsUserEdited());
+    preview.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace cardform
