@@ -274,6 +274,7 @@ QWebEngineScript ScriptInProgramWorld(const char* name, const QString& source,
 
 CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
     m_view = new QWebEngineView;
+    m_viewObject = m_view;
     m_page = new CWebContentPage(CWebContentPage::ContentProfile(), m_view);
     m_page->onAppAddress = [this](const QString& rest) {
         m_client.OnAppAddress(rest.toStdString());
@@ -387,9 +388,9 @@ void CWebEngineView::WatchInputWidget() {
 }
 
 bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view) {
+    if (watched == m_viewObject) {
         // The engine makes the widget that takes input when its first page is shown.
-        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+        if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) && m_view)
             WatchInputWidget();
         return false;
     }

@@ -34,6 +34,9 @@ private:
     IWebPageClient& m_client;
     // The view goes with the window that holds it; the page, channel and bridge with the view.
     QPointer<QWebEngineView> m_view;
+    // The view as the event filter compares it: the filter still sees the view's last events
+    // while its own destruction runs, when it is no longer a view.
+    QObject* m_viewObject = nullptr;
     QPointer<CWebContentPage> m_page;
     CWebPageBridge* m_bridge = nullptr;
     QPointer<QWidget> m_input;
