@@ -15,7 +15,6 @@
 #include "QtHostServices.h"
 #include "QueltCardDbHost.h"
 #include "QueltFrame.h"
-#include "RichItemFactory.h"
 #include "SPIControl.h"
 #include "SecretStore.h"
 #include "StringTable.h"
@@ -71,7 +70,6 @@ CQueltApp::~CQueltApp() {
         SetCardDbHost(m_pPreviousCardDbHost);
         SetListViewHost(m_pPreviousListViewHost);
         SetPrintHost(m_pPreviousPrintHost);
-        SetRichItemFactory(m_pPreviousRichItemFactory);
         if (m_pHost) SetHostServices(nullptr);
     }
     if (m_pSecretStore && GetSecretStore() == m_pSecretStore.get()) SetSecretStore(nullptr);

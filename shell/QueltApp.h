@@ -196,8 +196,6 @@ private:
     std::unique_ptr<IListViewHost> m_pListViewHost;
     IListViewHost* m_pPreviousListViewHost = nullptr;
     IPrintHost* m_pPreviousPrintHost = nullptr;
-    std::unique_ptr<class IRichItemFactory> m_pRichItemFactory;
-    IRichItemFactory* m_pPreviousRichItemFactory = nullptr;
     CPrintLabelList m_labelList;  // the label sheets, read on first use
     BOOL m_bHostsInstalled = FALSE;
     CString m_strLastOpenFolder;  // the folder of the file last chosen in File Open

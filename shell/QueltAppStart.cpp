@@ -30,7 +30,6 @@
 #include "QueltListViewHost.h"
 #include "QueltView.h"
 #include "RecentNetFileList.h"
-#include "RichItemFactory.h"
 #include "SecretServiceStore.h"
 #include "StringTable.h"
 #include "ToolkitTranslations.h"
@@ -85,9 +84,6 @@ BOOL CQueltApp::InitInstance() {
     m_pPreviousListViewHost = SetListViewHost(m_pListViewHost.get());
     m_pPreviousPrintHost = SetPrintHost(this);
     InstallCardFormHost();
-    // Image items show their pictures in tiles.
-    m_pRichItemFactory = std::make_unique<CRichItemFactory>();
-    m_pPreviousRichItemFactory = SetRichItemFactory(m_pRichItemFactory.get());
     m_bHostsInstalled = TRUE;
 
     // 3. Japan's time zone; numbers keep the C locale whatever the desktop's is.

@@ -15,13 +15,25 @@
 #include "ImageLibrary.h"
 #include "ImageTile.h"
 #include "PixelImage.h"
-#include "RichItemFactory.h"
+#include "ImageTileControl.h"
 #include "TextSupport.h"
 
 using namespace image_fixtures;
 
 namespace cardform {
 namespace {
+
+// Image tiles, as the program's factory makes them; the other kinds recorded as before.
+class TileFactory : public IRichItemFactory {
+public:
+    explicit TileFactory(IRichItemFactory& others) : m_others(others) {}
+    IRichItemControl* NewControl(IRichItemControl::Kind kind) override {
+        return kind == IRichItemControl::kImage ? new CImageTileControl : m_others.NewControl(kind);
+    }
+
+private:
+    IRichItemFactory& m_others;
+};
 
 class CardFormImage : public CardForm {
 protected:
@@ -54,7 +66,7 @@ protected:
         const int x = r.left + (r.Width() - 2) / 2, y = r.top + (r.Height() - 2) / 2;
         return {form.pixel(x, y), form.pixel(x + 1, y), form.pixel(x, y + 1), form.pixel(x + 1, y + 1)};
     }
-    CRichItemFactory tiles;
+    TileFactory tiles{factory};
 };
 
 std::string Wide() {
