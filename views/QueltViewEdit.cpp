@@ -227,7 +227,11 @@ void CQueltView::OnSelchangeCombo(UINT id) {
 
 void CQueltView::OnValueCommand(UINT id) {
     const int item = static_cast<int>(id - kValueIdBase);
-    if (m_nMoveMode || !m_nReady || item < 0 || item >= m_nControlCount) return;
+    if (m_nMoveMode) {
+        SelectValueControl(item);
+        return;
+    }
+    if (!m_nReady || item < 0 || item >= m_nControlCount) return;
     auto* check = dynamic_cast<CButton*>(m_pValues[item]);
     CQueltDoc* doc = GetDocument();
     if (!check || !doc) return;
@@ -246,7 +250,11 @@ void CQueltView::OnValueCommand(UINT id) {
 
 void CQueltView::OnSetfocusEdit(UINT id) {
     const int item = static_cast<int>(id - kValueIdBase);
-    if (m_nMoveMode || item < 0 || item >= m_nControlCount) return;
+    if (m_nMoveMode) {
+        SelectValueControl(item);
+        return;
+    }
+    if (item < 0 || item >= m_nControlCount) return;
     if (m_nFocusMove) {
         m_nFocusMove = 0;
         ScrollIntoView(m_pValues[item]);
@@ -318,5 +326,6 @@ BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {
         if (edit && IsChild(edit)) return FALSE;
     }
     if (PostCtrlF4(pMsg)) return TRUE;
+    if (HandleMoveModeKey(pMsg)) return TRUE;
     return CFormView::PreTranslateMessage(pMsg);
 }
