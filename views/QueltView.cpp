@@ -125,6 +125,10 @@ ON_UPDATE_COMMAND_UI(33010, OnUpdateHideHiddenItems)
 ON_COMMAND(33230, OnHScrollModeSwitch)
 ON_UPDATE_COMMAND_UI(33230, OnUpdateHScrollMode)
 ON_WM_SETCURSOR()
+// Named layouts and the edit history (QueltViewForms.cpp).
+ON_COMMAND(33140, OnSwitchForm)
+ON_COMMAND(33141, OnSaveFormAsNew)
+ON_COMMAND(32838, OnEditHistory)
 END_MESSAGE_MAP()
 
 namespace {

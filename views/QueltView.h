@@ -224,6 +224,11 @@ public:
     const std::vector<CWnd*>& SelectedControls() const { return m_selectedControls; }
     CWnd* PrimaryControl() const { return m_pPrimaryControl; }
 
+    // Named layouts and the edit history (QueltViewForms.cpp).
+    void OnSwitchForm();
+    void OnSaveFormAsNew();
+    void OnEditHistory();
+
     // The PDA transfer (QueltViewTransfer.cpp).
     void OnSendToPda();
     void OnReceiveFromPda();
