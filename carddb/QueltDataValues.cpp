@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "FoldedCodes932.h"
 #include "Mbcs.h"
 #include "NumberText.h"
 #include "QueltData.h"
@@ -146,9 +147,24 @@ void CQueltData::CollectDistinctValues(int item, CStringArray& values, int mode,
     }
     // Sorted without regard to case; values that compare equal keep the order they were met in.
     if (mode == 0) {
-        std::stable_sort(found.begin(), found.end(), [](std::string_view a, std::string_view b) {
-            return CompareCodes932(a, b, true) < 0;
+        // Each value's folded character codes are made once, so that the sort compares plain
+        // numbers (the same order as CompareCodes932 with case folding).
+        std::u16string codes;
+        std::vector<std::pair<std::size_t, std::size_t>> spans(found.size());
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            const std::size_t start = codes.size();
+            AppendFoldedCodes932(found[k], codes);
+            spans[k] = {start, codes.size() - start};
+        }
+        std::vector<std::size_t> order(found.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+        const std::u16string_view all(codes);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return all.substr(spans[a].first, spans[a].second) < all.substr(spans[b].first, spans[b].second);
         });
+        std::vector<std::string_view> sorted(found.size());
+        for (std::size_t k = 0; k < order.size(); ++k) sorted[k] = found[order[k]];
+        found.swap(sorted);
     }
     values.SetSize(0, static_cast<int>(found.size()));
     for (std::string_view v : found) values.Add(CString(v));

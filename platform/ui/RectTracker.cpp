@@ -20,6 +20,7 @@
 #include "VirtualKeys.h"
 #include "WinUser.h"
 #include "Wnd.h"
+#include "WndState.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ public:
     TrackingFilter(QWidget* w, CWnd* wnd, QEventLoop& loop) : widget(w), wnd(wnd), loop(loop) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (end != End::Running) return false;
-        if (!widget || CWnd::GetCapture() != wnd) return Finish(End::Cancelled), false;
+        // The window asked to go, or the capture gone elsewhere, ends the tracking.
+        WndState* st = widget ? WndState::Of(widget.data()) : nullptr;
+        if (!st || st->destroyPending || st->destroying || CWnd::GetCapture() != wnd)
+            return Finish(End::Cancelled), false;
         switch (e->type()) {
             case QEvent::MouseMove: {
                 auto* me = static_cast<QMouseEvent*>(e);
@@ -234,21 +238,20 @@ CRect CRectTracker::Moved(const CRect& start, int hit, int dx, int dy, BOOL bAll
         if (moveTop) t += dy;
         if (moveBottom) b += dy;
         // Not smaller than the minimum, the moving edge giving way; without inversion the
-        // edges never cross.
+        // edges never cross, with it the size counts whichever way round it stands.
         const std::int64_t minW = std::max<LONG>(0, m_sizeMin.cx);
         const std::int64_t minH = std::max<LONG>(0, m_sizeMin.cy);
-        if (!bAllowInvert || (moveLeft || moveRight)) {
-            if (r - l < minW) {
-                if (moveLeft) l = r - minW;
-                else r = l + minW;
-            }
-        }
-        if (!bAllowInvert || (moveTop || moveBottom)) {
-            if (b - t < minH) {
-                if (moveTop) t = b - minH;
-                else b = t + minH;
-            }
-        }
+        auto keep = [&](std::int64_t& low, std::int64_t& high, bool lowMoves, std::int64_t minimum) {
+            const std::int64_t size = high - low;
+            if (bAllowInvert ? (size >= minimum || -size >= minimum) : size >= minimum) return;
+            const std::int64_t want = (bAllowInvert && size < 0) ? -minimum : minimum;
+            if (lowMoves)
+                low = high - want;
+            else
+                high = low + want;
+        };
+        if (moveLeft || moveRight) keep(l, r, moveLeft, minW);
+        if (moveTop || moveBottom) keep(t, b, moveTop, minH);
     }
     return CRect(ClampToLong(l), ClampToLong(t), ClampToLong(r), ClampToLong(b));
 }
@@ -269,24 +272,38 @@ BOOL CRectTracker::TrackLoop(CWnd* pWnd, CPoint point, int hit, BOOL bAllowInver
         if (overlay) overlay->SetFrame(current);
     };
     QObject::connect(widget, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // The loop counts as a handler of the window: a DestroyWindow meanwhile waits for its end.
+    QPointer<WndState> state = WndState::Of(widget);
+    if (state) ++state->depth;
     pWnd->SetCapture();
     qApp->installEventFilter(&filter);
     loop.exec();
     qApp->removeEventFilter(&filter);
     g_tracking = false;
     delete overlay.data();
-    const bool alive = !filter.widget.isNull();
-    if (alive && CWnd::GetCapture() == pWnd) ReleaseCapture();
+    const bool alive = !filter.widget.isNull() && state && !state->destroyPending;
+    if (!filter.widget.isNull() && CWnd::GetCapture() == pWnd) ReleaseCapture();
+    BOOL changed = FALSE;
     if (!alive || filter.end != TrackingFilter::End::Released) {
         m_rect = start;
-        return FALSE;
+    } else {
+        m_rect = current;
+        if (band) m_rect.NormalizeRect();
+        changed = band ? !m_rect.IsRectEmpty() : m_rect != start;
     }
-    m_rect = current;
-    if (band) {
-        m_rect.NormalizeRect();
-        return !m_rect.IsRectEmpty();
+    if (state) {
+        --state->depth;
+        if (state->depth == 0 && state->destroyPending) {
+            // The destruction asked for while tracking happens now (this object may go with
+            // the window: nothing of it is touched after).
+            state->destroyPending = false;
+            if (state->permanent)
+                state->permanent->DestroyWindow();
+            else
+                state->widget->deleteLater();
+        }
     }
-    return m_rect != start;
+    return changed;
 }
 
 BOOL CRectTracker::Track(CWnd* pWnd, CPoint point, BOOL bAllowInvert, CWnd*) {
