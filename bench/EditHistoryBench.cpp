@@ -60,6 +60,15 @@ Setup& TheSetup() {
     return *setup;
 }
 
+// The values alone, collected in each order (no suppression).
+void BM_HistoryCollect(benchmark::State& state) {
+    Setup& s = TheSetup();
+    CStringArray values;
+    for (auto _ : state) s.data.CollectDistinctValues(s.item, values, static_cast<int>(state.range(0)), FALSE);
+    state.counters["values"] = static_cast<double>(values.GetSize());
+}
+BENCHMARK(BM_HistoryCollect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The dialog opened for each order and closed again at once.
 void BM_HistoryOpen(benchmark::State& state) {
     Setup& s = TheSetup();

@@ -32,7 +32,9 @@ BOOL CHistDlg::OnInitDialog() {
     m_nSettingText = 0;
     FillList();
     CenterWindow();
-    return TRUE;
+    // The text selected in its edit: what the user types replaces it.
+    GotoDlgCtrl(GetDlgItem(kText));
+    return FALSE;
 }
 
 void CHistDlg::DoDataExchange(CDataExchange* pDX) {

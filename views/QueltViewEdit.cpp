@@ -320,12 +320,14 @@ void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
 }
 
 BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {
+    // Move mode's keys (plain Esc and arrows, never with Ctrl) come first, a value's edit
+    // holding the focus or not.
+    if (HandleMoveModeKey(pMsg)) return TRUE;
     // Enter and Escape in a value's edit follow the edit's own routing, not the dialog keys.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
         auto* edit = dynamic_cast<CQueltEdit*>(GetFocus());
         if (edit && IsChild(edit)) return FALSE;
     }
     if (PostCtrlF4(pMsg)) return TRUE;
-    if (HandleMoveModeKey(pMsg)) return TRUE;
     return CFormView::PreTranslateMessage(pMsg);
 }

@@ -1,4 +1,6 @@
 // The card form's named layouts (switching and saving the form) and the edit history.
+#include <algorithm>
+
 #include "Button.h"
 #include "Codec932.h"
 #include "Edit.h"
@@ -32,8 +34,10 @@ void CQueltView::OnSwitchForm() {
     dlg.m_nForm = settings.m_form;
     dlg.DoModal();
     // Whatever closed the dialog, its current layout is the file's, and is applied.
-    bool changed = dlg.m_bChanged || dlg.m_nForm != settings.m_form;
-    settings.m_form = dlg.m_nForm;
+    // Never past the list (a foreign file's index included), 0 when it is empty.
+    const int form = std::clamp(dlg.m_nForm, 0, std::max(0, settings.m_formSet.GetSize() - 1));
+    bool changed = dlg.m_bChanged || form != settings.m_form;
+    settings.m_form = form;
     if (data.ApplyFormSet(settings.m_form)) {
         changed = true;
         RebuildControls();

@@ -219,6 +219,12 @@ TEST_F(Layouts, TheCurrentIndexFollowsItsLayout) {
     EXPECT_EQ(afterDown, (std::vector<std::string>{"B", "● A", "C"}));
     EXPECT_EQ(afterUp, (std::vector<std::string>{"B", "C", "● A"}));
     EXPECT_EQ(Settings().m_form, 2);
+
+    // A foreign file's index past the list comes back to its last layout.
+    Settings().m_form = 7;
+    script.On(242, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    Command(33140);
+    EXPECT_EQ(Settings().m_form, 2);
 }
 
 TEST_F(Layouts, NamesAreKeptAsTypedAndAForeignLayoutAppliesSafely) {

@@ -14,6 +14,7 @@
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "ItemCard.h"
+#include "QueltEdit.h"
 #include "TextSupport.h"
 #include "VirtualKeys.h"
 
@@ -119,8 +120,10 @@ TEST_F(MoveMode, TheCommandShowsTheBarAndEscEndsItDroppingTheSelection) {
     EXPECT_EQ(view->m_nMoveMode, 1);
     EXPECT_EQ(formHost.layoutBar, 1);
     EXPECT_EQ(State(33008).check, 1);
-    ClickLabel(kName);
+    SelectValue(kName, false);
     ASSERT_EQ(view->Trackers().size(), 1u);
+    // From a value's edit too.
+    ASSERT_NE(dynamic_cast<CQueltEdit*>(CWnd::GetFocus()), nullptr);
     Key(Qt::Key_Escape);
     EXPECT_EQ(view->m_nMoveMode, 0);
     EXPECT_EQ(formHost.layoutBar, 0);
