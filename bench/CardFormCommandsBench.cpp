@@ -1,7 +1,8 @@
 // The card form's commands over the generated file of a million cards, beside the item list
 // pane and the list in one offscreen frame: cutting 100,000 cards selected in the pane and
 // pasting them back (undo snapshot included), the same through the list, and one next-card
-// step with the form, the pane and the list brought up to date.
+// step with the form, the pane and the list brought up to date (and with the list's window
+// hidden).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -116,9 +117,8 @@ void BM_ListCutAndPaste100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ListCutAndPaste100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// One step to the next card: the form shows it, the pane and the list go to its row.
-void BM_NextCardStep(benchmark::State& state) {
-    Views& v = TheViews();
+// Steps to the next card, the form and the pane repainted after each.
+void StepAndRepaint(benchmark::State& state, Views& v) {
     v.doc.m_nCurrentCard = 0;
     for (auto _ : state) {
         if (v.doc.m_nCurrentCard >= kCards - 1) v.doc.m_nCurrentCard = 0;
@@ -127,7 +127,20 @@ void BM_NextCardStep(benchmark::State& state) {
         v.pane->GetList().GetWidget()->repaint();
     }
 }
+
+// One step to the next card: the form shows it, the pane and the list go to its row.
+void BM_NextCardStep(benchmark::State& state) { StepAndRepaint(state, TheViews()); }
 BENCHMARK(BM_NextCardStep)->Unit(benchmark::kMillisecond);
+
+// The same step in the card window alone (the list's window hidden, as when the card form is the
+// window in front): the form and the pane refreshed.
+void BM_NextCardStepFormAndPane(benchmark::State& state) {
+    Views& v = TheViews();
+    v.list->ShowWindow(SW_HIDE);
+    StepAndRepaint(state, v);
+    v.list->ShowWindow(SW_SHOW);
+}
+BENCHMARK(BM_NextCardStepFormAndPane)->Unit(benchmark::kMillisecond);
 
 // The command alone: the card shown and every view told, no painting.
 void BM_NextCardCommand(benchmark::State& state) {
