@@ -28,6 +28,19 @@ LONG ClampToLong(std::int64_t v) {
     return static_cast<LONG>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 
+// A rectangle moved by an origin, as the painter takes it: coordinates kept where the painter's
+// own sums cannot overflow (what lies further out is not seen anyway).
+constexpr std::int64_t kDeviceLimit = 1 << 24;
+
+QRect DeviceRect(const CRect& r, CPoint origin) {
+    auto at = [](LONG v, LONG o) {
+        const std::int64_t low = -kDeviceLimit, high = kDeviceLimit;
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} + o, low, high));
+    };
+    return QRect(QPoint(at(r.left, origin.x), at(r.top, origin.y)),
+                 QPoint(at(r.right, origin.x) - 1, at(r.bottom, origin.y) - 1));
+}
+
 CRect Normalised(const CRect& r) {
     CRect n = r;
     n.NormalizeRect();
@@ -45,7 +58,7 @@ public:
         show();
     }
     void SetFrame(const CRect& r) {
-        frame = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)).normalized();
+        frame = DeviceRect(Normalised(r), CPoint(0, 0));
         update();
     }
 
@@ -171,10 +184,7 @@ void CRectTracker::Draw(CDC* pDC) const {
     QPainter* p = pDC ? pDC->GetPainter() : nullptr;
     if (!p) return;
     const CPoint org = pDC->GetViewportOrg();
-    auto toQ = [&](const CRect& r) {
-        return QRect(QPoint(r.left + org.x, r.top + org.y),
-                     QPoint(r.right + org.x - 1, r.bottom + org.y - 1));
-    };
+    auto toQ = [&](const CRect& r) { return DeviceRect(r, org); };
     p->save();
     const CRect r = Normalised(m_rect);
     if (m_nStyle & (solidLine | dottedLine)) {
