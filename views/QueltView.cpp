@@ -101,6 +101,7 @@ ON_COMMAND(32840, OnFontSettings)
 ON_COMMAND(32788, OnValueFont)
 ON_COMMAND(32789, OnLabelFont)
 ON_COMMAND(33081, OnResetLayout)
+ON_COMMAND(33007, OnItemProperties)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
@@ -875,6 +876,11 @@ BOOL CQueltView::OnEraseBkgnd(CDC* pDC) {
 }
 
 // ---- Printing -------------------------------------------------------------------------------
+
+int CQueltView::GetSelectedPrintRows(CUIntArray& rows) {
+    CQueltDoc* doc = GetDocument();
+    return doc ? doc->GetItemListSelection(rows) : 0;
+}
 
 void CQueltView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     if (pInfo && m_printJob.IsPrinting())

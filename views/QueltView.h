@@ -60,6 +60,8 @@ public:
     CView* GetPrintView() override { return this; }
     BOOL IsListPrintView() const override { return FALSE; }
     void WriteBackForPrint() override { SaveEditControl(); }
+    int GetSelectedPrintRows(CUIntArray& rows) override;
+    IQueltDocView* GetPrintCardForm(BOOL) override { return this; }
 
     // What the document asks of the card form.
     int GetDocViewKind() const override { return kCardForm; }
@@ -191,6 +193,8 @@ public:
     void OnValueFont();
     void OnLabelFont();
     void OnResetLayout();
+    // 33007: the item property sheet on the focused item (QueltViewItemProps.cpp).
+    void OnItemProperties();
 
     // The form's mouse, wheel and keys and the card slider (QueltViewMouse.cpp).
     void OnLButtonDown(UINT nFlags, CPoint point);
