@@ -4,6 +4,7 @@
 #include "KeycustArray.h"
 #include "MainFrame.h"
 #include "QueltApp.h"
+#include "RichItemFactory.h"
 
 namespace {
 
@@ -48,4 +49,5 @@ public:
 void InstallCardFormHost() {
     static CQueltCardFormHost host;
     SetCardFormHost(&host);
+    InstallRichItemFactory();
 }
