@@ -60,6 +60,39 @@ TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
     EXPECT_TRUE(Main()->IsWindowEnabled());
 }
 
+TEST_F(Shell, PrintingTheSampleAsksForItemsFirstAndCancelPrintsNothing) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetData().GetCurrentPrintProp().GetItemCount(), 0);
+    const CString pdf = CString(files.c_str()) + "/items.pdf";
+    std::vector<UINT> opened;
+    // First run: Cancel in the items dialog ends it; second: all items, then the PDF file.
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        opened.push_back(id);
+        if (id != 117) {
+            static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+            d.ClickButton(IDOK);
+        } else if (opened.size() == 1) {
+            d.ClickButton(IDCANCEL);
+        } else {
+            d.ClickButton(164);
+            d.ClickButton(IDOK);
+        }
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    EXPECT_EQ(opened, std::vector<UINT>{117});
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(ReadAll(pdf).isEmpty());
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[1], 117u);
+    EXPECT_EQ(doc->GetData().GetCurrentPrintProp().GetItemCount(), doc->GetData().GetItemCount());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+}
+
 TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
     ASSERT_TRUE(Start({Sample()}));
     PrintEveryItem(ActiveDoc()->GetData());
