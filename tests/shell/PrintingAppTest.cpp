@@ -12,7 +12,9 @@
 #include <fstream>
 
 #include "Dialog.h"
+#include "CmdUI.h"
 #include "FileDialog.h"
+#include "ListFrame.h"
 #include "PrintPreview.h"
 #include "PrintProp.h"
 #include "QueltData.h"
@@ -91,6 +93,30 @@ TEST_F(Shell, PrintingTheSampleAsksForItemsFirstAndCancelPrintsNothing) {
     EXPECT_EQ(doc->GetData().GetCurrentPrintProp().GetItemCount(), doc->GetData().GetItemCount());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+}
+
+TEST_F(Shell, ThePrintFormCommandRunsTheSameDialogFromTheCardFormAndTheList) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    std::vector<UINT> opened;
+    BOOL ok = FALSE;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        opened.push_back(id);
+        d.ClickButton(ok ? IDOK : IDCANCEL);
+    });
+    EXPECT_TRUE(IsCommandEnabled(Main(), 32810));
+    Main()->SendMessage(WM_COMMAND, 32810, 0);
+    EXPECT_FALSE(doc->IsModified());
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list
+    ASSERT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
+    EXPECT_TRUE(IsCommandEnabled(Main(), 32810));
+    ok = TRUE;
+    Main()->SendMessage(WM_COMMAND, 32810, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(opened, (std::vector<UINT>{1561, 1561}));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetData().m_property.m_property, 1);
 }
 
 TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
