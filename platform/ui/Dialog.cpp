@@ -143,11 +143,15 @@ BOOL CDialog::CreateChildWindow(CWnd* pParentWnd) {
     if (!parent->layout()) {
         auto* grid = new QGridLayout(parent);
         grid->setContentsMargins(0, 0, 0, 0);
+        // The parent (a control that sizes itself by its own contents) grows to hold its pages.
+        grid->setSizeConstraint(QLayout::SetMinimumSize);
     }
     if (auto* grid = qobject_cast<QGridLayout*>(parent->layout()))
         grid->addWidget(page, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     else
         parent->layout()->addWidget(page);
+    // The parent's size counts the page now, before the dialog sizes itself to its contents.
+    parent->layout()->activate();
     auto* st = new WndState(page, m_nIDTemplate, WndKind::Dialog);
     st->style = WS_CHILD | WS_DISABLED;
     st->text = FromQString(t.title);

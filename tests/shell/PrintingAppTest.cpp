@@ -17,6 +17,7 @@
 #include "ListFrame.h"
 #include "PrintPreview.h"
 #include "PrintProp.h"
+#include "PrintView.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "WinApp.h"
@@ -117,6 +118,25 @@ TEST_F(Shell, ThePrintFormCommandRunsTheSameDialogFromTheCardFormAndTheList) {
     EXPECT_EQ(opened, (std::vector<UINT>{1561, 1561}));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetData().m_property.m_property, 1);
+}
+
+TEST_F(Shell, TheCustomLayoutAddsPartsForTheFirstItemAndStaysOneWindowPerFile) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->SendMessage(WM_COMMAND, 33231, 0);
+    CMDIChildWnd* frame = Main()->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CPrintView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetDlgItem(7000), nullptr);
+    EXPECT_EQ(view->GetTotalSize(), CSize(740, 1047));
+    Main()->SendMessage(WM_COMMAND, 33232, 0);
+    Main()->SendMessage(WM_COMMAND, 33232, 0);
+    ASSERT_EQ(view->m_wnd.m_layout.GetSize(), 4);
+    EXPECT_EQ(view->m_wnd.m_layout.GetLowestBottom(), 160);
+    Main()->SendMessage(WM_COMMAND, 32807, 0);  // back to the card form, then the layout again
+    Main()->SendMessage(WM_COMMAND, 33231, 0);
+    EXPECT_EQ(Main()->MDIGetActive(), frame);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
 }
 
 TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
