@@ -133,6 +133,10 @@ TEST_F(Shell, TheCustomLayoutAddsPartsForTheFirstItemAndStaysOneWindowPerFile) {
     Main()->SendMessage(WM_COMMAND, 33232, 0);
     ASSERT_EQ(view->m_wnd.m_layout.GetSize(), 4);
     EXPECT_EQ(view->m_wnd.m_layout.GetLowestBottom(), 160);
+    // Wider than the page: the grey hatch at its right.
+    Main()->GetMainWindowWidget()->resize(1000, 700);
+    QApplication::processEvents();
+    SaveScreenshot(Main()->GetMainWindowWidget(), "print-custom-two-items");
     Main()->SendMessage(WM_COMMAND, 32807, 0);  // back to the card form, then the layout again
     Main()->SendMessage(WM_COMMAND, 33231, 0);
     EXPECT_EQ(Main()->MDIGetActive(), frame);
