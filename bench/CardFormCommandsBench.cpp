@@ -1,7 +1,8 @@
 // The card form's commands over the generated file of a million cards, beside the item list
 // pane and the list in one offscreen frame: cutting 100,000 cards selected in the pane and
 // pasting them back (undo snapshot included), the same through the list, and one next-card
-// step with the form, the pane and the list brought up to date.
+// step with the form, the pane and the list brought up to date (and with the list's window
+// hidden).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -128,6 +129,22 @@ void BM_NextCardStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NextCardStep)->Unit(benchmark::kMillisecond);
+
+// The same step in the card window alone (the list's window hidden, as when the card form is the
+// window in front): the form and the pane refreshed.
+void BM_NextCardStepFormAndPane(benchmark::State& state) {
+    Views& v = TheViews();
+    v.list->ShowWindow(SW_HIDE);
+    v.doc.m_nCurrentCard = 0;
+    for (auto _ : state) {
+        if (v.doc.m_nCurrentCard >= kCards - 1) v.doc.m_nCurrentCard = 0;
+        v.form->SendMessage(WM_COMMAND, kNextCard, 0);
+        v.form->GetWidget()->repaint();
+        v.pane->GetList().GetWidget()->repaint();
+    }
+    v.list->ShowWindow(SW_SHOW);
+}
+BENCHMARK(BM_NextCardStepFormAndPane)->Unit(benchmark::kMillisecond);
 
 // The command alone: the card shown and every view told, no painting.
 void BM_NextCardCommand(benchmark::State& state) {

@@ -347,7 +347,7 @@ void MyCug::OnCellChange(int oldColumn, int newColumn, int oldRow, int newRow) {
     if (!m_doc) return;
     m_doc->MoveToCard(newRow);
     m_doc->ShowCardCounter();
-    if (newRow != oldRow) {
+    if (newRow != oldRow && !m_following) {
         ShowCardInOtherViews();
         if (m_doc->FindItemListView()) m_doc->UpdateAllViews(m_view, kHintListCurrentRow);
     }

@@ -138,6 +138,9 @@ public:
     int m_sortColumn = -1;
     int m_sortMode = 0;
     int m_filling = 0;
+    // Set while the list follows a card another view made current: every view has been told
+    // of it already, so the move is not passed on to them again.
+    int m_following = 0;
     int m_searchAnchor = -1;
     // The open incremental search bar, and a typed lead byte waiting for its trail byte.
     CIncreSearchDlg* m_searchDialog = nullptr;

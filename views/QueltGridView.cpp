@@ -123,6 +123,12 @@ void CQueltGridView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
         doc->ClampCurrentCard();
         return doc->ActiveCardIndex();
     };
+    // The card was made current elsewhere and every view told: the list only follows it.
+    struct Following {
+        MyCug& grid;
+        explicit Following(MyCug& g) : grid(g) { ++grid.m_following; }
+        ~Following() { --grid.m_following; }
+    } following(m_grid);
     if (bits & kHintListRefill) {
         const int column = m_grid.CurrentColumn();
         m_grid.SetData(&doc->m_data);

@@ -16,12 +16,12 @@ CPreviewDC::CPreviewDC(std::shared_ptr<QPrinter> printer) : m_printer(std::move(
 
 CPreviewDC::~CPreviewDC() { EndImage(); }
 
-void CPreviewDC::BeginImage(QImage* image, double scale) {
+void CPreviewDC::BeginImage(QImage* image, double scale, QPoint from) {
     auto* painter = new QPainter(image);
     // The printable area stands at its offset on the paper.
     const CPoint offset(GetDeviceCaps(PHYSICALOFFSETX), GetDeviceCaps(PHYSICALOFFSETY));
     BeginClosed(painter);
-    SetOutputScale(scale, QPointF(offset.x * scale, offset.y * scale));
+    SetOutputScale(scale, QPointF(offset.x * scale - from.x(), offset.y * scale - from.y()));
     SetPageOpen(true);
 }
 

@@ -2,6 +2,7 @@
 // CPreviewDC: a printer's pages drawn scaled onto images for the screen. It measures and
 // answers GetDeviceCaps as the printer does, so the pages lay out as they will print; the
 // document calls are accepted and do nothing.
+#include <QPoint>
 #include <memory>
 
 #include "Dc.h"
@@ -20,8 +21,9 @@ public:
     int EndDoc() override { return 1; }
     int AbortDoc() override { return 1; }
 
-    // Output goes onto the image (the paper at the scale) until EndImage.
-    void BeginImage(QImage* image, double scale);
+    // Output goes onto the image (the paper at the scale, its top left corner at the point of
+    // the scaled paper given) until EndImage.
+    void BeginImage(QImage* image, double scale, QPoint from = QPoint());
     void EndImage();
 
 private:

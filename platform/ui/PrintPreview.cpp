@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -26,35 +27,60 @@ CPrintPreview*& CurrentPreview() {
 
 QString Caption(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The pages on a grey ground, drawn anew at every paint.
+constexpr int kPageMargin = 12;
+
+// The pages on a grey ground, drawn anew at every paint: only the part of each page that needs
+// painting, so that a zoomed page costs no more than the room it is shown in.
 class PreviewPageArea : public QWidget {
 public:
     explicit PreviewPageArea(CPrintPreview* preview) : m_preview(preview) {
-        setFocusPolicy(Qt::StrongFocus);
         setAutoFillBackground(false);
+    }
+    // The room the pages are fitted to (the scroll area's viewport).
+    QSize room;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), QColor(128, 128, 128));
+        const QSize paper = m_preview->PaperSize();
+        if (paper.isEmpty()) return;
+        const int n = m_preview->PagesShown();
+        const double scale = m_preview->PageScale(room);
+        const int w = std::max(1, int(paper.width() * scale));
+        const int h = std::max(1, int(paper.height() * scale));
+        int x = std::max(kPageMargin, (width() - n * w - (n - 1) * kPageMargin) / 2);
+        for (int i = 0; i < n; ++i, x += w + kPageMargin) {
+            const UINT page = m_preview->FirstPageShown() + i;
+            if (!m_preview->HasPage(page)) break;
+            const QRect sheet(x, kPageMargin, w, h);
+            p.fillRect(sheet.translated(3, 3).intersected(e->rect()), Qt::black);
+            const QRect part = sheet.intersected(e->rect());
+            if (part.isEmpty()) continue;
+            QImage image(part.size(), QImage::Format_RGB32);
+            if (!m_preview->RenderPage(page, image, scale, part.topLeft() - sheet.topLeft())) break;
+            p.drawImage(part.topLeft(), image);
+        }
+    }
+
+private:
+    CPrintPreview* m_preview;
+};
+
+// The scroll area keeps the page area sized to its room.
+class PreviewScroller : public QScrollArea {
+public:
+    explicit PreviewScroller(CPrintPreview* preview) : m_preview(preview) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setAlignment(Qt::AlignCenter);
+        setBackgroundRole(QPalette::Dark);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(128, 128, 128));
-        const QSize paper = m_preview->PaperSize();
-        if (paper.isEmpty()) return;
-        const int margin = 12;
-        const int n = m_preview->PagesShown();
-        const double fitH = double(height() - 2 * margin) / paper.height();
-        const double fitW = double(width() - (n + 1) * margin) / (double(paper.width()) * n);
-        const double scale = std::max(0.01, std::min(fitH, fitW) * m_preview->m_zoom);
-        const int w = std::max(1, int(paper.width() * scale));
-        const int h = std::max(1, int(paper.height() * scale));
-        int x = std::max(margin, (width() - n * w - (n - 1) * margin) / 2);
-        for (int i = 0; i < n; ++i) {
-            QImage image(w, h, QImage::Format_RGB32);
-            if (!m_preview->RenderPage(m_preview->FirstPageShown() + i, image, scale)) break;
-            p.fillRect(QRect(x + 3, margin + 3, w, h), Qt::black);
-            p.drawImage(x, margin, image);
-            x += w + margin;
-        }
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        m_preview->Relayout();
     }
 
 private:
@@ -131,14 +157,48 @@ void CPrintPreview::BuildWidgets() {
     row->addWidget(m_pageLabel);
     row->addStretch(1);
     column->addWidget(bar);
+    auto* scroller = new PreviewScroller(this);
     auto* area = new PreviewPageArea(this);
+    scroller->setWidget(area);
     m_area = area;
-    column->addWidget(area, 1);
+    m_scroller = scroller;
+    column->addWidget(scroller, 1);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_container);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QShortcut::activated, m_container, [] { CloseCurrent(); });
     mw->setCentralWidget(m_container);
-    area->setFocus();
+    scroller->setFocus();
+    Relayout();
+}
+
+double CPrintPreview::PageScale(QSize room) const {
+    const QSize paper = PaperSize();
+    if (paper.isEmpty() || room.isEmpty()) return 0.01;
+    const int n = m_shown;
+    const double fitH = double(room.height() - 2 * kPageMargin) / paper.height();
+    const double fitW = double(room.width() - (n + 1) * kPageMargin) / (double(paper.width()) * n);
+    return std::max(0.01, std::min(fitH, fitW) * m_zoom);
+}
+
+QSize CPrintPreview::ContentSize(QSize room) const {
+    const QSize paper = PaperSize();
+    if (paper.isEmpty()) return room;
+    const double scale = PageScale(room);
+    const int w = std::max(1, int(paper.width() * scale));
+    const int h = std::max(1, int(paper.height() * scale));
+    return QSize(std::max(room.width(), m_shown * w + (m_shown + 1) * kPageMargin),
+                 std::max(room.height(), h + 2 * kPageMargin));
+}
+
+void CPrintPreview::Relayout() {
+    auto* scroller = qobject_cast<QScrollArea*>(m_scroller.data());
+    auto* area = static_cast<PreviewPageArea*>(m_area.data());
+    if (!scroller || !area) return;
+    // The room without scroll bars: the pages fit it at zoom 1 whether or not bars show.
+    const QSize room = scroller->maximumViewportSize();
+    area->room = room;
+    area->resize(ContentSize(room));
+    area->update();
 }
 
 void CPrintPreview::CloseCurrent() {
@@ -172,10 +232,10 @@ BOOL CPrintPreview::HasPage(UINT page) {
     return m_info.m_bContinuePrinting && page <= m_info.GetMaxPage();
 }
 
-BOOL CPrintPreview::RenderPage(UINT page, QImage& image, double scale) {
+BOOL CPrintPreview::RenderPage(UINT page, QImage& image, double scale, QPoint from) {
     if (!HasPage(page)) return FALSE;
     image.fill(Qt::white);
-    m_dc->BeginImage(&image, scale);
+    m_dc->BeginImage(&image, scale, from);
     m_info.m_rectDraw.SetRect(0, 0, m_dc->GetDeviceCaps(HORZRES), m_dc->GetDeviceCaps(VERTRES));
     m_view->OnPrint(m_dc.get(), &m_info);
     m_dc->EndImage();
@@ -192,7 +252,7 @@ void CPrintPreview::UpdateBar() {
     if (m_container)
         if (auto* pages = m_container->findChild<QPushButton*>("pages"))
             pages->setText(Caption(m_shown == 1 ? "2ページ" : "1ページ"));
-    if (m_area) m_area->update();
+    Relayout();
 }
 
 void CPrintPreview::NextPage() {

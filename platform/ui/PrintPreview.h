@@ -46,13 +46,21 @@ public:
     void Print();
     UINT FirstPageShown() const { return m_page; }
 
-    // Draws page n of the run scaled onto the image (sized to the paper at the scale); FALSE
-    // when the view has no such page.
-    BOOL RenderPage(UINT page, QImage& image, double scale);
+    // Draws page n of the run scaled onto the image (sized to the paper at the scale, or to the
+    // part of it from the point given); FALSE when the view has no such page.
+    BOOL RenderPage(UINT page, QImage& image, double scale, QPoint from = QPoint());
     // The paper's size in printer pixels.
     QSize PaperSize() const;
     QWidget* Widget() const { return m_container; }
     double m_zoom = 1.0;
+    // The pages' scale and the size of what they cover, from the room shown and the zoom; the
+    // page area is given that size, and scrolls when it is larger than the room.
+    double PageScale(QSize room) const;
+    QSize ContentSize(QSize room) const;
+    // Sizes the page area to the room shown now and repaints it.
+    void Relayout();
+    // The scroll area around the pages.
+    QWidget* PageScroller() const { return m_scroller; }
 
     // Whether page n exists (paginating up to it).
     BOOL HasPage(UINT page);
@@ -68,6 +76,7 @@ private:
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_savedCentral;
     QPointer<QWidget> m_area;
+    QPointer<QWidget> m_scroller;
     QLabel* m_pageLabel = nullptr;
     BOOL m_begun = FALSE;
     UINT m_page = 1;

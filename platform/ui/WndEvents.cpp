@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
@@ -397,6 +398,7 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        if (leavingMenuBar) return false;
         // Only where the key starts: a key that a child ignores travels on to its parents.
         QWidget* focus = QApplication::focusWidget();
         if (focus ? o != focus
@@ -412,9 +414,39 @@ public:
         if (seen.valid && seen.key == ke->key() && seen.mods == ke->modifiers() &&
             seen.text == ke->text()) {
             seen.valid = false;
-            return seen.consumed;
+            return seen.consumed || LeaveMenuBarWith(o, ke);
         }
-        return PreTranslateKey(o, ke) != FALSE;
+        return PreTranslateKey(o, ke) != FALSE || LeaveMenuBarWith(o, ke);
+    }
+
+private:
+    bool leavingMenuBar = false;
+
+    // A Ctrl key while the menu bar keeps the keyboard (after Escape closed its last menu)
+    // leaves the menu bar and goes to the window that had the focus, as if no menu had been
+    // opened: Ctrl+S then saves instead of being swallowed by the menu bar.
+    bool LeaveMenuBarWith(QObject* o, QKeyEvent* ke) {
+        auto* bar = qobject_cast<QMenuBar*>(o);
+        if (!bar || leavingMenuBar || !(ke->modifiers() & Qt::ControlModifier)) return false;
+        const int key = ke->key();
+        if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta)
+            return false;  // Ctrl alone does not leave the menu bar; the key it comes with does
+        leavingMenuBar = true;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);  // gives the focus back where it was
+        leavingMenuBar = false;
+        QWidget* back = QApplication::focusWidget();
+        if (!back || back == bar) return false;
+        // Straight to the window, not through the toolkit's delivery, which would offer the key
+        // to the shortcuts of the menu bar's window once more.
+        if (PreTranslateKey(back, ke)) return true;
+        WndState* st = WndState::OwnerOf(back);
+        if (st && !st->destroying && HasPermanent(st) && back == st->widget) {
+            QKeyEvent again(ke->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat(),
+                            static_cast<ushort>(ke->count()));
+            HandleKey(st, back, &again);
+        }
+        return true;
     }
 };
 

@@ -28,6 +28,12 @@ TEST_F(PreviewTest, OnlyShownPagesArePrintedAndEarlierOnesPaginatedOnce) {
     for (int y = 0; y < image.height() && !ink; ++y)
         for (int x = 0; x < image.width() && !ink; ++x) ink = image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(ink);
+    // A part of the page from a point of it is that part of the whole page: the zoomed preview
+    // draws only what it shows.
+    QImage part(image.width() / 2, image.height() / 3, QImage::Format_RGB32);
+    const QPoint from(image.width() / 3, image.height() / 4);
+    ASSERT_TRUE(preview.RenderPage(3, part, 0.1, from));
+    EXPECT_EQ(part, image.copy(QRect(from, part.size())));
     // Past the last page there is none.
     EXPECT_FALSE(preview.HasPage(1000));
     preview.End();

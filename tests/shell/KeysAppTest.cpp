@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -302,6 +303,40 @@ TEST_F(Keys, AfterADialogAltAndALetterOpensTheMenu) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), QString::fromUtf8("データ(&D)"));
     menu->close();
+}
+
+// A menu opened from the keyboard and closed with Escape leaves the menu bar holding the keyboard;
+// a Ctrl key then still reaches the key table (Ctrl+S saves) and the focus is back in the value.
+TEST_F(Keys, ACtrlKeyAfterEscapeFromASubmenuLeavesTheMenuBarAndRuns) {
+    UseShippedKeys();
+    ASSERT_TRUE(StartKeys({Sample()}));
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    CWnd* name = form->m_pValues[0];
+    QApplication::setActiveWindow(Main()->GetWidget());
+    name->SetFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_End, Qt::NoModifier);
+    Press(Qt::Key_X, Qt::NoModifier);
+
+    Press(Qt::Key_F, Qt::AltModifier);
+    auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(file, nullptr);
+    QTest::keyClick(file, Qt::Key_K);  // 出力
+    QApplication::processEvents();
+    QWidget* sub = QApplication::activePopupWidget();
+    ASSERT_NE(sub, file);
+    QTest::keyClick(sub, Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(qobject_cast<QMenuBar*>(QApplication::focusWidget()), nullptr) << "the menu bar holds the keyboard";
+
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(ActiveDoc()->IsModified()) << "Ctrl+S saved";
+    EXPECT_EQ(ActiveDoc()->GetData().GetItemValue(0, 0, FALSE, FALSE), SJ("青木 一郎x"));
+    EXPECT_EQ(CWnd::GetFocus(), name);
 }
 
 // The card value's and the list's context menus are tracked while the right button is down.

@@ -3,6 +3,8 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QMainWindow>
 #include <QPrinter>
@@ -212,6 +214,22 @@ TEST_F(Shell, PreviewShowsFacingPagesInPlaceOfTheWindowsAndGivesThemBack) {
     Main()->GetMainWindowWidget()->resize(1000, 760);
     QApplication::processEvents();
     SaveScreenshot(Main()->GetMainWindowWidget(), "print-preview-two-pages");
+    // Zoomed in, the pages outgrow the window and scroll; zoomed back, they fit again.
+    auto* scroller = qobject_cast<QScrollArea*>(preview->PageScroller());
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+    preview->ZoomIn();
+    preview->ZoomIn();
+    QApplication::processEvents();
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
+    scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    SaveScreenshot(Main()->GetMainWindowWidget(), "print-preview-zoomed-scrolled");
+    preview->ZoomOut();
+    preview->ZoomOut();
+    QApplication::processEvents();
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
     // Escape in the preview ends it: the windows and bars come back, the document unchanged.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
