@@ -447,6 +447,38 @@ TEST_F(ScriptedDialogs, SettingsAreAddedRenamedMovedAndDeletedInTheCopyOnly) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(ScriptedDialogs, NoPrintSettingIsReportedAndChangesNothing) {
+    Load("a\n1\n");
+    doc.m_data.m_property.m_printProps.RemoveAll();
+    host.Answer(IDOK);
+    EXPECT_FALSE(CPrintFormDlg::RunForDocument(doc, nullptr));
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(host.Questions()[0].text), "印刷形式エラー１：印刷形式が一つもありません");
+    EXPECT_TRUE(doc.m_data.m_property.m_printProps.IsEmpty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ScriptedDialogs, AThousandSheetsWithWildCountsOpenAtTheOneAsked) {
+    CPrintLabelList labels;
+    labels.Labels().resize(1000);
+    labels[999].Row = 0;
+    labels[999].Col = 1000000;
+    labels[999].Name = CString(255, 'n');
+    CLabelDlg dlg(labels);
+    dlg.m_nCurrent = 999;
+    Then([&](UINT, CDialog& d) {
+        EXPECT_EQ(Combo(d, 246)->GetCount(), 1000);
+        EXPECT_EQ(Text(d, 175), "0");
+        EXPECT_EQ(Text(d, 177), "1000000");
+        host.Answer(IDOK);
+        d.ClickButton(IDOK);  // 0 across is refused
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(labels.GetSize(), 1000);
+    EXPECT_EQ(host.Questions().size(), 1u);
+}
+
 // The label sheets of the program, kept in a file of the test's folder.
 class LabelHost : public IPrintHost {
 public:
