@@ -117,9 +117,8 @@ void BM_ListCutAndPaste100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ListCutAndPaste100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// One step to the next card: the form shows it, the pane and the list go to its row.
-void BM_NextCardStep(benchmark::State& state) {
-    Views& v = TheViews();
+// Steps to the next card, the form and the pane repainted after each.
+void StepAndRepaint(benchmark::State& state, Views& v) {
     v.doc.m_nCurrentCard = 0;
     for (auto _ : state) {
         if (v.doc.m_nCurrentCard >= kCards - 1) v.doc.m_nCurrentCard = 0;
@@ -128,6 +127,9 @@ void BM_NextCardStep(benchmark::State& state) {
         v.pane->GetList().GetWidget()->repaint();
     }
 }
+
+// One step to the next card: the form shows it, the pane and the list go to its row.
+void BM_NextCardStep(benchmark::State& state) { StepAndRepaint(state, TheViews()); }
 BENCHMARK(BM_NextCardStep)->Unit(benchmark::kMillisecond);
 
 // The same step in the card window alone (the list's window hidden, as when the card form is the
@@ -135,13 +137,7 @@ BENCHMARK(BM_NextCardStep)->Unit(benchmark::kMillisecond);
 void BM_NextCardStepFormAndPane(benchmark::State& state) {
     Views& v = TheViews();
     v.list->ShowWindow(SW_HIDE);
-    v.doc.m_nCurrentCard = 0;
-    for (auto _ : state) {
-        if (v.doc.m_nCurrentCard >= kCards - 1) v.doc.m_nCurrentCard = 0;
-        v.form->SendMessage(WM_COMMAND, kNextCard, 0);
-        v.form->GetWidget()->repaint();
-        v.pane->GetList().GetWidget()->repaint();
-    }
+    StepAndRepaint(state, v);
     v.list->ShowWindow(SW_SHOW);
 }
 BENCHMARK(BM_NextCardStepFormAndPane)->Unit(benchmark::kMillisecond);

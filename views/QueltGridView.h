@@ -138,6 +138,8 @@ protected:
     void OnSumSelection();
     void OnReloadChoices();
     void OnFitWidths();
+    // 33007: the item property sheet on the current column (QueltGridViewItemProps.cpp).
+    void OnItemProperties();
     void OnStoreWidths();
     void OnPasteMode();
     void OnWiden();

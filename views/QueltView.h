@@ -191,6 +191,8 @@ public:
     void OnValueFont();
     void OnLabelFont();
     void OnResetLayout();
+    // 33007: the item property sheet on the focused item (QueltViewItemProps.cpp).
+    void OnItemProperties();
 
     // The form's mouse, wheel and keys and the card slider (QueltViewMouse.cpp).
     void OnLButtonDown(UINT nFlags, CPoint point);

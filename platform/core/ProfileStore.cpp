@@ -17,6 +17,7 @@
 #include "Mbcs.h"
 #include "ProfileJson.h"
 #include "Registry.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -54,13 +55,7 @@ std::string ResolveTarget(const std::string& path) {
     return p;
 }
 
-void SyncDir(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+void SyncDir(const std::string& dir) { (void)sys_io::FsyncFolder(dir.c_str()); }
 
 // mkdir -p, new folders private to the user. Returns 0 or an errno value.
 int MakeDirs(const std::string& dir) {
@@ -77,11 +72,11 @@ int MakeDirs(const std::string& dir) {
 int WriteAtomically(const std::string& target, const std::string& text) {
     const std::string dir = DirOf(target);
     std::string name = dir + "/.profile-XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const int fd = sys_io::CreateTemporary(name.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     int err = 0;
     for (std::size_t done = 0; done < text.size() && !err;) {
-        const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t w = sys_io::Write(fd, text.data() + done, text.size() - done);
         if (w > 0)
             done += static_cast<std::size_t>(w);
         else if (w == 0)
@@ -89,11 +84,11 @@ int WriteAtomically(const std::string& target, const std::string& text) {
         else if (errno != EINTR)
             err = errno;
     }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
-    if (!err && ::rename(name.c_str(), target.c_str()) != 0) err = errno;
+    if (!err && sys_io::Fsync(fd) != 0) err = errno;
+    if (sys_io::Close(fd) != 0 && !err && errno != EINTR) err = errno;
+    if (!err && sys_io::Rename(name.c_str(), target.c_str()) != 0) err = errno;
     if (err) {
-        ::unlink(name.c_str());
+        sys_io::Unlink(name.c_str());
         return err;
     }
     SyncDir(dir);
@@ -130,7 +125,7 @@ LONG ErrorFromErrno(int err) {
 class WriteLock {
 public:
     explicit WriteLock(const std::string& target) {
-        m_fd = ::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_fd = sys_io::Open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0) {
             m_err = errno;
             return;
@@ -143,7 +138,7 @@ public:
         }
     }
     ~WriteLock() {
-        if (m_fd >= 0) ::close(m_fd);
+        if (m_fd >= 0) sys_io::Close(m_fd);
     }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
@@ -231,25 +226,39 @@ CProfileStore::Loaded CProfileStore::LoadFile(const std::string& fsPath) {
     }
     out.state = LoadState::Damaged;
     if (static_cast<std::size_t>(out.id.size) > kMaxFileBytes) return out;
+    auto unreadable = [&out](int err) {
+        out.state = LoadState::Unreadable;
+        out.error = err ? err : EIO;
+        out.tree = Tree();
+        return out;
+    };
     const int fd =
-        ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // never wait on a pipe
-    if (fd < 0) return out;
+        sys_io::Open(fsPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // never wait on a pipe
+    if (fd < 0) return errno == ENOENT ? Loaded{} : unreadable(errno);
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) out.id = IdOf(st);  // the version actually read
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        sys_io::Close(fd);
+        return unreadable(err);
+    }
+    bool ok = S_ISREG(st.st_mode);
+    out.id = IdOf(st);  // the version actually read
     std::string text;
     char buf[65536];
+    int readError = 0;
     while (ok) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = sys_io::Read(fd, buf, sizeof buf);
         if (n == 0) break;
         if (n < 0) {
+            if (errno != EINTR) readError = errno ? errno : EIO;
             ok = errno == EINTR;
             continue;
         }
         text.append(buf, static_cast<std::size_t>(n));
         ok = text.size() <= kMaxFileBytes;
     }
-    ::close(fd);
+    sys_io::Close(fd);
+    if (readError) return unreadable(readError);
     if (ok && ParseProfileJson(text, out.tree)) out.state = LoadState::Ok;
     return out;
 }
@@ -275,6 +284,9 @@ const CProfileStore::Tree& CProfileStore::Current() {
     // A batch's pending writes live in the copy: it is not read again until they are written.
     if (m_loaded && (m_batchDepth > 0 || StatFile(m_path) == m_id)) return m_tree;
     Loaded loaded = LoadFile(m_path);
+    // A file that cannot be read now: the copy read before stands, and the file is tried again
+    // at the next read.
+    if (loaded.state == LoadState::Unreadable) return m_tree;
     m_tree = std::move(loaded.tree);
     m_id = loaded.id;
     m_loaded = true;
@@ -296,6 +308,8 @@ LONG CProfileStore::Mutate(F change) {
         if (lock.Error()) return ErrorFromErrno(lock.Error());
 
         Loaded loaded = LoadFile(target);
+        // What the file holds is unknown: writing the change alone would lose the rest.
+        if (loaded.state == LoadState::Unreadable) return ErrorFromErrno(loaded.error);
         if (loaded.state == LoadState::Damaged) NoteDamaged(loaded.id);
         bool changed = false;
         rc = change(loaded.tree, changed);

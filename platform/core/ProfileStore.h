@@ -115,11 +115,14 @@ private:
         int error = 0;  // the file could not be examined (errno)
         friend bool operator==(const FileId&, const FileId&) = default;
     };
-    enum class LoadState { Missing, Ok, Damaged };
+    // Unreadable: the file is there but could not be read (a failing device, no descriptor
+    // left): nothing is known of it, so it is neither set aside nor written over.
+    enum class LoadState { Missing, Ok, Damaged, Unreadable };
     struct Loaded {
         LoadState state = LoadState::Missing;
         Tree tree;
         FileId id;
+        int error = 0;  // errno of an unreadable file
     };
 
     static FileId IdOf(const struct stat& st);

@@ -49,6 +49,13 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
     m_pages.push_back(pPage);
 }
 
+void CPropertySheet::RemovePage(int nPage) {
+    CPropertyPage* page = GetPage(nPage);
+    if (!page || m_hWnd) return;
+    page->Attach(nullptr);
+    m_pages.erase(m_pages.begin() + nPage);
+}
+
 CPropertyPage* CPropertySheet::GetPage(int nPage) const {
     return nPage >= 0 && nPage < GetPageCount() ? m_pages[static_cast<size_t>(nPage)] : nullptr;
 }

@@ -22,6 +22,9 @@ public:
 
     // Pages stay their caller's; they are shown in the order they were added.
     void AddPage(CPropertyPage* pPage);
+    // Before the sheet runs or after it closed: the page leaves the sheet. A sheet whose pages
+    // are its own members removes them in its destructor, before they go.
+    void RemovePage(int nPage);
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     CPropertyPage* GetPage(int nPage) const;
     int GetPageIndex(const CPropertyPage* pPage) const;

@@ -15,6 +15,7 @@
 #include "ProfileFixture.h"
 #include "ProfileStore.h"
 #include "Registry.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -386,6 +387,58 @@ TEST_F(ProfileStoreTest, AWriteThatFailsPartWayKeepsTheOldFile) {
     // No temporary file is left behind (the lock file stays).
     EXPECT_EQ(Listing(dir + "/quelt"),
               (std::vector<std::string>{"profile.json", "profile.json.lock"}));
+}
+
+// Each file-system call of a write failing in turn (and each write cut short): the file is the
+// old one or the new one whole, a failure says so, nothing is set aside as damaged and no
+// temporary or descriptor is left. A read that fails is not taken for a damaged file: the old
+// values are never written over by a file holding the one change alone.
+TEST_F(ProfileStoreTest, AFailingDeviceKeepsTheOldFileOrTheNewWhole) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    ASSERT_EQ(::mkdir((dir + "/quelt").c_str(), 0700), 0);
+    const std::string old = Slurp(QUELT_FIXTURES "/profile/handwritten.json");
+    auto openDescriptors = [] { return static_cast<int>(Listing("/proc/self/fd").size()); };
+    auto write = [&](const FaultPlan& plan) {
+        CProfileStore store(path);
+        platform_testing::SetFaultPlan(plan);
+        const BOOL ok = store.WriteProfileString("System", "IniFile", "new");
+        platform_testing::ClearFaultPlan();
+        return ok;
+    };
+    Put(path, old);
+    ASSERT_TRUE(write(FaultPlan{}));
+    const std::string fresh = Slurp(path);
+    ASSERT_NE(fresh, old);
+    Put(path, old);
+    platform_testing::SetFaultPlan(FaultPlan{});
+    ASSERT_TRUE(CProfileStore(path).WriteProfileString("System", "IniFile", "new"));
+    const long calls = platform_testing::FaultCalls(Call::Any);
+    const long writes = platform_testing::FaultCalls(Call::Write);
+    platform_testing::ClearFaultPlan();
+    ASSERT_GT(calls, 6);
+
+    std::vector<FaultPlan> plans;
+    static const int errors[] = {EIO, ENOSPC, EACCES, EMFILE};
+    for (long n = 1; n <= calls; ++n) plans.push_back({Call::Any, n, errors[n % 4], false});
+    for (long n = 1; n <= writes; ++n) plans.push_back({Call::Write, n, 0, true});
+    for (const FaultPlan& plan : plans) {
+        SCOPED_TRACE("call " + std::to_string(plan.n) + (plan.shortWrite ? " written short" : " fails"));
+        Put(path, old);
+        const int descriptors = openDescriptors();
+        const BOOL ok = write(plan);
+        const std::string now = Slurp(path);
+        EXPECT_TRUE(now == old || now == fresh) << "the file is neither version:\n" << now;
+        // A folder that could not be synced after the rename leaves the new file, said or not.
+        if (!ok && now == fresh) EXPECT_EQ(platform_testing::FaultCalls(Call::FolderFsync), 1);
+        if (ok) EXPECT_EQ(now, fresh) << "a success that left the old file";
+        std::vector<std::string> names = Listing(dir + "/quelt");
+        EXPECT_EQ(names, (std::vector<std::string>{"profile.json", "profile.json.lock"}))
+            << "a temporary or a damaged copy left";
+        for (const std::string& name : names)
+            if (name != "profile.json" && name != "profile.json.lock") std::remove((dir + "/quelt/" + name).c_str());
+        EXPECT_EQ(openDescriptors(), descriptors) << "a descriptor left open";
+    }
 }
 
 TEST_F(ProfileStoreTest, ABatchReachesTheFileOnceWithAnotherInstancesValues) {

@@ -2,6 +2,8 @@
 // Help, buttons added at run time and messages from the pages.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -217,6 +219,35 @@ TEST_F(PropertySheets, ARunTimeButtonOnAWidenedSheetReachesItsMessageMap) {
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(sheet.activeAtDestroy, 1);
+}
+
+// Pages that are the sheet's own members leave it in its destructor, before they go; while the
+// sheet runs none can leave.
+TEST_F(PropertySheets, OwnPagesLeaveTheSheetBeforeTheyGo) {
+    struct OwningSheet : CPropertySheet {
+        NamePage name;
+        NumberPage number;
+        OwningSheet() {
+            AddPage(&name);
+            AddPage(&number);
+        }
+        ~OwningSheet() override {
+            while (GetPageCount() > 0) RemovePage(GetPageCount() - 1);
+        }
+    };
+    auto sheet = std::make_unique<OwningSheet>();
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        if (id != 0) return;
+        sheet->RemovePage(1);
+        EXPECT_EQ(sheet->GetPageCount(), 2);
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(sheet->DoModal(), IDCANCEL);
+    sheet->RemovePage(0);
+    EXPECT_EQ(sheet->GetPageCount(), 1);
+    EXPECT_EQ(sheet->name.GetSheet(), nullptr);
+    EXPECT_EQ(sheet->number.GetSheet(), sheet.get());
+    sheet.reset();
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// The item property sheet over the generated file of a million cards, beside the card form in
+// an offscreen frame: a step to another item (apply the one left, load the next), the full copy
+// of the card data taken before the sheet runs, the choice dialog's one pass that takes the
+// values of an item as choices, and the preview list of a referenced file shown and painted.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+#include "BenchFolder.h"
+#include "CardDbHost.h"
+#include "CardFileGenerator.h"
+#include "CreateContext.h"
+#include "FrameWnd.h"
+#include "ItemPropSheet.h"
+#include "OptionDlg.h"
+#include "PreviewListBox.h"
+#include "QtBenchMain.h"
+#include "QueltDoc.h"
+#include "QueltView.h"
+
+namespace {
+
+constexpr int kCards = 1'000'000;
+
+class NoQuartCheck : public ICardDbHost {
+public:
+    int GetQuartCheck() override { return 0; }
+};
+
+struct Setup {
+    CFrameWnd* frame = nullptr;
+    CQueltDoc doc;
+    CQueltView* form = nullptr;
+};
+
+Setup& TheSetup() {
+    static Setup* s = [] {
+        static NoQuartCheck host;
+        SetCardDbHost(&host);
+        CardFileSpec spec;
+        spec.cards = kCards;
+        const std::string path = BenchFolder() + "/generated.csv";
+        if (WriteCardFile(path, spec) <= 0) std::abort();
+        auto* v = new Setup;
+        v->doc.m_bAutoDelete = FALSE;
+        if (!v->doc.OnOpenDocument(path.c_str())) std::abort();
+        v->frame = new CFrameWnd;
+        v->frame->CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 1024, 768), nullptr, 0);
+        CCreateContext context;
+        context.m_pCurrentDoc = &v->doc;
+        v->form = new CQueltView;
+        if (!v->form->Create(nullptr, "form", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1024, 768), v->frame, 1, &context))
+            std::abort();
+        v->form->OnInitialUpdate();
+        QApplication::processEvents();
+        return v;
+    }();
+    return *s;
+}
+
+// One press of the next-item button: the item left is written, the next one loaded.
+void BM_StepToNextItem(benchmark::State& state) {
+    Setup& s = TheSetup();
+    CItemPropSheet sheet("items");
+    sheet.AddPages(0);
+    sheet.m_pData = &s.doc.m_data;
+    sheet.m_pDoc = &s.doc;
+    sheet.m_pFormView = s.form;
+    const int items = s.doc.m_data.GetItemCount();
+    sheet.LoadItem();
+    for (auto _ : state) {
+        sheet.ApplyToItem();
+        sheet.m_nItem = (sheet.m_nItem + 1) % items;
+        sheet.LoadItem();
+    }
+}
+BENCHMARK(BM_StepToNextItem)->Unit(benchmark::kMillisecond);
+
+// The copy the callers keep for Cancel.
+void BM_CopyBeforeTheSheet(benchmark::State& state) {
+    Setup& s = TheSetup();
+    for (auto _ : state) {
+        CQueltData saved;
+        saved.CopyFrom(s.doc.m_data);
+        benchmark::DoNotOptimize(saved.GetAllCardCount());
+    }
+}
+BENCHMARK(BM_CopyBeforeTheSheet)->Unit(benchmark::kMillisecond);
+
+// 339 and 340: the distinct values of an item over every card, in one pass. Item 0 holds a
+// name (many distinct values), item 2 fewer.
+void BM_CardValuesAsChoices(benchmark::State& state) {
+    Setup& s = TheSetup();
+    for (auto _ : state) {
+        CStringArray choices;
+        COptionDlg::AppendCardValues(choices, s.doc.m_data, static_cast<int>(state.range(0)));
+        state.counters["choices"] = choices.GetSize();
+    }
+}
+BENCHMARK(BM_CardValuesAsChoices)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The preview of a referenced file of a million cards, shown and painted.
+void BM_PreviewShown(benchmark::State& state) {
+    Setup& s = TheSetup();
+    CPreviewListBox list;
+    list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NODATA | WS_VSCROLL, CRect(0, 0, 300, 300),
+                s.frame, 77);
+    for (auto _ : state) {
+        list.ShowValues(&s.doc.m_data, 1);
+        list.UpdateWindow();
+        QApplication::processEvents();
+        state.PauseTiming();
+        list.Clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    list.DestroyWindow();
+}
+BENCHMARK(BM_PreviewShown)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, false); }
