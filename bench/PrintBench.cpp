@@ -1,7 +1,9 @@
 // List pages of the generated card files of 10,000 and 1,000,000 cards (twelve items, every
 // item printed, A4 at 600 dpi): pagination to the last page, the whole run into a PDF file, the
-// preview's first page, a step to the next and its last page. The heap counters show what a run
-// keeps above the loaded file: the page starts only, whatever the page count.
+// preview's first page, a step to the next and its last page. Card pages (itemised and in a card
+// layout) and label sheets of the same files: pagination, the preview's first and last page and
+// the whole run. The heap counters show what a run keeps above the loaded file: the page starts
+// and the card set only, whatever the page count.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +16,9 @@
 
 #include "CardFileGenerator.h"
 #include "HeapCounter.h"
+#include "ItemProperty.h"
+#include "PrintHost.h"
+#include "PrintLabelList.h"
 #include "PrintJob.h"
 #include "PrintJobView.h"
 #include "PrintPreview.h"
@@ -60,6 +65,31 @@ private:
     CQueltDoc* m_doc;
 };
 
+// The card form view's printing: the card set is the first cards of the file.
+class BenchCardView : public BenchListView {
+public:
+    BenchCardView(CQueltDoc* doc, int cards) : BenchListView(doc), m_cards(cards) {}
+    BOOL IsListPrintView() const override { return FALSE; }
+    int GetSelectedPrintRows(CUIntArray& rows) override {
+        rows.SetSize(m_cards);
+        for (int i = 0; i < m_cards; ++i) rows[i] = static_cast<UINT>(i);
+        return m_cards;
+    }
+    IQueltDocView* GetPrintCardForm(BOOL) override { return nullptr; }
+
+private:
+    int m_cards;
+};
+
+// The default label sheet, as the program's list gives it without a label file.
+struct BenchLabels : IPrintHost {
+    CPrintLabelList labels;
+    CPrintLabelList& LoadLabelDefinitions() override {
+        if (labels.GetSize() == 0) labels.Labels().resize(1);
+        return labels;
+    }
+};
+
 struct Printed {
     CQueltDoc* doc = nullptr;
     std::unique_ptr<BenchListView> view;
@@ -99,6 +129,87 @@ void HeapCounters(benchmark::State& state, std::size_t before, UINT pages) {
     state.counters["peak_bytes_above_file"] =
         static_cast<double>(HeapCounterPeak()) - static_cast<double>(before);
 }
+
+// The file's print setting in a page form: 0 list, 1 labels, 2 itemised cards, 3 card layout
+// (every item at its own place on the card form, three to a row); the view that prints it.
+CView& Formed(Printed& p, int form, int selected) {
+    CQueltData& data = p.doc->m_data;
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.PrintForm = form == 0 ? 0 : form == 1 ? 1 : 2;
+    prop.CardForm = form == 3 ? -1 : -2;
+    prop.SetRuleEachCard(1);
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        const int x = 10 + 220 * (i % 3), y = 10 + 30 * (i / 3);
+        data.m_header.GetItemProperty(i).SetLabelRect(CRect(x, y, x + 60, y + 20));
+        data.m_header.GetItemProperty(i).SetValueRect(CRect(x + 70, y, x + 210, y + 24));
+        data.m_header.SetItemPositioned(i, 1);
+    }
+    static std::map<std::pair<CQueltDoc*, int>, std::unique_ptr<BenchCardView>> cardViews;
+    if (form < 2) return *p.view;
+    auto& view = cardViews[{p.doc, selected}];
+    if (!view) view = std::make_unique<BenchCardView>(p.doc, selected);
+    return *view;
+}
+
+BenchLabels& Labels() {
+    static BenchLabels labels;
+    SetPrintHost(&labels);
+    return labels;
+}
+
+// Card and label pages: 0 paginate to the last page, 1 the whole run into a PDF file, 2 the
+// preview's first page, 3 the preview's last page.
+void BM_CardAndLabelPages(benchmark::State& state) {
+    const int cards = static_cast<int>(state.range(0));
+    const int form = static_cast<int>(state.range(1));
+    const int step = static_cast<int>(state.range(2));
+    // Itemised cards of the million-card file: its first 100,000 selected.
+    const int selected = std::min(cards, 100000);
+    Labels();
+    Printed& p = PrintedOf(cards);
+    CView& view = Formed(p, form, selected);
+    auto* job = dynamic_cast<BenchListView*>(&view);
+    const std::size_t before = HeapCounterInUse();
+    HeapCounterResetPeak();
+    UINT pages = 0;
+    for (auto _ : state) {
+        if (step == 0) {
+            CPrinterDC dc(PdfPrinter("/dev/null"));
+            CPrintInfo info;
+            view.OnBeginPrinting(&dc, &info);
+            info.m_nCurPage = 0xFFFFFF;
+            view.OnPrepareDC(&dc, &info);
+            pages = static_cast<UINT>(job->job.PageStarts().size());
+            view.OnEndPrinting(&dc, &info);
+        } else if (step == 1) {
+            CPrinterDC dc(PdfPrinter("/dev/null"));
+            CPrintInfo info;
+            benchmark::DoNotOptimize(view.RunPrintLoop(&dc, &info));
+        } else {
+            CPrintPreview preview(&view, nullptr);
+            QImage image(620, 877, QImage::Format_RGB32);
+            const double scale = 620.0 / 4961;
+            preview.Begin();
+            UINT page = 1;
+            if (step == 3) {
+                UINT last = 1;
+                while (preview.HasPage(last * 2)) last *= 2;
+                UINT lo = last, hi = last * 2;
+                while (hi - lo > 1) (preview.HasPage((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
+                page = pages = lo;
+            }
+            preview.RenderPage(page, image, scale);
+        }
+    }
+    HeapCounters(state, before, pages);
+    Formed(p, 0, selected);  // the list benchmarks print list pages
+}
+BENCHMARK(BM_CardAndLabelPages)
+    ->ArgsProduct({{10000}, {1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{1000000}, {1, 2}, {0, 1, 2, 3}})
+    ->ArgNames({"cards", "form", "paginate_pdf_first_last"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Pagination from the first page to the last, nothing drawn.
 void BM_PaginateToLastPage(benchmark::State& state) {

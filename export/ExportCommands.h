@@ -4,20 +4,29 @@
 // bound to that document for the call. Commands nobody takes stay disabled.
 //
 // Sources: ExportCommands.cpp (routing), ExportCommandsWeb.cpp (the web file service: upload,
-// search form and its settings), ExportCommandsHtml.cpp (the HTML pages and copies).
+// search form and its settings), ExportCommandsHtml.cpp (the HTML pages and copies),
+// ExportCommandsText.cpp (TAB text and Hatena tables), ExportCommandsFiles.cpp (card files
+// saved, appended and exported as XML).
+#include <functional>
+
 #include "CString.h"
+#include "Collections.h"
 #include "CmdTarget.h"
 #include "WinTypes.h"
 
 class CCmdUI;
 class CQueltDoc;
+class CStreamFile;
 class CWebAccount;
+class CWnd;
 
 class CExportCommands : public CCmdTarget {
     DECLARE_DYNAMIC(CExportCommands)
 public:
     // The web commands use the application's account.
     explicit CExportCommands(CWebAccount& account) : m_account(account) {}
+    // The default preview file of the browser preview goes with the commands.
+    ~CExportCommands() override;
 
     // The document the next command or update is for.
     void Bind(CQueltDoc* doc) { m_pDoc = doc; }
@@ -51,6 +60,59 @@ public:
     // 33233: the CSS of both tables, for templates.
     void OnHtmlTemplateCss();
 
+    // ---- TAB text and Hatena tables (ExportCommandsText.cpp) -----------------------------------
+    // 33025 / 33026: the card form of the selected cards to the clipboard / a file.
+    void OnCopyCardForm();
+    void OnSaveCardForm();
+    // 32846 / 32847: the table form with its heading line to a file / the clipboard, of the
+    // selection when it holds two or more cards, else of every displayed card.
+    void OnSaveTable();
+    void OnCopyTable();
+    // 33129: the table lines of the selected cards to the clipboard.
+    void OnCopySelectedTable();
+    // 33130 / 33131: Hatena table lines of every displayed card (with the heading line) / of the
+    // selected cards.
+    void OnHatenaAll();
+    void OnHatenaSelected();
+
+    // ---- Card files (ExportCommandsFiles.cpp) ---------------------------------------------------
+    // 32859: the displayed cards, in display order, under a new name and file type.
+    void OnSaveFilteredCards();
+    // 33139: the items, their settings and one new card under a new name; may open it after.
+    void OnSaveEmptyCopy();
+    // 32801: every value of the displayed cards quoted or not.
+    void OnUnifyQuoting();
+    // 33089: the cards of another card file with as many items appended (one undo step).
+    void OnAppendRead();
+    // 33090: the card file as an XML card file.
+    void OnXmlExport();
+    // The XML name offered for a card file: its path with the file name's extension replaced by
+    // ".xml"; for a document never saved, its title with ".xml".
+    static CString SuggestXmlName(const CString& path, const CString& title);
+
+    // 33106: the current card in the browser through the file's HTML template (nothing when no
+    // card is displayed); 33107: the template and preview settings.
+    void OnBrowserPreview();
+    void OnBrowserPreviewSettings();
+    // 33228: the JSON data export of the ticked items, every card in file order.
+    void OnJsonExport();
+
+    // ---- RTF (ExportCommandsRtf.cpp) -------------------------------------------------------------
+    // 33097: the selected cards, one per page, in the current print setting's font.
+    void OnRtfExport();
+    // 33118: the RTF template filled with the current card (then opened when asked), or with
+    // each selected card into its own numbered file.
+    void OnRtfTemplateOutput();
+    // The path with "-k" after its stem ("out.rtf" gives "out-2.rtf").
+    static CString NumberedPath(const CString& path, int k);
+    // Points of a print font's character height |height| (a third of it while zoom is on) on a
+    // screen of dpi dots per inch.
+    static int PrintFontPoints(long height, BOOL zoom, int dpi);
+
+    // A save dialog with overwrite prompt; the chosen path, or empty when cancelled.
+    static CString AskSaveFile(const char* defExt, const char* name, const char* filterUtf8,
+                               const char* titleUtf8, CWnd* parent);
+
     // The account dialog over the account: for the application's command its ID and, when a
     // password is held, the placeholder, and OK takes the ID and a changed password; as the
     // upload's prompt (prompt) empty fields, and OK takes the ID and the password as typed.
@@ -65,6 +127,16 @@ private:
     // Opens a written page with the desktop when it is an .htm or .html file.
     static void PreviewHtml(const CString& path);
     static void CopyToClipboard(CQueltDoc& doc, const CString& text);
+    // Opens a written file with the desktop when it is an .rtf file.
+    static void OpenOutputRtf(const CString& path);
+    // A per-file setting changed by a command: stored, and the settings file marked to be
+    // written and the document modified when it differs.
+    void SetFileSetting(CString& setting, const CString& value);
+    // Writes a file in text mode through write; "出力ファイルを開けません" when it cannot be
+    // opened, the file error's text when a write fails (the old file then stays). TRUE written.
+    static BOOL WriteTextFile(const CString& path, const std::function<void(CStreamFile&)>& write);
+    // The cards of the table commands.
+    void TableCards(CUIntArray& cards);
 
     // Says so and gives FALSE when no address of the service is set.
     static BOOL CheckServiceAddress();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Dc.h"
+#include "FormSet.h"
 #include "Pen.h"
 #include "PrintHost.h"
 #include "PrintJobView.h"
@@ -79,12 +80,15 @@ void CPrintJob::OnBeginPrinting(CDC* pDC, CPrintInfo*) {
         doc.SetColumnWidths(widths);
     }
     m_cardSet.RemoveAll();
+    ForgetRunCaches();
     if (prop.PrintForm == 2) {
-        if (m_view.IsListPrintView()) {
-            m_view.GetSelectedPrintRows(m_cardSet);
-        } else if (doc.GetItemListSelection(m_cardSet) == 0 && data.DisplayCardCount() > 0) {
+        if (m_view.GetSelectedPrintRows(m_cardSet) == 0 && !m_view.IsListPrintView() &&
+            data.DisplayCardCount() > 0)
             m_cardSet.Add(static_cast<UINT>(doc.ActiveCardIndex()));
-        }
+        // A named layout the file no longer has prints the layout in use.
+        m_cardForm = prop.CardForm;
+        if (m_cardForm >= data.m_property.m_formSet.GetSize()) m_cardForm = -1;
+        if (m_cardForm >= 0) SwitchCardLayout();
     }
     const int orientation = prop.GetOrientation();
     if (!m_view.IsListPrintView() && orientation != 0)
@@ -181,6 +185,8 @@ void CPrintJob::OnEndPrinting(CDC*, CPrintInfo*) {
     m_cardSet.RemoveAll();
     m_font.reset();
     m_pictures.clear();
+    RestoreCardLayout();
+    ForgetRunCaches();
     m_printing = FALSE;
     if (m_view.IsListPrintView()) m_view.ReactivatePrintFrame();
 }
@@ -279,11 +285,20 @@ void CPrintJob::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
 void CPrintJob::PrintBody(CDC* pDC, CRect& rect) {
     switch (Prop().PrintForm) {
         case 1:
+            PrintLabelBody(pDC, rect);
+            break;
         case 2:
-            // Label-sheet and card-form pages are drawn elsewhere; nothing moves on here.
+            PrintCardBody(pDC, rect);
             break;
         default:
             PrintListBody(pDC, rect);
             break;
     }
+}
+
+void CPrintJob::ForgetRunCaches() {
+    m_layout.clear();
+    m_layoutReady = FALSE;
+    m_layoutHeight = 0;
+    m_nameWidthAll = m_nameWidthShown = -1;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // CPrintJob: the printing of one view of a card file, in the current print setting: the
 // printer font, margins, header and footer, pagination one page at a time, and the pages of the
-// list form. Both views' print overrides delegate here. Card-form and label-sheet pages are not
-// drawn yet: their body prints nothing, which ends the run after one page.
+// list form (PrintJobList.cpp), the card form (PrintJobCard.cpp) and label sheets
+// (PrintJobLabel.cpp). Both views' print overrides delegate here.
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,7 +16,10 @@
 #include "Time.h"
 
 class CDC;
+class CFormSet;
 class CPen;
+class CPrintItemProp;
+class CPrintLabel;
 class CView;
 class CPrintPicture;
 class CPrintProp;
@@ -56,6 +59,24 @@ public:
     // preview size) times the printer's width over the screen's.
     CSize GetPrintImageSize(CDC* pDC, int item);
 
+    // Card form.
+    int PrintItemisedCard(CDC* pDC, int y, const CRect& rect, int card);
+    int MeasureItemisedCard(CDC* pDC, const CRect& rect, int card);
+    int DrawCardLayout(CDC* pDC, int y, const CRect& rect, int card);
+    int MeasureCardLayout(CDC* pDC);
+    // An item's label and value rectangle on the card form in screen pixels: the stored one,
+    // else where its control stands.
+    CRect GetLayoutLabelRect(int item);
+    CRect GetLayoutValueRect(int item);
+    // A rectangle of the card form in printer pixels (whole printer-to-screen ratios).
+    CRect ScaleFormRect(const CRect& rect, CDC* pDC);
+    // The text in the vertical form of the selected font, columns of h from the rectangle's
+    // right edge leftwards, w apart.
+    static void DrawVerticalText(CDC* pDC, const CRect& rect, const CString& text, int h, int w);
+
+    // Label sheets: one card on one label; the advance to the next label row, else 0.
+    int PrintLabel(CDC* pDC, int y, const CRect& rect, int card);
+
     // The first entry of every page found so far.
     const std::vector<UINT>& PageStarts() const { return m_pageStarts; }
     BOOL IsPrinting() const { return m_printing; }
@@ -82,6 +103,23 @@ private:
     // The picture of an image cell, loaded once per run; null when it cannot be loaded.
     const CPrintPicture* PictureFor(int card, int item);
 
+    // The card layout of the run, measured once: per printed item its scaled rectangles.
+    struct LayoutItem {
+        int n;
+        const CPrintItemProp* record;
+        CRect label;
+        CRect value;
+    };
+    std::vector<LayoutItem> m_layout;
+    BOOL m_layoutReady = FALSE;
+    int m_layoutHeight = 0;
+    int m_cardForm = -1;  // the setting's CardForm as the run uses it
+    std::unique_ptr<CFormSet> m_savedLayout;  // the form's layout before the run switched it
+    // The widest printed name with its separator, over all printed items and over those that
+    // show their name; -1 until measured in the run.
+    int m_nameWidthAll = -1;
+    int m_nameWidthShown = -1;
+
     CQueltDoc& Doc();
     CPrintProp& Prop();
     int EntryCount();
@@ -90,4 +128,23 @@ private:
     void PrintListBody(CDC* pDC, CRect& rect);
     void CloseListTable(CDC* pDC, const CRect& rect, int y, int h);
     int LastColumnEdge(const CRect& rect) const;
+    void ForgetRunCaches();
+    // Card form.
+    void PrintCardBody(CDC* pDC, CRect& rect);
+    BOOL PrintsCardLayout();
+    // Printed item i's item number, -1 when the file has no such item; its record.
+    int PrintedItem(int i);
+    const CPrintItemProp& RecordOf(int i);
+    // A text laid into a box with word breaks: its height (drawn only when the box is
+    // visible), its width.
+    static int FlowText(CDC* pDC, const CString& text, const CRect& box);
+    static int FlowWidth(CDC* pDC, const CString& text, const CRect& box);
+    int NameWidth(CDC* pDC, BOOL shownOnly);
+    CString NameWithSeparator(int n);
+    const std::vector<LayoutItem>& Layout(CDC* pDC);
+    void SwitchCardLayout();
+    void RestoreCardLayout();
+    // Label sheets.
+    void PrintLabelBody(CDC* pDC, CRect& rect);
+    const CPrintLabel& CurrentLabel();
 };

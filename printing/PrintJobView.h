@@ -6,6 +6,7 @@
 class CFont;
 class CQueltDoc;
 class CView;
+class IQueltDocView;
 
 class IPrintJobView {
 public:
@@ -21,8 +22,12 @@ public:
     // List view: the grid's column width of an item in pixels and the grid's font.
     virtual int GetGridColumnWidth(int /*item*/) { return 0; }
     virtual CFont* GetGridFont() { return nullptr; }
-    // List view: the rows selected in the grid.
+    // The cards printed in card form: the list view's selected rows, the item list pane's
+    // selection for the card form view (the current card when that is empty).
     virtual int GetSelectedPrintRows(CUIntArray& /*rows*/) { return 0; }
+    // The document's card form, where card layouts read the controls' places; with create set
+    // one is opened when the document has none. Null when there is none.
+    virtual IQueltDocView* GetPrintCardForm(BOOL create);
     // List view: its frame becomes the active one again after printing.
     virtual void ReactivatePrintFrame() {}
 };

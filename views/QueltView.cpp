@@ -868,6 +868,11 @@ BOOL CQueltView::OnEraseBkgnd(CDC* pDC) {
 
 // ---- Printing -------------------------------------------------------------------------------
 
+int CQueltView::GetSelectedPrintRows(CUIntArray& rows) {
+    CQueltDoc* doc = GetDocument();
+    return doc ? doc->GetItemListSelection(rows) : 0;
+}
+
 void CQueltView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     if (pInfo && m_printJob.IsPrinting())
         m_printJob.OnPrepareDC(pDC, pInfo);

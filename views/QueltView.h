@@ -58,6 +58,8 @@ public:
     CView* GetPrintView() override { return this; }
     BOOL IsListPrintView() const override { return FALSE; }
     void WriteBackForPrint() override { SaveEditControl(); }
+    int GetSelectedPrintRows(CUIntArray& rows) override;
+    IQueltDocView* GetPrintCardForm(BOOL) override { return this; }
     // The print form dialog on the file's print settings; on OK the form is laid out again.
     void OnPrintForm();
 

@@ -27,6 +27,7 @@ CDC::State::State(const State& o)
       bkColor(o.bkColor),
       bkMode(o.bkMode),
       textAlign(o.textAlign),
+      charExtra(o.charExtra),
       rop2(o.rop2),
       org(o.org),
       windowOrg(o.windowOrg),
@@ -48,6 +49,7 @@ CDC::State& CDC::State::operator=(const State& o) {
     bkColor = o.bkColor;
     bkMode = o.bkMode;
     textAlign = o.textAlign;
+    charExtra = o.charExtra;
     rop2 = o.rop2;
     org = o.org;
     windowOrg = o.windowOrg;
@@ -184,6 +186,8 @@ int CDC::SetBkMode(int m) { return std::exchange(m_state->bkMode, m); }
 int CDC::GetBkMode() const { return m_state->bkMode; }
 UINT CDC::SetTextAlign(UINT f) { return std::exchange(m_state->textAlign, f); }
 UINT CDC::GetTextAlign() const { return m_state->textAlign; }
+int CDC::SetTextCharacterExtra(int extra) { return std::exchange(m_state->charExtra, extra); }
+int CDC::GetTextCharacterExtra() const { return m_state->charExtra; }
 int CDC::SetMapMode(int) { return MM_TEXT; }
 
 int CDC::SetROP2(int nDrawMode) {

@@ -58,6 +58,9 @@ public:
     int GetBkMode() const;
     UINT SetTextAlign(UINT nFlags);
     UINT GetTextAlign() const;
+    // Extra pixels after every character of the texts drawn and measured; returns the old one.
+    int SetTextCharacterExtra(int extra);
+    int GetTextCharacterExtra() const;
     int SetROP2(int nDrawMode);
     int SetMapMode(int nMapMode);
     int GetMapMode() const { return MM_TEXT; }

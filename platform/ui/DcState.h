@@ -14,6 +14,7 @@ struct CDC::State {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     UINT textAlign = TA_LEFT | TA_TOP;
+    int charExtra = 0;  // extra pixels after every character
     int rop2 = R2_COPYPEN;
     QPoint org;  // viewport origin: logical (0, 0) sits here on the device
     QPoint windowOrg;

@@ -1,4 +1,5 @@
 // Text on a device: TextOut, ExtTextOut, extents, metrics and DrawText, over code page 932 bytes.
+#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstring>
@@ -45,14 +46,16 @@ HGDIOBJ FontOf(HGDIOBJ h) { return h ? h : DefaultGuiFont(); }
 
 int CDC::TextWidth(const char* p, int n) const {
     HGDIOBJ f = FontOf(m_state->font);
-    int w = 0;
+    const long long extra = m_state->charExtra;
+    long long w = 0;
     for (int i = 0; i < n;) {
         int len = 1;
         const char16_t u = CharAt(p + i, n - i, &len);
-        w += f->Advance(u);
+        w += f->Advance(u) + extra;
         i += len;
     }
-    return w;
+    // Spacing of any size keeps the width inside int.
+    return static_cast<int>(std::clamp(w, -(1LL << 30), 1LL << 30));
 }
 
 CSize CDC::GetTextExtent(LPCTSTR s, int n) const {
@@ -114,7 +117,20 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
         m_painterFont = f;
     }
     m_painter->setPen(ToQColor(m_state->textColor));
-    m_painter->drawText(QPoint(x, y + f->ascent), text);
+    if (m_state->charExtra == 0) {
+        m_painter->drawText(QPoint(x, y + f->ascent), text);
+    } else {
+        // Character spacing: every character at its own place, stopping far past any page.
+        long long cx = x;
+        constexpr long long far = 1LL << 24;
+        for (int i = 0; i < n && cx <= far;) {
+            int len = 1;
+            const char16_t u = CharAt(p + i, n - i, &len);
+            if (cx >= -far) m_painter->drawText(QPoint(static_cast<int>(cx), y + f->ascent), QString(QChar(u)));
+            cx += f->Advance(u) + m_state->charExtra;
+            i += len;
+        }
+    }
     if (underline >= 0 && underline < n) {
         const int ux = x + TextWidth(p, underline);
         int len = 1;

@@ -70,13 +70,16 @@ void CFrameWnd::FillToolkitMenu(QMenu* menu, const std::vector<int>& path) {
     OnInitMenuPopup(m, static_cast<UINT>(path.back()), FALSE);
     for (UINT i = 0; i < m->GetMenuItemCount(); ++i) {
         const UINT state = m->GetMenuState(i, MF_BYPOSITION);
-        if (state & MF_SEPARATOR) {
+        // A submenu's state carries its item count in the high byte, where MF_SEPARATOR lies:
+        // the submenu test comes first.
+        const bool popup = m->GetSubMenu(static_cast<int>(i)) != nullptr;
+        if (!popup && (state & MF_SEPARATOR)) {
             menu->addSeparator();
             continue;
         }
         CString text;
         m->GetMenuString(i, text, MF_BYPOSITION);
-        if (m->GetSubMenu(static_cast<int>(i))) {
+        if (popup) {
             QMenu* sub = menu->addMenu(ToQString(text));
             sub->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
             std::vector<int> subPath = path;

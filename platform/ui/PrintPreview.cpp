@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -129,6 +131,9 @@ BOOL CPrintPreview::Open(CView* view) {
 
 void CPrintPreview::BuildWidgets() {
     QMainWindow* mw = m_frame->GetMainWindowWidget();
+    QMdiArea* mdi = qobject_cast<QMdiArea*>(mw->centralWidget());
+    if (!mdi && mw->centralWidget()) mdi = mw->centralWidget()->findChild<QMdiArea*>();
+    if (mdi) m_savedActive = mdi->currentSubWindow();
     m_savedCentral = mw->takeCentralWidget();
     if (m_savedCentral) m_savedCentral->hide();
     m_container = new QWidget;
@@ -211,6 +216,9 @@ void CPrintPreview::CloseCurrent() {
         if (preview->m_savedCentral) {
             mw->setCentralWidget(preview->m_savedCentral);
             preview->m_savedCentral->show();
+            // A hidden MDI area forgets its active window; the commands need it back.
+            if (QMdiSubWindow* active = preview->m_savedActive)
+                if (QMdiArea* area = active->mdiArea()) area->setActiveSubWindow(active);
         }
         // The preview's buttons may be calling: the widgets go once they have returned.
         if (container) container->deleteLater();

@@ -1,12 +1,15 @@
-// A list page of a fixture file against a reviewed image of it: on the test printer, and printed
-// to PDF and read back.
+// Pages of fixture files against reviewed images of them: a list page, an itemised card page,
+// a card layout page and a label page, on the test printer and printed to PDF and read back.
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
 
+#include "ItemProperty.h"
 #include "PrintFixture.h"
+#include "PrintHost.h"
+#include "PrintLabelList.h"
 #include "PrinterDC.h"
 
 namespace {
@@ -95,6 +98,177 @@ TEST_F(GoldenPageTest, PdfPageReadBackMatchesTheReviewedImage) {
     const QImage golden(kGolden);
     ASSERT_FALSE(golden.isNull());
     EXPECT_LT(MeanDifference(Reduced(flat), golden), 2.0);
+}
+
+// The whole paper of a test printer's page.
+QImage OnPaper(const QImage& page) {
+    QImage paper(2480, 3508, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(47, 47, page);
+    return paper;
+}
+
+// Compares a page with its reviewed image; without one, the page is saved for review.
+void ExpectLikeGolden(const QImage& paper, const char* name, double tolerance) {
+    const QString path = QStringLiteral(QUELT_FIXTURES "/printing/") + QString::fromUtf8(name);
+    const QImage golden(path);
+    if (golden.isNull()) {
+        Reduced(paper).save(QString::fromUtf8(name));
+        FAIL() << "no reviewed image; this run's page is in " << name;
+    }
+    EXPECT_LT(MeanDifference(Reduced(paper), golden), tolerance) << name;
+}
+
+// One page of cards.csv: itemised cards, a card layout (own fonts, frames, a check box,
+// vertical writing, a picture, character spacing) or labels with a picture.
+class CardGoldenTest : public PrintFixture {
+protected:
+    struct DefaultSheet : IPrintHost {
+        CPrintLabelList labels;
+        CPrintLabelList& LoadLabelDefinitions() override {
+            if (labels.GetSize() == 0) labels.Labels().resize(1);
+            return labels;
+        }
+    };
+    enum Form { kItemised, kLayout, kLabels };
+
+    void SetUp() override {
+        PrintFixture::SetUp();
+        previous = SetPrintHost(&host);
+    }
+    void TearDown() override {
+        SetPrintHost(previous);
+        PrintFixture::TearDown();
+    }
+    void SetUpJob(Form form) {
+        // A picture of the test's own: a dark disc on a light square.
+        const std::string picture = dir + "/face.png";
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(QColor(230, 230, 230));
+        {
+            QPainter painter(&image);
+            painter.setBrush(QColor(60, 60, 60));
+            painter.drawEllipse(20, 20, 80, 80);
+        }
+        ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+        QFile csv(QStringLiteral(QUELT_FIXTURES "/printing/cards.csv"));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        std::string text = csv.readAll().toStdString();
+        for (std::size_t at; (at = text.find("@PICTURE@")) != std::string::npos;) text.replace(at, 9, picture);
+        Load(text);
+        CItemCard& header = doc.m_data.m_header;
+        auto place = [&](int n, CRect label, CRect value) {
+            header.GetItemProperty(n).SetLabelRect(label);
+            header.GetItemProperty(n).SetValueRect(value);
+            header.SetItemPositioned(n, 1);
+        };
+        place(0, CRect(10, 10, 70, 30), CRect(80, 10, 260, 36));
+        place(1, CRect(10, 46, 70, 66), CRect(80, 46, 200, 66));
+        place(2, CRect(280, 10, 330, 30), CRect(280, 34, 320, 150));
+        place(3, CRect(10, 76, 70, 96), CRect(80, 76, 200, 196));
+        place(5, CRect(10, 206, 70, 226), CRect(80, 206, 420, 226));
+        CItemProperty& name = header.GetItemProperty(0);
+        name.m_isFont = 1;
+        name.m_font.faceName = "IPAGothic";
+        name.m_font.height = -20;
+        name.m_font.weight = 700;
+        header.GetItemProperty(1).m_type = CItemProperty::kTypeCheck;
+        header.GetItemProperty(1).m_checkText = S("会員");
+        header.GetItemProperty(3).m_type = CItemProperty::kTypePreview;
+        header.GetItemProperty(3).m_previewItem = 4;
+        CItemProperty& memo = header.GetItemProperty(5);
+        memo.m_isItemFont = 1;
+        memo.m_itemFont.faceName = "IPAGothic";
+        memo.m_itemFont.height = -14;
+        memo.m_itemFont.italic = 1;
+        CPrintProp& p = Prop();
+        p.ClearItems();
+        for (UINT n : {0u, 1u, 2u, 3u, 5u}) p.AddItem(n, new CPrintItemProp);
+        p.GetItemProp(0)->Options = 1;   // a frame around the name
+        p.GetItemProp(1)->IsEnter = 0;   // the time follows on the member's line
+        p.GetItemProp(2)->IsVert = 1;
+        p.GetItemProp(3)->Options = 1;
+        p.GetItemProp(4)->CharSpace = 6;
+        p.GetItemProp(4)->FirstStr = S("【");
+        p.GetItemProp(4)->EndStr = S("】");
+        p.SetRuleEachCard(1);
+        p.Header[0] = S("会員カード");
+        p.Footer[1] = S("- &p -");
+        view.job.SetClock([] { return CTime(2024, 3, 5, 9, 0, 0); });
+        switch (form) {
+            case kItemised:
+                p.PrintForm = 2;
+                p.CardForm = -2;
+                break;
+            case kLayout:
+                p.PrintForm = 2;
+                p.CardForm = -1;
+                break;
+            case kLabels:
+                p.PrintForm = 1;
+                p.ClearItems();
+                // The picture last: it fills the rest of the label.
+                for (UINT n : {0u, 5u, 3u}) p.AddItem(n, new CPrintItemProp);
+                p.GetItemProp(2)->IsItem = 0;
+                break;
+        }
+    }
+    // Card pages print from the card form view, labels from the list view.
+    FakePrintView& ViewFor(Form form) {
+        cardView.selected = {0, 1, 2};
+        cardView.job.SetClock([] { return CTime(2024, 3, 5, 9, 0, 0); });
+        return form == kLabels ? view : cardView;
+    }
+
+    FakePrintView cardView{&doc, FALSE};
+    DefaultSheet host;
+    IPrintHost* previous = nullptr;
+};
+
+struct GoldenCase {
+    int form;
+    const char* image;
+};
+constexpr GoldenCase kCardPages[] = {
+    {0, "cards-itemised.png"}, {1, "cards-layout.png"}, {2, "cards-labels.png"}};
+
+TEST_F(CardGoldenTest, TestPrinterPagesMatchTheReviewedImages) {
+    for (const GoldenCase& c : kCardPages) {
+        const auto form = static_cast<Form>(c.form);
+        SetUpJob(form);
+        CTestPrinterDC dc(300, CSize(2480, 3508), CRect(47, 47, 2433, 3461));
+        CPrintInfo info;
+        ASSERT_TRUE(ViewFor(form).RunPrintLoop(&dc, &info));
+        ASSERT_EQ(dc.pages.size(), 1u) << c.image;
+        ExpectLikeGolden(OnPaper(dc.pages[0]), c.image, 1.0);
+    }
+}
+
+TEST_F(CardGoldenTest, PdfPagesReadBackMatchTheReviewedImages) {
+    for (const GoldenCase& c : kCardPages) {
+        const auto form = static_cast<Form>(c.form);
+        SetUpJob(form);
+        const QString path = QString::fromStdString(dir + "/cards.pdf");
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setResolution(300);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageMargins(QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
+        {
+            CPrinterDC dc(printer);
+            CPrintInfo info;
+            ASSERT_TRUE(ViewFor(form).RunPrintLoop(&dc, &info));
+        }
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+        ASSERT_EQ(pdf.pageCount(), 1) << c.image;
+        const QImage page = pdf.render(0, QSize(2480, 3508));
+        QImage flat(page.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, page);
+        ExpectLikeGolden(flat, c.image, 2.0);
+    }
 }
 
 }  // namespace

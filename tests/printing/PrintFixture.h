@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../platform_core/ProfileFixture.h"
 #include "PrintJob.h"
 #include "PrintJobView.h"
 #include "PrintProp.h"
 #include "QueltDoc.h"
+#include "QueltDocView.h"
 #include "TestPrinterDC.h"
 #include "TextSupport.h"
 #include "View.h"
@@ -41,11 +43,27 @@ public:
     int GetGridColumnWidth(int) override { return gridColumnWidth; }
     CFont* GetGridFont() override { return nullptr; }
     void ReactivatePrintFrame() override { ++reactivated; }
+    int GetSelectedPrintRows(CUIntArray& rows) override {
+        for (UINT r : selected) rows.Add(r);
+        return static_cast<int>(selected.size());
+    }
+    // The card form: none, or the one given; with create, openedForm is "opened" first.
+    IQueltDocView* GetPrintCardForm(BOOL create) override {
+        if (create && !cardForm && openedForm) {
+            cardForm = openedForm;
+            ++formsOpened;
+        }
+        return cardForm;
+    }
 
     CPrintJob job{*this};
     int gridColumnWidth = 96;
     int printed = 0;
     int reactivated = 0;
+    std::vector<UINT> selected;
+    IQueltDocView* cardForm = nullptr;
+    IQueltDocView* openedForm = nullptr;
+    int formsOpened = 0;
 
 private:
     CQueltDoc* m_doc;

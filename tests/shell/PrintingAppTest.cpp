@@ -16,7 +16,11 @@
 #include "Dialog.h"
 #include "CmdUI.h"
 #include "FileDialog.h"
+#include "FormSet.h"
 #include "ListFrame.h"
+#include "QueltGridView.h"
+#include "QueltView.h"
+#include "TestPrinterDC.h"
 #include "PrintPreview.h"
 #include "PrintProp.h"
 #include "PrintView.h"
@@ -237,6 +241,137 @@ TEST_F(Shell, PreviewShowsFacingPagesInPlaceOfTheWindowsAndGivesThemBack) {
     EXPECT_FALSE(Main()->IsPreviewMode());
     EXPECT_EQ(Main()->GetMainWindowWidget()->centralWidget(), central);
     EXPECT_EQ(VisibleToolBars(Main()), bars);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// The text drawn on the test printer that equals the given one.
+const CTestPrinterDC::Output* Printed(const CTestPrinterDC& dc, const CString& text) {
+    for (const auto& o : dc.outputs)
+        if (o.kind == CTestPrinterDC::OutputKind::Text && o.text == text) return &o;
+    return nullptr;
+}
+
+// Where the test printer's page (300 dpi A4, 4 mm strips) puts a card form's point.
+CPoint OnPaper(CTestPrinterDC& dc, CPoint form) {
+    CDC screen;
+    const int ratio = 300 / screen.GetDeviceCaps(LOGPIXELSX);
+    const int perMmX = dc.GetDeviceCaps(HORZRES) / dc.GetDeviceCaps(HORZSIZE);
+    const int perMmY = dc.GetDeviceCaps(VERTRES) / dc.GetDeviceCaps(VERTSIZE);
+    return CPoint(perMmX * 10 - 47 + form.x * ratio, perMmY * 10 - 47 + form.y * ratio);
+}
+
+TEST_F(Shell, CardLayoutsPrintWhereTheCardFormsControlsStandFromEitherView) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CQueltData& data = doc->GetData();
+    PrintEveryItem(data);
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.PrintForm = 2;
+    prop.CardForm = -1;
+    // No item keeps a place of its own: every one prints where its control stands.
+    for (int i = 0; i < data.GetItemCount(); ++i) data.m_header.SetItemPositioned(i, 0);
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    card->RebuildControls();
+    QApplication::processEvents();
+    const CString name = CString(data.m_header.GetValue(1)) + ":";
+    const CRect label = card->GetLabelRectInForm(1);
+    ASSERT_FALSE(label.IsRectEmpty());
+    const int active = doc->ActiveCardIndex();
+    const CString before = data.GetItemValue(active, 1, FALSE, FALSE);
+    {
+        CTestPrinterDC dc(300, CSize(2480, 3508), CRect(47, 47, 2433, 3461));
+        CPrintInfo info;
+        ASSERT_TRUE(card->RunPrintLoop(&dc, &info));
+        const auto* printed = Printed(dc, name);
+        ASSERT_NE(printed, nullptr);
+        EXPECT_EQ(printed->rect.TopLeft(), OnPaper(dc, label.TopLeft()));
+    }
+
+    // From the list view without a card form: a named layout opens one, and the list's frame
+    // is the active one again at the end.
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    QApplication::processEvents();
+    auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
+    ASSERT_NE(list, nullptr);
+    CMDIChildWnd* listFrame = Main()->MDIGetActive();
+    ASSERT_NE(dynamic_cast<CListFrame*>(listFrame), nullptr);
+    card->GetParentFrame()->DestroyWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(doc->FindCardView(), nullptr);
+    CFormSet layout;
+    data.m_header.SaveFormLayout(layout);
+    const int named = data.m_property.m_formSet.GetSize();
+    data.m_property.m_formSet.Add(new CFormSet(layout));
+    data.m_property.m_form = named + 1;
+    prop.CardForm = named;
+    list->MoveToCell(0, 2);
+    {
+        CTestPrinterDC dc(300, CSize(2480, 3508), CRect(47, 47, 2433, 3461));
+        CPrintInfo info;
+        ASSERT_TRUE(list->RunPrintLoop(&dc, &info));
+        auto* opened = dynamic_cast<CQueltView*>(doc->FindCardView());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(Main()->MDIGetActive(), listFrame);
+        const auto* printed = Printed(dc, name);
+        ASSERT_NE(printed, nullptr);
+        EXPECT_EQ(printed->rect.TopLeft(), OnPaper(dc, opened->GetLabelRectInForm(1).TopLeft()));
+        EXPECT_NE(Printed(dc, data.GetItemValue(2, 0, FALSE, FALSE)), nullptr);
+    }
+    EXPECT_EQ(data.GetItemValue(active, 1, FALSE, FALSE), before);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(Shell, ThePrintCommandPutsTheSampleOnTwoLabelSheets) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    doc->GetData().GetCurrentPrintProp().PrintForm = 1;
+    const CString pdf = CString(files.c_str()) + "/labels.pdf";
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    // 24 cards, 12 labels to a sheet.
+    EXPECT_EQ(ReadAll(pdf).count("/Type /Page\n"), 2);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->ShowWindow(SW_SHOW);
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CQueltData& data = doc->GetData();
+    PrintEveryItem(data);
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.PrintForm = 2;
+    prop.CardForm = -1;
+    prop.SetItemFrame(1);
+    prop.Header[0] = S("住所録");
+    app->m_nNumPreviewPages = 1;
+    Main()->GetMainWindowWidget()->resize(1000, 760);
+    struct Shot {
+        int form;
+        const char* name;
+    } shots[] = {{1, "print-preview-labels"}, {2, "print-preview-card-layout"}};
+    for (const Shot& shot : shots) {
+        prop.PrintForm = shot.form;
+        Main()->SendMessage(WM_COMMAND, 57609, 0);
+        CPrintPreview* preview = CPrintPreview::Current();
+        ASSERT_NE(preview, nullptr) << shot.name;
+        QApplication::processEvents();
+        EXPECT_TRUE(SaveScreenshot(Main()->GetMainWindowWidget(), shot.name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(CPrintPreview::Current(), nullptr);
+        // The window is active again, so the next command finds its view.
+        EXPECT_NE(Main()->MDIGetActive(), nullptr);
+    }
     EXPECT_FALSE(doc->IsModified());
 }
 

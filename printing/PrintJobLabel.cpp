@@ -1,0 +1,105 @@
+// Label sheets: every displayed card on one label of a sheet of equal labels, row by row.
+#include <algorithm>
+#include <cmath>
+
+#include "Dc.h"
+#include "ItemProperty.h"
+#include "PrintHost.h"
+#include "PrintJob.h"
+#include "PrintJobView.h"
+#include "PrintLabel.h"
+#include "PrintLabelList.h"
+#include "PrintPicture.h"
+#include "PrintProp.h"
+#include "QueltDoc.h"
+
+namespace {
+// Sheet coordinates stay far inside int.
+constexpr long long kSheetFar = 1LL << 24;
+
+// A label measure in mm as used: NaN, infinite or negative counts as 0, at most 1000 mm.
+double SheetMm(double mm) {
+    if (!std::isfinite(mm) || mm < 0) return 0;
+    return std::min(mm, 1000.0);
+}
+
+int ClampSheet(long long v) { return static_cast<int>(std::clamp(v, -kSheetFar, kSheetFar)); }
+}  // namespace
+
+// The sheet the setting prints on: the program's label sheet TackPrint, or the default sheet.
+const CPrintLabel& CPrintJob::CurrentLabel() {
+    static const CPrintLabel fallback;
+    if (IPrintHost* host = GetPrintHost()) {
+        const CPrintLabelList& labels = host->LoadLabelDefinitions();
+        const int index = Prop().TackPrint;
+        if (index >= 0 && index < labels.GetSize()) return labels[index];
+    }
+    return fallback;
+}
+
+void CPrintJob::PrintLabelBody(CDC* pDC, CRect& rect) {
+    const int count = Doc().GetData().DisplayCardCount();
+    // Fewer than one row per page counts as one.
+    const int rowsPerPage = std::max(1, CurrentLabel().Col);
+    int rows = 0;
+    long long y = rect.top;
+    while (y < rect.bottom && m_next < count) {
+        const int d = PrintLabel(pDC, ClampSheet(y), rect, m_next);
+        ++m_next;
+        if (d != 0 && ++rows >= rowsPerPage) break;
+        y += d;
+    }
+}
+
+int CPrintJob::PrintLabel(CDC* pDC, int top, const CRect& R, int card) {
+    CQueltData& data = Doc().GetData();
+    const CPrintProp& prop = Prop();
+    const CPrintLabel& label = CurrentLabel();
+    const CQueltDoc& doc = Doc();
+    const long long H = static_cast<long long>(SheetMm(label.Cy) * doc.m_dPrintScaleY2);
+    const long long G = static_cast<long long>(SheetMm(label.YSpace) * doc.m_dPrintScaleY2);
+    const long long W = static_cast<long long>(SheetMm(label.Cx) * doc.m_dPrintScaleX2);
+    const long long Gx = static_cast<long long>(SheetMm(label.XSpace) * doc.m_dPrintScaleX2);
+    // Fewer than one label across counts as one.
+    const int across = std::max(1, label.Row);
+    const int column = card % across;
+    const int advance = (card + 1) % across == 0 ? ClampSheet(H + G) : 0;
+    const long long x0 = std::min<long long>(R.left + (Gx + W) * column, kSheetFar);
+    // A label past the page's right edge, or a page only paginated, shows nothing: what it
+    // would draw does not change where the labels go.
+    if (x0 >= R.right || !pDC->RectVisible(&R)) return advance;
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    const long long h = tm.tmHeight;
+    const int nw = NameWidth(pDC, FALSE);
+    long long x = x0;
+    long long y = top;
+    for (int i = 0; i < prop.GetItemCount() && y < kSheetFar; ++i) {
+        const int n = PrintedItem(i);
+        if (n < 0) continue;
+        const CPrintItemProp& r = RecordOf(i);
+        const long long lines = std::clamp(r.IsLine, 0, 1000);
+        if (r.IsItem) pDC->TextOut(ClampSheet(x), ClampSheet(y + h), NameWithSeparator(n));
+        if (data.m_header.GetItemProperty(n).m_type == CItemProperty::kTypePreview) {
+            // A picture fills the rest of the label; one that does not load leaves no trace.
+            if (const CPrintPicture* picture = PictureFor(card, n)) {
+                const CRect box(ClampSheet(r.IsItem ? x + nw : x), ClampSheet(y + h), ClampSheet(x + W),
+                                ClampSheet(y + H));
+                if (pDC->RectVisible(&box)) picture->Draw(pDC, box, 1);
+                y += H + h * lines;
+            }
+            continue;
+        }
+        if (r.IsItem) x += nw;
+        const CString text = r.FirstStr + data.GetItemValue(card, n, FALSE, FALSE) + r.EndStr;
+        const CRect box(ClampSheet(x), ClampSheet(y + h), ClampSheet(x + W), ClampSheet(y + H));
+        const int t = FlowText(pDC, text, box);
+        if (r.IsEnter) {
+            x = x0;
+            y += t + h * lines;
+        } else {
+            x += FlowWidth(pDC, text, box);
+        }
+    }
+    return advance;
+}

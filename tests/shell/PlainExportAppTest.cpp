@@ -1,0 +1,400 @@
+// The TAB, Hatena, RTF, JSON and XML exports, the saved copies, append-read and the browser
+// preview through the running program: commands sent as the menu sends them, their dialogs
+// answered through the dialog observer, messages through the scripted host, opened files through
+// a scripted desktop opener.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+
+#include "CheckListBox.h"
+#include "ComboBox.h"
+#include "Dialog.h"
+#include "ExportCommands.h"
+#include "FileCustom.h"
+#include "File.h"
+#include "FileDialog.h"
+#include "ItemProperty.h"
+#include "Process.h"
+#include "QueltDoc.h"
+#include "QueltGridView.h"
+#include "TextSupport.h"
+
+namespace {
+
+class ExportApp : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        // Every message is kept but the file dialogs' overwrite prompts (answered with Yes).
+        host.OnUnscripted([this](const std::string& text) {
+            if (text.find("上書きしますか") == std::string::npos) messages.push_back(text);
+        });
+        platform_testing::SetDesktopOpener([this](const CString& target) -> INT_PTR {
+            opened.push_back(target.ToStdString());
+            return PROGRAM_STARTED;
+        });
+        platform_testing::SetDialogObserver([this](UINT id, CDialog& d) {
+            if (auto* file = dynamic_cast<CFileDialog*>(&d)) {
+                ++fileDialogs;
+                if (fileAnswer.empty()) {
+                    d.ClickButton(IDCANCEL);
+                    return;
+                }
+                if (fileType) file->SelectFilterIndex(fileType);
+                file->SetFileNameText(fileAnswer.c_str());
+                d.ClickButton(IDOK);
+                return;
+            }
+            if (dialogStep) dialogStep(id, d);
+        });
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        platform_testing::SetDesktopOpener(nullptr);
+        Shell::TearDown();
+    }
+    // Three cards: a value with a TAB, one with CR LF, one with "|".
+    void Open(const std::string& bytes = "name,note\r\n\"a\tb\",\"x\r\ny\"\r\nc,d\r\ne,\"p|q\"\r\n") {
+        ASSERT_TRUE(Start({WriteFile("cards.csv", bytes)}));
+        ASSERT_NE(ActiveDoc(), nullptr);
+    }
+    void Send(UINT id) { Main()->SendMessage(WM_COMMAND, id, 0); }
+    // The list view active with rows first..last selected.
+    void SelectRows(int first, int last) {
+        Send(32783);
+        QApplication::processEvents();
+        auto* list = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+        ASSERT_NE(list, nullptr);
+        list->m_grid.MoveToCell(0, first);
+        list->m_grid.SelectBlock(0, first, 1, last);
+    }
+    static std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+    std::string F(const std::string& name) const { return files + "/" + name; }
+    std::string Read(const std::string& name) const { return Slurp(F(name)); }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> opened;
+    std::string fileAnswer;
+    int fileType = 0;
+    int fileDialogs = 0;
+    std::function<void(UINT, CDialog&)> dialogStep;
+};
+
+TEST_F(ExportApp, TableCommandsTakeTheSelectionOnlyFromTwoCardsOn) {
+    Open();
+    SelectRows(1, 1);
+    Send(32847);
+    EXPECT_EQ(Clipboard(), "name\tnote\r\na\tb\tx y\r\nc\td\r\ne\tp|q\r\n");
+    Send(33129);
+    EXPECT_EQ(Clipboard(), "c\td\r\n");
+    SelectRows(1, 2);
+    Send(32847);
+    EXPECT_EQ(Clipboard(), "name\tnote\r\nc\td\r\ne\tp|q\r\n");
+    fileAnswer = F("list.txt");
+    Send(32846);
+    EXPECT_EQ(Read("list.txt"), "name\tnote\r\nc\td\r\ne\tp|q\r\n");
+    SelectRows(0, 0);
+    Send(32846);
+    EXPECT_EQ(Read("list.txt"), "name\tnote\r\na\tb\tx y\r\nc\td\r\ne\tp|q\r\n");
+    for (const auto& m : messages) ADD_FAILURE() << m;
+}
+
+TEST_F(ExportApp, CardFormAndHatenaOfTheSelection) {
+    Open();
+    SelectRows(0, 1);
+    Send(33025);
+    const std::string cards = "name\ta\tb\r\nnote\r\nx\r\ny\r\n\r\nname\tc\r\nnote\td\r\n\r\n";
+    EXPECT_EQ(Clipboard(), cards);
+    fileAnswer = F("cards.txt");
+    Send(33026);
+    EXPECT_EQ(Read("cards.txt"), cards);
+    Send(33131);
+    EXPECT_EQ(Clipboard(), "|a\tb|x y|\r\n|c|d|\r\n");
+    Send(33130);
+    EXPECT_EQ(Clipboard(), "|*name|*note|\r\n|a\tb|x y|\r\n|c|d|\r\n|e|p|q|\r\n");
+}
+
+TEST_F(ExportApp, ATextFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
+    Open();
+    SelectRows(0, 1);
+    Put(F("list.txt"), "old");
+    fileAnswer = F("list.txt");
+    platform_testing::FailWritesAfter(5, ENOSPC);
+    Send(32846);
+    platform_testing::FailWritesAfter(-1, 0);
+    EXPECT_EQ(Read("list.txt"), "old");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(F("list.txt")), std::string::npos);
+    fileAnswer = F("none/list.txt");
+    Send(32846);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "出力ファイルを開けません");
+}
+
+TEST_F(ExportApp, FilteredCardsAndAnEmptyCopyUnderNewNames) {
+    Open();
+    CQueltData& data = ActiveDoc()->GetData();
+    CUIntArray shown;
+    shown.Add(0);
+    shown.Add(2);
+    data.SetVisibleCardIndices(shown);
+    ActiveDoc()->UpdateAllViews(nullptr, 0xa0003);
+    fileAnswer = F("some.csv");
+    Send(32859);
+    EXPECT_EQ(Read("some.csv"), "name,note\r\n\"a\tb\",\"x\r\ny\"\r\ne,\"p|q\"\r\n");
+    EXPECT_EQ(ActiveDoc()->GetPathName().ToStdString(), F("cards.csv"));
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    // The empty copy of the filtered file: the items and one new card; not opened.
+    fileAnswer = F("empty.csv");
+    host.Answer(IDNO);
+    Send(33139);
+    EXPECT_EQ(Read("empty.csv"), "name,note\r\n,\r\n");
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(host.Questions()[0].text), "保存したファイルを開きますか？");
+    EXPECT_EQ(data.DisplayCardCount(), 2);
+}
+
+TEST_F(ExportApp, FilteredCardsInAUserFormatAreWrittenInThatFormat) {
+    CFileCustom("Semi", "sc", ";", "").Save(1);
+    Store().WriteProfileInt("FileCustom", "Count", 1);
+    Open("name,note\r\nc,d\r\ne,f\r\n");
+    fileAnswer = F("some.sc");
+    fileType = 9;  // the first user-defined format follows the eight fixed types
+    Send(32859);
+    EXPECT_EQ(Read("some.sc"), "name;note\r\nc;d\r\ne;f\r\n");
+    EXPECT_EQ(CQueltDoc::LookupFileMode(CString(F("some.sc").c_str())), 1001);
+}
+
+TEST_F(ExportApp, UnifyingTheQuotingChangesTheDisplayedCardsOnly) {
+    Open();
+    CQueltData& data = ActiveDoc()->GetData();
+    CUIntArray shown;
+    shown.Add(1);
+    data.SetVisibleCardIndices(shown);
+    dialogStep = [](UINT id, CDialog& d) {
+        if (id == 113) {
+            d.CheckRadioButton(1000, 1001, 1001);
+            d.ClickButton(IDOK);
+        }
+    };
+    Send(32801);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_TRUE(data.GetAllCard(1)->GetQuoteFlag(0));
+    EXPECT_FALSE(data.GetAllCard(2)->GetQuoteFlag(0));
+    EXPECT_EQ(Profile("System", "Quart", -1), 1);
+}
+
+TEST_F(ExportApp, AppendReadByPositionOneUndoStepNoLock) {
+    Open();
+    fileAnswer = WriteFile("more.csv", "note,name\r\n1,2\r\n3,4\r\n").ToStdString();
+    Send(33089);
+    CQueltData& data = ActiveDoc()->GetData();
+    ASSERT_EQ(data.DisplayCardCount(), 5);
+    EXPECT_EQ(std::string(data.CardAt(3)->ValueView(0)), "1");
+    EXPECT_NE(::access(F("more.csv.lock").c_str(), F_OK), 0);
+    Send(57643);
+    EXPECT_EQ(data.DisplayCardCount(), 3);
+
+    fileAnswer = WriteFile("wide.csv", "a,b,c\r\n1,2,3\r\n").ToStdString();
+    Send(33089);
+    fileAnswer = WriteFile("emoji.csv", "name,note\r\n\xF0\x9F\x98\x80,1\r\n").ToStdString();
+    Send(33089);
+    fileAnswer = WriteFile("empty.csv", "").ToStdString();
+    Send(33089);
+    // A read the user stops part-way appends nothing.
+    std::string big = "name,note\r\n";
+    while (big.size() < 6'000'000) big += "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\r\n";
+    fileAnswer = WriteFile("big.csv", big).ToStdString();
+    host.CancelProgressAt(1);
+    Send(33089);
+    EXPECT_EQ(data.DisplayCardCount(), 3);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "項目数が違うため、追加読み込み出来ません");
+    EXPECT_EQ(messages[1], "ファイルが開けません");
+    EXPECT_EQ(messages[2], "データを最後まで読み込めません");
+    ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyUnmappable);
+}
+
+TEST_F(ExportApp, XmlNamesAndTheXmlFile) {
+    EXPECT_EQ(CExportCommands::SuggestXmlName("/a/my.data/cards", "cards").ToStdString(), "/a/my.data/cards.xml");
+    EXPECT_EQ(CExportCommands::SuggestXmlName("/a/b/cards.csv", "cards.csv").ToStdString(), "/a/b/cards.xml");
+    EXPECT_EQ(CExportCommands::SuggestXmlName("", "quelt1").ToStdString(), "quelt1.xml");
+    Open("name,note\r\nc,d\r\n");
+    fileAnswer = F("cards.xml");
+    Send(33090);
+    EXPECT_NE(Read("cards.xml").find("<name>c</name>"), std::string::npos);
+}
+
+TEST_F(ExportApp, JsonDialogRefusesThenWritesAndItsSettingsAreSavedWithTheFile) {
+    Open("name,note,x\r\nc,\"d/\"\"\",1\r\n");
+    int runs = 0;
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id != 257) return;
+        auto* list = dynamic_cast<CCheckListBox*>(d.GetDlgItem(258));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 3);
+        d.ClickButton(IDOK);  // no file name
+        d.SetDlgItemText(404, F("out.json").c_str());
+        for (int i = 0; i < 3; ++i) list->SetCheck(i, 0);
+        d.ClickButton(IDOK);  // no item
+        list->SetCheck(1, 1);
+        ++runs;
+        d.ClickButton(IDOK);
+    };
+    Send(33228);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"出力ファイル名を指定してください",
+                                                  "最低一つは検索リストに表示する項目が必要です",
+                                                  "JSONファイルの作成が完了しました"}));
+    EXPECT_EQ(Read("out.json"), "{\r\n\"data\":[{ \"no\":1,\"note\":\"d\\/\\\"\"}\r\n\r\n]\r\n}\r\n");
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    Send(57603);
+    Send(57602);
+    ASSERT_TRUE(app->OpenDocumentFile(F("cards.csv").c_str()));
+    CQueltData& data = ActiveDoc()->GetData();
+    EXPECT_EQ(data.m_property.m_jsonFileName.ToStdString(), F("out.json"));
+    EXPECT_FALSE(data.m_header.GetItemProperty(0).IsJsonOutput());
+    EXPECT_TRUE(data.m_header.GetItemProperty(1).IsJsonOutput());
+}
+
+TEST_F(ExportApp, RtfExportOfTheSelectedCardsThenOpenedOnlyAsRtf) {
+    Open("name,note\r\n\x95\x5C,\"x\r\n{y}\"\r\n");
+    SelectRows(0, 0);
+    std::string out = F("cards.rtf");
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id != 229) return;
+        d.SetDlgItemText(356, out.c_str());
+        d.ClickButton(IDOK);
+    };
+    Send(33097);
+    const std::string header =
+        "{\\rtf1\n{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\n"
+        "{\\colortbl ;\\red0\\green0\\blue0;}\n\\paperw11907\\paperh16840\n";
+    // The print setting's ＭＳ ゴシック at 36 (a third of it, 12 pixels at 96 dpi): 9 points.
+    EXPECT_EQ(Read("cards.rtf"), header + "\\fs18" + "\\b1 name\\b0 \t \\'95\\'5c\n\\par" +
+                                      "\\b1 note\\b0\n\\par x\n\\par \\{y\\}\n\\par\\page}\n");
+    EXPECT_EQ(opened, std::vector<std::string>{F("cards.rtf")});
+    EXPECT_EQ(ActiveDoc()->GetData().m_property.m_rtfOutFile.ToStdString(), F("cards.rtf"));
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    out = F("run.sh");
+    Send(33097);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ExportApp, RtfTemplateForEachOfThreeSelectedCards) {
+    Open("name,note\r\nA,1\r\nB,2\r\nC,3\r\n");
+    WriteFile("t.rtf", "{\\rtf1 {%[name]}}");
+    SelectRows(0, 2);
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id != 231) return;
+        d.SetDlgItemText(357, F("t.rtf").c_str());
+        d.SetDlgItemText(356, F("o.rtf").c_str());
+        d.ClickButton(IDOK);
+    };
+    host.Answer(IDYES);
+    Send(33118);
+    EXPECT_EQ(Read("o-1.rtf"), "{\\rtf1 {A}}");
+    EXPECT_EQ(Read("o-2.rtf"), "{\\rtf1 {B}}");
+    EXPECT_EQ(Read("o-3.rtf"), "{\\rtf1 {C}}");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ProfileText("RtfTemplate", "TemplateFile").ToStdString(), F("t.rtf"));
+
+    // One card, then "開く" and "印刷して閉じる" both open the output as one argument; an
+    // output that is no RTF file is written but not opened.
+    SelectRows(1, 1);
+    std::string output = F("one.rtf");
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id != 231) return;
+        d.SetDlgItemText(356, output.c_str());
+        static_cast<CComboBox*>(d.GetDlgItem(364))->SetCurSel(2);
+        d.ClickButton(IDOK);
+    };
+    Send(33118);
+    EXPECT_EQ(Read("one.rtf"), "{\\rtf1 {B}}");
+    EXPECT_EQ(opened, std::vector<std::string>{F("one.rtf")});
+    output = F("run.sh");
+    Send(33118);
+    EXPECT_EQ(Read("run.sh"), "{\\rtf1 {B}}");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Profile("RtfTemplate", "Preview", -1), 2);
+}
+
+TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates) {
+    Open("name,note\r\n<b>,\"a\r\nb\"\r\n");
+    // No template yet: the open failure, then the command's advice.
+    Send(33106);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "ブラウザ表示にはテンプレートファイルの作成が必要です。ブラウザ表示設定を行ってください。");
+    EXPECT_TRUE(opened.empty());
+
+    WriteFile("t1.html", "<p>%%1%%</p><p>%%2%%</p>\r\n");
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id != 213) return;
+        d.SetDlgItemText(1000, F("t1.html").c_str());
+        d.ClickButton(IDOK);
+    };
+    Send(33107);
+    Send(33106);
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string preview = opened[0];
+    EXPECT_EQ(Slurp(preview), "<p>&lt;b&gt;</p><p>a<br>b</p>\r\n");
+    const std::string folder = preview.substr(0, preview.rfind('/'));
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(ProfileText("Template", F("cards.csv").c_str()).ToStdString(), F("t1.html"));
+    // The default preview shown in the settings is kept as the default, not as its path.
+    EXPECT_EQ(ProfileText("Template", "PreviewFile").ToStdString(), "");
+
+    // Another file keeps its own template.
+    WriteFile("t2.html", "%%1%%!\r\n");
+    ASSERT_TRUE(app->OpenDocumentFile(WriteFile("other.csv", "k\r\nv\r\n")));
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id != 213) return;
+        d.SetDlgItemText(1000, F("t2.html").c_str());
+        d.ClickButton(IDOK);
+    };
+    Send(33107);
+    Send(33106);
+    EXPECT_EQ(Slurp(opened.back()), "v!\r\n");
+    EXPECT_EQ(ProfileText("Template", F("cards.csv").c_str()).ToStdString(), F("t1.html"));
+
+    // The default preview and its folder go with the program.
+    app->m_pMainWnd->DestroyWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.reset();
+    EXPECT_NE(::access(folder.c_str(), F_OK), 0);
+}
+
+TEST_F(ExportApp, TheMenuBarOffersTheNewCommandsEnabled) {
+    Open();
+    QMenu* file = Main()->GetMainWindowWidget()->menuBar()->actions()[0]->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QMenu* out = nullptr;
+    for (QAction* a : file->actions())
+        if (a->text() == QStringLiteral("出力(&K)")) out = a->menu();
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> enabled;
+    for (QAction* a : out->actions())
+        if (a->isEnabled() && !a->isSeparator()) enabled.push_back(a->text().toStdString());
+    for (const char* entry : {"TAB区切り表形式で保存(&J)...", "はてな記法でコピー - 選択(&R)", "RTF埋め込み出力(&U)...",
+                              "JSON出力(&O)...", "ブラウザ表示(&B)", "ブラウザ表示設定(&S)..."})
+        EXPECT_NE(std::find(enabled.begin(), enabled.end(), entry), enabled.end()) << entry;
+}
+
+}  // namespace
