@@ -74,10 +74,13 @@ std::vector<CQueltData::ItemFigures> CQueltData::ComputeItemFigures(const std::v
 }
 
 int CQueltData::IsNumericItem(int n) const {
-    if (m_display.empty()) return 0;
+    // Empty values say nothing either way; at least one value must be a number.
+    int numbers = 0;
     for (const Quelt* card : m_display) {
         const char* v = card->GetValue(n);
+        if (!*v) continue;
         if (!IsNumberText(v) || std::strchr(v, ',')) return 0;
+        ++numbers;
     }
-    return 1;
+    return numbers > 0 ? 1 : 0;
 }

@@ -172,7 +172,7 @@ public:
     int m_cgiStrCode = 0;
     int m_options = 0;
     int m_rowHeight = 0;
-    CString m_cgiPassword;  // archive form only
+    CString m_cgiPassword;  // the search CGI password's verifier, never the password
     DWORD m_cgiStyle = 0;
     int m_reservedInt[4] = {0, 0, 0, 0};
     OwningArray<CFormSet> m_formSet;
@@ -183,6 +183,8 @@ private:
         m_cgiStyle = flag ? (m_cgiStyle | bit) : (m_cgiStyle & ~bit);
     }
     int IsStyle(DWORD bit) const { return (m_cgiStyle & bit) != 0 ? 1 : 0; }
+    // Turns a clear password read from an older settings file into its verifier.
+    void KeepPasswordVerifier();
     // Copies what assignment copies.
     void CopyFileSettings(const CQueltProperty& other);
     // Copies what assignment keeps.

@@ -10,6 +10,7 @@
 #include "HostServices.h"
 #include "JsonPersistence.h"
 #include "Parallel.h"
+#include "PasswordVerifier.h"
 #include "QueltProperty.h"
 #include "SettingsArchive.h"
 
@@ -131,6 +132,7 @@ void CQueltProperty::Serialize(CArchive& ar) {
         ar >> m_htmlReturn >> m_htmlText >> m_htmlCTitle >> m_rtfOutFile >> m_rtfTemplateFile >>
             m_cgiCardTempFile >> m_cgiListTempFile >> m_readPass >> m_writePass >> m_netFileID >>
             m_cgiTitle >> m_cgiListMes >> m_cgiPassword;
+        KeepPasswordVerifier();
         Load(ar, m_form);
         m_cgiStyle = static_cast<DWORD>(ReadLong(ar));
         Load(ar, m_cgiPageMax);
@@ -280,6 +282,8 @@ void CQueltProperty::WriteJson(CJsonTextWriter& w) const {
     w.Member("CgiStyle", static_cast<UINT>(m_cgiStyle));
     w.Member("CgiPageMax", static_cast<UINT>(m_cgiPageMax));
     w.Member("CgiStrCode", static_cast<UINT>(m_cgiStrCode));
+    // The search CGI's password as its verifier, only when one is set.
+    if (!m_cgiPassword.IsEmpty()) w.Member("CgiPassVerifier", m_cgiPassword);
     w.Member("Options", static_cast<UINT>(m_options));
     w.Member("RowHeight", static_cast<UINT>(m_rowHeight));
     const int depth = w.Depth();  // of the members; the lists' elements are one deeper
@@ -384,6 +388,8 @@ void CQueltProperty::FromJson(const JsonNode& o) {
     m_cgiStyle = JsonGetUInt(o, "CgiStyle");
     m_cgiPageMax = static_cast<int>(JsonGetUInt(o, "CgiPageMax"));
     m_cgiStrCode = static_cast<int>(JsonGetUInt(o, "CgiStrCode"));
+    m_cgiPassword = JsonGetText(o, "CgiPassVerifier");
+    KeepPasswordVerifier();
     m_options = static_cast<int>(JsonGetUInt(o, "Options"));
     m_rowHeight = static_cast<int>(JsonGetUInt(o, "RowHeight"));
 
@@ -427,4 +433,9 @@ void CQueltProperty::FromJson(const JsonNode& o) {
     for (auto& layout : layouts) formSet.Add(std::move(layout));
     m_formSet = std::move(formSet);
     EnsurePrintProps();
+}
+
+void CQueltProperty::KeepPasswordVerifier() {
+    if (!m_cgiPassword.IsEmpty() && !IsPasswordVerifier(m_cgiPassword))
+        m_cgiPassword = MakePasswordVerifier(m_cgiPassword);
 }

@@ -10,6 +10,8 @@ ON_COMMAND(33145, OnWebUpload)
 ON_COMMAND(33146, OnOpenSearchForm)
 ON_UPDATE_COMMAND_UI(33146, OnUpdateOpenSearchForm)
 ON_COMMAND(33148, OnSearchFormSettings)
+// The search CGI.
+ON_COMMAND(33073, OnSearchCgi)
 // HTML.
 ON_COMMAND(32849, OnHtmlSaveList)
 ON_COMMAND(33092, OnHtmlSaveListAndCards)

@@ -6,7 +6,7 @@
 // Sources: ExportCommands.cpp (routing), ExportCommandsWeb.cpp (the web file service: upload,
 // search form and its settings), ExportCommandsHtml.cpp (the HTML pages and copies),
 // ExportCommandsText.cpp (TAB text and Hatena tables), ExportCommandsFiles.cpp (card files
-// saved, appended and exported as XML).
+// saved, appended and exported as XML), ExportCommandsCgi.cpp (the search CGI).
 #include <functional>
 
 #include "CString.h"
@@ -44,6 +44,11 @@ public:
     // 33148: the search-form settings sheet; OK stores them (the file's settings then get
     // written) without marking the document modified.
     void OnSearchFormSettings();
+
+    // ---- The search CGI (ExportCommandsCgi.cpp) ----------------------------------------------
+    // 33073: the settings sheet; OK stores them (written with the next save) and writes the CGI
+    // and its form page.
+    void OnSearchCgi();
 
     // ---- HTML (ExportCommandsHtml.cpp) ---------------------------------------------------------
     // Each shows the HTML sheet first; OK stores its pages and marks the settings to be written.

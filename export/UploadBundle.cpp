@@ -96,12 +96,12 @@ bool SettingsBytesForUpload(const std::string& bytes, std::string& out) {
     } catch (...) {
         return false;
     }
-    if (property.m_cgiPassword.IsEmpty() || IsPasswordVerifier(property.m_cgiPassword)) {
+    if (property.m_cgiPassword.IsEmpty()) {
         out = bytes;
         return true;
     }
-    property.m_cgiPassword = MakePasswordVerifier(property.m_cgiPassword);
-    if (property.m_cgiPassword.IsEmpty()) return false;
+    // Reading made a clear password of an older file its verifier: the bytes are written anew.
+    if (!IsPasswordVerifier(property.m_cgiPassword)) return false;
     CMemFile file;
     {
         CArchive store(&file, CArchive::store);

@@ -16,6 +16,8 @@ packages=(
   clang libclang-rt-14-dev xxd
   # printed pages read back from PDF files
   qt6-pdf-dev
+  # HTML items: the browser engine and the channel its page script talks to the program on
+  qt6-webengine-dev qt6-webchannel-dev
   # a private session bus, on which the tests stand in for the desktop's file manager, and a
   # keyring of their own on it for the web account's password (dbus-send asks the bus)
   dbus-daemon dbus-bin gnome-keyring
@@ -28,6 +30,8 @@ packages=(
   # dictionary server with the English-Japanese dictionaries (dictfmt builds the tests' own)
   xdg-utils libglib2.0-bin
   dictd dictfmt dict-freedict-eng-jpn dict-freedict-jpn-eng
+  # the generated search CGI, run by the tests: perl and its Jcode module
+  perl libjcode-pm-perl
 )
 
 fail() { echo "setup.sh: $*" >&2; exit 1; }

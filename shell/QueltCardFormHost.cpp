@@ -3,6 +3,7 @@
 #include "CardFormHost.h"
 #include "KeycustArray.h"
 #include "QueltApp.h"
+#include "RichItemFactory.h"
 
 namespace {
 
@@ -44,4 +45,5 @@ public:
 void InstallCardFormHost() {
     static CQueltCardFormHost host;
     SetCardFormHost(&host);
+    InstallRichItemFactory();
 }

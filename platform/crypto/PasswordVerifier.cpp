@@ -1,9 +1,12 @@
 #include "PasswordVerifier.h"
 
 #include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,4 +57,32 @@ BOOL IsPasswordVerifier(const CString& text) {
     return IsHex(s.substr(first + 1, second - first - 1), 32) && IsHex(s.substr(second + 1), 64)
                ? TRUE
                : FALSE;
+}
+
+CString MakeRandomHex(int count) {
+    if (count < 1) return CString();
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(count));
+    if (RAND_bytes(bytes.data(), count) != 1) return CString();
+    return CString(Hex(bytes.data(), bytes.size()).c_str());
+}
+
+BOOL CheckPasswordVerifier(const CString& verifier, const CString& password) {
+    if (!IsPasswordVerifier(verifier)) return FALSE;
+    const std::string s = verifier.ToStdString();
+    const std::size_t first = s.find('$', std::strlen(kPrefix));
+    const std::size_t second = s.find('$', first + 1);
+    const int iterations = std::stoi(s.substr(std::strlen(kPrefix), first - std::strlen(kPrefix)));
+    unsigned char salt[16];
+    unsigned char expected[32];
+    unsigned char hash[32];
+    auto unhex = [](const std::string& text, unsigned char* out) {
+        for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+            out[i / 2] = static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    };
+    unhex(s.substr(first + 1, second - first - 1), salt);
+    unhex(s.substr(second + 1), expected);
+    if (iterations < 1 || PKCS5_PBKDF2_HMAC(password.GetString(), password.GetLength(), salt, sizeof salt,
+                                            iterations, EVP_sha256(), sizeof hash, hash) != 1)
+        return FALSE;
+    return CRYPTO_memcmp(hash, expected, sizeof hash) == 0 ? TRUE : FALSE;
 }

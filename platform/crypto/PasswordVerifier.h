@@ -14,3 +14,8 @@ CString MakePasswordVerifier(const CString& password,
 // Whether a text has the verifier's form (a clear password never passes for one by accident:
 // it would need the prefix, a number and exactly 32 and 64 hexadecimal digits).
 BOOL IsPasswordVerifier(const CString& text);
+// Whether the password is the one the verifier was made from (compared in constant time).
+BOOL CheckPasswordVerifier(const CString& verifier, const CString& password);
+
+// count secure random bytes as lower-case hexadecimal digits; empty when none could be had.
+CString MakeRandomHex(int count);

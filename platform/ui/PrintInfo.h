@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // What the print loop tells a view's printing overrides, and what they tell it back: the pages
 // asked for, the page printed now, whether to go on, and the printer chosen.
 #include <memory>
@@ -33,6 +34,12 @@ struct CPrintInfo {
     UINT GetMaxPage() const { return m_nMaxPage; }
     UINT GetFromPage() const { return m_nFromPage ? m_nFromPage : m_nMinPage; }
     UINT GetToPage() const { return m_nToPage ? m_nToPage : m_nMaxPage; }
+    // The last page the run may reach: the maximum, or no bound while the page count is
+    // unknown (the maximum left at 0xFFFF), when the view ends the run by m_bContinuePrinting.
+    UINT GetLastPage() const {
+        const UINT last = m_nMaxPage == 0xFFFF ? 0xFFFFFFFEu : m_nMaxPage;
+        return m_nToPage ? std::min(m_nToPage, last) : last;
+    }
 };
 
 // The print preview's state, which frames keep while preview runs.

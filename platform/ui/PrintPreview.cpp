@@ -237,7 +237,7 @@ BOOL CPrintPreview::HasPage(UINT page) {
     m_info.m_nCurPage = page;
     m_info.m_bContinuePrinting = TRUE;
     m_view->OnPrepareDC(m_dc.get(), &m_info);
-    return m_info.m_bContinuePrinting && page <= m_info.GetMaxPage();
+    return m_info.m_bContinuePrinting && page <= m_info.GetLastPage();
 }
 
 BOOL CPrintPreview::RenderPage(UINT page, QImage& image, double scale, QPoint from) {

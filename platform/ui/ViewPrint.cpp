@@ -144,7 +144,7 @@ BOOL CView::RunPrintLoop(CDC* pDC, CPrintInfo* pInfo) {
     IHostServices& host = GetHostServices();
     host.BeginProgress(SJ("印刷中"), title, 0, static_cast<int>(std::min<UINT>(pInfo->GetMaxPage(), 0xFFFF)), true);
     const UINT from = std::max(pInfo->GetFromPage(), pInfo->GetMinPage());
-    const UINT to = std::min(pInfo->GetToPage(), pInfo->GetMaxPage());
+    const UINT to = pInfo->GetLastPage();
     bool aborted = false;
     for (UINT copy = 0; copy < std::max<UINT>(1, pInfo->m_nCopies) && !aborted; ++copy)
         aborted = !PrintPages(pDC, pInfo, from, to, title);

@@ -265,6 +265,8 @@ void CWinApp::EndWaitCursor() { GetHostServices().EndWaitCursor(); }
 // ---------------------------------------------------------------------------------------------
 
 int AfxWinMain(CWinApp& app, int argc, char** argv) {
+    // The browser engine of HTML items shares the toolkit's OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     // No display name is given to the toolkit: it would repeat it after every window title,
     // which the program builds with its name already.

@@ -263,6 +263,8 @@ TEST_F(QueltDataTest, Statistics) {
     EXPECT_EQ(data.IsNumericItem(1), 0);
     data.WritableCardAt(2)->SetValue(1, "-3");
     EXPECT_EQ(data.IsNumericItem(1), 1);
+    data.WritableCardAt(1)->SetValue(1, "");  // an empty value does not count against it
+    EXPECT_EQ(data.IsNumericItem(1), 1);
     data.WritableCardAt(2)->SetValue(1, "1,000");
     EXPECT_EQ(data.IsNumericItem(1), 0);
     data.WritableCardAt(0)->SetValue(0, "x\r\ny\r\nz");

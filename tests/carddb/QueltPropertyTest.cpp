@@ -2,6 +2,7 @@
 
 #include "JsonPersistence.h"
 #include "PasswordDigest.h"
+#include "PasswordVerifier.h"
 #include "QueltProperty.h"
 #include "SettingsTestSupport.h"
 
@@ -124,6 +125,23 @@ TEST_F(QueltProperty, WholeSettingsFileReadsAndWritesByteForByte) {
     EXPECT_EQ(read.IsCgiNoAll(), 1);
     EXPECT_EQ(read.IsCgiNoFormStyle(), 1);
     EXPECT_EQ(Stored(read), golden);
+}
+
+TEST_F(QueltProperty, AClearSearchPasswordOfAnOlderFileIsReadAsItsVerifierAndSavedSo) {
+    const Bytes older = HexFixture("settings_clear_password.hex");
+    CQueltProperty read;
+    Load(older, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_TRUE(IsPasswordVerifier(read.m_cgiPassword));
+    EXPECT_TRUE(CheckPasswordVerifier(read.m_cgiPassword, "sesame"));
+    EXPECT_FALSE(CheckPasswordVerifier(read.m_cgiPassword, "sesamf"));
+    const Bytes saved = Stored(read);
+    const std::string text(saved.begin(), saved.end());
+    EXPECT_EQ(text.find("sesame"), std::string::npos);
+    EXPECT_NE(text.find(read.m_cgiPassword.ToStdString()), std::string::npos);
+    // Read again, the verifier stays as it is.
+    CQueltProperty again;
+    Load(saved, [&](CArchive& ar) { again.Serialize(ar); });
+    EXPECT_EQ(again.m_cgiPassword, read.m_cgiPassword);
 }
 
 TEST_F(QueltProperty, EveryTruncationOfTheWholeFileFails) {
@@ -363,7 +381,7 @@ TEST_F(QueltProperty, JsonForm) {
 
     // A round trip through the text keeps everything the JSON form holds.
     CQueltProperty source = WholeRecord();
-    source.m_cgiPassword = "archive only";
+    source.m_cgiPassword = MakePasswordVerifier("pw", 10);
     Json::Value parsed;
     Json::Value root;
     root["prop"] = JsonFormOf(source);
@@ -376,9 +394,13 @@ TEST_F(QueltProperty, JsonForm) {
     EXPECT_EQ(read.m_select.GetSize(), 1);
     EXPECT_EQ(read.m_formSet.GetSize(), 1);
     EXPECT_EQ(read.m_title, S("表"));
-    EXPECT_TRUE(read.m_cgiPassword.IsEmpty());
-    source.m_cgiPassword.Empty();
+    EXPECT_EQ(read.m_cgiPassword, source.m_cgiPassword);  // the verifier is kept
     EXPECT_EQ(Stored(read), Stored(source));
+    // A clear password written into the JSON form by hand is read as its verifier.
+    parsed["prop"]["CgiPassVerifier"] = "typed";
+    ReadJsonForm(read, parsed["prop"]);
+    EXPECT_TRUE(CheckPasswordVerifier(read.m_cgiPassword, "typed"));
+    EXPECT_FALSE(JsonFormOf(CQueltProperty()).isMember("CgiPassVerifier"));
 
     // Wrong types: an array where an object is due, numbers as strings, negative unsigned.
     Json::Value bad;

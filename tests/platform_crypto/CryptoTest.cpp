@@ -53,4 +53,15 @@ TEST(PasswordVerifier, ANewSaltEachTimeAndAFormNoClearPasswordHas) {
         EXPECT_FALSE(IsPasswordVerifier(text)) << text;
 }
 
+TEST(PasswordVerifier, ChecksOnlyItsOwnPasswordAndRandomHexIsFresh) {
+    const CString v = MakePasswordVerifier("secret", 50);
+    EXPECT_TRUE(CheckPasswordVerifier(v, "secret"));
+    for (const char* wrong : {"", "Secret", "secret ", "secre"}) EXPECT_FALSE(CheckPasswordVerifier(v, wrong)) << wrong;
+    EXPECT_FALSE(CheckPasswordVerifier("secret", "secret"));  // a clear text is no verifier
+    const CString a = MakeRandomHex(32);
+    EXPECT_EQ(a.GetLength(), 64);
+    EXPECT_NE(a, MakeRandomHex(32));
+    EXPECT_EQ(MakeRandomHex(0), "");
+}
+
 }  // namespace

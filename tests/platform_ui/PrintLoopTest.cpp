@@ -66,6 +66,19 @@ TEST(PrintLoopTest, PrintsOnlyTheRangeAsked) {
     EXPECT_EQ(view.log[1], "prepare3");
 }
 
+// A view that does not know its page count beforehand is printed to its last page, however
+// many: a run never stops silently at page 65,535.
+TEST(PrintLoopTest, AnUnknownPageCountIsNotCutAt65535) {
+    CScriptedHost host;
+    LoggingPrintView view;
+    view.pageCount = 70'000;
+    CTestPrinterDC dc(96, CSize(4, 4), CRect(0, 0, 4, 4));
+    CPrintInfo info;
+    EXPECT_TRUE(view.RunPrintLoop(&dc, &info));
+    EXPECT_EQ(dc.pages.size(), 70'000u);
+    EXPECT_EQ(view.log[view.log.size() - 2], "prepare70001");
+}
+
 TEST(PrintLoopTest, CopiesThePrinterCannotMakeRepeatTheRun) {
     CScriptedHost host;
     LoggingPrintView view;

@@ -11,6 +11,8 @@ public:
         static int argc = 1;
         static char name[] = QUELT_TEST_NAME;
         static char* argv[] = {name, nullptr};
+        // As at start-up: the browser engine shares the toolkit's OpenGL contexts.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         app = new QApplication(argc, argv);
     }
     void TearDown() override {

@@ -1,0 +1,130 @@
+// CExportCommands: the search CGI: its settings sheet, then the generator.
+#include "CgiCgiPage.h"
+#include "CgiFilePage.h"
+#include "CgiHtmlPage.h"
+#include "CgiItemPropPage.h"
+#include "Codec932.h"
+#include "ExportCommands.h"
+#include "HostServices.h"
+#include "HtmlParamPage.h"
+#include "ItemProperty.h"
+#include "PasswordVerifier.h"
+#include "ProfileStore.h"
+#include "PropertySheet.h"
+#include "QueltDoc.h"
+#include "SearchCgiGenerator.h"
+#include "WinApp.h"
+
+void CExportCommands::OnSearchCgi() {
+    if (!m_pDoc) return;
+    CQueltData& data = m_pDoc->GetData();
+    CQueltProperty& p = data.m_property;
+
+    CCgiFilePage files;
+    files.m_strHtmlFile = p.m_cgiHtmlFile;
+    files.m_strCgiFile = p.m_cgiFile;
+    files.m_strCsvFile = p.m_cgiCsvFilePath;
+    if (files.m_strCsvFile.IsEmpty()) {
+        const CString path = m_pDoc->GetPathName();
+        files.m_strCsvFile = path.Mid(path.ReverseFind('/') + 1);
+    }
+    files.m_strTemplate = p.m_cgiHtmlTemplate;
+
+    CCgiHtmlPage look;
+    look.m_strTitle = p.m_cgiHtmlTitle;
+    look.m_strReturnUrl = p.m_cgiHtmlReturnUrl;
+    look.m_strCss = p.m_cgiHtmlCss;
+    look.m_body = p.m_cgiHtmlBody;
+    look.m_bNoFormStyle = p.IsCgiNoFormStyle();
+    look.m_strResultTitle = p.m_cgiTitle;
+    look.m_strListMes = p.m_cgiListMes;
+    look.m_itemColor = p.m_cgiItemColor;
+    look.m_backColor = p.m_cgiBackColor;
+    look.m_bNoResultStyle = p.IsCgiNoResultStyle();
+
+    CProfileStore& profile = GetProfileStore();
+    CCgiCgiPage cgi;
+    cgi.m_strPerlPath = p.m_perlPath;
+    cgi.m_strCgiPath = p.m_cgiPath;
+    cgi.m_strReturn = p.m_cgiReturn;
+    cgi.m_strCss = p.m_cgiCss;
+    cgi.m_bCardView = p.m_isCgiCardView ? 1 : 0;
+    cgi.m_bNoAll = p.IsCgiNoAll();
+    cgi.m_strCardTemplate = p.m_cgiCardTempFile;
+    cgi.m_strListTemplate = p.m_cgiListTempFile;
+    cgi.m_nPageMax = p.m_cgiPageMax;
+    cgi.m_nJcode = p.m_cgiJcode;
+    cgi.m_bQueltLink = profile.GetProfileInt("System", "CgiQueltLink", 1) ? 1 : 0;
+    cgi.m_bUtf8 = p.m_cgiStrCode == 1 ? 1 : 0;
+    cgi.m_bKeyword = p.IsCgiKeywordSearch();
+    // The password itself is never kept: a stored verifier shows as the placeholder.
+    if (!p.m_cgiPassword.IsEmpty()) cgi.m_strPassword = CCgiCgiPage::kPlaceholder;
+
+    CCgiItemPropPage items;
+    items.m_header = data.m_header;
+
+    CHtmlParamPage params(&p, &data.m_header, m_pDoc, TRUE);
+
+    CPropertySheet sheet(SJ("検索CGI作成"), AfxGetMainWnd());
+    sheet.HideApplyButton();
+    sheet.AddPage(&files);
+    sheet.AddPage(&look);
+    sheet.AddPage(&cgi);
+    sheet.AddPage(&items);
+    sheet.AddPage(&params);
+    if (sheet.DoModal() != IDOK) return;
+
+    p.m_cgiHtmlFile = files.m_strHtmlFile;
+    p.m_cgiFile = files.m_strCgiFile;
+    p.m_cgiCsvFilePath = files.m_strCsvFile;
+    p.m_cgiHtmlTemplate = files.m_strTemplate;
+
+    p.m_cgiHtmlTitle = look.m_strTitle;
+    p.m_cgiHtmlReturnUrl = look.m_strReturnUrl;
+    p.m_cgiHtmlCss = look.m_strCss;
+    p.m_cgiHtmlBody = look.m_body;
+    p.SetCgiNoFormStyle(look.m_bNoFormStyle);
+    p.m_cgiTitle = look.m_strResultTitle;
+    p.m_cgiListMes = look.m_strListMes;
+    p.m_cgiItemColor = look.m_itemColor;
+    p.m_cgiBackColor = look.m_backColor;
+    p.SetCgiNoResultStyle(look.m_bNoResultStyle);
+
+    p.m_perlPath = cgi.m_strPerlPath;
+    p.m_cgiPath = cgi.m_strCgiPath;
+    p.m_cgiReturn = cgi.m_strReturn;
+    p.m_cgiCss = cgi.m_strCss;
+    p.m_isCgiCardView = cgi.m_bCardView;
+    p.SetCgiNoAll(cgi.m_bNoAll);
+    p.m_cgiCardTempFile = cgi.m_strCardTemplate;
+    p.m_cgiListTempFile = cgi.m_strListTemplate;
+    p.m_cgiPageMax = cgi.m_nPageMax;
+    p.m_cgiJcode = cgi.m_nJcode;
+    p.m_cgiStrCode = cgi.m_bUtf8 ? 1 : 0;
+    p.SetCgiKeywordSearch(cgi.m_bKeyword);
+    if (cgi.m_strPassword.IsEmpty())
+        p.m_cgiPassword.Empty();
+    else if (p.m_cgiPassword.IsEmpty() || cgi.m_strPassword != CCgiCgiPage::kPlaceholder)
+        p.m_cgiPassword = MakePasswordVerifier(cgi.m_strPassword);
+    else if (!IsPasswordVerifier(p.m_cgiPassword))
+        p.m_cgiPassword = MakePasswordVerifier(p.m_cgiPassword);
+    profile.WriteProfileInt("System", "CgiQueltLink", cgi.m_bQueltLink);
+
+    for (int i = 0; i < data.GetItemCount() && i < items.m_header.GetCount(); ++i) {
+        const CItemProperty& from = items.m_header.GetItemProperty(i);
+        CItemProperty& to = data.m_header.GetItemProperty(i);
+        to.m_isCgiSelect = from.m_isCgiSelect;
+        to.m_isCgiListView = from.m_isCgiListView;
+        to.m_cgiLinkItem = from.m_cgiLinkItem;
+        to.m_isCgiItemView = from.m_isCgiItemView;
+    }
+    // Written with the card file's next save.
+    p.m_property = 1;
+
+    BOOL written;
+    {
+        CWaitCursor wait;
+        written = SearchCgiGenerator(data).Generate();
+    }
+    if (written) AfxMessageBox(SJ("CGIとHTMLファイルの作成が完了しました"), MB_OK | MB_ICONINFORMATION);
+}

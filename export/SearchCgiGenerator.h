@@ -1,0 +1,61 @@
+#pragma once
+// SearchCgiGenerator: publishes one card file as a small search site: a Perl CGI program filled
+// in from a text template (225, or 234 when the card view has a template of its own) and the
+// HTML page with the search form that calls it, both from the file's settings.
+//
+// No setting can put code into the program: the template's markers are replaced in one pass
+// (a marker name inside a value stays text), and every value is escaped for the Perl literal
+// the template gives it, character by character on the code page 932 text (a trail byte is
+// never taken for a backslash). Both files replace the old ones only when complete.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CString.h"
+#include "WinTypes.h"
+
+class CQueltData;
+
+class SearchCgiGenerator {
+public:
+    explicit SearchCgiGenerator(CQueltData& data);
+
+    // Writes the CGI, then the form page (also when the CGI failed); TRUE when both were
+    // written. Failures are shown as message boxes.
+    BOOL Generate();
+    BOOL WritePerlCgi();
+    BOOL WriteFormPage();
+
+    // The search form, in code page 932 with CR LF line ends.
+    CString BuildForm() const;
+    // The argument list of the external link's sprintf call in the program.
+    CString BuildParamQuery() const;
+    BOOL IsParamInList() const;
+    BOOL IsParamOnCard() const;
+
+    // The marker names (without %%QUELT_REPLACE_ and %%) with their texts as they go into the
+    // template: 225's markers, and 234's four more when the card view has a template.
+    std::vector<std::pair<std::string, std::string>> BuildMarkers() const;
+    // The template with every marker replaced, in one pass.
+    std::string FillTemplate(const std::string& templ) const;
+    // The template's id for the current settings.
+    UINT TemplateId() const;
+
+    // The CGI file and the form page as absolute paths (relative ones from the card file's
+    // folder).
+    CString CgiPath() const;
+    CString FormPagePath() const;
+    // The form page's address relative to the CGI's folder.
+    CString FormPageFromCgi() const;
+    CString BuildStyle() const;
+
+private:
+    std::string PasswordBlock() const;
+    // An absolute path of a setting's path text.
+    CString Resolve(const CString& path) const;
+
+    CQueltData& m_data;
+    // Made once per generation: the verifier of the password and the site's cookie secret.
+    mutable CString m_verifier;
+    mutable CString m_secret;
+};

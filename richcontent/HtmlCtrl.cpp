@@ -1,0 +1,605 @@
+#include "HtmlCtrl.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "Codec932.h"
+#include "HtmlBodyText.h"
+#include "HtmlElement.h"
+#include "HtmlLinks.h"
+#include "MessageMap.h"
+#include "WinUser.h"
+
+IMPLEMENT_DYNAMIC(CHtmlCtrl, CWnd)
+
+BEGIN_MESSAGE_MAP(CHtmlCtrl, CWnd)
+ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+namespace {
+
+// How long a command or a write-back waits for the page before it gives up.
+constexpr int kPageWaitMs = 3000;
+
+// A UTF-8 text as a script string literal.
+std::string ScriptString(const std::string& text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xA8) {
+            // U+2028 and U+2029 end a line in older script syntax.
+            out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// Pumps the event loop, user input held back, until 'done' holds or the time is up.
+template <typename Done>
+bool WaitForPage(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    tick.start(10);
+    while (!done()) {
+        if (clock.elapsed() > kPageWaitMs) return false;
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The engine command names of the command numbers the program issues.
+struct EngineCommand {
+    int number;
+    const char* name;
+};
+constexpr EngineCommand kEngineCommands[] = {
+    {17, "delete"},           {52, "bold"},         {55, "foreColor"},
+    {56, "italic"},           {57, "justifyCenter"}, {59, "justifyLeft"},
+    {60, "justifyRight"},     {63, "underline"},    {91, "strikeThrough"},
+    {2125, "unlink"},         {2150, "insertHorizontalRule"},
+    {2184, "insertOrderedList"}, {2185, "insertUnorderedList"}, {2230, "removeFormat"},
+};
+
+const char* EngineCommandName(int number) {
+    for (const EngineCommand& c : kEngineCommands)
+        if (c.number == number) return c.name;
+    return nullptr;
+}
+
+// The command ids of the control and the engine command each one runs.
+struct ControlCommand {
+    UINT id;
+    int number;
+};
+constexpr ControlCommand kControlCommands[] = {
+    {57632, 17},  {57634, 15},  {57635, 16},  {57637, 26},  {57642, 31},   {57643, 43},
+    {57644, 29},  {33151, 2150}, {33153, 52}, {33154, 56},  {33160, 2185}, {33161, 2184},
+    {33177, 59},  {33178, 57},  {33179, 60},  {33191, 63},  {33205, 2230}, {33206, 2125},
+};
+
+}  // namespace
+
+CHtmlCtrl::CHtmlCtrl() = default;
+
+CHtmlCtrl::~CHtmlCtrl() { m_page.reset(); }
+
+BOOL CHtmlCtrl::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                       const RECT& rect, CWnd* pParentWnd, UINT nID, void* pContext) {
+    if (!CWnd::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
+        return FALSE;
+    m_page = NewWebPage(*this);
+    if (QWidget* view = m_page->Widget()) {
+        auto* layout = new QVBoxLayout(GetWidget());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        GetWidget()->setFocusProxy(view);
+    }
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::CreateFromStatic(UINT nID, CWnd* pParent) {
+    CWnd* placeholder = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    if (!placeholder) return FALSE;
+    CRect rect;
+    placeholder->GetWindowRect(&rect);
+    pParent->ScreenToClient(&rect);
+    placeholder->DestroyWindow();
+    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, pParent, nID);
+}
+
+void CHtmlCtrl::SetContent(const CString& html, BOOL editable) {
+    // Each load has its own generation; what the page pushes for an older one is dropped, so a
+    // quick change of page never hands one page's body to the other.
+    ++m_generation;
+    m_loadPending = TRUE;
+    m_editable = editable;
+    m_hasCopy = false;
+    m_copy.clear();
+    m_keysSent = 0;
+    m_keysPushed = 0;
+    if (!m_page) return;
+    const std::string path = CStringToUtf8(m_documentPath);
+    const std::string base =
+        path.empty() ? std::string("file:///")
+                     : QUrl::fromLocalFile(QString::fromStdString(path))
+                           .toString(QUrl::FullyEncoded)
+                           .toStdString();
+    m_page->Load(cp932::ToUtf8(std::string_view(html, static_cast<std::size_t>(html.GetLength()))),
+                 base, editable != FALSE, m_generation);
+}
+
+void CHtmlCtrl::OnPagePush(int generation, const std::string& bodyHtml, int keys, bool loaded) {
+    if (generation != m_generation) return;
+    if (loaded) {
+        m_baseline = bodyHtml;
+        m_loadPending = FALSE;
+    } else if (!m_hasCopy) {
+        return;  // the load's own push has not come yet
+    } else if (bodyHtml != m_copy) {
+        m_dirty = TRUE;
+    }
+    m_copy = bodyHtml;
+    m_hasCopy = true;
+    m_keysPushed = keys;
+}
+
+bool CHtmlCtrl::CatchUp() const {
+    if (m_keysSent <= m_keysPushed) return true;
+    if (WaitForPage([this] { return m_keysSent <= m_keysPushed || m_loadPending; })) return !m_loadPending;
+    // The page missed a key: start counting again from what it has.
+    m_keysSent = m_keysPushed;
+    return false;
+}
+
+BOOL CHtmlCtrl::IsUserEdited() const {
+    if (m_loadPending || !m_hasCopy) return FALSE;
+    CatchUp();
+    return m_dirty && m_copy != m_baseline;
+}
+
+BOOL CHtmlCtrl::GetBodyInnerHtml(CString& html) const {
+    if (m_loadPending || !m_hasCopy || !CatchUp()) return FALSE;
+    html = htmlbody::ToCardValue(m_copy);
+    return TRUE;
+}
+
+bool CHtmlCtrl::RoundTrip(const std::string& script, std::string* result) {
+    if (!m_page || m_loadPending || !m_hasCopy) return false;
+    // Keys already given to the page come first: a command acts on what the user typed.
+    CatchUp();
+    auto answer = std::make_shared<std::optional<std::string>>();
+    const int generation = m_generation;
+    m_page->RunScript(script, [answer](const std::string& value) { *answer = value; });
+    if (!WaitForPage([&] { return answer->has_value() || m_generation != generation; }) ||
+        !answer->has_value())
+        return false;
+    if (result) *result = **answer;
+    return true;
+}
+
+bool CHtmlCtrl::ExecInPage(const char* name, const std::string& value, bool withValue) {
+    std::string script = "window.__quelt.exec(" + ScriptString(name);
+    if (withValue) script += "," + ScriptString(value);
+    script += ")";
+    std::string result;
+    if (!RoundTrip(script, &result)) return false;
+    m_dirty = TRUE;
+    return result == "true";
+}
+
+BOOL CHtmlCtrl::ExecCommand(int command) {
+    if (!m_page || m_loadPending || !m_hasCopy) return FALSE;  // nothing before the first load
+    switch (command) {
+        case 15: m_page->TriggerEdit(IWebPage::kCopy); return TRUE;
+        case 16: m_page->TriggerEdit(IWebPage::kCut); break;
+        case 26: m_page->TriggerEdit(IWebPage::kPaste); break;
+        // Undo, redo and select all run in the page script, so that its push follows them.
+        case 29: return ExecInPage("redo") ? TRUE : FALSE;
+        case 31: return ExecInPage("selectAll") ? TRUE : FALSE;
+        case 43: return ExecInPage("undo") ? TRUE : FALSE;
+        case 67: ShowFindDialog(); return TRUE;
+        default: {
+            const char* name = EngineCommandName(command);
+            return name && ExecInPage(name) ? TRUE : FALSE;
+        }
+    }
+    // The engine's own actions change the body; its next push reports it.
+    m_dirty = TRUE;
+    RoundTrip("window.__quelt.push(false), true");
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::ExecWithLong(int command, long value) {
+    if (command != 55) return FALSE;
+    // A colour as the colour chooser gives it: red in the low byte.
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", static_cast<unsigned>(value & 0xFF),
+                  static_cast<unsigned>((value >> 8) & 0xFF), static_cast<unsigned>((value >> 16) & 0xFF));
+    return ExecInPage("foreColor", rgb, true) ? TRUE : FALSE;
+}
+
+BOOL CHtmlCtrl::ExecWithBool(int command, BOOL value) {
+    if (command != 2342) return FALSE;
+    SetDirty(value);
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::ExecWithString(int command, const CString& value) {
+    const char* name = EngineCommandName(command);
+    return name && ExecInPage(name, CStringToUtf8(value), true) ? TRUE : FALSE;
+}
+
+CString CHtmlCtrl::QueryCommandText(int command) {
+    return command == 2234 ? GetBlockFormat() : CString();
+}
+
+CString CHtmlCtrl::GetBlockFormat() {
+    std::string tag;
+    if (!RoundTrip("window.__quelt.blockTag()", &tag)) return CString();
+    if (tag.empty() || tag == "P" || tag == "DIV") return SJ("標準");
+    if (tag.size() == 2 && tag[0] == 'H') return SJ("見出し ") + CString(tag.c_str() + 1);
+    if (tag == "PRE") return SJ("書式付き");
+    if (tag == "ADDRESS") return SJ("アドレス");
+    if (tag == "OL") return SJ("番号付きリスト");
+    if (tag == "UL") return SJ("箇条書き");
+    return CString();
+}
+
+void CHtmlCtrl::PasteHtml(const CString& html) { ExecInPage("insertHTML", CStringToUtf8(html), true); }
+
+void CHtmlCtrl::CollapseSelection(int count) {
+    std::string script =
+        "(function(){var s=getSelection();if(!s.rangeCount)return false;s.collapseToStart();";
+    for (int i = 0; i < (count < 0 ? -count : count); ++i)
+        script += count < 0 ? "s.modify('move','backward','character');"
+                            : "s.modify('move','forward','character');";
+    script += "return true;})()";
+    RoundTrip(script);
+}
+
+void CHtmlCtrl::ReplaceSelectionText(const CString& text) {
+    ExecInPage("insertText", CStringToUtf8(text), true);
+}
+
+void CHtmlCtrl::FocusBrowser() {
+    if (m_page) m_page->Focus();
+}
+
+BOOL CHtmlCtrl::ContainsFocus() const { return m_page && m_page->HasFocus() ? TRUE : FALSE; }
+
+void CHtmlCtrl::ShowFindDialog() {
+    if (!m_page) return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(GetWidget(), QString::fromUtf8("検索"),
+                                               QString::fromUtf8("検索する文字列："),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok) m_page->FindText(text.toStdString(), false);
+}
+
+BOOL CHtmlCtrl::RunCommand(UINT nID) {
+    for (const ControlCommand& c : kControlCommands) {
+        if (c.id == nID) {
+            ExecCommand(c.number);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CHtmlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (RunCommand(static_cast<UINT>(wParam & 0xFFFF))) return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+UINT CHtmlCtrl::OnGetDlgCode() { return CWnd::OnGetDlgCode() | DLGC_WANTARROWS | DLGC_WANTALLKEYS; }
+
+void CHtmlCtrl::OnAppAddress(const std::string& rest) { OnAppCmd(CStringFromUtf8(rest)); }
+
+void CHtmlCtrl::OnPageMouse(MouseEvent event, int x, int y, unsigned flags) {
+    CWnd* parent = GetParent();
+    if (!parent) return;
+    CPoint point(x, y);
+    ClientToScreen(&point);
+    const CPoint screen = point;
+    parent->ScreenToClient(&point);
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+    switch (event) {
+        case kLeftDown:
+            parent->PostMessage(WM_LBUTTONDOWN, flags, at);
+            break;
+        case kLeftDouble:
+            m_doubleClickPending = true;
+            break;
+        case kLeftUp:
+            // The parent learns of a double click when the button is released after it.
+            parent->PostMessage(m_doubleClickPending ? WM_LBUTTONDBLCLK : WM_LBUTTONUP, flags, at);
+            m_doubleClickPending = false;
+            break;
+        case kRightUp:
+            parent->PostMessage(WM_RBUTTONUP, flags, at);
+            break;
+        case kContextMenu:
+            parent->PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd),
+                                MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+            break;
+    }
+}
+
+bool CHtmlCtrl::ReadTable(std::vector<CITableRow>& rows, int& row, int& cell) {
+    std::string state;
+    if (!RoundTrip("window.__quelt.tableState()", &state)) return false;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(state)).object();
+    if (!o.value("table").toBool()) return false;
+    row = o.value("row").toInt(-1);
+    cell = o.value("cell").toInt(-1);
+    const QJsonArray list = o.value("rows").toArray();
+    rows.clear();
+    for (int r = 0; r < list.size(); ++r) {
+        std::vector<CITableRow::Cell> cells;
+        for (const QJsonValue& c : list[r].toArray()) {
+            const QJsonArray spans = c.toArray();
+            cells.push_back({static_cast<unsigned>(std::max(1, spans[0].toInt(1))),
+                             static_cast<unsigned>(std::max(1, spans[1].toInt(1)))});
+        }
+        rows.emplace_back(r, std::move(cells));
+    }
+    return true;
+}
+
+void CHtmlCtrl::ApplyTableChanges(const std::vector<TableChange>& changes) {
+    if (changes.empty()) return;
+    if (RoundTrip("window.__quelt.tableChange(" + CITable::ToScript(changes) + ")")) m_dirty = TRUE;
+}
+
+void CHtmlCtrl::InsertRowAbove() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0) ApplyTableChanges(CITable(std::move(rows)).InsertRow(row));
+}
+
+void CHtmlCtrl::InsertRowBelow() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0)
+        ApplyTableChanges(CITable(std::move(rows)).InsertRow(row + 1));
+}
+
+void CHtmlCtrl::DeleteRow() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0) ApplyTableChanges(CITable(std::move(rows)).DeleteRow(row));
+}
+
+void CHtmlCtrl::InsertCellLeft() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0 && cell >= 0)
+        ApplyTableChanges({{TableChange::kInsertCell, row, cell, 0}});
+}
+
+void CHtmlCtrl::InsertCellRight() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0 && cell >= 0)
+        ApplyTableChanges({{TableChange::kInsertCell, row, cell + 1, 0}});
+}
+
+void CHtmlCtrl::DeleteCell() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0 && cell >= 0)
+        ApplyTableChanges({{TableChange::kDeleteCell, row, cell, 0}});
+}
+
+void CHtmlCtrl::MergeCellRight() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (ReadTable(rows, row, cell) && row >= 0 && cell >= 0)
+        ApplyTableChanges(CITable(std::move(rows)).MergeWithNext(row, cell));
+}
+
+void CHtmlCtrl::InsertColumnLeft() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (!ReadTable(rows, row, cell) || row < 0 || cell < 0) return;
+    CITable table(std::move(rows));
+    // The cell's own logical column, which spans before it in its row move to the right.
+    const int column = table.ColumnOfCell(row, cell);
+    if (column >= 0) ApplyTableChanges(table.InsertColumn(column));
+}
+
+void CHtmlCtrl::InsertColumnRight() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (!ReadTable(rows, row, cell) || row < 0 || cell < 0) return;
+    CITable table(std::move(rows));
+    const int column = table.ColumnOfCell(row, cell);
+    if (column >= 0) ApplyTableChanges(table.InsertColumn(column + 1));
+}
+
+void CHtmlCtrl::DeleteColumn() {
+    std::vector<CITableRow> rows;
+    int row, cell;
+    if (!ReadTable(rows, row, cell) || row < 0 || cell < 0) return;
+    CITable table(std::move(rows));
+    const int column = table.ColumnOfCell(row, cell);
+    if (column >= 0) ApplyTableChanges(table.DeleteColumn(column));
+}
+
+void CHtmlCtrl::SetTableCaption(const CString& html) {
+    if (RoundTrip("window.__quelt.setCaption(" + ScriptString(CStringToUtf8(html)) + ")")) m_dirty = TRUE;
+}
+
+bool CHtmlCtrl::ReadSelection(std::string& kind, CString& html, CString& text) {
+    std::string state;
+    if (!RoundTrip("window.__quelt.selection()", &state)) return false;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(state)).object();
+    kind = o.value("kind").toString().toStdString();
+    html = htmlbody::ToCodePage(o.value("html").toString().toStdString());
+    text = htmlbody::ToCodePage(o.value("text").toString().toStdString());
+    return !kind.empty();
+}
+
+CString CHtmlCtrl::GetSelectionHtml() {
+    std::string kind;
+    CString html, text;
+    return ReadSelection(kind, html, text) ? html : CString();
+}
+
+CString CHtmlCtrl::GetSelectionText() {
+    std::string kind;
+    CString html, text;
+    return ReadSelection(kind, html, text) && kind == "text" ? text : CString();
+}
+
+CString CHtmlCtrl::GetSelectedControlsHtml() {
+    std::string kind;
+    CString html, text;
+    return ReadSelection(kind, html, text) && kind == "control" ? html : CString();
+}
+
+void CHtmlCtrl::SetSelectedControlsHtml(const CString& html) { ReplaceFirstSelectedControl(html); }
+
+void CHtmlCtrl::ReplaceFirstSelectedControl(const CString& html) {
+    std::string done;
+    if (RoundTrip("window.__quelt.replaceControl(" + ScriptString(cp932::ToUtf8(std::string_view(html, static_cast<std::size_t>(html.GetLength())))) + ")", &done) &&
+        done == "true")
+        m_dirty = TRUE;
+}
+
+bool CHtmlCtrl::ReadElements(const std::string& script, std::vector<CIElement>& list) {
+    std::string answer;
+    if (!RoundTrip(script, &answer)) return false;
+    QJsonArray items = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).array();
+    // An element operation answers inside an array of one.
+    if (items.size() == 1 && items[0].isArray()) items = items[0].toArray();
+    for (const QJsonValue& item : items) {
+        const QJsonObject o = item.toObject();
+        CIElement::Attributes attributes;
+        for (const QJsonValue& a : o.value("attrs").toArray())
+            attributes.emplace_back(CStringFromUtf8(a.toArray()[0].toString().toStdString()),
+                                    htmlbody::ToCodePage(a.toArray()[1].toString().toStdString()));
+        list.emplace_back(this, o.value("h").toInt(-1),
+                          CStringFromUtf8(o.value("tag").toString().toStdString()),
+                          std::move(attributes));
+    }
+    return true;
+}
+
+bool CHtmlCtrl::ElementOperation(int handle, const char* op, const CString& a, const CString& b,
+                                 CString& result) {
+    const auto utf8 = [](const CString& t) {
+        return cp932::ToUtf8(std::string_view(t, static_cast<std::size_t>(t.GetLength())));
+    };
+    std::string answer;
+    if (!RoundTrip("window.__quelt.element(" + std::to_string(handle) + "," + ScriptString(op) +
+                       "," + ScriptString(utf8(a)) + "," + ScriptString(utf8(b)) + ")",
+                   &answer))
+        return false;
+    const QJsonValue value = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).array()[0];
+    if (value.isNull()) return false;
+    if (std::string_view(op).substr(0, 3) == "set" || std::string_view(op) == "removeAttribute")
+        m_dirty = TRUE;
+    result = value.isString() ? htmlbody::ToCodePage(value.toString().toStdString()) : CString();
+    return true;
+}
+
+bool CHtmlCtrl::ElementChildren(int handle, std::vector<CIElement>& children) {
+    return ReadElements("window.__quelt.element(" + std::to_string(handle) + ",\"children\")",
+                        children);
+}
+
+std::optional<CIElement> CHtmlCtrl::FindSelectedElement(LPCTSTR name) {
+    std::vector<CIElement> chain;
+    CollectSelectionChain(chain);
+    if (chain.empty()) return std::nullopt;
+    if (!name) return chain.front();
+    CString wanted(name);
+    wanted.MakeLower();
+    for (const CIElement& element : chain)
+        if (element.GetTagName() == wanted) return element;
+    return std::nullopt;
+}
+
+void CHtmlCtrl::CollectSelectionChain(std::vector<CIElement>& list) {
+    ReadElements("window.__quelt.chain()", list);
+}
+
+void CHtmlCtrl::WrapSelection(const CString& startTag) {
+    CHtmlElement tag;
+    tag.ConstructFromTag(startTag);
+    CString name = tag.GetName();
+    name.MakeLower();
+    const CString controls = GetSelectedControlsHtml();
+    if (controls.IsEmpty()) {
+        PasteHtml(startTag + GetSelectionHtml() + tag.GetEndTag());
+        MakeUrlsRelativeAround(name);
+        return;
+    }
+    tag.SetInnerText(controls);
+    ReplaceFirstSelectedControl(tag.GetText(FALSE));
+    MakeUrlsRelativeAround("a");
+}
+
+void CHtmlCtrl::ToggleTag(LPCTSTR name) {
+    if (std::optional<CIElement> element = FindSelectedElement(name)) {
+        element->SetOuterHtml(element->GetInnerHtml());
+        return;
+    }
+    if (!GetSelectionHtml().IsEmpty()) WrapSelection(CString("<") + name + ">");
+}
+
+void CHtmlCtrl::RemoveAttributes(const CHtmlElement& tag, CIElement& element) {
+    const CArray<CHtmlAttribute>& attributes = tag.GetAttributes();
+    for (int i = 0; i < attributes.GetSize(); ++i) element.RemoveAttribute(attributes[i].GetName());
+}
+
+void CHtmlCtrl::SetAttributes(const CHtmlElement& tag, CIElement& element) {
+    const CArray<CHtmlAttribute>& attributes = tag.GetAttributes();
+    for (int i = 0; i < attributes.GetSize(); ++i)
+        element.SetAttribute(attributes[i].GetName(), attributes[i].GetValue());
+}
+
+void CHtmlCtrl::MakeUrlAttributeRelative(CIElement& element) {
+    const char* attribute = htmllinks::LinkAttributeOf(element.GetTagName());
+    CString link;
+    if (attribute &&
+        htmllinks::RelativeLocalLink(m_documentPath, element.GetAttribute(attribute), link))
+        element.SetAttribute(attribute, link);
+}
+
+void CHtmlCtrl::MakeUrlsRelativeAround(LPCTSTR name) {
+    CString wanted(name);
+    wanted.MakeLower();
+    std::vector<CIElement> around;
+    ReadElements("window.__quelt.linksAround(" + ScriptString(CStringToUtf8(wanted)) + ")", around);
+    for (CIElement& element : around) MakeUrlAttributeRelative(element);
+}
+
+void CHtmlCtrl::MakeImageSourcesRelative() {
+    std::vector<CIElement> images;
+    ReadElements("window.__quelt.images()", images);
+    for (CIElement& image : images) MakeUrlAttributeRelative(image);
+}

@@ -1,0 +1,614 @@
+// The search-CGI generator: marker texts and form pages worked out from the generator's rules,
+// and the generated program run with perl on small card files: searches, pages, the password,
+// and hostile texts that must stay text.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "../platform_core/ProfileFixture.h"
+#include "../support/TextSupport.h"
+#include "File.h"
+#include "ItemProperty.h"
+#include "JisEucCodec.h"
+#include "PasswordVerifier.h"
+#include "ProfileStore.h"
+#include "QueltData.h"
+#include "SearchCgiGenerator.h"
+
+namespace {
+
+std::string B(const char* utf8) { return S(utf8).ToStdString(); }
+
+std::string Euc(const char* utf8) {
+    std::string out;
+    SjisToEucJpBuf(B(utf8), out);
+    return out;
+}
+
+std::string Jis(const char* utf8) {
+    std::string out;
+    SjisToJisBuf(B(utf8), out);
+    return out;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class SearchCgiTest : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        Load("name,n\nA,1\nB,2\n");
+    }
+    void Load(const char* utf8) {
+        ASSERT_TRUE(data.LoadFromText(S(utf8), FALSE));
+        data.SetFilePath(CString((dir + "/cards.csv").c_str()));
+    }
+    CQueltProperty& Prop() { return data.m_property; }
+    CItemProperty& Item(int i) { return data.m_header.GetItemProperty(i); }
+    std::string Marker(const char* name) {
+        SearchCgiGenerator g(data);
+        for (const auto& m : g.BuildMarkers())
+            if (m.first == name) return m.second;
+        return "(absent)";
+    }
+    std::string Form() { return SearchCgiGenerator(data).BuildForm().ToStdString(); }
+    std::string File(const std::string& name) { return Slurp(dir + "/" + name); }
+
+    // Generates both files (every message answered and counted).
+    bool Generate() {
+        SearchCgiGenerator g(data);
+        return g.Generate() != FALSE;
+    }
+
+    // Runs the generated program in dir with the request; gives its whole output.
+    std::string Run(const std::string& query, const std::string& env = "", const std::string& body = "") {
+        const std::string input = dir + "/post.txt";
+        Put(input, body);
+        std::string command = "cd '" + dir + "' && env -i PATH=/usr/bin:/bin REQUEST_METHOD=" +
+                              (body.empty() ? "GET" : "POST") + " CONTENT_LENGTH=" + std::to_string(body.size()) +
+                              " QUERY_STRING='" + query + "' " + env + " timeout 20 perl search.cgi < post.txt 2>&1";
+        std::string out;
+        if (FILE* p = ::popen(command.c_str(), "r")) {
+            char buf[4096];
+            std::size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+            ::pclose(p);
+        }
+        return out;
+    }
+
+    CQueltData data;
+};
+
+const std::string kFormRules =
+    "h1 {\n\tborder-radius: 5px;\n\tbackground-color: #3366CC;\n\tcolor:white;\n\tpadding: 0.5em;\n}\n"
+    "input[type=text]{\n\tborder-radius: 5px;\n\tpadding: 0.5em;\n\tmargin:0.5em 0;\n}\n"
+    "select{\n\tborder-radius: 5px;\n\tpadding: 0.5em;\n\tmargin:0.5em 0;\n}\n"
+    "input[type=submit]{\n\tborder-radius: 5px;\n\tpadding: 0.5em 2em;\n}\n"
+    "input[type=reset]{\n\tborder-radius: 5px;\n\tpadding: 0.5em;\n}\n";
+
+std::string FormEnd() {
+    return "</table>\r\n<p><input type=\"submit\" value=\"" + B("　検　索　") + "\" class=\"queltsubmit\">" + B("　　") +
+           "<input type=\"reset\" value=\"" + B("リセット") + "\" class=\"queltreset\"></p>\r\n</form>\r\n";
+}
+
+std::string NumericSelect(const char* name) {
+    return std::string("<select name=\"") + name + "\">\r\n<option value=\"0\">" + B("以下") +
+           "\r\n<option value=\"1\">" + B("に等しい") + "\r\n<option value=\"2\">" + B("以上") + "</select>";
+}
+
+TEST_F(SearchCgiTest, DefaultsGiveTheMarkersAndTheBuiltPageByteForByte) {
+    EXPECT_EQ(Marker("PAGEMAX"), "0");
+    EXPECT_EQ(Marker("CGITITLE"), B("検索結果"));
+    EXPECT_EQ(Marker("CGISTRCODE"), "EUC-JP");
+    EXPECT_EQ(Marker("CGIRETURN"), "search.html");
+    EXPECT_EQ(Marker("CGI2"), "search.cgi");
+    EXPECT_EQ(Marker("PERLPATH"), "/usr/local/bin/perl");
+    EXPECT_EQ(Marker("CARDVIEW"), "1");
+    EXPECT_EQ(Marker("BACKCOLOR"), "#FFFFFF");
+    EXPECT_EQ(Marker("ITEMCOLOR"), "#80FF80");
+    EXPECT_EQ(Marker("MATCHMODE"), "1");
+    EXPECT_EQ(Marker("NOALL"), "0");
+    EXPECT_EQ(Marker("CGIPASS"), "");
+    EXPECT_EQ(Marker("FORMPATH"), "");
+    EXPECT_EQ(Marker("JCODEINC"), "use Jcode;");
+    EXPECT_EQ(Marker("PARAMFORM"), "\"%s\",$url");
+    EXPECT_EQ(Marker("PARAMLIST"), "0");
+    EXPECT_EQ(Marker("LISTVIEW"), "1,1");
+    EXPECT_EQ(Marker("ITEMTYPE"), "0,0");
+    EXPECT_EQ(Marker("ITEMNAME"), "\"name\",\"n\"");
+    EXPECT_EQ(Marker("LINKITEM"), "0,0");
+    EXPECT_EQ(Marker("QUELTLINK").rfind("print \"<div style=", 0), 0u);
+    for (const char* name : {"TEMPLATENAME", "LISTTEMPLATE", "LISTCUSTOM", "CUSTOMLINK"}) EXPECT_EQ(Marker(name), "(absent)") << name;
+    GetProfileStore().WriteProfileInt("System", "CgiQueltLink", 0);
+    EXPECT_EQ(Marker("QUELTLINK"), "print \"</body></html>\\n\";");
+
+    const std::string form =
+        "<form method=\"GET\" action=\"search.cgi\" class=\"queltform\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n"
+        "<tr><td class=\"item\">name</td><td class=\"value\"><input type=\"text\" name=\"data00\" class=\"quelttext\">"
+        "</td></tr>\r\n\r\n"
+        "<tr><td class=\"item\">n</td><td class=\"value\"><input type=\"text\" name=\"data01\" class=\"quelttext\">" +
+        NumericSelect("mode01") + "</td></tr>\r\n\r\n" + FormEnd();
+    EXPECT_EQ(Form(), form);
+    ASSERT_TRUE(Generate());
+    EXPECT_EQ(File("search.html"),
+              "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" "
+              "content=\"text/html;charset=Shift_JIS\">\r\n<title>" +
+                  B("検索") + "</title>\r\n<style>\r\n" + kFormRules + "body {\r\n}</style>\r\n</head>\r\n<body>\r\n<h1>" + B("検索") +
+                  "</h1>\r\n" + form + "</body>\r\n</html>\r\n");
+    const std::string cgi = File("search.cgi");
+    EXPECT_EQ(cgi.rfind("#!/usr/local/bin/perl\n", 0), 0u);
+    EXPECT_FALSE(Has(cgi, "\r\n#"));
+    EXPECT_TRUE(Has(cgi, "$charset = 'EUC-JP';"));
+    EXPECT_TRUE(Has(cgi, "$cgititle = '" + Euc("検索結果") + "';"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + "/search.cgi").c_str(), &st), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0755 & ~mask);
+}
+
+TEST_F(SearchCgiTest, PathsOfTheReturnLinkTheActionAndTheProgramName) {
+    Prop().m_cgiFile = "/site/cgi/search.cgi";
+    Prop().m_cgiHtmlFile = "/site/search.html";
+    EXPECT_EQ(Marker("CGIRETURN"), "../search.html");
+    Prop().m_cgiFile = "cgi\\search.cgi";  // typed as on Windows, taken from the card file's folder
+    Prop().m_cgiHtmlFile = "search.html";
+    EXPECT_EQ(Marker("CGIRETURN"), "../search.html");
+    EXPECT_EQ(Marker("CGI2"), "search.cgi");
+    Prop().m_cgiReturn = "http://x/it's\\";
+    EXPECT_EQ(Marker("CGIRETURN"), "http://x/it\\'s\\\\");
+
+    Prop().m_cgiFile = "/site/find.cgi";
+    for (const char* path : {"cgi-bin", "cgi-bin/"}) {
+        Prop().m_cgiPath = path;
+        EXPECT_EQ(Form().rfind("<form method=\"GET\" action=\"cgi-bin/find.cgi\" class=\"queltform\">", 0), 0u) << path;
+    }
+    Prop().m_cgiPath = "a\"b";
+    EXPECT_TRUE(Has(Form(), "action=\"a&quot;b/find.cgi\""));
+
+    // The password's redirect is the form page seen from the program's folder, also when the
+    // return link is set.
+    Prop().m_cgiFile = "/site/cgi/search.cgi";
+    Prop().m_cgiHtmlFile = "/site/search.html";
+    Prop().m_cgiPassword = "secret";
+    EXPECT_EQ(Marker("FORMPATH"), "../search.html");
+}
+
+TEST_F(SearchCgiTest, TheCardTemplateSelectsTheVariantAndItsMarkers) {
+    EXPECT_EQ(SearchCgiGenerator(data).TemplateId(), 225u);
+    Prop().m_cgiCardTempFile = "card.html";
+    EXPECT_EQ(SearchCgiGenerator(data).TemplateId(), 234u);
+    EXPECT_EQ(Marker("TEMPLATENAME"), "card.html");
+    EXPECT_EQ(Marker("LISTTEMPLATE"), "");
+    EXPECT_EQ(Marker("LISTCUSTOM"), "1");
+    EXPECT_EQ(Marker("CUSTOMLINK"), "");
+    Prop().m_cgiListTempFile = "list.html";
+    EXPECT_EQ(Marker("LISTTEMPLATE"), "list.html");
+    EXPECT_EQ(Marker("LISTCUSTOM"), "0");
+}
+
+TEST_F(SearchCgiTest, ConversionMarkersByJcodeAndParameterCode) {
+    struct Case {
+        int jcode, code;
+        const char *inc, *one, *two, *encode;
+    };
+    const Case cases[] = {
+        {0, 3, "", "", "", ""},
+        {7, 3, "", "", "", ""},  // an unknown setting counts as none
+        {1, 0, "use Jcode;", "$value = jcode($value)->h2z->euc;", "$data = jcode($data)->h2z->euc;", ""},
+        {1, 1, "use Jcode;", "$value = jcode($value)->h2z->euc;", "$data = jcode($data)->h2z->euc;",
+         "$value = jcode($value)->h2z->sjis;"},
+        {1, 2, nullptr, nullptr, nullptr, "$value = jcode($value)->h2z->jis;"},
+        {1, 3, nullptr, nullptr, nullptr, "$value = jcode($value)->h2z->euc;"},
+        {1, 4, nullptr, nullptr, nullptr, "$value = jcode($value)->h2z->utf8;"},
+        {2, 0, "require './jcode.pl';", "&jcode'convert(*value,'euc');", "&jcode'convert(*data,'euc');", ""},
+        {2, 1, nullptr, nullptr, nullptr, "&jcode'convert(*value,'sjis');"},
+        {2, 2, nullptr, nullptr, nullptr, "&jcode'convert(*value,'jis');"},
+        {2, 3, nullptr, nullptr, nullptr, "&jcode'convert(*value,'euc');"},
+        {2, 4, nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        Prop().m_cgiJcode = c.jcode;
+        Prop().m_htmlParamCode = c.code;
+        if (c.inc) EXPECT_EQ(Marker("JCODEINC"), c.inc) << c.jcode;
+        if (c.one) EXPECT_EQ(Marker("JCODE1"), c.one) << c.jcode;
+        if (c.two) EXPECT_EQ(Marker("JCODE2"), c.two) << c.jcode;
+        EXPECT_EQ(Marker("PARAMENCODE"), c.encode) << c.jcode << "/" << c.code;
+    }
+}
+
+TEST_F(SearchCgiTest, ExternalLinkArgumentsAndWhereTheLinkShows) {
+    Load("a,b,c,d,e,f\n1,2,3,4,5,6\n");
+    Item(3).m_htmlLinkName = "a,b";
+    Item(5).m_htmlLinkName = "c";
+    EXPECT_EQ(Marker("PARAMFORM"),
+              "\"%s?a=%s&b=%s&c=%s\",$url,GetParamStr($array[3]),GetParamStr($array[3]),GetParamStr($array[5])");
+    Item(3).m_htmlLinkName = "x%y,\"$@";
+    Item(5).m_htmlLinkName = "";
+    EXPECT_EQ(Marker("PARAMFORM"), "\"%s?x%%y=%s&\\\"\\$\\@=%s\",$url,GetParamStr($array[3]),GetParamStr($array[3])");
+
+    struct Case {
+        const char* url;
+        int cgi;
+        const char *list, *card;
+    };
+    for (const Case& c : {Case{"", 0, "0", "0"}, Case{"http://x", 0, "1", "1"}, Case{"http://x", 1, "0", "1"},
+                          Case{"", 1, "0", "1"}, Case{"", 2, "1", "0"}, Case{"http://x", 3, "0", "0"}}) {
+        Prop().m_htmlParamUrl = c.url;
+        Prop().m_htmlParamCgi = c.cgi;
+        EXPECT_EQ(Marker("PARAMLIST"), c.list) << c.url << c.cgi;
+        EXPECT_EQ(Marker("PARAMCARD"), c.card) << c.url << c.cgi;
+    }
+}
+
+TEST_F(SearchCgiTest, FormRowsNumericComparisonChoicesAndTheOneWordRow) {
+    Load("num,mixed,kind,opt\n1,1,b,\n,x,,\n3,2,a,\n,,b,\n");
+    Item(2).m_isCgiSelect = 1;
+    Item(3).m_isCgiSelect = 1;
+    Item(3).m_type = 1;
+    Item(3).m_optionArray.Add(S("<z>"));
+    Item(3).m_optionArray.Add(S("表"));
+    const std::string form = Form();
+    EXPECT_TRUE(Has(form, "name=\"data00\" class=\"quelttext\">" + NumericSelect("mode00") + "</td>"));
+    EXPECT_TRUE(Has(form, "name=\"data01\" class=\"quelttext\"></td>"));
+    EXPECT_TRUE(Has(form, "<tr><td class=\"item\">kind</td><td class=\"value\"><select name=\"data02\">\r\n<option value=\"none\">" +
+                              B("指定なし") + "\r\n<option value=\"a\">a\r\n<option value=\"b\">b\r\n</select>\r\n</td></tr>\r\n\r\n"));
+    EXPECT_TRUE(Has(form, "<option value=\"none\">" + B("指定なし") +
+                              "\r\n<option value=\"&lt;z&gt;\">&lt;z&gt;\r\n<option value=\"" + B("表") + "\">" + B("表") + "\r\n"));
+
+    // Values equal only when folded are both offered.
+    Load("k\nA\na\nA\n");
+    Item(0).m_isCgiSelect = 1;
+    const std::string folded = Form();
+    EXPECT_TRUE(Has(folded, "<option value=\"A\">A\r\n") && Has(folded, "<option value=\"a\">a\r\n"));
+    EXPECT_EQ(folded.find("<option value=\"A\">A\r\n"), folded.rfind("<option value=\"A\">A\r\n"));
+
+    Load("a,b,c\n1,2,3\n");
+    Prop().m_cgiStyle = CQueltProperty::kCgiKeywordSearch;
+    Item(0).m_isCgiItemView = 0;
+    Item(2).m_isCgiSelect = 1;
+    EXPECT_EQ(Form(), "<form method=\"GET\" action=\"search.cgi\" class=\"queltform\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n"
+                      "<tr><td class=\"item\">" + B("検索語") +
+                          "</td><td class=\"value\"><input type=\"text\" name=\"data01\" class=\"quelttext\"></td></tr>\r\n\r\n" +
+                          FormEnd());
+    Item(1).m_isCgiItemView = 0;
+    Item(2).m_isCgiItemView = 0;
+    EXPECT_EQ(Form(), "<form method=\"GET\" action=\"search.cgi\" class=\"queltform\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n" +
+                          FormEnd());
+}
+
+TEST_F(SearchCgiTest, StyleMixesLineEndsAndSkipsLeftItems) {
+    Load("a,b,c\n1,2,3\n");
+    Item(1).m_align = 1;
+    Item(2).m_align = 2;
+    Prop().m_cgiStyle = CQueltProperty::kCgiNoResultStyle;
+    Prop().m_cgiItemColor = RGB(1, 2, 3);
+    EXPECT_EQ(Marker("STYLE"),
+              "table {\n\tborder-collapse: collapse;\n}\ntable td,table th  {\n\tborder:1px solid gray;\n\tpadding: 0.5em;\n}\n"
+              "table th  {\n\tbackground-color: #010203;\n}\ntable td  {\n\tbackground-color: #FFFFFF;\n}\n"
+              "TD.item2 { text-align: center;}\r\nTD.item3 { text-align: right;}\r\n");
+}
+
+TEST_F(SearchCgiTest, FormTemplatesReceiveTheFormInTheirEncoding) {
+    Load("k\n1\n");
+    Item(0).m_isCgiItemView = 0;  // the form's only Japanese is then the buttons'
+    Prop().m_cgiHtmlTemplate = "t.html";
+    struct Case {
+        std::string templ, expectedButton;
+    };
+    const std::string sjis = B("　検　索　");
+    const Case cases[] = {
+        {"<p>" + std::string("日本") + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", std::string("　検　索　")},
+        {"<p>plain</p>%%QUELT_FORM%%|%%QUELT_FORM%%", sjis},
+        {"<p>" + Euc("日本語") + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", Euc("　検　索　")},
+        {"<p>" + Jis("日本語") + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", Jis("　検　索　")},
+    };
+    for (const Case& c : cases) {
+        Put(dir + "/t.html", c.templ);
+        ASSERT_TRUE(SearchCgiGenerator(data).WriteFormPage());
+        const std::string page = File("search.html");
+        EXPECT_EQ(page.substr(0, page.find("<form")), c.templ.substr(0, c.templ.find('%')));
+        EXPECT_TRUE(Has(page, "value=\"" + c.expectedButton + "\"")) << c.templ;
+        EXPECT_FALSE(Has(page, "%%QUELT_FORM%%"));
+        EXPECT_NE(page.find("<form"), page.rfind("<form"));
+    }
+    ::unlink((dir + "/t.html").c_str());
+    host.Answer(IDOK);
+    EXPECT_FALSE(SearchCgiGenerator(data).WriteFormPage());
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_NE(U(host.Questions()[0].text).find("HTMLテンプレートファイルの読込が出来ません"), std::string::npos);
+}
+
+TEST_F(SearchCgiTest, AFailingWriteKeepsTheOldFileAndLostCharactersAreReported) {
+    Put(dir + "/search.cgi", "old");
+    platform_testing::FailWritesAfter(10, ENOSPC);
+    host.Answer(IDOK);
+    host.Answer(IDOK);
+    EXPECT_FALSE(Generate());
+    platform_testing::FailWritesAfter(-1, 0);
+    ASSERT_EQ(host.Questions().size(), 2u);
+    EXPECT_NE(U(host.Questions()[0].text).find("CGIファイル書き込みが出来ません"), std::string::npos);
+    EXPECT_NE(U(host.Questions()[1].text).find("HTMLファイル書き込みが出来ません"), std::string::npos);
+    EXPECT_EQ(File("search.cgi"), "old");
+
+    // A character UTF-8 cannot take is reported, and the file is not written with it lost.
+    Prop().m_cgiStrCode = 1;
+    Prop().m_cgiTitle = "\x85\x40";  // an unassigned pair
+    host.Answer(IDOK);
+    EXPECT_FALSE(SearchCgiGenerator(data).WritePerlCgi());
+    ASSERT_EQ(host.Questions().size(), 3u);
+    EXPECT_NE(U(host.Questions()[2].text).find("1文字"), std::string::npos);
+    EXPECT_EQ(File("search.cgi"), "old");
+}
+
+// ---- The generated program run with perl ------------------------------------------------------
+
+// The card file on the server: quoted and unquoted lines, a doubled quote, a line break inside
+// quotes, CR LF line ends.
+const char* const kServerCards =
+    "\"名前\",\"値\",\"種類\",\"URL\"\r\n"
+    "\"りんご\",\"120\",\"果物\",\"http://example.com/a?b=1&c=2\"\r\n"
+    "みかん,80,果物,\r\n"
+    "\"キャベツ \"\"青\"\"\",200,\"野菜\",\"javascript:alert(1)\"\r\n"
+    "\"複数\r\n行\",\"5\",\"野菜\",\"pic.png\"\r\n";
+
+class SearchCgiRunTest : public SearchCgiTest {
+protected:
+    void SetUp() override {
+        SearchCgiTest::SetUp();
+        Load("名前,値,種類,URL\nりんご,120,果物,x\nキャベツ,200,野菜,y\n");
+        Item(2).m_isCgiSelect = 1;
+        Prop().m_cgiCsvFilePath = "cards-server.csv";
+        Prop().m_cgiJcode = 0;
+        Prop().m_cgiStrCode = 1;
+        Put(dir + "/cards-server.csv", kServerCards);
+    }
+    static std::string Q(const char* utf8) {
+        std::string out;
+        for (unsigned char c : std::string(utf8)) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(hex);
+        }
+        return out;
+    }
+    static std::string Hits(int n) { return "該当データ：" + std::to_string(n) + "件"; }
+};
+
+TEST_F(SearchCgiRunTest, TextChoiceNumericAndOneWordSearches) {
+    ASSERT_TRUE(Generate());
+    std::string out = Run("data00=" + Q("りんご"));
+    EXPECT_EQ(out.rfind("Content-type: text/html", 0), 0u) << out;
+    EXPECT_TRUE(Has(out, Hits(1))) << out;
+    EXPECT_TRUE(Has(out, "<a href=\"http://example.com/a?b=1&amp;c=2\" target=\"_blank\" rel=\"noopener\">"));
+    EXPECT_TRUE(Has(Run("data02=" + Q("野菜")), Hits(2)));
+    EXPECT_TRUE(Has(Run("data02=none&data00=" + Q("キャベツ")), Hits(1)));
+    EXPECT_TRUE(Has(Run("data01=100&mode01=2"), Hits(2)));
+    EXPECT_TRUE(Has(Run("data01=80&mode01=0"), Hits(2)));
+    EXPECT_TRUE(Has(Run("data01=80&mode01=1"), Hits(1)));
+    out = Run("data00=" + Q("複数"));
+    EXPECT_TRUE(Has(out, "複数<br>行")) << out;
+    EXPECT_TRUE(Has(out, "<img src=\"pic.png\" alt=\"\">"));
+    out = Run("data00=" + Q("青"));
+    EXPECT_TRUE(Has(out, "キャベツ &quot;青&quot;")) << out;
+    EXPECT_TRUE(Has(out, "javascript:alert(1)")) << out;
+    EXPECT_FALSE(Has(out, "href=\"javascript")) << out;
+    EXPECT_TRUE(Has(Run("data00=zzz"), "該当データを発見することが出来ませんでした"));
+
+    // One word over every item, when item 0 is no search item too.
+    Prop().m_cgiStyle = CQueltProperty::kCgiKeywordSearch;
+    Item(0).m_isCgiItemView = 0;
+    ASSERT_TRUE(Generate());
+    EXPECT_TRUE(Has(File("search.html"), "name=\"data01\""));
+    EXPECT_TRUE(Has(Run("data01=" + Q("果物")), Hits(2)));
+    EXPECT_TRUE(Has(Run("data01=200"), Hits(1)));
+}
+
+TEST_F(SearchCgiRunTest, NoInputPagingCardViewExternalLinkAndMissingFile) {
+    Prop().m_cgiStyle = CQueltProperty::kCgiNoAll;
+    Prop().m_cgiPageMax = 1;
+    Prop().m_htmlParamUrl = "http://ex.com/s";
+    Prop().m_htmlParamStr = S("外部");
+    Item(0).m_htmlLinkName = "q";
+    ASSERT_TRUE(Generate());
+    std::string out = Run("");
+    EXPECT_TRUE(Has(out, "検索語が入力されていません。")) << out;
+    EXPECT_TRUE(Has(out, "<a href=\"search.html\">戻る</a>"));
+
+    out = Run("data03=" + Q(":"));  // two hits, one per page
+    EXPECT_TRUE(Has(out, Hits(2))) << out;
+    EXPECT_TRUE(Has(out, "1/2"));
+    EXPECT_FALSE(Has(out, "前のページへ"));
+    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?data03=%3A&amp;page=1\">次のページへ</a>")) << out;
+    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?no=0&amp;data03=%3A\">詳細表示</a>")) << out;
+    EXPECT_TRUE(Has(out, "<a href=\"http://ex.com/s?q=%E3%82%8A%E3%82%93%E3%81%94\" target=\"_blank\" rel=\"noopener\">外部</a>"))
+        << out;
+    out = Run("data03=" + Q(":") + "&page=1");
+    EXPECT_TRUE(Has(out, "2/2"));
+    EXPECT_TRUE(Has(out, "前のページへ"));
+    EXPECT_FALSE(Has(out, "次のページへ"));
+    EXPECT_TRUE(Has(out, "<td class=\"item1\">キャベツ &quot;青&quot;</td>")) << out;
+
+    out = Run("no=2&data03=" + Q(":"));
+    EXPECT_TRUE(Has(out, "<tr><th>名前</th><td class=\"item1\">キャベツ &quot;青&quot;</td></tr>")) << out;
+    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?data03=%3A\">戻る</a>")) << out;
+
+    ::unlink((dir + "/cards-server.csv").c_str());
+    out = Run("data00=a");
+    EXPECT_TRUE(Has(out, "<title>エラー</title>") && Has(out, "ファイルがありません")) << out;
+}
+
+TEST_F(SearchCgiRunTest, EucJpOutputAndServerFilesThatAreEmptyHeaderOnlyOrUnclosed) {
+    Prop().m_cgiStrCode = 0;
+    Prop().m_cgiJcode = 1;
+    ASSERT_TRUE(Generate());
+    Put(dir + "/cards-server.csv", Euc("名前,値,種類,URL\r\nﾘﾝｺﾞ,1,果物,\r\n"));
+    const std::string out = Run("data00=" + Q(Euc("リンゴ").c_str()));  // half-width kana made full-width
+    EXPECT_TRUE(Has(out, "charset=EUC-JP")) << out;
+    EXPECT_TRUE(Has(out, Euc("該当データ：1件"))) << out;
+    EXPECT_TRUE(Has(out, Euc("リンゴ")));
+
+    struct Case {
+        std::string file;
+        int hits;
+    };
+    const std::string big(1 << 20, 'x');
+    for (const Case& c : {Case{"", 0}, Case{"a,b,c,d\r\n", 0}, Case{"h\n\"open,1\nmore", 1},
+                          Case{"h\n" + big + ",1\n" + "\"" + big + "\n", 2}}) {
+        Put(dir + "/cards-server.csv", c.file);
+        const std::string r = Run("");
+        EXPECT_TRUE(Has(r, c.hits ? Euc("該当データ：") + std::to_string(c.hits) : Euc("該当データを発見"))) << c.file.size();
+    }
+}
+
+TEST_F(SearchCgiRunTest, EveryVariantCompiles) {
+    for (int card = 0; card < 2; ++card)
+        for (int jcode = 0; jcode < 3; ++jcode)
+            for (int code = 0; code < 2; ++code)
+                for (int pass = 0; pass < 2; ++pass) {
+                    Prop().m_cgiCardTempFile = card ? "card.html" : "";
+                    Prop().m_cgiJcode = jcode;
+                    Prop().m_cgiStrCode = code;
+                    Prop().m_cgiPassword = pass ? MakePasswordVerifier("pw", 10) : CString();
+                    ASSERT_TRUE(SearchCgiGenerator(data).WritePerlCgi());
+                    const std::string out = Run("", "", "");
+                    const std::string check = [&] {
+                        std::string r;
+                        if (FILE* p = ::popen(("cd '" + dir + "' && perl -c search.cgi 2>&1").c_str(), "r")) {
+                            char buf[512];
+                            std::size_t n;
+                            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.append(buf, n);
+                            ::pclose(p);
+                        }
+                        return r;
+                    }();
+                    EXPECT_EQ(check, "search.cgi syntax OK\n") << card << jcode << code << pass;
+                    (void)out;
+                }
+}
+
+TEST_F(SearchCgiRunTest, ThreeHundredItemsOfLongNamesCompile) {
+    std::string header, card;
+    for (int i = 0; i < 300; ++i) {
+        std::string name(250, 'a' + i % 26);
+        name += std::to_string(i + 10000);
+        header += (i ? "," : "") + name.substr(0, 255);
+        card += (i ? "," : "") + std::to_string(i);
+    }
+    Load((header + "\n" + card + "\n").c_str());
+    ASSERT_EQ(data.GetItemCount(), 300);
+    ASSERT_TRUE(Generate());
+    std::string check;
+    if (FILE* p = ::popen(("cd '" + dir + "' && perl -c search.cgi 2>&1").c_str(), "r")) {
+        char buf[512];
+        check.assign(buf, std::fread(buf, 1, sizeof buf, p));
+        ::pclose(p);
+    }
+    EXPECT_EQ(check, "search.cgi syntax OK\n");
+}
+
+TEST_F(SearchCgiRunTest, HostileTextsStayText) {
+    const char* payload = "a\"b'c\\@{[ `touch canary` ]}${\\ `touch canary`}%s%%QUELT_REPLACE_FNAME%%表\\";
+    Load("x,y\n1,2\n");
+    data.m_header.SetValue(0, S(payload));
+    Prop().m_cgiTitle = S(payload);
+    Prop().m_cgiListMes = S("'; `touch canary`; '\\");
+    Prop().m_htmlParamTitle = S(payload);
+    Prop().m_htmlParamUrl = S("http://e/'.`touch canary`.'");
+    Prop().m_cgiCss = S("\"><script>x</script>");
+    Item(1).m_htmlLinkName = S("p\"q@{[`touch canary`]}%s");
+    Prop().m_cgiCsvFilePath = "cards-server.csv";
+    ASSERT_TRUE(Generate());
+    Put(dir + "/cards-server.csv", "h\n\"<script>alert(1)</script>\",\"\"\"><img src=x onerror=1>\"\n");
+    const std::string out = Run("data00=%22%3E%3Cscript%3E&data01=" + Q("(a+)+$"));
+    EXPECT_FALSE(Has(out, "<script>")) << out;
+    EXPECT_TRUE(Has(out, "&quot;&gt;&lt;script&gt;")) << out;
+    EXPECT_EQ(::access((dir + "/canary").c_str(), F_OK), -1);
+    const std::string all = Run("");
+    EXPECT_TRUE(Has(all, "&lt;script&gt;alert(1)&lt;/script&gt;")) << all;
+    EXPECT_TRUE(Has(all, "&quot;&gt;&lt;img src=x onerror=1&gt;"));
+    EXPECT_TRUE(Has(all, "<th>a&quot;b&#39;c\\@{[ `touch canary` ]}${\\ `touch canary`}%s%%QUELT_REPLACE_FNAME%%表\\</th>")) << all;
+    EXPECT_TRUE(Has(all, "href=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\""));
+    EXPECT_EQ(::access((dir + "/canary").c_str(), F_OK), -1);
+
+    // An interpreter line with a line end is refused before anything is written.
+    ::unlink((dir + "/search.cgi").c_str());
+    ::unlink((dir + "/search.html").c_str());
+    Prop().m_perlPath = "/usr/bin/perl\nsystem('touch canary');";
+    host.Answer(IDOK);
+    EXPECT_FALSE(Generate());
+    EXPECT_EQ(::access((dir + "/search.cgi").c_str(), F_OK), -1);
+    EXPECT_EQ(::access((dir + "/search.html").c_str(), F_OK), -1);
+}
+
+TEST_F(SearchCgiRunTest, PasswordCookieFlow) {
+    Prop().m_cgiPassword = "Zebra-Secret-42";  // clear, as an older settings file holds it
+    Prop().m_cgiFile = "cgi/search.cgi";
+    Prop().m_cgiCsvFilePath = "../cards-server.csv";
+    ::mkdir((dir + "/cgi").c_str(), 0700);
+    ASSERT_TRUE(Generate());
+    const std::string cgi = File("cgi/search.cgi");
+    EXPECT_FALSE(Has(cgi, "Zebra"));
+    EXPECT_TRUE(Has(cgi, "$passverifier = 'pbkdf2-sha256$"));
+    auto run = [&](const std::string& query, const std::string& env = "", const std::string& body = "") {
+        const std::string saved = dir;
+        dir += "/cgi";
+        const std::string out = Run(query, env, body);
+        dir = saved;
+        return out;
+    };
+    EXPECT_TRUE(Has(run("data00=a"), "<form method=\"POST\" action=\"search.cgi\" class=\"passform\">"));
+    EXPECT_TRUE(Has(run("", "", "pass=wrong"), "パスワードが違います"));
+    std::string out = run("", "HTTPS=on", "pass=Zebra-Secret-42");
+    EXPECT_TRUE(Has(out, "Location: ../search.html\n")) << out;
+    EXPECT_TRUE(Has(out, "; HttpOnly; SameSite=Lax; Secure\n")) << out;
+    out = run("", "", "pass=Zebra-Secret-42");
+    EXPECT_FALSE(Has(out, "Secure"));
+    const std::size_t at = out.find("VELDA_KEY_MOSH=");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string cookie = out.substr(at, out.find(';', at) - at);
+    const std::string env = "HTTP_COOKIE='" + cookie + "'";
+    EXPECT_TRUE(Has(run("", env), "Location: ../search.html")) << cookie;
+    EXPECT_TRUE(Has(run("data00=" + Q("りんご"), env), Hits(1)));
+
+    std::string tampered = cookie;
+    tampered.back() = tampered.back() == '0' ? '1' : '0';
+    EXPECT_TRUE(Has(run("data00=a", "HTTP_COOKIE='" + tampered + "'"), "パスワードの入力"));
+    // A correctly signed cookie that has expired.
+    const std::size_t secretAt = cgi.find("$passsecret = '") + 15;
+    const std::string secret = cgi.substr(secretAt, 64);
+    std::string sig;
+    if (FILE* p = ::popen(("perl -MDigest::SHA=hmac_sha256_hex -e 'print hmac_sha256_hex(\"100\", pack(\"H*\", \"" + secret + "\"))'").c_str(), "r")) {
+        char buf[128];
+        sig.assign(buf, std::fread(buf, 1, sizeof buf, p));
+        ::pclose(p);
+    }
+    ASSERT_EQ(sig.size(), 64u);
+    EXPECT_TRUE(Has(run("data00=a", "HTTP_COOKIE='VELDA_KEY_MOSH=100." + sig + "'"), "パスワードの入力"));
+}
+
+TEST_F(SearchCgiRunTest, TheTemplateVariantFillsTheServersTemplates) {
+    Prop().m_cgiCardTempFile = "card.html";
+    Prop().m_cgiListTempFile = "list.html";
+    ASSERT_TRUE(Generate());
+    std::string out = Run("data00=" + Q("りんご"));
+    EXPECT_TRUE(Has(out, "テンプレートファイルがありません")) << out;
+    Put(dir + "/list.html", "<html><body>\n%%TABLE%%\n<p>end</p>\n");
+    Put(dir + "/card.html", "<p>%%ITEM1%%|%%ITEM4%%|%%ITEM9%%</p>\n<a href=\"%%RETURL%%\">back</a>\n");
+    out = Run("data00=" + Q("りんご"));
+    EXPECT_TRUE(Has(out, "<html><body>\n<div>")) << out;
+    EXPECT_TRUE(Has(out, Hits(1) + "</p>\n<p>end</p>\n"));
+    out = Run("no=2&data00=" + Q("青"));
+    EXPECT_TRUE(Has(out, "<p>キャベツ &quot;青&quot;|javascript:alert(1)|</p>\n<a href=\"search.cgi?data00=%E9%9D%92\">back</a>")) << out;
+    ::unlink((dir + "/cards-server.csv").c_str());
+    EXPECT_TRUE(Has(Run("data00=a"), "CSVファイルがありません"));
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "RichItemFactory.h"
+
+#include "HtmlItemControl.h"
+
+IRichItemControl* CRichItemFactory::NewControl(IRichItemControl::Kind kind) {
+    if (kind == IRichItemControl::kHtml) return new CHtmlItemControl;
+    return m_images.NewControl(kind);
+}
+
+void InstallRichItemFactory() {
+    static CRichItemFactory factory(GetRichItemFactory());
+    if (&GetRichItemFactory() != &factory) SetRichItemFactory(&factory);
+}
