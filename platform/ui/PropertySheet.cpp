@@ -15,6 +15,7 @@
 #include "PropertyPage.h"
 #include "QtText.h"
 #include "StandardIds.h"
+#include "VirtualKeys.h"
 #include "WndState.h"
 
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
@@ -129,15 +130,17 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
     } buttons[] = {
         {IDOK, "OK"}, {IDCANCEL, "キャンセル"}, {ID_APPLY_NOW, "適用(&A)"}, {IDHELP, "ヘルプ"}};
     const int top = kMargin + tabs.height() + kMargin;
-    int x = kMargin + tabs.width() - kButtonWidth;
-    for (int i = static_cast<int>(std::size(buttons)) - 1; i >= 0; --i) {
-        if (m_bNoApply && buttons[i].id == ID_APPLY_NOW) continue;
-        auto* b = new QPushButton(QString::fromUtf8(buttons[i].text), dlg);
-        b->setProperty("ctrlId", buttons[i].id);
+    // Made from left to right, so that Tab goes through them in the order they stand.
+    const int shown = static_cast<int>(std::size(buttons)) - (m_bNoApply ? 1 : 0);
+    int x = kMargin + tabs.width() - shown * kButtonWidth - (shown - 1) * kButtonGap;
+    for (const auto& button : buttons) {
+        if (m_bNoApply && button.id == ID_APPLY_NOW) continue;
+        auto* b = new QPushButton(QString::fromUtf8(button.text), dlg);
+        b->setProperty("ctrlId", button.id);
         b->setAutoDefault(false);
-        b->setDefault(buttons[i].id == IDOK);
+        b->setDefault(button.id == IDOK);
         b->setGeometry(x, top, kButtonWidth, kButtonHeight);
-        x -= kButtonWidth + kButtonGap;
+        x += kButtonWidth + kButtonGap;
     }
     RegisterDialogControls(dlg);
     m_defId = IDOK;
@@ -161,6 +164,39 @@ BOOL CPropertySheet::OnInitDialog() {
     return TRUE;
 }
 
+void CPropertySheet::PutButtonsAfter(CPropertyPage* page) {
+    // A page is made after the sheet's buttons; in the focus order it comes before them, so that
+    // the focus starts on its first control (not on a button Enter would press) and Tab goes
+    // from its controls to OK, Cancel, Apply and Help.
+    QWidget* pageWidget = page->GetWidget();
+    QWidget* dlg = GetWidget();
+    if (!pageWidget || !dlg) return;
+    QWidget* last = pageWidget;
+    for (QWidget* w = pageWidget->nextInFocusChain(); w && pageWidget->isAncestorOf(w); w = w->nextInFocusChain())
+        last = w;
+    static const int order[] = {IDOK, IDCANCEL, static_cast<int>(ID_APPLY_NOW), IDHELP};
+    for (int id : order) {
+        for (QPushButton* b : dlg->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (b->property("ctrlId").toInt() != id) continue;
+            QWidget::setTabOrder(last, b);
+            last = b;
+        }
+    }
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) && !m_pages.empty()) {
+        const UINT vk = static_cast<UINT>(pMsg->wParam);
+        const bool back = vk == VK_PRIOR || (vk == VK_TAB && (GetKeyState(VK_SHIFT) & 0x8000));
+        if (vk == VK_TAB || vk == VK_NEXT || vk == VK_PRIOR) {
+            const int n = static_cast<int>(m_pages.size());
+            SetActivePage(((m_active < 0 ? 0 : m_active) + (back ? n - 1 : 1)) % n);
+            return TRUE;
+        }
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
 void CPropertySheet::ShowPage(int nPage) {
     CPropertyPage* page = GetPage(nPage);
     if (!page || !m_tabs) return;
@@ -170,6 +206,7 @@ void CPropertySheet::ShowPage(int nPage) {
     m_active = nPage;
     const bool made = page->m_hWnd != nullptr;
     if (!made && !page->CreatePage(m_holders[static_cast<size_t>(nPage)])) return;
+    if (!made) PutButtonsAfter(page);
     page->OnSetActive();
     if (!made && page->m_hWnd) NotifyDialogObserver(page->m_nIDTemplate, *page);
 }

@@ -41,6 +41,9 @@ public:
 
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
+    // Ctrl+Tab and Ctrl+Page Down show the next page, with Shift or Page Up the one before,
+    // wherever the focus is in the sheet.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // OK: the active page is left, then every page made applies; the sheet closes.
     void OnOK() override;
     // Cancel: every page made hears of it; the sheet closes.
@@ -59,6 +62,7 @@ protected:
     UINT m_nStartPage = 0;
 
 private:
+    void PutButtonsAfter(CPropertyPage* page);
     void ShowPage(int nPage);
     void OnTabChanged(int index);
     BOOL LeaveActivePage();

@@ -399,6 +399,12 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         if (leavingMenuBar) return false;
+        // A key taken at its override check never arrives anywhere, even where the focus went
+        // meanwhile (a page turned by Ctrl+Tab hides the control the key was pressed in).
+        if (e->type() == QEvent::KeyPress && seen.valid && seen.consumed && SameKey(*static_cast<QKeyEvent*>(e))) {
+            seen.valid = false;
+            return true;
+        }
         // Only where the key starts: a key that a child ignores travels on to its parents.
         QWidget* focus = QApplication::focusWidget();
         if (focus ? o != focus
@@ -411,8 +417,7 @@ public:
             if (done) e->accept();
             return done != FALSE;
         }
-        if (seen.valid && seen.key == ke->key() && seen.mods == ke->modifiers() &&
-            seen.text == ke->text()) {
+        if (seen.valid && SameKey(*ke)) {
             seen.valid = false;
             return seen.consumed || LeaveMenuBarWith(o, ke);
         }
@@ -421,6 +426,10 @@ public:
 
 private:
     bool leavingMenuBar = false;
+
+    bool SameKey(const QKeyEvent& ke) const {
+        return seen.key == ke.key() && seen.mods == ke.modifiers() && seen.text == ke.text();
+    }
 
     // A Ctrl key while the menu bar keeps the keyboard (after Escape closed its last menu)
     // leaves the menu bar and goes to the window that had the focus, as if no menu had been

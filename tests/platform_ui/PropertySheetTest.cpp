@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "Button.h"
 #include "PropertyPage.h"
@@ -94,6 +95,37 @@ TEST_F(PropertySheets, PagesAreMadeWhenFirstShownAndExchangeTheirDataWhenLeft) {
     EXPECT_EQ(first.oks, 1);
     EXPECT_EQ(never.oks, 0);
     EXPECT_EQ(numbers.m_hWnd, nullptr);  // the pages' windows went with the sheet
+}
+
+// The keys of a sheet: the focus starts on the page's first control, Ctrl+Tab and Ctrl+Page Up
+// turn the pages, and Enter presses OK (never Help, the sheet's first button made).
+TEST_F(PropertySheets, TheFocusStartsOnThePageAndEnterPressesOk) {
+    NumberPage numbers;
+    NamePage names;
+    CPropertySheet sheet(S("設定"));
+    sheet.AddPage(&numbers);
+    sheet.AddPage(&names);
+    std::vector<int> pages;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog&) {
+        if (id != 0) return;
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), numbers.GetDlgItem(101)->GetWidget());
+        auto press = [](int key, Qt::KeyboardModifiers mods) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
+            QApplication::processEvents();
+        };
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        pages.push_back(sheet.GetActiveIndex());
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        pages.push_back(sheet.GetActiveIndex());
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        pages.push_back(sheet.GetActiveIndex());
+        press(Qt::Key_Return, Qt::NoModifier);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(numbers.helps, 0);
+    EXPECT_EQ(numbers.oks, 1);
 }
 
 TEST_F(PropertySheets, AValueThatFailsItsCheckKeepsThePage) {
