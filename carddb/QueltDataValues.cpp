@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "FoldedCodes932.h"
 #include "Mbcs.h"
 #include "NumberText.h"
 #include "QueltData.h"
@@ -137,6 +138,7 @@ void CQueltData::CollectDistinctValues(int item, CStringArray& values, int mode,
     std::unordered_set<std::string_view, AsciiFoldHash, AsciiFoldEqual> met;
     std::vector<std::string_view> found;
     const int n = DisplayCardCount();
+    if (unique) met.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int i = mode == 1 ? n - 1 - k : k;
         const std::string_view v = ValueOf(*m_display[static_cast<std::size_t>(i)], item);
@@ -146,9 +148,37 @@ void CQueltData::CollectDistinctValues(int item, CStringArray& values, int mode,
     }
     // Sorted without regard to case; values that compare equal keep the order they were met in.
     if (mode == 0) {
-        std::stable_sort(found.begin(), found.end(), [](std::string_view a, std::string_view b) {
-            return CompareCodes932(a, b, true) < 0;
+        // Each value's folded character codes are made once, so that the sort compares plain
+        // numbers (the same order as CompareCodes932 with case folding): the first four codes
+        // packed into one number decide most comparisons, the rest only ties; the position met
+        // breaks a full tie, which keeps the order stable.
+        std::u16string codes;
+        struct Key {
+            std::uint64_t head;
+            std::uint32_t index;
+        };
+        std::vector<std::pair<std::size_t, std::size_t>> spans(found.size());
+        std::vector<Key> keys(found.size());
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            const std::size_t start = codes.size();
+            AppendFoldedCodes932(found[k], codes);
+            spans[k] = {start, codes.size() - start};
+            std::uint64_t head = 0;
+            for (std::size_t c = 0; c < 4; ++c)
+                head = (head << 16) | (c < spans[k].second ? codes[start + c] : 0u);
+            keys[k] = {head, static_cast<std::uint32_t>(k)};
+        }
+        const std::u16string_view all(codes);
+        std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+            if (a.head != b.head) return a.head < b.head;
+            const auto& sa = spans[a.index];
+            const auto& sb = spans[b.index];
+            const int c = all.substr(sa.first, sa.second).compare(all.substr(sb.first, sb.second));
+            return c != 0 ? c < 0 : a.index < b.index;
         });
+        std::vector<std::string_view> sorted(found.size());
+        for (std::size_t k = 0; k < keys.size(); ++k) sorted[k] = found[keys[k].index];
+        found.swap(sorted);
     }
     values.SetSize(0, static_cast<int>(found.size()));
     for (std::string_view v : found) values.Add(CString(v));

@@ -2,6 +2,7 @@
 
 #include "CardFormHost.h"
 #include "KeycustArray.h"
+#include "MainFrame.h"
 #include "QueltApp.h"
 #include "RichItemFactory.h"
 
@@ -34,6 +35,9 @@ public:
     int FindKeyCommand(int vk, int alt, int shift, int ctrl) override {
         CQueltApp* app = QueltApp();
         return app ? app->GetKeys().FindCommand(vk, alt, shift, ctrl) : 0;
+    }
+    void ShowLayoutBar(BOOL show) override {
+        if (auto* frame = dynamic_cast<CMainFrame*>(MainWindow())) frame->ShowLayoutBar(show);
     }
     void GetModifierState(int* shift, int* ctrl) override {
         CKeycustArray::GetModifierState(*shift, *ctrl);

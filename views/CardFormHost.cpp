@@ -18,6 +18,8 @@ ICardFormHost* g_host = nullptr;
 
 CWnd* ICardFormHost::MainWindow() { return AfxGetMainWnd(); }
 
+void ICardFormHost::ShowLayoutBar(BOOL) {}
+
 void ICardFormHost::GetModifierState(int* shift, int* ctrl) {
     *shift = GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
     *ctrl = GetKeyState(VK_CONTROL) < 0 ? 1 : 0;

@@ -35,6 +35,8 @@ public:
     virtual void GetModifierState(int* shift, int* ctrl);
     // The window that receives the card form's commands (the main window).
     virtual CWnd* MainWindow();
+    // Shows or hides the main window's layout bar (move mode on or off).
+    virtual void ShowLayoutBar(BOOL show);
 };
 
 // The installed host (a default one when none is installed).

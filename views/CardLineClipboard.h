@@ -7,6 +7,7 @@
 #include "CString.h"
 #include "ItemCard.h"
 #include "WinTypes.h"
+#include "WinUser.h"
 
 class CQueltData;
 

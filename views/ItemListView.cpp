@@ -2,6 +2,8 @@
 // the update hints, the selection.
 #include "ItemListView.h"
 
+#include "Dc.h"
+
 #include <algorithm>
 
 #include "Codec932.h"

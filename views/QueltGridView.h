@@ -126,6 +126,8 @@ protected:
     void OnAppendPaste();
     void OnInsertFileName();
     void OnInsertDateTime();
+    // The edit history of the current column (dialog 1540).
+    void OnEditHistory();
     void OnInsertNow();
     void OnCalcInput();
     void OnOpenValue();

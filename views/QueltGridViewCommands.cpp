@@ -22,6 +22,7 @@
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "HistDlg.h"
 #include "QueltHints.h"
 #include "UnicodeClipboard.h"
 #include "UGCell.h"
@@ -87,7 +88,7 @@ ON_UPDATE_COMMAND_UI(33095, OnUpdateIncreSearch)
 ON_COMMAND(32810, OnPrintForm)
 ON_COMMAND(57607, OnFilePrint)
 ON_COMMAND(57609, OnFilePrintPreview)
-ON_UPDATE_COMMAND_UI(32838, OnUpdateLater)
+ON_COMMAND(32838, OnEditHistory)
 ON_COMMAND(33007, OnItemProperties)
 END_MESSAGE_MAP()
 
@@ -352,6 +353,29 @@ void CQueltGridView::OnInsertFileName() {
     dlg.m_ofn.lpstrTitle = title;
     if (dlg.DoModal() != IDOK) return;
     WriteCurrentCell(dlg.GetPathName());
+}
+
+void CQueltGridView::OnEditHistory() {
+    CQueltDoc* doc = GetDocument();
+    int column = 0, row = 0;
+    if (!doc || !CurrentCardCell(column, row)) {
+        AfxMessageBox(SJ("項目を選択してください"));
+        return;
+    }
+    CHistDlg dlg(this);
+    dlg.m_pData = &doc->m_data;
+    dlg.m_nItem = column;
+    if (dlg.DoModal() != IDOK) return;
+    const Quelt* card = doc->m_data.CardAt(row);
+    if (column < card->GetCount() && dlg.m_strText == card->GetValue(column)) return;
+    doc->SaveUndo();
+    doc->m_data.WritableCardAt(row)->SetValue(column, dlg.m_strText);
+    doc->m_data.NoteChanged();
+    m_grid.SetCellFromCard(column, row);
+    m_grid.RepaintCell(column, row);
+    m_grid.RefreshLinkedItems(column, row);
+    Hint(this, kHintFormShowValues);
+    doc->SetModifiedFlag(TRUE);
 }
 
 void CQueltGridView::OnInsertDateTime() {

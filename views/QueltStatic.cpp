@@ -3,6 +3,7 @@
 IMPLEMENT_DYNCREATE(CQueltStatic, CStatic)
 
 BEGIN_MESSAGE_MAP(CQueltStatic, CStatic)
+ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
@@ -21,4 +22,10 @@ void CQueltStatic::OnRButtonDown(UINT nFlags, CPoint point) {
 
 void CQueltStatic::OnLButtonDblClk(UINT nFlags, CPoint point) {
     ForwardToParent(WM_LBUTTONDBLCLK, nFlags, point);
+}
+
+void CQueltStatic::OnLButtonDown(UINT, CPoint) {
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), STN_CLICKED),
+                            reinterpret_cast<LPARAM>(m_hWnd));
 }

@@ -117,6 +117,21 @@ ON_COMMAND(32804, OnReceiveFromPda)
 ON_COMMAND(33125, OnFindInItem)
 ON_COMMAND(33126, OnFindInItemNext)
 ON_COMMAND(33127, OnFindInItemPrev)
+// Layout editing and the display switches (QueltViewLayout.cpp).
+ON_CONTROL_RANGE(STN_CLICKED, 5000, 5299, OnLabelCommand)
+ON_COMMAND(33008, OnMoveMode)
+ON_UPDATE_COMMAND_UI(33008, OnUpdateMoveMode)
+ON_COMMAND_RANGE(33011, 33020, OnLayoutCommand)
+ON_UPDATE_COMMAND_UI_RANGE(33011, 33020, OnUpdateLayoutCommand)
+ON_COMMAND(33010, OnHideHiddenItems)
+ON_UPDATE_COMMAND_UI(33010, OnUpdateHideHiddenItems)
+ON_COMMAND(33230, OnHScrollModeSwitch)
+ON_UPDATE_COMMAND_UI(33230, OnUpdateHScrollMode)
+ON_WM_SETCURSOR()
+// Named layouts and the edit history (QueltViewForms.cpp).
+ON_COMMAND(33140, OnSwitchForm)
+ON_COMMAND(33141, OnSaveFormAsNew)
+ON_COMMAND(32838, OnEditHistory)
 END_MESSAGE_MAP()
 
 namespace {
@@ -269,6 +284,8 @@ void CQueltView::DestroyControls() {
         }
     }
     m_nControlCount = 0;
+    // The selection held controls that are gone (a focus moving while they went selected too).
+    ClearSelection();
 }
 
 void CQueltView::OnPrintForm() {

@@ -16,6 +16,7 @@
 #include "PrintJobView.h"
 #include "QueltDocView.h"
 #include "QueltHints.h"
+#include "RectTracker.h"
 
 class CQueltDoc;
 class CQueltEdit;
@@ -44,7 +45,8 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
-    void OnDraw(CDC* pDC) override {}
+    // In move mode: the selection's trackers around their controls.
+    void OnDraw(CDC* pDC) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
     // The print overrides go to the print job.
@@ -206,6 +208,33 @@ public:
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
+    // Layout editing in move mode and the form's display switches (QueltViewLayout.cpp).
+    void OnMoveMode();
+    void OnUpdateMoveMode(CCmdUI* pCmdUI);
+    void OnLabelCommand(UINT id);
+    void SelectValueControl(int item);
+    // Moves a label or value to a rectangle in form coordinates and stores the item's place.
+    void MoveControlItem(CWnd* pWnd, const CRect& rect);
+    void MoveSelection(int dx, int dy);
+    void ClearSelection();
+    // The alignment, size and spacing commands (33011 to 33020).
+    void OnLayoutCommand(UINT id);
+    void OnUpdateLayoutCommand(CCmdUI* pCmdUI);
+    void OnHideHiddenItems();
+    void OnUpdateHideHiddenItems(CCmdUI* pCmdUI);
+    void OnHScrollModeSwitch();
+    void OnUpdateHScrollMode(CCmdUI* pCmdUI);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    // The trackers (form coordinates) and the control each stands for.
+    const std::vector<CRectTracker>& Trackers() const { return m_trackers; }
+    const std::vector<CWnd*>& SelectedControls() const { return m_selectedControls; }
+    CWnd* PrimaryControl() const { return m_pPrimaryControl; }
+
+    // Named layouts and the edit history (QueltViewForms.cpp).
+    void OnSwitchForm();
+    void OnSaveFormAsNew();
+    void OnEditHistory();
+
     // The PDA transfer (QueltViewTransfer.cpp).
     void OnSendToPda();
     void OnReceiveFromPda();
@@ -323,6 +352,20 @@ private:
     bool NeedsImmediateWriteBack(int item);
     void ApplyInputMethod(int item);
     void ScrollIntoView(CWnd* pWnd);
+    // Move mode: a click on a control selects it (Shift adds); the left button on the form
+    // drags the one tracker or draws a band; the arrow keys nudge.
+    void SelectControl(CWnd* pWnd, bool value, bool takeFocus);
+    void TrackInMoveMode(CPoint point);
+    bool HandleMoveModeKey(const MSG* pMsg);
+    int TextHeightOf(CWnd* pWnd);
+    // Applies new form rectangles to the trackers, one undo step; nothing when none differs.
+    void ApplyTrackerRects(const std::vector<CRect>& rects);
+
+    std::vector<CRectTracker> m_trackers;
+    std::vector<CWnd*> m_selectedControls;
+    CWnd* m_pPrimaryControl = nullptr;
+    CWnd* m_pFirstSelected = nullptr;
+    CWnd* m_pLastSelected = nullptr;
 
     std::vector<ItemColors> m_colors;
     std::vector<ItemFonts> m_itemFonts;

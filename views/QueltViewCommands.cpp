@@ -211,9 +211,11 @@ void CQueltView::OnScrollLineDown() { OnScrollBy(CSize(0, m_lineDev.cy), TRUE); 
 void CQueltView::UndoDocument(bool redo) {
     CQueltDoc* doc = GetDocument();
     if (!doc) return;
-    // The layout's move mode is suspended while the card data changes under it.
+    // The layout's move mode is suspended while the card data changes under it, and its
+    // selection dropped: the controls may be made again.
     const int moveMode = m_nMoveMode;
     m_nMoveMode = 0;
+    ClearSelection();
     if (redo)
         doc->Redo();
     else

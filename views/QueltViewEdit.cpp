@@ -227,7 +227,11 @@ void CQueltView::OnSelchangeCombo(UINT id) {
 
 void CQueltView::OnValueCommand(UINT id) {
     const int item = static_cast<int>(id - kValueIdBase);
-    if (m_nMoveMode || !m_nReady || item < 0 || item >= m_nControlCount) return;
+    if (m_nMoveMode) {
+        SelectValueControl(item);
+        return;
+    }
+    if (!m_nReady || item < 0 || item >= m_nControlCount) return;
     auto* check = dynamic_cast<CButton*>(m_pValues[item]);
     CQueltDoc* doc = GetDocument();
     if (!check || !doc) return;
@@ -246,7 +250,11 @@ void CQueltView::OnValueCommand(UINT id) {
 
 void CQueltView::OnSetfocusEdit(UINT id) {
     const int item = static_cast<int>(id - kValueIdBase);
-    if (m_nMoveMode || item < 0 || item >= m_nControlCount) return;
+    if (m_nMoveMode) {
+        SelectValueControl(item);
+        return;
+    }
+    if (item < 0 || item >= m_nControlCount) return;
     if (m_nFocusMove) {
         m_nFocusMove = 0;
         ScrollIntoView(m_pValues[item]);
@@ -312,6 +320,9 @@ void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
 }
 
 BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {
+    // Move mode's keys (plain Esc and arrows, never with Ctrl) come first, a value's edit
+    // holding the focus or not.
+    if (HandleMoveModeKey(pMsg)) return TRUE;
     // Enter and Escape in a value's edit follow the edit's own routing, not the dialog keys.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
         auto* edit = dynamic_cast<CQueltEdit*>(GetFocus());

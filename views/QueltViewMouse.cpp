@@ -40,7 +40,10 @@ int CQueltView::ItemAtPoint(CPoint point, bool labels) {
 
 void CQueltView::OnLButtonDown(UINT nFlags, CPoint point) {
     CFormView::OnLButtonDown(nFlags, point);
-    if (m_nMoveMode) return;
+    if (m_nMoveMode) {
+        TrackInMoveMode(point);
+        return;
+    }
     SaveEditControl();
     const int label = ItemAtPoint(point, true);
     if (label >= 0) FocusItem(label);

@@ -1,6 +1,7 @@
 #include "TypePage.h"
 
 #include "Codec932.h"
+#include "ComboBox.h"
 #include "DataExchange.h"
 #include "FolderChooser.h"
 #include "HostServices.h"

@@ -1,4 +1,5 @@
 #include "CString.h"
+#include "FoldedCodes932.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,14 @@ int CompareCodes932(std::string_view a, std::string_view b, bool foldCase) {
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
     return 0;
+}
+
+void AppendFoldedCodes932(std::string_view text, std::u16string& out) {
+    for (std::size_t i = 0; i < text.size();) {
+        const int len = CharLen932(text.data() + i, static_cast<int>(text.size() - i));
+        out.push_back(static_cast<char16_t>(FoldCode(CharCode932(text.data() + i, len))));
+        i += static_cast<std::size_t>(len);
+    }
 }
 
 char* CString::EmptyChars() noexcept { return &g_empty.nul; }

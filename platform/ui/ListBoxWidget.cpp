@@ -251,10 +251,13 @@ void ListBoxWidget::SetHorizontalExtent(int cx) {
 int ListBoxWidget::FindPrefix(int after, const CString& prefix) const {
     const int n = Count();
     if (noData() || n == 0) return LB_ERR;
+    const std::string_view want = prefix.View();
     for (int k = 1; k <= n; ++k) {
         const int i = (after + k + n) % n;
-        const CString head = m_texts[static_cast<size_t>(i)].Left(prefix.GetLength());
-        if (head.CompareNoCase(prefix) == 0) return i;
+        // The line's first bytes, as long as the prefix, compared in place (no copy per line).
+        std::string_view head = m_texts[static_cast<size_t>(i)].View();
+        if (head.size() > want.size()) head = head.substr(0, want.size());
+        if (CompareCodes932(head, want, true) == 0) return i;
     }
     return LB_ERR;
 }

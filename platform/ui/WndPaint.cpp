@@ -146,6 +146,12 @@ QCursor* CursorOf(int id) {
             case IDC_SIZENS:
                 shape = Qt::SizeVerCursor;
                 break;
+            case IDC_SIZENWSE:
+                shape = Qt::SizeFDiagCursor;
+                break;
+            case IDC_SIZENESW:
+                shape = Qt::SizeBDiagCursor;
+                break;
             case IDC_SIZEALL:
                 shape = Qt::SizeAllCursor;
                 break;

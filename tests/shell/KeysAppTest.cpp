@@ -400,7 +400,9 @@ TEST_F(Keys, TheCardValuesMenuShowsItsCommandsAsTheMenuBarDoes) {
         if (!on) ++grey;
     }
     EXPECT_GT(shown, 5);
-    EXPECT_GT(grey, 0);
+    // Every command of this menu has a handler in the card form now (the edit history and the
+    // item properties were the last), so on a text value none is grey.
+    EXPECT_EQ(grey, 0);
     EXPECT_TRUE(enabled[57637]) << "paste";
 }
 

@@ -32,6 +32,9 @@ public:
         return vk == 0x73 && !alt && !shift && ctrl ? ctrlF4 : 0;
     }
     CWnd* MainWindow() override { return main; }
+    // The layout bar as last shown (1) or hidden (0); -1 before any call.
+    int layoutBar = -1;
+    void ShowLayoutBar(BOOL show) override { layoutBar = show ? 1 : 0; }
 };
 
 // A document that counts its undo snapshots.

@@ -8,6 +8,7 @@
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "FileDialog.h"
 #include "CalcEditDlg.h"
 #include "InputDlg.h"
 #include "InputMethod.h"
