@@ -12,6 +12,7 @@
 #include "Codec932.h"
 #include "ExportCommands.h"
 #include "ListFrame.h"
+#include "PrintJob.h"
 #include "QtHostServices.h"
 #include "QueltCardDbHost.h"
 #include "QueltFrame.h"
@@ -70,6 +71,7 @@ CQueltApp::~CQueltApp() {
         SetCardDbHost(m_pPreviousCardDbHost);
         SetListViewHost(m_pPreviousListViewHost);
         SetPrintHost(m_pPreviousPrintHost);
+        CPrintJob::SetItemPrompt(nullptr);
         if (m_pHost) SetHostServices(nullptr);
     }
     if (m_pSecretStore && GetSecretStore() == m_pSecretStore.get()) SetSecretStore(nullptr);

@@ -17,7 +17,9 @@
 #include "MainFrame.h"
 #include "MultiDocTemplate.h"
 #include "PathUtil.h"
+#include "PrintJob.h"
 #include "PrintView.h"
+#include "PrnItemDlg.h"
 #include "ProgramCalcFunctions.h"
 #include "QueltHostServices.h"
 #include "QueltApp.h"
@@ -83,6 +85,8 @@ BOOL CQueltApp::InitInstance() {
     m_pListViewHost = std::make_unique<CQueltListViewHost>(*this);
     m_pPreviousListViewHost = SetListViewHost(m_pListViewHost.get());
     m_pPreviousPrintHost = SetPrintHost(this);
+    // A setting that prints no item asks for its items before printing.
+    CPrintJob::SetItemPrompt(&CPrnItemDlg::PromptBeforePrinting);
     InstallCardFormHost();
     m_bHostsInstalled = TRUE;
 

@@ -1,13 +1,21 @@
 #pragma once
-// CPrintView: for now it shows the file's name, its item names and its number of cards.
-#include "View.h"
+// CPrintView: the custom print layout of a card file: its A4 page in a window of its own on a
+// grey hatched ground; "項目追加(&A)" (33232) adds a label and a field for the first item. The
+// layout is neither stored nor printed.
+#include "PrintCustomWnd.h"
+#include "ScrollView.h"
 
 class CQueltDoc;
 
-class CPrintView : public CView {
+class CPrintView : public CScrollView {
     DECLARE_DYNCREATE(CPrintView)
 public:
     CQueltDoc* GetDocument() const;
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
+    void OnAddItem();
+
+    CPrintCustomWnd m_wnd;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -160,6 +160,8 @@ protected:
     void OnUpdateAbsoluteNumbering(CCmdUI* ui);
     void OnUpdateIncreSearch(CCmdUI* ui);
     void OnUpdateLater(CCmdUI* ui);
+    // The print form dialog on the file's print settings.
+    void OnPrintForm();
     void OnUpdateAlways(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 

@@ -18,6 +18,7 @@
 #include "FontDialog.h"
 #include "HostServices.h"
 #include "PasteModeDlg.h"
+#include "PrintFormDlg.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
@@ -84,7 +85,7 @@ ON_UPDATE_COMMAND_UI(33024, OnUpdateFreeze)
 ON_UPDATE_COMMAND_UI(33069, OnUpdateAbsoluteNumbering)
 ON_UPDATE_COMMAND_UI(33095, OnUpdateIncreSearch)
 // Commands whose dialogs or operations come with later work.
-ON_UPDATE_COMMAND_UI(32810, OnUpdateLater)
+ON_COMMAND(32810, OnPrintForm)
 ON_COMMAND(57607, OnFilePrint)
 ON_COMMAND(57609, OnFilePrintPreview)
 ON_COMMAND(32838, OnEditHistory)
@@ -525,6 +526,10 @@ void CQueltGridView::OnUpdateDeleteCards(CCmdUI* ui) {
 }
 
 void CQueltGridView::OnUpdateLater(CCmdUI* ui) { ui->Enable(FALSE); }
+
+void CQueltGridView::OnPrintForm() {
+    if (CQueltDoc* doc = GetDocument()) CPrintFormDlg::RunForDocument(*doc, this);
+}
 
 void CQueltGridView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     if (pInfo && m_printJob.IsPrinting())

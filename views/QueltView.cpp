@@ -14,6 +14,7 @@
 #include "FrameWnd.h"
 #include "HostServices.h"
 #include "ItemCard.h"
+#include "PrintFormDlg.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltEdit.h"
@@ -26,6 +27,7 @@ IMPLEMENT_DYNCREATE(CQueltView, CFormView)
 BEGIN_MESSAGE_MAP(CQueltView, CFormView)
 ON_COMMAND(57607, OnFilePrint)
 ON_COMMAND(57609, OnFilePrintPreview)
+ON_COMMAND(32810, OnPrintForm)
 ON_WM_SIZE()
 ON_WM_CTLCOLOR()
 ON_WM_ERASEBKGND()
@@ -284,6 +286,12 @@ void CQueltView::DestroyControls() {
     m_nControlCount = 0;
     // The selection held controls that are gone (a focus moving while they went selected too).
     ClearSelection();
+}
+
+void CQueltView::OnPrintForm() {
+    SaveEditControl();
+    CQueltDoc* doc = GetDocument();
+    if (doc && CPrintFormDlg::RunForDocument(*doc, this)) RebuildControls();
 }
 
 void CQueltView::RebuildControls() {

@@ -62,6 +62,8 @@ public:
     void WriteBackForPrint() override { SaveEditControl(); }
     int GetSelectedPrintRows(CUIntArray& rows) override;
     IQueltDocView* GetPrintCardForm(BOOL) override { return this; }
+    // The print form dialog on the file's print settings; on OK the form is laid out again.
+    void OnPrintForm();
 
     // What the document asks of the card form.
     int GetDocViewKind() const override { return kCardForm; }

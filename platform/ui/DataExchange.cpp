@@ -111,7 +111,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
         const std::string s = text.ToStdString();
         char* end = nullptr;
         const double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-        if (s.empty() || !end || *end != 0) FailWith(pDX, "数値を入力してください。");
+        if (s.empty() || !end || *end != 0) FailWith(pDX, "数字を入力してください。");
         value = v;
     } else {
         CString text;

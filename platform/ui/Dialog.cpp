@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -119,6 +120,50 @@ CDialog::~CDialog() {
     if (m_hWnd) DestroyWindow();
 }
 
+// A child template made modeless in a parent window: a hidden, disabled child window at the
+// parent's top-left, in the parent's layout (a grid of one cell when it has none). It keeps its
+// place while hidden, so that pages of one parent take turns there without a change of size.
+BOOL CDialog::CreateChildWindow(CWnd* pParentWnd) {
+    QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    if (!parent) return FALSE;
+    auto* page = new QWidget(parent);
+    const DialogTemplate t = LoadDialogTemplate(m_nIDTemplate, page);
+    if (!t.form || !t.child) {
+        delete page;
+        return FALSE;
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(t.form);
+    QSizePolicy policy = page->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    page->setSizePolicy(policy);
+    page->hide();
+    page->setEnabled(false);
+    if (!parent->layout()) {
+        auto* grid = new QGridLayout(parent);
+        grid->setContentsMargins(0, 0, 0, 0);
+        // The parent (a control that sizes itself by its own contents) grows to hold its pages.
+        grid->setSizeConstraint(QLayout::SetMinimumSize);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(parent->layout()))
+        grid->addWidget(page, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    else
+        parent->layout()->addWidget(page);
+    // The parent's size counts the page now, before the dialog sizes itself to its contents.
+    parent->layout()->activate();
+    auto* st = new WndState(page, m_nIDTemplate, WndKind::Dialog);
+    st->style = WS_CHILD | WS_DISABLED;
+    st->text = FromQString(t.title);
+    st->background = RGB(0xF0, 0xF0, 0xF0);
+    st->permanent = this;
+    m_hWnd = HandleOf(page);
+    HookWidget(st);
+    RegisterDialogControls(t.form);
+    for (QPushButton* b : t.form->findChildren<QPushButton*>()) b->setAutoDefault(false);
+    return TRUE;
+}
+
 BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
     auto* dlg = new DialogWidget(ModalOwnerWindow(pParentWnd));
     dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -229,6 +274,14 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
     m_nIDTemplate = nIDTemplate;
     if (!m_nIDHelp) m_nIDHelp = nIDTemplate;
     m_pParentWnd = pParentWnd;
+    if (CreateChildWindow(pParentWnd)) {
+        try {
+            OnInitDialog();
+        } catch (const std::exception& e) {
+            AfxReportHandlerException(e.what());
+        }
+        return m_hWnd != nullptr;
+    }
     if (!CreateDialogWindow(pParentWnd, FALSE)) return FALSE;
     BOOL focusSet = TRUE;
     try {

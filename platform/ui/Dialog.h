@@ -24,7 +24,8 @@ public:
 
     // Runs the dialog: the owner is disabled until it ends; the value given to EndDialog.
     virtual INT_PTR DoModal();
-    // A modeless dialog.
+    // A modeless dialog; from a child template (a page), a hidden and disabled child window at
+    // the parent's top-left.
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     virtual BOOL OnInitDialog();
     virtual void OnOK();
@@ -47,6 +48,8 @@ public:
 protected:
     // Makes the dialog's window with its layout; FALSE (after telling why) when it cannot.
     virtual BOOL CreateDialogWindow(CWnd* pParentWnd, BOOL modal);
+    // The window of a child template inside the parent; FALSE for other templates.
+    BOOL CreateChildWindow(CWnd* pParentWnd);
     // After OnInitDialog: the observer, then the modal loop until EndDialog.
     INT_PTR RunModalLoop();
     // The owner is disabled from the start of a modal run to its end (also when the run ends

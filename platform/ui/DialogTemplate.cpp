@@ -103,6 +103,7 @@ DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
         if (QLineEdit* edit = combo->lineEdit()) edit->setValidator(new Cp932Validator(edit));
     }
     t.title = form->windowTitle();
+    t.child = form->property("childDialog").toBool();
     t.form = form;
     return t;
 }

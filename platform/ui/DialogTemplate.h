@@ -10,6 +10,7 @@ struct DialogTemplate {
     QWidget* form = nullptr;  // the loaded layout, null on failure
     QString title;            // the dialog's caption
     QString error;            // why the layout was refused
+    bool child = false;       // a page made inside another dialog ("childDialog" on the form)
 };
 
 // Loads the layout of a template id into a new widget under parent.

@@ -102,6 +102,24 @@ TEST_F(Dialogs, AnInvalidNumberKeepsTheDialogOpen) {
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+TEST_F(Dialogs, AnInvalidDecimalAsksForDigits) {
+    struct DecimalDlg : CDialog {
+        explicit DecimalDlg(CWnd* parent) : CDialog(102, parent) {}
+        double value = 1.5;
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 104, value); }
+    } dlg(&owner);
+    CScriptedHost host;
+    host.Answer(IDOK);
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        d.SetDlgItemText(104, "1.2.3");
+        d.ClickButton(IDOK);
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(host.Questions()[0].text), "数字を入力してください。");
+}
+
 TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledOnEveryWayOut) {
     CWinApp app("test");
     app.m_pMainWnd = &owner;

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "Dialog.h"
+#include "CmdUI.h"
 #include "FileDialog.h"
 #include "FormSet.h"
 #include "ListFrame.h"
@@ -22,6 +23,7 @@
 #include "TestPrinterDC.h"
 #include "PrintPreview.h"
 #include "PrintProp.h"
+#include "PrintView.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "WinApp.h"
@@ -65,6 +67,86 @@ TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
     EXPECT_GE(bytes.count("/Type /Page\n"), 1);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Main()->IsWindowEnabled());
+}
+
+TEST_F(Shell, PrintingTheSampleAsksForItemsFirstAndCancelPrintsNothing) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetData().GetCurrentPrintProp().GetItemCount(), 0);
+    const CString pdf = CString(files.c_str()) + "/items.pdf";
+    std::vector<UINT> opened;
+    // First run: Cancel in the items dialog ends it; second: all items, then the PDF file.
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        opened.push_back(id);
+        if (id != 117) {
+            static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+            d.ClickButton(IDOK);
+        } else if (opened.size() == 1) {
+            d.ClickButton(IDCANCEL);
+        } else {
+            d.ClickButton(164);
+            d.ClickButton(IDOK);
+        }
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    EXPECT_EQ(opened, std::vector<UINT>{117});
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(ReadAll(pdf).isEmpty());
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[1], 117u);
+    EXPECT_EQ(doc->GetData().GetCurrentPrintProp().GetItemCount(), doc->GetData().GetItemCount());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+}
+
+TEST_F(Shell, ThePrintFormCommandRunsTheSameDialogFromTheCardFormAndTheList) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    std::vector<UINT> opened;
+    BOOL ok = FALSE;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        opened.push_back(id);
+        d.ClickButton(ok ? IDOK : IDCANCEL);
+    });
+    EXPECT_TRUE(IsCommandEnabled(Main(), 32810));
+    Main()->SendMessage(WM_COMMAND, 32810, 0);
+    EXPECT_FALSE(doc->IsModified());
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list
+    ASSERT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
+    EXPECT_TRUE(IsCommandEnabled(Main(), 32810));
+    ok = TRUE;
+    Main()->SendMessage(WM_COMMAND, 32810, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(opened, (std::vector<UINT>{1561, 1561}));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetData().m_property.m_property, 1);
+}
+
+TEST_F(Shell, TheCustomLayoutAddsPartsForTheFirstItemAndStaysOneWindowPerFile) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->SendMessage(WM_COMMAND, 33231, 0);
+    CMDIChildWnd* frame = Main()->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CPrintView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetDlgItem(7000), nullptr);
+    EXPECT_EQ(view->GetTotalSize(), CSize(740, 1047));
+    Main()->SendMessage(WM_COMMAND, 33232, 0);
+    Main()->SendMessage(WM_COMMAND, 33232, 0);
+    ASSERT_EQ(view->m_wnd.m_layout.GetSize(), 4);
+    EXPECT_EQ(view->m_wnd.m_layout.GetLowestBottom(), 160);
+    // Wider than the page: the grey hatch at its right.
+    Main()->GetMainWindowWidget()->resize(1000, 700);
+    QApplication::processEvents();
+    SaveScreenshot(Main()->GetMainWindowWidget(), "print-custom-two-items");
+    Main()->SendMessage(WM_COMMAND, 32807, 0);  // back to the card form, then the layout again
+    Main()->SendMessage(WM_COMMAND, 33231, 0);
+    EXPECT_EQ(Main()->MDIGetActive(), frame);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
 }
 
 TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
