@@ -11,7 +11,7 @@
 #include "PrintJobView.h"
 #include "PrintLabelList.h"
 #include "PrintProp.h"
-#include "PrintPicture.h"
+#include "ImageKit.h"
 #include "PrinterDC.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"

@@ -21,7 +21,7 @@ class CPen;
 class CPrintItemProp;
 class CPrintLabel;
 class CView;
-class CPrintPicture;
+class CImageKit;
 class CPrintProp;
 class CQueltDoc;
 class IPrintJobView;
@@ -98,10 +98,10 @@ private:
     std::vector<int> m_columns;
     int m_headingY = 0;
     CRect m_rect;  // the page's drawing rectangle
-    std::map<CString, std::shared_ptr<CPrintPicture>> m_pictures;  // by path, for the run
+    std::map<CString, std::shared_ptr<CImageKit>> m_pictures;  // by path, for the run
 
     // The picture of an image cell, loaded once per run; null when it cannot be loaded.
-    const CPrintPicture* PictureFor(int card, int item);
+    CImageKit* PictureFor(int card, int item);
 
     // The card layout of the run, measured once: per printed item its scaled rectangles.
     struct LayoutItem {

@@ -13,7 +13,7 @@
 #include "Mbcs.h"
 #include "PrintJob.h"
 #include "PrintJobView.h"
-#include "PrintPicture.h"
+#include "ImageKit.h"
 #include "PrintProp.h"
 #include "QueltDoc.h"
 #include "QueltDocView.h"
@@ -171,12 +171,13 @@ int CPrintJob::PrintItemisedCard(CDC* pDC, int top, const CRect& R, int card) {
         if ((list || r.IsItem) && visible)
             pDC->TextOut(ClampFar(x), ClampFar(y), NameWithSeparator(n));
         if (data.m_header.GetItemProperty(n).m_type == CItemProperty::kTypePreview) {
-            if (const CPrintPicture* picture = PictureFor(card, n)) {
+            if (CImageKit* picture = PictureFor(card, n)) {
                 const CSize s = GetPrintImageSize(pDC, n);
                 const CRect box(ClampFar(x + nw), ClampFar(y), ClampFar(x + nw + s.cx), ClampFar(y + s.cy));
                 CRect shown = box;
                 if (!list) shown.SetRect(ClampFar(r.IsItem ? x + nw : x), ClampFar(y + h), R.right, R.bottom);
-                if (pDC->RectVisible(&shown)) picture->Draw(pDC, box, 1);
+                if (pDC->RectVisible(&shown))
+                    picture->Draw(pDC, box.left, box.top, box.Width(), box.Height(), 1, 0);
                 y += s.cy;
             } else {
                 y += h;
@@ -323,10 +324,10 @@ int CPrintJob::DrawCardLayout(CDC* pDC, int y, const CRect& R, int card) {
         }
         if (mode == 2) continue;
         if (p.m_type == CItemProperty::kTypePreview) {
-            if (const CPrintPicture* picture = PictureFor(card, item.n)) {
+            if (CImageKit* picture = PictureFor(card, item.n)) {
                 if (pDC->RectVisible(&V)) {
                     if (r.IsBoxed()) pDC->Rectangle(&V);
-                    picture->Draw(pDC, V, 1);
+                    picture->Draw(pDC, V.left, V.top, V.Width(), V.Height(), 1, 0);
                 }
                 m = std::max<long long>(m, V.bottom);
             }

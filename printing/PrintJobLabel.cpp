@@ -9,7 +9,7 @@
 #include "PrintJobView.h"
 #include "PrintLabel.h"
 #include "PrintLabelList.h"
-#include "PrintPicture.h"
+#include "ImageKit.h"
 #include "PrintProp.h"
 #include "QueltDoc.h"
 
@@ -82,10 +82,11 @@ int CPrintJob::PrintLabel(CDC* pDC, int top, const CRect& R, int card) {
         if (r.IsItem) pDC->TextOut(ClampSheet(x), ClampSheet(y + h), NameWithSeparator(n));
         if (data.m_header.GetItemProperty(n).m_type == CItemProperty::kTypePreview) {
             // A picture fills the rest of the label; one that does not load leaves no trace.
-            if (const CPrintPicture* picture = PictureFor(card, n)) {
+            if (CImageKit* picture = PictureFor(card, n)) {
                 const CRect box(ClampSheet(r.IsItem ? x + nw : x), ClampSheet(y + h), ClampSheet(x + W),
                                 ClampSheet(y + H));
-                if (pDC->RectVisible(&box)) picture->Draw(pDC, box, 1);
+                if (pDC->RectVisible(&box))
+                    picture->Draw(pDC, box.left, box.top, box.Width(), box.Height(), 1, 0);
                 y += H + h * lines;
             }
             continue;

@@ -6,7 +6,7 @@
 #include "Pen.h"
 #include "PrintJob.h"
 #include "PrintJobView.h"
-#include "PrintPicture.h"
+#include "ImageKit.h"
 #include "PrintProp.h"
 #include "ProfileStore.h"
 #include "SysColors.h"
@@ -53,7 +53,7 @@ CSize CPrintJob::GetPrintImageSize(CDC* pDC, int item) {
     return CSize(static_cast<int>(w), static_cast<int>(v));
 }
 
-const CPrintPicture* CPrintJob::PictureFor(int card, int item) {
+CImageKit* CPrintJob::PictureFor(int card, int item) {
     CQueltDoc& doc = Doc();
     CQueltData& data = doc.GetData();
     const int p = data.m_header.GetItemProperty(item).m_previewItem;
@@ -66,8 +66,8 @@ const CPrintPicture* CPrintJob::PictureFor(int card, int item) {
     if (path.IsEmpty()) return nullptr;
     auto it = m_pictures.find(path);
     if (it == m_pictures.end()) {
-        auto picture = std::make_shared<CPrintPicture>();
-        if (!picture->Load(path)) picture.reset();
+        auto picture = std::make_shared<CImageKit>();
+        if (!picture->LoadFile(path, FALSE)) picture.reset();
         it = m_pictures.emplace(path, std::move(picture)).first;
     }
     return it->second.get();
@@ -168,10 +168,10 @@ int CPrintJob::PrintListRow(CDC* pDC, int y, int card, BOOL centre, BOOL measure
         ++column;
         if (card >= 0 && IsImageItem(data, n)) {
             // An image cell: the picture at its printed size, or an empty cell of one line.
-            if (const CPrintPicture* picture = PictureFor(card, n)) {
+            if (CImageKit* picture = PictureFor(card, n)) {
                 const CSize size = GetPrintImageSize(pDC, n);
                 const CRect box(left, y, left + size.cx, y + size.cy);
-                if (!measure && pDC->RectVisible(&box)) picture->Draw(pDC, box, 1);
+                if (!measure && pDC->RectVisible(&box)) picture->Draw(pDC, box.left, box.top, box.Width(), box.Height(), 1, 0);
                 height = std::max(height, static_cast<int>(size.cy));
             }
             continue;

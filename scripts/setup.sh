@@ -32,6 +32,8 @@ packages=(
   dictd dictfmt dict-freedict-eng-jpn dict-freedict-jpn-eng
   # the generated search CGI, run by the tests: perl and its Jcode module
   perl libjcode-pm-perl
+  # pictures: the imaging library (GraphicsMagick's Magick++) and EXIF thumbnails
+  libgraphicsmagick++1-dev libexif-dev
 )
 
 fail() { echo "setup.sh: $*" >&2; exit 1; }

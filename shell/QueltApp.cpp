@@ -16,6 +16,7 @@
 #include "QtHostServices.h"
 #include "QueltCardDbHost.h"
 #include "QueltFrame.h"
+#include "SPIControl.h"
 #include "SecretStore.h"
 #include "StringTable.h"
 
@@ -58,6 +59,11 @@ void RegisterProgramStrings() {
 CQueltApp* QueltApp() { return dynamic_cast<CQueltApp*>(AfxGetApp()); }
 
 CQueltApp::CQueltApp() : CWinApp("QUELT for Windows") {}
+
+void CQueltApp::LoadImagePlugins(const CString& folder) {
+    SetSusiePluginFolder(folder);
+    LoadSusiePluginFolder();
+}
 
 CQueltApp::~CQueltApp() {
     if (m_bHostsInstalled) {

@@ -161,9 +161,8 @@ public:
     // null for a value that is no switch.
     int* SwitchMember(LPCTSTR section, LPCTSTR key);
 
-    // The image plug-ins of a folder join the program's set (start-up and the options). The
-    // imaging stand-in fills this in; until then nothing is loaded.
-    virtual void LoadImagePlugins(const CString& folder) {}
+    // The image plug-ins of a folder join the program's set (start-up and the options).
+    virtual void LoadImagePlugins(const CString& folder);
 
 protected:
     // The toolkit's message boxes, questions and progress as the host services (tests keep a

@@ -10,6 +10,7 @@
 #include "CommandLineInfo.h"
 #include "DocNetManager.h"
 #include "ExportCommands.h"
+#include "ImageKit.h"
 #include "ItemListView.h"
 #include "ListFrame.h"
 #include "MDIChildWnd.h"
@@ -67,6 +68,9 @@ void CQueltApp::InstallSecretStore() {
 }
 
 BOOL CQueltApp::InitInstance() {
+    // 1. The imaging library, before anything else.
+    OnStartupStep(1);
+    BindImageKit();
     // The toolkit's own dialogs and menus speak the program's language.
     InstallToolkitTranslations();
     RegisterProgramStrings();

@@ -6,10 +6,10 @@
 
 #include "CardLineClipboard.h"
 #include "Clipboard.h"
-#include "ClipboardImage.h"
 #include "Codec932.h"
 #include "DataChange.h"
 #include "FileDialogEx.h"
+#include "ImageKit.h"
 #include "QueltDoc.h"
 #include "QueltEdit.h"
 #include "QueltView.h"
@@ -112,7 +112,7 @@ void CQueltView::OnEditPaste() {
             return;
         }
     }
-    if (CClipboardImage::IsAvailable()) {
+    if (IsClipboardFormatAvailable(CF_DIB)) {
         PasteImageToItem(item);
         return;
     }
@@ -178,8 +178,8 @@ void CQueltView::PasteImageToItem(int item) {
     if (convert && AfxMessageBox(SJ("この項目は画像のプレビュー項目ではありません。プレビュー項目にしますか？"),
                                  MB_OKCANCEL) != IDOK)
         return;
-    CClipboardImage image;
-    if (!image.PasteFromClipboard()) {
+    CImageKit image;
+    if (!image.PasteFromClipboard(this)) {
         AfxMessageBox(SJ("画像の貼り付けに失敗しました"));
         return;
     }
@@ -194,7 +194,7 @@ void CQueltView::PasteImageToItem(int item) {
     dlg.m_ofn.lpstrInitialDir = folder;
     if (dlg.DoModal() != IDOK) return;
     const CString path = dlg.GetPathName();
-    if (!image.SaveFile(path)) {
+    if (!image.SaveFile(path, TRUE)) {
         AfxMessageBox(SJ("画像の貼り付けに失敗しました"));
         return;
     }

@@ -45,7 +45,7 @@ private:
 class CPlainRichFactory : public IRichItemFactory {
 public:
     IRichItemControl* NewControl(IRichItemControl::Kind kind) override {
-        return new CPlainRichControl(kind);
+        return NewPlainRichControl(kind);
     }
 };
 
@@ -53,6 +53,8 @@ CPlainRichFactory g_defaultFactory;
 IRichItemFactory* g_factory = nullptr;
 
 }  // namespace
+
+IRichItemControl* NewPlainRichControl(IRichItemControl::Kind kind) { return new CPlainRichControl(kind); }
 
 IRichItemFactory& GetRichItemFactory() { return g_factory ? *g_factory : g_defaultFactory; }
 

@@ -56,6 +56,8 @@ public:
 };
 
 IRichItemFactory& GetRichItemFactory();
+// The default's control: the value as read-only text.
+IRichItemControl* NewPlainRichControl(IRichItemControl::Kind kind);
 // Installs a factory (null: the default); returns the one before.
 IRichItemFactory* SetRichItemFactory(IRichItemFactory* factory);
 // The control behind a card form window, or null.

@@ -1,9 +1,11 @@
 #include "RichItemFactory.h"
 
 #include "HtmlItemControl.h"
+#include "ImageTileControl.h"
 
 IRichItemControl* CRichItemFactory::NewControl(IRichItemControl::Kind kind) {
     if (kind == IRichItemControl::kHtml) return new CHtmlItemControl;
+    if (kind == IRichItemControl::kImage) return new CImageTileControl;
     return m_images.NewControl(kind);
 }
 

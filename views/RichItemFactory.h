@@ -1,6 +1,6 @@
 #pragma once
-// The card form's rich item controls: HTML items edited in the browser engine; image previews
-// from the factory installed before.
+// The card form's rich item controls: HTML items edited in the browser engine, image previews
+// in image tiles; any other kind from the factory installed before.
 #include "RichItemControl.h"
 
 class CRichItemFactory : public IRichItemFactory {

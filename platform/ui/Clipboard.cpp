@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 #include <cstring>
@@ -191,9 +192,35 @@ BOOL IsClipboardFormatAvailable(UINT format) {
     if (!data) return FALSE;
     if (format == CF_TEXT || format == CF_UNICODETEXT) return data->hasText();
     if (format == CF_HDROP) return data->hasUrls();
+    if (format == CF_DIB) return data->hasImage();
     auto it = State().names.find(format);
     return it != State().names.end() && data->hasFormat(MimeOf(it->second));
 }
+
+namespace {
+// A packed DIB of the picture: a 40-byte header (top-down rows, 32 bits, no compression), then
+// the rows of B, G, R, A bytes.
+HGLOBAL DibBlockOf(const QImage& picture) {
+    if (picture.isNull()) return nullptr;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const auto w = static_cast<std::uint32_t>(image.width());
+    const auto h = static_cast<std::uint32_t>(image.height());
+    const std::size_t rowBytes = std::size_t{w} * 4;
+    std::string block(40 + rowBytes * h, '\0');
+    auto put = [&block](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) block[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(0, 40, 4);
+    put(4, w, 4);
+    put(8, static_cast<std::uint32_t>(-static_cast<std::int32_t>(h)), 4);
+    put(12, 1, 2);
+    put(14, 32, 2);
+    put(20, static_cast<std::uint32_t>(rowBytes * h), 4);
+    for (std::uint32_t y = 0; y < h; ++y)
+        std::memcpy(&block[40 + rowBytes * y], image.constScanLine(static_cast<int>(y)), rowBytes);
+    return BlockOf(block, false);
+}
+}  // namespace
 
 HANDLE GetClipboardData(UINT format) {
     ClipboardState& s = State();
@@ -217,6 +244,8 @@ HANDLE GetClipboardData(UINT format) {
             if (FromFsPath(u.toLocalFile().toStdString(), p)) paths.Add(p);
         }
         h = MakeDropFiles(paths);
+    } else if (format == CF_DIB && data->hasImage()) {
+        h = DibBlockOf(qvariant_cast<QImage>(data->imageData()));
     } else if (auto it = s.names.find(format);
                it != s.names.end() && data->hasFormat(MimeOf(it->second))) {
         h = BlockOf(data->data(MimeOf(it->second)).toStdString(), true);

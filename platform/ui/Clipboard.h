@@ -3,7 +3,7 @@
 // converted to and from code page 932 (a read counts the characters it could not map);
 // CF_UNICODETEXT is UTF-16; a registered format ("Csv") is a private type holding its code page
 // 932 bytes unchanged; CF_HDROP is a list of files (text/uri-list), with "Preferred DropEffect"
-// beside it.
+// beside it. CF_DIB is the desktop's picture.
 #include "CString.h"
 #include "WinUser.h"
 
@@ -22,6 +22,8 @@ SIZE_T GlobalSize(HGLOBAL hMem);
 HGLOBAL GlobalFree(HGLOBAL hMem);
 
 constexpr UINT CF_TEXT = 1;
+// A picture as a packed DIB (BITMAPINFOHEADER and rows); read only.
+constexpr UINT CF_DIB = 8;
 constexpr UINT CF_UNICODETEXT = 13;
 constexpr UINT CF_HDROP = 15;
 constexpr DWORD DROPEFFECT_NONE = 0;

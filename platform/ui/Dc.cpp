@@ -595,6 +595,19 @@ COLORREF CDC::GetPixel(int x, int y) const {
     return FromQColor(image->pixelColor(p));
 }
 
+BOOL CDC::DrawPixels32(const std::uint32_t* pixels, int width, int height, LPCRECT r) {
+    if (!m_painter || !pixels || width <= 0 || height <= 0 || !r || r->right <= r->left ||
+        r->bottom <= r->top)
+        return FALSE;
+    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
+                       QImage::Format_ARGB32);
+    const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painter->drawImage(ToQRect(r->left, r->top, r->right, r->bottom), image);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    return TRUE;
+}
+
 BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* pSrcDC, int xSrc, int ySrc, DWORD) {
     if (!m_painter || !pSrcDC) return FALSE;
     auto* image = dynamic_cast<QImage*>(pSrcDC->m_device);

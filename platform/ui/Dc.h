@@ -3,6 +3,7 @@
 // image (tests, previews), a printer. Coordinates are device pixels (MM_TEXT) moved by the
 // viewport origin. A device without a painter (CClientDC) measures only.
 #include <QPainter>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,8 @@ public:
     // Copies from another device that draws on an image.
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                 DWORD dwRop);
+    // Draws a picture of 0xAARRGGBB pixels (rows top-down) smoothly scaled into the rectangle.
+    BOOL DrawPixels32(const std::uint32_t* pixels, int width, int height, LPCRECT lpDest);
 
     // Text (code page 932).
     BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../platform_core/ProfileFixture.h"
+#include "ImageKit.h"
 #include "PrintJob.h"
 #include "PrintJobView.h"
 #include "PrintProp.h"
@@ -72,6 +73,11 @@ private:
 
 class PrintFixture : public ProfileFixture {
 protected:
+    // The imaging library, as the program's start-up binds it.
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        BindImageKit();
+    }
     // Card data from UTF-8 lines, the first naming the items; every item printed.
     void Load(const std::string& utf8) {
         ASSERT_TRUE(doc.m_data.LoadFromText(S(utf8.c_str()), FALSE));

@@ -24,7 +24,7 @@ TEST_F(Shell, StartsInOrderAndOpensANewCardFileOnAnEmptyProfile) {
     // The new file's items are asked for.
     AnswerNewFileWith("項目１");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(app->steps, (std::vector<int>{3,  4,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+    EXPECT_EQ(app->steps, (std::vector<int>{1,  3,  4,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                             16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
     EXPECT_TRUE(app->pluginFolders.empty());
     ASSERT_NE(Main(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "Codec932.h"
 #include "CreateContext.h"
+#include "ImageKit.h"
 
 namespace cardform {
 
@@ -11,6 +12,7 @@ void CardForm::SetUp() {
     ProfileFixture::SetUp();
     previousHost = SetCardFormHost(&formHost);
     previousFactory = SetRichItemFactory(&factory);
+    BindImageKit();
     ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 900, 700),
                              nullptr, 0));
     QApplication::setActiveWindow(top.GetWidget());

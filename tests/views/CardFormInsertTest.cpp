@@ -264,6 +264,7 @@ TEST_F(CardFormInsert, ABitmapPastedIntoATextItemMakesItAnImageItem) {
     EXPECT_TRUE(prop.m_isProperty);
     EXPECT_EQ(U(Value(0, kName)), saved);
     EXPECT_EQ(QImage(QString::fromStdString(saved)).size(), QSize(4, 3));
+    EXPECT_EQ(Slurp(saved).substr(1, 3), "PNG");
     EXPECT_EQ(snapshots, 1);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_NE(RichItemControlOf(view->m_pValues[kName]), nullptr) << "rebuilt as an image";
@@ -275,7 +276,7 @@ TEST_F(CardFormInsert, ABitmapPastedIntoATextItemMakesItAnImageItem) {
     host.Answer(IDOK);
     host.Answer(IDOK);
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
-        static_cast<CFileDialog&>(d).SetFileNameText((dir + "/x.gif").c_str());
+        static_cast<CFileDialog&>(d).SetFileNameText((dir + "/x.xyz").c_str());
         d.ClickButton(IDOK);
     });
     Command(57637);
