@@ -5,6 +5,7 @@
 #include "HostServices.h"
 #include "InputDlg.h"
 #include "PrintLabelList.h"
+#include "SettingListPrompts.h"
 
 IMPLEMENT_DYNAMIC(CLabelDlg, CDialog)
 
@@ -102,22 +103,16 @@ void CLabelDlg::OnAdd() {
 
 void CLabelDlg::OnRename() {
     if (!UpdateData(TRUE)) return;
-    CInputDlg input(this);
-    input.SetPrompt(SJ("名前を入力してください"));
-    input.SetText(m_model.At(m_nCurrent).Name);
-    if (input.DoModal() != IDOK) return;
+    CString name;
+    if (!AskSettingName(this, m_model.At(m_nCurrent).Name, name)) return;
     StoreControlsToLabel();
-    m_model.At(m_nCurrent).Name = input.m_strText;
+    m_model.At(m_nCurrent).Name = name;
     FillLabelList(m_nCurrent);
     UpdateData(FALSE);
 }
 
 void CLabelDlg::OnDelete() {
-    if (m_model.GetCount() <= 1) {
-        AfxMessageBox(SJ("設定が一つしかありませんので削除できません。この設定を修正してください"));
-        return;
-    }
-    if (AfxMessageBox(SJ("この設定を削除しますか？"), MB_OKCANCEL) != IDOK) return;
+    if (!ConfirmSettingDelete(m_model.GetCount())) return;
     if (!UpdateData(TRUE)) return;
     m_nCurrent = m_model.Delete(m_nCurrent);
     ShowCurrent();

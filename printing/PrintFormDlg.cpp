@@ -5,7 +5,6 @@
 #include "FontDialog.h"
 #include "HeaderDlg.h"
 #include "HostServices.h"
-#include "InputDlg.h"
 #include "PrintCardPage.h"
 #include "PrintFrmAddDlg.h"
 #include "PrintListPage.h"
@@ -14,6 +13,7 @@
 #include "ProfileStore.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
+#include "SettingListPrompts.h"
 
 IMPLEMENT_DYNAMIC(CPrintFormDlg, TStackedDialog)
 
@@ -190,22 +190,16 @@ void CPrintFormDlg::OnAdd() {
 
 void CPrintFormDlg::OnRename() {
     if (!UpdateAllData(TRUE)) return;
-    CInputDlg input(this);
-    input.SetPrompt(SJ("名前を入力してください"));
-    input.SetText(m_model.At(m_nCurrent).Name);
-    if (input.DoModal() != IDOK) return;
+    CString name;
+    if (!AskSettingName(this, m_model.At(m_nCurrent).Name, name)) return;
     StoreControlsToSetting();
-    m_model.At(m_nCurrent).Name = input.m_strText;
+    m_model.At(m_nCurrent).Name = name;
     FillSettingList(m_nCurrent);
     UpdateAllData(FALSE);
 }
 
 void CPrintFormDlg::OnDelete() {
-    if (m_model.GetCount() <= 1) {
-        AfxMessageBox(SJ("設定が一つしかありませんので削除できません。この設定を修正してください"));
-        return;
-    }
-    if (AfxMessageBox(SJ("この設定を削除しますか？"), MB_OKCANCEL) != IDOK) return;
+    if (!ConfirmSettingDelete(m_model.GetCount())) return;
     if (!UpdateAllData(TRUE)) return;
     m_nCurrent = m_model.Delete(m_nCurrent);
     FillSettingList(m_nCurrent);
