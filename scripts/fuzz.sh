@@ -50,7 +50,12 @@ else
   [ -f $dir/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON >/dev/null
 fi
-cmake --build $dir -j "$jobs" >/dev/null
+# The build's output is kept out of the way, and shown when the build fails.
+if ! cmake --build $dir -j "$jobs" >$dir/build.log 2>&1; then
+  tail -n 40 $dir/build.log >&2
+  echo "fuzz.sh: the fuzz configuration did not build (whole log: $dir/build.log)" >&2
+  exit 1
+fi
 
 if [ "$target" = all ]; then
   mapfile -t targets < <($dir/tests/fuzz/fuzz_seeds --list)
