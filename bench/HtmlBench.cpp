@@ -6,12 +6,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <map>
 #include <string>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
+#include "GeneratedCards.h"
 #include "HeapCounter.h"
 #include "HtmlWriter.h"
 #include "QueltData.h"
@@ -19,36 +16,9 @@
 
 namespace {
 
-class NoQuartCheckHtml : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
-
-std::string HtmlFolder() {
-    static const std::string folder = [] {
-        static NoQuartCheckHtml host;
-        SetCardDbHost(&host);
-        return BenchFolder();
-    }();
-    return folder;
-}
-
-// The generated file of this many cards, read once.
-CQueltData& GeneratedCards(int cards) {
-    static std::map<int, CQueltData> files;
-    auto found = files.find(cards);
-    if (found != files.end()) return found->second;
-    CQueltData& data = files[cards];
-    CardFileSpec spec;
-    spec.cards = cards;
-    const std::string path = HtmlFolder() + "/cards" + std::to_string(cards) + ".csv";
-    if (WriteCardFile(path, spec) <= 0 || data.LoadFile(path.c_str(), 0, 0) != 1) std::abort();
-    return data;
-}
-
 void BM_ListPageOfAMillionCards(benchmark::State& state) {
     CQueltData& data = GeneratedCards(1'000'000);
-    const std::string page = HtmlFolder() + "/list.html";
+    const std::string page = CardBenchFolder() + "/list.html";
     data.m_property.m_htmlFileName = page.c_str();
     data.m_property.m_isHtmlClass = 1;
     std::size_t peak = 0;

@@ -6,9 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
+#include "GeneratedCards.h"
 #include "HeapCounter.h"
 #include "PlainTextExporter.h"
 #include "QueltData.h"
@@ -18,37 +16,11 @@
 
 namespace {
 
-class NoQuartCheckPlain : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
-
-std::string PlainFolder() {
-    static const std::string folder = [] {
-        static NoQuartCheckPlain host;
-        SetCardDbHost(&host);
-        return BenchFolder();
-    }();
-    return folder;
-}
-
-CQueltData& MillionCards() {
-    static CQueltData data;
-    static bool read = false;
-    if (read) return data;
-    CardFileSpec spec;
-    spec.cards = 1'000'000;
-    const std::string path = PlainFolder() + "/cards1000000.csv";
-    if (WriteCardFile(path, spec) <= 0 || data.LoadFile(path.c_str(), 0, 0) != 1) std::abort();
-    read = true;
-    return data;
-}
-
 void BM_TabTableFileOfAMillionCards(benchmark::State& state) {
-    CQueltData& data = MillionCards();
+    CQueltData& data = GeneratedCards(1'000'000);
     CUIntArray cards;
     CPlainTextExporter::TableScope(CUIntArray(), data.DisplayCardCount(), cards);
-    const std::string path = PlainFolder() + "/list.txt";
+    const std::string path = CardBenchFolder() + "/list.txt";
     for (auto _ : state) {
         CStreamFile file;
         file.Open(path.c_str(), "wt");
@@ -61,7 +33,7 @@ BENCHMARK(BM_TabTableFileOfAMillionCards)->Unit(benchmark::kMillisecond)->Iterat
 void BM_RtfTemplateOf50MegabytesWithOneMarker(benchmark::State& state) {
     CQueltData data;
     if (!data.LoadFromText("name\nvalue\n", FALSE)) std::abort();
-    const std::string tpl = PlainFolder() + "/template.rtf";
+    const std::string tpl = CardBenchFolder() + "/template.rtf";
     {
         std::ofstream out(tpl, std::ios::binary);
         out << "{\\rtf1 {\\pict\\pngblip ";
@@ -69,7 +41,7 @@ void BM_RtfTemplateOf50MegabytesWithOneMarker(benchmark::State& state) {
         for (int i = 0; i < 50 * 1024 * 1024 / 128; ++i) out << line << "\r\n";
         out << "}\r\n{\\b %[name]}\r\n}";
     }
-    const std::string path = PlainFolder() + "/out.rtf";
+    const std::string path = CardBenchFolder() + "/out.rtf";
     std::size_t peak = 0;
     for (auto _ : state) {
         RtfTemplateExporter exporter(data);

@@ -5,48 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
+#include "GeneratedCards.h"
 #include "ItemProperty.h"
 #include "QueltData.h"
 #include "SearchCgiGenerator.h"
 
 namespace {
 
-class NoQuartCheckCgi : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
-
-std::string CgiFolder() {
-    static const std::string folder = [] {
-        static NoQuartCheckCgi host;
-        SetCardDbHost(&host);
-        return BenchFolder();
-    }();
-    return folder;
-}
-
-CQueltData& CgiCards(int cards) {
-    static std::map<int, CQueltData> files;
-    auto found = files.find(cards);
-    if (found != files.end()) return found->second;
-    CQueltData& data = files[cards];
-    CardFileSpec spec;
-    spec.cards = cards;
-    const std::string path = CgiFolder() + "/cgi-cards" + std::to_string(cards) + ".csv";
-    if (WriteCardFile(path, spec) <= 0 || data.LoadFile(path.c_str(), 0, 0) != 1) std::abort();
-    return data;
-}
-
 void BM_GenerateForAMillionCardsWithTwoChoiceItems(benchmark::State& state) {
-    CQueltData& data = CgiCards(1'000'000);
-    data.m_property.m_cgiFile = (CgiFolder() + "/search.cgi").c_str();
-    data.m_property.m_cgiHtmlFile = (CgiFolder() + "/search.html").c_str();
+    CQueltData& data = GeneratedCards(1'000'000);
+    data.m_property.m_cgiFile = (CardBenchFolder() + "/search.cgi").c_str();
+    data.m_property.m_cgiHtmlFile = (CardBenchFolder() + "/search.html").c_str();
     data.m_header.GetItemProperty(0).m_isCgiSelect = 1;  // 氏名: 120 values
     data.m_header.GetItemProperty(8).m_isCgiSelect = 1;  // 区分: 5 values
     for (auto _ : state)
@@ -55,12 +26,12 @@ void BM_GenerateForAMillionCardsWithTwoChoiceItems(benchmark::State& state) {
 BENCHMARK(BM_GenerateForAMillionCardsWithTwoChoiceItems)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GeneratedCgiSearchesTenThousandCards(benchmark::State& state) {
-    CQueltData& data = CgiCards(10'000);
-    const std::string folder = CgiFolder() + "/cgi" + std::to_string(state.range(0));
+    CQueltData& data = GeneratedCards(10'000);
+    const std::string folder = CardBenchFolder() + "/cgi" + std::to_string(state.range(0));
     std::system(("mkdir -p '" + folder + "'").c_str());
     data.m_property.m_cgiFile = (folder + "/search.cgi").c_str();
     data.m_property.m_cgiHtmlFile = (folder + "/search.html").c_str();
-    data.m_property.m_cgiCsvFilePath = "../cgi-cards10000.csv";
+    data.m_property.m_cgiCsvFilePath = "../cards10000.csv";
     data.m_property.m_cgiJcode = static_cast<int>(state.range(0));
     if (!SearchCgiGenerator(data).WritePerlCgi()) state.SkipWithError("not written");
     const std::string command = "cd '" + folder + "' && QUERY_STRING='data10=1' perl search.cgi";
