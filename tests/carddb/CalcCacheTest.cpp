@@ -15,22 +15,6 @@
 
 namespace {
 
-class DocumentsHost : public ICardDbHost {
-public:
-    DocumentsHost() : m_previous(SetCardDbHost(this)) {}
-    ~DocumentsHost() override { SetCardDbHost(m_previous); }
-    int GetQuartCheck() override { return 0; }
-    CQueltData* FindOpenDocument(const CString& path) override {
-        for (auto& [p, data] : documents) {
-            if (p == path) return data;
-        }
-        return nullptr;
-    }
-    std::vector<std::pair<CString, CQueltData*>> documents;
-
-private:
-    ICardDbHost* m_previous;
-};
 
 class CalcCacheTest : public CalcFixture {};
 

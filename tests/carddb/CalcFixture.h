@@ -7,11 +7,31 @@
 #include <vector>
 
 #include "CalcSession.h"
+#include "CardDbHost.h"
 #include "CardFixture.h"
 #include "Clock.h"
 #include "QueltCalc.h"
 #include "QueltData.h"
 #include "TextSupport.h"
+
+// A card-core host whose open documents the test names (the files linked items and other-file
+// functions find open), set for the test's scope.
+class DocumentsHost : public ICardDbHost {
+public:
+    DocumentsHost() : m_previous(SetCardDbHost(this)) {}
+    ~DocumentsHost() override { SetCardDbHost(m_previous); }
+    int GetQuartCheck() override { return 0; }
+    CQueltData* FindOpenDocument(const CString& path) override {
+        for (auto& [p, data] : documents) {
+            if (p == path) return data;
+        }
+        return nullptr;
+    }
+    std::vector<std::pair<CString, CQueltData*>> documents;
+
+private:
+    ICardDbHost* m_previous;
+};
 
 // The value every item of a circular reference shows.
 const std::string kCircular = "循環参照：計算式中に式項目の参照が含まれています";

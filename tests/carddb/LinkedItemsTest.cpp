@@ -11,23 +11,6 @@
 namespace {
 
 
-// A host whose open documents the test names.
-class DocumentsHost : public ICardDbHost {
-public:
-    DocumentsHost() : m_previous(SetCardDbHost(this)) {}
-    ~DocumentsHost() override { SetCardDbHost(m_previous); }
-    int GetQuartCheck() override { return 0; }
-    CQueltData* FindOpenDocument(const CString& path) override {
-        for (auto& [p, data] : documents) {
-            if (p == path) return data;
-        }
-        return nullptr;
-    }
-    std::vector<std::pair<CString, CQueltData*>> documents;
-
-private:
-    ICardDbHost* m_previous;
-};
 
 class LinkedItemsTest : public CalcFixture {
 protected:

@@ -13,22 +13,6 @@
 
 namespace {
 
-class LinkedFilesHost : public ICardDbHost {
-public:
-    LinkedFilesHost() : m_previous(SetCardDbHost(this)) {}
-    ~LinkedFilesHost() override { SetCardDbHost(m_previous); }
-    int GetQuartCheck() override { return 0; }
-    CQueltData* FindOpenDocument(const CString& path) override {
-        for (auto& [p, data] : documents) {
-            if (p == path) return data;
-        }
-        return nullptr;
-    }
-    std::vector<std::pair<CString, CQueltData*>> documents;
-
-private:
-    ICardDbHost* m_previous;
-};
 
 class ParallelRecalcTest : public CalcFixture {
 protected:
@@ -136,7 +120,7 @@ std::vector<std::string> StoredCards(const CQueltData& data) {
 TEST_F(ParallelRecalcTest, EveryCoreStoresWhatOneThreadStores) {
     if (ParallelWorkers() < 2) GTEST_SKIP() << "one core";
     SetToday(2025, 3, 14);
-    LinkedFilesHost host;
+    DocumentsHost host;
     long long parallelCards = 0;
     for (std::uint32_t seed = 1; seed <= 24; ++seed) {
         // Once cards enough for several rounds of the parallel pass.
