@@ -4,6 +4,8 @@
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -374,8 +376,26 @@ const char kPageScript[] = R"JS(
     (document.head || document.documentElement).appendChild(style);
   }
   addFaces();
+  // The next page of the same kind replaces this one in place, without a navigation: it is
+  // parsed inert (its scripts never run) and its root element takes the place of this one's.
+  function reload(generation, html) {
+    var parsed = new DOMParser().parseFromString(html[0], 'text/html');
+    document.replaceChild(document.adoptNode(parsed.documentElement), document.documentElement);
+    addFaces();
+    gen = generation;
+    keys = 0;
+    handles = [];
+    undoList = [];
+    redoList = [];
+    typing = false;
+    stepSerial = null;
+    window.scrollTo(0, 0);
+    if (editable && document.hasFocus()) focusBody();
+    push(true);
+    return true;
+  }
   window.__quelt = { push: push, exec: exec, blockTag: blockTag, step: step,
-                     fontState: fontState, font: font,
+                     fontState: fontState, font: font, reload: reload,
                      tableState: tableState, tableChange: tableChange, setCaption: setCaption,
                      selection: selection, chain: chain, element: element,
                      replaceControl: replaceControl, linksAround: linksAround, images: images };
@@ -489,6 +509,8 @@ CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
     };
     m_bridge = new CWebPageBridge(m_page);
     m_bridge->onPush = [this](int generation, const QString& html, int keys, bool loaded) {
+        // The page script of a navigation has started: later pages may replace it in place.
+        if (loaded && m_navigating && generation == m_navigationGeneration) m_navigating = false;
         m_client.OnPagePush(generation, html.toStdString(), keys, loaded);
     };
     auto* channel = new QWebChannel(m_page);
@@ -502,6 +524,9 @@ CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
     m_page->scripts().insert(ScriptInProgramWorld("quelt-page", QString::fromUtf8(kPageScript),
                                                   QWebEngineScript::DocumentReady));
     m_view->setPage(m_page);
+    // A page whose renderer has gone takes the next page by a navigation.
+    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
+                     [this] { m_navigating = true; });
     // The engine's own menu never shows; a request of the menu key goes to the client (a right
     // click reaches it as the release).
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -534,6 +559,17 @@ void CWebEngineView::Load(const std::string& html, const std::string& baseUrl, b
     const QString mark = QString("#quelt-generation=%1%2").arg(generation).arg(editable ? "&edit=1" : "");
     if (!m_page) return;
     const QByteArray bytes = QByteArray::fromStdString(html);
+    // A page that loaded with the same editable flag takes the next one in place, much faster
+    // than a navigation; pages given in a row replace each other in order.
+    if (!m_navigating && editable == m_editable && bytes.size() <= kDirectLoadLimit) {
+        const QByteArray text = QJsonDocument(QJsonArray{QString::fromUtf8(bytes)}).toJson(QJsonDocument::Compact);
+        m_page->runJavaScript(QString("window.__quelt.reload(%1,%2)").arg(generation).arg(QString::fromUtf8(text)),
+                              QWebEngineScript::ApplicationWorld);
+        return;
+    }
+    m_navigating = true;
+    m_navigationGeneration = generation;
+    m_editable = editable;
     m_page->ExpectOwnLoad();
     m_sentSerial = -1;
     if (bytes.size() <= kDirectLoadLimit) {
@@ -541,6 +577,8 @@ void CWebEngineView::Load(const std::string& html, const std::string& baseUrl, b
     } else {
         QUrl url = CWebLargePages::Instance().Add(bytes);
         url.setFragment(mark.mid(1));
+        // A page of the large-page scheme takes no page in place: the next one navigates too.
+        m_navigationGeneration = -1;
         m_page->load(url);
     }
 }

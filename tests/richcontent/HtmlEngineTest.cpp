@@ -114,6 +114,13 @@ TEST_F(EngineForm, AQuickMoveNeverStoresOneCardsHtmlInAnother) {
     view->SaveEditControl();
     EXPECT_EQ(U(Value(1, kBody)), "<i>斜体q</i>");
     EXPECT_EQ(U(Value(0, kBody)), U(first));
+    // Pages that replace the loaded one in place, given in a row: the latest is shown.
+    ShowCard(0);
+    ShowCard(1);
+    WaitLoaded();
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "<i>斜体q</i>");
+    EXPECT_FALSE(Html()->IsUserEdited());
 }
 
 TEST_F(EngineForm, EnterIsALineBreakInTextAndANewBlockInAHeading) {
