@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "FoldedCodes932.h"
@@ -135,15 +134,36 @@ void CQueltData::CollectDistinctValues(int item, CStringArray& values, int mode,
     values.RemoveAll();
     if (mode < 0 || mode > 2) return;
     const bool unique = mode == 0 || distinct;
-    std::unordered_set<std::string_view, AsciiFoldHash, AsciiFoldEqual> met;
     std::vector<std::string_view> found;
     const int n = DisplayCardCount();
-    if (unique) met.reserve(static_cast<std::size_t>(n));
+    // The values met so far: an open-addressing table of positions in found (0 empty), each
+    // slot's hash kept beside it so that most probes compare no text. No node per value.
+    std::vector<std::uint32_t> slots, slotHashes;
+    int bits = 4;
+    if (unique) {
+        while ((std::size_t{1} << bits) < 2 * static_cast<std::size_t>(n)) ++bits;
+        slots.assign(std::size_t{1} << bits, 0);
+        slotHashes.resize(slots.size());
+    }
+    const std::size_t mask = slots.empty() ? 0 : slots.size() - 1;
     for (int k = 0; k < n; ++k) {
         const int i = mode == 1 ? n - 1 - k : k;
         const std::string_view v = ValueOf(*m_display[static_cast<std::size_t>(i)], item);
         if (v.empty()) continue;
-        if (unique && !met.insert(v).second) continue;
+        if (unique) {
+            const std::uint64_t h = AsciiFoldHash{}(v) * 0x9E3779B97F4A7C15ull;
+            const auto tag = static_cast<std::uint32_t>(h);
+            std::size_t slot = static_cast<std::size_t>(h >> (64 - bits));
+            bool seen = false;
+            for (; slots[slot] != 0; slot = (slot + 1) & mask)
+                if (slotHashes[slot] == tag && AsciiFoldEqual{}(found[slots[slot] - 1], v)) {
+                    seen = true;
+                    break;
+                }
+            if (seen) continue;
+            slots[slot] = static_cast<std::uint32_t>(found.size() + 1);
+            slotHashes[slot] = tag;
+        }
         found.push_back(v);
     }
     // Sorted without regard to case; values that compare equal keep the order they were met in.

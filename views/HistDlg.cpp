@@ -1,5 +1,7 @@
 #include "HistDlg.h"
 
+#include <vector>
+
 #include "Codec932.h"
 #include "ComboBox.h"
 #include "DataExchange.h"
@@ -59,9 +61,13 @@ void CHistDlg::FillList() {
     m_pData->CollectDistinctValues(m_nItem, values, m_nSort, m_bNoDuplicate);
     list->SetRedraw(FALSE);
     list->ResetContent();
-    // Repeats next to each other are shown once, even without the suppression.
+    // Repeats next to each other are shown once, even without the suppression; the lines
+    // share the collected texts and go in at once.
+    std::vector<CString> lines;
+    lines.reserve(static_cast<std::size_t>(values.GetSize()));
     for (INT_PTR i = 0; i < values.GetSize(); ++i)
-        if (i == 0 || values[i] != values[i - 1]) list->AddString(values[i]);
+        if (i == 0 || values[i] != values[i - 1]) lines.push_back(values[i]);
+    list->AddStrings(lines.data(), static_cast<int>(lines.size()));
     list->SetRedraw(TRUE);
     if (values.GetSize() > 0) {
         list->SetCurSel(0);

@@ -28,6 +28,10 @@ int CListBox::InsertString(int nIndex, LPCTSTR s) {
     ListBoxWidget* b = Box(this);
     return b ? b->Insert(nIndex, CString(s ? s : "")) : LB_ERR;
 }
+int CListBox::AddStrings(const CString* lines, int count) {
+    ListBoxWidget* b = Box(this);
+    return b ? b->Append(lines, count) : LB_ERR;
+}
 int CListBox::DeleteString(UINT nIndex) {
     ListBoxWidget* b = Box(this);
     return b ? b->Delete(static_cast<int>(nIndex)) : LB_ERR;

@@ -15,6 +15,9 @@ public:
     int SetCount(int nItems);
     int AddString(LPCTSTR lpszItem);
     int InsertString(int nIndex, LPCTSTR lpszItem);
+    // Adds the lines at the end (in sorted place for a sorted list) in one go, sharing the
+    // texts; returns the new count.
+    int AddStrings(const CString* lines, int count);
     int DeleteString(UINT nIndex);
     void ResetContent();
     int GetText(int nIndex, LPTSTR lpszBuffer) const;

@@ -53,6 +53,23 @@ int ListBoxWidget::Insert(int index, const CString& text) {
     return index;
 }
 
+// Lines added at the end in one go: the texts shared, the bars and the view updated once.
+int ListBoxWidget::Append(const CString* texts, int n) {
+    if (noData()) return LB_ERR;
+    if (style & LBS_SORT) {
+        for (int k = 0; k < n; ++k) Insert(-1, texts[k]);
+        return Count();
+    }
+    const std::size_t total = m_texts.size() + static_cast<std::size_t>(std::max(0, n));
+    m_texts.reserve(total);
+    m_texts.insert(m_texts.end(), texts, texts + std::max(0, n));
+    m_data.resize(total, 0);
+    m_checks.resize(total, 0);
+    UpdateBars();
+    viewport()->update();
+    return Count();
+}
+
 int ListBoxWidget::Delete(int index) {
     if (noData() || index < 0 || index >= Count()) return LB_ERR;
     m_texts.erase(m_texts.begin() + index);

@@ -22,6 +22,7 @@ public:
     bool multi() const { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
     int Insert(int index, const CString& text);
+    int Append(const CString* texts, int n);
     int Delete(int index);
     void Reset();
     int SetCount(int n);

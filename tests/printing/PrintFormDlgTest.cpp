@@ -18,6 +18,7 @@
 #include "PrintLabelList.h"
 #include "ProfileStore.h"
 #include "StackedPage.h"
+#include "../shell/Screenshot.h"
 
 namespace {
 
@@ -541,6 +542,79 @@ TEST_F(ScriptedDialogs, TheLabelPageWritesTheSheetsAfterOkAndAfterCancel) {
     EXPECT_EQ(Prop().TackPrint, 1);
     ASSERT_EQ(host.Questions().size(), 2u);
     EXPECT_EQ(U(host.Questions()[0].text), "1 から 100 までの整数を入力してください。");
+}
+
+// Every print dialog as the user meets it, saved for review by eye: the print form on each of
+// its pages, the header, the new setting name, the print items with both property dialogs and
+// the label sheet.
+TEST_F(ScriptedDialogs, EveryPrintDialogIsShotForReview) {
+    Load("名前,住所,電話,メモ\n山田太郎,東京都千代田区,03-1234-5678,会議\n");
+    Prop().ClearItems();
+    Prop().AddItem(0, new CPrintItemProp);
+    Prop().AddItem(1, new CPrintItemProp);
+    const std::string file = dir + "/printtack.dat";
+    GetProfileStore().WriteProfileString("System", "PrintTackFile", file.c_str());
+    LabelHost labels;
+    IPrintHost* previous = SetPrintHost(&labels);
+    const auto shoot = [](CWnd& d, const char* name) { EXPECT_TRUE(SaveScreenshot(d.GetWidget(), name)) << name; };
+    // The print items dialog, its first printed item's properties shot too.
+    const auto items = [&](const char* shot, UINT propertiesId, const char* propertiesShot) {
+        Then([&, shot, propertiesId, propertiesShot](UINT id, CDialog& d) {
+            ASSERT_EQ(id, 117u);
+            auto* printed = static_cast<CListBox*>(d.GetDlgItem(162));
+            printed->SetCurSel(0);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(162, LBN_SETFOCUS), reinterpret_cast<LPARAM>(printed->m_hWnd));
+            if (shot) shoot(d, shot);
+            d.ClickButton(132);
+            d.ClickButton(IDCANCEL);
+        });
+        Then([propertiesId, propertiesShot, &shoot](UINT id, CDialog& d) {
+            ASSERT_EQ(id, propertiesId);
+            shoot(d, propertiesShot);
+            d.ClickButton(IDCANCEL);
+        });
+    };
+    Then([&](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 1561u);
+        auto& dlg = static_cast<CPrintFormDlg&>(d);
+        Choose(d, 196, 0);
+        ASSERT_EQ(dlg.GetShownPage()->id, 1562);
+        shoot(d, "dialog-1561-list");
+        d.ClickButton(155);
+        Choose(d, 196, 2);
+        ASSERT_EQ(dlg.GetShownPage()->id, 1563);
+        shoot(d, "dialog-1561-card");
+        d.ClickButton(155);
+        Choose(d, 196, 1);
+        ASSERT_EQ(dlg.GetShownPage()->id, 1564);
+        shoot(d, "dialog-1561-label");
+        dlg.FindPage(1564)->page->GetDlgItem(177)->SendMessage(BM_CLICK);
+        Choose(d, 196, 0);
+        d.ClickButton(253);
+        d.ClickButton(170);
+        d.ClickButton(IDCANCEL);
+    });
+    items("dialog-117", 169, "dialog-169");
+    items(nullptr, 146, "dialog-146");
+    Then([&](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 118u);
+        shoot(d, "dialog-118");
+        d.ClickButton(IDCANCEL);
+    });
+    Then([&](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 171u);
+        d.SetDlgItemText(201, S("会議資料"));
+        shoot(d, "dialog-171");
+        d.ClickButton(IDCANCEL);
+    });
+    Then([&](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 240u);
+        d.SetDlgItemText(197, S("宛名ラベル"));
+        shoot(d, "dialog-240");
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_FALSE(CPrintFormDlg::RunForDocument(doc, nullptr));
+    SetPrintHost(previous);
 }
 
 }  // namespace
