@@ -22,6 +22,12 @@ constexpr int kFaceShowVertical = 1005;
 constexpr int kFaceSampleEdit = 1006;
 const char kFaceSection[] = "FontFace";
 
+// The installed family a face name stands for: a Windows face's IPA family, else the name.
+CString FaceFamily(const CString& face) {
+    const char* mapped = MapFaceName(face);
+    return mapped ? CString(mapped) : face;
+}
+
 CFontFaceDlg::FaceSource& Source() {
     static CFontFaceDlg::FaceSource source;
     return source;
@@ -75,8 +81,7 @@ void CFontFaceDlg::SelectFaceInList() {
     auto* list = dynamic_cast<CListBox*>(GetDlgItem(kFaceFaceList));
     if (!list) return;
     // A Windows face name stands for the family it maps to here.
-    CString wanted(m_strSelected);
-    if (!wanted.IsEmpty()) wanted = MapFaceName(wanted);
+    const CString wanted = FaceFamily(m_strSelected);
     int found = -1;
     for (int i = 0; i < list->GetCount() && found < 0 && !wanted.IsEmpty(); ++i) {
         CString text;
@@ -117,8 +122,8 @@ void CFontFaceDlg::UpdateSampleFont() {
     QWidget* widget = sample ? sample->GetWidget() : nullptr;
     if (widget) {
         QFont font = widget->font();
-        font.setFamily(ToQString(MapFaceName(SelectedEntry().IsEmpty() ? m_strSelected
-                                                                         : SelectedEntry())));
+        font.setFamily(ToQString(FaceFamily(SelectedEntry().IsEmpty() ? m_strSelected
+                                                                        : SelectedEntry())));
         widget->setFont(font);
         widget->update();
     }

@@ -159,7 +159,9 @@ CString CStyleDlg::BuildInlineSample(const CString& declarations) {
 }
 
 CString CStyleDlg::BuildSamplePage() {
-    const CStyleSelector first = m_style.GetFirstSelector();
+    // A copy: asking for the first selector adds an empty one to a rule without.
+    CStyle rule(m_style);
+    const CStyleSelector first = rule.GetFirstSelector();
     if (first.IsEmpty()) return BuildInlineSample(m_style.ToText(TRUE, FALSE));
     CString element = first.GetElement();
     element.MakeUpper();
@@ -176,7 +178,7 @@ CString CStyleDlg::BuildSamplePage() {
         const bool table = element == "TD" || element == "TR";
         page += SJ("スタイルの前の行<BR>\r\n");
         if (table) page += "<TABLE>\r\n";
-        page += m_style.BuildPreviewHtml(SJ("スタイルをこの行に適用しています。"));
+        page += rule.BuildPreviewHtml(SJ("スタイルをこの行に適用しています。"));
         if (table) page += "\r\n</TABLE>";
         page += SJ("\r\n<BR>\r\nスタイルの後の行\r\n");
     }

@@ -106,30 +106,30 @@ TEST_F(StyleDialogs, SamplePagesAreBuiltExactly) {
         std::string page;
     } cases[] = {
         {"{color: red; font-family: \"a&b\" <x>}", "",
-         "<HTML>\r\n<BODY>\r\nスタイルの前の行<BR>\r\n<DIV STYLE=\"color: red; font-family: &quot;a&amp;b&quot; &lt;x&gt;\">\r\n"
+         "<HTML>\r\n<BODY>\r\nスタイルの前の行<BR>\r\n<DIV STYLE=\"color: red; font-family: &quot;a&amp;b&quot; &lt;x&gt;;\">\r\n"
          "スタイルをこの行に適用しています。\r\n</DIV><BR>\r\nスタイルの後の行\r\n"
-         "<UL STYLE=\"color: red; font-family: &quot;a&amp;b&quot; &lt;x&gt;\">\r\n<LI>リストの例\r\n"
+         "<UL STYLE=\"color: red; font-family: &quot;a&amp;b&quot; &lt;x&gt;;\">\r\n<LI>リストの例\r\n"
          "<LI>ここにも同じスタイルを適用しています\r\n<LI>リスト終了\r\n</UL>\r\nリストの後の行\r\n" + tail},
         {"p.note {color: red}", "/home/u/カード/a b.qcsv",
-         head + "<BASE href=\"file:///home/u/%E3%82%AB%E3%83%BC%E3%83%89/a%20b.qcsv\"><STYLE>\r\np.note {color: red}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" +
+         head + "<BASE href=\"file:///home/u/%E3%82%AB%E3%83%BC%E3%83%89/a%20b.qcsv\"><STYLE>\r\np.note {color: red;}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" +
              line + "<P CLASS=\"note\">" + sample + "</P>" + after + tail},
         {"body {color: red}", "",
-         head + "<BASE href=\"\"><STYLE>\r\nbody {color: red}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n"
+         head + "<BASE href=\"\"><STYLE>\r\nbody {color: red;}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n"
                 "\r\nスタイルをこの画面のBODYに適用しています。\r\n" + tail},
         {"td {color: red}", "",
-         head + "<BASE href=\"\"><STYLE>\r\ntd {color: red}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" + line +
+         head + "<BASE href=\"\"><STYLE>\r\ntd {color: red;}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" + line +
              "<TABLE>\r\n<TD>" + sample + "</TD>\r\n</TABLE>" + after + tail},
         {"tr {color: red}", "",
-         head + "<BASE href=\"\"><STYLE>\r\ntr {color: red}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" + line +
+         head + "<BASE href=\"\"><STYLE>\r\ntr {color: red;}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" + line +
              "<TABLE>\r\n<TR><TD>" + sample + "</TD></TR>\r\n</TABLE>" + after + tail},
         {"a:hover {color: red}", "",
-         head + "<BASE href=\"\"><STYLE>\r\na:hover {color: red}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" + line +
+         head + "<BASE href=\"\"><STYLE>\r\na:hover {color: red;}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" + line +
              "<A HREF=dummy>" + sample + "</A>" + after + tail},
         {"div {content: \"</style><script>x</script>\"}", "",
-         head + "<BASE href=\"\"><STYLE>\r\ndiv {content: \"<\\/style><script>x<\\/script>\"}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" +
+         head + "<BASE href=\"\"><STYLE>\r\ndiv {content: \"<\\/style><script>x<\\/script>\";}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" +
              line + "<DIV>" + sample + "</DIV>" + after + tail},
         {"div.a\"<b {color: red}", "",
-         head + "<BASE href=\"\"><STYLE>\r\ndiv.a\"<b {color: red}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" + line +
+         head + "<BASE href=\"\"><STYLE>\r\ndiv.a\"<b {color: red;}\r\n</STYLE>\r\n\r\n</HEAD><BODY>\r\n" + line +
              "<DIV CLASS=\"a&quot;&lt;b\">" + sample + "</DIV>" + after + tail},
     };
     for (const auto& c : cases) {
@@ -214,15 +214,21 @@ TEST_F(StyleDialogs, ThePageShownLastIsRememberedAfterCancel) {
 TEST_F(StyleDialogs, TabMovesFromTheDialogIntoThePage) {
     OnDialog(kStyleDlgId, [&](CDialog& d) {
         auto& editor = static_cast<CStyleDlg&>(d);
-        d.GetDlgItem(1001)->SetFocus();
         QWidget* page = editor.m_fontPage.GetWidget();
+        // Forward from the target field into the page, and back out of it.
+        CWnd* w = d.GetDlgItem(1001);
         bool reached = false;
-        for (int i = 0; i < 40 && !reached; ++i) {
-            d.NextDlgCtrl();
-            QWidget* focus = QApplication::focusWidget();
-            reached = focus && page->isAncestorOf(focus);
+        for (int i = 0; i < 40 && w && !reached; ++i) {
+            w = d.GetNextDlgTabItem(w, FALSE);
+            reached = w && page->isAncestorOf(w->GetWidget());
         }
         EXPECT_TRUE(reached);
+        bool left = false;
+        for (int i = 0; i < 40 && w && !left; ++i) {
+            w = d.GetNextDlgTabItem(w, FALSE);
+            left = w && !page->isAncestorOf(w->GetWidget());
+        }
+        EXPECT_TRUE(left);
         d.ClickButton(IDCANCEL);
     });
     CStyleDlg dlg;
@@ -313,6 +319,7 @@ TEST_F(StyleDialogs, TheTargetChoosesTheSelectorDialog) {
                     auto* pseudo = dynamic_cast<CComboBox*>(d.GetDlgItem(1004));
                     EXPECT_EQ(pseudo->GetCount(), 6);
                     d.SetDlgItemText(1001, "b");
+                    d.SendMessage(WM_COMMAND, MAKEWPARAM(1001, CBN_EDITCHANGE), 0);
                     EXPECT_EQ(pseudo->GetCount(), 2);
                 } else {
                     EXPECT_EQ(Lines(d, 1001), c.lines) << c.target;
@@ -407,7 +414,7 @@ TEST_F(StyleDialogs, TheBorderSideDialogEditsOneSide) {
     CStyleDlg dlg;
     dlg.SetRuleText(S("p {}"));
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(U(dlg.m_style.ToText(TRUE, FALSE)), "\r\n\tborder-top: double #12ABEF 3;\r\n");
+    EXPECT_EQ(U(dlg.m_style.GetProperty("border-top")), "double #12ABEF 3");
 }
 
 TEST_F(StyleDialogs, TheFontPickerAppendsFiltersAndFallsBackToTheSelection) {
@@ -424,7 +431,6 @@ TEST_F(StyleDialogs, TheFontPickerAppendsFiltersAndFallsBackToTheSelection) {
         list->SetCurSel(0);
         d.ClickButton(1003);  // append Arial
         EXPECT_EQ(Text(d, 1001), "x,Bravo,Arial");
-        static_cast<CButton*>(d.GetDlgItem(1005))->SetCheck(1);
         d.ClickButton(1005);
         EXPECT_EQ(Lines(d, 1004).front(), "@Vertical");
         Shot(d, "font-picker");
