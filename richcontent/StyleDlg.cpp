@@ -1,6 +1,8 @@
 #include "StyleDlg.h"
 
+#include <QLayout>
 #include <QTimer>
+#include <QWidget>
 
 #include "Codec932.h"
 #include "Escaping.h"
@@ -105,6 +107,14 @@ BOOL CStyleDlg::OnInitDialog() {
 
 void CStyleDlg::RefreshPreview() {
     if (!m_nPreviewCreated) {
+        // The frame's rectangle is the laid-out one, also before the dialog first shows.
+        if (QWidget* dialog = GetWidget())
+            if (dialog->layout()) {
+                dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
+                dialog->layout()->activate();
+                for (QWidget* child : dialog->findChildren<QWidget*>())
+                    if (child->layout()) child->layout()->activate();
+            }
         if (!m_preview.CreateFromStatic(kEditorPreviewFrame, this)) return;
         if (!m_strBasePath.IsEmpty()) m_preview.SetDocumentPath(m_strBasePath);
         m_nPreviewCreated = 1;

@@ -460,6 +460,10 @@ TEST_F(StyleDialogs, EveryPageShowsAndHelpGoesToItsTopic) {
             Shot(d, name);
         }
         d.ClickButton(9);
+        // The preview takes the laid-out frame's place.
+        const QRect g = editor.GetPreview().GetWidget()->geometry();
+        EXPECT_GE(g.width(), 300);
+        EXPECT_GE(g.height(), 300);
         d.ClickButton(IDCANCEL);
     });
     CStyleDlg dlg;
