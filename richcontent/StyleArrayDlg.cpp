@@ -95,12 +95,7 @@ void CStyleArrayDlg::OnOK() {
 
 void CStyleArrayDlg::OnGroup() {
     StoreChain();
-    CStyleNameDlg group(this);
-    group.m_style.Assign(m_style);
-    group.m_strBasePath = m_strBasePath;
-    if (group.DoModal() != IDOK) return;
-    m_style.Assign(group.m_style);
-    EndDialog(IDOK);
+    if (style_lists::RunOnRule<CStyleNameDlg>(this, m_style, m_strBasePath)) EndDialog(IDOK);
 }
 
 BOOL CStyleArrayDlg::PreTranslateMessage(MSG* pMsg) {

@@ -113,50 +113,22 @@ void CStyleBoxFields::Load(const CStyle& rule) {
     LoadBorderParts(rule, "border", -1);
     for (int s = 0; s < 4; ++s) LoadBorderParts(rule, CString("border-") + kBoxSides[s], s);
 
-    if (rule.HasProperty("border-style")) {
-        LPCTSTR name = "border-style";
-        CStyleElement e = rule.GetPropertyElement(name);
-        CString v[4];
-        const int n = e.GetBoxValues(v[0], v[1], v[2], v[3]);
-        if (n == 1) {
-            FedInt(kStyle, StyleEntry(v[0]), name);
-            if (StyleEntry(v[0]) == 0) Inexact(name);
-        } else if (n >= 2 && n <= 4) {
-            for (int s = 0; s < 4; ++s) {
-                FedInt(kSideStyle + s, StyleEntry(v[s]), name);
-                if (StyleEntry(v[s]) == 0) Inexact(name);
-            }
-        } else {
-            Fed(kStyle, name);
-            Inexact(name);
-        }
-    }
-    if (rule.HasProperty("border-color")) {
-        LPCTSTR name = "border-color";
-        CStyleElement e = rule.GetPropertyElement(name);
-        CString v[4];
-        const int n = e.GetBoxValues(v[0], v[1], v[2], v[3]);
-        if (n == 1) {
-            FedText(kColor, e.GetColorValue(), name);
-        } else if (n >= 2 && n <= 4) {
-            for (int s = 0; s < 4; ++s) FedText(kSideColor + s, ColorFromValue(v[s]), name);
-        } else {
-            Fed(kColor, name);
-            Inexact(name);
-        }
-    }
-    if (rule.HasProperty("border-width")) {
-        LPCTSTR name = "border-width";
-        CStyleElement e = rule.GetPropertyElement(name);
+    // The aspect shorthands spread their values over the sides as CSS box values do.
+    const int wholeField[3] = {kStyle, kColor, kWidth};
+    for (int a = 0; a < 3; ++a) {
+        const CString name = CString("border") + kBoxAspects[a];
+        const int i = rule.FindProperty(name);
+        if (i < 0) continue;
+        CStyleElement e = rule.GetElements()[i];
         e.GetKeywords().Copy(CKeywordLabelArray::BorderWidthTable());
         CString v[4];
         const int n = e.GetBoxValues(v[0], v[1], v[2], v[3]);
         if (n == 1) {
-            LoadWidth(e, v[0], -1, name);
+            LoadAspect(e, v[0], -1, a, name);
         } else if (n >= 2 && n <= 4) {
-            for (int s = 0; s < 4; ++s) LoadWidth(e, v[s], s, name);
+            for (int s = 0; s < 4; ++s) LoadAspect(e, v[s], s, a, name);
         } else {
-            Fed(kWidth, name);
+            Fed(wholeField[a], name);
             Inexact(name);
         }
     }
@@ -166,16 +138,22 @@ void CStyleBoxFields::Load(const CStyle& rule) {
             const int i = rule.FindProperty(name);
             if (i < 0) continue;
             CStyleElement e = rule.GetElements()[i];
-            if (a == 0) {
-                FedInt(kSideStyle + s, StyleEntry(e.GetValue()), name);
-                if (StyleEntry(e.GetValue()) == 0) Inexact(name);
-            } else if (a == 1) {
-                FedText(kSideColor + s, e.GetColorValue(), name);
-            } else {
-                e.GetKeywords().Copy(CKeywordLabelArray::BorderWidthTable());
-                LoadWidth(e, e.GetValue(), s, name);
-            }
+            e.GetKeywords().Copy(CKeywordLabelArray::BorderWidthTable());
+            LoadAspect(e, e.GetValue(), s, a, name);
         }
+    }
+}
+
+void CStyleBoxFields::LoadAspect(const CStyleElement& element, const CString& text, int side,
+                                 int aspect, LPCTSTR name) {
+    if (aspect == 0) {
+        const int entry = StyleEntry(text);
+        FedInt(side < 0 ? kStyle : kSideStyle + side, entry, name);
+        if (entry == 0) Inexact(name);
+    } else if (aspect == 1) {
+        FedText(side < 0 ? kColor : kSideColor + side, ColorFromValue(text), name);
+    } else {
+        LoadWidth(element, text, side, name);
     }
 }
 

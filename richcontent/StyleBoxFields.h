@@ -28,4 +28,7 @@ private:
     // Parts of "border" (side -1) or "border-<side>" into style, colour and width.
     void LoadBorderParts(const CStyle& rule, LPCTSTR name, int side);
     void LoadWidth(const CStyleElement& element, const CString& text, int side, LPCTSTR name);
+    // One value of an aspect (0 style, 1 colour, 2 width) into a side (-1 the whole border).
+    void LoadAspect(const CStyleElement& element, const CString& text, int side, int aspect,
+                    LPCTSTR name);
 };

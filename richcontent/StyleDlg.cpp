@@ -199,34 +199,11 @@ CString CStyleDlg::BuildSamplePage() {
 void CStyleDlg::OnChangeTarget() {
     UpdateData(TRUE);
     m_style.CStyleName::ParseText(m_strTarget);
-    CStyle result;
-    BOOL ok = FALSE;
-    switch (m_style.GetSelectorKind()) {
-    case 0: {
-        CStyleItemDlg dialog(this);
-        dialog.m_style.Assign(m_style);
-        dialog.m_strBasePath = m_strBasePath;
-        ok = dialog.DoModal() == IDOK;
-        if (ok) result.Assign(dialog.m_style);
-        break;
-    }
-    case 1: {
-        CStyleArrayDlg dialog(this);
-        dialog.m_style.Assign(m_style);
-        dialog.m_strBasePath = m_strBasePath;
-        ok = dialog.DoModal() == IDOK;
-        if (ok) result.Assign(dialog.m_style);
-        break;
-    }
-    default: {
-        CStyleNameDlg dialog(this);
-        dialog.m_style.Assign(m_style);
-        dialog.m_strBasePath = m_strBasePath;
-        ok = dialog.DoModal() == IDOK;
-        if (ok) result.Assign(dialog.m_style);
-        break;
-    }
-    }
+    CStyle result(m_style);
+    const int kind = m_style.GetSelectorKind();
+    const BOOL ok = kind == 0   ? style_lists::RunOnRule<CStyleItemDlg>(this, result, m_strBasePath)
+                    : kind == 1 ? style_lists::RunOnRule<CStyleArrayDlg>(this, result, m_strBasePath)
+                                : style_lists::RunOnRule<CStyleNameDlg>(this, result, m_strBasePath);
     if (!ok) return;
     // Only the selectors come back.
     static_cast<CStyleName&>(m_style) = static_cast<const CStyleName&>(result);

@@ -96,22 +96,12 @@ void CStyleItemDlg::OnOK() {
 
 void CStyleItemDlg::OnChain() {
     StoreSelector();
-    CStyleArrayDlg chain(this);
-    chain.m_style.Assign(m_style);
-    chain.m_strBasePath = m_strBasePath;
-    if (chain.DoModal() != IDOK) return;
-    m_style.Assign(chain.m_style);
-    EndDialog(IDOK);
+    if (style_lists::RunOnRule<CStyleArrayDlg>(this, m_style, m_strBasePath)) EndDialog(IDOK);
 }
 
 void CStyleItemDlg::OnGroup() {
     StoreSelector();
-    CStyleNameDlg group(this);
-    group.m_style.Assign(m_style);
-    group.m_strBasePath = m_strBasePath;
-    if (group.DoModal() != IDOK) return;
-    m_style.Assign(group.m_style);
-    EndDialog(IDOK);
+    if (style_lists::RunOnRule<CStyleNameDlg>(this, m_style, m_strBasePath)) EndDialog(IDOK);
 }
 
 BOOL CStyleItemDlg::PreTranslateMessage(MSG* pMsg) {

@@ -2,6 +2,7 @@
 // The list editing the selector dialogs share: a list box showing the texts of an array's
 // entries, with delete (asked first), up and down.
 #include "CString.h"
+#include "CssStyle.h"
 #include "Codec932.h"
 #include "HostServices.h"
 #include "ListBox.h"
@@ -46,6 +47,18 @@ int Move(Array& items, int row, int step) {
     items[row] = items[other];
     items[other] = entry;
     return other;
+}
+
+// Runs a selector dialog of the cascade on a copy of the rule and the base path; on OK the rule
+// becomes the dialog's and TRUE comes back.
+template <class Dialog>
+BOOL RunOnRule(CWnd* parent, CStyle& rule, const CString& basePath) {
+    Dialog dialog(parent);
+    dialog.m_style.Assign(rule);
+    dialog.m_strBasePath = basePath;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    rule.Assign(dialog.m_style);
+    return TRUE;
 }
 
 // F1 opens the dialog's help topic.
