@@ -35,6 +35,9 @@ public:
     // user-defined format.
     virtual CString BuildSaveFilter();
     virtual void ShowHelpTopic(UINT nTopic) {}
+    // The colour dialog opening on black; the chosen colour as "RRGGBB", or the current value
+    // when the user cancels (and always without an application).
+    virtual CString PickColorHex(const CString& current) { return current; }
     // The template that makes card form frames, or null.
     virtual CDocTemplate* GetCardTemplate() { return nullptr; }
     // The application's list of external programs (the frames build their menu from it), or

@@ -45,7 +45,7 @@ public:
     // A help topic, past the filter above (the Help buttons of dialogs use it).
     void ShowHelpTopic(UINT nTopic) override;
     // The colour dialog with black chosen; the chosen colour as "RRGGBB", or the current value.
-    CString PickColorHex(const CString& current);
+    CString PickColorHex(const CString& current) override;
 
     // Opening documents.
     CQueltDoc* FindOpenDocument(const CString& path);
