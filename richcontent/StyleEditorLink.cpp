@@ -1,0 +1,28 @@
+#include "StyleEditorLink.h"
+
+#include "CssStyle.h"
+#include "Document.h"
+#include "FrameWnd.h"
+#include "QueltDocHost.h"
+#include "StyleDlg.h"
+#include "WinApp.h"
+
+BOOL RunStyleEditor(CStyle& style, BOOL inlineMode, const CString& basePath, CWnd* pParent) {
+    CStyleDlg dlg(pParent);
+    dlg.SetInlineMode(inlineMode);
+    dlg.SetBasePath(basePath);
+    dlg.SetRule(style);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    style.Assign(dlg.GetRule());
+    return TRUE;
+}
+
+CString PickColorHexText(const CString& current) { return GetQueltDocHost().PickColorHex(current); }
+
+void ShowTagHelpTopic(UINT nTopic) { GetQueltDocHost().ShowHelpTopic(nTopic); }
+
+CString ActiveDocumentPath() {
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    return doc ? doc->GetPathName() : CString();
+}
