@@ -207,7 +207,9 @@ void HtmlEditCommands::Unlink() {
     if (!m_target.FindElement("a", link)) return;
     const CString question =
         (link.href.IsEmpty() ? SJ("アンカー設定") : SJ("リンク")) + SJ("を解除しますか？");
-    if (Ask(question)) m_target.ExecCommand(2125);
+    // The engine's unlink needs a selection over the link; the element itself is taken away,
+    // its content kept, wherever the caret stands in it.
+    if (Ask(question)) m_target.ToggleTag("a");
 }
 
 void HtmlEditCommands::Execute(UINT nID) {

@@ -12,6 +12,16 @@
 #include "Codec932.h"
 #include "HtmlElement.h"
 #include "CaptionDlg.h"
+#include "Dialog.h"
+#include "ElementDlg.h"
+#include "FontTagDlg.h"
+#include "HrDlg.h"
+#include "SingleTagDlg.h"
+#include "TagElementDlg.h"
+#include "Tbl1Dlg.h"
+#include "TblAreaDlg.h"
+#include "TblDataDlg.h"
+#include "TblRow.h"
 #include "FsizeDlg.h"
 #include "ImageDlg.h"
 #include "LinkDlg.h"
@@ -271,7 +281,7 @@ TEST_F(HtmlEditCommandsTest, QuestionsAnsweredNoChangeNothing) {
 
     for (UINT id : {33219u, 33226u, 33206u}) host.Answer(IDYES);
     for (UINT id : {33219u, 33226u, 33206u}) commands.Execute(id);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"table 33219", "toggle H2", "exec 2125"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"table 33219", "toggle H2", "toggle a"}));
 }
 
 TEST_F(HtmlEditCommandsTest, NoElementNoQuestion) {
@@ -409,6 +419,43 @@ TEST_F(HtmlEditCommandsTest, ColourStartsOnBlackAndTheWizardPastesItsTable) {
     commands.Execute(33185);
     EXPECT_EQ(Log(), (std::vector<std::string>{"exec 55 255"}));
     EXPECT_EQ(commands.initialColour, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every tag dialog opens from its layout with the tag's values in its controls.
+TEST(TagDialogsTest, EachLayoutOpensWithTheTagsValues) {
+    CScriptedHost host;
+    std::vector<UINT> opened;
+    CString shownSrc;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        opened.push_back(id);
+        if (id == 1641) d.GetDlgItem(1110)->GetWindowText(shownSrc);
+        d.ClickButton(IDCANCEL);
+    });
+    CImageDlg image;
+    image.m_tag.ConstructFromTag("<img src=\"a.gif\">");
+    CFsizeDlg heading;
+    CLinkDlg link;
+    CHrDlg rule;
+    CTblAreaDlg table;
+    CTblRow row;
+    CTblDataDlg cell;
+    CCaptionDlg caption;
+    CFontTagDlg font;
+    CSingleTagDlg single("NAME", "p");
+    CTbl1Dlg wizard;
+    CTagElementDlg all;
+    CElementDlg one;
+    for (CDialog* d : std::initializer_list<CDialog*>{&image, &heading, &link, &rule, &table, &row, &cell, &caption,
+                                                      &font, &single, &wizard, &all, &one})
+        EXPECT_EQ(d->DoModal(), IDCANCEL);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(opened, (std::vector<UINT>{1641, 1640, 1642, 1643, 1644, 1645, 1646, 1647, 1648, 1649, 1650, 1585, 1586}));
+    EXPECT_EQ(shownSrc, "a.gif");
+    EXPECT_TRUE(host.Questions().empty());
 }
 
 }  // namespace

@@ -126,9 +126,9 @@ TEST_F(EditEngineForm, ALinkEditedThenRemoved) {
 }
 
 TEST_F(EditEngineForm, AnImageInsertedWithPreviewAndSize) {
+    Start(BodyWithCaretIn("<p>ab</p>", "p"));
     const std::string folder = U(doc->GetPathName()).substr(0, U(doc->GetPathName()).rfind('/'));
     std::ofstream(folder + "/pic.png", std::ios::binary) << image_fixtures::Png();
-    Start(BodyWithCaretIn("<p>ab</p>", "p"));
     bool previewShown = false;
     answers[tagdlg::kImageDlg] = [&](CDialog& d) {
         SetText(d, tagdlg::kSrc, "pic.png");
