@@ -1,6 +1,7 @@
 #include "CssStyle.h"
 
 #include "CssStyleUnit.h"
+#include "Escaping.h"
 #include "Mbcs.h"
 #include "NumberText.h"
 #include "TextFold.h"
@@ -248,13 +249,21 @@ CString CStyle::BuildPreviewHtml(LPCTSTR sample) {
     GetFirstSelector();
     CString openings, closings;
     for (const CStyleSelector& selector : (*this)[0]) {
-        CString tag = selector.GetElement();
+        // Only letters, digits, '-' and '_' of the element make the tag, and the name is escaped,
+        // so that no selector text can end the tag or the page's markup.
+        CString tag;
+        for (int i = 0; i < selector.GetElement().GetLength(); ++i) {
+            const char c = selector.GetElement()[i];
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                c == '-' || c == '_')
+                tag += c;
+        }
         tag.MakeUpper();
         if (tag.IsEmpty()) tag = "DIV";
         openings += "<" + tag;
         if (!selector.GetName().IsEmpty())
-            openings +=
-                CString(selector.IsId() ? " ID=\"" : " CLASS=\"") + selector.GetName() + "\"";
+            openings += CString(selector.IsId() ? " ID=\"" : " CLASS=\"") +
+                        EscapeHtmlEntities(selector.GetName()) + "\"";
         if (tag == "A") openings += " HREF=dummy";
         openings += ">";
         if (tag == "TR") openings += "<TD>";

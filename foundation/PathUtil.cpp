@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Codec932.h"
 #include "FileSystem.h"
 #include "Folders.h"
 #include "Paths.h"
@@ -141,3 +142,21 @@ CString GetAppDataPath(LPCTSTR company, LPCTSTR product, LPCTSTR fileName) {
 CString GetMyDocumentsPath() { return SpecialFolder(CSIDL_PERSONAL); }
 
 CString GetProgramFilesPath() { return SpecialFolder(CSIDL_PROGRAM_FILES); }
+
+CString FileUrlFromPath(const CString& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : CStringToUtf8(path)) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                          c == '~' || c == '/';
+        if (keep) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return CString(url.c_str());
+}

@@ -37,3 +37,5 @@ CString GetAppDataPath(LPCTSTR company, LPCTSTR product, LPCTSTR fileName);
 // they cannot be learned.
 CString GetMyDocumentsPath();
 CString GetProgramFilesPath();
+// A path as a file URL: every byte but letters, digits, "-._~/" percent-encoded from UTF-8.
+CString FileUrlFromPath(const CString& path);

@@ -8,10 +8,22 @@
 // inline mode, which also wants SetInlineMode(TRUE)), set the base path, DoModal; after IDOK read
 // GetDeclarationText (inline) or GetRuleText / m_style (rule). After Cancel the caller's data is
 // untouched: the dialog only changes its own rule.
+#include <memory>
+
 #include "CString.h"
 #include "CssStyle.h"
 #include "Dialog.h"
+#include "HtmlCtrl.h"
+#include "PropertySheet.h"
+#include "StyleBoxPage.h"
+#include "StyleColorPage.h"
+#include "StyleFontPage.h"
+#include "StyleListPage.h"
+#include "StylePadPage.h"
+#include "StylePositionPage.h"
 #include "WinTypes.h"
+
+class QTimer;
 
 class CStyleDlg : public CDialog {
     DECLARE_DYNAMIC(CStyleDlg)
@@ -41,16 +53,58 @@ public:
 
     INT_PTR DoModal() override;
 
+    // The preview control is made (on first use) and filled.
+    void RefreshPreview();
+    // The pages store into the rule and the preview shows the sample page; nothing before the
+    // preview is made. Reloads of the preview come at most every 100 ms, the last one always
+    // showing the latest rule.
+    void UpdatePreview();
+    // Every page made stores, in the order font, colour, position, border, spacing, list.
+    void StoreAllPages();
+    // "対象の変更...": the selector dialogs on the parsed target.
+    void OnChangeTarget();
+    // The page the preview shows for the rule: the inline sample when its first selector is
+    // empty, else the rule sample.
+    CString BuildSamplePage();
+    static CString BuildInlineSample(const CString& declarations);
+    // The page in tab order (0 フォント ... 5 リスト他), and the sheet holding them.
+    CStylePage* GetPage(int index);
+    CPropertySheet& GetSheet() { return m_sheet; }
+    BOOL IsPreviewCreated() const { return m_nPreviewCreated != 0; }
+    CHtmlCtrl& GetPreview() { return m_preview; }
+    // The last page the preview was given (empty before the first).
+    const CString& GetShownSample() const { return m_strShownSample; }
+
     CStyle m_style;
     CString m_strBasePath;
     int m_nInlineMode = 0;
     CString m_strTarget;
 
+    CStyleFontPage m_fontPage;
+    CStyleColorPage m_colorPage;
+    CStylePositionPage m_positionPage;
+    CStyleBoxPage m_boxPage;
+    CStylePadPage m_padPage;
+    CStyleListPage m_listPage;
+
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+    void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnHelpButton();
+
+private:
+    void RememberActivePage();
+    void ShowSample();
+
+    CHtmlCtrl m_preview;
+    int m_nPreviewCreated = 0;
+    CPropertySheet m_sheet;
+    std::unique_ptr<QTimer> m_reload;
+    CString m_strPendingSample;
+    CString m_strShownSample;
 
     DECLARE_MESSAGE_MAP()
 };

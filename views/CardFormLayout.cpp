@@ -155,24 +155,6 @@ bool IsValueVisible(const CItemProperty& prop, BOOL hideHiddenItems) {
     return prop.m_labelViewMode != 2;
 }
 
-CString FileUrlFromPath(const CString& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : CStringToUtf8(path)) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                          c == '~' || c == '/';
-        if (keep) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
-        }
-    }
-    return CString(url.c_str());
-}
-
 CString MakeHtmlItemPage(const CString& documentPath, const CString& value) {
     CString page =
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "

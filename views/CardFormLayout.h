@@ -5,6 +5,7 @@
 // here, where they are used, so that no computation overflows.
 #include "CString.h"
 #include "Geometry.h"
+#include "PathUtil.h"
 #include "WinTypes.h"
 
 class CItemProperty;
@@ -67,5 +68,3 @@ bool IsValueVisible(const CItemProperty& prop, BOOL hideHiddenItems);
 // The page an HTML item shows: its value in a body, with the card file as the base of
 // relative links (a quoted, percent-encoded file URL).
 CString MakeHtmlItemPage(const CString& documentPath, const CString& value);
-// A path as a file URL: every byte but letters, digits, "-._~/" percent-encoded from UTF-8.
-CString FileUrlFromPath(const CString& path);

@@ -150,6 +150,52 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
     return TRUE;
 }
 
+BOOL CPropertySheet::CreateChild(CWnd* pParentWnd, const CRect& rect) {
+    QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    if (!parent || m_hWnd) return FALSE;
+    auto* host = new QWidget(parent);
+    if (rect.IsRectEmpty()) {
+        // An empty rectangle: the sheet fills the parent and follows its size.
+        QLayout* fill = parent->layout() ? parent->layout() : new QVBoxLayout(parent);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(host);
+    } else {
+        host->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(host);
+    layout->addWidget(m_tabs);
+    m_holders.clear();
+    for (CPropertyPage* page : m_pages) {
+        page->Attach(this);
+        auto* holder = new QWidget;
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        QString title;
+        QWidget* probe = new QWidget;
+        const DialogTemplate t = LoadDialogTemplate(page->m_nIDTemplate, probe);
+        if (t.form) title = t.title;
+        delete probe;
+        m_tabs->addTab(holder, title);
+        m_holders.push_back(holder);
+    }
+    auto* st = new WndState(host, 0, WndKind::Dialog);
+    st->style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    st->exStyle = WS_EX_CONTROLPARENT;
+    st->background = RGB(0xF0, 0xF0, 0xF0);
+    st->permanent = this;
+    m_hWnd = HandleOf(host);
+    HookWidget(st);
+    m_active = -1;
+    QObject::connect(m_tabs, &QTabWidget::currentChanged, host,
+                     [this](int index) { OnTabChanged(index); });
+    host->show();
+    const int start = m_nStartPage < m_pages.size() ? static_cast<int>(m_nStartPage) : 0;
+    if (!m_pages.empty()) ShowPage(start);
+    return TRUE;
+}
+
 INT_PTR CPropertySheet::DoModal() {
     m_active = -1;
     for (CPropertyPage* page : m_pages) page->Attach(this);
@@ -206,7 +252,7 @@ void CPropertySheet::ShowPage(int nPage) {
     m_active = nPage;
     const bool made = page->m_hWnd != nullptr;
     if (!made && !page->CreatePage(m_holders[static_cast<size_t>(nPage)])) return;
-    if (!made) PutButtonsAfter(page);
+    if (!made && !(GetStyle() & WS_CHILD)) PutButtonsAfter(page);
     page->OnSetActive();
     if (!made && page->m_hWnd) NotifyDialogObserver(page->m_nIDTemplate, *page);
 }

@@ -40,6 +40,12 @@ public:
     void HideApplyButton() { m_bNoApply = true; }
 
     INT_PTR DoModal() override;
+    // The sheet as a child window of a dialog, over the rectangle (the parent's client
+    // coordinates; an empty one fills the parent, a frame control, and follows its size): the
+    // tabs only, without buttons. The start page is shown at once; the others
+    // are made when their tabs are first shown. Tab moves between the parent's controls and the
+    // page's.
+    BOOL CreateChild(CWnd* pParentWnd, const CRect& rect);
     BOOL OnInitDialog() override;
     // Ctrl+Tab and Ctrl+Page Down show the next page, with Shift or Page Up the one before,
     // wherever the focus is in the sheet.
