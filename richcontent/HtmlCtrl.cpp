@@ -13,10 +13,12 @@
 #include <QWidget>
 
 #include "Codec932.h"
+#include "FontDialog.h"
 #include "HtmlBodyText.h"
 #include "HtmlElement.h"
 #include "HtmlLinks.h"
 #include "MessageMap.h"
+#include "SysColors.h"
 #include "WinUser.h"
 
 IMPLEMENT_DYNAMIC(CHtmlCtrl, CWnd)
@@ -98,6 +100,27 @@ constexpr ControlCommand kControlCommands[] = {
     {57644, 29},  {33151, 2150}, {33153, 52}, {33154, 56},  {33160, 2185}, {33161, 2184},
     {33177, 59},  {33178, 57},  {33179, 60},  {33191, 63},  {33205, 2230}, {33206, 2125},
 };
+
+// The point sizes of the seven font sizes of HTML.
+constexpr int kFontSizePoints[] = {8, 10, 12, 14, 18, 24, 36};
+
+// The HTML font size (1 to 7) nearest to a size in tenths of a point.
+int HtmlFontSize(int tenths) {
+    int best = 1;
+    for (int size = 1; size <= 7; ++size)
+        if (std::abs(kFontSizePoints[size - 1] * 10 - tenths) <
+            std::abs(kFontSizePoints[best - 1] * 10 - tenths))
+            best = size;
+    return best;
+}
+
+// A colour as the colour choosers give it (red in the low byte) as #RRGGBB.
+std::string HtmlColor(COLORREF color) {
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", static_cast<unsigned>(color & 0xFF),
+                  static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>((color >> 16) & 0xFF));
+    return rgb;
+}
 
 }  // namespace
 
@@ -220,6 +243,7 @@ BOOL CHtmlCtrl::ExecCommand(int command) {
         case 31: return ExecInPage("selectAll") ? TRUE : FALSE;
         case 43: return ExecInPage("undo") ? TRUE : FALSE;
         case 67: ShowFindDialog(); return TRUE;
+        case 90: return ChooseFont() ? TRUE : FALSE;
         default: {
             const char* name = EngineCommandName(command);
             return name && ExecInPage(name) ? TRUE : FALSE;
@@ -233,11 +257,40 @@ BOOL CHtmlCtrl::ExecCommand(int command) {
 
 BOOL CHtmlCtrl::ExecWithLong(int command, long value) {
     if (command != 55) return FALSE;
-    // A colour as the colour chooser gives it: red in the low byte.
-    char rgb[8];
-    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", static_cast<unsigned>(value & 0xFF),
-                  static_cast<unsigned>((value >> 8) & 0xFF), static_cast<unsigned>((value >> 16) & 0xFF));
-    return ExecInPage("foreColor", rgb, true) ? TRUE : FALSE;
+    return ExecInPage("foreColor", HtmlColor(static_cast<COLORREF>(value)), true) ? TRUE : FALSE;
+}
+
+bool CHtmlCtrl::ChooseFont() {
+    // The font at the selection starts the chooser: face, size (1 to 7) and colour.
+    std::string state;
+    if (!RoundTrip("window.__quelt.fontState()", &state)) return false;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(state)).object();
+    const CString face = htmlbody::ToCodePage(o.value("face").toString().toStdString());
+    const int size = std::clamp(o.value("size").toInt(3), 1, 7);
+    const QJsonArray rgb = o.value("color").toArray();
+    const COLORREF color = RGB(rgb.at(0).toInt(), rgb.at(1).toInt(), rgb.at(2).toInt());
+
+    LOGFONT initial{};
+    std::strncpy(initial.lfFaceName, face.GetString(), LF_FACESIZE - 1);
+    initial.lfHeight = -MulDiv(kFontSizePoints[size - 1], ScreenDpi(), 72);
+    initial.lfWeight = FW_NORMAL;
+    CFontDialog dlg(&initial, CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
+    dlg.m_cf.rgbColors = color;
+    if (dlg.DoModal() != IDOK) return false;
+
+    // Only what the user changed is applied, so that the page gets no font tags it did not ask for.
+    const CString chosenFace = dlg.GetFaceName();
+    const int chosenSize = HtmlFontSize(dlg.GetSize());
+    const COLORREF chosenColor = dlg.GetColor() & 0xFFFFFF;
+    const std::string script =
+        "window.__quelt.font(" +
+        (chosenFace != face && !chosenFace.IsEmpty() ? ScriptString(CStringToUtf8(chosenFace)) : "null") + "," +
+        (chosenSize != size ? std::to_string(chosenSize) : "null") + "," +
+        (chosenColor != color ? ScriptString(HtmlColor(chosenColor)) : "null") + ")";
+    std::string done;
+    if (!RoundTrip(script, &done) || done != "true") return false;
+    m_dirty = TRUE;
+    return true;
 }
 
 BOOL CHtmlCtrl::ExecWithBool(int command, BOOL value) {

@@ -124,6 +124,7 @@ public:
     void OnAppAddress(const std::string& rest) override;
     void OnPageKeyReleased() override { ++m_keysSent; }
     void OnPageMouse(MouseEvent event, int x, int y, unsigned flags) override;
+    void OnPageUndoKey(bool redo) override { ExecCommand(redo ? 29 : 43); }
 
     // Runs a script in the page script's world and waits for its answer (JSON text); false
     // before the first load, while a load is pending, or when the page did not answer in time.
@@ -132,6 +133,8 @@ public:
 private:
     // Runs one engine command by its name in the page.
     bool ExecInPage(const char* name, const std::string& value = {}, bool withValue = false);
+    // The font chooser over the selection's font; its face, size and colour applied to it.
+    bool ChooseFont();
     // The selection's kind ("text", "control" or ""), HTML and text.
     bool ReadSelection(std::string& kind, CString& html, CString& text);
     bool ReadElements(const std::string& script, std::vector<CIElement>& list);

@@ -44,8 +44,162 @@ const char kPageScript[] = R"JS(
     if (b.tagName === 'LI') return b.parentNode && b.parentNode.tagName === 'OL' ? 'OL' : 'UL';
     return b.tagName;
   }
+  // The editor's own history: a body snapshot with the selection before each step. A step is
+  // a command (every change the program makes between two inputs of the user) or a run of
+  // typing; the engine's history would miss the changes made outside its editing commands.
+  var undoList = [], redoList = [], typing = false, serial = -1, stepSerial = null, execDepth = 0;
+  function units(parent) {
+    // The children as markup parsed again gives them back: a run of text one, empty text none.
+    var list = [], prevText = false;
+    for (var n = parent.firstChild; n; n = n.nextSibling) {
+      var text = n.nodeType === 3;
+      if (text && !n.data.length) continue;
+      if (text && prevText) list[list.length - 1].push(n); else list.push([n]);
+      prevText = text;
+    }
+    return list;
+  }
+  function unitIndex(parent, node) {
+    var u = units(parent);
+    for (var i = 0; i < u.length; ++i) if (u[i].indexOf(node) >= 0) return i;
+    return -1;
+  }
+  function pathOf(el) {
+    var p = [];
+    for (var n = el; n !== document.body; n = n.parentNode) {
+      if (!n || !n.parentNode) return null;
+      p.unshift(unitIndex(n.parentNode, n));
+    }
+    return p;
+  }
+  function where(node, offset) {
+    if (!node) return null;
+    if (node.nodeType === 3) {
+      var parent = node.parentNode, i = unitIndex(parent, node);
+      if (i < 0) return where(parent, Array.prototype.indexOf.call(parent.childNodes, node));
+      var u = units(parent)[i], o = offset;
+      for (var j = 0; u[j] !== node; ++j) o += u[j].data.length;
+      var p = pathOf(parent);
+      if (!p) return null;
+      p.push(i);
+      return { p: p, o: o };
+    }
+    var kids = node.childNodes, at = kids[offset];
+    if (at && at.nodeType === 3 && at.data.length) return where(at, 0);
+    var count = 0, prevText = false;
+    for (var c = 0; c < offset && c < kids.length; ++c) {
+      var text = kids[c].nodeType === 3;
+      if (text && !kids[c].data.length) continue;
+      if (!(text && prevText)) ++count;
+      prevText = text;
+    }
+    var path = pathOf(node);
+    return path ? { p: path, o: count, e: 1 } : null;
+  }
+  function place(pos) {
+    if (!pos) return null;
+    var n = document.body;
+    for (var i = 0; i < pos.p.length; ++i) {
+      var u = units(n)[pos.p[i]];
+      if (!u) return null;
+      if (i === pos.p.length - 1 && !pos.e) {
+        if (u[0].nodeType !== 3) return null;
+        var o = pos.o;
+        for (var k = 0; k < u.length; ++k) {
+          if (o <= u[k].data.length || k === u.length - 1) return [u[k], Math.min(o, u[k].data.length)];
+          o -= u[k].data.length;
+        }
+      }
+      n = u[0];
+    }
+    if (!pos.e) return null;
+    var list = units(n);
+    if (pos.o >= list.length) return [n, n.childNodes.length];
+    return [n, Array.prototype.indexOf.call(n.childNodes, list[pos.o][0])];
+  }
+  function snapshot() {
+    var s = getSelection();
+    return { html: bodyHtml(), a: s.rangeCount ? where(s.anchorNode, s.anchorOffset) : null,
+             f: s.rangeCount ? where(s.focusNode, s.focusOffset) : null };
+  }
+  function restore(state) {
+    document.body.innerHTML = state.html;
+    var a = place(state.a), f = place(state.f), s = getSelection();
+    s.removeAllRanges();
+    if (a && f) {
+      s.setBaseAndExtent(a[0], a[1], f[0], f[1]);
+    } else {
+      var r = document.createRange();
+      r.selectNodeContents(document.body);
+      r.collapse(false);
+      s.addRange(r);
+    }
+  }
+  var kHistoryChars = 64 * 1024 * 1024;
+  function record() {
+    undoList.push(snapshot());
+    redoList = [];
+    var total = 0;
+    for (var i = undoList.length - 1; i >= 0; --i) {
+      total += undoList[i].html.length;
+      if (total > kHistoryChars && i < undoList.length - 1) { undoList.splice(0, i + 1); break; }
+    }
+  }
+  // A change the program makes: the first of a command opens a step.
+  function mark() {
+    if (typing || stepSerial === null || serial !== stepSerial) {
+      record();
+      stepSerial = serial;
+    }
+    typing = false;
+  }
+  function typed() {
+    if (!typing) record();
+    typing = true;
+    stepSerial = null;
+  }
+  // One step back or forward; a step that changed nothing is passed over.
+  function travel(from, to) {
+    var now = snapshot();
+    while (from.length && from[from.length - 1].html === now.html) from.pop();
+    typing = false;
+    stepSerial = null;
+    if (!from.length) return false;
+    to.push(now);
+    restore(from.pop());
+    push(false);
+    return true;
+  }
+  function undo() { return travel(undoList, redoList); }
+  function redo() { return travel(redoList, undoList); }
+  function step(n) { serial = n; return true; }
+  function run(name, value) {
+    ++execDepth;
+    try { return document.execCommand(name, false, value === undefined ? null : value); }
+    finally { --execDepth; }
+  }
   function exec(name, value) {
-    if (!document.execCommand(name, false, value === undefined ? null : value)) return false;
+    if (name === 'undo') return undo();
+    if (name === 'redo') return redo();
+    if (name !== 'selectAll' && name !== 'copy') mark();
+    if (!run(name, value)) return false;
+    push(false);
+    return true;
+  }
+  // The font at the selection for the font chooser, and the chooser's answer applied (each of
+  // face, size and colour only when given).
+  function fontState() {
+    var face = String(document.queryCommandValue('fontName') || '').split(',')[0].trim()
+                 .replace(/^["']|["']$/g, '');
+    var size = parseInt(document.queryCommandValue('fontSize'), 10) || 3;
+    var c = /(\d+)\D+(\d+)\D+(\d+)/.exec(String(document.queryCommandValue('foreColor'))) || [0, 0, 0, 0];
+    return JSON.stringify({ face: face, size: size, color: [+c[1], +c[2], +c[3]] });
+  }
+  function font(face, size, color) {
+    mark();
+    if (face !== null) run('fontName', face);
+    if (size !== null) run('fontSize', String(size));
+    if (color !== null) run('foreColor', color);
     push(false);
     return true;
   }
@@ -77,6 +231,7 @@ const char kPageScript[] = R"JS(
   function tableChange(changes) {
     var table = nearest('TABLE');
     if (!table) return false;
+    mark();
     changes.forEach(function (c) {
       if (c.op === 'insertRow') {
         var added = table.insertRow(c.row), model = c.value >= 0 ? table.rows[c.value] : null;
@@ -105,6 +260,7 @@ const char kPageScript[] = R"JS(
   function setCaption(html) {
     var table = nearest('TABLE');
     if (!table) return false;
+    mark();
     (table.caption || table.createCaption()).innerHTML = html;
     push(false);
     return true;
@@ -149,6 +305,7 @@ const char kPageScript[] = R"JS(
     var el = handles[h];
     if (!el) return JSON.stringify([null]);
     var result = true;
+    if (op.indexOf('set') === 0 || op === 'removeAttribute') mark();
     if (op === 'setAttribute') el.setAttribute(a, b);
     else if (op === 'removeAttribute') el.removeAttribute(a);
     else if (op === 'innerHTML') result = el.innerHTML;
@@ -167,6 +324,7 @@ const char kPageScript[] = R"JS(
     if (!s.rangeCount) return false;
     var c = controlOf(s.getRangeAt(0));
     if (!c) return false;
+    mark();
     c.outerHTML = html;
     push(false);
     return true;
@@ -206,13 +364,18 @@ const char kPageScript[] = R"JS(
     }, true);
   }
   // The Windows face names of card content render in their IPA fonts.
-  var faces = document.createElement('style');
-  faces.textContent = [['ＭＳ ゴシック', 'IPAGothic'], ['ＭＳ Ｐゴシック', 'IPAPGothic'],
-                       ['ＭＳ 明朝', 'IPAMincho'], ['ＭＳ Ｐ明朝', 'IPAPMincho']]
+  var faces = [['ＭＳ ゴシック', 'IPAGothic'], ['ＭＳ Ｐゴシック', 'IPAPGothic'],
+               ['ＭＳ 明朝', 'IPAMincho'], ['ＭＳ Ｐ明朝', 'IPAPMincho']]
     .map(function (f) { return '@font-face{font-family:"' + f[0] + '";src:local("' + f[1] + '");}'; })
     .join('');
-  (document.head || document.documentElement).appendChild(faces);
-  window.__quelt = { push: push, exec: exec, blockTag: blockTag, generation: gen,
+  function addFaces() {
+    var style = document.createElement('style');
+    style.textContent = faces;
+    (document.head || document.documentElement).appendChild(style);
+  }
+  addFaces();
+  window.__quelt = { push: push, exec: exec, blockTag: blockTag, step: step,
+                     fontState: fontState, font: font,
                      tableState: tableState, tableChange: tableChange, setCaption: setCaption,
                      selection: selection, chain: chain, element: element,
                      replaceControl: replaceControl, linksAround: linksAround, images: images };
@@ -228,12 +391,31 @@ const char kPageScript[] = R"JS(
     window.addEventListener('focus', focusBody, true);
     if (document.hasFocus()) focusBody();
     document.addEventListener('keydown', function (e) {
-      if (e.key !== 'Enter' || e.isComposing) return;
+      if (e.isComposing) return;
+      if (/^(Arrow|Home$|End$|Page)/.test(e.key)) typing = false;
+      if (e.key !== 'Enter') return;
       var t = blockTag();
       if (t === '' || t === 'P' || t === 'DIV') {
         e.preventDefault();
-        document.execCommand('insertLineBreak');
+        typed();
+        run('insertLineBreak');
       }
+    }, true);
+    document.addEventListener('mousedown', function () { typing = false; }, true);
+    // Typing makes a step of each run; other edits of the engine's own (paste, cut, a drop)
+    // a step each; the engine's own history is never used.
+    var typingKinds = /^(insert(Text|CompositionText|ReplacementText|LineBreak|Paragraph)|delete(Content|Word|SoftLine|HardLine)(Backward|Forward))$/;
+    document.addEventListener('beforeinput', function (e) {
+      if (execDepth) return;
+      if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
+        e.preventDefault();
+        if (e.inputType === 'historyUndo') undo(); else redo();
+        return;
+      }
+      if (typingKinds.test(e.inputType)) { typed(); return; }
+      record();
+      typing = false;
+      stepSerial = null;
     }, true);
   }
   document.addEventListener('input', function () { push(false); }, true);
@@ -257,6 +439,32 @@ unsigned KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::ControlModifier) flags |= 0x0008;
     if (buttons & Qt::MiddleButton) flags |= 0x0010;
     return flags;
+}
+
+// Counts the user's key and button presses anywhere in the program: the page's history makes
+// one step of the changes the program makes between two of them.
+class CInputCounter : public QObject {
+public:
+    using QObject::QObject;
+    qint64 count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+            type == QEvent::MouseButtonDblClick)
+            ++count;
+        return false;
+    }
+};
+
+qint64 InputSerial() {
+    static QPointer<CInputCounter> counter;
+    if (!counter && qApp) {
+        counter = new CInputCounter(qApp);
+        qApp->installEventFilter(counter);
+    }
+    return counter ? counter->count : 0;
 }
 
 QWebEngineScript ScriptInProgramWorld(const char* name, const QString& source,
@@ -327,6 +535,7 @@ void CWebEngineView::Load(const std::string& html, const std::string& baseUrl, b
     if (!m_page) return;
     const QByteArray bytes = QByteArray::fromStdString(html);
     m_page->ExpectOwnLoad();
+    m_sentSerial = -1;
     if (bytes.size() <= kDirectLoadLimit) {
         m_page->setHtml(QString::fromUtf8(bytes), QUrl(QString::fromStdString(baseUrl) + mark));
     } else {
@@ -340,6 +549,12 @@ void CWebEngineView::RunScript(const std::string& script,
                                std::function<void(const std::string&)> done) {
     const QString source = QString::fromStdString(script);
     if (!m_page) return;
+    // The page learns of the user's input since the last script before it runs this one.
+    if (const qint64 serial = InputSerial(); serial != m_sentSerial) {
+        m_sentSerial = serial;
+        m_page->runJavaScript(QString("window.__quelt&&window.__quelt.step(%1)").arg(serial),
+                              QWebEngineScript::ApplicationWorld);
+    }
     if (!done) {
         m_page->runJavaScript(source, QWebEngineScript::ApplicationWorld);
         return;
@@ -396,7 +611,30 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != m_input) return false;
     switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            // The undo keys go to the editor's own history, not to the engine's: the engine
+            // sees neither their shortcut check (which would keep its own undo for the next
+            // key) nor the keys.
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+            const bool undo = ke->key() == Qt::Key_Z && mods == Qt::ControlModifier;
+            const bool redo = (ke->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+                              (ke->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
+            if (!undo && !redo) return false;
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            m_heldKey = ke->key();  // its release stays away from the page too
+            m_client.OnPageUndoKey(redo);
+            return true;
+        }
         case QEvent::KeyRelease:
+            if (m_heldKey && static_cast<QKeyEvent*>(event)->key() == m_heldKey) {
+                if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_heldKey = 0;
+                return true;
+            }
             if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_client.OnPageKeyReleased();
             return false;
         case QEvent::MouseButtonPress:

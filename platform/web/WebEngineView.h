@@ -42,4 +42,8 @@ private:
     QPointer<QWidget> m_input;
     // A right press whose context menu request is the client's right release, not a menu key.
     bool m_rightPressed = false;
+    // An undo or redo key the page never saw pressed, so it sees no release either.
+    int m_heldKey = 0;
+    // The input serial the page was last told (-1: none since the load).
+    qint64 m_sentSerial = -1;
 };

@@ -23,6 +23,9 @@ public:
     enum MouseEvent { kLeftDown, kLeftUp, kLeftDouble, kRightUp, kContextMenu };
     // Mouse in the page widget's coordinates, with Windows key flags.
     virtual void OnPageMouse(MouseEvent event, int x, int y, unsigned flags) = 0;
+    // An undo key (Ctrl+Z) or redo key (Ctrl+Y, Ctrl+Shift+Z) pressed in the page; the page
+    // never sees it.
+    virtual void OnPageUndoKey(bool redo) {}
 };
 
 class IWebPage {

@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include "FakeWebPage.h"
+#include "FontDialog.h"
 #include "HtmlCtrl.h"
+#include "SysColors.h"
 #include "TextSupport.h"
 #include "WebContentPage.h"
 #include "WinUser.h"
@@ -157,6 +159,49 @@ TEST_F(HtmlCtrlTest, CommandsRunInThePageAndMakeItDirty) {
     EXPECT_EQ(page->scripts.back(), "window.__quelt.exec(\"undo\")");
     html.OnEditPaste();
     EXPECT_EQ(page->edits.back(), IWebPage::kPaste);
+}
+
+TEST_F(HtmlCtrlTest, TheFontCommandAppliesWhatTheUserChangedInTheChooser) {
+    html.SetContent("a", TRUE);
+    page->FinishLoad("a");
+    page->answer = [](const std::string& script) {
+        return std::string(script == "window.__quelt.fontState()"
+                               ? R"({"face":"IPAGothic","size":3,"color":[0,0,128]})"
+                               : "true");
+    };
+    const struct {
+        int points;      // chosen in the dialog; 0 keeps the size it opened with
+        COLORREF color;  // chosen; the one it opened with keeps it
+        const char* face;
+        const char* script;
+    } cases[] = {
+        {18, RGB(255, 0, 0), nullptr, "window.__quelt.font(null,5,\"#FF0000\")"},
+        {0, RGB(0, 0, 128), "IPAMincho", "window.__quelt.font(\"IPAMincho\",null,null)"},
+        {40, RGB(0, 0, 128), nullptr, "window.__quelt.font(null,7,null)"},
+        {9, RGB(0, 0, 128), nullptr, "window.__quelt.font(null,1,null)"},
+    };
+    for (const auto& c : cases) {
+        COLORREF opened = 0;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            auto& dlg = static_cast<CFontDialog&>(d);
+            opened = dlg.m_cf.rgbColors;
+            LOGFONT lf = dlg.m_lf;
+            if (c.points) lf.lfHeight = -MulDiv(c.points, ScreenDpi(), 72);
+            if (c.face) std::strcpy(lf.lfFaceName, c.face);
+            dlg.SetCurrentFont(lf);
+            dlg.SetCurrentColor(c.color);
+            d.ClickButton(IDOK);
+        });
+        EXPECT_TRUE(html.ExecCommand(90)) << c.script;
+        EXPECT_EQ(opened, RGB(0, 0, 128));
+        EXPECT_EQ(page->scripts.back(), c.script);
+    }
+    // Cancelled, nothing is applied.
+    page->scripts.clear();
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) { d.ClickButton(IDCANCEL); });
+    EXPECT_FALSE(html.ExecCommand(90));
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(page->scripts, std::vector<std::string>{"window.__quelt.fontState()"});
 }
 
 TEST_F(HtmlCtrlTest, TheBlockFormatNamesTheNormalBlockAsStandard) {

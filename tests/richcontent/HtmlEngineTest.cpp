@@ -6,9 +6,11 @@
 
 #include "../views/CardFormFixture.h"
 #include "Codec932.h"
+#include "FontDialog.h"
 #include "HtmlCtrl.h"
 #include "HtmlItemControl.h"
 #include "RichItemFactory.h"
+#include "SysColors.h"
 #include "TextSupport.h"
 
 namespace cardform {
@@ -250,9 +252,73 @@ TEST_F(EngineForm, UndoAndRedoOfTypingAndOfACommandThroughTheForm) {
     view->SendMessage(WM_COMMAND, 57643);  // then the typing
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b>太字</b>");
+    // Back at the loaded body, the item is not edited: the write-back stores nothing.
+    EXPECT_FALSE(Html()->IsUserEdited());
     view->SendMessage(WM_COMMAND, 57644);
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b>太字xy</b>");
+}
+
+TEST_F(EngineForm, TheUndoKeysStepBackThroughATableChangeAndTypingWithTheCaret) {
+    Open();
+    WaitLoaded();
+    Script("document.body.innerHTML='<table><tbody><tr><td>ab</td></tr></tbody></table>';"
+           "var t=document.querySelector('td').firstChild,r=document.createRange();"
+           "r.setStart(t,1);r.collapse(true);getSelection().removeAllRanges();"
+           "getSelection().addRange(r);true");
+    const auto body = [&] {
+        CString html;
+        EXPECT_TRUE(Html()->GetBodyInnerHtml(html));
+        return U(html);
+    };
+    const auto row = [](const char* cells) {
+        return "<table><tbody><tr>" + std::string(cells) + "</tr></tbody></table>";
+    };
+    TypeKeys("x");
+    // A change the engine's own history never sees.
+    Html()->InsertColumnRight();
+    EXPECT_EQ(body(), row("<td>axb</td><td></td>"));
+    QWidget* input = QApplication::focusWidget();
+    ASSERT_NE(input, nullptr);
+    QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(body(), row("<td>axb</td>"));
+    QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(body(), row("<td>ab</td>"));
+    // The caret is back where the typing began; new typing drops what could be redone.
+    TypeKeys("y");
+    EXPECT_EQ(body(), row("<td>ayb</td>"));
+    QTest::keyClick(input, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(body(), row("<td>ayb</td>"));
+    QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(body(), row("<td>ab</td>"));
+    QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(body(), row("<td>ayb</td>"));
+}
+
+TEST_F(EngineForm, TheFontChooserSetsFaceSizeAndColourOfTheSelection) {
+    Open();
+    WaitLoaded();
+    Script("document.body.innerHTML='abcd';var t=document.body.firstChild,"
+           "r=document.createRange();r.setStart(t,1);r.setEnd(t,3);"
+           "getSelection().removeAllRanges();getSelection().addRange(r);true");
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) {
+        auto& dlg = static_cast<CFontDialog&>(d);
+        LOGFONT lf = dlg.m_lf;
+        std::strcpy(lf.lfFaceName, "IPAMincho");
+        lf.lfHeight = -MulDiv(24, ScreenDpi(), 72);
+        dlg.SetCurrentFont(lf);
+        dlg.SetCurrentColor(RGB(255, 0, 0));
+        d.ClickButton(IDOK);
+    });
+    EXPECT_TRUE(Html()->ExecCommand(90));
+    platform_testing::SetDialogObserver(nullptr);
+    CString body;
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "a<font face=\"IPAMincho\" size=\"6\" color=\"#ff0000\">bc</font>d");
+    // The whole change is one step.
+    Html()->OnEditUndo();
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_EQ(U(body), "abcd");
 }
 
 TEST_F(EngineForm, HugeDeepBrokenAndWholeDocumentValuesLoadAndWriteBack) {
