@@ -9,6 +9,7 @@
 #include "ImageSize.h"
 #include "PathUtil.h"
 #include "Process.h"
+#include "StyleEditorLink.h"
 #include "TagDialogIds.h"
 #include "WinApp.h"
 
@@ -135,13 +136,7 @@ void CImageDlg::OnBrowse() {
         if (!folder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = folder;
     }
     if (dlg.DoModal() != IDOK) return;
-    const CString chosen = dlg.GetPathName();
-    if (!m_basePath.IsEmpty()) {
-        m_fields.src = MakeRelativeUrl(m_basePath, chosen);
-    } else {
-        const int slash = chosen.ReverseFind('/');
-        m_fields.src = slash >= 0 ? chosen.Mid(slash + 1) : chosen;
-    }
+    m_fields.src = AddressOfChosenFile(m_basePath, dlg.GetPathName());
     ReadSizeFromFile();
     UpdatePreview();
     UpdateData(FALSE);

@@ -8,6 +8,7 @@
 #include "PathUtil.h"
 #include "Process.h"
 #include "TagDialogIds.h"
+#include "StyleEditorLink.h"
 #include "UrlShortcut.h"
 
 BEGIN_MESSAGE_MAP(CLinkDlg, CTagBaseStyleDlg)
@@ -82,13 +83,7 @@ void CLinkDlg::OnBrowse() {
     dlg.m_ofn.lpstrTitle = title;
     dlg.m_ofn.nFilterIndex = static_cast<DWORD>(filter);
     if (dlg.DoModal() != IDOK) return;
-    const CString chosen = dlg.GetPathName();
-    if (!m_basePath.IsEmpty()) {
-        m_fields.link = MakeRelativeUrl(m_basePath, chosen);
-    } else {
-        const int slash = chosen.ReverseFind('/');
-        m_fields.link = slash >= 0 ? chosen.Mid(slash + 1) : chosen;
-    }
+    m_fields.link = AddressOfChosenFile(m_basePath, dlg.GetPathName());
     UpdateData(FALSE);
 }
 

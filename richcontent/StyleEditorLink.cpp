@@ -3,6 +3,7 @@
 #include "CssStyle.h"
 #include "Document.h"
 #include "FrameWnd.h"
+#include "PathUtil.h"
 #include "QueltDocHost.h"
 #include "StyleDlg.h"
 #include "WinApp.h"
@@ -25,4 +26,10 @@ CString ActiveDocumentPath() {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
     return doc ? doc->GetPathName() : CString();
+}
+
+CString AddressOfChosenFile(const CString& basePath, const CString& chosen) {
+    if (!basePath.IsEmpty()) return MakeRelativeUrl(basePath, chosen);
+    const int slash = chosen.ReverseFind('/');
+    return slash >= 0 ? chosen.Mid(slash + 1) : chosen;
 }

@@ -13,5 +13,8 @@ BOOL RunStyleEditor(CStyle& style, BOOL inlineMode, const CString& basePath, CWn
 // RRGGBB picked starting from the current text; the current text on Cancel.
 CString PickColorHexText(const CString& current);
 void ShowTagHelpTopic(UINT nTopic);
+// A file chosen in a browse dialog as a tag's address: relative to the card file, or the bare
+// file name without one.
+CString AddressOfChosenFile(const CString& basePath, const CString& chosen);
 // The path of the document of the main frame's active child window; empty without one.
 CString ActiveDocumentPath();
