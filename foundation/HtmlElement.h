@@ -67,6 +67,8 @@ public:
     void ChangeCase(int mode);
 
     const CString& GetName() const { return m_name; }
+    // Renames the tag; attributes, inner text and flags stay.
+    void SetName(LPCTSTR name) { m_name = name ? name : ""; }
     const CArray<CHtmlAttribute>& GetAttributes() const { return m_attributes; }
     CArray<CHtmlAttribute>& GetAttributes() { return m_attributes; }
     BOOL IsEmptyElement() const { return m_emptyElement; }

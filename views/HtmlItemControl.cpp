@@ -1,5 +1,7 @@
 #include "HtmlItemControl.h"
 
+#include "HtmlEditCommands.h"
+
 void CHtmlItemControl::RunEditorCommand(EditorCommand command) {
     switch (command) {
         case kCut: OnEditCut(); break;
@@ -10,4 +12,12 @@ void CHtmlItemControl::RunEditorCommand(EditorCommand command) {
         case kUndo: OnEditUndo(); break;
         case kRedo: OnEditRedo(); break;
     }
+}
+
+void CHtmlItemControl::DoubleClickAction(const CString& documentPath) {
+    HtmlEditCommands(this, documentPath).OnDoubleClick();
+}
+
+void CHtmlItemControl::ShowContextMenu(int screenX, int screenY, const CString& documentPath) {
+    HtmlEditCommands(this, documentPath).ShowContextMenu(screenX, screenY);
 }

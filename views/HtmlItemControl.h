@@ -24,9 +24,9 @@ public:
         CHtmlCtrl::ReplaceSelectionText(text);
     }
     void ShowFindDialog() override { CHtmlCtrl::ShowFindDialog(); }
-    // The HTML edit commands of the double click and the context menu are not built yet.
-    void DoubleClickAction(const CString&) override {}
-    void ShowContextMenu(int, int, const CString&) override {}
+    // The HTML edit commands of the double click and the context menu.
+    void DoubleClickAction(const CString& documentPath) override;
+    void ShowContextMenu(int screenX, int screenY, const CString& documentPath) override;
     void SetImagePath(const CString&) override {}
     void Reload() override {}
 };

@@ -1,0 +1,10 @@
+#include "CaptionDlg.h"
+
+#include "TagDialogIds.h"
+
+CCaptionDlg::CCaptionDlg() : CRecordTagDlg(tagdlg::kCaptionDlg, 100) {}
+
+void CCaptionDlg::DoDataExchange(CDataExchange* pDX) {
+    CTagBaseStyleDlg::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, tagdlg::kAlign, m_fields.align);
+}

@@ -1,0 +1,461 @@
+// The HTML edit commands over a fake editor: the menu built for a selection chain, the command
+// table with its routed and disabled entries, the tag dialogs' write-back and the double-click
+// map. Dialogs are answered in place of the user: their fields are loaded, changed by the test
+// and stored, as OK would.
+#include "HtmlEditCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "Codec932.h"
+#include "HtmlElement.h"
+#include "CaptionDlg.h"
+#include "Dialog.h"
+#include "ElementDlg.h"
+#include "FontTagDlg.h"
+#include "HrDlg.h"
+#include "SingleTagDlg.h"
+#include "TagElementDlg.h"
+#include "Tbl1Dlg.h"
+#include "TblAreaDlg.h"
+#include "TblDataDlg.h"
+#include "TblRow.h"
+#include "FsizeDlg.h"
+#include "ImageDlg.h"
+#include "LinkDlg.h"
+#include "Menu.h"
+#include "ScriptedHost.h"
+#include "TagBaseDlg.h"
+
+namespace {
+
+struct EditFakeElement {
+    CString tag, href, name, outer;
+};
+
+class FakeHtmlEditTarget : public IHtmlEditTarget {
+public:
+    std::vector<EditFakeElement> chain;  // innermost first; the handle is the index
+    std::map<int, std::vector<EditFakeElement>> children;
+    CString selectionText, selectionHtml, controlsHtml;
+    std::vector<std::string> log;
+    int focusCount = 0;
+
+    void Log(const CString& text) { log.push_back(CStringToUtf8(text)); }
+    HtmlElementInfo Info(int i) const {
+        return {i, chain[static_cast<std::size_t>(i)].tag, chain[static_cast<std::size_t>(i)].href,
+                chain[static_cast<std::size_t>(i)].name};
+    }
+    std::vector<HtmlElementInfo> SelectionChain() override {
+        std::vector<HtmlElementInfo> list;
+        for (int i = 0; i < static_cast<int>(chain.size()); ++i) list.push_back(Info(i));
+        return list;
+    }
+    bool FindElement(LPCTSTR name, HtmlElementInfo& found) override {
+        CString wanted = name ? name : "";
+        wanted.MakeLower();
+        for (int i = 0; i < static_cast<int>(chain.size()); ++i) {
+            if (!name || chain[static_cast<std::size_t>(i)].tag == wanted) {
+                found = Info(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool FindChild(int handle, LPCTSTR name, HtmlElementInfo& found) override {
+        auto it = children.find(handle);
+        if (it == children.end()) return false;
+        for (std::size_t i = 0; i < it->second.size(); ++i) {
+            if (it->second[i].tag == name) {
+                chain.push_back(it->second[i]);  // reachable by handle from now on
+                found = Info(static_cast<int>(chain.size()) - 1);
+                return true;
+            }
+        }
+        return false;
+    }
+    CString GetOuterHtml(int h) override { return chain[static_cast<std::size_t>(h)].outer; }
+    void SetOuterHtml(int h, const CString& html) override {
+        chain[static_cast<std::size_t>(h)].outer = html;
+        Log("outer " + chain[static_cast<std::size_t>(h)].tag + " " + html);
+    }
+    void ReplaceAttributes(int h, const CHtmlElement& before, const CHtmlElement& after) override {
+        CString text = "attributes " + chain[static_cast<std::size_t>(h)].tag + " -";
+        for (int i = 0; i < before.GetAttributes().GetSize(); ++i) text += " " + before.GetAttributes()[i].GetName();
+        text += " +";
+        for (int i = 0; i < after.GetAttributes().GetSize(); ++i) text += " " + after.GetAttributes()[i].Format();
+        Log(text);
+    }
+    void SetInlineStyle(int h, const CString& css) override {
+        Log("style " + chain[static_cast<std::size_t>(h)].tag + " " + css);
+    }
+    CString GetSelectionText() override { return selectionText; }
+    CString GetSelectionHtml() override { return selectionHtml; }
+    CString GetSelectedControlsHtml() override { return controlsHtml; }
+    void SetSelectedControlsHtml(const CString& html) override { Log("controls " + html); }
+    void PasteHtml(const CString& html) override { Log("paste " + html); }
+    void WrapSelection(const CString& startTag) override { Log("wrap " + startTag); }
+    void ToggleTag(LPCTSTR name) override { Log(CString("toggle ") + name); }
+    void ExecCommand(int command) override {
+        CString t;
+        t.Format("exec %d", command);
+        Log(t);
+    }
+    void ExecWithLong(int command, long value) override {
+        CString t;
+        t.Format("exec %d %ld", command, value);
+        Log(t);
+    }
+    BOOL RunEditorCommand(UINT id) override {
+        CString t;
+        t.Format("editor %u", id);
+        Log(t);
+        return TRUE;
+    }
+    void RunTableOperation(UINT id) override {
+        CString t;
+        t.Format("table %u", id);
+        Log(t);
+    }
+    void SetTableCaption(const CString& text) override { Log("caption " + text); }
+    void MakeImageSourcesRelative() override { Log("relative images"); }
+    void FocusBrowser() override { ++focusCount; }
+    CWnd* GetWindow() override { return nullptr; }
+};
+
+// The commands with the dialogs answered by the test.
+class AnsweringEditCommands : public HtmlEditCommands {
+public:
+    using HtmlEditCommands::HtmlEditCommands;
+    std::function<bool(CTagBaseDlg&)> answer;  // false: Cancel
+    std::vector<std::string> dialogs;          // the tag of each dialog run
+    CString styleAnswer;
+    bool styleOk = true;
+    COLORREF colour = 0;
+    COLORREF initialColour = 1;
+
+protected:
+    INT_PTR RunDialog(CDialog& dialog) override {
+        auto* tagDialog = dynamic_cast<CTagBaseDlg*>(&dialog);
+        if (!tagDialog) return IDCANCEL;
+        dialogs.push_back(CStringToUtf8(tagDialog->m_tag.GetStartTag()));
+        tagDialog->LoadAttributes();
+        if (answer && !answer(*tagDialog)) return IDCANCEL;
+        tagDialog->StoreAttributes();
+        return IDOK;
+    }
+    BOOL ChooseColor(COLORREF& color) override {
+        initialColour = color;
+        color = colour;
+        return TRUE;
+    }
+    BOOL EditStyleText(CString& declarations) override {
+        dialogs.push_back("style " + CStringToUtf8(declarations));
+        declarations = styleAnswer;
+        return styleOk;
+    }
+};
+
+class HtmlEditCommandsTest : public ::testing::Test {
+protected:
+    FakeHtmlEditTarget editor;
+    AnsweringEditCommands commands{editor, "/home/u/cards/a.qcsv"};
+    CScriptedHost host;
+    std::vector<std::string> Log() const { return editor.log; }
+};
+
+// The labels and ids of a menu, submenus in brackets, separators as "-".
+std::string DescribeMenu(CMenu& menu, int from) {
+    std::string out;
+    for (int i = from; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
+        const UINT id = menu.GetMenuItemID(i);
+        CString label;
+        menu.GetMenuString(static_cast<UINT>(i), label, MF_BYPOSITION);
+        if (id == 0) {
+            out += "- ";
+        } else if (id == static_cast<UINT>(-1)) {
+            out += CStringToUtf8(label) + "[" + DescribeMenu(*menu.GetSubMenu(i), 0) + "] ";
+        } else {
+            out += CStringToUtf8(label) + ":" + std::to_string(id) +
+                   ((menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) ? "(off)" : "") + " ";
+        }
+    }
+    return out;
+}
+
+std::vector<HtmlElementInfo> MenuChain(std::initializer_list<const char*> tags) {
+    std::vector<HtmlElementInfo> chain;
+    for (const char* t : tags) chain.push_back({static_cast<int>(chain.size()), t, "", ""});
+    return chain;
+}
+
+TEST_F(HtmlEditCommandsTest, MenuGroupsFollowTheSelectionChain) {
+    const std::string cell =
+        "- セルの設定...:33171 セルの操作[この左にセルの挿入:33214 この右にセルの挿入:33215 "
+        "この左に列の挿入:33220 この右に列の挿入:33221 このセルの削除...:33218 この列の削除...:33219 ] ";
+    const std::string rowInSubmenu =
+        "- 行の設定...:33170 行の操作[この上に行の挿入:33212 この下に行の挿入:33213 この行の削除...:33217 ] ";
+    const std::string table = "- テーブルの設定...:33169 ";
+    struct Case {
+        const char* what;
+        std::vector<HtmlElementInfo> chain;
+        std::string appended;
+    } cases[] = {
+        {"nested table", MenuChain({"td", "tr", "tbody", "table", "td", "tr", "tbody", "table", "body", "html"}),
+         cell + rowInSubmenu + table + cell + rowInSubmenu + table},
+        {"tr innermost", MenuChain({"tr", "table"}),
+         "- 行の設定...:33170 この上に行の挿入:33212 この下に行の挿入:33213 この行の削除...:33217 "
+         "- テーブルの設定...:33169 "},
+        {"table innermost", MenuChain({"table"}), "- テーブルの設定...:33169 テーブル題名の設定...:33173 "},
+        {"a with href and name", {{0, "a", "x.html", "n"}},
+         "- リンクの設定...:33204 リンクの解除...:33206 アンカー設定...:33166 アンカー設定の解除...:33206 "},
+        {"a with neither", {{0, "a", "", ""}}, "- "},
+        {"strong and marquee are off", MenuChain({"strong", "marquee", "b", "h2", "span"}),
+         "- より強い強調の解除:33156(off) - 文字のスクロールの設定...:33182(off) - 太字の解除:33153 "
+         "- 見出しの設定...:33152 見出し設定の解除...:33226 - 部分スタイルの設定...:33190 部分スタイルの解除...:33223 "},
+        {"unknown tags add nothing", MenuChain({"abbr", "body"}), ""},
+    };
+    for (const Case& c : cases) {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(130));
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        const int fixed = static_cast<int>(popup->GetMenuItemCount());
+        commands.BuildMenu(*popup, c.chain);
+        EXPECT_EQ(DescribeMenu(*popup, fixed), c.appended) << c.what;
+    }
+}
+
+TEST_F(HtmlEditCommandsTest, TheFixedMenuShowsDeadEntriesDisabled) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(130));
+    CMenu* popup = menu.GetSubMenu(0);
+    commands.BuildMenu(*popup, {});
+    const std::string all = DescribeMenu(*popup, 0);
+    for (const char* dead : {":33156(off)", ":33164(off)", ":33168(off)", ":33175(off)", ":33182(off)",
+                             ":33195(off)", ":33209(off)", "項目のプロパティ(&P)...:33007 ",
+                             "左寄せ(&H):33177 "})
+        EXPECT_NE(all.find(dead), std::string::npos) << dead;
+}
+
+TEST_F(HtmlEditCommandsTest, CommandTable) {
+    editor.chain = {{"b", "", "", "<b>"}};
+    struct Case {
+        UINT id;
+        std::vector<std::string> log;
+    } cases[] = {
+        {57635, {"exec 16"}},         {57634, {"exec 15"}},          {57637, {"exec 26"}},
+        {33153, {"toggle b"}},        {33155, {"exec 56"}},          {33162, {"toggle pre"}},
+        {33158, {"paste <br>"}},      {33174, {"paste <br clear=all>"}}, {33184, {"toggle ul"}},
+        {33183, {"exec 2185"}},       {33196, {"exec 91"}},          {33186, {"exec 90"}},
+        {33212, {"table 33212"}},     {33216, {"table 33216"}},      {33221, {"table 33221"}},
+        // Only the editor's own table handles these: they run on the editor.
+        {33177, {"editor 33177"}},    {33151, {"editor 33151"}},     {33191, {"editor 33191"}},
+        // No handler anywhere.
+        {33156, {}},                  {33209, {}},
+        // A dismissed menu.
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        editor.log.clear();
+        editor.focusCount = 0;
+        commands.Execute(c.id);
+        EXPECT_EQ(Log(), c.log) << c.id;
+        EXPECT_EQ(editor.focusCount, c.log.empty() ? 0 : 1) << c.id;
+    }
+}
+
+TEST_F(HtmlEditCommandsTest, QuestionsAnsweredNoChangeNothing) {
+    editor.chain = {{"td", "", "", "<td>"}, {"tr", "", "", "<tr>"}, {"table", "", "", "<table>"},
+                    {"p", "", "", "<p>"},   {"span", "", "", "<span>"}, {"div", "", "", "<div>"},
+                    {"font", "", "", "<font>"}, {"h2", "", "", "<h2>"}, {"a", "x", "", "<a href=x>"}};
+    for (UINT id : {33217u, 33218u, 33219u, 33222u, 33223u, 33224u, 33225u, 33226u, 33206u}) host.Answer(IDNO);
+    for (UINT id : {33217u, 33218u, 33219u, 33222u, 33223u, 33224u, 33225u, 33226u, 33206u}) commands.Execute(id);
+    EXPECT_TRUE(Log().empty());
+    ASSERT_EQ(host.Questions().size(), 9u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[2].text), "この列を削除しますか？");
+    EXPECT_EQ(CStringToUtf8(host.Questions()[7].text), "見出し設定を解除しますか？");
+    EXPECT_EQ(CStringToUtf8(host.Questions()[8].text), "リンクを解除しますか？");
+
+    for (UINT id : {33219u, 33226u, 33206u}) host.Answer(IDYES);
+    for (UINT id : {33219u, 33226u, 33206u}) commands.Execute(id);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"table 33219", "toggle H2", "toggle a"}));
+}
+
+TEST_F(HtmlEditCommandsTest, NoElementNoQuestion) {
+    commands.Execute(33222);
+    commands.Execute(33206);
+    commands.Execute(33226);
+    EXPECT_TRUE(host.Questions().empty());
+    editor.chain = {{"a", "", "top", "<a name=top>"}};
+    host.Answer(IDYES);
+    commands.Execute(33206);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "アンカー設定を解除しますか？");
+}
+
+TEST_F(HtmlEditCommandsTest, EditTagDiffsTheAttributesOrWrapsTheSelection) {
+    editor.chain = {{"b", "", "", "<b>"}, {"a", "a.html", "", "<a href=\"a.html\" title=t>x</a>"}};
+    commands.answer = [](CTagBaseDlg& d) {
+        static_cast<CLinkDlg&>(d).m_fields.link = "";  // the address cleared
+        return true;
+    };
+    commands.Execute(33204);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"attributes a - href title + title=\"t\""}));
+
+    editor.log.clear();
+    editor.chain = {{"b", "", "", "<b>"}};
+    commands.answer = [](CTagBaseDlg& d) {
+        static_cast<CLinkDlg&>(d).m_fields.link = "b.html";
+        return true;
+    };
+    commands.Execute(33204);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"wrap <A HREF=\"b.html\">"}));
+
+    editor.log.clear();
+    commands.answer = [](CTagBaseDlg&) { return false; };
+    commands.Execute(33204);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(HtmlEditCommandsTest, HeadingKeepsTheOldEndTagAndNeedsASelection) {
+    editor.chain = {{"b", "", "", "<b>"}, {"h3", "", "", "<h3 align=left id=h>Title <b>x</b></h3>"}};
+    commands.answer = [](CTagBaseDlg& d) {
+        static_cast<CFsizeDlg&>(d).m_fields.level = 4;
+        return true;
+    };
+    commands.Execute(33152);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"outer h3 <H5 id=\"h\">Title <b>x</b></h3>"}));
+
+    editor.log.clear();
+    editor.chain = {{"p", "", "", "<p>"}};
+    host.Answer(IDOK);
+    commands.Execute(33152);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "範囲を選択してください");
+    editor.selectionText = "words";
+    commands.answer = {};
+    commands.Execute(33152);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"wrap <H1>"}));
+}
+
+TEST_F(HtmlEditCommandsTest, StylesEditTheElementOrWrapTheSelection) {
+    commands.styleAnswer = "color: red;";
+    editor.chain = {{"b", "", "", "<b>"}, {"p", "", "", "<p style=\"margin: 0;\">t</p>"}};
+    commands.Execute(33188);  // no div: the paragraph
+    editor.chain = {{"p", "", "", "<p>"}, {"div", "", "", "<div class=c>"}};
+    commands.Execute(33189);  // a div wins over the inner paragraph
+    editor.chain = {{"body", "", "", "<body>"}};
+    host.Answer(IDOK);
+    commands.Execute(33188);  // nothing selected
+    editor.selectionHtml = "<i>x</i>";
+    commands.Execute(33188);
+    commands.Execute(33190);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"style p color: red;", "style div color: red;",
+                                                "wrap <div style=\"color: red;\">",
+                                                "wrap <span style=\"color: red;\">"}));
+    EXPECT_EQ(commands.dialogs.front(), "style margin: 0;");
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "スタイル設定を行う部分を選択してください");
+}
+
+TEST_F(HtmlEditCommandsTest, DoubleClickOpensTheDialogOfTheInnermostElementOnly) {
+    editor.chain = {{"b", "", "", "<b>"}, {"td", "", "", "<td>"}};
+    commands.Execute(0);
+    commands.OnDoubleClick();
+    EXPECT_TRUE(commands.dialogs.empty());
+
+    editor.chain = {{"a", "x.html", "n", "<a href=\"x.html\" name=n>"}};
+    commands.OnDoubleClick();
+    EXPECT_EQ(commands.dialogs, (std::vector<std::string>{"<a href=\"x.html\" name=\"n\">", "<a href=\"x.html\" name=\"n\">"}));
+
+    struct Case {
+        const char* tag;
+        const char* outer;
+    } cases[] = {{"td", "<td>"}, {"th", "<th>"}, {"tr", "<tr>"}, {"table", "<table>"}, {"hr", "<hr>"},
+                 {"font", "<font>"}, {"h4", "<h4>"}, {"div", "<div>"}};
+    for (const Case& c : cases) {
+        commands.dialogs.clear();
+        editor.chain = {{c.tag, "", "", c.outer}};
+        editor.controlsHtml = c.tag == std::string("hr") ? "<hr>" : "";
+        commands.OnDoubleClick();
+        EXPECT_EQ(commands.dialogs.size(), 1u) << c.tag;
+    }
+}
+
+TEST_F(HtmlEditCommandsTest, ImagesAndRulesReplaceTheSelectedControlOrPaste) {
+    editor.controlsHtml = "<IMG src=\"a.gif\" onload=f()>";
+    commands.answer = [](CTagBaseDlg& d) {
+        EXPECT_EQ(static_cast<CImageDlg&>(d).m_basePath, "/home/u/cards/a.qcsv");
+        static_cast<CImageDlg&>(d).m_fields.alt = "A";
+        return true;
+    };
+    commands.Execute(33163);
+    editor.controlsHtml = "";
+    commands.answer = {};
+    commands.Execute(33167);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"controls <IMG src=\"a.gif\" onload=\"f()\" ALT=\"A\">",
+                                                "relative images", "paste <HR>"}));
+}
+
+TEST_F(HtmlEditCommandsTest, CaptionEditsTheTablesCaptionOrAsksForOne) {
+    commands.Execute(33173);  // outside a table: nothing, and the focus stays
+    EXPECT_EQ(editor.focusCount, 0);
+
+    editor.chain = {{"td", "", "", "<td>"}, {"table", "", "", "<table>"}};
+    editor.children[1] = {{"caption", "", "", "<caption align=top>T</caption>"}};
+    commands.answer = [](CTagBaseDlg& d) {
+        static_cast<CCaptionDlg&>(d).m_fields.align = 2;
+        return true;
+    };
+    commands.Execute(33173);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"attributes caption - align + align=\"bottom\""}));
+    EXPECT_EQ(editor.focusCount, 1);
+}
+
+TEST_F(HtmlEditCommandsTest, ColourStartsOnBlackAndTheWizardPastesItsTable) {
+    commands.colour = RGB(255, 0, 0);
+    commands.Execute(33185);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"exec 55 255"}));
+    EXPECT_EQ(commands.initialColour, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every tag dialog opens from its layout with the tag's values in its controls.
+TEST(TagDialogsTest, EachLayoutOpensWithTheTagsValues) {
+    CScriptedHost host;
+    std::vector<UINT> opened;
+    CString shownSrc;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        opened.push_back(id);
+        if (id == 1641) d.GetDlgItem(1110)->GetWindowText(shownSrc);
+        d.ClickButton(IDCANCEL);
+    });
+    CImageDlg image;
+    image.m_tag.ConstructFromTag("<img src=\"a.gif\">");
+    CFsizeDlg heading;
+    CLinkDlg link;
+    CHrDlg rule;
+    CTblAreaDlg table;
+    CTblRow row;
+    CTblDataDlg cell;
+    CCaptionDlg caption;
+    CFontTagDlg font;
+    CSingleTagDlg single("NAME", "p");
+    CTbl1Dlg wizard;
+    CTagElementDlg all;
+    CElementDlg one;
+    for (CDialog* d : std::initializer_list<CDialog*>{&image, &heading, &link, &rule, &table, &row, &cell, &caption,
+                                                      &font, &single, &wizard, &all, &one})
+        EXPECT_EQ(d->DoModal(), IDCANCEL);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(opened, (std::vector<UINT>{1641, 1640, 1642, 1643, 1644, 1645, 1646, 1647, 1648, 1649, 1650, 1585, 1586}));
+    EXPECT_EQ(shownSrc, "a.gif");
+    EXPECT_TRUE(host.Questions().empty());
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The HTML edit commands on the browser engine, offscreen: the menu of a right click, and tag
+// dialogs, styles and the table wizard answered through the dialog hook, each ending in the
+// card through the form's write-back.
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "../views/CardFormFixture.h"
+#include "Codec932.h"
+#include "Dialog.h"
+#include "HtmlCtrl.h"
+#include "HtmlEditCommands.h"
+#include "HtmlItemControl.h"
+#include "ImageDlg.h"
+#include "ImageFixtures.h"
+#include "Menu.h"
+#include "RichItemFactory.h"
+#include "ScriptedHost.h"
+#include "StyleDlg.h"
+#include "StyleDialogIds.h"
+#include "TagDialogIds.h"
+#include "TextSupport.h"
+
+namespace cardform {
+namespace {
+
+bool PumpUntilDone(const std::function<bool()>& done, int ms = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Puts the body and places the caret in the first text of the element the selector finds.
+std::string BodyWithCaretIn(const std::string& html, const char* selector, int offset = 1) {
+    return "document.body.innerHTML='" + html + "';var t=document.querySelector('" + selector +
+           "').firstChild,r=document.createRange();r.setStart(t," + std::to_string(offset) +
+           ");r.collapse(true);getSelection().removeAllRanges();getSelection().addRange(r);"
+           "window.__quelt.push(false);true";
+}
+
+class EditEngineForm : public CardForm {
+protected:
+    void SetUp() override {
+        CardForm::SetUp();
+        SetRichItemFactory(&richFactory);
+        platform_testing::SetDialogObserver([this](UINT id, CDialog& dialog) {
+            opened.push_back(id);
+            auto it = answers.find(id);
+            if (it != answers.end()) it->second(dialog);
+            else dialog.ClickButton(IDCANCEL);
+        });
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        platform_testing::SetPopupMenuObserver(nullptr);
+        CardForm::TearDown();
+    }
+    CHtmlCtrl* Html() { return dynamic_cast<CHtmlCtrl*>(view->m_pValues[kBody]); }
+    void Start(const std::string& script) {
+        Open();
+        ASSERT_NE(Html(), nullptr);
+        ASSERT_TRUE(PumpUntilDone([&] { return !Html()->IsLoadPending(); }));
+        Load(script);
+    }
+    void Load(const std::string& script) {
+        std::string result;
+        ASSERT_TRUE(Html()->RoundTrip(script, &result)) << script;
+    }
+    void Run(UINT id) { HtmlEditCommands(Html(), doc->GetPathName()).Execute(id); }
+    // The item's value after the form writes the editor back into the card.
+    std::string Stored() {
+        view->SaveEditControl();
+        return U(Value(0, kBody));
+    }
+    static void SetText(CDialog& d, int id, const char* utf8) {
+        ASSERT_NE(d.GetDlgItem(id), nullptr) << id;
+        d.GetDlgItem(id)->SetWindowText(CStringFromUtf8(utf8));
+    }
+
+    CRichItemFactory richFactory{factory};
+    CScriptedHost host;
+    std::map<UINT, std::function<void(CDialog&)>> answers;
+    std::vector<UINT> opened;
+};
+
+TEST_F(EditEngineForm, ARightClickInANestedTableShowsItsGroupsInOrder) {
+    Start(BodyWithCaretIn("<table><tr><td>o<table><tr><td id=\"in\">inner</td></tr></table></td></tr></table>",
+                        "#in"));
+    std::vector<std::string> settings;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+            CString label;
+            menu.GetMenuString(i, label, MF_BYPOSITION);
+            const std::string text = U(label);
+            if (text.find("の設定...") != std::string::npos || text == "行の操作") settings.push_back(text);
+        }
+        return 0;
+    });
+    auto* item = dynamic_cast<IRichItemControl*>(view->m_pValues[kBody]);
+    ASSERT_NE(item, nullptr);
+    item->ShowContextMenu(10, 10, doc->GetPathName());
+    EXPECT_EQ(settings, (std::vector<std::string>{"セルの設定...", "行の設定...", "行の操作", "テーブルの設定...",
+                                                   "セルの設定...", "行の設定...", "行の操作", "テーブルの設定..."}));
+}
+
+TEST_F(EditEngineForm, ALinkEditedThenRemoved) {
+    Start(BodyWithCaretIn("<p>go <a href=\"a.html?x=1&amp;y=2\" title=\"t\">here</a></p>", "a"));
+    answers[tagdlg::kLinkDlg] = [](CDialog& d) {
+        SetText(d, tagdlg::kAnchor, "top");
+        SetText(d, tagdlg::kTarget, "新規ウィンドウ");
+        d.ClickButton(IDOK);
+    };
+    Run(33204);
+    EXPECT_EQ(Stored(), "<p>go <a href=\"a.html?x=1&amp;y=2#top\" title=\"t\" target=\"_blank\">here</a></p>");
+    host.Answer(IDYES);
+    Load(BodyWithCaretIn("<p>go <a href=\"b.html\">here</a></p>", "a"));
+    Run(33206);
+    EXPECT_EQ(Stored(), "<p>go here</p>");
+}
+
+TEST_F(EditEngineForm, AnImageInsertedWithPreviewAndSize) {
+    Start(BodyWithCaretIn("<p>ab</p>", "p"));
+    const std::string folder = U(doc->GetPathName()).substr(0, U(doc->GetPathName()).rfind('/'));
+    std::ofstream(folder + "/pic.png", std::ios::binary) << image_fixtures::Png();
+    bool previewShown = false;
+    answers[tagdlg::kImageDlg] = [&](CDialog& d) {
+        SetText(d, tagdlg::kSrc, "pic.png");
+        d.ClickButton(tagdlg::kSizeFromFile);
+        d.ClickButton(tagdlg::kRefresh);
+        previewShown = static_cast<CImageDlg&>(d).m_previewWnd.HasImage();
+        d.ClickButton(IDOK);
+    };
+    Run(33163);
+    EXPECT_TRUE(previewShown);
+    EXPECT_EQ(Stored(), "<p>a<img src=\"pic.png\" width=\"2\" height=\"2\">b</p>");
+}
+
+TEST_F(EditEngineForm, AHeadingSetAndRemoved) {
+    Start("document.body.innerHTML='<p>title</p>';var t=document.querySelector('p').firstChild,"
+          "r=document.createRange();r.selectNodeContents(t);getSelection().removeAllRanges();"
+          "getSelection().addRange(r);true");
+    answers[tagdlg::kHeadingDlg] = [](CDialog& d) {
+        d.ClickButton(tagdlg::kLevel1 + 1);
+        d.ClickButton(IDOK);
+    };
+    Run(33152);
+    const std::string set = Stored();
+    EXPECT_NE(set.find("<h2>title</h2>"), std::string::npos) << set;
+    Load(BodyWithCaretIn("<h2>title</h2>", "h2"));
+    host.Answer(IDYES);
+    Run(33226);
+    EXPECT_EQ(Stored(), "title");
+}
+
+TEST_F(EditEngineForm, ASpanStyleSetThroughTheCssRuleEditor) {
+    Start(BodyWithCaretIn("<p>a <span class=\"k\">word</span></p>", "span"));
+    answers[kStyleDlgId] = [](CDialog& d) {
+        static_cast<CStyleDlg&>(d).m_style.SetProperty("color", "red");
+        d.ClickButton(IDOK);
+    };
+    Run(33190);
+    EXPECT_EQ(Stored(), "<p>a <span class=\"k\" style=\"color: red;\">word</span></p>");
+}
+
+TEST_F(EditEngineForm, AWizardTableThenAColumnAndAJoin) {
+    Start(BodyWithCaretIn("<p>x</p>", "p"));
+    answers[tagdlg::kTableWizardDlg] = [](CDialog& d) {
+        SetText(d, tagdlg::kRows, "3");
+        SetText(d, tagdlg::kColumns, "2");
+        d.ClickButton(IDOK);
+    };
+    Run(33211);
+    const std::string table = Stored();
+    EXPECT_NE(table.find("<table border=\"1\"><tbody><tr><td>&nbsp;</td><td>&nbsp;</td></tr><tr><td>&nbsp;</td>"
+                         "<td>&nbsp;</td></tr><tr><td>&nbsp;</td><td>&nbsp;</td></tr></tbody></table>"),
+              std::string::npos)
+        << table;
+    // A column left of the neighbour of a spanning cell, then two cells joined.
+    Load(BodyWithCaretIn("<table><tbody><tr><td colspan=\"2\">s</td></tr><tr><td>a</td><td id=\"n\">b</td></tr>"
+                       "</tbody></table>",
+                       "#n", 0));
+    Run(33220);
+    const std::string inserted = Stored();
+    EXPECT_NE(inserted.find("<td>a</td><td></td><td id=\"n\">b</td>"), std::string::npos) << inserted;
+    Load(BodyWithCaretIn("<table><tbody><tr><td>a</td><td>b</td></tr></tbody></table>", "td", 0));
+    Run(33216);
+    EXPECT_EQ(Stored(), "<table><tbody><tr><td colspan=\"2\">ab</td></tr></tbody></table>");
+}
+
+}  // namespace
+}  // namespace cardform
