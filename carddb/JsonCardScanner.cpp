@@ -1,13 +1,15 @@
 #include "JsonCardScanner.h"
 
+#include <fcntl.h>
 #include <json/json.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <map>
 #include <memory>
 
 #include "JsonPersistence.h"
 #include "Paths.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -21,18 +23,21 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // stay valid until Compact, which drops what lies before the current position.
 class Input {
 public:
-    explicit Input(std::FILE* file) : m_file(file) {}
+    explicit Input(int fd) : m_fd(fd) {}
 
     // Reads one more block; false at the end of the file or on an error.
     bool More() {
         if (m_end) return false;
         const std::size_t old = buf.size();
         buf.resize(old + kBlock);
-        const std::size_t n = std::fread(buf.data() + old, 1, kBlock, m_file);
-        buf.resize(old + n);
-        if (n == 0) {
+        ssize_t n;
+        do {
+            n = sys_io::Read(m_fd, buf.data() + old, kBlock);
+        } while (n < 0 && errno == EINTR);
+        buf.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n <= 0) {
             m_end = true;
-            m_error = std::ferror(m_file) != 0;
+            m_error = n < 0;
         }
         return n > 0;
     }
@@ -56,7 +61,7 @@ public:
     std::size_t pos = 0;
 
 private:
-    std::FILE* m_file;
+    int m_fd;
     bool m_end = false;
     bool m_error = false;
 };
@@ -538,10 +543,13 @@ CJsonCardScanner::Result CJsonCardScanner::Scan(const CString& path, const CardS
     m_cards.clear();
     std::string fsPath;
     if (!ToFsPath(path, fsPath)) return kUnreadable;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fsPath.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) return kUnreadable;
-    Input in(file.get());
+    const int fd = sys_io::Open(fsPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kUnreadable;
+    struct Closer {
+        int fd;
+        ~Closer() { sys_io::Close(fd); }
+    } closer{fd};
+    Input in(fd);
     if (in.Peek() < 0) return kUnreadable;  // empty, or unreadable from the start
     Scanner scanner(in, onCard, onReset);
     scanner.Walk();

@@ -8,6 +8,7 @@
 
 #include "FileSystem.h"
 #include "Paths.h"
+#include "SystemCalls.h"
 #include "SystemInfo.h"
 #include "Time.h"
 
@@ -16,7 +17,7 @@ namespace {
 // Writes all bytes; false on any error.
 bool WriteAll(int fd, const char* p, std::size_t n) {
     while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
+        const ssize_t w = sys_io::Write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -57,13 +58,13 @@ BOOL CLockFile::Lock() {
     if (!ToFsPath(GetLockFileName(m_path), fs)) return FALSE;
     // Someone else's lock may appear between the test above and here: only O_EXCL decides.
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (m_owned ? O_TRUNC : O_EXCL);
-    const int fd = ::open(fs.c_str(), flags, 0666);
+    const int fd = sys_io::Open(fs.c_str(), flags, 0666);
     if (fd < 0) return FALSE;
     const CString text = BuildText();
     bool ok = WriteAll(fd, text.GetString(), static_cast<std::size_t>(text.GetLength()));
-    if (::close(fd) != 0 && errno != EINTR) ok = false;
+    if (sys_io::Close(fd) != 0 && errno != EINTR) ok = false;
     if (!ok) {
-        if (!m_owned) ::unlink(fs.c_str());
+        if (!m_owned) sys_io::Unlink(fs.c_str());
         return FALSE;
     }
     m_owned = TRUE;
@@ -74,7 +75,7 @@ BOOL CLockFile::Unlock() {
     if (!m_owned) return FALSE;
     if (m_path.IsEmpty()) return TRUE;
     std::string fs;
-    if (!ToFsPath(GetLockFileName(m_path), fs) || ::unlink(fs.c_str()) != 0) return FALSE;
+    if (!ToFsPath(GetLockFileName(m_path), fs) || sys_io::Unlink(fs.c_str()) != 0) return FALSE;
     m_owned = FALSE;
     return TRUE;
 }

@@ -99,7 +99,9 @@ run_one() {
     return 0
   fi
   local mode=(-max_total_time="$seconds" -timeout=10) work=()
-  [ "$replay" = 1 ] && mode=(-runs=0 -timeout=10)
+  # A replay allows more per input: a seed with a clear password hashes it (PBKDF2) several
+  # times, seconds under the sanitizers, more on a busy machine.
+  [ "$replay" = 1 ] && mode=(-runs=0 -timeout=60)
   if [ "$fixed" = 1 ]; then
     # Nothing but the seed decides: no corpus reloads; no alarm, whose signal would cut system
     # calls short at random (a hang is caught by the time limit of the whole run instead); no

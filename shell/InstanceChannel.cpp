@@ -16,6 +16,7 @@
 
 #include "Codec932.h"
 #include "InstanceServer.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ namespace instance_detail {
 int Lock(const std::string& socketPath) {
     if (socketPath.empty()) return -1;
     const std::string lockPath = socketPath + ".lock";
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = sys_io::Open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     // Another start holds it only while it decides; a stopped one is not waited for long.
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
@@ -221,7 +222,7 @@ int Lock(const std::string& socketPath) {
 }
 
 void Unlock(int fd) {
-    if (fd >= 0) ::close(fd);  // closing releases the lock
+    if (fd >= 0) sys_io::Close(fd);  // closing releases the lock
 }
 
 }  // namespace instance_detail

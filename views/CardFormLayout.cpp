@@ -1,6 +1,7 @@
 #include "CardFormLayout.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "Codec932.h"
 #include "ItemProperty.h"
@@ -94,7 +95,8 @@ CRect CalcValueRectFor(const CItemProperty& prop, const ValueRectInput& in, int&
 }
 
 int ValueWidthChars(int mode, int maxLength, int minLength, int averageLength, int fixLength) {
-    const auto widen = [](int len) { return len < 10 ? 12 : len + 2; };
+    // (A length near the largest int stays the largest width rather than overflowing.)
+    const auto widen = [](int len) { return len < 10 ? 12 : std::min(len, INT_MAX - 2) + 2; };
     switch (mode) {
         case 0:
             return widen(maxLength);

@@ -38,20 +38,3 @@ CString CCardLineClipboard::ReadText() {
     reader.ReadPlainText(text);
     return reader.ConfirmLoss() ? text : CString();
 }
-
-void CCardLineClipboard::Parse(const CString& text, int items, std::vector<Quelt>& cards) {
-    std::string_view rest(text.GetString(), static_cast<std::size_t>(text.GetLength()));
-    std::string line;
-    for (std::size_t lf = rest.find('\n'); lf != std::string_view::npos; lf = rest.find('\n')) {
-        line.assign(rest.substr(0, lf));
-        rest = rest.substr(lf + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        line += '\n';
-        Quelt card;
-        bool truncated = false;
-        if (!card.ParseLine(std::string_view(line), FALSE, &truncated)) continue;
-        // A line with more values than a card holds is as wrong as a short one.
-        if (truncated || card.GetCount() != items) continue;
-        cards.push_back(std::move(card));
-    }
-}

@@ -25,4 +25,8 @@ public:
     // number of values is not the item count (too many among them) is skipped; text after the
     // last LF is no line.
     static void Parse(const CString& text, int items, std::vector<Quelt>& cards);
+    // The cards of a list paste: comma or TAB lines, one CR before each LF going with the line
+    // end, text after the last LF no line. FALSE, with no cards, when a line holds more values
+    // than the items from firstItem on can take.
+    static BOOL ParseRows(const CString& text, BOOL tab, int firstItem, int items, std::vector<Quelt>& cards);
 };

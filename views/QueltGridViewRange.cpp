@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CardLineClipboard.h"
 #include "Clipboard.h"
 #include "Codec932.h"
 #include "HostServices.h"
@@ -267,24 +268,9 @@ void CQueltGridView::OnPaste() {
     const auto r = static_cast<int>(rows[0]);
 
     std::vector<Quelt> cards;
-    std::string_view rest(text.GetString(), static_cast<std::size_t>(text.GetLength()));
-    while (!rest.empty()) {
-        const std::size_t lf = rest.find('\n');
-        if (lf == std::string_view::npos) break;
-        std::string line(rest.substr(0, lf));
-        rest = rest.substr(lf + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        line += '\n';
-        Quelt card;
-        bool truncated = false;
-        card.ParseLine(std::string_view(line), tab, &truncated);
-        // Values beyond the last item, counted from the column the paste writes from, are never
-        // cut off silently.
-        if (truncated || card.GetCount() + c > data.GetItemCount()) {
-            AfxMessageBox(SJ("エラー：項目数が多すぎます"));
-            return;
-        }
-        cards.push_back(card);
+    if (!CCardLineClipboard::ParseRows(text, tab, c, data.GetItemCount(), cards)) {
+        AfxMessageBox(SJ("エラー：項目数が多すぎます"));
+        return;
     }
     const int n = static_cast<int>(cards.size());
     const int m = n > 0 ? cards[0].GetCount() : 0;

@@ -12,42 +12,9 @@
 
 #include "Codec932.h"
 #include "Collections.h"
+#include "GlobalMemoryBlock.h"
 #include "Paths.h"
 #include "QtText.h"
-
-// ---------------------------------------------------------------------------------------------
-// Global memory: a block of bytes with its size.
-
-struct HGLOBAL__ {
-    std::vector<char> bytes;
-    int locks = 0;
-};
-
-HGLOBAL GlobalAlloc(UINT, SIZE_T n) {
-    auto* h = new HGLOBAL__;
-    h->bytes.assign(n, 0);
-    return h;
-}
-
-void* GlobalLock(HGLOBAL h) {
-    if (!h) return nullptr;
-    ++h->locks;
-    return h->bytes.empty() ? static_cast<void*>(h) : h->bytes.data();
-}
-
-BOOL GlobalUnlock(HGLOBAL h) {
-    if (!h || h->locks <= 0) return FALSE;
-    return --h->locks > 0;
-}
-
-SIZE_T GlobalSize(HGLOBAL h) { return h ? h->bytes.size() : 0; }
-
-HGLOBAL GlobalFree(HGLOBAL h) {
-    delete h;
-    return nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -255,47 +222,3 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 int LastClipboardUnmappedCount() { return State().unmapped; }
-
-// ---------------------------------------------------------------------------------------------
-
-HGLOBAL MakeDropFiles(const CStringArray& paths) {
-    std::string names;
-    for (int i = 0; i < paths.GetSize(); ++i) {
-        names += paths[i].ToStdString();
-        names += '\0';
-    }
-    names += '\0';
-    HGLOBAL h = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
-    DROPFILES head{static_cast<DWORD>(sizeof(DROPFILES)), POINT{0, 0}, FALSE, FALSE};
-    std::memcpy(h->bytes.data(), &head, sizeof head);
-    std::memcpy(h->bytes.data() + sizeof head, names.data(), names.size());
-    return h;
-}
-
-UINT DragQueryFile(HDROP hDrop, UINT iFile, LPTSTR lpszFile, UINT cch) {
-    if (!hDrop || hDrop->bytes.size() < sizeof(DROPFILES)) return 0;
-    DROPFILES head{};
-    std::memcpy(&head, hDrop->bytes.data(), sizeof head);
-    const char* p = hDrop->bytes.data() + head.pFiles;
-    const char* end = hDrop->bytes.data() + hDrop->bytes.size();
-    UINT index = 0;
-    while (p < end && *p) {
-        const char* z = static_cast<const char*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
-        if (!z) break;
-        const UINT len = static_cast<UINT>(z - p);
-        if (index == iFile) {
-            if (lpszFile && cch > 0) {
-                const UINT n = std::min(len, cch - 1);
-                std::memcpy(lpszFile, p, n);
-                lpszFile[n] = 0;
-                return n;
-            }
-            return len;
-        }
-        ++index;
-        p = z + 1;
-    }
-    return iFile == 0xFFFFFFFF ? index : 0;
-}
-
-void DragFinish(HDROP hDrop) { GlobalFree(hDrop); }

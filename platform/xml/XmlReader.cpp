@@ -1,5 +1,6 @@
 #include "XmlReader.h"
 
+#include <fcntl.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
@@ -12,6 +13,7 @@
 #include "Codec932.h"
 #include "Mbcs.h"
 #include "Paths.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -87,14 +89,14 @@ void SetUpParser() {
 
 struct CXmlReader::State {
     xmlTextReaderPtr reader = nullptr;
-    std::FILE* file = nullptr;
+    int file = -1;  // the descriptor, through the system-call layer
     long long bytesRead = 0;
     bool failed = false;
     std::string error;
 
     ~State() {
         if (reader) xmlFreeTextReader(reader);  // closes the file through the callback
-        if (file) std::fclose(file);
+        if (file >= 0) sys_io::Close(file);
     }
 
     void Fail(const char* text) {
@@ -104,9 +106,12 @@ struct CXmlReader::State {
 
     static int ReadBlock(void* context, char* buffer, int length) {
         State* s = static_cast<State*>(context);
-        if (!s->file || length <= 0) return 0;
-        const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(length), s->file);
-        if (n == 0 && std::ferror(s->file)) {
+        if (s->file < 0 || length <= 0) return 0;
+        ssize_t n;
+        do {
+            n = sys_io::Read(s->file, buffer, static_cast<std::size_t>(length));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
             s->Fail("the file cannot be read");
             return -1;
         }
@@ -116,8 +121,8 @@ struct CXmlReader::State {
 
     static int CloseFile(void* context) {
         State* s = static_cast<State*>(context);
-        if (s->file) std::fclose(s->file);
-        s->file = nullptr;
+        if (s->file >= 0) sys_io::Close(s->file);
+        s->file = -1;
         return 0;
     }
 
@@ -143,8 +148,8 @@ BOOL CXmlReader::Open(const CString& path) {
         m_state->Fail("the path cannot be given to the file system");
         return FALSE;
     }
-    m_state->file = std::fopen(fsPath.c_str(), "rb");
-    if (!m_state->file) {
+    m_state->file = sys_io::Open(fsPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_state->file < 0) {
         m_state->Fail(std::strerror(errno));
         return FALSE;
     }
@@ -153,7 +158,7 @@ BOOL CXmlReader::Open(const CString& path) {
     m_state->reader = xmlReaderForIO(State::ReadBlock, State::CloseFile, m_state.get(), nullptr,
                                      nullptr, options);
     if (!m_state->reader) {
-        m_state->file = nullptr;  // closed by the failed reader
+        m_state->file = -1;  // closed by the failed reader
         m_state->Fail("the reader cannot be created");
         return FALSE;
     }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "CardFixture.h"
+#include "OpenDescriptors.h"
 #include "PrintLabelList.h"
 #include "ProfileStore.h"
 #include "QueltData.h"
@@ -18,15 +19,6 @@ namespace {
 
 using platform_testing::FaultPlan;
 using sys_io::Call;
-
-int OpenDescriptors() {
-    int n = 0;
-    if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (::readdir(d)) ++n;
-        ::closedir(d);
-    }
-    return n;
-}
 
 std::vector<std::string> Temporaries(const std::string& dir) {
     std::vector<std::string> found;
@@ -185,32 +177,45 @@ TEST_F(FailingDeviceTest, LabelSheetFile) {
           "damaged");
 }
 
-// A reader over a failing device never reports a partial read as a success.
-TEST_F(FailingDeviceTest, CardFileReaderReportsFailedReads) {
+// A reader over a failing device never reports a partial read as a success: the comma file
+// (read by lines and in chunks), and the XML and JSON card files our writers make of it.
+TEST_F(FailingDeviceTest, CardFileReadersReportFailedReads) {
     std::string big = "name,tel\r\n";
     for (int i = 0; i < 2000; ++i) big += "value" + std::to_string(i) + ",\"a\r\nb\"\r\n";
     Put(Path("cards.csv"), big);
-    platform_testing::SetFaultPlan(FaultPlan{});
-    CQueltData whole;
-    ASSERT_EQ(whole.LoadFile(CString(Path("cards.csv")), 0, 0), 1);
-    const long reads = platform_testing::FaultCalls(Call::Read) + platform_testing::FaultCalls(Call::Pread);
-    platform_testing::ClearFaultPlan();
-    ASSERT_GT(reads, 0);
-    for (Call kind : {Call::Open, Call::Read, Call::Pread}) {
-        for (long n = 1; n <= 3; ++n) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + std::to_string(n));
-            platform_testing::SetFaultPlan({kind, n, EIO, false});
-            CQueltData data;
-            int result = 0;
-            try {
-                result = data.LoadFile(CString(Path("cards.csv")), 0, 0);
-            } catch (const CException&) {
-                result = -100;  // told by an exception
+    {
+        CQueltData source;
+        ASSERT_EQ(source.LoadFile(CString(Path("cards.csv")), 0, 0), 1);
+        ASSERT_EQ(source.SaveXml(CString(Path("cards.xml"))), 1);
+        ASSERT_EQ(source.SaveJson(CString(Path("cards.qcj"))), 1);
+    }
+    for (const char* name : {"cards.csv", "cards.xml", "cards.qcj"}) {
+        const CString path(Path(name));
+        platform_testing::SetFaultPlan(FaultPlan{});
+        CQueltData whole;
+        ASSERT_EQ(whole.LoadFile(path, 0, 0), 1) << name;
+        const long reads = platform_testing::FaultCalls(Call::Read) + platform_testing::FaultCalls(Call::Pread);
+        platform_testing::ClearFaultPlan();
+        ASSERT_GT(reads, 0) << name << " is not read through the system calls";
+        for (Call kind : {Call::Open, Call::Read, Call::Pread}) {
+            for (long n = 1; n <= 3; ++n) {
+                SCOPED_TRACE(std::string(name) + ": call kind " + std::to_string(static_cast<int>(kind)) + ", " +
+                             std::to_string(n));
+                const int descriptors = OpenDescriptors();
+                platform_testing::SetFaultPlan({kind, n, EIO, false});
+                CQueltData data;
+                int result = 0;
+                try {
+                    result = data.LoadFile(path, 0, 0);
+                } catch (const CException&) {
+                    result = -100;  // told by an exception
+                }
+                const bool failed = platform_testing::FaultHappened();
+                platform_testing::ClearFaultPlan();
+                EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
+                if (failed && result == 1)
+                    EXPECT_EQ(data.GetAllCardCount(), whole.GetAllCardCount()) << "a partial read reported as whole";
             }
-            const bool failed = platform_testing::FaultHappened();
-            platform_testing::ClearFaultPlan();
-            if (failed && result == 1)
-                EXPECT_EQ(data.GetAllCardCount(), whole.GetAllCardCount()) << "a partial read reported as whole";
         }
     }
 }

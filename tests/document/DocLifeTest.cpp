@@ -17,6 +17,7 @@
 #include "PassCheckDlg.h"
 #include "PasswordDigest.h"
 #include "QueltDocHost.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -438,6 +439,73 @@ TEST_F(DocLife, ASaveThatFailsKeepsTheOldFileTheBackupAndTheModifiedFlag) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), cards);
     EXPECT_EQ(CQueltDoc::LookupFileMode(P("elsewhere.csv")), 0);
+}
+
+// Save and Save As under a failing device, every call failing in turn and every write cut
+// short: a failed save is told, keeps the old file, the backup, the document's path and its
+// modified flag; a save that succeeds wrote the new file whole.
+TEST_F(DocLife, EveryFailingCallOfASaveKeepsTheOldFileAndIsTold) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    Store().WriteProfileInt("System", "Backup", 1);
+    host.OnUnscripted([](const std::string&) {});  // failures are told, each in its own words
+    const std::string before = Slurp(dir + "/cards.csv");
+    struct Form {
+        const char* name;
+        std::string file;  // the file the save writes
+    };
+    for (const Form& form : {Form{"Save", "cards.csv"}, Form{"Save As", "elsewhere.csv"}}) {
+        std::string clean;  // what a save without faults writes
+        const auto save = [&](const std::function<void()>& arm, std::string* written) {
+            Put(dir + "/cards.csv", before);
+            Put(dir + "/cards.bak", "older backup");
+            Put(dir + "/elsewhere.csv", "other file\r\n");
+            TestDoc doc;
+            EXPECT_TRUE(doc.OnOpenDocument(cards));
+            doc.GetData().WritableCardAt(0)->SetValue(0, "changed");
+            doc.SetModifiedFlag(TRUE);
+            const std::size_t told = host.Questions().size();
+            arm();
+            const BOOL saved = doc.OnSaveDocument(P(form.file));
+            platform_testing::ClearFaultPlan();
+            *written = Slurp(dir + "/" + form.file);
+            if (!saved) {
+                EXPECT_GT(host.Questions().size(), told) << "a failed save is not told";
+                EXPECT_TRUE(doc.IsModified());
+                EXPECT_EQ(doc.GetPathName(), cards);
+                // The old file with the backup as it was; or (a folder that could not be synced
+                // after the rename) the new one whole, the backup then the old file.
+                const std::string now = Slurp(dir + "/cards.csv");
+                const std::string backup = Slurp(dir + "/cards.bak");
+                if (now == before) {
+                    EXPECT_EQ(backup, "older backup");
+                } else {
+                    EXPECT_EQ(now, clean);
+                    EXPECT_TRUE(backup == "older backup" || backup == before) << backup;
+                }
+            } else {
+                EXPECT_FALSE(doc.IsModified());
+                EXPECT_EQ(doc.GetPathName(), P(form.file));
+            }
+            return saved;
+        };
+        std::string written;
+        ASSERT_TRUE(save([] { platform_testing::SetFaultPlan(FaultPlan{}); }, &written)) << form.name;
+        clean = written;
+        const long calls = platform_testing::FaultCalls(Call::Any);
+        const long writes = platform_testing::FaultCalls(Call::Write);
+        ASSERT_GT(calls, 3) << form.name;
+        std::vector<FaultPlan> plans;
+        for (long n = 1; n <= calls; ++n) plans.push_back({Call::Any, n, n % 2 ? ENOSPC : EIO, false});
+        for (long n = 1; n <= writes; ++n) plans.push_back({Call::Write, n, 0, true});
+        for (const FaultPlan& plan : plans) {
+            SCOPED_TRACE(std::string(form.name) + ": call " + std::to_string(plan.n) +
+                         (plan.shortWrite ? " written short" : " fails"));
+            const BOOL saved = save([&plan] { platform_testing::SetFaultPlan(plan); }, &written);
+            if (saved) EXPECT_EQ(written, clean) << "a save reported whole wrote other bytes";
+            if (plan.shortWrite) EXPECT_TRUE(saved) << "a short write is not followed by the rest";
+        }
+    }
 }
 
 TEST_F(DocLife, ASettingsFileThatCannotBeWrittenLeavesTheDocumentModified) {

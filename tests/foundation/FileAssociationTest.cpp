@@ -4,13 +4,16 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "CString.h"
 #include "Codec932.h"
 #include "Folders.h"
+#include "SystemCalls.h"
 #include "TempDir.h"
 
 namespace {
@@ -156,6 +159,57 @@ TEST_F(FileAssociationTest, ADataFolderThatCannotBeWrittenIsReported) {
         EXPECT_FALSE(FailureOf().IsEmpty());
     }
     EXPECT_FALSE(Exists(log));
+}
+
+// Under a failing device, every call of a registration that changes the description failing in
+// turn: a failure is reported with its reason, the MIME package and the desktop entry are each
+// their old or their new text whole, and no temporary file is left beside them.
+TEST_F(FileAssociationTest, EveryFailingCallLeavesEachFileOldOrNewAndIsReported) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    const std::string package = data + "/mime/packages/quelt-qcsvfile.xml";
+    const std::string entry = data + "/applications/quelt.desktop";
+    const auto registerAs = [](const char* description, CString* reason) {
+        return RegisterFileType(".qcsv", CString(description), 1, reason);
+    };
+    ASSERT_TRUE(registerAs("new", nullptr));
+    const std::string newPackage = Slurp(package), newEntry = Slurp(entry);
+    ASSERT_TRUE(registerAs("old", nullptr));
+    const std::string oldPackage = Slurp(package), oldEntry = Slurp(entry);
+    ASSERT_NE(oldPackage, newPackage);
+
+    platform_testing::SetFaultPlan(FaultPlan{});
+    ASSERT_TRUE(registerAs("new", nullptr));
+    // Calls of every kind fail in turn; those of the kinds that write must also be reported
+    // (a failed look at a file may rightly just mean writing it anew).
+    const Call writing[] = {Call::Create, Call::Write, Call::Fsync, Call::Rename, Call::FolderFsync};
+    std::vector<FaultPlan> plans;
+    for (long n = 1; n <= platform_testing::FaultCalls(Call::Any); ++n)
+        plans.push_back({Call::Any, n, n % 2 ? ENOSPC : EIO, false});
+    for (const Call kind : writing)
+        for (long n = 1; n <= platform_testing::FaultCalls(kind); ++n) plans.push_back({kind, n, EIO, false});
+    for (long n = 1; n <= platform_testing::FaultCalls(Call::Write); ++n) plans.push_back({Call::Write, n, 0, true});
+    platform_testing::ClearFaultPlan();
+    ASSERT_GT(plans.size(), 6u) << "the registration does not write through the system calls";
+    for (const FaultPlan& plan : plans) {
+        SCOPED_TRACE("call " + std::to_string(plan.n) + (plan.shortWrite ? " written short" : " fails"));
+        ASSERT_TRUE(registerAs("old", nullptr));
+        CString reason;
+        platform_testing::SetFaultPlan(plan);
+        const BOOL registered = registerAs("new", &reason);
+        const bool failed = platform_testing::FaultHappened();
+        platform_testing::ClearFaultPlan();
+        if (!registered) EXPECT_FALSE(reason.IsEmpty());
+        if (failed && plan.kind != Call::Any && !plan.shortWrite)
+            EXPECT_FALSE(registered) << "a failed write reported as success";
+        const std::string nowPackage = Slurp(package), nowEntry = Slurp(entry);
+        EXPECT_TRUE(nowPackage == oldPackage || nowPackage == newPackage) << nowPackage;
+        EXPECT_TRUE(nowEntry == oldEntry || nowEntry == newEntry) << nowEntry;
+        if (registered) EXPECT_EQ(nowPackage, newPackage);
+        for (const std::string& folder : {data + "/mime/packages", data + "/applications"})
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                EXPECT_NE(e.path().filename().string().rfind(".quelt-save-", 0), 0u) << e.path();
+    }
 }
 
 }  // namespace

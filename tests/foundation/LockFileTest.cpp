@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "Clock.h"
+#include "OpenDescriptors.h"
+#include "SystemCalls.h"
 #include "SystemInfo.h"
 #include "TempDir.h"
 #include "TimeFormat.h"
@@ -163,6 +166,59 @@ TEST_F(LockFileTest, OfProcessesRacingForOneFileExactlyOneGetsTheLock) {
         winners += WEXITSTATUS(status);
     }
     EXPECT_EQ(winners, 1);
+}
+
+// Under a failing device: a lock that fails at any call is not taken and leaves no lock file and
+// no descriptor behind; one whose text is written short writes the rest; an unlock that fails
+// keeps the lock.
+TEST_F(LockFileTest, AFailingDeviceLeavesTheLockAsItWas) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    CLockFile counted;
+    counted.SetPath(card.c_str());
+    platform_testing::SetFaultPlan(FaultPlan{});
+    ASSERT_TRUE(counted.Lock());
+    const long calls = platform_testing::FaultCalls(Call::Any);
+    platform_testing::ClearFaultPlan();
+    ASSERT_GE(calls, 3) << "the lock does not go through the system calls";
+    ASSERT_TRUE(counted.Unlock());
+
+    std::vector<FaultPlan> plans;
+    for (long n = 1; n <= calls; ++n) plans.push_back({Call::Any, n, n % 2 ? ENOSPC : EIO, false});
+    plans.push_back({Call::Write, 1, 0, true});
+    for (const FaultPlan& plan : plans) {
+        SCOPED_TRACE("call " + std::to_string(plan.n) + (plan.shortWrite ? " written short" : " fails"));
+        const int descriptors = OpenDescriptors();
+        CLockFile a;
+        a.SetPath(card.c_str());
+        platform_testing::SetFaultPlan(plan);
+        const BOOL locked = a.Lock();
+        platform_testing::ClearFaultPlan();
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
+        if (plan.shortWrite) {
+            // A short write is followed by the rest: the lock is whole.
+            ASSERT_TRUE(locked);
+            const std::string text = Slurp(lock);
+            EXPECT_EQ(text.find("\r\n\r\n"), text.size() - 4) << text;
+            ASSERT_TRUE(a.Unlock());
+            continue;
+        }
+        EXPECT_FALSE(locked);
+        EXPECT_FALSE(a.IsOwned());
+        EXPECT_FALSE(Exists(lock));
+    }
+
+    // Unlocking: the failed unlink keeps the lock file and the ownership.
+    CLockFile held;
+    held.SetPath(card.c_str());
+    ASSERT_TRUE(held.Lock());
+    platform_testing::SetFaultPlan({Call::Unlink, 1, EIO, false});
+    EXPECT_FALSE(held.Unlock());
+    platform_testing::ClearFaultPlan();
+    EXPECT_TRUE(held.IsOwned());
+    EXPECT_TRUE(Exists(lock));
+    EXPECT_TRUE(held.Unlock());
+    EXPECT_FALSE(Exists(lock));
 }
 
 }  // namespace

@@ -127,6 +127,12 @@ private:
 };
 FuzzHost& Host();
 
+// The bytes of a string literal, zero bytes included (the final one left out).
+template <std::size_t N>
+std::string Literal(const char (&s)[N]) {
+    return std::string(s, N - 1);
+}
+
 // Hex of at most the first max bytes, for messages.
 std::string Hex(std::string_view bytes, std::size_t max = 256);
 

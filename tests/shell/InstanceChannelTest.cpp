@@ -21,6 +21,7 @@
 #include "InstanceChannel.h"
 #include "InstanceServer.h"
 #include "KeysFixture.h"
+#include "SystemCalls.h"
 
 extern char** environ;
 
@@ -205,6 +206,17 @@ TEST_F(InstanceChannel, AStaleSocketIsTakenOver) {
         EXPECT_EQ(handled, 1);
     }
     EXPECT_FALSE(Exists(Sock()));  // the server removes its socket as it goes
+}
+
+TEST_F(InstanceChannel, AStartWhoseLockFileCannotBeMadeStillServes) {
+    CInstanceServer server(Sock());
+    platform_testing::SetFaultPlan({sys_io::Call::Create, 1, EACCES, false});
+    const InstanceStart start = StartInstance(server, true, {"/", {"a"}});
+    const bool failed = platform_testing::FaultHappened();
+    platform_testing::ClearFaultPlan();
+    EXPECT_TRUE(failed) << "the lock file is not made through the system calls";
+    EXPECT_EQ(start, InstanceStart::Serving);
+    EXPECT_FALSE(Exists(Sock() + ".lock"));
 }
 
 TEST_F(InstanceChannel, AHungInstanceIsSurvived) {

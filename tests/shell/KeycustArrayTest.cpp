@@ -13,6 +13,8 @@
 #include "KeyStartup.h"
 #include "KeycustArray.h"
 #include "KeysFixture.h"
+#include "OpenDescriptors.h"
+#include "SystemCalls.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -233,6 +235,56 @@ TEST_F(KeyTable, AFailedWriteKeepsTheOldFileAndIsReported) {
     EXPECT_FALSE(saved);  // the fallback met the full disk too
     EXPECT_EQ(Slurp(F("keys.key")), kThree);
     EXPECT_EQ(keys.GetPath(), P("keys.key"));
+}
+
+// Every call of a save failing in turn (and every write cut short): the save reports failure
+// with the old file as it was, or writes the new file whole, in its place or in the fallback,
+// and leaves no descriptor behind.
+TEST_F(KeyTable, EveryFailingCallOfASaveKeepsTheOldFileOrWritesTheNewWhole) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    const std::string fallback = dir + "/data/Hasko/QUELT/QUELT.KEY";
+    const std::string newBytes = Bytes({1, 0}) + kThree.substr(2, 24);
+    Put(F("keys.key"), kThree);
+    {
+        CKeycustArray keys;
+        Fill(keys, {kThreeBindings[0]});
+        platform_testing::SetFaultPlan(FaultPlan{});
+        ASSERT_TRUE(keys.Save(P("keys.key")));
+    }
+    const long calls = platform_testing::FaultCalls(Call::Any);
+    const long writes = platform_testing::FaultCalls(Call::Write);
+    platform_testing::ClearFaultPlan();
+    ASSERT_EQ(Slurp(F("keys.key")), newBytes);
+    ASSERT_GT(calls, 3) << "the key file is not written through the system calls";
+
+    std::vector<FaultPlan> plans;
+    for (long n = 1; n <= calls; ++n) plans.push_back({Call::Any, n, n % 2 ? ENOSPC : EIO, false});
+    for (long n = 1; n <= writes; ++n) plans.push_back({Call::Write, n, 0, true});
+    for (const FaultPlan& plan : plans) {
+        SCOPED_TRACE("call " + std::to_string(plan.n) + (plan.shortWrite ? " written short" : " fails"));
+        Put(F("keys.key"), kThree);
+        ::unlink(fallback.c_str());
+        const int descriptors = OpenDescriptors();
+        CKeycustArray keys;
+        Fill(keys, {kThreeBindings[0]});
+        platform_testing::SetFaultPlan(plan);
+        const BOOL saved = keys.Save(P("keys.key"));
+        platform_testing::ClearFaultPlan();
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
+        // The file is the old one or the new one whole (a folder that cannot be synced after the
+        // rename fails the save with the new file in place).
+        const std::string now = Slurp(F("keys.key"));
+        EXPECT_TRUE(now == kThree || now == newBytes) << "a damaged key file";
+        if (!saved) {
+            EXPECT_EQ(keys.GetPath(), P("keys.key"));
+        } else if (keys.GetPath() == P("keys.key")) {
+            EXPECT_EQ(now, newBytes);
+        } else {
+            EXPECT_EQ(keys.GetPath(), P("data/Hasko/QUELT/QUELT.KEY"));
+            EXPECT_EQ(Slurp(fallback), newBytes);
+        }
+    }
 }
 
 TEST_F(KeyTable, StartUpChoosesTheKeyFile) {
