@@ -1,4 +1,5 @@
 // Reading a comma, TAB or user-defined-format card file into the card data.
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include "FileCustom.h"
 #include "FileUtil.h"
 #include "HostServices.h"
+#include "Parallel.h"
 #include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -18,6 +20,10 @@ namespace {
 
 constexpr ULONGLONG kProgressFrom = 5242880;
 constexpr int kProgressEvery = 200;
+// Passes over at least this many cards run beside a window kept painted, and show the progress
+// display once they have taken this long.
+constexpr std::size_t kPassAsideCards = 50000;
+constexpr auto kPassProgressAfter = std::chrono::milliseconds(300);
 
 // The file-name part of a path.
 CString FileNamePart(const CString& path) {
@@ -500,4 +506,31 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     if (!failed && !open.empty()) m_unclosedLine = static_cast<int>(openLine);
     // A file that could not be read, or a quoted value that never closed, is not read whole.
     return failed || !open.empty() ? -1 : 1;
+}
+
+void CQueltData::RunReadingPass(std::size_t cards, const std::function<void()>& pass) {
+    if (cards < kPassAsideCards || m_passRunning) {
+        pass();
+        return;
+    }
+    IHostServices& host = GetHostServices();
+    const auto start = std::chrono::steady_clock::now();
+    bool shown = false;
+    m_passRunning = true;
+    try {
+        RunAside(pass, [&] {
+            if (!shown && std::chrono::steady_clock::now() - start >= kPassProgressAfter) {
+                // A pass has no measure of how far it is: the bar only shows that it goes on.
+                host.BeginProgress(FileNamePart(m_filePath), CString(), 0, 0, false);
+                shown = true;
+            }
+            host.PumpPaintEvents();
+        });
+    } catch (...) {
+        m_passRunning = false;
+        if (shown) host.EndProgress();
+        throw;
+    }
+    m_passRunning = false;
+    if (shown) host.EndProgress();
 }
