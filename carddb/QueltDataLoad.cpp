@@ -383,7 +383,13 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     for (int i = 0; i < m_header.GetCount(); ++i) {
         if (m_header.GetQuoteFlag(i)) m_quoteMode = 1;
     }
-    RebuildDisplayList();
+    if (chunked && m_display.size() == m_all.size()) {
+        change_stamps::NoteStructureChanged();
+        NoteChanged();
+        m_displayInFileOrder = true;
+    } else {
+        RebuildDisplayList();
+    }
     if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
 
     if (badLine) {
@@ -440,6 +446,9 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
             return;
         }
         m_all.push_back(r.card);
+        // Every card read is shown: the display list grows with the cards, so that it need not
+        // be built over the whole file once the reading has ended.
+        m_display.push_back(m_all.back());
         r.card = nullptr;
         if (r.count > itemCount) itemCount = r.count;
         if (r.count < fewest) fewest = r.count;

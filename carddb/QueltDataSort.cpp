@@ -273,7 +273,7 @@ void CQueltData::Sort() {
         RebuildDisplayList();
         return;
     }
-    std::vector<Quelt*> all = m_all.ToVector();
+    std::vector<Quelt*> all;
     std::vector<SortKey> keys;
     for (const auto& key : m_sortKeys) {
         const int mode = key->SortMode;
@@ -289,7 +289,8 @@ void CQueltData::Sort() {
     // The order is found beside the window, which may draw the cards meanwhile: only the
     // vector of cards changes until it is taken.
     bool moved = false;
-    RunReadingPass(all.size(), [&] {
+    RunReadingPass(m_all.size(), [&] {
+        all = m_all.ToVector();
         bool done = false;
         switch (keys.size()) {
             case 0:
