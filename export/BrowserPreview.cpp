@@ -78,29 +78,42 @@ CString CBrowserPreview::GetPreviewPath() const {
 std::string CBrowserPreview::FillLine(std::string line, int displayIndex) const {
     if (line.find("%%") == std::string::npos) return line;
     const Quelt* card = m_data.CardAt(displayIndex);
-    std::string value;
-    for (int i = 0; i < card->GetCount(); ++i) {
-        const std::string marker = "%%" + std::to_string(i + 1) + "%%";
-        std::size_t at = line.find(marker);
-        if (at == std::string::npos) continue;
-        value.clear();
-        const std::string_view raw = card->ValueView(i);
-        std::string escaped;
-        const bool html = i < m_data.GetItemCount() &&
-                          m_data.m_header.GetItemProperty(i).m_type == CItemProperty::kTypeHtml;
-        if (!html) AppendHtmlEscaped(escaped, raw);
-        const std::string_view text = html ? raw : std::string_view(escaped);
-        for (std::size_t from = 0;;) {
-            const std::size_t br = text.find("\r\n", from);
-            value.append(text.substr(from, br == std::string_view::npos ? std::string_view::npos : br - from));
-            if (br == std::string_view::npos) break;
-            value.append("<br>");
-            from = br + 2;
-        }
-        // Each occurrence in turn, from left to right, past the value put in.
-        for (; at != std::string::npos; at = line.find(marker, at + value.size())) line.replace(at, marker.size(), value);
+    // One pass from left to right: a marker is replaced where it stands in the template, and
+    // what a value brings in is never read as a marker again.
+    std::string out;
+    out.reserve(line.size());
+    std::size_t from = 0;
+    for (std::size_t at = line.find("%%"); at != std::string::npos; at = line.find("%%", at + 1)) {
+        if (at < from) continue;
+        std::size_t end = at + 2;
+        int item = 0;
+        // "%%n%%" with n from 1 to the item count, written without leading zeros.
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9' && item <= card->GetCount())
+            item = item * 10 + (line[end++] - '0');
+        if (end == at + 2 || line[at + 2] == '0' || item < 1 || item > card->GetCount() ||
+            line.compare(end, 2, "%%") != 0)
+            continue;
+        out.append(line, from, at - from);
+        AppendValue(out, item - 1, card->ValueView(item - 1));
+        from = end + 2;
     }
-    return line;
+    out.append(line, from, std::string::npos);
+    return out;
+}
+
+void CBrowserPreview::AppendValue(std::string& out, int item, std::string_view raw) const {
+    std::string escaped;
+    const bool html = item < m_data.GetItemCount() &&
+                      m_data.m_header.GetItemProperty(item).m_type == CItemProperty::kTypeHtml;
+    if (!html) AppendHtmlEscaped(escaped, raw);
+    const std::string_view text = html ? raw : std::string_view(escaped);
+    for (std::size_t from = 0;;) {
+        const std::size_t br = text.find("\r\n", from);
+        out.append(text.substr(from, br == std::string_view::npos ? std::string_view::npos : br - from));
+        if (br == std::string_view::npos) break;
+        out.append("<br>");
+        from = br + 2;
+    }
 }
 
 int CBrowserPreview::WriteFromTemplate(int displayIndex) {
@@ -132,12 +145,13 @@ int CBrowserPreview::WritePlainPage() {
     try {
         CStreamFile out;
         out.Open(GetTemplatePath(), "wb");
+        // The title and the item names are text in the page: escaped like the values.
         std::string page = "<html>\r\n<head>\r\n<title>";
-        page.append(m_data.m_property.m_title.View());
+        AppendHtmlEscaped(page, m_data.m_property.m_title.View());
         page.append("</title>\r\n</head>\r\n<body>\r\n");
         for (int i = 0; i < m_data.GetItemCount(); ++i) {
             page.append("<h3>");
-            page.append(m_data.m_header.ValueView(i));
+            AppendHtmlEscaped(page, m_data.m_header.ValueView(i));
             page.append("</h3>\r\n<p>\r\n%%" + std::to_string(i + 1) + "%%\r\n</p>\r\n");
         }
         page.append("</body>\r\n</html>\r\n");

@@ -8,6 +8,7 @@
 // user's data folder; without a preview path the preview goes to a folder only this user may
 // enter, which goes away (with the preview) at exit.
 #include <string>
+#include <string_view>
 
 #include "CString.h"
 #include "WinTypes.h"
@@ -42,6 +43,9 @@ public:
     std::string FillLine(std::string line, int displayIndex) const;
 
 private:
+    // A value as the page shows it: escaped unless an HTML item's, CR LF as "<br>".
+    void AppendValue(std::string& out, int item, std::string_view raw) const;
+
     CQueltData& m_data;
     CString m_templatePath;
     CString m_previewPath;

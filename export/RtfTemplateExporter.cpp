@@ -1,5 +1,7 @@
 #include "RtfTemplateExporter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "Codec932.h"
@@ -136,6 +138,33 @@ void RtfTemplateExporter::Take(char c) {
     }
 }
 
+void RtfTemplateExporter::TakeBytes(const char* bytes, std::size_t size) {
+    const char* p = bytes;
+    const char* const end = bytes + size;
+    auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    // The next '{' and '}', each found again only once passed.
+    const char* open = next(p, '{');
+    const char* close = next(p, '}');
+    while (p < end) {
+        if (open < p) open = next(p, '{');
+        if (close < p) close = next(p, '}');
+        const char* brace = std::min(open, close);
+        if (brace > p) {
+            const std::string_view run(p, static_cast<std::size_t>(brace - p));
+            if (m_inGroup)
+                m_group.append(run);
+            else
+                Emit(run);
+        }
+        if (brace == end) break;
+        Take(*brace);
+        p = brace + 1;
+    }
+}
+
 int RtfTemplateExporter::Fill(int displayIndex, const CString& templatePath, const CString& outputPath) {
     CStreamFile in;
     try {
@@ -161,7 +190,7 @@ int RtfTemplateExporter::Fill(int displayIndex, const CString& templatePath, con
         std::vector<char> chunk(kOutputChunk);
         for (;;) {
             const std::size_t n = in.Read(chunk.data(), chunk.size());
-            for (std::size_t i = 0; i < n; ++i) Take(chunk[i]);
+            TakeBytes(chunk.data(), n);
             if (n < chunk.size()) break;
         }
         leftOpen = !m_group.empty();

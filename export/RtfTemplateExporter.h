@@ -34,6 +34,8 @@ public:
 private:
     // One byte of the template.
     void Take(char c);
+    // A run of template bytes: what lies between braces moves as a whole.
+    void TakeBytes(const char* bytes, std::size_t size);
     void GroupComplete();
     void MarkerGroupComplete();
     void Emit(std::string_view bytes);

@@ -174,7 +174,7 @@ BOOL CImageKit::SaveFile(const CString& path, BOOL progress) {
     if (depth != 0) {
         const int pal = static_cast<int>(profile.GetProfileInt("Color", "Pal", 0));
         const int dither = static_cast<int>(profile.GetProfileInt("Color", "Dither", 1));
-        if (!ConvertColor(depth, pal, dither, TRUE)) return FALSE;
+        if (!ConvertColor(depth, pal, dither, progress)) return FALSE;
     }
     CImageSaveOptions options;
     auto readColour = [&](LPCTSTR section) {

@@ -41,11 +41,12 @@ void CImageTile::OnSize(UINT, int, int) {
 
 void CImageTile::SetImagePath(const CString& path) {
     m_preview.m_path = path;
-    const int slash = path.ReverseFind('/');
-    if (slash >= 0) m_fileName = path.Mid(slash + 1);
+    // A name without a folder is the file name itself, never the last card's.
+    m_fileName = path.Mid(path.ReverseFind('/') + 1);
 }
 
 void CImageTile::Reload() {
+    m_triedPath = m_preview.m_path;
     m_preview.LoadImage(m_preview.m_path);
     Invalidate(TRUE);
     m_preview.Invalidate(TRUE);
@@ -66,7 +67,8 @@ void CImageTile::OnPaint() {
     }
     r.DeflateRect(1, 1);
     dc.FillSolidRect(&r, GetSysColor(m_selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    if (!m_preview.HasImage() && !m_preview.m_path.IsEmpty()) {
+    if (!m_preview.HasImage() && !m_preview.m_path.IsEmpty() && m_preview.m_path != m_triedPath) {
+        m_triedPath = m_preview.m_path;
         m_preview.LoadImage(m_preview.m_path);
         m_preview.Invalidate(FALSE);
     }

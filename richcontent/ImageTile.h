@@ -15,7 +15,7 @@ public:
     CString m_fileName;
     int m_selected = 0;
 
-    // The picture's path (in the preview) and its file name.
+    // The picture's path (in the preview) and its file name (all of a path without a folder).
     void SetImagePath(const CString& path);
     // Loads the picture again and repaints at once.
     void Reload();
@@ -31,4 +31,7 @@ public:
 
 private:
     void ForwardToParent(UINT message, UINT nFlags, CPoint point);
+    // The path a load was last tried for: a paint loads a path once, so that a file that does
+    // not load is not read again (and offered to the plug-ins) on every repaint.
+    CString m_triedPath;
 };

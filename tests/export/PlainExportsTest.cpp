@@ -196,6 +196,22 @@ TEST_F(RtfTemplate, TextLeftOpenAtTheEndIsWrittenWithAWarning) {
     EXPECT_EQ(Fill(""), "");
 }
 
+TEST_F(RtfTemplate, BinaryTemplatesPassThroughByteForByte) {
+    std::string every;  // each byte once, so one balanced group "{|}"
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    std::string noise;  // NULs and high bytes around a marker
+    for (int b = 0; b < 4096; ++b) noise += static_cast<char>((b * 37) % 256 == '{' || (b * 37) % 256 == '}' ? 0 : (b * 37) % 256);
+    const struct {
+        std::string tpl, out;
+    } cases[] = {
+        {every, every},
+        {noise, noise},
+        {std::string("\0{\0 %[name]}\xFF", 13), std::string("\0{\0 Bob\\{}\xFF", 11)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Fill(c.tpl), c.out) << c.tpl.size();
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(RtfTemplate, HexNamesAndNumberedFiles) {
     std::string text;
     EXPECT_TRUE(RtfTemplateExporter::DecodeHexWord("\r\n\\f2\\'8e\\'81x", text));
@@ -216,13 +232,35 @@ TEST_F(BrowserFill, MarkersTakeEscapedValuesWithBreaks) {
     card->SetValue(1, "<b>");
     card->SetValue(2, "<b>x</b>");
     card->SetValue(3, "l\nf");
+    card->SetValue(4, "%%6%%");  // values that look like markers stay as they are
+    card->SetValue(5, "%%1%%");
     ten.m_header.GetItemProperty(2).m_type = CItemProperty::kTypeHtml;
     CBrowserPreview preview(ten);
-    EXPECT_EQ(preview.FillLine("<td>%%1%%|%%10%%|%%2%%|%%3%%|%%4%%|%%11%%</td>\r\n", 0),
-              "<td>a<br>b|TEN|&lt;b&gt;|<b>x</b>|l\nf|%%11%%</td>\r\n");
+    const struct {
+        const char* line;
+        const char* out;
+    } cases[] = {
+        {"<td>%%1%%|%%10%%|%%2%%|%%3%%|%%4%%|%%11%%</td>\r\n", "<td>a<br>b|TEN|&lt;b&gt;|<b>x</b>|l\nf|%%11%%</td>\r\n"},
+        {"%%5%%|%%6%%|%%6%%", "%%6%%|%%1%%|%%1%%"},
+        {"%%%7%%%%8%%%", "%78%"},
+        {"%%0%%|%%01%%|%%%%|%%x%%|%%99999999999999999999%%|%%7", "%%0%%|%%01%%|%%%%|%%x%%|%%99999999999999999999%%|%%7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(preview.FillLine(c.line, 0), c.out) << c.line;
     // A marker at the end of a long line is filled.
     const std::string longLine = std::string(5000, 'x') + "%%10%%";
     EXPECT_EQ(preview.FillLine(longLine, 0), std::string(5000, 'x') + "TEN");
+}
+
+TEST_F(BrowserFill, TheStarterTemplateEscapesTheTitleAndItemNames) {
+    data.m_property.m_title = "A&B <list>";
+    data.m_header.SetValue(0, "<i>name</i>");
+    CBrowserPreview preview(data);
+    preview.SetTemplatePath(CString((dir + "/start.html").c_str()));
+    ASSERT_EQ(preview.WritePlainPage(), 1);
+    EXPECT_EQ(Slurp(dir + "/start.html"),
+              "<html>\r\n<head>\r\n<title>A&amp;B &lt;list&gt;</title>\r\n</head>\r\n<body>\r\n"
+              "<h3>&lt;i&gt;name&lt;/i&gt;</h3>\r\n<p>\r\n%%1%%\r\n</p>\r\n"
+              "<h3>note</h3>\r\n<p>\r\n%%2%%\r\n</p>\r\n</body>\r\n</html>\r\n");
 }
 
 TEST_F(BrowserFill, ALongTemplateLineIsFilledWholeAndAFailedWriteKeepsTheOldPreview) {

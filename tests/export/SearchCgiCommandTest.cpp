@@ -23,6 +23,7 @@
 #include "CgiListPage.h"
 #include "CgiSelectPage.h"
 #include "CheckListBox.h"
+#include "CgiItemPage.h"
 #include "CgiItemPropPage.h"
 #include "ColorDialog.h"
 #include "ComboBox.h"
@@ -303,30 +304,30 @@ TEST_F(SearchCgiCommand, BackgroundDialogPreviewsAndChoosesColours) {
 TEST_F(SearchCgiCommand, CheckListPagesWarnWhenNothingIsCheckedAndTakeTheFlagsAllTheSame) {
     CCgiListPage lists;
     CCgiSelectPage selects;
-    for (const char* name : {"a", "b"}) {
-        lists.m_names.Add(name);
-        lists.m_flags.Add(1);
-        selects.m_names.Add(name);
-        selects.m_flags.Add(1);
-    }
+    CCgiItemPage items;
+    CCgiCheckListPage* const pages[] = {&lists, &selects, &items};
+    for (CCgiCheckListPage* page : pages)
+        for (const char* name : {"a", "b"}) {
+            page->m_names.Add(name);
+            page->m_flags.Add(1);
+        }
     Expect(0, [&](CDialog& sheet) {
         auto& s = static_cast<CPropertySheet&>(sheet);
-        for (int page = 0; page < 2; ++page) {
+        for (int page = 0; page < 3; ++page) {
             s.SetActivePage(page);
             auto* list = static_cast<CCheckListBox*>(s.GetPage(page)->GetDlgItem(1000));
             for (int i = 0; i < 2; ++i) list->SetCheck(i, 0);
         }
+        Shot(*s.GetPage(2), "cgi-page-1552");
         sheet.ClickButton(IDOK);
     });
     CPropertySheet sheet("lists");
-    sheet.AddPage(&lists);
-    sheet.AddPage(&selects);
+    for (CCgiCheckListPage* page : pages) sheet.AddPage(page);
     EXPECT_EQ(sheet.DoModal(), IDOK);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"最低一つは検索リストに表示する項目が必要です"});
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(lists.m_flags[i], 0);
-        EXPECT_EQ(selects.m_flags[i], 0);
-    }
+    // The select page has no warning: choices may all be text.
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"最低一つは検索リストに表示する項目が必要です", "最低一つは検索項目が必要です"}));
+    for (CCgiCheckListPage* page : pages)
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(page->m_flags[i], 0);
 }
 
 }  // namespace

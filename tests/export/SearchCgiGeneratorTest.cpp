@@ -284,6 +284,24 @@ TEST_F(SearchCgiTest, FormRowsNumericComparisonChoicesAndTheOneWordRow) {
                           FormEnd());
 }
 
+TEST_F(SearchCgiTest, AChoiceOfAHundredThousandValuesOffersEachOnceInOrder) {
+    std::string text = "k\n";
+    for (int i = 99'999; i >= 0; --i) {
+        char value[16];
+        std::snprintf(value, sizeof value, "v%05d\n", i);
+        text += value;
+        if (i % 2 == 0) text += value;  // every other value twice
+    }
+    Load(text.c_str());
+    Item(0).m_isCgiSelect = 1;
+    const std::string form = Form();
+    std::size_t options = 0;
+    for (std::size_t at = form.find("<option"); at != std::string::npos; at = form.find("<option", at + 1)) ++options;
+    EXPECT_EQ(options, 100'001u);
+    EXPECT_TRUE(Has(form, B("指定なし") + "\r\n<option value=\"v00000\">v00000\r\n<option value=\"v00001\">v00001\r\n"));
+    EXPECT_TRUE(Has(form, "<option value=\"v99999\">v99999\r\n</select>"));
+}
+
 TEST_F(SearchCgiTest, StyleMixesLineEndsAndSkipsLeftItems) {
     Load("a,b,c\n1,2,3\n");
     Item(1).m_align = 1;
@@ -309,13 +327,16 @@ TEST_F(SearchCgiTest, FormTemplatesReceiveTheFormInTheirEncoding) {
         {"<p>plain</p>%%QUELT_FORM%%|%%QUELT_FORM%%", sjis},
         {"<p>" + Euc("日本語") + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", Euc("　検　索　")},
         {"<p>" + Jis("日本語") + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", Jis("　検　索　")},
+        // UTF-8 cut off inside a character is no UTF-8; a 20 MB page is read whole.
+        {"<p>\xE6\x97\xA5\xE6</p>%%QUELT_FORM%%|%%QUELT_FORM%%", sjis},
+        {"<p>" + std::string(20'000'000, 'x') + "</p>%%QUELT_FORM%%|%%QUELT_FORM%%", sjis},
     };
     for (const Case& c : cases) {
         Put(dir + "/t.html", c.templ);
         ASSERT_TRUE(SearchCgiGenerator(data).WriteFormPage());
         const std::string page = File("search.html");
         EXPECT_EQ(page.substr(0, page.find("<form")), c.templ.substr(0, c.templ.find('%')));
-        EXPECT_TRUE(Has(page, "value=\"" + c.expectedButton + "\"")) << c.templ;
+        EXPECT_TRUE(Has(page, "value=\"" + c.expectedButton + "\"")) << c.templ.substr(0, 40);
         EXPECT_FALSE(Has(page, "%%QUELT_FORM%%"));
         EXPECT_NE(page.find("<form"), page.rfind("<form"));
     }
@@ -546,6 +567,33 @@ TEST_F(SearchCgiRunTest, HostileTextsStayText) {
     EXPECT_FALSE(Generate());
     EXPECT_EQ(::access((dir + "/search.cgi").c_str(), F_OK), -1);
     EXPECT_EQ(::access((dir + "/search.html").c_str(), F_OK), -1);
+}
+
+TEST_F(SearchCgiRunTest, SettingsTextsWithLineEndsOrNulCompileAndStayText) {
+    for (const std::string& odd : {std::string("T1\r\n'x"), std::string("T2\n\\\r"), std::string("T3\0;", 4)}) {
+        const CString text{std::string_view(odd)};
+        Prop().m_cgiTitle = text;
+        Prop().m_cgiListMes = text;
+        Prop().m_cgiCss = text;
+        Prop().m_cgiReturn = text;
+        Prop().m_htmlParamTitle = text;
+        Prop().m_htmlParamStr = text;
+        Prop().m_cgiHtmlTitle = text;
+        ASSERT_TRUE(Generate()) << odd;
+        std::string check;
+        if (FILE* p = ::popen(("cd '" + dir + "' && perl -c search.cgi 2>&1").c_str(), "r")) {
+            char buf[512];
+            check.assign(buf, std::fread(buf, 1, sizeof buf, p));
+            ::pclose(p);
+        }
+        EXPECT_EQ(check, "search.cgi syntax OK\n") << odd;
+        // The whole page, the title's first line in it, and the search still answering.
+        const std::string out = Run("data00=" + Q("りんご"));
+        EXPECT_TRUE(Has(out, Hits(1))) << out;
+        EXPECT_TRUE(Has(out, odd.substr(0, 2))) << out;
+        EXPECT_TRUE(Has(out, "</html>")) << out;
+        EXPECT_TRUE(Has(File("search.html"), odd.substr(0, 2))) << odd;
+    }
 }
 
 TEST_F(SearchCgiRunTest, PasswordCookieFlow) {

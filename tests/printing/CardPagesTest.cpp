@@ -1,9 +1,9 @@
 // Card-form pages on the test printer: itemised cards of both views, card layouts with their
 // rectangles, labels, check boxes, spacing and vertical writing, and the card loop's pages.
-#include <chrono>
 #include <climits>
 #include <cstring>
 
+#include "CpuTime.h"
 #include "FormSet.h"
 #include "ItemProperty.h"
 #include "PrintFixture.h"
@@ -410,7 +410,7 @@ TEST_F(CardPagesTest, CraftedLayoutsPrintWithinThePageInBoundedTime) {
     Item(0).m_font.height = INT_MIN;
     CardForm(-1);
     FakePrintView cardView(&doc, FALSE);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessCpuSeconds();
     CTestPrinterDC dc = A4At300();
     CPrintInfo info;
     ASSERT_TRUE(cardView.RunPrintLoop(&dc, &info));
@@ -420,7 +420,7 @@ TEST_F(CardPagesTest, CraftedLayoutsPrintWithinThePageInBoundedTime) {
     CTestPrinterDC itemised = A4At300();
     ASSERT_TRUE(cardView.RunPrintLoop(&itemised, &info));
     EXPECT_GE(itemised.pages.size(), 1u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(ProcessCpuSeconds() - start, 20.0);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // and sheets with measures no dialog would accept.
 #include <QImage>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
+#include "CpuTime.h"
 #include "ItemProperty.h"
 #include "PrintFixture.h"
 #include "PrintHost.h"
@@ -189,10 +189,10 @@ TEST_F(LabelPagesTest, SheetsNoDialogWouldAcceptPrintWithinThePageInBoundedTime)
         Sheet().Cy = c.cy;
         Sheet().XSpace = c.xspace;
         Sheet().YSpace = c.yspace;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessCpuSeconds();
         CTestPrinterDC dc = A4At300();
         ASSERT_TRUE(PrintAll(dc));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.row;
+        EXPECT_LT(ProcessCpuSeconds() - start, 10.0) << c.row;
         EXPECT_GE(dc.pages.size(), 1u);
         EXPECT_LE(dc.pages.size(), 30u);
         for (const auto& o : dc.outputs) EXPECT_LT(o.rect.left, 1 << 25) << c.row;

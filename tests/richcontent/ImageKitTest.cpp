@@ -172,8 +172,13 @@ TEST_F(ImageKit, SavingMakesTheDepthEachFormatNeeds) {
         EXPECT_TRUE(back.LoadFile(out, FALSE)) << c.from << c.ext;
         EXPECT_EQ(back.GetSize(), CSize(2, 2));
     }
+    // Saves asked without progress converted without it; with it, the conversion shows it.
+    EXPECT_EQ(host.ProgressCount(), 0);
     CImageKit kit;
     ASSERT_TRUE(kit.LoadFile(File("src.bmp", Bmp24()), FALSE));
+    ASSERT_TRUE(kit.SaveFile(PathOf("shown.gif"), TRUE));
+    EXPECT_GE(host.ProgressCount(), 1);
+    EXPECT_FALSE(host.ProgressActive());
     EXPECT_FALSE(kit.SaveFile(PathOf("x.xyz"), FALSE));
     EXPECT_FALSE(kit.SaveFile(PathOf("noext"), FALSE));
     EXPECT_FALSE(kit.SaveFile(PathOf("dir.png/x"), FALSE));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include "../platform_core/ProfileFixture.h"
 #include "Dc.h"
@@ -128,6 +129,39 @@ TEST_F(Tile, PalettePictureIsMade32BitsAndCentred) {
     tile.SetImagePath(File("gone.png", ""));
     tile.Reload();
     EXPECT_FALSE(tile.m_preview.HasImage());
+}
+
+TEST_F(Tile, APaintLoadsEachPathOnceAndTheFileNameFollowsThePath) {
+    auto paint = [&] { tile.GetWidget()->grab(); };
+    // The first paint loads a path that was never loaded.
+    tile.SetImagePath(File("first.png", Png()));
+    paint();
+    ASSERT_TRUE(tile.m_preview.HasImage());
+    // A file that did not load is not read again at each repaint, even once it would load...
+    tile.SetImagePath(File("late.png", "\x89PNG broken"));
+    tile.Reload();
+    ASSERT_FALSE(tile.m_preview.HasImage());
+    File("late.png", Png());
+    paint();
+    paint();
+    EXPECT_FALSE(tile.m_preview.HasImage());
+    // ...until the card is shown again, or another path comes.
+    tile.Reload();
+    EXPECT_TRUE(tile.m_preview.HasImage());
+    tile.SetImagePath(File("gone.png", ""));
+    tile.Reload();
+    tile.SetImagePath(File("second.png", Png()));
+    paint();
+    EXPECT_TRUE(tile.m_preview.HasImage());
+
+    const struct {
+        const char* path;
+        const char* name;
+    } names[] = {{"/a/b/c.png", "c.png"}, {"pic.jpg", "pic.jpg"}, {"/a/dir/", ""}, {"", ""}};
+    for (const auto& n : names) {
+        tile.SetImagePath(n.path);
+        EXPECT_EQ(tile.m_fileName, n.name) << n.path;
+    }
 }
 
 TEST_F(Tile, DoubleClickOpensOnlyAPictureLoadedFromItsPath) {

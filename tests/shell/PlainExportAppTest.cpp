@@ -228,6 +228,40 @@ TEST_F(ExportApp, AppendReadByPositionOneUndoStepNoLock) {
     EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyUnmappable);
 }
 
+TEST_F(ExportApp, AppendReadOfFilesOfOtherShapesAndEncodings) {
+    Open();
+    CQueltData& data = ActiveDoc()->GetData();
+    std::string wide;
+    for (int i = 0; i < 300; ++i) wide += (i ? "," : "") + std::string(255, 'a' + i % 26);
+    const std::string euc = "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8";  // 日本語のテキスト
+    const std::string jis = "\x1B\x24\x42\x46\x7C\x4B\x5C\x38\x6C\x24\x4E\x25\x46\x25\x2D\x25\x39\x25\x48\x1B\x28\x42";
+    const struct {
+        const char* name;
+        std::string bytes;
+        int added;              // cards appended
+        const char* message;    // the one message shown, or none
+        const char* firstName;  // the first appended card's name (UTF-8)
+    } cases[] = {
+        {"header.csv", "name,note\r\n", 1, nullptr, ""},  // read as one empty card, as any file
+        {"wide.csv", wide + "\r\n" + wide + "\r\n", 0, "項目数が違うため、追加読み込み出来ません", nullptr},
+        {"euc.csv", "name,note\r\n" + euc + ",1\r\n" + euc + euc + ",2\r\n", 2, nullptr, "日本語のテキスト"},
+        {"jis.csv", "name,note\r\n" + jis + ",1\r\n", 1, nullptr, "日本語のテキスト"},
+        {"utf8.csv", "name,note\r\n\xE6\x97\xA5\xE6\x9C\xAC,1\r\n", 1, nullptr, "日本"},
+        {"utf16.csv", std::string("\xFF\xFEn\0a\0m\0e\0", 10), 0, "ファイルが開けません", nullptr},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        fileAnswer = WriteFile(c.name, c.bytes).ToStdString();
+        Send(33089);
+        EXPECT_EQ(data.DisplayCardCount(), 3 + c.added) << c.name;
+        EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.name;
+        if (c.firstName && data.DisplayCardCount() > 3) EXPECT_EQ(U(CString(data.CardAt(3)->ValueView(0))), c.firstName);
+        if (c.added) Send(57643);
+        EXPECT_EQ(data.DisplayCardCount(), 3) << c.name;
+    }
+    EXPECT_TRUE(host.ReadOnlyNotices().empty());
+}
+
 TEST_F(ExportApp, XmlNamesAndTheXmlFile) {
     EXPECT_EQ(CExportCommands::SuggestXmlName("/a/my.data/cards", "cards").ToStdString(), "/a/my.data/cards.xml");
     EXPECT_EQ(CExportCommands::SuggestXmlName("/a/b/cards.csv", "cards.csv").ToStdString(), "/a/b/cards.xml");
@@ -270,6 +304,31 @@ TEST_F(ExportApp, JsonDialogRefusesThenWritesAndItsSettingsAreSavedWithTheFile) 
     EXPECT_TRUE(data.m_header.GetItemProperty(1).IsJsonOutput());
 }
 
+TEST_F(ExportApp, JsonOfAFilteredSortedJapaneseFileHasEveryCardInFileOrderInUtf8) {
+    // Items 名前 and メモ in code page 932; the cards う, あ (a TAB and a line break), い.
+    Open(S("名前,メモ\r\nう,1\r\nあ,\"a\tb\r\nc\"\r\nい,3\r\n").ToStdString());
+    CQueltData& data = ActiveDoc()->GetData();
+    CUIntArray shown;  // only い then う, in that order
+    shown.Add(2);
+    shown.Add(0);
+    data.SetVisibleCardIndices(shown);
+    ActiveDoc()->UpdateAllViews(nullptr, 0xa0003);
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id != 257) return;
+        auto* list = dynamic_cast<CCheckListBox*>(d.GetDlgItem(258));
+        ASSERT_NE(list, nullptr);
+        d.SetDlgItemText(404, F("out.json").c_str());
+        list->SetCheck(0, 0);
+        list->SetCheck(1, 1);
+        d.ClickButton(IDOK);
+    };
+    Send(33228);
+    EXPECT_EQ(Read("out.json"), "{\r\n\"data\":[{ \"no\":1,\"メモ\":\"1\"},\r\n"
+                                "{ \"no\":2,\"メモ\":\"a\\tb\\r\\nc\"},\r\n"
+                                "{ \"no\":3,\"メモ\":\"3\"}\r\n\r\n]\r\n}\r\n");
+    EXPECT_EQ(messages, std::vector<std::string>{"JSONファイルの作成が完了しました"});
+}
+
 TEST_F(ExportApp, RtfExportOfTheSelectedCardsThenOpenedOnlyAsRtf) {
     Open("name,note\r\n\x95\x5C,\"x\r\n{y}\"\r\n");
     SelectRows(0, 0);
@@ -293,6 +352,7 @@ TEST_F(ExportApp, RtfExportOfTheSelectedCardsThenOpenedOnlyAsRtf) {
     Send(33097);
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(messages.empty());
+
 }
 
 TEST_F(ExportApp, RtfTemplateForEachOfThreeSelectedCards) {

@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include "../shell/Screenshot.h"
 #include "CardFormFixture.h"
 #include "FileDialog.h"
+#include "Menu.h"
 #include "ImageFixtures.h"
 #include "ImageKit.h"
 #include "ImageLibrary.h"
@@ -108,6 +110,7 @@ TEST_F(CardFormImage, PicturesOfEachFormatShowFittedAndCentredAndFollowTheCard) 
     EXPECT_EQ(fitted, FitPreviewSize(CSize(600, 200), CSize(area.Width(), area.Height())));
     EXPECT_EQ(fitted.cx, area.Width());
     const QImage wide = Shot();
+    SaveScreenshot(view->GetWidget(), "cardform-image-wide");
     const CRect r = PreviewArea();
     const int y = r.top + r.Height() / 2;
     EXPECT_EQ(wide.pixel(r.left + r.Width() / 4, y), kRed);
@@ -118,6 +121,43 @@ TEST_F(CardFormImage, PicturesOfEachFormatShowFittedAndCentredAndFollowTheCard) 
     std::remove((dir + "/photo1.png").c_str());
     ShowCard(0);
     EXPECT_FALSE(tile->m_preview.HasImage());
+}
+
+TEST_F(CardFormImage, AJpegShowsAndAPressOnItsPictureReachesTheForm) {
+    // 64 by 32 of one colour; JPEG is lossy, so the colour is compared within a tolerance.
+    std::vector<std::uint32_t> pixels(64 * 32, kBlue);
+    CPixelImage image;
+    ASSERT_TRUE(image.SetPixels32(64, 32, pixels.data(), false));
+    std::string jpeg;
+    ASSERT_TRUE(image.Encode(kImageTypeJpeg, {}, jpeg));
+    Put(dir + "/photo1.png", jpeg);
+    Put(dir + "/photo2.png", Wide());
+    Open();
+    ASSERT_TRUE(Tile()->m_preview.HasImage());
+    EXPECT_EQ(Tile()->m_preview.m_image.GetSize(), CSize(64, 32));
+    const CRect r = PreviewArea();
+    const QRgb centre = Shot().pixel(r.CenterPoint().x, r.CenterPoint().y);
+    EXPECT_LE(qRed(centre), 16);
+    EXPECT_LE(qGreen(centre), 16);
+    EXPECT_GE(qBlue(centre), 239);
+    SaveScreenshot(view->GetWidget(), "cardform-image-items");
+
+    // A right press on the picture: the form focuses the image item and shows its value menu
+    // where the press was.
+    ASSERT_NE(view->GetFocusedItem(), kPhoto);
+    std::vector<std::pair<UINT, CPoint>> menus;
+    platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint at) -> UINT {
+        menus.emplace_back(menu.GetMenuItemID(0), at);
+        return 0;
+    });
+    Tile()->m_preview.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(3, 4));
+    platform_testing::SetPopupMenuObserver(nullptr);
+    CPoint pressed(3, 4);
+    Tile()->m_preview.ClientToScreen(&pressed);
+    EXPECT_EQ(view->GetFocusedItem(), kPhoto);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].first, 57637u) << "the value menu";
+    EXPECT_EQ(menus[0].second, pressed);
 }
 
 TEST_F(CardFormImage, AClipboardPictureIsSavedAsEachType) {
