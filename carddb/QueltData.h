@@ -305,6 +305,9 @@ public:
     // for loops that read every card.
     static void PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i);
     static void PrefetchCards(const CCardList& cards, std::size_t i);
+    // True while a long pass reads the cards on another thread and the window is kept painted
+    // meanwhile: whatever draws the cards then changes none of them.
+    bool IsPassRunning() const { return m_passRunning; }
 
     // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
     // Replaces in the item's value of the listed cards (null: every displayed card); with store
@@ -481,6 +484,10 @@ private:
     int ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
                     bool headerLine, bool progress, int& itemCount, int& fewest, int& badLine,
                     int& lost);
+    // Runs a pass that only reads the cards: over many cards on a thread of its own, while this
+    // thread keeps the window painted and, once the pass has taken a moment, shows the progress
+    // display; otherwise here.
+    void RunReadingPass(std::size_t cards, const std::function<void()>& pass);
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);
@@ -515,6 +522,7 @@ private:
     CCardList m_all{true};
     CCardList m_display{false};
     bool m_posStale = false;           // card positions need renumbering
+    bool m_passRunning = false;        // see IsPassRunning
     bool m_displayInFileOrder = true;  // the display list is as a rebuild leaves it
     CString m_lastSaveError;
     int m_backupFailed = 0;

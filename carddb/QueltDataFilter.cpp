@@ -131,56 +131,65 @@ int CQueltData::FilterMatching() {
     const int n = DisplayCardCount();
     std::vector<char> matched(static_cast<std::size_t>(n));
     int count = 0;
-    if (m_findType == kFindRegExp || n <= kFilterBlock) {
-        for (int i = 0; i < n; ++i) {
-            PrefetchCards(m_display, static_cast<std::size_t>(i));
-            if (MatchCard(*m_display[static_cast<std::size_t>(i)], TRUE, 1)) {
-                matched[static_cast<std::size_t>(i)] = 1;
-                ++count;
-            } else if (HasMatchError()) {
-                return -1;
-            }
-        }
-    } else {
-        // Blocks of cards on all cores. Each block notes its last card whose items were searched
-        // (or that matched by its mark) and its last card that matched with a stretch; matching
-        // those two again here, in that order, leaves the item and stretch a match of every card
-        // in turn leaves.
-        m_prepared.Prepare(m_findType, m_findText, m_foldFlags);
-        struct Block {
-            int count = 0;
-            int lastTested = -1;
-            int lastStretch = -1;
-        };
-        const bool stretches = m_prepared.GivesStretch();
-        std::vector<Block> blocks((static_cast<std::size_t>(n) + kFilterBlock - 1) / kFilterBlock);
-        RunParallel(blocks.size(), [&](std::size_t b) {
-            Block& block = blocks[b];
-            const int begin = static_cast<int>(b) * kFilterBlock;
-            const int end = std::min(n, begin + kFilterBlock);
-            for (int i = begin; i < end; ++i) {
+    bool failed = false;
+    // The cards are matched beside the window, which may draw them meanwhile; only the marks of
+    // the matching ones are taken afterwards.
+    RunReadingPass(static_cast<std::size_t>(n), [&] {
+        if (m_findType == kFindRegExp || n <= kFilterBlock) {
+            for (int i = 0; i < n; ++i) {
                 PrefetchCards(m_display, static_cast<std::size_t>(i));
-                const auto outcome = m_prepared.TestCard(*m_display[static_cast<std::size_t>(i)],
-                                                         m_findItems, m_findMark);
-                if (outcome == CPreparedFind::CardOutcome::Passed) continue;
-                block.lastTested = i;
-                if (outcome == CPreparedFind::CardOutcome::NoMatch) continue;
-                matched[static_cast<std::size_t>(i)] = 1;
-                ++block.count;
-                if (stretches && outcome == CPreparedFind::CardOutcome::InItem)
-                    block.lastStretch = i;
+                if (MatchCard(*m_display[static_cast<std::size_t>(i)], TRUE, 1)) {
+                    matched[static_cast<std::size_t>(i)] = 1;
+                    ++count;
+                } else if (HasMatchError()) {
+                    failed = true;
+                    return;
+                }
             }
-        });
-        int lastTested = -1, lastStretch = -1;
-        for (const Block& block : blocks) {
-            count += block.count;
-            lastTested = std::max(lastTested, block.lastTested);
-            lastStretch = std::max(lastStretch, block.lastStretch);
+        } else {
+            // Blocks of cards on all cores. Each block notes its last card whose items were
+            // searched (or that matched by its mark) and its last card that matched with a stretch;
+            // matching those two again here, in that order, leaves the item and stretch a match of
+            // every card in turn leaves.
+            m_prepared.Prepare(m_findType, m_findText, m_foldFlags);
+            struct Block {
+                int count = 0;
+                int lastTested = -1;
+                int lastStretch = -1;
+            };
+            const bool stretches = m_prepared.GivesStretch();
+            std::vector<Block> blocks((static_cast<std::size_t>(n) + kFilterBlock - 1) /
+                                      kFilterBlock);
+            RunParallel(blocks.size(), [&](std::size_t b) {
+                Block& block = blocks[b];
+                const int begin = static_cast<int>(b) * kFilterBlock;
+                const int end = std::min(n, begin + kFilterBlock);
+                for (int i = begin; i < end; ++i) {
+                    PrefetchCards(m_display, static_cast<std::size_t>(i));
+                    const auto outcome = m_prepared.TestCard(
+                        *m_display[static_cast<std::size_t>(i)], m_findItems, m_findMark);
+                    if (outcome == CPreparedFind::CardOutcome::Passed) continue;
+                    block.lastTested = i;
+                    if (outcome == CPreparedFind::CardOutcome::NoMatch) continue;
+                    matched[static_cast<std::size_t>(i)] = 1;
+                    ++block.count;
+                    if (stretches && outcome == CPreparedFind::CardOutcome::InItem)
+                        block.lastStretch = i;
+                }
+            });
+            int lastTested = -1, lastStretch = -1;
+            for (const Block& block : blocks) {
+                count += block.count;
+                lastTested = std::max(lastTested, block.lastTested);
+                lastStretch = std::max(lastStretch, block.lastStretch);
+            }
+            if (lastStretch >= 0)
+                MatchCard(*m_display[static_cast<std::size_t>(lastStretch)], TRUE, 1);
+            if (lastTested > lastStretch)
+                MatchCard(*m_display[static_cast<std::size_t>(lastTested)], TRUE, 1);
         }
-        if (lastStretch >= 0) MatchCard(*m_display[static_cast<std::size_t>(lastStretch)], TRUE, 1);
-        if (lastTested > lastStretch)
-            MatchCard(*m_display[static_cast<std::size_t>(lastTested)], TRUE, 1);
-    }
+    });
+    if (failed) return -1;
     if (count > 0) {
         for (int i = 0; i < n; ++i) SetDisplayedVisible(i, matched[static_cast<std::size_t>(i)]);
     }

@@ -1,4 +1,5 @@
 // Reading a comma, TAB or user-defined-format card file into the card data.
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include "FileCustom.h"
 #include "FileUtil.h"
 #include "HostServices.h"
+#include "Parallel.h"
 #include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -18,6 +20,10 @@ namespace {
 
 constexpr ULONGLONG kProgressFrom = 5242880;
 constexpr int kProgressEvery = 200;
+// Passes over at least this many cards run beside a window kept painted, and show the progress
+// display once they have taken this long.
+constexpr std::size_t kPassAsideCards = 50000;
+constexpr auto kPassProgressAfter = std::chrono::milliseconds(300);
 
 // The file-name part of a path.
 CString FileNamePart(const CString& path) {
@@ -377,7 +383,13 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     for (int i = 0; i < m_header.GetCount(); ++i) {
         if (m_header.GetQuoteFlag(i)) m_quoteMode = 1;
     }
-    RebuildDisplayList();
+    if (chunked && m_display.size() == m_all.size()) {
+        change_stamps::NoteStructureChanged();
+        NoteChanged();
+        m_displayInFileOrder = true;
+    } else {
+        RebuildDisplayList();
+    }
     if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
 
     if (badLine) {
@@ -434,6 +446,9 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
             return;
         }
         m_all.push_back(r.card);
+        // Every card read is shown: the display list grows with the cards, so that it need not
+        // be built over the whole file once the reading has ended.
+        m_display.push_back(m_all.back());
         r.card = nullptr;
         if (r.count > itemCount) itemCount = r.count;
         if (r.count < fewest) fewest = r.count;
@@ -500,4 +515,31 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     if (!failed && !open.empty()) m_unclosedLine = static_cast<int>(openLine);
     // A file that could not be read, or a quoted value that never closed, is not read whole.
     return failed || !open.empty() ? -1 : 1;
+}
+
+void CQueltData::RunReadingPass(std::size_t cards, const std::function<void()>& pass) {
+    if (cards < kPassAsideCards || m_passRunning) {
+        pass();
+        return;
+    }
+    IHostServices& host = GetHostServices();
+    const auto start = std::chrono::steady_clock::now();
+    bool shown = false;
+    m_passRunning = true;
+    try {
+        RunAside(pass, [&] {
+            if (!shown && std::chrono::steady_clock::now() - start >= kPassProgressAfter) {
+                // A pass has no measure of how far it is: the bar only shows that it goes on.
+                host.BeginProgress(FileNamePart(m_filePath), CString(), 0, 0, false);
+                shown = true;
+            }
+            host.PumpPaintEvents();
+        });
+    } catch (...) {
+        m_passRunning = false;
+        if (shown) host.EndProgress();
+        throw;
+    }
+    m_passRunning = false;
+    if (shown) host.EndProgress();
 }

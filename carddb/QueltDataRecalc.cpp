@@ -181,6 +181,8 @@ CQueltCalcState& CQueltData::CalcState() {
 CString CQueltData::GetItemValue(int index, int item, BOOL allCard, BOOL store) {
     const int count = allCard ? GetAllCardCount() : DisplayCardCount();
     if (index < 0 || index >= count || item < 0 || item >= Quelt::kMaxValues) return CString();
+    // While a pass reads the cards on another thread, a value is given but not stored.
+    if (m_passRunning) store = FALSE;
     const CItemProperty& prop = std::as_const(m_header).GetItemProperty(item);
     if (prop.m_type == CItemProperty::kTypeLinked) return GetLinkedValue(index, item, allCard, store, nullptr);
     if (!prop.m_calcString.IsEmpty()) return CQueltCalc(this).Calculate(index, item, allCard, store);

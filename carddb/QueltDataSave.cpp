@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CardBlockWriter.h"
 #include "CardDbHost.h"
@@ -235,15 +238,41 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
                 put(*cards[i]);
             }
             if (!buffer.empty()) file.WriteText(buffer);
+            file.Close();
         } else {
-            // Writing may raise quoted flags: a card shared with the undo copy is copied first.
-            CCardBlockWriter(file, multiLine, tab)
-                .Write(header, cards.ToVector(), [&](std::size_t k, int item) {
+            // The cards are written beside the window, which may draw them meanwhile: the quoted
+            // flags writing raises are noted, and raised once the writing has ended or failed (a
+            // card shared with the undo copy is copied first). The header is written from a copy
+            // for the same reason.
+            std::vector<Quelt*> list;
+            std::unique_ptr<Quelt> headerCopy(header ? new Quelt(*header) : nullptr);
+            std::vector<std::pair<std::size_t, int>> raised;
+            auto raise = [&] {
+                for (const auto& [k, item] : raised) {
                     const int at = static_cast<int>(k);
                     (displayedOnly ? WritableCardAt(at) : WritableAllCard(at))->SetQuoted(item, 1);
+                }
+                if (!headerCopy) return;
+                for (int i = 0; i < headerCopy->GetCount(); ++i) {
+                    if (headerCopy->GetQuoteFlag(i) && !header->GetQuoteFlag(i))
+                        header->SetQuoted(i, 1);
+                }
+            };
+            try {
+                RunReadingPass(cards.size(), [&] {
+                    list = cards.ToVector();
+                    CCardBlockWriter(file, multiLine, tab)
+                        .Write(headerCopy.get(), list,
+                               [&](std::size_t k, int item) { raised.emplace_back(k, item); });
+                    // Closing waits until the file is on the disk.
+                    file.Close();
                 });
+            } catch (...) {
+                raise();
+                throw;
+            }
+            raise();
         }
-        file.Close();
     } catch (const CFileException& e) {
         file.Abort();
         m_lastSaveError = e.GetErrorMessage();

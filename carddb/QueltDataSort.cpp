@@ -273,7 +273,7 @@ void CQueltData::Sort() {
         RebuildDisplayList();
         return;
     }
-    std::vector<Quelt*> all = m_all.ToVector();
+    std::vector<Quelt*> all;
     std::vector<SortKey> keys;
     for (const auto& key : m_sortKeys) {
         const int mode = key->SortMode;
@@ -286,39 +286,46 @@ void CQueltData::Sort() {
             keys.push_back({text ? SortKey::Text : SortKey::Number, key->SortItem, descending});
         }
     }
-    bool done = false;
-    switch (keys.size()) {
-        case 0:
-            done = SortByRecords<0>(all, keys, m_foldFlags);
-            break;
-        case 1:
-            done = SortByRecords<1>(all, keys, m_foldFlags);
-            break;
-        case 2:
-            done = SortByRecords<2>(all, keys, m_foldFlags);
-            break;
-        case 3:
-            done = SortByRecords<3>(all, keys, m_foldFlags);
-            break;
-        case 4:
-            done = SortByRecords<4>(all, keys, m_foldFlags);
-            break;
-        case 5:
-            done = SortByRecords<5>(all, keys, m_foldFlags);
-            break;
-        case 6:
-            done = SortByRecords<6>(all, keys, m_foldFlags);
-            break;
-        default:
-            break;
-    }
-    if (!done) {
-        // Many keys, or texts too large for the records: each comparison reads the cards.
-        std::stable_sort(all.begin(), all.end(), [this](const Quelt* a, const Quelt* b) {
-            return CompareCards(*a, *b) < 0;
-        });
-    }
-    m_sortMovedCards = std::equal(all.begin(), all.end(), m_all.begin()) ? FALSE : TRUE;
+    // The order is found beside the window, which may draw the cards meanwhile: only the
+    // vector of cards changes until it is taken.
+    bool moved = false;
+    RunReadingPass(m_all.size(), [&] {
+        all = m_all.ToVector();
+        bool done = false;
+        switch (keys.size()) {
+            case 0:
+                done = SortByRecords<0>(all, keys, m_foldFlags);
+                break;
+            case 1:
+                done = SortByRecords<1>(all, keys, m_foldFlags);
+                break;
+            case 2:
+                done = SortByRecords<2>(all, keys, m_foldFlags);
+                break;
+            case 3:
+                done = SortByRecords<3>(all, keys, m_foldFlags);
+                break;
+            case 4:
+                done = SortByRecords<4>(all, keys, m_foldFlags);
+                break;
+            case 5:
+                done = SortByRecords<5>(all, keys, m_foldFlags);
+                break;
+            case 6:
+                done = SortByRecords<6>(all, keys, m_foldFlags);
+                break;
+            default:
+                break;
+        }
+        if (!done) {
+            // Many keys, or texts too large for the records: each comparison reads the cards.
+            std::stable_sort(all.begin(), all.end(), [this](const Quelt* a, const Quelt* b) {
+                return CompareCards(*a, *b) < 0;
+            });
+        }
+        moved = !std::equal(all.begin(), all.end(), m_all.begin());
+    });
+    m_sortMovedCards = moved ? TRUE : FALSE;
     if (m_sortMovedCards) {
         m_all.Reorder(all);
         AllCardChanged();

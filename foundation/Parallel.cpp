@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -55,5 +57,43 @@ void RunParallel(std::size_t count, const std::function<void(std::size_t)>& task
     }
     work();
     for (std::thread& t : pool) t.join();
+    if (error) std::rethrow_exception(error);
+}
+
+void RunAside(const std::function<void()>& work, const std::function<void()>& wait, int waitMs) {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    std::exception_ptr error;
+    std::thread aside;
+    try {
+        aside = std::thread([&] {
+            try {
+                work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> hold(lock);
+            done = true;
+            ended.notify_one();
+        });
+    } catch (const std::system_error&) {
+        work();
+        return;
+    }
+    try {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                if (ended.wait_for(hold, std::chrono::milliseconds(waitMs), [&] { return done; }))
+                    break;
+            }
+            wait();
+        }
+    } catch (...) {
+        aside.join();
+        throw;
+    }
+    aside.join();
     if (error) std::rethrow_exception(error);
 }

@@ -12,3 +12,9 @@ unsigned ParallelWorkers();
 // increasing order. When a task throws, the tasks not yet started are skipped and the first
 // exception is thrown again here.
 void RunParallel(std::size_t count, const std::function<void(std::size_t)>& task);
+
+// Runs work on a thread of its own while the calling thread calls wait about every waitMs
+// milliseconds (to keep a window painted), and returns once work has ended; what work throws is
+// thrown again here. Without a thread to spare, work runs on the calling thread.
+void RunAside(const std::function<void()>& work, const std::function<void()>& wait,
+              int waitMs = 20);

@@ -26,6 +26,8 @@ packages=(
   qt6-qpa-plugins qt6-translations-l10n
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth locales
+  # driving and photographing the program on the virtual display
+  xdotool x11-apps imagemagick
   # outside programs: the desktop's opener and launcher (xdg-open, xdg-mime, gio), and the local
   # dictionary server with the English-Japanese dictionaries (dictfmt builds the tests' own)
   xdg-utils libglib2.0-bin

@@ -28,6 +28,9 @@ public:
 
     // Lets the user interface handle the events waiting for it (repaint, the cancel button).
     virtual void PumpMessages() = 0;
+    // Lets the user interface repaint and run its timers while a pass reads the card data on
+    // another thread; the user's input waits until the pass has ended. The default does nothing.
+    virtual void PumpPaintEvents() {}
 
     // Shows a text in the message pane of the main window's status bar and draws it before
     // returning, without handling any other event; the default shows nothing.

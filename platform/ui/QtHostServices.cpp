@@ -151,6 +151,10 @@ void CQtHostServices::EndWaitCursor() {
 
 void CQtHostServices::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void CQtHostServices::PumpPaintEvents() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void CQtHostServices::ShowStatusText(const CString& text) {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     auto* bar = frame ? dynamic_cast<CStatusBar*>(frame->GetMessageBar()) : nullptr;

@@ -22,6 +22,7 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void PumpMessages() override;
+    void PumpPaintEvents() override;
     // Pane 0 of the main frame's status bar, repainted at once.
     void ShowStatusText(const CString& text) override;
 

@@ -30,3 +30,29 @@ TEST(ParallelTest, AThrowingTaskStopsTheRestAndIsRethrown) {
                  std::runtime_error);
     EXPECT_LT(started.load(), 1000);
 }
+
+TEST(ParallelTest, AsideWorkRunsElsewhereWhileTheCallerWaits) {
+    // The work ends only once the caller has waited three times: the waits come while it runs.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> waits{0};
+    std::thread::id ranOn;
+    RunAside(
+        [&] {
+            ranOn = std::this_thread::get_id();
+            while (waits.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            ++waits;
+        },
+        1);
+    EXPECT_NE(ranOn, caller);
+    EXPECT_GE(waits.load(), 3);
+
+    // Quick work returns without a wait; what the work throws comes back here.
+    int quickWaits = 0;
+    RunAside([] {}, [&] { ++quickWaits; }, 10000);
+    EXPECT_EQ(quickWaits, 0);
+    EXPECT_THROW(RunAside([] { throw std::runtime_error("pass failed"); }, [] {}),
+                 std::runtime_error);
+}

@@ -1,0 +1,124 @@
+// Sort, filter and save over enough cards that they run beside a window kept painted: the results
+// and the bytes written are those of the same steps done in turn, and whatever draws the cards
+// meanwhile changes none of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CardDataSupport.h"
+
+namespace {
+
+constexpr int kPassCards = 120000;
+
+// A host whose repaints look at the card data the way the list does.
+class PassPaintingHost : public CScriptedHost {
+public:
+    void PumpPaintEvents() override {
+        ++pumps;
+        if (onPaint) onPaint();
+    }
+    int pumps = 0;
+    std::function<void()> onPaint;
+};
+
+struct PassLine {
+    std::string key;  // six digits, many repeated
+    int number;       // the line's place in the file
+};
+
+class ReadingPassTest : public CardFixture {
+protected:
+    void SetUp() override {
+        CardFixture::SetUp();
+        std::uint32_t seed = 777;
+        for (int i = 0; i < kPassCards; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            char key[8];
+            std::snprintf(key, sizeof key, "%06u", (seed >> 8) % 50000);
+            lines.push_back({key, i});
+        }
+        std::string text = "key\tno\tsum\r\n";
+        for (const PassLine& l : lines) text += LineText(l);
+        Put(Path("cards.tsv"), text);
+    }
+    static std::string LineText(const PassLine& l) {
+        return l.key + "\t" + std::to_string(l.number) + "\t\r\n";
+    }
+
+    std::vector<PassLine> lines;
+    PassPaintingHost painter;  // installed over the fixture's host
+};
+
+TEST_F(ReadingPassTest, SortFilterAndSaveGiveWhatOneStepAfterAnotherGives) {
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("cards.tsv").c_str(), 0, 0), 1);
+    ASSERT_EQ(data.DisplayCardCount(), kPassCards);
+    // A computed item: a repaint computes it, and must not store it while a pass reads.
+    data.m_header.GetItemProperty(2).m_calcString = "%[no]+1";
+    bool changedDuringPass = false;
+    painter.onPaint = [&] {
+        EXPECT_TRUE(data.IsPassRunning());
+        const Quelt* card = data.CardAt(5);
+        const std::string before(card->ValueView(2));
+        EXPECT_EQ(data.GetItemValue(5, 2, FALSE, TRUE).ToStdString(),
+                  std::to_string(std::stoi(std::string(card->ValueView(1))) + 1));
+        if (std::string(data.CardAt(5)->ValueView(2)) != before) changedDuringPass = true;
+    };
+
+    // Writing raises the quoted flags of values that need quotes (a TAB in a TAB file), in the
+    // header and in a card.
+    data.m_header.SetValue(0, "key\t1");
+    data.WritableCardAt(7)->SetValue(1, "7\t5");
+    lines[7].number = -1;  // written quoted below
+
+    data.SortByItem(0, 0);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const PassLine& a, const PassLine& b) { return a.key < b.key; });
+    for (int i = 0; i < kPassCards; i += 997) {
+        const std::string no(data.CardAt(i)->ValueView(1));
+        EXPECT_EQ(std::string(data.CardAt(i)->ValueView(0)), lines[static_cast<std::size_t>(i)].key)
+            << i;
+        if (lines[static_cast<std::size_t>(i)].number >= 0) {
+            EXPECT_EQ(no, std::to_string(lines[static_cast<std::size_t>(i)].number)) << i;
+        }
+    }
+
+    // Saved without recalculation, so that the computed item stays as read.
+    GetProfileStore().WriteProfileInt("System", "NoCalcSave", 1);
+    ASSERT_EQ(data.SaveFile(Path("saved.tsv").c_str(), 0, 0, 0), 1);
+    std::string expected = "\"key\t1\"\tno\tsum\r\n";
+    for (const PassLine& l : lines)
+        expected += l.number < 0 ? l.key + "\t\"7\t5\"\t\r\n" : LineText(l);
+    const std::string saved = Slurp(Path("saved.tsv"));
+    const auto differ = std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end());
+    EXPECT_EQ(differ.first - saved.begin(), static_cast<long>(expected.size()));
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_EQ(data.m_header.GetQuoteFlag(0), 1);
+    for (int i = 0; i < kPassCards; ++i) {
+        if (data.CardAt(i)->ValueView(1) == "7\t5") {
+            EXPECT_EQ(data.CardAt(i)->GetQuoteFlag(1), 1);
+        }
+    }
+
+    // A regular-expression filter: the keys ending in 77.
+    CUIntArray items;
+    items.Add(0);
+    ASSERT_TRUE(
+        data.SetFindConditionItems(items, CQueltData::kFindRegExp, S("77$"), CQueltData::kMarkAny));
+    const auto wanted = std::count_if(lines.begin(), lines.end(), [](const PassLine& l) {
+        return l.key.compare(4, 2, "77") == 0;
+    });
+    EXPECT_EQ(data.FilterMatching(), wanted);
+    EXPECT_EQ(data.DisplayCardCount(), wanted);
+    EXPECT_FALSE(data.IsPassRunning());
+    EXPECT_FALSE(changedDuringPass);
+    RecordProperty("repaints", painter.pumps);
+}
+
+}  // namespace
