@@ -12,6 +12,7 @@
 
 #include "Codec932.h"
 #include "Collections.h"
+#include "FileDrop.h"
 #include "Paths.h"
 #include "QtText.h"
 
@@ -59,6 +60,7 @@ struct ClipboardState {
     std::map<std::string, UINT> formats;
     std::map<UINT, std::string> names;
     int unmapped = 0;
+    std::vector<CString> unreadableFiles;
 };
 
 ClipboardState& State() {
@@ -238,11 +240,8 @@ HANDLE GetClipboardData(UINT format) {
         std::memcpy(h->bytes.data(), t.utf16(), static_cast<size_t>(t.size()) * 2);
     } else if (format == CF_HDROP && data->hasUrls()) {
         CStringArray paths;
-        for (const QUrl& u : data->urls()) {
-            if (!u.isLocalFile()) continue;
-            CString p;
-            if (FromFsPath(u.toLocalFile().toStdString(), p)) paths.Add(p);
-        }
+        s.unreadableFiles.clear();
+        LocalFilesOf(data, paths, &s.unreadableFiles);
         h = MakeDropFiles(paths);
     } else if (format == CF_DIB && data->hasImage()) {
         h = DibBlockOf(qvariant_cast<QImage>(data->imageData()));
@@ -256,9 +255,11 @@ HANDLE GetClipboardData(UINT format) {
 
 int LastClipboardUnmappedCount() { return State().unmapped; }
 
+const std::vector<CString>& LastClipboardUnreadableFiles() { return State().unreadableFiles; }
+
 // ---------------------------------------------------------------------------------------------
 
-HGLOBAL MakeDropFiles(const CStringArray& paths) {
+HGLOBAL MakeDropFiles(const CStringArray& paths, POINT pt) {
     std::string names;
     for (int i = 0; i < paths.GetSize(); ++i) {
         names += paths[i].ToStdString();
@@ -266,7 +267,7 @@ HGLOBAL MakeDropFiles(const CStringArray& paths) {
     }
     names += '\0';
     HGLOBAL h = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
-    DROPFILES head{static_cast<DWORD>(sizeof(DROPFILES)), POINT{0, 0}, FALSE, FALSE};
+    DROPFILES head{static_cast<DWORD>(sizeof(DROPFILES)), pt, FALSE, FALSE};
     std::memcpy(h->bytes.data(), &head, sizeof head);
     std::memcpy(h->bytes.data() + sizeof head, names.data(), names.size());
     return h;
@@ -296,6 +297,14 @@ UINT DragQueryFile(HDROP hDrop, UINT iFile, LPTSTR lpszFile, UINT cch) {
         p = z + 1;
     }
     return iFile == 0xFFFFFFFF ? index : 0;
+}
+
+BOOL DragQueryPoint(HDROP hDrop, POINT* lppt) {
+    if (!hDrop || !lppt || hDrop->bytes.size() < sizeof(DROPFILES)) return FALSE;
+    DROPFILES head{};
+    std::memcpy(&head, hDrop->bytes.data(), sizeof head);
+    *lppt = head.pt;
+    return head.fNC ? FALSE : TRUE;
 }
 
 void DragFinish(HDROP hDrop) { GlobalFree(hDrop); }
