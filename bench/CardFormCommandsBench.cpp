@@ -2,7 +2,7 @@
 // pane and the list in one offscreen frame: cutting 100,000 cards selected in the pane and
 // pasting them back (undo snapshot included), the same through the list, and one next-card
 // step with the form, the pane and the list brought up to date (and with the list's window
-// hidden).
+// hidden; and painting only what the step left to repaint).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -117,6 +117,16 @@ void BM_ListCutAndPaste100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ListCutAndPaste100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Counts the widgets painted.
+class PaintCounter : public QObject {
+public:
+    long count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 // Steps to the next card, the form and the pane repainted after each.
 void StepAndRepaint(benchmark::State& state, Views& v) {
     v.doc.m_nCurrentCard = 0;
@@ -141,6 +151,28 @@ void BM_NextCardStepFormAndPane(benchmark::State& state) {
     v.list->ShowWindow(SW_SHOW);
 }
 BENCHMARK(BM_NextCardStepFormAndPane)->Unit(benchmark::kMillisecond);
+
+// The step as the program shows it in the card window: the command, then what it left to
+// repaint painted (rather than the whole form and pane, as above).
+void BM_NextCardStepAsShown(benchmark::State& state) {
+    Views& v = TheViews();
+    v.list->ShowWindow(SW_HIDE);
+    v.doc.m_nCurrentCard = 0;
+    QApplication::processEvents();
+    PaintCounter paints;
+    qApp->installEventFilter(&paints);
+    for (auto _ : state) {
+        if (v.doc.m_nCurrentCard >= kCards - 1) v.doc.m_nCurrentCard = 0;
+        v.form->SendMessage(WM_COMMAND, kNextCard, 0);
+        QApplication::processEvents();
+    }
+    qApp->removeEventFilter(&paints);
+    // Widgets painted a step: shows that the step did paint.
+    state.counters["paints"] = benchmark::Counter(static_cast<double>(paints.count),
+                                                  benchmark::Counter::kAvgIterations);
+    v.list->ShowWindow(SW_SHOW);
+}
+BENCHMARK(BM_NextCardStepAsShown)->Unit(benchmark::kMillisecond);
 
 // The command alone: the card shown and every view told, no painting.
 void BM_NextCardCommand(benchmark::State& state) {

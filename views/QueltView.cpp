@@ -112,6 +112,7 @@ ON_WM_MOUSEWHEEL()
 ON_WM_KEYDOWN()
 ON_WM_SYSKEYDOWN()
 ON_WM_HSCROLL()
+ON_WM_DROPFILES()
 ON_COMMAND(32803, OnSendToPda)
 ON_COMMAND(32804, OnReceiveFromPda)
 ON_COMMAND(33125, OnFindInItem)
@@ -218,6 +219,8 @@ void CQueltView::CreateFonts() {
 
 void CQueltView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
+    // Files dropped on an image item go into it; the rest are the main window's.
+    DragAcceptFiles(TRUE);
     CQueltDoc* doc = GetDocument();
     if (doc) doc->MarkReadOnlyTitle();
     // A file without a displayed card shows no controls; later hints and sizes build them.

@@ -171,6 +171,9 @@ public:
     static DWORD GetFileListFromClipboard(CStringArray& names);
     // Appends the dropped file names; returns their number.
     static int GetFileListFromDrop(HDROP drop, CStringArray& names);
+    // Files dropped on an image item become its file name; elsewhere they are the main
+    // window's, which opens them.
+    void OnDropFiles(HDROP hDropInfo);
 
     // Insertions and the commands on the focused value (QueltViewInsert.cpp).
     void OnInsertLineBreak();
@@ -335,6 +338,9 @@ private:
     bool PostCtrlF4(const MSG* pMsg);
     // One file name from the clipboard as an image item's preview file name.
     void PasteFileToImageItem(int item);
+    // The one file of a pasted or dropped list as the image item's preview file name; several
+    // are refused with a message.
+    void StoreFileInImageItem(int item, const CStringArray& names);
     // The item's HTML editor, or null.
     IRichItemControl* HtmlControlOf(int item) const;
     // A text into the focused value: the HTML editor's selection, or the edit's selection

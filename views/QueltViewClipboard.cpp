@@ -9,10 +9,12 @@
 #include "Codec932.h"
 #include "DataChange.h"
 #include "FileDialogEx.h"
+#include "FileDrop.h"
 #include "ImageKit.h"
 #include "QueltDoc.h"
 #include "QueltEdit.h"
 #include "QueltView.h"
+#include "CardFormHost.h"
 #include "RichItemControl.h"
 #include "UnicodeClipboard.h"
 #include "Edit.h"
@@ -152,10 +154,40 @@ int CQueltView::GetFileListFromDrop(HDROP drop, CStringArray& names) {
 }
 
 void CQueltView::PasteFileToImageItem(int item) {
-    CQueltDoc* doc = GetDocument();
-    if (!doc) return;
     CStringArray names;
     GetFileListFromClipboard(names);
+    // A name code page 932 cannot hold would store another file: the paste is refused.
+    const std::vector<CString>& unreadable = LastClipboardUnreadableFiles();
+    if (!unreadable.empty()) {
+        for (const CString& name : unreadable) ShowUnreadableFileName(name);
+        return;
+    }
+    StoreFileInImageItem(item, names);
+}
+
+void CQueltView::OnDropFiles(HDROP hDropInfo) {
+    CPoint point;
+    DragQueryPoint(hDropInfo, &point);
+    const int item = ItemAtPoint(point, false);
+    IRichItemControl* rich = item >= 0 ? RichItemControlOf(m_pValues[item]) : nullptr;
+    if (!rich || rich->GetKind() != IRichItemControl::kImage) {
+        if (CWnd* main = GetCardFormHost().MainWindow()) {
+            main->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(hDropInfo), 0);
+            return;
+        }
+        DragFinish(hDropInfo);
+        return;
+    }
+    SaveEditControl();
+    CStringArray names;
+    GetFileListFromDrop(hDropInfo, names);
+    DragFinish(hDropInfo);
+    StoreFileInImageItem(item, names);
+}
+
+void CQueltView::StoreFileInImageItem(int item, const CStringArray& names) {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
     if (names.GetSize() > 1) {
         AfxMessageBox(SJ("複数ファイルの貼り付けはできません"));
         return;

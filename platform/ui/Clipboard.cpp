@@ -12,6 +12,7 @@
 
 #include "Codec932.h"
 #include "Collections.h"
+#include "FileDrop.h"
 #include "GlobalMemoryBlock.h"
 #include "Paths.h"
 #include "QtText.h"
@@ -26,6 +27,7 @@ struct ClipboardState {
     std::map<std::string, UINT> formats;
     std::map<UINT, std::string> names;
     int unmapped = 0;
+    std::vector<CString> unreadableFiles;
 };
 
 ClipboardState& State() {
@@ -205,11 +207,8 @@ HANDLE GetClipboardData(UINT format) {
         std::memcpy(h->bytes.data(), t.utf16(), static_cast<size_t>(t.size()) * 2);
     } else if (format == CF_HDROP && data->hasUrls()) {
         CStringArray paths;
-        for (const QUrl& u : data->urls()) {
-            if (!u.isLocalFile()) continue;
-            CString p;
-            if (FromFsPath(u.toLocalFile().toStdString(), p)) paths.Add(p);
-        }
+        s.unreadableFiles.clear();
+        LocalFilesOf(data, paths, &s.unreadableFiles);
         h = MakeDropFiles(paths);
     } else if (format == CF_DIB && data->hasImage()) {
         h = DibBlockOf(qvariant_cast<QImage>(data->imageData()));
@@ -222,3 +221,5 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 int LastClipboardUnmappedCount() { return State().unmapped; }
+
+const std::vector<CString>& LastClipboardUnreadableFiles() { return State().unreadableFiles; }

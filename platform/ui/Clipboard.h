@@ -4,6 +4,8 @@
 // CF_UNICODETEXT is UTF-16; a registered format ("Csv") is a private type holding its code page
 // 932 bytes unchanged; CF_HDROP is a list of files (text/uri-list), with "Preferred DropEffect"
 // beside it. CF_DIB is the desktop's picture.
+#include <vector>
+
 #include "CString.h"
 #include "WinUser.h"
 
@@ -53,9 +55,14 @@ BOOL SetClipboardTextBlock(HWND owner, const CString& text);
 UINT RegisterClipboardFormat(LPCTSTR lpszFormat);
 // Characters of the last CF_TEXT read that code page 932 could not hold ('?' in the text).
 int LastClipboardUnmappedCount();
+// The files of the last CF_HDROP read whose names code page 932 cannot hold: left out of the
+// list, their names here with '?' for what is lacking.
+const std::vector<CString>& LastClipboardUnreadableFiles();
 
 // The files of a CF_HDROP block: 0xFFFFFFFF as the index gives their number.
 UINT DragQueryFile(HDROP hDrop, UINT iFile, LPTSTR lpszFile, UINT cch);
+// Where the files were dropped, in the client coordinates of the window that took them.
+BOOL DragQueryPoint(HDROP hDrop, POINT* lppt);
 void DragFinish(HDROP hDrop);
 // Builds a CF_HDROP block from code page 932 paths.
-HGLOBAL MakeDropFiles(const class CStringArray& paths);
+HGLOBAL MakeDropFiles(const class CStringArray& paths, POINT pt = POINT{0, 0});

@@ -23,6 +23,7 @@
 #include "ComboBox.h"
 #include "Cp932Validator.h"
 #include "EditLineWidget.h"
+#include "FileDrop.h"
 #include "EditTextWidget.h"
 #include "ListBoxWidget.h"
 #include "SpinWidget.h"
@@ -176,6 +177,7 @@ QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* paren
                 w = new EditLineWidget(parent);
             }
             w->setAttribute(Qt::WA_InputMethodEnabled, true);
+            PassFileDropsOn(w);
             break;
         case WndKind::Button: {
             const DWORD type = style & BS_TYPEMASK;
@@ -204,7 +206,10 @@ QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* paren
             const DWORD type = style & 3;
             c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
             c->setInsertPolicy(QComboBox::NoInsert);
-            if (c->lineEdit()) c->lineEdit()->setValidator(new Cp932Validator(c->lineEdit()));
+            if (c->lineEdit()) {
+                c->lineEdit()->setValidator(new Cp932Validator(c->lineEdit()));
+                PassFileDropsOn(c->lineEdit());
+            }
             w = c;
             break;
         }

@@ -2,13 +2,9 @@
 #include "FrameWnd.h"
 
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMainWindow>
 #include <QToolBar>
-#include <QMimeData>
 #include <QStatusTipEvent>
-#include <QUrl>
 
 #include "Clipboard.h"
 #include "Codec932.h"
@@ -42,64 +38,22 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The frame's events that are not window messages: status tips (menu and bar prompts) and
-// files dragged over the frame.
+// The frame's events that are not window messages: status tips (menu and bar prompts).
 class FrameFilter : public QObject {
 public:
     explicit FrameFilter(CFrameWnd* frame) : m_frame(frame) {}
-    bool acceptDrops = false;
 
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
             case QEvent::StatusTip:
                 m_frame->SetMessageText(FromQString(static_cast<QStatusTipEvent*>(e)->tip()));
                 return true;
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* de = static_cast<QDropEvent*>(e);
-                if (!acceptDrops || !HasLocalFiles(de->mimeData())) return false;
-                de->acceptProposedAction();
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* de = static_cast<QDropEvent*>(e);
-                if (!acceptDrops || !HasLocalFiles(de->mimeData())) return false;
-                de->acceptProposedAction();
-                DropFiles(de->mimeData());
-                return true;
-            }
             default:
                 return QObject::eventFilter(o, e);
         }
     }
 
 private:
-    static bool HasLocalFiles(const QMimeData* data) {
-        if (!data || !data->hasUrls()) return false;
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile()) return true;
-        return false;
-    }
-
-    void DropFiles(const QMimeData* data) {
-        CStringArray paths;
-        for (const QUrl& url : data->urls()) {
-            if (!url.isLocalFile()) continue;
-            const QByteArray fs = url.toLocalFile().toUtf8();
-            CString path;
-            if (!FromFsPath(std::string_view(fs.constData(), static_cast<size_t>(fs.size())),
-                            path)) {
-                AfxMessageBox(SJ("このファイル名は扱えません - ") +
-                              FromQString(url.toLocalFile()));
-                continue;
-            }
-            paths.Add(path);
-        }
-        if (paths.GetSize() == 0) return;
-        HGLOBAL drop = MakeDropFiles(paths);
-        m_frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-    }
-
     CFrameWnd* m_frame;
 };
 
@@ -443,13 +397,6 @@ BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
 
 // ---------------------------------------------------------------------------------------------
 // Dropped files.
-
-void CFrameWnd::DragAcceptFiles(BOOL bAccept) {
-    QWidget* w = GetWidget();
-    if (!w) return;
-    w->setAcceptDrops(bAccept != FALSE);
-    if (auto* f = static_cast<FrameFilter*>(m_pEventFilter.data())) f->acceptDrops = bAccept != FALSE;
-}
 
 LRESULT CFrameWnd::OnDropFilesMessage(WPARAM wParam, LPARAM) {
     OnDropFiles(reinterpret_cast<HDROP>(wParam));

@@ -103,8 +103,7 @@ public:
     BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
 
-    // Files dropped on the frame arrive as WM_DROPFILES and are opened one by one.
-    void DragAcceptFiles(BOOL bAccept = TRUE);
+    // Files dropped on the frame (DragAcceptFiles) are opened one by one.
     void OnDropFiles(HDROP hDropInfo);
 
     // Help: the application's help file, by topic.
@@ -149,7 +148,7 @@ protected:
     void FillToolkitMenu(QMenu* menu, const std::vector<int>& path);
 
     CView* m_pViewActive = nullptr;
-    QPointer<QObject> m_pEventFilter;  // status tips and dropped files of a top-level frame
+    QPointer<QObject> m_pEventFilter;  // status tips of a top-level frame
     CString m_strTitle;
     UINT m_nIDHelp = 0;
     CMenu m_menuDefault;

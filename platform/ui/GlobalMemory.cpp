@@ -32,7 +32,7 @@ HGLOBAL GlobalFree(HGLOBAL h) {
     return nullptr;
 }
 
-HGLOBAL MakeDropFiles(const CStringArray& paths) {
+HGLOBAL MakeDropFiles(const CStringArray& paths, POINT pt) {
     std::string names;
     for (int i = 0; i < paths.GetSize(); ++i) {
         names += paths[i].ToStdString();
@@ -40,7 +40,7 @@ HGLOBAL MakeDropFiles(const CStringArray& paths) {
     }
     names += '\0';
     HGLOBAL h = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
-    DROPFILES head{static_cast<DWORD>(sizeof(DROPFILES)), POINT{0, 0}, FALSE, FALSE};
+    DROPFILES head{static_cast<DWORD>(sizeof(DROPFILES)), pt, FALSE, FALSE};
     std::memcpy(h->bytes.data(), &head, sizeof head);
     std::memcpy(h->bytes.data() + sizeof head, names.data(), names.size());
     return h;
@@ -71,6 +71,14 @@ UINT DragQueryFile(HDROP hDrop, UINT iFile, LPTSTR lpszFile, UINT cch) {
         at = z + 1;
     }
     return iFile == 0xFFFFFFFF ? index : 0;
+}
+
+BOOL DragQueryPoint(HDROP hDrop, POINT* lppt) {
+    if (!hDrop || !lppt || hDrop->bytes.size() < sizeof(DROPFILES)) return FALSE;
+    DROPFILES head{};
+    std::memcpy(&head, hDrop->bytes.data(), sizeof head);
+    *lppt = head.pt;
+    return head.fNC ? FALSE : TRUE;
 }
 
 void DragFinish(HDROP hDrop) { GlobalFree(hDrop); }

@@ -7,6 +7,7 @@
 
 #include "Dc.h"
 #include "QtText.h"
+#include "QuietScrollBar.h"
 #include "SysColors.h"
 #include "Wnd.h"
 #include "WndState.h"
@@ -15,6 +16,8 @@ ListBoxWidget::ListBoxWidget(QWidget* parent, DWORD st) : QAbstractScrollArea(pa
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // A list of a million rows moves its thumb a pixel only every few thousand rows.
+    setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_itemHeight = std::max(1, QFontMetrics(font()).height());

@@ -138,6 +138,8 @@ CPoint AfxPointFromLParam(LPARAM l);
     QUELT_MSG_ENTRY(WM_MOUSEWHEEL, 0, 0, 0, AfxKindMessage,                                  \
                     m.result = self->OnMouseWheel(LOWORD(m.wParam), short(HIWORD(m.wParam)), \
                                                   AfxPointFromLParam(m.lParam)))
+#define ON_WM_DROPFILES() \
+    QUELT_MSG_ENTRY(WM_DROPFILES, 0, 0, 0, AfxKindMessage, self->OnDropFiles(reinterpret_cast<HDROP>(m.wParam)))
 #define ON_WM_HSCROLL()                                                 \
     QUELT_MSG_ENTRY(WM_HSCROLL, 0, 0, 0, AfxKindMessage,                \
                     self->OnHScroll(LOWORD(m.wParam), HIWORD(m.wParam), \

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FileDrop.h"
 #include "ControlFactory.h"
 #include "Font.h"
 #include "GdiData.h"
@@ -465,6 +466,8 @@ void CWnd::ScreenToClient(LPPOINT p) const {
         p->y = l.y();
     }
 }
+
+void CWnd::DragAcceptFiles(BOOL bAccept) { AcceptFileDrops(GetWidget(), bAccept != FALSE); }
 
 void CWnd::ScreenToClient(LPRECT r) const {
     POINT a{r->left, r->top}, b{r->right, r->bottom};

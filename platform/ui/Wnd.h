@@ -107,6 +107,8 @@ public:
     void ScreenToClient(LPPOINT lpPoint) const;
     void ScreenToClient(LPRECT lpRect) const;
     void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
+    // Files dropped on the window, or on an edit inside it, arrive as WM_DROPFILES.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
     void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "QuietScrollBar.h"
 #include "ScrollBar.h"
 #include "WndState.h"
 
@@ -47,7 +48,7 @@ void Layout(WndState* st) {
 QScrollBar* EnsureBar(WndState* st, int bar) {
     WndScrollBar& sb = st->scroll[bar];
     if (sb.bar) return sb.bar;
-    auto* b = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, st->widget);
+    QScrollBar* b = new QuietScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, st->widget);
     b->setFocusPolicy(Qt::NoFocus);
     b->hide();
     sb.bar = b;

@@ -12,6 +12,7 @@
 #include "ClientDC.h"
 #include "Dc.h"
 #include "PaintDC.h"
+#include "QuietScrollBar.h"
 #include "InputMethod.h"
 #include "Wnd.h"
 
@@ -267,6 +268,47 @@ TEST(ControlColours, TheParentChoosesTextColourAndBackground) {
     EXPECT_EQ(label.GetWidget()->palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_TRUE(label.GetWidget()->autoFillBackground());
     parent.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST(QuietScrollBarTest, RepaintsANewPositionOnlyWhenTheThumbMoves) {
+    QWidget top;
+    top.resize(40, 600);
+    auto* bar = new QuietScrollBar(Qt::Vertical, &top);
+    bar->setGeometry(0, 0, 17, 600);
+    bar->setRange(0, 1000000);
+    bar->setPageStep(40);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    PaintCount count;
+    bar->installEventFilter(&count);
+    bar->repaint();
+    ASSERT_EQ(count.paints, 1);
+    // One position of a million: the thumb stays on its pixel.
+    bar->setValue(1);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(count.paints, 1);
+    // Half way: it moves and is painted.
+    bar->setValue(500000);
+    QApplication::processEvents();
+    EXPECT_EQ(count.paints, 2);
+    // A new range repaints as any bar does.
+    bar->setRange(0, 10);
+    QApplication::processEvents();
+    EXPECT_EQ(count.paints, 3);
 }
 
 }  // namespace

@@ -334,9 +334,14 @@ TEST_F(MoveMode, NudgesAreOneUndoStepARunAndStopAtTheEdge) {
     EXPECT_EQ(Prop(kName).m_rect, start - CPoint(3, 2));
     EXPECT_EQ(snapshots, 2);
 
-    // The undo gives back the place after the run of Left: the Up run was its own step.
+    // The undo gives back the place after the run of Left: the Up run was its own step. It drops
+    // the selection and leaves move mode on.
+    ASSERT_FALSE(view->Trackers().empty());
     view->SendMessage(WM_COMMAND, 57643);
     EXPECT_EQ(Prop(kName).m_rect, start - CPoint(3, 0));
+    EXPECT_TRUE(view->Trackers().empty());
+    EXPECT_TRUE(view->SelectedControls().empty());
+    EXPECT_EQ(view->m_nMoveMode, 1);
     EXPECT_NE(stored.m_rect, start - CPoint(3, 0));
 
     // At the left edge nothing moves: no undo step, no change.
