@@ -1,6 +1,7 @@
 #include "WinApp.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -265,6 +266,11 @@ void CWinApp::EndWaitCursor() { GetHostServices().EndWaitCursor(); }
 // ---------------------------------------------------------------------------------------------
 
 int AfxWinMain(CWinApp& app, int argc, char** argv) {
+    // The browser engine's sandbox cannot start for the superuser, and without it the engine
+    // ends the whole program when a card with an HTML item is shown. Card pages run no script
+    // and reach no network, so the superuser's program runs the engine without that sandbox.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The browser engine of HTML items shares the toolkit's OpenGL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
