@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -44,6 +46,11 @@ struct RecordingHost : IQueltDocHost {
 class StyleDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A profile of this test's own: tests running beside it write the same values.
+        char tmpl[] = "/tmp/quelt-style-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        profileDir = tmpl;
+        platform_testing::SetProfileStorePath(profileDir + "/profile.json");
         previousHost = SetQueltDocHost(&host);
         GetProfileStore().WriteProfileInt("System", "StyleSheetDlgActive", 0);
         GetProfileStore().WriteProfileInt("System", "StyleInitPreview", 1);
@@ -51,6 +58,9 @@ protected:
     void TearDown() override {
         platform_testing::SetDialogObserver(nullptr);
         SetQueltDocHost(previousHost);
+        platform_testing::SetProfileStorePath("");
+        std::error_code ec;
+        std::filesystem::remove_all(profileDir, ec);
     }
     // Answers the dialogs by template id; the editor's pages pass by.
     void OnDialog(UINT id, std::function<void(CDialog&)> action) {
@@ -89,6 +99,7 @@ protected:
 
     RecordingHost host;
     IQueltDocHost* previousHost = nullptr;
+    std::string profileDir;
     FakeWebPageFactory pages;
     std::map<UINT, std::function<void(CDialog&)>> handlers;
 };
