@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds the normal and the sanitizer configuration and runs every test in both, then
-# builds the fuzz configuration and fuzzes each target for a fixed number of inputs.
+# builds the fuzz configuration and replays every seed and kept finding of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
