@@ -10,10 +10,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
 #include "Dialog.h"
+#include "GeneratedCards.h"
 #include "HeapCounter.h"
 #include "HistDlg.h"
 #include "ListBox.h"
@@ -25,27 +23,15 @@ namespace {
 
 constexpr int kCards = 1'000'000;
 
-class NoQuartCheck : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
-
 struct Setup {
-    CQueltData data;
+    CQueltData& data;
     int item = 0;
     std::size_t distinct = 0;
 };
 
 Setup& TheSetup() {
     static Setup* setup = [] {
-        static NoQuartCheck host;
-        SetCardDbHost(&host);
-        CardFileSpec spec;
-        spec.cards = kCards;
-        const std::string path = BenchFolder() + "/generated.csv";
-        if (WriteCardFile(path, spec) <= 0) std::abort();
-        auto* s = new Setup;
-        if (s->data.LoadFile(path.c_str(), 0, 0) != 1) std::abort();
+        auto* s = new Setup{GeneratedCards(kCards)};
         // The item with the most distinct values.
         for (int i = 0; i < s->data.GetItemCount(); ++i) {
             std::unordered_set<std::string_view> seen;
