@@ -30,6 +30,30 @@ constexpr int kMargin = 7;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
+
+// One tab per page, each holding an empty holder that the page's window is made in when the tab
+// is first shown, titled by the page's template. Gives the largest page layout with its margins.
+QSize AddPageTabs(QTabWidget* tabs, const std::vector<CPropertyPage*>& pages,
+                  std::vector<QWidget*>& holders) {
+    holders.clear();
+    QSize largest(120, 60);
+    for (CPropertyPage* page : pages) {
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QString title;
+        QWidget* probe = new QWidget;
+        const DialogTemplate t = LoadDialogTemplate(page->m_nIDTemplate, probe);
+        if (t.form) {
+            largest = largest.expandedTo(t.form->sizeHint() + QSize(2 * kMargin, 2 * kMargin));
+            title = t.title;
+        }
+        delete probe;
+        tabs->addTab(holder, title);
+        holders.push_back(holder);
+    }
+    return largest;
+}
 }  // namespace
 
 CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
@@ -89,23 +113,7 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
     // The pages' tabs, as large as the largest page's layout. No layout manages the sheet, so
     // that a widened sheet keeps its tabs and buttons where they are.
     m_tabs = new QTabWidget(dlg);
-    m_holders.clear();
-    QSize largest(120, 60);
-    for (CPropertyPage* page : m_pages) {
-        auto* holder = new QWidget;
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QString title;
-        QWidget* probe = new QWidget;
-        const DialogTemplate t = LoadDialogTemplate(page->m_nIDTemplate, probe);
-        if (t.form) {
-            largest = largest.expandedTo(t.form->sizeHint() + QSize(2 * kMargin, 2 * kMargin));
-            title = t.title;
-        }
-        delete probe;
-        m_tabs->addTab(holder, title);
-        m_holders.push_back(holder);
-    }
+    const QSize largest = AddPageTabs(m_tabs, m_pages, m_holders);
     for (QWidget* holder : m_holders) holder->setMinimumSize(largest);
     // The tabs' own size hint does not count their pages' minimum: the bar, the pane and its
     // frame.
@@ -166,20 +174,8 @@ BOOL CPropertySheet::CreateChild(CWnd* pParentWnd, const CRect& rect) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(host);
     layout->addWidget(m_tabs);
-    m_holders.clear();
-    for (CPropertyPage* page : m_pages) {
-        page->Attach(this);
-        auto* holder = new QWidget;
-        auto* holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(0, 0, 0, 0);
-        QString title;
-        QWidget* probe = new QWidget;
-        const DialogTemplate t = LoadDialogTemplate(page->m_nIDTemplate, probe);
-        if (t.form) title = t.title;
-        delete probe;
-        m_tabs->addTab(holder, title);
-        m_holders.push_back(holder);
-    }
+    for (CPropertyPage* page : m_pages) page->Attach(this);
+    AddPageTabs(m_tabs, m_pages, m_holders);
     auto* st = new WndState(host, 0, WndKind::Dialog);
     st->style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     st->exStyle = WS_EX_CONTROLPARENT;
