@@ -119,6 +119,10 @@ public:
         // Parses a line as ParseLine does into a block of the batch, to be given to a card or
         // freed; null for an empty line. Throws when memory runs out.
         Block* Parse(std::string_view line, BOOL tab, bool* truncated);
+        // The same for a line that needs no pre-pass (no zero byte, no line feed, no doubled
+        // quote after its first byte), read straight from the line into the block in one scan;
+        // null for any other line, which Parse reads.
+        Block* ParseDirect(std::string_view line, BOOL tab, bool* truncated);
 
     private:
         // Room for a block in the current allocation, or in a new one.
