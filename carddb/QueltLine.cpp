@@ -518,16 +518,14 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
     for (const Span& s : spans) text += s.len + 1;
     Block* b = Place(count, text);
     const std::uint32_t slab = b->slab;
-    b->refs = 1;
-    b->count = count;
+    b->Init(count, text);
     b->slab = slab;
-    std::uint32_t* off = b->offsets();
     BYTE* flags = b->flags();
     char* t = b->text();
     std::uint32_t pos = 0;
     for (int i = 0; i < count; ++i) {
         const Span& s = spans[static_cast<std::size_t>(i)];
-        off[i] = pos;
+        b->SetOffset(i, pos);
         flags[i] = s.quoted;
         std::size_t l = s.len;
         if (l) std::memcpy(t + pos, line.data() + s.start, l);
@@ -536,7 +534,7 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
         pos += static_cast<std::uint32_t>(l);
         t[pos++] = 0;
     }
-    off[count] = pos;
+    b->SetOffset(count, pos);
     b->textBytes = pos;
     if (truncated) *truncated = cut;
     return b;

@@ -335,3 +335,37 @@ TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// Offsets are 16 bits while a card's text fits them: cards crossing 64 KiB either way, read or
+// changed, keep every value in its place.
+TEST(BlockBatchTest, CardsCrossingSixtyFourKilobytesKeepTheirValues) {
+    Quelt::BlockBatch batch;
+    const std::string big(70000, 'b');
+    for (const std::string& line : {"a,\"" + big + "\",c", "a," + std::string(65530, 'x') + ",\"yz\",w"}) {
+        Quelt card;
+        card.TakeBlock(batch.ParseDirect(line, FALSE, nullptr));
+        Quelt full;
+        full.ParseLine(line, FALSE);
+        EXPECT_EQ(Values(card), Values(full));
+        EXPECT_EQ(Flags(card), Flags(full));
+    }
+    Quelt card;
+    card.ParseLine("a,b,c", FALSE);
+    const Quelt shared(card);  // the change makes a block of the card's own
+    ASSERT_TRUE(card.ReplaceValue(1, big));
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"a", big, "c"}));
+    EXPECT_EQ(card.GetTotalLength(), 70000 + 5);
+    ASSERT_TRUE(card.ReplaceValue(2, std::string(10, 'z')));
+    EXPECT_EQ(card.ValueView(2), std::string(10, 'z'));
+    ASSERT_TRUE(card.ReplaceValue(1, "B"));
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"a", "B", std::string(10, 'z')}));
+    EXPECT_EQ(Values(shared), (std::vector<std::string>{"a", "b", "c"}));
+    card.InsertValue(0);
+    card.SetQuoted(2, 1);
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"", "a", "B", std::string(10, 'z')}));
+    EXPECT_EQ(Flags(card), (std::vector<int>{1, 0, 1, 0}));
+}
+
+}  // namespace
