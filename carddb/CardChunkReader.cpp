@@ -182,6 +182,7 @@ void MakeCard(CardChunk::Record& r, Quelt::Block* block, Quelt::CardMaker* maker
     try {
         if (maker) {
             r.card = maker->Make(block);
+            r.held = true;
         } else {
             r.card = new Quelt;
             r.card->TakeBlock(block);

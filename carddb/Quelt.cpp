@@ -87,6 +87,7 @@ Quelt* Quelt::CardMaker::Make(Block* block) {
         m_next += kCardSlot;
     }
     card->m_block = block;
+    card->m_refs = 1;
     return card;
 }
 

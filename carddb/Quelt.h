@@ -169,7 +169,8 @@ public:
         CardMaker(const CardMaker&) = delete;
         CardMaker& operator=(const CardMaker&) = delete;
         ~CardMaker();
-        // A new visible card holding the block. Throws when memory runs out.
+        // A new visible card holding the block, counted as held once: it is to be taken by one
+        // owning card list (push_back_held) or deleted. Throws when memory runs out.
         Quelt* Make(Block* block);
 
     private:
