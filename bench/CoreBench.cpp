@@ -303,69 +303,62 @@ CalcWorkload& Calc() {
     return *w;
 }
 
+// Times a full recalculation of the workload per iteration, after prepare() (untimed); counts
+// the processor time of every thread per recalculation.
+template <class Prepare>
+void TimeRecalculations(benchmark::State& state, Prepare prepare) {
+    CQueltData& data = Calc().data;
+    double cpu = 0;
+    for (auto _ : state) {
+        prepare();
+        const double start = Seconds();
+        const double cpuStart = ProcessSeconds();
+        data.RecalculateFrom(0);
+        state.SetIterationTime(Seconds() - start);
+        cpu += ProcessSeconds() - cpuStart;
+    }
+    state.counters["all_threads_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+}
+
+// Changes one amount, so that every card's sum changes.
+void ChangeOneAmount(CQueltData& data) {
+    Quelt* first = data.WritableAllCard(0);
+    first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
+    data.NoteChanged();
+}
+
 // A full recalculation that computes and stores every value anew: the computed items are
 // emptied and one amount changed before each repetition. first_pass_ms is the first
 // recalculation of the file, which also reads the referenced file.
 void BM_Recalculate(benchmark::State& state) {
     CalcWorkload& w = Calc();
     CQueltData& data = w.data;
-    double cpu = 0;  // of every thread
-    for (auto _ : state) {
+    TimeRecalculations(state, [&] {
         for (int i = 0; i < data.GetAllCardCount(); ++i) {
             Quelt* card = data.WritableAllCard(i);
             for (int k = 0; k < 3; ++k) card->SetValue(w.first + k, "");
         }
-        Quelt* first = data.WritableAllCard(0);
-        first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
-        data.NoteChanged();
-        const double start = Seconds();
-        const double cpuStart = ProcessSeconds();
-        data.RecalculateFrom(0);
-        state.SetIterationTime(Seconds() - start);
-        cpu += ProcessSeconds() - cpuStart;
-    }
+        ChangeOneAmount(data);
+    });
     const Quelt* last = data.GetAllCard(data.GetAllCardCount() - 1);
     if (last->ValueView(w.first + 2).empty()) state.SkipWithError("the linked item found nothing");
     // The first pass, beside the median of the later ones: it also reads the referenced file.
     state.counters["first_pass_ms"] = w.firstPass * 1000;
-    state.counters["all_threads_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Recalculate)->Apply(Repeat);
 
 // The recalculation an edit then a save make: one amount changed, so that every card's sum is
 // stored anew while the averages and the linked values stay as they are.
 void BM_RecalculateAfterOneEdit(benchmark::State& state) {
-    CalcWorkload& w = Calc();
-    CQueltData& data = w.data;
-    data.RecalculateFrom(0);
-    double cpu = 0;  // of every thread
-    for (auto _ : state) {
-        Quelt* first = data.WritableAllCard(0);
-        first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
-        data.NoteChanged();
-        const double start = Seconds();
-        const double cpuStart = ProcessSeconds();
-        data.RecalculateFrom(0);
-        state.SetIterationTime(Seconds() - start);
-        cpu += ProcessSeconds() - cpuStart;
-    }
-    state.counters["all_threads_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+    Calc().data.RecalculateFrom(0);
+    TimeRecalculations(state, [] { ChangeOneAmount(Calc().data); });
 }
 BENCHMARK(BM_RecalculateAfterOneEdit)->Apply(Repeat);
 
 // A recalculation that finds every value as stored (a save after an edit of no computed value).
 void BM_RecalculateUnchanged(benchmark::State& state) {
-    CQueltData& data = Calc().data;
-    data.RecalculateFrom(0);
-    double cpu = 0;  // of every thread
-    for (auto _ : state) {
-        const double start = Seconds();
-        const double cpuStart = ProcessSeconds();
-        data.RecalculateFrom(0);
-        state.SetIterationTime(Seconds() - start);
-        cpu += ProcessSeconds() - cpuStart;
-    }
-    state.counters["all_threads_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+    Calc().data.RecalculateFrom(0);
+    TimeRecalculations(state, [] {});
 }
 BENCHMARK(BM_RecalculateUnchanged)->Apply(Repeat);
 
