@@ -205,7 +205,8 @@ private:
 // Recalculates the cards from pos on with the work spread over the cores, in rounds; gives the card
 // from which the pass must go on one card after another (the count of cards when every card was
 // done).
-int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& computed, PaintBetweenSteps& painted) {
+int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& computed,
+                          PaintBetweenSteps& painted) {
     const int count = data.GetAllCardCount();
     // Rounds bound what is kept at a time; a larger file takes larger ones.
     const int round = std::clamp(count / 64, 1024, 1 << 14);
@@ -304,8 +305,8 @@ int CQueltData::FindItemNoCase(LPCTSTR name) {
 }
 
 void CQueltData::RecalculateFrom(int first, bool keepPainted) {
-    PaintBetweenSteps painted(keepPainted && !m_passRunning && GetAllCardCount() >= kPaintedPassCards, m_passRunning,
-                              m_filePath);
+    const bool painting = keepPainted && !m_passRunning && GetAllCardCount() >= kPaintedPassCards;
+    PaintBetweenSteps painted(painting, m_passRunning, m_filePath);
     CCalcSession session;
     CQueltCalcState& state = CalcState();
     state.BeginPass();
