@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,13 @@ constexpr int kQuantity = 10;  // 数量
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The processor time of every thread of the process so far, in seconds.
+double ProcessSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 
@@ -295,30 +303,64 @@ CalcWorkload& Calc() {
     return *w;
 }
 
+// Times a full recalculation of the workload per iteration, after prepare() (untimed); counts
+// the processor time of every thread per recalculation.
+template <class Prepare>
+void TimeRecalculations(benchmark::State& state, Prepare prepare) {
+    CQueltData& data = Calc().data;
+    double cpu = 0;
+    for (auto _ : state) {
+        prepare();
+        const double start = Seconds();
+        const double cpuStart = ProcessSeconds();
+        data.RecalculateFrom(0);
+        state.SetIterationTime(Seconds() - start);
+        cpu += ProcessSeconds() - cpuStart;
+    }
+    state.counters["all_threads_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+}
+
+// Changes one amount, so that every card's sum changes.
+void ChangeOneAmount(CQueltData& data) {
+    Quelt* first = data.WritableAllCard(0);
+    first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
+    data.NoteChanged();
+}
+
 // A full recalculation that computes and stores every value anew: the computed items are
 // emptied and one amount changed before each repetition. first_pass_ms is the first
 // recalculation of the file, which also reads the referenced file.
 void BM_Recalculate(benchmark::State& state) {
     CalcWorkload& w = Calc();
     CQueltData& data = w.data;
-    for (auto _ : state) {
+    TimeRecalculations(state, [&] {
         for (int i = 0; i < data.GetAllCardCount(); ++i) {
             Quelt* card = data.WritableAllCard(i);
             for (int k = 0; k < 3; ++k) card->SetValue(w.first + k, "");
         }
-        Quelt* first = data.WritableAllCard(0);
-        first->SetValue(kAmount, first->ValueView(kAmount) == "1" ? "2" : "1");
-        data.NoteChanged();
-        const double start = Seconds();
-        data.RecalculateFrom(0);
-        state.SetIterationTime(Seconds() - start);
-    }
+        ChangeOneAmount(data);
+    });
     const Quelt* last = data.GetAllCard(data.GetAllCardCount() - 1);
     if (last->ValueView(w.first + 2).empty()) state.SkipWithError("the linked item found nothing");
     // The first pass, beside the median of the later ones: it also reads the referenced file.
     state.counters["first_pass_ms"] = w.firstPass * 1000;
 }
 BENCHMARK(BM_Recalculate)->Apply(Repeat);
+
+// The recalculation an edit then a save make: one amount changed, so that every card's sum is
+// stored anew while the averages and the linked values stay as they are.
+void BM_RecalculateAfterOneEdit(benchmark::State& state) {
+    Calc().data.RecalculateFrom(0);
+    TimeRecalculations(state, [] { ChangeOneAmount(Calc().data); });
+}
+BENCHMARK(BM_RecalculateAfterOneEdit)->Apply(Repeat);
+
+// A recalculation that finds every value as stored (a save after an edit of no computed value).
+void BM_RecalculateUnchanged(benchmark::State& state) {
+    Calc().data.RecalculateFrom(0);
+    TimeRecalculations(state, [] {});
+}
+BENCHMARK(BM_RecalculateUnchanged)->Apply(Repeat);
 
 // ---- Peak memory -------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "CardFileGenerator.h"
+#include "Codec932.h"
 #include "CreateContext.h"
 #include "HeapCounter.h"
 #include "HostServices.h"
@@ -321,6 +322,25 @@ void BM_PausesSaving(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PausesSaving)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Saving a file with computed items: the recalculation before the save stores into the cards on
+// the window's thread, which repaints between its steps. The first save stores every value, the
+// second finds them stored.
+void BM_PausesSavingComputed(benchmark::State& state) {
+    CQueltData data;
+    if (data.LoadFile(FilePath(static_cast<int>(state.range(0))).c_str(), 0, 0) != 1) return;
+    const int first = data.GetItemCount();
+    data.AppendItem(SJ("合計"));
+    data.AppendItem(SJ("税込"));
+    data.m_header.GetItemProperty(first).m_calcString = SJ("SUM(%[金額])");
+    data.m_header.GetItemProperty(first + 1).m_calcString = SJ("%[金額]*1.1");
+    char folder[] = "/tmp/quelt-listbench-save-XXXXXX";
+    if (!::mkdtemp(folder)) return;
+    const std::string path = std::string(folder) + "/saved.csv";
+    MeasurePauses(state, [&] { data.SaveFile(path.c_str(), 0, 0, 0); });
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PausesSavingComputed)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Every column fitted over every card (ListAutoWidth 2, command 33108).
 void BM_FitEveryColumn(benchmark::State& state) {

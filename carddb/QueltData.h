@@ -143,8 +143,10 @@ public:
     // The first item whose name equals the text with ASCII letters compared without case; -1.
     int FindItemNoCase(LPCTSTR name);
     // Recomputes and stores the computed items of every card of AllCard from 'first' on, after
-    // preparing the lookups of the linked items.
-    void RecalculateFrom(int first);
+    // preparing the lookups of the linked items. With keepPainted, a recalculation of many cards
+    // lets the window repaint between its steps (see IsPassRunning) and shows the progress
+    // display once it has taken a moment.
+    void RecalculateFrom(int first, bool keepPainted = false);
     // Recomputes the computed items of the card at an AllCard position and stores what changed.
     void RecalculateCard(int pos);
     // Sum, extremes and population variance of the item's number values over the cards at the

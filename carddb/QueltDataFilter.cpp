@@ -251,21 +251,24 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
     GroupTable table(n);
     std::vector<const Quelt*> firsts;
     std::vector<int> groupOf(n);
-    std::vector<std::uint64_t> hashes(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        PrefetchCards(m_display, i);
-        hashes[i] = HashCard(*m_display[i], &items);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kTableAhead < n) table.Prefetch(hashes[i + kTableAhead]);
-        const Quelt& card = *m_display[i];
-        bool added = false;
-        groupOf[i] = table.Add(
-            hashes[i],
-            [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, &items); },
-            added);
-        if (added) firsts.push_back(&card);
-    }
+    // The groups are found beside the window, which may draw the cards meanwhile.
+    RunReadingPass(n, [&] {
+        std::vector<std::uint64_t> hashes(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            PrefetchCards(m_display, i);
+            hashes[i] = HashCard(*m_display[i], &items);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kTableAhead < n) table.Prefetch(hashes[i + kTableAhead]);
+            const Quelt& card = *m_display[i];
+            bool added = false;
+            groupOf[i] = table.Add(
+                hashes[i],
+                [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, &items); },
+                added);
+            if (added) firsts.push_back(&card);
+        }
+    });
     std::vector<long long> sizes(firsts.size());
     for (int g : groupOf) ++sizes[static_cast<std::size_t>(g)];
     long long pairs = 0;
@@ -288,28 +291,31 @@ int CQueltData::DeleteDuplicateCards() {
     // stays and the others go together, as deleting every later copy of each card in turn would
     // leave them.
     const std::size_t n = m_display.size();
-    std::vector<std::uint64_t> hashes(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        PrefetchCards(m_display, i);
-        hashes[i] = HashCard(*m_display[i], nullptr);
-    }
-    GroupTable table(n);
-    std::vector<const Quelt*> firsts;
     CUIntArray doomed;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kTableAhead < n) table.Prefetch(hashes[i + kTableAhead]);
-        const Quelt& card = *m_display[i];
-        bool added = false;
-        table.Add(
-            hashes[i],
-            [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, nullptr); },
-            added);
-        if (added) {
-            firsts.push_back(&card);
-        } else {
-            doomed.Add(static_cast<UINT>(i));
+    // The copies are found beside the window, which may draw the cards meanwhile.
+    RunReadingPass(n, [&] {
+        std::vector<std::uint64_t> hashes(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            PrefetchCards(m_display, i);
+            hashes[i] = HashCard(*m_display[i], nullptr);
         }
-    }
+        GroupTable table(n);
+        std::vector<const Quelt*> firsts;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kTableAhead < n) table.Prefetch(hashes[i + kTableAhead]);
+            const Quelt& card = *m_display[i];
+            bool added = false;
+            table.Add(
+                hashes[i],
+                [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, nullptr); },
+                added);
+            if (added) {
+                firsts.push_back(&card);
+            } else {
+                doomed.Add(static_cast<UINT>(i));
+            }
+        }
+    });
     if (!doomed.IsEmpty()) DeleteCards(doomed);
     return doomed.GetSize();
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <utility>
 #include <vector>
 
 #include "CalcSession.h"
 #include "ChangeStamps.h"
 #include "Codec932.h"
+#include "HostServices.h"
 #include "Parallel.h"
 #include "QueltCalc.h"
 #include "QueltCalcState.h"
@@ -26,6 +28,54 @@ public:
 
 private:
     BOOL m_previous;
+};
+
+// A recalculation of this many cards keeps the window painted (the bound of the passes run
+// beside the window), and shows the progress display once it has taken a moment.
+constexpr int kPaintedPassCards = 50000;
+constexpr auto kPaintEvery = std::chrono::milliseconds(20);
+constexpr auto kProgressAfter = std::chrono::milliseconds(300);
+
+// Lets the window repaint now and then between the steps of a pass that stores into the cards on
+// this thread. A repaint runs while no step does (no thread of the pass is computing) and with the
+// pass flag up, so what it computes to draw is not stored.
+class PaintBetweenSteps {
+public:
+    PaintBetweenSteps(bool active, bool& passFlag, const CString& path)
+        : m_active(active), m_passFlag(passFlag), m_path(path) {}
+    ~PaintBetweenSteps() {
+        if (m_shown) GetHostServices().EndProgress();
+    }
+    PaintBetweenSteps(const PaintBetweenSteps&) = delete;
+    PaintBetweenSteps& operator=(const PaintBetweenSteps&) = delete;
+
+    void Step() {
+        if (!m_active) return;
+        const auto now = Clock::now();
+        if (now - m_last < kPaintEvery) return;
+        IHostServices& host = GetHostServices();
+        if (!m_shown && now - m_start >= kProgressAfter) {
+            // No measure of how far the pass is: the bar only shows that it goes on.
+            host.BeginProgress(m_path.Mid(m_path.ReverseFind('/') + 1), CString(), 0, 0, false);
+            m_shown = true;
+        }
+        struct Raised {
+            bool& flag;
+            explicit Raised(bool& f) : flag(f) { flag = true; }
+            ~Raised() { flag = false; }
+        } raised(m_passFlag);
+        host.PumpPaintEvents();
+        m_last = Clock::now();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    const bool m_active;
+    bool& m_passFlag;
+    const CString m_path;
+    const Clock::time_point m_start = Clock::now();
+    Clock::time_point m_last = m_start;
+    bool m_shown = false;
 };
 
 void SetFound(int* found, int value) {
@@ -155,7 +205,8 @@ private:
 // Recalculates the cards from pos on with the work spread over the cores, in rounds; gives the card
 // from which the pass must go on one card after another (the count of cards when every card was
 // done).
-int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& computed) {
+int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& computed,
+                          PaintBetweenSteps& painted) {
     const int count = data.GetAllCardCount();
     // Rounds bound what is kept at a time; a larger file takes larger ones.
     const int round = std::clamp(count / 64, 1024, 1 << 14);
@@ -165,6 +216,7 @@ int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& com
         const int stop = ParallelRound(data, computed, pos, end).Run(epoch);
         if (stop < end) return stop;
         pos = end;
+        painted.Step();
     }
     return count;
 }
@@ -252,7 +304,9 @@ int CQueltData::FindItemNoCase(LPCTSTR name) {
     return CalcState().FindName(name ? std::string_view(name) : std::string_view());
 }
 
-void CQueltData::RecalculateFrom(int first) {
+void CQueltData::RecalculateFrom(int first, bool keepPainted) {
+    const bool painting = keepPainted && !m_passRunning && GetAllCardCount() >= kPaintedPassCards;
+    PaintBetweenSteps painted(painting, m_passRunning, m_filePath);
     CCalcSession session;
     CQueltCalcState& state = CalcState();
     state.BeginPass();
@@ -279,9 +333,12 @@ void CQueltData::RecalculateFrom(int first) {
     const bool parallel = GetAllCardCount() - pos >= calc_testing::ParallelMinimum() && ParallelWorkers() > 1 &&
                           state.PrepareParallelPass(computed);
     while (pos < GetAllCardCount()) {
-        if (parallel) pos = RecalculateInParallel(*this, pos, computed);
+        if (parallel) pos = RecalculateInParallel(*this, pos, computed, painted);
         const int end = parallel ? std::min(GetAllCardCount(), pos + kAfterOrderDependent) : GetAllCardCount();
-        for (; pos < end; ++pos) StoreComputedValues(*this, pos, computed);
+        for (; pos < end; ++pos) {
+            StoreComputedValues(*this, pos, computed);
+            if ((pos & 255) == 0) painted.Step();
+        }
     }
 }
 

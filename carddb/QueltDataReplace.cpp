@@ -162,22 +162,31 @@ int CQueltData::ReplaceInItems(const CUIntArray& items, const CString& search,
         m_regExp.SetGlobal(TRUE);
         m_regExp.SetIgnoreCase((m_foldFlags & 0x02) != 0);
     }
-    std::string out;
-    for (UINT one : items) {
-        const int item = static_cast<int>(one);
-        for (int index : listed) {
-            const Quelt* card = CardAt(index);
-            if (item < 0 || item >= card->GetCount()) continue;
-            if (regExp) {
-                const CString value(card->ValueView(item));
-                CString result = m_regExp.Replace(value, replacement);
-                if (TakeRegExpError()) return -1;
-                if (result != value) changes.push_back({index, item, std::move(result)});
-            } else if (ReplacePlain(card->ValueView(item), search.View(), replacement.View(), out)) {
-                changes.push_back({index, item, CString(out)});
+    // The new values are made beside the window, which may draw the cards meanwhile; they are
+    // stored here afterwards.
+    bool failed = false;
+    RunReadingPass(listed.size(), [&] {
+        std::string out;
+        for (UINT one : items) {
+            const int item = static_cast<int>(one);
+            for (int index : listed) {
+                const Quelt* card = CardAt(index);
+                if (item < 0 || item >= card->GetCount()) continue;
+                if (regExp) {
+                    const CString value(card->ValueView(item));
+                    CString result = m_regExp.Replace(value, replacement);
+                    if (TakeRegExpError()) {
+                        failed = true;
+                        return;
+                    }
+                    if (result != value) changes.push_back({index, item, std::move(result)});
+                } else if (ReplacePlain(card->ValueView(item), search.View(), replacement.View(), out)) {
+                    changes.push_back({index, item, CString(out)});
+                }
             }
         }
-    }
+    });
+    if (failed) return -1;
     if (!changes.empty() && (!beforeStore || beforeStore())) {
         for (Change& c : changes) WritableCardAt(c.index)->SetValue(c.item, c.value);
         NoteChanged();

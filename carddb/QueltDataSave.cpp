@@ -71,26 +71,29 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
     const std::size_t chunks = (m_all.size() + kQuoteScanCards - 1) / kQuoteScanCards;
     std::vector<char> marked(chunks * items, 0);
     std::atomic<bool> allMarked{false};
-    RunParallel(chunks, [&](std::size_t c) {
-        if (allMarked.load(std::memory_order_relaxed)) return;
-        char* selected = marked.data() + c * items;
-        int left = count;
-        const std::size_t end = std::min(m_all.size(), (c + 1) * kQuoteScanCards);
-        for (std::size_t k = c * kQuoteScanCards; k < end; ++k) {
-            const Quelt* card = m_all[k];
-            const int n = std::min(count, card->GetCount());
-            for (int i = 0; i < n; ++i) {
-                if (selected[i] || card->GetQuoteFlag(i)) continue;
-                if (std::memchr(card->GetValue(i), sep,
-                                static_cast<std::size_t>(card->GetValueLength(i)))) {
-                    selected[i] = 1;
-                    if (--left == 0) {
-                        allMarked.store(true, std::memory_order_relaxed);
-                        return;
+    // Beside the window, which may draw the cards meanwhile; the flags are raised afterwards.
+    RunReadingPass(m_all.size(), [&] {
+        RunParallel(chunks, [&](std::size_t c) {
+            if (allMarked.load(std::memory_order_relaxed)) return;
+            char* selected = marked.data() + c * items;
+            int left = count;
+            const std::size_t end = std::min(m_all.size(), (c + 1) * kQuoteScanCards);
+            for (std::size_t k = c * kQuoteScanCards; k < end; ++k) {
+                const Quelt* card = m_all[k];
+                const int n = std::min(count, card->GetCount());
+                for (int i = 0; i < n; ++i) {
+                    if (selected[i] || card->GetQuoteFlag(i)) continue;
+                    if (std::memchr(card->GetValue(i), sep,
+                                    static_cast<std::size_t>(card->GetValueLength(i)))) {
+                        selected[i] = 1;
+                        if (--left == 0) {
+                            allMarked.store(true, std::memory_order_relaxed);
+                            return;
+                        }
                     }
                 }
             }
-        }
+        });
     });
     for (std::size_t i = 0; i < items; ++i) {
         bool selected = false;
@@ -129,10 +132,12 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     if (m_property.m_isFirstLineItem) what = problem(m_header, item);
     if (!what) {
         const CCardList& cards = displayedOnly ? m_display : m_all;
-        for (std::size_t k = 0; k < cards.size() && !what; ++k) {
-            what = problem(*cards[k], item);
-            cardNumber = static_cast<int>(k) + 1;
-        }
+        RunReadingPass(cards.size(), [&] {
+            for (std::size_t k = 0; k < cards.size() && !what; ++k) {
+                what = problem(*cards[k], item);
+                cardNumber = static_cast<int>(k) + 1;
+            }
+        });
     }
     if (!what) return true;
     CString where;
@@ -162,7 +167,7 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     }
     if (!ConfirmOverwriteChanged(filePath)) return 0;
     m_filePath = filePath;
-    if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0);
+    if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0, true);
     const CString ext = CardFileExtension(filePath);
     if (ext == "xml" || ext == "qcj") {
         // The XML and JSON writers show their own failures; a failed write writes no settings.
@@ -222,23 +227,26 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         const CCardList& cards = displayedOnly ? m_display : m_all;
         Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;
         if (custom) {
-            std::string buffer;
-            buffer.reserve(kWriteBlock + 4096);
-            auto put = [&](const Quelt& card) {
-                buffer.append(format.CardToCustomLine(card).View());
-                if (buffer.size() >= kWriteBlock) {
-                    file.WriteText(buffer);
-                    buffer.clear();
+            // Written beside the window, which may draw the cards meanwhile (writing changes none).
+            RunReadingPass(cards.size(), [&] {
+                std::string buffer;
+                buffer.reserve(kWriteBlock + 4096);
+                auto put = [&](const Quelt& card) {
+                    buffer.append(format.CardToCustomLine(card).View());
+                    if (buffer.size() >= kWriteBlock) {
+                        file.WriteText(buffer);
+                        buffer.clear();
+                    }
+                };
+                if (header) put(*header);
+                for (std::size_t i = 0; i < cards.size(); ++i) {
+                    // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
+                    PrefetchCards(cards, i);
+                    put(*cards[i]);
                 }
-            };
-            if (header) put(*header);
-            for (std::size_t i = 0; i < cards.size(); ++i) {
-                // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
-                PrefetchCards(cards, i);
-                put(*cards[i]);
-            }
-            if (!buffer.empty()) file.WriteText(buffer);
-            file.Close();
+                if (!buffer.empty()) file.WriteText(buffer);
+                file.Close();
+            });
         } else {
             // The cards are written beside the window, which may draw them meanwhile: the quoted
             // flags writing raises are noted, and raised once the writing has ended or failed (a

@@ -253,7 +253,7 @@ void CQueltData::Sort() {
     for (const auto& key : m_sortKeys) {
         if (key->SortItem >= 0 && key->SortItem < items &&
             m_header.GetItemProperty(key->SortItem).IsComputed()) {
-            RecalculateFrom(0);
+            RecalculateFrom(0, true);
             break;
         }
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -119,6 +121,82 @@ TEST_F(ReadingPassTest, SortFilterAndSaveGiveWhatOneStepAfterAnotherGives) {
     EXPECT_FALSE(data.IsPassRunning());
     EXPECT_FALSE(changedDuringPass);
     RecordProperty("repaints", painter.pumps);
+}
+
+// The recalculation before a save stores into the cards on the window's thread: the window is
+// repainted between its steps, the repaints store nothing, and the file written is the one a
+// recalculation without repaints and a save give.
+TEST_F(ReadingPassTest, RecalculationBeforeSaveLetsTheWindowRepaintAndWritesTheSameFile) {
+    std::string text = "key\tno\trun\tplus\r\n";
+    for (const PassLine& l : lines) text += l.key + "\t" + std::to_string(l.number) + "\t\t\r\n";
+    Put(Path("calc.tsv"), text);
+    CQueltData quiet, painted;
+    for (CQueltData* data : {&quiet, &painted}) {
+        ASSERT_EQ(data->LoadFile(Path("calc.tsv").c_str(), 0, 0), 1);
+        // A running total computed one card after another, and an item computed on every core.
+        data->m_header.GetItemProperty(2).m_calcString = "BEFORE(%[run])+%[no]";
+        data->m_header.GetItemProperty(3).m_calcString = "%[no]+1";
+    }
+    quiet.RecalculateFrom(0);
+    EXPECT_EQ(painter.pumps, 0);
+    GetProfileStore().WriteProfileInt("System", "NoCalcSave", 1);
+    ASSERT_EQ(quiet.SaveFile(Path("quiet.tsv").c_str(), 0, 0, 0), 1);
+    for (int i : {0, 1, 2, 99999, kPassCards - 1}) {
+        const long long total = static_cast<long long>(i) * (i + 1) / 2;
+        EXPECT_EQ(std::string(quiet.GetAllCard(i)->ValueView(2)), std::to_string(total)) << i;
+        EXPECT_EQ(std::string(quiet.GetAllCard(i)->ValueView(3)), std::to_string(i + 1)) << i;
+    }
+
+    int pumpsWhileComputing = 0;
+    bool stored = false;
+    painter.onPaint = [&] {
+        EXPECT_TRUE(painted.IsPassRunning());
+        // Until the last card's total is stored, the recalculation runs.
+        if (painted.GetAllCard(kPassCards - 1)->ValueView(2).empty()) ++pumpsWhileComputing;
+        const std::string before(painted.GetAllCard(kPassCards - 7)->ValueView(3));
+        painted.GetItemValue(kPassCards - 7, 3, TRUE, TRUE);
+        painted.GetItemValue(kPassCards - 7, 2, TRUE, TRUE);
+        if (std::string(painted.GetAllCard(kPassCards - 7)->ValueView(3)) != before) stored = true;
+    };
+    GetProfileStore().WriteProfileInt("System", "NoCalcSave", 0);
+    ASSERT_EQ(painted.SaveFile(Path("painted.tsv").c_str(), 0, 0, 0), 1);
+    EXPECT_GT(pumpsWhileComputing, 0);
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(painted.IsPassRunning());
+    const std::string written = Slurp(Path("painted.tsv"));
+    EXPECT_TRUE(written == Slurp(Path("quiet.tsv"))) << written.size();
+    RecordProperty("repaints", painter.pumps);
+}
+
+// Replace and the duplicates run beside the window over many cards and give what they give on
+// the cards one after another.
+TEST_F(ReadingPassTest, ReplaceAndDuplicatesOverManyCards) {
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("cards.tsv").c_str(), 0, 0), 1);
+    std::map<std::string, long long> groups;
+    for (const PassLine& l : lines) ++groups[l.key];
+    long long pairs = 0;
+    for (const auto& [key, count] : groups) pairs += count * (count - 1) / 2;
+    const auto ending77 = std::count_if(lines.begin(), lines.end(), [](const PassLine& l) {
+        return l.key.compare(4, 2, "77") == 0;
+    });
+    painter.onPaint = [&] { EXPECT_TRUE(data.IsPassRunning()); };
+
+    CUIntArray key;
+    key.Add(0);
+    EXPECT_EQ(data.FilterDuplicates(key, FALSE), std::min<long long>(pairs, INT_MAX));
+    data.ShowAllCards();
+    // No two cards are equal in every value.
+    EXPECT_EQ(data.DeleteDuplicateCards(), 0);
+    EXPECT_EQ(data.ReplaceInItem(0, S("77$"), S("xx"), TRUE, nullptr), ending77);
+    EXPECT_EQ(data.ReplaceInItem(0, S("xx"), S("yy"), FALSE, nullptr), ending77);
+    EXPECT_EQ(data.ReplaceInItem(0, S("("), S("yy"), TRUE, nullptr), -1);
+    for (int i = 0; i < kPassCards; i += 101) {
+        const std::string& k = lines[static_cast<std::size_t>(i)].key;
+        const std::string want = k.compare(4, 2, "77") == 0 ? k.substr(0, 4) + "yy" : k;
+        EXPECT_EQ(std::string(data.CardAt(i)->ValueView(0)), want) << i;
+    }
+    EXPECT_FALSE(data.IsPassRunning());
 }
 
 }  // namespace

@@ -31,6 +31,27 @@ TEST(ParallelTest, AThrowingTaskStopsTheRestAndIsRethrown) {
     EXPECT_LT(started.load(), 1000);
 }
 
+TEST(ParallelTest, PassesAtOnceAndPassesInsideATaskEachRunEveryTask) {
+    // The kept threads serve one pass at a time: two callers at once, and a task that runs a
+    // pass of its own, each get all their tasks run, and nothing waits forever.
+    std::vector<std::atomic<int>> outer(64), inner(64 * 16), other(5000);
+    std::thread beside([&] {
+        for (int round = 0; round < 20; ++round) RunParallel(250, [&](std::size_t i) { other[round * 250 + i]++; });
+    });
+    RunParallel(64, [&](std::size_t i) {
+        outer[i]++;
+        RunParallel(16, [&](std::size_t k) { inner[i * 16 + k]++; });
+    });
+    beside.join();
+    for (auto* runs : {&outer, &inner, &other}) {
+        for (std::size_t i = 0; i < runs->size(); ++i) ASSERT_EQ((*runs)[i].load(), 1) << i;
+    }
+    // Many short passes one after another (a recalculation runs one per round of cards).
+    std::atomic<long> sum{0};
+    for (int pass = 0; pass < 500; ++pass) RunParallel(9, [&](std::size_t i) { sum += static_cast<long>(i); });
+    EXPECT_EQ(sum.load(), 500L * 36);
+}
+
 TEST(ParallelTest, AsideWorkRunsElsewhereWhileTheCallerWaits) {
     // The work ends only once the caller has waited three times: the waits come while it runs.
     const std::thread::id caller = std::this_thread::get_id();
