@@ -110,7 +110,7 @@ run_one() {
     # calls short at random (a hang is caught by the time limit of the whole run instead); no
     # mutations from the values the program compared, which hold addresses, file times and
     # made-up file names.
-    mode=(-runs="$(awk -v t="$t" -v share="$share" '$1 == t { n = int($2 * share / 100); print n > 0 ? n : 1 }' tests/fuzz/runs.txt)" -seed=1 -reload=0
+    mode=(-runs="$(awk -v t="$t" -v share="$share" '$1 == t { n = int($2 * share / 100); print (n > 0 ? n : 1) }' tests/fuzz/runs.txt)" -seed=1 -reload=0
           -timeout=0 -use_cmp=0 -use_memmem=0)
     [ "${mode[0]}" != -runs= ] || { echo "$t: no run count in tests/fuzz/runs.txt"; return 1; }
     local base=$root/$dir
