@@ -158,6 +158,11 @@ public:
     void BeginOnPainter(QPainter* painter) { Begin(painter->device(), painter); }
     HFONT CurrentFontHandle() const;
     int TextWidth(const char* p, int n) const;
+    // The device text is measured on: a printer's (the preview's too), or none for the screen.
+    const QPaintDevice* MeasureDevice() const { return m_printing ? m_device : nullptr; }
+    // Draws a printer's line with every character at its measured advance; false when the
+    // font lacks a character (the caller then draws the line as the toolkit lays it out).
+    bool DrawPlacedGlyphs(HGDIOBJ font, int x, int baseline, const char* p, int n);
 
 protected:
     // A printer's paper: the device is the printable area, standing at the offset from the

@@ -1,6 +1,9 @@
 // Text on a device: TextOut, ExtTextOut, extents, metrics and DrawText, over code page 932 bytes.
 #include <algorithm>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QRawFont>
 #include <QPainter>
 #include <cstring>
 #include <vector>
@@ -12,22 +15,42 @@
 #include "Mbcs.h"
 #include "QtText.h"
 
-void HGDIOBJ__::EnsureIntMetrics() {
-    if (ascent >= 0) return;
-    const QFontMetrics fm(font);
-    ascent = fm.ascent();
-    descent = fm.descent();
-    leading = fm.leading() > 0 ? fm.leading() : 0;
-    aveWidth = fm.horizontalAdvance(QLatin1Char('x'));
-    maxWidth = fm.maxWidth();
+namespace {
+int DeviceKey(const QPaintDevice* printer) { return printer ? std::max(1, printer->logicalDpiY()) : 0; }
+}  // namespace
+
+const QFont& HGDIOBJ__::FontFor(const QPaintDevice* printer) {
+    if (!printer) return font;
+    if (!printerFont) {
+        printerFont = font;
+        printerFont->setHintingPreference(QFont::PreferNoHinting);
+    }
+    return *printerFont;
 }
 
-int HGDIOBJ__::Advance(char16_t ch) {
-    auto it = advances.find(ch);
-    if (it != advances.end()) return it->second;
-    const QFontMetrics fm(font);
-    const int w = fm.horizontalAdvance(QChar(ch));
-    advances.emplace(ch, w);
+FontDeviceMetrics& HGDIOBJ__::IntMetrics(const QPaintDevice* printer) {
+    const auto [it, made] = deviceMetrics.try_emplace(DeviceKey(printer));
+    FontDeviceMetrics& m = it->second;
+    if (!made) return m;
+    const QFont& f = FontFor(printer);
+    const QFontMetrics fm = printer ? QFontMetrics(f, printer) : QFontMetrics(f);
+    m.ascent = fm.ascent();
+    m.descent = fm.descent();
+    m.leading = fm.leading() > 0 ? fm.leading() : 0;
+    m.aveWidth = printer ? static_cast<int>(std::lround(QFontMetricsF(f, printer).horizontalAdvance(QLatin1Char('x'))))
+                         : fm.horizontalAdvance(QLatin1Char('x'));
+    m.maxWidth = fm.maxWidth();
+    return m;
+}
+
+int HGDIOBJ__::Advance(char16_t ch, const QPaintDevice* printer) {
+    FontDeviceMetrics& m = IntMetrics(printer);
+    auto it = m.advances.find(ch);
+    if (it != m.advances.end()) return it->second;
+    const QFont& f = FontFor(printer);
+    const int w = printer ? static_cast<int>(std::lround(QFontMetricsF(f, printer).horizontalAdvance(QChar(ch))))
+                          : QFontMetrics(f).horizontalAdvance(QChar(ch));
+    m.advances.emplace(ch, w);
     return w;
 }
 
@@ -46,12 +69,13 @@ HGDIOBJ FontOf(HGDIOBJ h) { return h ? h : DefaultGuiFont(); }
 
 int CDC::TextWidth(const char* p, int n) const {
     HGDIOBJ f = FontOf(m_state->font);
+    const QPaintDevice* device = MeasureDevice();
     const long long extra = m_state->charExtra;
     long long w = 0;
     for (int i = 0; i < n;) {
         int len = 1;
         const char16_t u = CharAt(p + i, n - i, &len);
-        w += f->Advance(u) + extra;
+        w += f->Advance(u, device) + extra;
         i += len;
     }
     // Spacing of any size keeps the width inside int.
@@ -60,9 +84,9 @@ int CDC::TextWidth(const char* p, int n) const {
 
 CSize CDC::GetTextExtent(LPCTSTR s, int n) const {
     HGDIOBJ f = FontOf(m_state->font);
-    f->EnsureIntMetrics();
+    const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
     if (!s) n = 0;
-    return CSize(TextWidth(s, n), f->ascent + f->descent);
+    return CSize(TextWidth(s, n), dm.ascent + dm.descent);
 }
 
 CSize CDC::GetTextExtent(const CString& str) const {
@@ -72,16 +96,16 @@ CSize CDC::GetTextExtent(const CString& str) const {
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     if (!tm) return FALSE;
     HGDIOBJ f = FontOf(m_state->font);
-    f->EnsureIntMetrics();
+    const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
     *tm = TEXTMETRIC{};
-    tm->tmAscent = f->ascent;
-    tm->tmDescent = f->descent;
-    tm->tmHeight = f->ascent + f->descent;
+    tm->tmAscent = dm.ascent;
+    tm->tmDescent = dm.descent;
+    tm->tmHeight = dm.ascent + dm.descent;
     const int em = f->font.pixelSize() > 0 ? f->font.pixelSize() : tm->tmHeight;
     tm->tmInternalLeading = tm->tmHeight > em ? tm->tmHeight - em : 0;
-    tm->tmExternalLeading = f->leading;
-    tm->tmAveCharWidth = f->aveWidth;
-    tm->tmMaxCharWidth = f->maxWidth;
+    tm->tmExternalLeading = dm.leading;
+    tm->tmAveCharWidth = dm.aveWidth;
+    tm->tmMaxCharWidth = dm.maxWidth;
     tm->tmWeight = f->logFont.lfWeight ? f->logFont.lfWeight : FW_NORMAL;
     tm->tmItalic = f->logFont.lfItalic;
     tm->tmUnderlined = f->logFont.lfUnderline;
@@ -100,12 +124,12 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
 void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
     if (!m_painter) return;
     HGDIOBJ f = FontOf(m_state->font);
-    f->EnsureIntMetrics();
+    const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
     if (f->logFont.lfFaceName[0] == '@' && f->logFont.lfEscapement == 2700) {
         DrawVerticalLine(x, y, p, n);
         return;
     }
-    const int h = f->ascent + f->descent;
+    const int h = dm.ascent + dm.descent;
     if (m_state->bkMode == OPAQUE && n > 0)
         m_painter->fillRect(QRect(x, y, TextWidth(p, n), h), ToQColor(m_state->bkColor));
     if (n <= 0) return;
@@ -113,12 +137,16 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
     const QString text = ToQString(CString(p, n));
     // Font and pen change only when they differ from the last text drawn.
     if (m_painterFont != f) {
-        m_painter->setFont(f->font);
+        m_painter->setFont(f->FontFor(MeasureDevice()));
         m_painterFont = f;
     }
     m_painter->setPen(ToQColor(m_state->textColor));
+    const QPaintDevice* device = MeasureDevice();
     if (m_state->charExtra == 0) {
-        m_painter->drawText(QPoint(x, y + f->ascent), text);
+        // A printer sets every character at the whole-pixel advance it measures, as a
+        // printer driver does, so that a printed line is exactly as long as measured.
+        if (!device || !DrawPlacedGlyphs(f, x, y + dm.ascent, p, n))
+            m_painter->drawText(QPoint(x, y + dm.ascent), text);
     } else {
         // Character spacing: every character at its own place, stopping far past any page.
         long long cx = x;
@@ -126,8 +154,8 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
         for (int i = 0; i < n && cx <= far;) {
             int len = 1;
             const char16_t u = CharAt(p + i, n - i, &len);
-            if (cx >= -far) m_painter->drawText(QPoint(static_cast<int>(cx), y + f->ascent), QString(QChar(u)));
-            cx += f->Advance(u) + m_state->charExtra;
+            if (cx >= -far) m_painter->drawText(QPoint(static_cast<int>(cx), y + dm.ascent), QString(QChar(u)));
+            cx += f->Advance(u, device) + m_state->charExtra;
             i += len;
         }
     }
@@ -136,25 +164,57 @@ void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
         int len = 1;
         CharAt(p + underline, n - underline, &len);
         const int uw = TextWidth(p + underline, len);
-        m_painter->fillRect(QRect(ux, y + f->ascent + 1, uw, 1), ToQColor(m_state->textColor));
+        m_painter->fillRect(QRect(ux, y + dm.ascent + 1, uw, 1), ToQColor(m_state->textColor));
     }
     ApplyPen();
 }
 
+bool CDC::DrawPlacedGlyphs(HGDIOBJ f, int x, int baseline, const char* p, int n) {
+    const QPaintDevice* device = MeasureDevice();
+    FontDeviceMetrics& m = f->IntMetrics(device);
+    if (!m.rawFont) m.rawFont = QRawFont::fromFont(f->FontFor(device));
+    if (!m.rawFont->isValid()) return false;
+    QString text;
+    text.reserve(n);
+    for (int i = 0; i < n;) {
+        int len = 1;
+        text += QChar(CharAt(p + i, n - i, &len));
+        i += len;
+    }
+    const QList<quint32> glyphs = m.rawFont->glyphIndexesForString(text);
+    if (glyphs.size() != text.size()) return false;
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    long long cx = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        // A character the face lacks: the toolkit's own drawing finds it in another face.
+        if (glyphs[i] == 0) return false;
+        positions.push_back(QPointF(static_cast<double>(cx), 0));
+        cx += f->Advance(text[i].unicode(), device);
+    }
+    QGlyphRun run;
+    run.setRawFont(*m.rawFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(f->font.underline());
+    run.setStrikeOut(f->font.strikeOut());
+    m_painter->drawGlyphRun(QPointF(x, baseline), run);
+    return true;
+}
+
 namespace {
 // The tab stop distance of a tabbed text call: the one position given, else 8 average widths.
-int TabStopOf(HGDIOBJ f, int nTabPositions, const int* tabs) {
+int TabStopOf(const FontDeviceMetrics& dm, int nTabPositions, const int* tabs) {
     if (nTabPositions > 0 && tabs && tabs[0] > 0) return tabs[0];
-    f->EnsureIntMetrics();
-    return std::max(1, 8 * f->aveWidth);
+    return std::max(1, 8 * dm.aveWidth);
 }
 }  // namespace
 
 CSize CDC::GetTabbedTextExtent(LPCTSTR s, int n, int nTabPositions, const int* tabs) const {
     HGDIOBJ f = FontOf(m_state->font);
-    f->EnsureIntMetrics();
+    const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
     if (!s || n < 0) n = 0;
-    const int stop = TabStopOf(f, nTabPositions, tabs);
+    const int stop = TabStopOf(dm, nTabPositions, tabs);
     int x = 0;
     int runStart = 0;
     for (int i = 0; i < n;) {
@@ -167,14 +227,15 @@ CSize CDC::GetTabbedTextExtent(LPCTSTR s, int n, int nTabPositions, const int* t
         i += CharLen932(s + i, n - i);
     }
     x += TextWidth(s + runStart, n - runStart);
-    return CSize(x, f->ascent + f->descent);
+    return CSize(x, dm.ascent + dm.descent);
 }
 
 CSize CDC::TabbedTextOut(int x, int y, LPCTSTR s, int n, int nTabPositions, const int* tabs,
                          int nTabOrigin) {
     if (!s || n <= 0) return GetTabbedTextExtent(s, 0, nTabPositions, tabs);
     HGDIOBJ f = FontOf(m_state->font);
-    const int stop = TabStopOf(f, nTabPositions, tabs);
+    const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
+    const int stop = TabStopOf(dm, nTabPositions, tabs);
     int pos = x;
     int runStart = 0;
     for (int i = 0; i <= n;) {
@@ -189,7 +250,7 @@ CSize CDC::TabbedTextOut(int x, int y, LPCTSTR s, int n, int nTabPositions, cons
         }
         i += CharLen932(s + i, n - i);
     }
-    return CSize(pos - x, f->ascent + f->descent);
+    return CSize(pos - x, dm.ascent + dm.descent);
 }
 
 // A vertical line of an "@" face: the column hangs left of (x, y) and runs down; full-width
@@ -197,16 +258,18 @@ CSize CDC::TabbedTextOut(int x, int y, LPCTSTR s, int n, int nTabPositions, cons
 void CDC::DrawVerticalLine(int x, int y, const char* p, int n) {
     if (n <= 0) return;
     HGDIOBJ f = FontOf(m_state->font);
-    const int h = f->ascent + f->descent;
+    const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
+    const int h = dm.ascent + dm.descent;
+    const QPaintDevice* device = MeasureDevice();
     int length = 0;
     for (int i = 0; i < n;) {
         int len = 1;
-        length += f->Advance(CharAt(p + i, n - i, &len));
+        length += f->Advance(CharAt(p + i, n - i, &len), device);
         i += len;
     }
     OnOutput(OutputKind::Text, RECT{x - h, y, x, y + length}, p, n);
     if (m_painterFont != f) {
-        m_painter->setFont(f->font);
+        m_painter->setFont(f->FontFor(MeasureDevice()));
         m_painterFont = f;
     }
     m_painter->setPen(ToQColor(m_state->textColor));
@@ -216,15 +279,15 @@ void CDC::DrawVerticalLine(int x, int y, const char* p, int n) {
         const char16_t u = CharAt(p + i, n - i, &len);
         const QString ch(QChar(static_cast<ushort>(u)));
         if (len == 2) {
-            m_painter->drawText(QPoint(x - h, cy + f->ascent), ch);
+            m_painter->drawText(QPoint(x - h, cy + dm.ascent), ch);
         } else {
             m_painter->save();
             m_painter->translate(x, cy);
             m_painter->rotate(90);
-            m_painter->drawText(QPoint(0, f->ascent), ch);
+            m_painter->drawText(QPoint(0, dm.ascent), ch);
             m_painter->restore();
         }
-        cy += f->Advance(u);
+        cy += f->Advance(u, device);
         i += len;
     }
     ApplyPen();
@@ -233,7 +296,7 @@ void CDC::DrawVerticalLine(int x, int y, const char* p, int n) {
 BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) {
     if (!s) return FALSE;
     HGDIOBJ f = FontOf(m_state->font);
-    f->EnsureIntMetrics();
+    const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
     const UINT align = m_state->textAlign;
     const int w = TextWidth(s, n);
     if ((align & TA_CENTER) == TA_CENTER)
@@ -241,9 +304,9 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) {
     else if (align & TA_RIGHT)
         x -= w;
     if ((align & TA_BASELINE) == TA_BASELINE)
-        y -= f->ascent;
+        y -= dm.ascent;
     else if (align & TA_BOTTOM)
-        y -= f->ascent + f->descent;
+        y -= dm.ascent + dm.descent;
     DrawTextLine(x, y, s, n, -1);
     return TRUE;
 }
@@ -297,8 +360,8 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
     if (!src) src = "";
     if (nCount < 0) nCount = static_cast<int>(std::strlen(src));
     HGDIOBJ f = FontOf(m_state->font);
-    f->EnsureIntMetrics();
-    const int lineHeight = f->ascent + f->descent + ((fmt & DT_EXTERNALLEADING) ? f->leading : 0);
+    const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
+    const int lineHeight = dm.ascent + dm.descent + ((fmt & DT_EXTERNALLEADING) ? dm.leading : 0);
 
     // The '&' prefix: "&&" is one '&', "&x" underlines x.
     std::string text;
@@ -322,9 +385,9 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
     const char* p = text.data();
     const int n = static_cast<int>(text.size());
 
-    int tabWidth = 8 * (f->aveWidth > 0 ? f->aveWidth : 1);
+    int tabWidth = 8 * (dm.aveWidth > 0 ? dm.aveWidth : 1);
     if (fmt & DT_TABSTOP)
-        tabWidth = static_cast<int>((fmt >> 8) & 0xFF) * (f->aveWidth > 0 ? f->aveWidth : 1);
+        tabWidth = static_cast<int>((fmt >> 8) & 0xFF) * (dm.aveWidth > 0 ? dm.aveWidth : 1);
     if (tabWidth <= 0) tabWidth = 1;
     const bool expandTabs = (fmt & DT_EXPANDTABS) != 0;
     // Width of the character at i when the line so far is x wide.

@@ -3,7 +3,10 @@
 // an object selected keeps it alive until it selects another.
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QRegion>
+
+class QPaintDevice;
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -12,6 +15,19 @@
 #include "WinGdi.h"
 
 enum class GdiType { Pen, Brush, Font, Region, Bitmap };
+
+// A font's metrics in whole pixels as one device reports them: on the screen hinted, as shown;
+// on a printer from the unhinted outlines at the printer's resolution, where every character is
+// then set at its measured advance.
+struct FontDeviceMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int leading = 0;
+    int aveWidth = 0;
+    int maxWidth = 0;
+    std::unordered_map<char16_t, int> advances;
+    std::optional<QRawFont> rawFont;  // a printer's glyphs
+};
 
 struct HGDIOBJ__ {
     GdiType type;
@@ -31,21 +47,21 @@ struct HGDIOBJ__ {
     LOGFONT logFont{};
     QFont font;
     std::optional<QFontMetricsF> metrics;
-    std::unordered_map<char16_t, int> advances;  // whole-pixel advance of each character
-    int ascent = -1;
-    int descent = 0;
-    int leading = 0;
-    int aveWidth = 0;
-    int maxWidth = 0;
+    // Measures as each kind of device reports them: the screen (key 0) and printers (keyed by
+    // their resolution).
+    std::unordered_map<int, FontDeviceMetrics> deviceMetrics;
+    std::optional<QFont> printerFont;
     // Regions.
     QRegion region;
 
     explicit HGDIOBJ__(GdiType t) : type(t) {}
     ~HGDIOBJ__();
     const QFontMetricsF& Metrics();
-    // Integer metrics as a device reports them (computed once per font).
-    void EnsureIntMetrics();
-    int Advance(char16_t ch);
+    // The font as it is drawn on the screen (no device) or on a printer: unhinted there.
+    const QFont& FontFor(const QPaintDevice* printer);
+    // The metrics a device reports (computed once per font and device resolution).
+    FontDeviceMetrics& IntMetrics(const QPaintDevice* printer);
+    int Advance(char16_t ch, const QPaintDevice* printer);
 };
 
 HGDIOBJ GdiAddRef(HGDIOBJ h);

@@ -1,15 +1,17 @@
 // The view's print loop: choosing the printer, then the overrides in the class library's order.
+#include <algorithm>
+
 #include <QPageSetupDialog>
 #include <QPageSize>
-#include <QPrintDialog>
+#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "Dialog.h"
 #include "Document.h"
-#include "FileDialog.h"
 #include "FileSystem.h"
 #include "HostServices.h"
+#include "PrintDialog.h"
 #include "PrintPreview.h"
 #include "PrinterDC.h"
 #include "QtText.h"
@@ -31,6 +33,21 @@ std::shared_ptr<QPrinter> NewPrinter() {
 }
 
 bool HavePrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+// "<path without its extension>.pdf", else "... (2).pdf" and so on: a name no file has yet, so
+// that a PDF never overwrites a file, the card file itself included.
+CString FreePdfName(CString path) {
+    const int slash = path.ReverseFind('/');
+    const int dot = path.ReverseFind('.');
+    if (dot > slash) path = path.Left(dot);
+    CString out = path + ".pdf";
+    for (int n = 2; GetFileAttributes(out) != INVALID_FILE_ATTRIBUTES; ++n) {
+        CString number;
+        number.Format("%d", n);
+        out = path + " (" + number + ").pdf";
+    }
+    return out;
+}
 
 // The main window is disabled while a job runs, so that nothing changes the document.
 class MainWindowDisabled {
@@ -62,51 +79,39 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
             }
             printer->setPrinterName(name);
         } else if (!HavePrinters() && !pInfo->m_bPreview) {
-            // No printer at all: a PDF file beside the document, under a name no file has yet
-            // (name.pdf, else "name (2).pdf", ...), so that it never overwrites a file, the card
-            // file itself included.
-            CString path = m_pDocument ? m_pDocument->GetPathName() : CString();
+            // No printer at all: a PDF file beside the document.
+            const CString path = m_pDocument ? m_pDocument->GetPathName() : CString();
             if (path.IsEmpty()) return FALSE;
-            const int slash = path.ReverseFind('/');
-            const int dot = path.ReverseFind('.');
-            if (dot > slash) path = path.Left(dot);
-            CString out = path + ".pdf";
-            for (int n = 2; GetFileAttributes(out) != INVALID_FILE_ATTRIBUTES; ++n) {
-                CString number;
-                number.Format("%d", n);
-                out = path + " (" + number + ").pdf";
-            }
             printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(ToQString(out));
+            printer->setOutputFileName(ToQString(FreePdfName(path)));
         }
         pInfo->m_printer = printer;
         return TRUE;
     }
     if (!HavePrinters()) {
-        // Without a printer, printing makes a PDF file.
-        CString name = m_pDocument ? m_pDocument->GetTitle() : CString();
-        const int dot = name.ReverseFind('.');
-        if (dot > 0) name = name.Left(dot);
-        if (name.IsEmpty()) name = "quelt";
-        CFileDialog dlg(FALSE, "pdf", name + ".pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        "PDF (*.pdf)|*.pdf||", this);
-        if (dlg.DoModal() != IDOK) return FALSE;
+        // Without a printer the dialog offers a PDF file: named after the document, in its
+        // folder (the home folder for a new file).
+        CString path = m_pDocument ? m_pDocument->GetPathName() : CString();
+        if (path.IsEmpty()) {
+            CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+            if (title.IsEmpty()) title = "quelt";
+            path = FromQString(QDir::homePath()) + "/" + title;
+        }
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(ToQString(dlg.GetPathName()));
-        pInfo->m_printer = printer;
-        return TRUE;
+        printer->setOutputFileName(ToQString(FreePdfName(path)));
     }
-    QPrintDialog dlg(printer.get(), ModalOwnerWindow(this));
-    dlg.setMinMax(static_cast<int>(pInfo->m_nMinPage),
-                  static_cast<int>(std::min<UINT>(pInfo->m_nMaxPage, 0xFFFF)));
-    if (dlg.exec() != QDialog::Accepted) return FALSE;
-    if (!printer->supportsMultipleCopies() && printer->copyCount() > 1) {
-        pInfo->m_nCopies = static_cast<UINT>(printer->copyCount());
+    CPrintDialog dlg(printer, this);
+    dlg.m_pd.nMinPage = static_cast<WORD>(std::clamp<UINT>(pInfo->m_nMinPage, 1, 0xFFFF));
+    dlg.m_pd.nMaxPage = static_cast<WORD>(std::clamp<UINT>(pInfo->m_nMaxPage, 1, 0xFFFF));
+    if (dlg.DoModal() != IDOK) return FALSE;
+    if (!printer->supportsMultipleCopies() && dlg.GetCopies() > 1) {
+        // Copies the printer cannot make: the loop prints the pages again.
+        pInfo->m_nCopies = static_cast<UINT>(dlg.GetCopies());
         printer->setCopyCount(1);
     }
-    if (printer->printRange() == QPrinter::PageRange) {
-        pInfo->m_nFromPage = static_cast<UINT>(std::max(1, printer->fromPage()));
-        pInfo->m_nToPage = static_cast<UINT>(std::max(printer->fromPage(), printer->toPage()));
+    if (dlg.PrintRange()) {
+        pInfo->m_nFromPage = static_cast<UINT>(dlg.GetFromPage());
+        pInfo->m_nToPage = static_cast<UINT>(dlg.GetToPage());
     }
     pInfo->m_printer = printer;
     return TRUE;

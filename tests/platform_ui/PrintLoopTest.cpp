@@ -212,4 +212,36 @@ TEST(PrintLoopTest, AtFaceWritesVertically) {
     EXPECT_GT(bottom - top, 2 * (right - left));  // a tall, narrow column
 }
 
+
+// Text is measured on a printer as it prints there (the unhinted outlines at the printer's
+// resolution): a character after a long run stands where the run's measured width puts it.
+TEST(PrintLoopTest, PrintedTextIsAsLongAsItMeasures) {
+    CTestPrinterDC dc(600, CSize(4800, 300), CRect(0, 0, 4800, 300));
+    LOGFONT lf{};
+    lf.lfHeight = -75;
+    std::strcpy(lf.lfFaceName, "IPAPGothic");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    std::string run;
+    for (int i = 0; i < 40; ++i) run += "ilj1";
+    const int width = dc.GetTextExtent(run.c_str(), static_cast<int>(run.size())).cx;
+    dc.StartDoc("t");
+    dc.StartPage();
+    dc.TextOut(0, 0, (run + "W").c_str(), static_cast<int>(run.size()) + 1);
+    dc.TextOut(width, 150, "W", 1);
+    dc.EndPage();
+    ASSERT_EQ(dc.pages.size(), 1u);
+    const QImage& page = dc.pages[0];
+    auto rightInk = [&](int top, int bottom) {
+        for (int x = page.width() - 1; x >= 0; --x)
+            for (int y = top; y < bottom; ++y)
+                if (qGray(page.pixel(x, y)) < 128) return x;
+        return -1;
+    };
+    const int printed = rightInk(0, 150);
+    ASSERT_GT(printed, width);
+    EXPECT_NEAR(printed, rightInk(150, 300), 2);
+}
+
 }  // namespace

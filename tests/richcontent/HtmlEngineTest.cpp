@@ -72,7 +72,17 @@ protected:
         QApplication::processEvents();
         QWidget* input = QApplication::focusWidget();
         ASSERT_NE(input, nullptr);
+        CString before;
+        Html()->GetBodyInnerHtml(before);
         QTest::keyClicks(input, keys);
+        // Typed keys reach the page by their own channel: on a loaded machine a script reading
+        // the body can overtake them, so wait until they have changed it.
+        if (*keys) {
+            PumpUntil([&] {
+                CString now;
+                return Html()->GetBodyInnerHtml(now) && now != before;
+            }, 5000);
+        }
     }
     void PressEnter() {
         QWidget* input = QApplication::focusWidget();

@@ -15,7 +15,7 @@
 
 #include "Dialog.h"
 #include "CmdUI.h"
-#include "FileDialog.h"
+#include "PrintDialog.h"
 #include "FormSet.h"
 #include "ListFrame.h"
 #include "QueltGridView.h"
@@ -56,7 +56,7 @@ TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
     int dialogs = 0;
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         ++dialogs;
-        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        static_cast<CPrintDialog&>(d).SetOutputFileName(pdf);
         d.ClickButton(IDOK);
     });
     Main()->SendMessage(WM_COMMAND, 57607, 0);
@@ -67,6 +67,69 @@ TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
     EXPECT_GE(bytes.count("/Type /Page\n"), 1);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Main()->IsWindowEnabled());
+}
+
+// The print dialog answered as a user would: its page range and copies reach the PDF file, a
+// range past the last card stops there, and Cancel prints nothing.
+TEST_F(Shell, ThePrintDialogsPagesAndCopiesReachThePdfAndCancelPrintsNothing) {
+    const CString sample = Sample();
+    ASSERT_TRUE(Start({sample}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    // Margins that leave a few rows a page: the sample takes several pages.
+    CPrintProp& prop = doc->GetData().GetCurrentPrintProp();
+    prop.YohakuTop = prop.YohakuBottom = 138.0;
+    auto pagesOf = [](const QByteArray& pdf) { return static_cast<int>(pdf.count("/Type /Page\n")); };
+    int total = 0;  // the pages of the whole run, known after the first
+    const struct {
+        int from, to, copies;
+        bool cancel;
+        int pages;  // -1: all of them
+    } runs[] = {
+        {0, 0, 1, false, -1},
+        {3, 4, 1, false, 2},
+        {2, 3, 2, false, 4},
+        {-1, 5, 1, false, 2},  // from the last but one to past the end
+        {1, 2, 1, true, 0},
+    };
+    int n = 0;
+    for (const auto& r : runs) {
+        CString pdf;
+        pdf.Format("%s/run%d.pdf", files.c_str(), n++);
+        CString suggested;
+        WORD minPage = 0;
+        int dialogs = 0;
+        platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+            ++dialogs;
+            auto* dlg = dynamic_cast<CPrintDialog*>(&d);
+            if (!dlg) return d.ClickButton(IDCANCEL);
+            suggested = dlg->GetFileName();
+            minPage = dlg->m_pd.nMinPage;
+            dlg->SetOutputFileName(pdf);
+            dlg->SetPageRange(r.from < 0 ? total + r.from : r.from, r.from < 0 ? total + r.to : r.to);
+            dlg->SetCopies(r.copies);
+            d.ClickButton(r.cancel ? IDCANCEL : IDOK);
+        });
+        Main()->SendMessage(WM_COMMAND, 57607, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(dialogs, 1);
+        // Without a printer the dialog offers a PDF file beside the card file.
+        EXPECT_EQ(suggested, sample.Left(sample.ReverseFind('.')) + ".pdf");
+        EXPECT_EQ(minPage, 1);
+        const QByteArray bytes = ReadAll(pdf);
+        if (r.pages < 0) {
+            total = pagesOf(bytes);
+            ASSERT_GE(total, 4);
+        } else if (r.cancel) {
+            EXPECT_TRUE(bytes.isEmpty());
+        } else {
+            EXPECT_EQ(pagesOf(bytes), r.pages);
+        }
+        EXPECT_TRUE(Main()->IsWindowEnabled());
+    }
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(Shell, PrintingTheSampleAsksForItemsFirstAndCancelPrintsNothing) {
@@ -80,7 +143,7 @@ TEST_F(Shell, PrintingTheSampleAsksForItemsFirstAndCancelPrintsNothing) {
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
         opened.push_back(id);
         if (id != 117) {
-            static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+            static_cast<CPrintDialog&>(d).SetOutputFileName(pdf);
             d.ClickButton(IDOK);
         } else if (opened.size() == 1) {
             d.ClickButton(IDCANCEL);
@@ -160,7 +223,7 @@ TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
     platform_testing::SetPrintSetupAnswer(nullptr);
     const CString pdf = CString(files.c_str()) + "/wide.pdf";
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
-        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        static_cast<CPrintDialog&>(d).SetOutputFileName(pdf);
         d.ClickButton(IDOK);
     });
     Main()->SendMessage(WM_COMMAND, 57607, 0);
@@ -188,6 +251,18 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(ReadAll(base + ".pdf"), QByteArray("keep me"));
     EXPECT_TRUE(ReadAll(base + " (2).pdf").startsWith("%PDF"));
+    EXPECT_TRUE(Children().empty());
+}
+
+// Print-to names a printer: one that does not exist is told, nothing is written and the
+// program still ends.
+TEST_F(Shell, CommandLinePrintToAnUnknownPrinterSaysSoAndEnds) {
+    const CString path = Sample();
+    host.Answer(IDOK);
+    EXPECT_FALSE(Start({"/pt", path, "No Such Printer", "driver", "port"}));
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, SJ("プリンタが見つかりません: No Such Printer"));
+    EXPECT_TRUE(ReadAll(path.Left(path.ReverseFind('.')) + ".pdf").isEmpty());
     EXPECT_TRUE(Children().empty());
 }
 
@@ -331,7 +406,7 @@ TEST_F(Shell, ThePrintCommandPutsTheSampleOnTwoLabelSheets) {
     doc->GetData().GetCurrentPrintProp().PrintForm = 1;
     const CString pdf = CString(files.c_str()) + "/labels.pdf";
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
-        static_cast<CFileDialog&>(d).SetFileNameText(pdf);
+        static_cast<CPrintDialog&>(d).SetOutputFileName(pdf);
         d.ClickButton(IDOK);
     });
     Main()->SendMessage(WM_COMMAND, 57607, 0);
