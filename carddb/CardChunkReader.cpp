@@ -177,10 +177,35 @@ CardChunk::~CardChunk() {
 
 CCardChunkReader::CCardChunkReader() = default;
 
+namespace {
+// Gives the record a card holding the block (freed when that fails).
+void MakeCard(CardChunk::Record& r, Quelt::Block* block, Quelt::CardMaker* maker) {
+    try {
+        if (maker) {
+            r.card = maker->Make(block);
+            r.held = true;
+        } else {
+            r.card = new Quelt;
+            r.card->TakeBlock(block);
+        }
+    } catch (...) {
+        Quelt::FreeBlock(block);
+        throw;
+    }
+}
+}  // namespace
+
 CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
                                                std::string& scratch, Quelt::BlockBatch* batch,
                                                Quelt::CardMaker* maker) {
     CardChunk::Record r{};
+    // Most lines are read straight into their block in one scan.
+    Quelt::Block* block = batch ? batch->ParseDirect(text, tab, &r.bad) : nullptr;
+    if (block) {
+        r.count = block->count;
+        MakeCard(r, block, maker);
+        return r;
+    }
     // An empty line holds one empty value.
     if (text.empty()) text = "\n";
     if (std::memchr(text.data(), '\0', text.size())) {
@@ -191,22 +216,11 @@ CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
         r.bad = true;
     }
     bool truncated = false;
-    Quelt::Block* block =
-        batch ? batch->Parse(text, tab, &truncated) : Quelt::ParseBlock(text, tab, &truncated);
+    block = batch ? batch->Parse(text, tab, &truncated) : Quelt::ParseBlock(text, tab, &truncated);
     if (!block) throw std::bad_alloc();
     r.bad = r.bad || truncated;
     r.count = block->count;
-    try {
-        if (maker) {
-            r.card = maker->Make(block);
-        } else {
-            r.card = new Quelt;
-            r.card->TakeBlock(block);
-        }
-    } catch (...) {
-        Quelt::FreeBlock(block);
-        throw;
-    }
+    MakeCard(r, block, maker);
     return r;
 }
 

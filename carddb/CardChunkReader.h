@@ -29,6 +29,7 @@ struct CardChunk {
         int count;    // values
         bool bad;     // held a zero byte (read as a blank) or values past the 300th
         bool joined;  // made of more than one line
+        bool held;    // the card counts the hold of the list that takes it (CardMaker)
     };
     struct Reading {
         std::vector<Record> records;

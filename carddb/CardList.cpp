@@ -79,6 +79,11 @@ void CCardList::AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<C
 }
 
 void CCardList::push_back(Quelt* card) {
+    if (m_owning) ++card->m_refs;
+    push_back_held(card);
+}
+
+void CCardList::push_back_held(Quelt* card) {
     Chunk* last = m_chunks.empty() ? nullptr : m_chunks.back();
     if (!last || last->count == kChunkCards || last->refs > 1) {
         if (last && last->count != kChunkCards) m_uniform = false;
@@ -87,7 +92,6 @@ void CCardList::push_back(Quelt* card) {
         m_starts.push_back(m_size);
     }
     last->cards[last->count++] = card;
-    if (m_owning) ++card->m_refs;
     const std::size_t pos = m_size++;
     m_starts.back() = m_size;
     const auto lastIndex = static_cast<std::uint32_t>(m_chunks.size() - 1);

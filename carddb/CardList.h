@@ -65,6 +65,9 @@ public:
     const_iterator end() const { return const_iterator(this, m_chunks.size()); }
 
     void push_back(Quelt* card);
+    // push_back of a card whose count of holds already includes this list's (a new card made to
+    // be taken by one owning list): the card itself is not touched.
+    void push_back_held(Quelt* card);
     void insert(std::size_t at, Quelt* card) { insert(at, &card, 1); }
     // Inserts n cards before position at, as one block.
     void insert(std::size_t at, Quelt* const* cards, std::size_t n);

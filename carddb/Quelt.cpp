@@ -95,6 +95,7 @@ Quelt* Quelt::CardMaker::Make(Block* block) {
         m_next += kCardSlot;
     }
     card->m_block = block;
+    card->m_refs = 1;
     return card;
 }
 
@@ -151,10 +152,7 @@ void ReleaseSlab(void* slab) noexcept {
 Quelt::Block* Quelt::AllocBlock(int count, std::size_t textBytes) {
     Block* b = static_cast<Block*>(std::malloc(BlockSize(count, textBytes)));
     if (!b) return nullptr;
-    b->refs = 1;
-    b->count = count;
-    b->textBytes = static_cast<std::uint32_t>(textBytes);
-    b->slab = 0;
+    b->Init(count, textBytes);
     return b;
 }
 
@@ -177,7 +175,8 @@ void Quelt::BlockBatch::Drop() noexcept {
 }
 
 Quelt::Block* Quelt::BlockBatch::Place(int count, std::size_t textBytes) {
-    const std::size_t bytes = (BlockSize(count, textBytes) + 7) & ~std::size_t{7};
+    // Blocks need only their header's alignment.
+    const std::size_t bytes = (BlockSize(count, textBytes) + 3) & ~std::size_t{3};
     if (!m_slab || m_used + bytes > m_size) {
         // Blocks too far from the head for their distance to fit 32 bits stand alone.
         if (bytes > (m_large ? kSlab : kSmallSlab) / 4) {
@@ -236,20 +235,16 @@ Quelt::Block* Quelt::MakeBlock(const std::string_view* values, const BYTE* flags
 
 void Quelt::FillBlock(Block* b, const std::string_view* values, const BYTE* flags, int count,
                       std::size_t textBytes) {
-    b->refs = 1;
-    b->count = count;
-    b->textBytes = static_cast<std::uint32_t>(textBytes);
-    b->slab = 0;
-    std::uint32_t* off = b->offsets();
+    b->Init(count, textBytes);
     char* t = b->text();
     std::uint32_t pos = 0;
     for (int i = 0; i < count; ++i) {
-        off[i] = pos;
+        b->SetOffset(i, pos);
         if (!values[i].empty()) std::memcpy(t + pos, values[i].data(), values[i].size());
         pos += static_cast<std::uint32_t>(values[i].size());
         t[pos++] = 0;
     }
-    off[count] = pos;
+    b->SetOffset(count, pos);
     std::memcpy(b->flags(), flags, static_cast<std::size_t>(count));
 }
 
@@ -268,8 +263,7 @@ void Quelt::TakeBlock(Block* b) noexcept {
 void Quelt::MakeOwnBlock() {
     if (!m_block || m_block->refs == 1) return;
     const int count = m_block->count;
-    const std::size_t bytes =
-        sizeof(Block) + sizeof(std::uint32_t) * (count + 1) + count + m_block->textBytes;
+    const std::size_t bytes = sizeof(Block) + m_block->OffsetBytes() + count + m_block->textBytes;
     Block* b = static_cast<Block*>(std::malloc(bytes));
     if (!b) throw std::bad_alloc();
     std::memcpy(static_cast<void*>(b), static_cast<const void*>(m_block), bytes);
@@ -374,7 +368,7 @@ bool Quelt::ReplaceValue(int i, std::string_view value) {
     if (old.size() == len && m_block->refs == 1 &&
         (text < Text() || text >= Text() + m_block->textBytes)) {
         // Same length, own block: overwrite in place.
-        std::memcpy(m_block->text() + Offsets()[i], text, len);
+        std::memcpy(m_block->text() + m_block->Offset(i), text, len);
         return true;
     }
     // A new block: the text before the value, the new value (which may lie in this card's
@@ -382,13 +376,11 @@ bool Quelt::ReplaceValue(int i, std::string_view value) {
     const std::size_t oldText = m_block->textBytes;
     Block* b = AllocBlock(count, oldText - old.size() + len);
     if (!b) return false;
-    const std::uint32_t* off = Offsets();
-    std::uint32_t* newOff = b->offsets();
-    const std::uint32_t start = off[i];
+    const std::uint32_t start = m_block->Offset(i);
     const std::size_t end = start + old.size();
-    for (int k = 0; k <= i; ++k) newOff[k] = off[k];
+    for (int k = 0; k <= i; ++k) b->SetOffset(k, m_block->Offset(k));
     for (int k = i + 1; k <= count; ++k)
-        newOff[k] = static_cast<std::uint32_t>(off[k] - old.size() + len);
+        b->SetOffset(k, static_cast<std::uint32_t>(m_block->Offset(k) - old.size() + len));
     std::memcpy(b->flags(), Flags(), static_cast<std::size_t>(count));
     char* t = b->text();
     std::memcpy(t, Text(), start);
@@ -579,6 +571,5 @@ void Quelt::SwapValuePair(int a, int b) {
 
 std::size_t Quelt::BlockBytes() const {
     if (!m_block) return 0;
-    return sizeof(Block) + sizeof(std::uint32_t) * (m_block->count + 1) + m_block->count +
-           m_block->textBytes;
+    return sizeof(Block) + m_block->OffsetBytes() + m_block->count + m_block->textBytes;
 }

@@ -70,9 +70,9 @@ public:
 
     int GetCount() const { return m_block ? m_block->count : 0; }
     // Value i, zero-terminated (callers keep 0 <= i < GetCount()).
-    LPCTSTR GetValue(int i) const { return Text() + Offsets()[i]; }
+    LPCTSTR GetValue(int i) const { return Text() + m_block->Offset(i); }
     int GetValueLength(int i) const {
-        return static_cast<int>(Offsets()[i + 1] - Offsets()[i] - 1);
+        return static_cast<int>(m_block->Offset(i + 1) - m_block->Offset(i) - 1);
     }
     std::string_view ValueView(int i) const {
         return std::string_view(GetValue(i), static_cast<std::size_t>(GetValueLength(i)));
@@ -94,16 +94,42 @@ public:
     BOOL ParseLine(std::string_view line, BOOL tab, bool* truncated = nullptr);
     // The values of one line parsed as ParseLine parses them, in a block that no card holds yet;
     // any thread may call this (nothing shared is touched). Null when memory runs out.
-    // A card's values, shared by its copies: header, count + 1 offsets into the text, count flags, the text (every
-    // value followed by a zero byte).
+    // A card's values, shared by its copies: header, count + 1 offsets into the text (16 bits
+    // each while the text fits them, else 32), count flags, the text (every value followed by a
+    // zero byte).
     struct Block {
         std::atomic<int> refs;  // cards on several threads may drop their shares at once
-        int count;
+        std::uint16_t count;
+        std::uint8_t wide;  // 32-bit offsets
+        std::uint8_t spare;
         std::uint32_t textBytes;
         std::uint32_t slab;  // the block's distance from its batch's allocation; 0 alone
-        std::uint32_t* offsets() { return reinterpret_cast<std::uint32_t*>(this + 1); }
-        BYTE* flags() { return reinterpret_cast<BYTE*>(offsets() + count + 1); }
+        // Whether a text of this many bytes needs 32-bit offsets.
+        static bool Wide(std::size_t textBytes) { return textBytes > 0xFFFF; }
+        std::uint32_t Offset(int i) const {
+            return wide ? reinterpret_cast<const std::uint32_t*>(this + 1)[i]
+                        : reinterpret_cast<const std::uint16_t*>(this + 1)[i];
+        }
+        void SetOffset(int i, std::uint32_t at) {
+            if (wide)
+                reinterpret_cast<std::uint32_t*>(this + 1)[i] = at;
+            else
+                reinterpret_cast<std::uint16_t*>(this + 1)[i] = static_cast<std::uint16_t>(at);
+        }
+        std::size_t OffsetBytes() const { return (wide ? 4u : 2u) * (static_cast<std::size_t>(count) + 1); }
+        BYTE* flags() { return reinterpret_cast<BYTE*>(this + 1) + OffsetBytes(); }
+        const BYTE* flags() const { return reinterpret_cast<const BYTE*>(this + 1) + OffsetBytes(); }
         char* text() { return reinterpret_cast<char*>(flags() + count); }
+        const char* text() const { return reinterpret_cast<const char*>(flags() + count); }
+        // Sets the header of a block laid out for count values and textBytes of text.
+        void Init(int values, std::size_t bytes) {
+            refs.store(1, std::memory_order_relaxed);
+            count = static_cast<std::uint16_t>(values);
+            wide = Wide(bytes) ? 1 : 0;
+            spare = 0;
+            textBytes = static_cast<std::uint32_t>(bytes);
+            slab = 0;
+        }
     };
     static Block* ParseBlock(std::string_view line, BOOL tab, bool* truncated);
     // Blocks parsed in bulk on one thread, packed into a few large allocations, each of which
@@ -119,6 +145,10 @@ public:
         // Parses a line as ParseLine does into a block of the batch, to be given to a card or
         // freed; null for an empty line. Throws when memory runs out.
         Block* Parse(std::string_view line, BOOL tab, bool* truncated);
+        // The same for a line that needs no pre-pass (no zero byte, no line feed, no doubled
+        // quote after its first byte), read straight from the line into the block in one scan;
+        // null for any other line, which Parse reads.
+        Block* ParseDirect(std::string_view line, BOOL tab, bool* truncated);
 
     private:
         // Room for a block in the current allocation, or in a new one.
@@ -139,7 +169,8 @@ public:
         CardMaker(const CardMaker&) = delete;
         CardMaker& operator=(const CardMaker&) = delete;
         ~CardMaker();
-        // A new visible card holding the block. Throws when memory runs out.
+        // A new visible card holding the block, counted as held once: it is to be taken by one
+        // owning card list (push_back_held) or deleted. Throws when memory runs out.
         Quelt* Make(Block* block);
 
     private:
@@ -195,7 +226,7 @@ public:
 protected:
     static Block* AllocBlock(int count, std::size_t textBytes);
     static std::size_t BlockSize(int count, std::size_t textBytes) {
-        return sizeof(Block) + sizeof(std::uint32_t) * (static_cast<std::size_t>(count) + 1) +
+        return sizeof(Block) + (Block::Wide(textBytes) ? 4u : 2u) * (static_cast<std::size_t>(count) + 1) +
                static_cast<std::size_t>(count) + textBytes;
     }
     // Writes the header, offsets, flags and text of a block of these values into b.
@@ -209,9 +240,8 @@ protected:
     // Makes the block this card's own before a change in place.
     void MakeOwnBlock();
 
-    const std::uint32_t* Offsets() const { return m_block->offsets(); }
-    const BYTE* Flags() const { return m_block->flags(); }
-    const char* Text() const { return m_block->text(); }
+    const BYTE* Flags() const { return static_cast<const Block*>(m_block)->flags(); }
+    const char* Text() const { return static_cast<const Block*>(m_block)->text(); }
 
 private:
     friend class CQueltData;

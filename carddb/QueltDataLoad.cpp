@@ -445,7 +445,12 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
             itemCount = m_header.GetCount();
             return;
         }
-        m_all.push_back(r.card);
+        // A card from the workers already counts the hold of the list of all cards, so that
+        // this thread need not touch it.
+        if (r.held)
+            m_all.push_back_held(r.card);
+        else
+            m_all.push_back(r.card);
         // Every card read is shown: the display list grows with the cards, so that it need not
         // be built over the whole file once the reading has ended.
         m_display.push_back(m_all.back());

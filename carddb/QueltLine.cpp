@@ -15,6 +15,10 @@
 #include "Quelt.h"
 #include "TextFile.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
@@ -371,6 +375,168 @@ Quelt::Block* Quelt::BlockBatch::Parse(std::string_view line, BOOL tab, bool* tr
     const std::uint32_t slab = b->slab;
     FillBlock(b, t_values.data(), t_flags.data(), count, text);
     b->slab = slab;
+    return b;
+}
+
+namespace {
+
+// A line's bytes as bit masks, one bit a byte, 64 bytes a word: its quotes, its separators, the
+// quotes followed by a separator, and what keeps the line from the direct reading.
+struct LineMasks {
+    std::vector<std::uint64_t> quote, sep, quoteSep;
+    std::vector<Span> spans;
+};
+thread_local LineMasks t_masks;
+
+struct WordMasks {
+    std::uint64_t quote = 0, sep = 0, low = 0, stop = 0;  // low: bytes 1-4; stop: 0 or LF
+};
+
+// The masks of 64 bytes.
+inline WordMasks MaskWord(const char* p, char sep) {
+    WordMasks m;
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi8('"');
+    const __m128i s = _mm_set1_epi8(sep);
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i four = _mm_set1_epi8(4);
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const auto bits = [&](__m128i v) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v)))
+                   << (16 * k);
+        };
+        const __m128i isZero = _mm_cmpeq_epi8(x, zero);
+        m.quote |= bits(_mm_cmpeq_epi8(x, q));
+        m.sep |= bits(_mm_cmpeq_epi8(x, s));
+        m.low |= bits(_mm_andnot_si128(isZero, _mm_cmpeq_epi8(_mm_min_epu8(x, four), x)));
+        m.stop |= bits(_mm_or_si128(isZero, _mm_cmpeq_epi8(x, lf)));
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        const std::uint64_t bit = std::uint64_t{1} << k;
+        if (c == '"') m.quote |= bit;
+        if (c == static_cast<unsigned char>(sep)) m.sep |= bit;
+        if (c >= 1 && c <= 4) m.low |= bit;
+        if (c == 0 || c == '\n') m.stop |= bit;
+    }
+#endif
+    return m;
+}
+
+// The first set bit at or after from, npos when none.
+inline std::size_t NextSet(const std::vector<std::uint64_t>& mask, std::size_t from) {
+    std::size_t w = from >> 6;
+    if (w >= mask.size()) return npos;
+    std::uint64_t bits = mask[w] & (~std::uint64_t{0} << (from & 63));
+    while (!bits) {
+        if (++w >= mask.size()) return npos;
+        bits = mask[w];
+    }
+    return (w << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
+}
+
+// Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
+// line that needs none of its pre-passes; -2 for any other line, else the number of values.
+// markers tells whether any value may hold marker bytes.
+int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers) {
+    const std::size_t len = line.size();
+    if (len == 0) return -2;
+    LineMasks& m = t_masks;
+    const std::size_t words = (len + 63) / 64;
+    m.quote.resize(words);
+    m.sep.resize(words);
+    m.quoteSep.resize(words);
+    std::uint64_t low = 0, stop = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        const char* p = line.data() + 64 * w;
+        WordMasks wm;
+        if (64 * w + 64 <= len) {
+            wm = MaskWord(p, sep);
+        } else {
+            // The last part word, padded with blanks (none of the bytes looked for).
+            char tail[64];
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, p, len - 64 * w);
+            wm = MaskWord(tail, sep);
+        }
+        m.quote[w] = wm.quote;
+        m.sep[w] = wm.sep;
+        low |= wm.low;
+        stop |= wm.stop;
+    }
+    if (stop) return -2;
+    std::uint64_t pairs = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::uint64_t nextQuote = w + 1 < words ? m.quote[w + 1] << 63 : 0;
+        const std::uint64_t nextSep = w + 1 < words ? m.sep[w + 1] << 63 : 0;
+        m.quoteSep[w] = m.quote[w] & ((m.sep[w] >> 1) | nextSep);
+        pairs |= m.quote[w] & ((m.quote[w] >> 1) | nextQuote) & (w == 0 ? ~std::uint64_t{1} : ~std::uint64_t{0});
+    }
+    // A doubled quote after the first byte needs the escaped-quote pre-pass.
+    if (pairs) return -2;
+    markers = low != 0;
+
+    // The line as if followed by a line feed, at len.
+    const std::size_t n = len + 1;
+    const bool endsInQuote = line[len - 1] == '"';
+    std::vector<Span>& spans = m.spans;
+    spans.clear();
+    std::size_t cursor = 0;
+    while (spans.size() < static_cast<std::size_t>(Quelt::kMaxValues) && cursor < n) {
+        if (cursor < len && line[cursor] == '"') {
+            // A quoted value ends at the first quote followed by a separator, else at a quote
+            // before the line feed.
+            std::size_t end = NextSet(m.quoteSep, cursor + 1);
+            if (end == npos && endsInQuote && len - 1 >= cursor) end = len - 1;
+            if (end != npos) {
+                const std::size_t start = cursor + 1;
+                spans.push_back({start, end > start ? end - start : 0, 1});
+                cursor = end + 2;
+                continue;
+            }
+        }
+        std::size_t end = NextSet(m.sep, cursor);
+        if (end == npos) end = len;
+        spans.push_back({cursor, end - cursor, 0});
+        cursor = end + 1;
+    }
+    truncated = cursor < n;
+    return static_cast<int>(spans.size());
+}
+
+}  // namespace
+
+Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bool* truncated) {
+    bool cut = false, markers = false;
+    const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers);
+    if (count <= 0) return nullptr;
+    const std::vector<Span>& spans = t_masks.spans;
+    std::size_t text = 0;
+    for (const Span& s : spans) text += s.len + 1;
+    Block* b = Place(count, text);
+    const std::uint32_t slab = b->slab;
+    b->Init(count, text);
+    b->slab = slab;
+    BYTE* flags = b->flags();
+    char* t = b->text();
+    std::uint32_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        const Span& s = spans[static_cast<std::size_t>(i)];
+        b->SetOffset(i, pos);
+        flags[i] = s.quoted;
+        std::size_t l = s.len;
+        if (l) std::memcpy(t + pos, line.data() + s.start, l);
+        // Decoding only shortens a value: the block's room may end up a few bytes larger.
+        if (markers) DecodeMarkers(t + pos, l);
+        pos += static_cast<std::uint32_t>(l);
+        t[pos++] = 0;
+    }
+    b->SetOffset(count, pos);
+    b->textBytes = pos;
+    if (truncated) *truncated = cut;
     return b;
 }
 

@@ -35,6 +35,8 @@ public:
     int GetActiveItem() override { return m_nItem; }
     int GetSelectedCards(CUIntArray& cards) override { return GetSelectedRows(cards); }
     void TakeFocus() override;
+    // The command line's print goes to the card form, as the print commands do.
+    BOOL PrintDirect(LPCTSTR lpszPrinterName) override;
 
     // Builds the combo box and the list and fills them.
     void OnInitialUpdate() override;

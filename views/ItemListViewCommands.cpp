@@ -174,6 +174,12 @@ void CItemListView::OnSwitchToList() {
         list->MoveToCell(std::max(0, list->GetActiveItem()), doc->m_nCurrentCard);
 }
 
+BOOL CItemListView::PrintDirect(LPCTSTR lpszPrinterName) {
+    CQueltDoc* doc = GetDocument();
+    CView* form = doc ? doc->FindCardView() : nullptr;
+    return form && form != this ? form->PrintDirect(lpszPrinterName) : FALSE;
+}
+
 void CItemListView::OnActivateCardForm() {
     CQueltDoc* doc = GetDocument();
     CView* form = doc ? doc->FindCardView() : nullptr;

@@ -48,8 +48,9 @@ public:
     void OnFilePrint();
     // 57609: the print preview in the main frame.
     void OnFilePrintPreview();
-    // Prints without a dialog to the default or named printer (the command line's print).
-    BOOL PrintDirect(LPCTSTR lpszPrinterName);
+    // Prints without a dialog to the default or named printer (the command line's print). A
+    // pane that prints through another view hands it on.
+    virtual BOOL PrintDirect(LPCTSTR lpszPrinterName);
 
     // The view first, then its document.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;

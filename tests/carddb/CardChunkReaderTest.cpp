@@ -157,6 +157,48 @@ TEST_F(CardChunkReaderTest, AnUnclosedValueAtTheEndIsNotASuccess) {
     EXPECT_EQ(chunks, Load(Path("open.csv"), std::numeric_limits<std::size_t>::max(), 1, 0));
 }
 
+// A small file worked out by hand: a quoted value over several lines and many chunks, LF and
+// CR LF line ends, a lone CR inside a value, marker bytes, an empty line and a last line without
+// a line end; the same cards whatever the chunks and encoding, comma or TAB.
+TEST_F(CardChunkReaderTest, HandMadeFileGivesItsCardsWhateverTheChunks) {
+    for (const char sep : {',', '\t'}) {
+        const std::string s(1, sep);
+        const std::string other = sep == ',' ? "\t" : ",";
+        const std::string text = "name" + s + "note\r\n" +
+                                 "a" + s + "\"b\r\nc\"\r\n" +
+                                 "\"x" + s + "y\"" + s + "z\n" +
+                                 "\r\n" +
+                                 "m\x01\x02n" + s + "\"p\x03\x03q\"\r\n" +
+                                 "\"a long quoted value" + other + " over" + s + " several chunks\r\n" +
+                                 "and lines\"\"\"" + s + "tail\r\n" +
+                                 "lone\rcr" + s + B("日本") + "\r\n" +
+                                 "last" + s + "line";
+        const std::vector<std::vector<std::string>> expected = {
+            {"name", "note"},
+            {"a", "b\r\nc"},
+            {"x" + s + "y", "z"},
+            {"", ""},
+            {"m\r\nn", "p\"q"},
+            {"a long quoted value" + other + " over" + s + " several chunks\r\nand lines\"", "tail"},
+            {"lone\rcr", B("日本")},
+            {"last", "line"},
+        };
+        const std::vector<std::vector<int>> flags = {{0, 1}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {0, 0}, {0, 0}};
+        const std::string path = Path(sep == ',' ? "hand.csv" : "hand.tsv");
+        for (const bool utf8 : {false, true}) {
+            Put(path, utf8 ? cp932::ToUtf8(text) : text);
+            for (std::size_t chunk : {std::size_t{5}, std::size_t{7}, std::size_t{16}, std::size_t{33},
+                                      std::numeric_limits<std::size_t>::max()}) {
+                const Outcome o = Load(path, chunk, 1, 0);
+                EXPECT_EQ(o.result, 1) << chunk;
+                EXPECT_EQ(o.values, expected) << "chunk " << chunk << " utf8 " << utf8;
+                EXPECT_EQ(o.flags, flags) << "chunk " << chunk << " utf8 " << utf8;
+                EXPECT_EQ(o.msCsvFormat, 1);
+            }
+        }
+    }
+}
+
 TEST_F(CardChunkReaderTest, ALoadWhoseReadersCannotStartReadsNothing) {
     Put(Path("cards.csv"), "a,b\r\n1,2\r\n3,4\r\n");
     carddb_testing::FailChunkReaderStart(true);
@@ -204,6 +246,126 @@ TEST(BlockBatchTest, CardsKeepTheirValuesWhateverOrderTheyGoIn) {
             EXPECT_EQ(copy.GetQuoteFlag(1), 1);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a block holds, with its count, flags and total length.
+struct BlockContents {
+    std::vector<std::string> values;
+    std::vector<int> flags;
+    int total = 0;
+    bool truncated = false;
+    bool operator==(const BlockContents&) const = default;
+};
+
+BlockContents Contents(Quelt::Block* block, bool truncated) {
+    Quelt card;
+    card.TakeBlock(block);
+    return {Values(card), Flags(card), card.GetTotalLength(), truncated};
+}
+
+// The direct reading of a line, when it takes the line, equals the full reading.
+void ExpectSameReading(Quelt::BlockBatch& batch, const std::string& line, BOOL tab, bool direct) {
+    bool fullCut = false, directCut = false;
+    Quelt::Block* full = Quelt::ParseBlock(line, tab, &fullCut);
+    Quelt::Block* fast = batch.ParseDirect(line, tab, &directCut);
+    EXPECT_EQ(fast != nullptr, direct) << testing::PrintToString(line);
+    const BlockContents want = Contents(full, fullCut);
+    if (fast) {
+        EXPECT_EQ(Contents(fast, directCut), want) << testing::PrintToString(line);
+    }
+}
+
+TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
+    Quelt::BlockBatch batch;
+    const std::string q64 = std::string(62, 'x') + "\"a\",b";  // a quote and separator across 64 bytes
+    const struct {
+        std::string line;
+        BOOL tab;
+        bool direct;  // read directly (else by the full reading)
+    } cases[] = {
+        {"abc,def", FALSE, true},
+        {"\"a,b\",c", FALSE, true},
+        {"\"a\"x,\"b\",c", FALSE, true},
+        {"x\"y,z", FALSE, true},
+        {"\"unclosed,abc", FALSE, true},
+        {"abc,", FALSE, true},
+        {",", FALSE, true},
+        {"\"", FALSE, true},
+        {"\"\"", FALSE, true},
+        {"a,\"b\"", FALSE, true},
+        {"a,b\"", FALSE, true},
+        {"a\rb,c", FALSE, true},
+        {"m\x01\x02n,\"p\x03\x03q\",\x04,\x03\x04\x04\x03", FALSE, true},
+        {"a\tb\t\"c\td\",e,f", TRUE, true},
+        {"\"" + q64, FALSE, true},
+        {q64 + std::string(70, 'y') + "\"", FALSE, true},
+        {"\"\",\"\"", FALSE, false},          // a doubled quote after the first byte
+        {"\"a\"\"b\",c", FALSE, false},
+        {std::string("a\0b,c", 5), FALSE, false},  // a zero byte
+        {"a\nb", FALSE, false},               // a line feed
+        {"", FALSE, false},
+    };
+    for (const auto& c : cases) ExpectSameReading(batch, c.line, c.tab, c.direct);
+    // More values than a card holds.
+    std::string many;
+    for (int i = 0; i < 305; ++i) many += std::to_string(i) + (i % 7 ? "," : ",\"q\",");
+    ExpectSameReading(batch, many, FALSE, true);
+
+    // Random lines of the bytes that matter, compared whenever the direct reading takes them.
+    std::mt19937 rng(50);
+    const std::string alphabet[] = {"a", "\"", ",", "\t", "\x01", "\x02", "\x03", "\x04", B("日"), "\r", "xyz"};
+    int direct = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string line;
+        const int parts = 1 + static_cast<int>(rng() % 150);
+        for (int k = 0; k < parts; ++k) line += alphabet[rng() % std::size(alphabet)];
+        bool fullCut = false, directCut = false;
+        Quelt::Block* full = Quelt::ParseBlock(line, n % 2 ? TRUE : FALSE, &fullCut);
+        Quelt::Block* fast = batch.ParseDirect(line, n % 2 ? TRUE : FALSE, &directCut);
+        const BlockContents want = Contents(full, fullCut);
+        if (!fast) continue;
+        ++direct;
+        ASSERT_EQ(Contents(fast, directCut), want) << testing::PrintToString(line);
+    }
+    EXPECT_GT(direct, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// Offsets are 16 bits while a card's text fits them: cards crossing 64 KiB either way, read or
+// changed, keep every value in its place.
+TEST(BlockBatchTest, CardsCrossingSixtyFourKilobytesKeepTheirValues) {
+    Quelt::BlockBatch batch;
+    const std::string big(70000, 'b');
+    for (const std::string& line : {"a,\"" + big + "\",c", "a," + std::string(65530, 'x') + ",\"yz\",w"}) {
+        Quelt card;
+        card.TakeBlock(batch.ParseDirect(line, FALSE, nullptr));
+        Quelt full;
+        full.ParseLine(line, FALSE);
+        EXPECT_EQ(Values(card), Values(full));
+        EXPECT_EQ(Flags(card), Flags(full));
+    }
+    Quelt card;
+    card.ParseLine("a,b,c", FALSE);
+    const Quelt shared(card);  // the change makes a block of the card's own
+    ASSERT_TRUE(card.ReplaceValue(1, big));
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"a", big, "c"}));
+    EXPECT_EQ(card.GetTotalLength(), 70000 + 5);
+    ASSERT_TRUE(card.ReplaceValue(2, std::string(10, 'z')));
+    EXPECT_EQ(card.ValueView(2), std::string(10, 'z'));
+    ASSERT_TRUE(card.ReplaceValue(1, "B"));
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"a", "B", std::string(10, 'z')}));
+    EXPECT_EQ(Values(shared), (std::vector<std::string>{"a", "b", "c"}));
+    card.InsertValue(0);
+    card.SetQuoted(2, 1);
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"", "a", "B", std::string(10, 'z')}));
+    EXPECT_EQ(Flags(card), (std::vector<int>{1, 0, 1, 0}));
 }
 
 }  // namespace

@@ -7,11 +7,22 @@
 #include <QScrollBar>
 #include <QFile>
 #include <QMainWindow>
+#include <QPdfDocument>
 #include <QPrinter>
+#include <QProcess>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QToolBar>
 
 #include <fstream>
+
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include "Dialog.h"
 #include "CmdUI.h"
@@ -26,6 +37,7 @@
 #include "PrintView.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
+#include "QtText.h"
 #include "WinApp.h"
 #include "Screenshot.h"
 
@@ -237,6 +249,7 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
         CQueltData data;
         ASSERT_GT(data.LoadFile(path, 0, 0), 0);
         PrintEveryItem(data);
+        data.m_property.m_property = 1;  // kept in a settings file beside the card file
         ASSERT_EQ(data.SavePropertyFile(path), 1);
     }
     // A file already under the PDF's name is kept: the PDF takes the next free name.
@@ -258,12 +271,172 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
 // program still ends.
 TEST_F(Shell, CommandLinePrintToAnUnknownPrinterSaysSoAndEnds) {
     const CString path = Sample();
+    {
+        CQueltData data;
+        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
+        PrintEveryItem(data);
+        data.m_property.m_property = 1;
+        ASSERT_EQ(data.SavePropertyFile(path), 1);
+    }
     host.Answer(IDOK);
     EXPECT_FALSE(Start({"/pt", path, "No Such Printer", "driver", "port"}));
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(host.Questions()[0].text, SJ("プリンタが見つかりません: No Such Printer"));
     EXPECT_TRUE(ReadAll(path.Left(path.ReverseFind('.')) + ".pdf").isEmpty());
     EXPECT_TRUE(Children().empty());
+}
+
+// A print server of the test's own: cupsd started as the test's child on a socket in a folder
+// of its own, with one queue, "QueltTest", whose backend copies each job into a file. Only
+// processes given CUPS_SERVER=Socket() see it; the test's own process keeps seeing no printer.
+class PrivatePrintServer {
+public:
+    PrivatePrintServer() {
+        const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/sbin"});
+        const QString lpadmin = QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/sbin"});
+        if (cupsd.isEmpty() || lpadmin.isEmpty()) {
+            m_error = "cupsd or lpadmin not found: scripts/setup.sh installs cups-daemon and cups-client";
+            return;
+        }
+        if (!m_dir.isValid()) {
+            m_error = "no temporary folder";
+            return;
+        }
+        const QString d = m_dir.path();
+        for (const char* sub : {"spool", "log", "state", "cache", "tmp", "bin/backend"})
+            QDir().mkpath(d + "/" + sub);
+        // The server's helpers come from the system; the backend is ours. Jobs go to a raw queue
+        // unfiltered, so the backend gets the program's PDF as it was sent.
+        QFile::link("/usr/lib/cups/daemon", d + "/bin/daemon");
+        Write(d + "/bin/backend/quelttest",
+              "#!/bin/sh\n"
+              "[ $# -eq 0 ] && exit 0\n"
+              "out=\"${DEVICE_URI#quelttest:}\"\n"
+              "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
+              "mv \"$out.part\" \"$out\"\n");
+        // Owner only: cupsd runs such a backend as the owner.
+        QFile::setPermissions(d + "/bin/backend/quelttest",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Write(d + "/cupsd.conf", "Listen " + Socket() +
+                                     "\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+                                     "DefaultAuthType None\n"
+                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+        Write(d + "/cups-files.conf", "ServerRoot " + d + "\nServerBin " + d + "/bin\nRequestRoot " +
+                                          d + "/spool\nStateDir " + d + "/state\nCacheDir " + d +
+                                          "/cache\nTempDir " + d + "/tmp\nErrorLog " + d +
+                                          "/log/error_log\nAccessLog " + d +
+                                          "/log/access_log\nPageLog " + d + "/log/page_log\n");
+        m_server.setProgram(cupsd);
+        m_server.setArguments({"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        // The server ends with the test's process, should that die before it stops the server.
+        m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_server.start();
+        if (!m_server.waitForStarted(10000)) {
+            m_error = "cupsd did not start: " + m_server.errorString().toStdString();
+            return;
+        }
+        QDeadlineTimer until(10000);
+        while (!QFileInfo::exists(Socket()) && m_server.state() == QProcess::Running && !until.hasExpired())
+            QThread::msleep(50);
+        if (!QFileInfo::exists(Socket())) {
+            m_error = "cupsd did not listen: " + Log();
+            return;
+        }
+        QProcess admin;
+        admin.setProcessChannelMode(QProcess::MergedChannels);
+        admin.start(lpadmin, {"-h", Socket(), "-p", "QueltTest", "-E", "-v", "quelttest:" + Output(),
+                              "-m", "raw"});
+        if (!admin.waitForFinished(20000) || admin.exitCode() != 0)
+            m_error = "lpadmin failed: " + admin.readAll().toStdString() + Log();
+    }
+    ~PrivatePrintServer() {
+        if (m_server.state() == QProcess::NotRunning) return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+    PrivatePrintServer(const PrivatePrintServer&) = delete;
+    PrivatePrintServer& operator=(const PrivatePrintServer&) = delete;
+
+    // Empty when the server runs with its queue.
+    const std::string& Error() const { return m_error; }
+    QString Socket() const { return m_dir.path() + "/cups.sock"; }
+    QString Output() const { return m_dir.path() + "/out.pdf"; }
+    std::string Log() const {
+        QFile log(m_dir.path() + "/log/error_log");
+        return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+    }
+
+private:
+    static void Write(const QString& path, const QString& text) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(text.toUtf8());
+    }
+
+    QTemporaryDir m_dir{"/tmp/quelt-cups-XXXXXX"};  // short: a socket path has a limit
+    QProcess m_server;
+    std::string m_error;
+};
+
+int PdfPages(const QString& path) {
+    QPdfDocument pdf;
+    return pdf.load(path) == QPdfDocument::Error::None ? pdf.pageCount() : -1;
+}
+
+// Print-to a printer that exists: the program, started as a user would with "/pt file printer
+// driver port", sends the pages to that printer's queue without a dialog (one would wait for an
+// answer nobody gives) and ends. The queue receives a PDF of as many pages as /p writes to a file.
+TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
+    const CString path = Sample();
+    {
+        CQueltData data;
+        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
+        PrintEveryItem(data);
+        // Margins that leave a few rows a page: the sample takes several pages.
+        data.GetCurrentPrintProp().YohakuTop = data.GetCurrentPrintProp().YohakuBottom = 138.0;
+        data.m_property.m_property = 1;  // kept in a settings file beside the card file
+        ASSERT_EQ(data.SavePropertyFile(path), 1);
+    }
+    // The same file printed with /p, no printer: the pages expected.
+    EXPECT_FALSE(Start({"/p", path}));
+    const QString filePdf = ToQString(path.Left(path.ReverseFind('.')) + ".pdf");
+    const int pages = PdfPages(filePdf);
+    ASSERT_GT(pages, 1);
+    QFile::remove(filePdf);
+
+    PrivatePrintServer server;
+    ASSERT_EQ(server.Error(), "");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString home = QString::fromStdString(dir) + "/program";
+    QDir().mkpath(home);
+    env.insert("CUPS_SERVER", server.Socket());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home);
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_RUNTIME_DIR", home);
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QUELT_PROGRAM, {"/pt", ToQString(path), "QueltTest", "driver", "port"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const bool ended = program.waitForFinished(30000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    ASSERT_TRUE(ended) << "the program did not end: " << program.readAll().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    QDeadlineTimer until(30000);
+    while (!QFileInfo::exists(server.Output()) && !until.hasExpired()) QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(server.Output()))
+        << "no job reached the printer: " << program.readAll().toStdString() << server.Log();
+    EXPECT_EQ(PdfPages(server.Output()), pages);
+    // Nothing was written beside the card file: the pages went to the printer.
+    EXPECT_FALSE(QFileInfo::exists(filePdf));
 }
 
 int VisibleToolBars(CMainFrame* frame) {
