@@ -24,15 +24,16 @@ namespace {
 using Lines = std::vector<std::string_view>;
 
 // The lines of a text without their line ends (a LF, or CR LF as the reader turns it into a LF):
-// what the line-by-line reader reads, whose line ends make no difference to the cards.
-void SplitLines(std::string_view text, Lines& lines) {
+// what the line-by-line reader reads, whose line ends make no difference to the cards. A text
+// whose CR LFs were already made LFs (crLf false) keeps a CR before a LF: it stood before a CR LF.
+void SplitLines(std::string_view text, Lines& lines, bool crLf) {
     lines.clear();
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
         const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
         const char* lf = found ? static_cast<const char*>(found) : end;
-        const char* stop = found && lf > p && lf[-1] == '\r' ? lf - 1 : lf;
+        const char* stop = crLf && found && lf > p && lf[-1] == '\r' ? lf - 1 : lf;
         lines.emplace_back(p, static_cast<std::size_t>(stop - p));
         p = found ? lf + 1 : end;
     }
@@ -389,14 +390,15 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
         text.remove_prefix(3);
     // Only the file's final byte 0x1A ends the text.
     if (end == m_length && !text.empty() && text.back() == '\x1A') text.remove_suffix(1);
-    if (m_encoding == ENCODING_EUCJP || m_encoding == ENCODING_UTF8) {
+    const bool converted = m_encoding == ENCODING_EUCJP || m_encoding == ENCODING_UTF8;
+    if (converted) {
         // Line ends become LFs before the conversion, as the line-by-line reader has them.
         w.lfText.assign(text);
         CrLfToLf(w.lfText, 0);
         out.lost = ConvertToCp932(m_encoding, w.lfText, w.converted);
         text = w.converted;
     }
-    SplitLines(text, w.lines);
+    SplitLines(text, w.lines, !converted);
     out.lines = static_cast<std::uint32_t>(w.lines.size());
 
     CardLines reader(w.lines, m_tab, m_joining, w.batch, w.maker);

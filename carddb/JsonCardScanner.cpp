@@ -13,6 +13,8 @@
 
 namespace {
 
+// Reads start small and double up to a block, so that a small file costs no large buffer.
+constexpr std::size_t kFirstRead = 4096;
 constexpr std::size_t kBlock = 1 << 20;
 // The parser's nesting limit counts from the root; a card stands two levels below it.
 constexpr int kCardStackLimit = 254;
@@ -25,14 +27,16 @@ class Input {
 public:
     explicit Input(int fd) : m_fd(fd) {}
 
-    // Reads one more block; false at the end of the file or on an error.
+    // Reads one more piece; false at the end of the file or on an error.
     bool More() {
         if (m_end) return false;
         const std::size_t old = buf.size();
-        buf.resize(old + kBlock);
+        const std::size_t want = m_nextRead;
+        if (m_nextRead < kBlock) m_nextRead *= 2;
+        buf.resize(old + want);  // zero-filled first: kept to the size of the read
         ssize_t n;
         do {
-            n = sys_io::Read(m_fd, buf.data() + old, kBlock);
+            n = sys_io::Read(m_fd, buf.data() + old, want);
         } while (n < 0 && errno == EINTR);
         buf.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
         if (n <= 0) {
@@ -62,6 +66,7 @@ public:
 
 private:
     int m_fd;
+    std::size_t m_nextRead = kFirstRead;
     bool m_end = false;
     bool m_error = false;
 };

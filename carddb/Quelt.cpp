@@ -22,8 +22,16 @@
 namespace {
 
 // A free list of card-sized slots carved from large slabs. The card data is used from one
-// thread. The sanitizer build uses the heap, so that it still sees every card's life.
+// thread. The sanitizer builds use the heap, so that they still see every card's life (g++
+// says so by __SANITIZE_ADDRESS__, clang 14 only through __has_feature).
 #if defined(__SANITIZE_ADDRESS__)
+#define QUELT_CARDS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELT_CARDS_ON_HEAP 1
+#endif
+#endif
+#if defined(QUELT_CARDS_ON_HEAP)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;

@@ -12,6 +12,7 @@
 #                                            fresh corpus; the same result every time for the
 #                                            same checkout path (the binaries' layout, and so
 #                                            what the inputs reach, follows the build's path)
+#   scripts/fuzz.sh all --runs PERCENT%      the same with that share of each target's inputs
 #   scripts/fuzz.sh TARGET SECONDS --afl     fuzz with afl-fuzz instead (installs afl++ if missing)
 #
 # The fuzz configuration lives in build-fuzz (clang, QUELT_FUZZ); corpora grow in
@@ -24,12 +25,14 @@ root=$PWD
 target="${1:-}"
 [ -n "$target" ] || { sed -n '2,18p' "$0" >&2; exit 2; }
 shift
-seconds=60 budget="" replay=0 afl=0 fixed=0
+seconds=60 budget="" replay=0 afl=0 fixed=0 share=100
 while [ $# -gt 0 ]; do
   case "$1" in
     --budget) budget="$2"; shift 2 ;;
     --replay) replay=1; shift ;;
-    --runs) fixed=1; shift ;;
+    --runs)
+      fixed=1; shift
+      if [[ "${1:-}" =~ ^[0-9]+%$ ]]; then share=${1%\%}; shift; fi ;;
     --afl) afl=1; shift ;;
     *) seconds="$1"; shift ;;
   esac
@@ -107,7 +110,7 @@ run_one() {
     # calls short at random (a hang is caught by the time limit of the whole run instead); no
     # mutations from the values the program compared, which hold addresses, file times and
     # made-up file names.
-    mode=(-runs="$(awk -v t="$t" '$1 == t { print $2 }' tests/fuzz/runs.txt)" -seed=1 -reload=0
+    mode=(-runs="$(awk -v t="$t" -v share="$share" '$1 == t { n = int($2 * share / 100); print (n > 0 ? n : 1) }' tests/fuzz/runs.txt)" -seed=1 -reload=0
           -timeout=0 -use_cmp=0 -use_memmem=0)
     [ "${mode[0]}" != -runs= ] || { echo "$t: no run count in tests/fuzz/runs.txt"; return 1; }
     local base=$root/$dir

@@ -104,7 +104,9 @@ void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
                    "read-only state differs");
         FUZZ_CHECK(chunked.unclosed == lines.unclosed && chunked.badLine == lines.badLine,
                    "message line differs");
-        FUZZ_CHECK(chunked.cards == lines.cards, "chunked cards differ");
+        FUZZ_CHECK(chunked.cards == lines.cards, "chunked cards differ\nchunked: " +
+                                                     quelt_fuzz::Hex(chunked.cards, 300) +
+                                                     "\nlines:   " + quelt_fuzz::Hex(lines.cards, 300));
     }
 
     if (lines.result != 1 || lines.readOnly) return;

@@ -191,6 +191,10 @@ int Run(std::string_view name, const std::uint8_t* data, std::size_t size) {
     env.host = FuzzHost();
     env.cardHost.quartCheck = 1;
     target->run(data, size);
+    // What the input wrote into the profile store is freed with the input: libFuzzer looks for
+    // leaks (a scan of the whole heap) after every input that leaves more allocations than it
+    // freed.
+    platform_testing::SetProfileStorePath(env.folder + "/profile/profile.json");
     return 0;
 }
 
