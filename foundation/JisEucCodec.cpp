@@ -132,7 +132,16 @@ int JisToSjisBuf(std::string_view src, std::string& dst, CJisShiftState& st, int
             }
             ++bad;  // no half-width katakana has this code
         }
-        // Line ends, controls and bytes outside any run are copied whole.
+        // A lead byte without its trail byte is no character: it is copied alone and counted,
+        // and the byte after it (a control, an escape) is read for what it is.
+        if (IsLeadByte932(c) && !(i + 1 < n && IsTrailByte932(s[i + 1]))) {
+            dst += static_cast<char>(c);
+            ++bad;
+            ++i;
+            continue;
+        }
+        // Line ends, controls, bytes outside any run and code page 932 characters written as
+        // they are (those without a JIS form) are copied whole.
         i += CopyChar(dst, s, i, n);
     }
     if (lost) *lost = bad;

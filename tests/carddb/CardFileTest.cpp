@@ -294,6 +294,12 @@ TEST_F(CardFileTest, TheUnmappableNoticeNamesTheEncodingTheFirstLineAndTheCount)
          "\x1B$BL>A0\x1B(B,\x1B$B%a%b\x1B(B\n\x1B$BNkLZ\x1B(B,ok\nx,\x1B$(D0!\x1B(B\n",
          "このファイル（JIS）には、QUELTで扱えない文字が1文字あります（最初は3行目）。"
          "保存するとこれらの文字が失われるため、読み取り専用モードで開きます。"},
+        // Not JIS at all: a Shift_JIS lead byte before a form feed in a kanji run, then a
+        // lone lead byte before the line end.
+        {"jis-broken.csv",
+         "\x1B$BL>A0\x1B(B,a\r\nx,\x1B$B\x93\x0C%a\x1B(B\r\ny,z\x88\r\n",
+         "このファイル（JIS）には、QUELTで扱えない文字が2文字あります（最初は2行目）。"
+         "保存するとこれらの文字が失われるため、読み取り専用モードで開きます。"},
     };
     for (const Case& c : cases) {
         const std::string path = Path(c.name);

@@ -33,7 +33,11 @@ TEST(JisEucCodec, JisDecoding) {
         {"\x1B$B\x24", "$", 1},               // a pair cut by the end
         {"\x1B$B\x24\r\n", "$\r\n", 1},       // ... by a line end
         {"\x0E\x60\x0F", "\x60", 1},          // no kana has this code
-        {"\x1B$B\x82", "\x82", 0},            // a lead byte at the end is one byte
+        {"\x1B$B\x82", "\x82", 1},            // a lead byte at the end is one byte, broken
+        // A lead byte before a byte that cannot be its trail is broken and takes nothing with it.
+        {"\x1B$B\x93\x0C\x1B(B", "\x93\x0C", 1},
+        {"\x82\x1B$B\x24\x22\x1B(B", "\x82\x82\xA0", 1},  // ... not the escape after it
+        {"\x1B$B\x88\r\n\x24\x22", "\x88\r\n\x82\xA0", 1},  // ... nor the line end
         {std::string("\x1B$B\x24\x22\0\x24\x24", 8), std::string("\x82\xA0\0\x82\xA2", 5), 0},
     };
     for (const Case& c : cases) {
