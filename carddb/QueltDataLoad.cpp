@@ -11,6 +11,7 @@
 #include "FileUtil.h"
 #include "HostServices.h"
 #include "Parallel.h"
+#include "PassBounds.h"
 #include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -20,16 +21,6 @@ namespace {
 
 constexpr ULONGLONG kProgressFrom = 5242880;
 constexpr int kProgressEvery = 200;
-// Passes over at least this many cards run beside a window kept painted, and show the progress
-// display once they have taken this long.
-constexpr std::size_t kPassAsideCards = 50000;
-constexpr auto kPassProgressAfter = std::chrono::milliseconds(300);
-
-// The file-name part of a path.
-CString FileNamePart(const CString& path) {
-    const int slash = path.ReverseFind('/');
-    return slash < 0 ? path : path.Mid(slash + 1);
-}
 
 // The name of a card file's encoding as the user knows it.
 const char* EncodingName(int encoding) {

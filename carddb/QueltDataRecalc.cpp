@@ -12,6 +12,7 @@
 #include "Codec932.h"
 #include "HostServices.h"
 #include "Parallel.h"
+#include "PassBounds.h"
 #include "QueltCalc.h"
 #include "QueltCalcState.h"
 #include "QueltData.h"
@@ -30,11 +31,8 @@ private:
     BOOL m_previous;
 };
 
-// A recalculation of this many cards keeps the window painted (the bound of the passes run
-// beside the window), and shows the progress display once it has taken a moment.
-constexpr int kPaintedPassCards = 50000;
+// How often a recalculation that keeps the window painted lets it repaint.
 constexpr auto kPaintEvery = std::chrono::milliseconds(20);
-constexpr auto kProgressAfter = std::chrono::milliseconds(300);
 
 // Lets the window repaint now and then between the steps of a pass that stores into the cards on
 // this thread. A repaint runs while no step does (no thread of the pass is computing) and with the
@@ -54,9 +52,9 @@ public:
         const auto now = Clock::now();
         if (now - m_last < kPaintEvery) return;
         IHostServices& host = GetHostServices();
-        if (!m_shown && now - m_start >= kProgressAfter) {
+        if (!m_shown && now - m_start >= kPassProgressAfter) {
             // No measure of how far the pass is: the bar only shows that it goes on.
-            host.BeginProgress(m_path.Mid(m_path.ReverseFind('/') + 1), CString(), 0, 0, false);
+            host.BeginProgress(FileNamePart(m_path), CString(), 0, 0, false);
             m_shown = true;
         }
         struct Raised {
@@ -305,7 +303,7 @@ int CQueltData::FindItemNoCase(LPCTSTR name) {
 }
 
 void CQueltData::RecalculateFrom(int first, bool keepPainted) {
-    const bool painting = keepPainted && !m_passRunning && GetAllCardCount() >= kPaintedPassCards;
+    const bool painting = keepPainted && !m_passRunning && static_cast<std::size_t>(GetAllCardCount()) >= kPassAsideCards;
     PaintBetweenSteps painted(painting, m_passRunning, m_filePath);
     CCalcSession session;
     CQueltCalcState& state = CalcState();
