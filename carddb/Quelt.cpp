@@ -391,6 +391,90 @@ bool Quelt::ReplaceValue(int i, std::string_view value) {
     return true;
 }
 
+bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced) {
+    *replaced = nullptr;
+    const int count = GetCount();
+    // The stores that change a value, in item order, the later of two stores to one item kept.
+    ValueStore local[8];
+    std::vector<ValueStore> many;
+    ValueStore* changes = local;
+    if (n > 8) {
+        many.resize(static_cast<std::size_t>(n));
+        changes = many.data();
+    }
+    int m = 0;
+    for (int s = 0; s < n; ++s) {
+        const ValueStore& store = stores[s];
+        if (store.item < 0 || store.item >= count) return false;
+        int at = m;
+        while (at > 0 && changes[at - 1].item > store.item) --at;
+        if (at > 0 && changes[at - 1].item == store.item) {
+            changes[at - 1].text = store.text;
+            continue;
+        }
+        for (int k = m; k > at; --k) changes[k] = changes[k - 1];
+        changes[at] = store;
+        ++m;
+    }
+    int kept = 0;
+    std::ptrdiff_t growth = 0;
+    bool sameLengths = true;
+    for (int k = 0; k < m; ++k) {
+        const std::string_view old = ValueView(changes[k].item);
+        if (old == changes[k].text) continue;
+        growth += static_cast<std::ptrdiff_t>(changes[k].text.size()) - static_cast<std::ptrdiff_t>(old.size());
+        sameLengths = sameLengths && old.size() == changes[k].text.size();
+        changes[kept++] = changes[k];
+    }
+    if (kept == 0) return true;
+    const char* own = Text();
+    const bool inOwnText = [&] {
+        for (int k = 0; k < kept; ++k) {
+            if (changes[k].text.data() >= own && changes[k].text.data() < own + m_block->textBytes) return true;
+        }
+        return false;
+    }();
+    if (sameLengths && m_block->refs == 1 && !inOwnText) {
+        for (int k = 0; k < kept; ++k) {
+            change_stamps::NoteValueChanged(changes[k].item);
+            if (!changes[k].text.empty())
+                std::memcpy(m_block->text() + m_block->Offset(changes[k].item), changes[k].text.data(),
+                            changes[k].text.size());
+        }
+        return true;
+    }
+    // A new block: the runs of unchanged values copied whole, the new values between them.
+    const std::size_t oldText = m_block->textBytes;
+    Block* b = AllocBlock(count, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(oldText) + growth));
+    if (!b) return false;
+    std::memcpy(b->flags(), Flags(), static_cast<std::size_t>(count));
+    char* t = b->text();
+    std::uint32_t from = 0;  // the next unchanged byte of the old text
+    std::uint32_t to = 0;    // where it goes in the new text
+    int item = 0;
+    for (int k = 0; k <= kept; ++k) {
+        const int next = k < kept ? changes[k].item : count;
+        // Values [item, next) keep their text, shifted by what the changes before them grew.
+        const std::uint32_t runEnd = m_block->Offset(next);
+        for (int v = item; v < next; ++v) b->SetOffset(v, m_block->Offset(v) - from + to);
+        std::memcpy(t + to, own + from, runEnd - from);
+        to += runEnd - from;
+        if (k == kept) break;
+        change_stamps::NoteValueChanged(next);
+        const std::string_view text = changes[k].text;
+        b->SetOffset(next, to);
+        if (!text.empty()) std::memcpy(t + to, text.data(), text.size());
+        to += static_cast<std::uint32_t>(text.size());
+        t[to++] = 0;
+        from = m_block->Offset(next + 1);
+        item = next + 1;
+    }
+    b->SetOffset(count, to);
+    *replaced = m_block;
+    m_block = b;
+    return true;
+}
+
 void Quelt::ResetEmpty(int n) {
     change_stamps::NoteStructureChanged();
     if (n < 1) n = 1;

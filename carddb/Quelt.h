@@ -26,6 +26,7 @@ class ITextMeasure;
 class Quelt : public CObject {
 public:
     static constexpr int kMaxValues = 300;
+    struct Block;
 
     Quelt();
     // A card parsed from a comma line.
@@ -56,6 +57,17 @@ public:
     // value then stays as it was). Cards whose values no other card shares may be given values
     // this way on several threads at once, each card by one thread.
     bool ReplaceValue(int i, std::string_view text);
+    // One value to store (ReplaceValues).
+    struct ValueStore {
+        int item;
+        std::string_view text;
+    };
+    // Stores several values in one step, as ReplaceValue one after another would (for an item
+    // stored twice the later store holds), building at most one new block. The block the card
+    // held is not released but handed to the caller in *replaced (null when none was), so that a
+    // pass on several threads can release them all afterwards on one thread. False, changing
+    // nothing, when an item is outside the values or memory runs out.
+    bool ReplaceValues(const ValueStore* stores, int n, Block** replaced);
     // n empty quoted values (one for n = 0).
     virtual void ResetEmpty(int n);
     // Replaces every value by these (at most 300) with their quoted flags; FALSE, leaving the

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CardFixture.h"
@@ -157,6 +159,62 @@ TEST(Quelt, CopiesShareTextUntilChangedAndLeaveTheSerial) {
     Quelt empty;
     Quelt c(empty);
     EXPECT_EQ(c.GetCount(), 0);
+}
+
+struct StoresCase {
+    const char* name;
+    std::string line;
+    std::vector<std::pair<int, std::string>> stores;
+    bool shared;  // a copy shares the card's block
+    bool stored;
+    std::vector<std::string> values;
+    bool newBlock;
+};
+
+TEST(Quelt, ReplaceValuesStoresAllInOneBlock) {
+    const std::string big(70000, 'w');
+    const StoresCase cases[] = {
+        {"first, middle and last", "\"a\",bb,c,d\n", {{3, "DDD"}, {0, ""}, {1, "x"}}, false, true,
+         {"", "x", "c", "DDD"}, true},
+        {"an item stored twice: the later store holds", "a,b\n", {{1, "one"}, {0, "z"}, {1, "two"}}, false, true,
+         {"z", "two"}, true},
+        {"same lengths in an own block: in place", "ab,cd,ef\n", {{2, "EF"}, {0, "AB"}}, false, true,
+         {"AB", "cd", "EF"}, false},
+        {"same lengths in a shared block: a new one", "ab,cd\n", {{1, "CD"}}, true, true, {"ab", "CD"}, true},
+        {"nothing changes", "a,b\n", {{1, "b"}, {0, "a"}}, false, true, {"a", "b"}, false},
+        {"growing past 64 KiB and back", "a,b,c\n", {{1, big}, {2, "C"}}, false, true, {"a", big, "C"}, true},
+        {"an item outside the values: nothing stored", "a,b\n", {{0, "x"}, {2, "y"}}, false, false,
+         {"a", "b"}, false},
+    };
+    for (const StoresCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quelt card(c.line.c_str());
+        const std::vector<int> flags = Flags(card);
+        const std::vector<std::string> before = Values(card);
+        std::optional<Quelt> copy;
+        if (c.shared) copy.emplace(card);
+        std::vector<Quelt::ValueStore> stores;
+        for (const auto& [item, text] : c.stores) stores.push_back({item, text});
+        Quelt::Block* replaced = reinterpret_cast<Quelt::Block*>(1);
+        EXPECT_EQ(card.ReplaceValues(stores.data(), static_cast<int>(stores.size()), &replaced), c.stored);
+        EXPECT_EQ(Values(card), c.values);
+        EXPECT_EQ(Flags(card), flags);
+        EXPECT_EQ(replaced != nullptr, c.newBlock);
+        if (replaced) Quelt::FreeBlock(replaced);
+        if (copy) EXPECT_EQ(Values(*copy), before);  // a sharer keeps its values
+        if (c.newBlock && c.values[1].size() == big.size()) {
+            // The card goes on changing values in either offset form.
+            ASSERT_TRUE(card.ReplaceValue(1, "B"));
+            EXPECT_EQ(Values(card), (std::vector<std::string>{"a", "B", "C"}));
+        }
+    }
+    // A value taken from the card's own text, of the same length as the one it replaces.
+    Quelt card("abc,xyz\n");
+    const Quelt::ValueStore own[] = {{1, card.ValueView(0)}, {0, "def"}};
+    Quelt::Block* replaced = nullptr;
+    ASSERT_TRUE(card.ReplaceValues(own, 2, &replaced));
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"def", "abc"}));
+    Quelt::FreeBlock(replaced);
 }
 
 struct EncodeCase {
