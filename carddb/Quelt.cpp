@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -45,27 +46,76 @@ struct FreeSlot {
 constexpr std::size_t kCardSlot =
     (sizeof(Quelt) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
 
+// Slots freed on the card data's thread are gathered into runs of kRun; a run is what the
+// makers of cards on the reading threads take (under a lock, once per run), so that a file loaded
+// again and again in one session reuses the slots of the cards that went instead of growing.
 class CardPool {
 public:
+    static constexpr std::size_t kRun = 4096;
+
+    // Card data's thread.
     void* Take() {
-        if (!m_free) Grow();
+        if (!m_free) {
+            if (m_gather) {
+                m_free = m_gather;
+                m_gather = nullptr;
+                m_gathered = 0;
+            } else {
+                m_free = TakeRun();
+                if (!m_free) Grow();
+            }
+        }
         FreeSlot* slot = m_free;
         m_free = slot->next;
         return slot;
     }
     void Give(void* p) noexcept {
         FreeSlot* slot = static_cast<FreeSlot*>(p);
-        slot->next = m_free;
-        m_free = slot;
+        slot->next = m_gather;
+        m_gather = slot;
+        if (++m_gathered < kRun) return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        try {
+            m_runs.push_back(m_gather);
+        } catch (...) {
+            return;  // the slots stay gathered
+        }
+        m_gather = nullptr;
+        m_gathered = 0;
     }
+
+    // Any thread: a run of free slots linked by FreeSlot::next, null when there is none.
+    FreeSlot* TakeRun() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_runs.empty()) return nullptr;
+        FreeSlot* run = m_runs.back();
+        m_runs.pop_back();
+        return run;
+    }
+    // Any thread: a new slab of slots.
+    char* NewSlab(std::size_t slots) {
+        char* slab = static_cast<char*>(::operator new(kCardSlot * slots));
+        m_slabBytes.fetch_add(kCardSlot * slots, std::memory_order_relaxed);
+        return slab;
+    }
+    std::size_t SlabBytes() const { return m_slabBytes.load(std::memory_order_relaxed); }
 
 private:
     static constexpr std::size_t kSlotsPerSlab = 8192;
     void Grow() {
-        char* slab = static_cast<char*>(::operator new(kCardSlot * kSlotsPerSlab));
-        for (std::size_t i = kSlotsPerSlab; i-- > 0;) Give(slab + i * kCardSlot);
+        char* slab = NewSlab(kSlotsPerSlab);
+        for (std::size_t i = kSlotsPerSlab; i-- > 0;) {
+            auto* slot = reinterpret_cast<FreeSlot*>(slab + i * kCardSlot);
+            slot->next = m_free;
+            m_free = slot;
+        }
     }
-    FreeSlot* m_free = nullptr;
+    FreeSlot* m_free = nullptr;    // taken from first
+    FreeSlot* m_gather = nullptr;  // freed slots, until they make a run
+    std::size_t m_gathered = 0;
+    std::mutex m_lock;
+    std::vector<FreeSlot*> m_runs;
+    std::atomic<std::size_t> m_slabBytes{0};
 };
 
 CardPool& Pool() {
@@ -80,15 +130,22 @@ void* Quelt::operator new(std::size_t size) {
     return Pool().Take();
 }
 
+std::size_t Quelt::CardSlotBytes() { return Pool().SlabBytes(); }
+
 Quelt* Quelt::CardMaker::Make(Block* block) {
     Quelt* card;
     if (!kPooled) {
         card = new Quelt;
+    } else if (m_run || (m_next == m_end && (m_run = Pool().TakeRun()) != nullptr)) {
+        // Slots of cards that went.
+        auto* slot = static_cast<FreeSlot*>(m_run);
+        m_run = slot->next;
+        card = ::new (static_cast<void*>(slot)) Quelt;
     } else {
-        // A deleted card's slot goes to the pool's free list, as any pooled card's does.
+        // A deleted card's slot goes to the pool, as any pooled card's does.
         constexpr std::size_t kSlots = 4096;
         if (m_next == m_end) {
-            m_next = static_cast<char*>(::operator new(kCardSlot * kSlots));
+            m_next = Pool().NewSlab(kSlots);
             m_end = m_next + kCardSlot * kSlots;
         }
         card = ::new (m_next) Quelt;
@@ -101,6 +158,11 @@ Quelt* Quelt::CardMaker::Make(Block* block) {
 
 Quelt::CardMaker::~CardMaker() {
     for (; m_next != m_end; m_next += kCardSlot) Pool().Give(m_next);
+    while (m_run) {
+        auto* slot = static_cast<FreeSlot*>(m_run);
+        m_run = slot->next;
+        Pool().Give(slot);
+    }
 }
 
 void Quelt::operator delete(void* p, std::size_t size) noexcept {

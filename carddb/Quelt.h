@@ -172,9 +172,10 @@ public:
         std::size_t m_size = 0;
     };
     // Cards made on a worker thread, each with a block of a batch; they are given to the card
-    // data later on the card data's thread. In pooled builds the cards' memory is carved from
-    // slabs of the maker's own, which become part of the pool's memory for good. The maker is
-    // destroyed on the card data's thread (its unused slots go to the pool).
+    // data later on the card data's thread. In pooled builds the cards take the slots of cards
+    // that went (runs of them from the pool), else slots carved from new slabs, which become
+    // part of the pool's memory for good. The maker is destroyed on the card data's thread (its
+    // unused slots go to the pool).
     class CardMaker {
     public:
         CardMaker() = default;
@@ -186,9 +187,12 @@ public:
         Quelt* Make(Block* block);
 
     private:
+        void* m_run = nullptr;  // free slots taken from the pool, linked
         char* m_next = nullptr;
         char* m_end = nullptr;
     };
+    // Bytes taken from the system for pooled cards so far (they are reused, never given back).
+    static std::size_t CardSlotBytes();
     // Frees a block from ParseBlock that no card took.
     static void FreeBlock(Block* b) noexcept { ReleaseBlock(b); }
     // Gives the card a block from ParseBlock in place of its values.
