@@ -307,7 +307,7 @@ void Quelt::FillBlock(Block* b, const std::string_view* values, const BYTE* flag
         t[pos++] = 0;
     }
     b->SetOffset(count, pos);
-    std::memcpy(b->flags(), flags, static_cast<std::size_t>(count));
+    b->SetFlags(flags);
 }
 
 void Quelt::Rebuild(const std::string_view* values, const BYTE* flags, int count) {
@@ -325,7 +325,7 @@ void Quelt::TakeBlock(Block* b) noexcept {
 void Quelt::MakeOwnBlock() {
     if (!m_block || m_block->refs == 1) return;
     const int count = m_block->count;
-    const std::size_t bytes = sizeof(Block) + m_block->OffsetBytes() + count + m_block->textBytes;
+    const std::size_t bytes = sizeof(Block) + m_block->OffsetBytes() + Block::FlagBytes(count) + m_block->textBytes;
     Block* b = static_cast<Block*>(std::malloc(bytes));
     if (!b) throw std::bad_alloc();
     std::memcpy(static_cast<void*>(b), static_cast<const void*>(m_block), bytes);
@@ -337,9 +337,9 @@ void Quelt::MakeOwnBlock() {
 
 void Quelt::SetQuoted(int i, int flag) {
     if (i < 0 || i >= GetCount()) return;
-    if (Flags()[i] == static_cast<BYTE>(flag)) return;
+    if (m_block->Flag(i) == (flag != 0)) return;
     MakeOwnBlock();
-    m_block->flags()[i] = static_cast<BYTE>(flag);
+    m_block->SetFlag(i, flag != 0);
 }
 
 void Quelt::DeleteValue(int i) {
@@ -353,7 +353,7 @@ void Quelt::DeleteValue(int i) {
     for (int k = 0; k < count; ++k) {
         if (k == i) continue;
         values.push_back(ValueView(k));
-        flags.push_back(Flags()[k]);
+        flags.push_back(static_cast<BYTE>(GetQuoteFlag(k)));
     }
     Block* keep = m_block;
     ++keep->refs;  // the views point into it until the new block is built
@@ -373,7 +373,7 @@ void Quelt::DeleteValues(const std::vector<int>& indices) {
         while (next < indices.size() && indices[next] < k) ++next;
         if (next < indices.size() && indices[next] == k) continue;
         values.push_back(ValueView(k));
-        flags.push_back(Flags()[k]);
+        flags.push_back(static_cast<BYTE>(GetQuoteFlag(k)));
     }
     if (static_cast<int>(values.size()) == count) return;
     Block* keep = m_block;
@@ -403,7 +403,7 @@ void Quelt::InsertValue(int i) {
         }
         if (k < count) {
             values.push_back(ValueView(k));
-            flags.push_back(Flags()[k]);
+            flags.push_back(static_cast<BYTE>(GetQuoteFlag(k)));
         }
     }
     Block* keep = m_block;
@@ -443,7 +443,7 @@ bool Quelt::ReplaceValue(int i, std::string_view value) {
     for (int k = 0; k <= i; ++k) b->SetOffset(k, m_block->Offset(k));
     for (int k = i + 1; k <= count; ++k)
         b->SetOffset(k, static_cast<std::uint32_t>(m_block->Offset(k) - old.size() + len));
-    std::memcpy(b->flags(), Flags(), static_cast<std::size_t>(count));
+    std::memcpy(b->flagBits(), m_block->flagBits(), Block::FlagBytes(count));
     char* t = b->text();
     std::memcpy(t, Text(), start);
     if (len) std::memcpy(t + start, text, len);
@@ -509,7 +509,7 @@ bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced) {
     const std::size_t oldText = m_block->textBytes;
     Block* b = AllocBlock(count, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(oldText) + growth));
     if (!b) return false;
-    std::memcpy(b->flags(), Flags(), static_cast<std::size_t>(count));
+    std::memcpy(b->flagBits(), m_block->flagBits(), Block::FlagBytes(count));
     char* t = b->text();
     std::uint32_t from = 0;  // the next unchanged byte of the old text
     std::uint32_t to = 0;    // where it goes in the new text
@@ -678,7 +678,7 @@ void Quelt::PadValues(int n) {
     std::vector<BYTE> flags(static_cast<std::size_t>(n), 1);
     for (int k = 0; k < count; ++k) {
         values[k] = ValueView(k);
-        flags[k] = Flags()[k];
+        flags[k] = static_cast<BYTE>(GetQuoteFlag(k));
     }
     Block* keep = m_block;
     if (keep) ++keep->refs;
@@ -691,7 +691,7 @@ void Quelt::EmptyAllValues() {
     const int count = GetCount();
     if (count == 0) return;
     std::vector<std::string_view> values(static_cast<std::size_t>(count));
-    std::vector<BYTE> flags(Flags(), Flags() + count);
+    std::vector<BYTE> flags = FlagList();
     Rebuild(values.data(), flags.data(), count);
 }
 
@@ -705,7 +705,7 @@ void Quelt::SwapValuePair(int a, int b) {
     const int count = GetCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
     std::vector<std::string_view> values(static_cast<std::size_t>(count));
-    std::vector<BYTE> flags(Flags(), Flags() + count);
+    std::vector<BYTE> flags = FlagList();
     for (int k = 0; k < count; ++k) values[k] = ValueView(k);
     std::swap(values[a], values[b]);
     std::swap(flags[a], flags[b]);
@@ -715,7 +715,13 @@ void Quelt::SwapValuePair(int a, int b) {
     ReleaseBlock(keep);
 }
 
+std::vector<BYTE> Quelt::FlagList() const {
+    std::vector<BYTE> flags(static_cast<std::size_t>(GetCount()));
+    for (int i = 0; i < GetCount(); ++i) flags[static_cast<std::size_t>(i)] = m_block->Flag(i) ? 1 : 0;
+    return flags;
+}
+
 std::size_t Quelt::BlockBytes() const {
     if (!m_block) return 0;
-    return sizeof(Block) + m_block->OffsetBytes() + m_block->count + m_block->textBytes;
+    return sizeof(Block) + m_block->OffsetBytes() + Block::FlagBytes(m_block->count) + m_block->textBytes;
 }

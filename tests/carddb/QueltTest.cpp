@@ -161,6 +161,43 @@ TEST(Quelt, CopiesShareTextUntilChangedAndLeaveTheSerial) {
     EXPECT_EQ(c.GetCount(), 0);
 }
 
+// The quoted flags as a string of 0 and 1.
+std::string FlagText(const Quelt& card) {
+    std::string text;
+    for (int f : Flags(card)) text += static_cast<char>('0' + f);
+    return text;
+}
+
+TEST(Quelt, QuotedFlagsFollowTheirValuesAcrossEveryEightValues) {
+    // Seventeen values, quoted at 0, 7, 8, 15 and 16 (the ends of the flags' bytes).
+    Quelt card("\"a0\",a1,a2,a3,a4,a5,a6,\"a7\",\"a8\",a9,a10,a11,a12,a13,a14,\"a15\",\"a16\"\n");
+    const Quelt before(card);
+    struct Step {
+        const char* name;
+        void (*change)(Quelt&);
+        const char* flags;
+    };
+    const Step steps[] = {
+        {"as read", [](Quelt&) {}, "10000001100000011"},
+        {"an empty quoted value inserted at 3", [](Quelt& c) { c.InsertValue(3); }, "100100001100000011"},
+        {"a8 deleted", [](Quelt& c) { c.DeleteValue(9); }, "10010000100000011"},
+        {"a7 unquoted, a9 quoted", [](Quelt& c) { c.SetQuoted(8, 0); c.SetQuoted(9, 1); }, "10010000010000011"},
+        {"a1 and a15 exchanged", [](Quelt& c) { c.SwapValuePair(1, 15); }, "11010000010000001"},
+        {"a value stored", [](Quelt& c) { c.SetValue(16, "longer than before"); }, "11010000010000001"},
+        {"padded to 19", [](Quelt& c) { c.PadValues(19); }, "1101000001000000111"},
+        {"the first and a middle value deleted", [](Quelt& c) { c.DeleteValues({0, 9}); }, "10100000000000111"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(card);
+        EXPECT_EQ(FlagText(card), step.flags);
+    }
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"a15", "a2", "", "a3", "a4", "a5", "a6", "a7", "a10",
+                                                       "a11", "a12", "a13", "a14", "a1", "longer than before",
+                                                       "", ""}));
+    EXPECT_EQ(FlagText(before), "10000001100000011");  // the copy kept its block
+}
+
 struct StoresCase {
     const char* name;
     std::string line;
@@ -328,8 +365,9 @@ TEST(Quelt, WriteLineForms) {
          false,
          "a b,\"c \"\n",
          {0, 1}},
-        {"0x1A in the one-line form", {"a\x1A"}, {2}, false, false, "\"a \"\n", {2}},
-        {"flag 2 is quoted", {"x,y"}, {2}, false, false, "\"x,y\"\n", {2}},
+        // A flag is one bit: any nonzero flag set is quoted and reads back as 1.
+        {"0x1A in the one-line form", {"a\x1A"}, {2}, false, false, "\"a \"\n", {1}},
+        {"flag 2 is quoted", {"x,y"}, {2}, false, false, "\"x,y\"\n", {1}},
     };
     for (const WriteCase& c : cases) {
         Quelt card;
