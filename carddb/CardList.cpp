@@ -256,13 +256,11 @@ void CCardList::ShareFrom(const CCardList& other) {
 
 void CCardList::ShareView(const CCardList& owner) {
     if (&owner == this || m_owning || !owner.m_owning) return;
-    for (Chunk* c : owner.m_chunks) ++c->refs;
-    clear();
-    m_chunks = owner.m_chunks;
-    m_starts = owner.m_starts;
-    m_lookup = owner.m_lookup;
-    m_size = owner.m_size;
-    m_uniform = owner.m_uniform;
+    // Shared as any list shares, but a view makes neither list hold cards another one holds.
+    const bool ownerMayShare = owner.m_mayShare;
+    ShareFrom(owner);
+    m_mayShare = false;
+    owner.m_mayShare = ownerMayShare;
 }
 
 void CCardList::swap(CCardList& other) noexcept {
