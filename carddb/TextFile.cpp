@@ -115,7 +115,11 @@ bool ScanUtf8File(int fd, std::uint64_t length, bool& multiByte) {
 // The encoding of a card file just opened: a UTF-8 byte-order mark gives UTF-8; otherwise the
 // Japanese detection decides, and Shift_JIS becomes UTF-8 when the file is well-formed UTF-8,
 // EUC-JP or undecided when it is well-formed UTF-8 holding a multi-byte sequence.
-int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
+// With a limit, a longer file whose first limit bytes already decide UTF-8 is not scanned further:
+// unchecked is set, and fallback holds the encoding it has when the rest is not well-formed.
+int DetectEncoding(std::FILE* fp, bool& utf16Mark, std::uint64_t limit, bool& unchecked,
+                   int& fallback) {
+    unchecked = false;
     unsigned char head[3] = {0, 0, 0};
     const std::size_t got = std::fread(head, 1, 3, fp);
     utf16Mark =
@@ -127,9 +131,20 @@ int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
     if (code == ENCODING_JIS) return code;
     struct stat st;
     if (::fstat(fileno(fp), &st) != 0) return code;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
     bool multiByte = false;
-    const bool utf8 =
-        ScanUtf8File(fileno(fp), static_cast<std::uint64_t>(st.st_size), multiByte);
+    if (limit && size > limit) {
+        // The first bytes: when they are not well-formed neither is the file; when they decide
+        // UTF-8, the reader checks the rest.
+        const bool utf8 = ScanUtf8Part(fileno(fp), 0, limit, size, multiByte);
+        if (!utf8) return code;
+        if (code == ENCODING_SJIS || multiByte) {
+            unchecked = true;
+            fallback = code;
+            return ENCODING_UTF8;
+        }
+    }
+    const bool utf8 = ScanUtf8File(fileno(fp), size, multiByte);
     if (utf8 && (code == ENCODING_SJIS || multiByte)) code = ENCODING_UTF8;
     return code;
 }
@@ -153,12 +168,45 @@ bool FirstLineEndIsLf(std::FILE* fp) {
 
 }  // namespace
 
+bool IsWellFormedUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        // ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p == end) break;
+        const unsigned char c = *p;
+        int need;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        if (c >= 0xC0 && c <= 0xDF)
+            need = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            need = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            need = 3;
+        else
+            return false;
+        if (end - p <= need) return false;
+        for (int k = 1; k <= need; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+        }
+        p += need + 1;
+    }
+    return true;
+}
+
 // The text between two CRs moves in one piece.
-void CrLfToLf(std::string& s, std::size_t from) {
-    char* const b = s.data();
-    const std::size_t n = s.size();
+std::size_t CrLfToLf(char* b, std::size_t n, std::size_t from) {
     const void* first = std::memchr(b + from, '\r', n - from);
-    if (!first) return;
+    if (!first) return n;
     std::size_t r = static_cast<std::size_t>(static_cast<const char*>(first) - b);
     std::size_t w = r;
     while (r < n) {
@@ -170,8 +218,10 @@ void CrLfToLf(std::string& s, std::size_t from) {
         w += stop - keep;
         r = stop;
     }
-    s.resize(w);
+    return w;
 }
+
+void CrLfToLf(std::string& s, std::size_t from) { s.resize(CrLfToLf(s.data(), s.size(), from)); }
 
 int ConvertToCp932(int encoding, std::string_view raw, std::string& out) {
     int lost = 0;
@@ -207,6 +257,8 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_written = 0;
     m_writtenBack = 0;
     m_utf16Mark = false;
+    m_utf8Unchecked = false;
+    m_utf8Fallback = ENCODING_SJIS;
     m_lfLineEnds = false;
     m_jis.Reset();
     m_writing = (nOpenFlags & 3) != modeRead;
@@ -217,7 +269,8 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
                 static thread_local std::vector<char> buffer(kBlock);
                 std::setvbuf(fp, buffer.data(), _IOFBF, buffer.size());
                 __fsetlocking(fp, FSETLOCKING_BYCALLER);
-                m_code = DetectEncoding(fp, m_utf16Mark);
+                m_code = DetectEncoding(fp, m_utf16Mark, m_utf8CheckLimit, m_utf8Unchecked,
+                                        m_utf8Fallback);
                 if (!m_utf16Mark) m_lfLineEnds = FirstLineEndIsLf(fp);
                 std::fclose(fp);
             }

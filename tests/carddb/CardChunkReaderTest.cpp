@@ -199,6 +199,37 @@ TEST_F(CardChunkReaderTest, HandMadeFileGivesItsCardsWhateverTheChunks) {
     }
 }
 
+// A large file is checked for UTF-8 chunk by chunk as it is read: one whose first bytes are
+// UTF-8 and whose later bytes are not is read in the encoding the check of the whole file gives,
+// with the same cards, notices and read-only state as when it is read line by line.
+TEST_F(CardChunkReaderTest, AFileThatStopsBeingUtf8IsReadAsTheWholeCheckDecides) {
+    const std::string head = "name,note\r\n1," + cp932::ToUtf8(B("日本")) + "\r\n2,abc\r\n";
+    const struct {
+        const char* what;
+        std::string tail;
+        int encoding;
+    } cases[] = {
+        {"well-formed to the end", "9," + cp932::ToUtf8(B("表")) + "\r\n", ENCODING_UTF8},
+        {"overlong and four-byte forms", "9,\xC0\x80,\xF4\x8F\xBF\xBF\r\n", ENCODING_UTF8},
+        {"a lone continuation byte", "9,\x80\r\n", ENCODING_SJIS},
+        {"a byte no sequence begins with", "9,\xF8x\r\n", ENCODING_SJIS},
+        {"Shift_JIS text", "9," + B("表") + "\r\n", ENCODING_SJIS},
+        {"a sequence cut by the end", "9,\xE6\x97", ENCODING_SJIS},
+        {"a sequence cut by a line end", "9,\xE6\r\n3,x\r\n", ENCODING_SJIS},
+    };
+    const std::string path = Path("mixed.csv");
+    for (const auto& c : cases) {
+        Put(path, head + head.substr(11) + c.tail);
+        const Outcome lines = Load(path, std::numeric_limits<std::size_t>::max(), 1, 0);
+        EXPECT_EQ(lines.encoding, c.encoding) << c.what;
+        for (std::size_t chunk : {std::size_t{5}, std::size_t{16}, std::size_t{40}}) {
+            const Outcome chunks = Load(path, chunk, 1, 0);
+            EXPECT_TRUE(chunks == lines) << c.what << ", chunk " << chunk << " encoding "
+                                         << chunks.encoding << " result " << chunks.result;
+        }
+    }
+}
+
 TEST_F(CardChunkReaderTest, ALoadWhoseReadersCannotStartReadsNothing) {
     Put(Path("cards.csv"), "a,b\r\n1,2\r\n3,4\r\n");
     carddb_testing::FailChunkReaderStart(true);
