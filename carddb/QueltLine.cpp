@@ -383,7 +383,7 @@ namespace {
 // A line's bytes as bit masks, one bit a byte, 64 bytes a word: its quotes, its separators, the
 // quotes followed by a separator, and what keeps the line from the direct reading.
 struct LineMasks {
-    std::vector<std::uint64_t> quote, sep, quoteSep;
+    std::vector<std::uint64_t> quote, sep, quoteSep, low;
     std::vector<Span> spans;
 };
 thread_local LineMasks t_masks;
@@ -449,6 +449,7 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers)
     m.quote.resize(words);
     m.sep.resize(words);
     m.quoteSep.resize(words);
+    m.low.resize(words);
     std::uint64_t low = 0, stop = 0;
     for (std::size_t w = 0; w < words; ++w) {
         const char* p = line.data() + 64 * w;
@@ -464,6 +465,7 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers)
         }
         m.quote[w] = wm.quote;
         m.sep[w] = wm.sep;
+        m.low[w] = wm.low;
         low |= wm.low;
         stop |= wm.stop;
     }
@@ -529,8 +531,9 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
         flags[i] = s.quoted;
         std::size_t l = s.len;
         if (l) std::memcpy(t + pos, line.data() + s.start, l);
-        // Decoding only shortens a value: the block's room may end up a few bytes larger.
-        if (markers) DecodeMarkers(t + pos, l);
+        // Decoding only shortens a value: the block's room may end up a few bytes larger. Only
+        // a value holding a marker byte is decoded.
+        if (markers && NextSet(t_masks.low, s.start) < s.start + l) DecodeFound(t + pos, l);
         pos += static_cast<std::uint32_t>(l);
         t[pos++] = 0;
     }

@@ -18,6 +18,10 @@
 #include "Paths.h"
 #include "TextEncoding.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
@@ -168,39 +172,64 @@ bool FirstLineEndIsLf(std::FILE* fp) {
 
 }  // namespace
 
+// A byte that must continue a sequence is one of 0x80-0xBF and every such byte must: with bit
+// masks of the bytes, the continuations are exactly the positions the leads before them ask for
+// (one after C0-DF, two after E0-EF, three after F0-F4), and no byte is F5-FF. Sixteen bytes at a
+// time; carry holds what a block asks of the next.
 bool IsWellFormedUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    while (p < end) {
-        // ASCII eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
+    const char* p = text.data();
+    std::size_t left = text.size();
+    std::uint32_t carry = 0;
+    char tail[16];
+    while (left) {
+        const char* block = p;
+        std::size_t take = 16;
+        if (left < 16) {
+            // The end, padded with zero bytes, which a cut sequence does not accept.
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, p, left);
+            block = tail;
+            take = left;
         }
-        if (p == end) break;
-        const unsigned char c = *p;
-        int need;
-        if (c < 0x80) {
-            ++p;
+        std::uint32_t cont = 0, lead2 = 0, lead3 = 0, lead4 = 0, bad = 0;
+#if defined(__SSE2__)
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        if (_mm_movemask_epi8(x) == 0) {
+            if (carry) return false;
+            p += take;
+            left -= take;
             continue;
         }
-        if (c >= 0xC0 && c <= 0xDF)
-            need = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            need = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            need = 3;
-        else
-            return false;
-        if (end - p <= need) return false;
-        for (int k = 1; k <= need; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
+        // Signed bytes: 0x80-0xBF are -128..-65, C0-DF -64..-33, E0-EF -32..-17, F0-F4 -16..-12.
+        const auto in = [&](int lo, int hi) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(
+                _mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))))));
+        };
+        cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(-64))));
+        lead2 = in(-64, -33);
+        lead3 = in(-32, -17);
+        lead4 = in(-16, -12);
+        bad = in(-11, -1);
+#else
+        for (int k = 0; k < 16; ++k) {
+            const auto c = static_cast<unsigned char>(block[k]);
+            const std::uint32_t bit = 1u << k;
+            if (c >= 0x80 && c <= 0xBF) cont |= bit;
+            else if (c >= 0xC0 && c <= 0xDF) lead2 |= bit;
+            else if (c >= 0xE0 && c <= 0xEF) lead3 |= bit;
+            else if (c >= 0xF0 && c <= 0xF4) lead4 |= bit;
+            else if (c >= 0xF5) bad |= bit;
         }
-        p += need + 1;
+#endif
+        const std::uint32_t asked = carry | (lead2 << 1) | (lead3 << 1) | (lead3 << 2) |
+                                    (lead4 << 1) | (lead4 << 2) | (lead4 << 3);
+        if (bad || (asked & 0xFFFF) != cont) return false;
+        carry = asked >> 16;
+        p += take;
+        left -= take;
     }
-    return true;
+    return carry == 0;
 }
 
 // The text between two CRs moves in one piece.

@@ -15,6 +15,7 @@
 #include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -228,6 +229,38 @@ TEST_F(CardChunkReaderTest, AFileThatStopsBeingUtf8IsReadAsTheWholeCheckDecides)
                                          << chunks.encoding << " result " << chunks.result;
         }
     }
+}
+
+// The chunks' check agrees with the detection's on random texts of the bytes that matter, at
+// every length and position across its sixteen-byte steps.
+TEST(Utf8CheckTest, AgreesWithTheDetection) {
+    const unsigned char bytes[] = {'a', 0x7F, 0x80, 0xBF, 0xC0, 0xC3, 0xDF, 0xE0,
+                                   0xE3, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFF};
+    const std::string ja = cp932::ToUtf8(B("日本語"));
+    std::mt19937 rng(20261213);
+    int wellFormed = 0;
+    for (int n = 0; n < 40000; ++n) {
+        std::string text;
+        const int len = static_cast<int>(rng() % 70);
+        while (static_cast<int>(text.size()) < len) {
+            // Mostly whole characters of one to four bytes, so that many texts are well-formed.
+            const unsigned pick = rng() % 8;
+            if (pick == 0)
+                text += static_cast<char>(bytes[rng() % std::size(bytes)]);
+            else if (pick < 3)
+                text += ja.substr(3 * (rng() % 3), 3);
+            else if (pick == 3)
+                text += "\xC3\xA9";
+            else if (pick == 4)
+                text += "\xF0\x9F\x98\x80";
+            else
+                text += 'x';
+        }
+        const bool expected = IsValidUtf8Buf(text.c_str()) != FALSE;
+        EXPECT_EQ(IsWellFormedUtf8(text), expected) << n;
+        wellFormed += expected;
+    }
+    EXPECT_GT(wellFormed, 1000);
 }
 
 TEST_F(CardChunkReaderTest, ALoadWhoseReadersCannotStartReadsNothing) {
