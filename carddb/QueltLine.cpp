@@ -383,7 +383,7 @@ namespace {
 // A line's bytes as bit masks, one bit a byte, 64 bytes a word: its quotes, its separators, the
 // quotes followed by a separator, and what keeps the line from the direct reading.
 struct LineMasks {
-    std::vector<std::uint64_t> quote, sep, quoteSep, low;
+    std::vector<std::uint64_t> quote, sep, quoteSep, low, marked;
     std::vector<Span> spans;
 };
 thread_local LineMasks t_masks;
@@ -438,10 +438,70 @@ inline std::size_t NextSet(const std::vector<std::uint64_t>& mask, std::size_t f
     return (w << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
 }
 
+inline bool Has(const std::vector<std::uint64_t>& mask, std::size_t i) {
+    return mask[i >> 6] >> (i & 63) & 1;
+}
+
+// The highest set bit, npos when none.
+inline std::size_t LastSet(const std::vector<std::uint64_t>& mask) {
+    for (std::size_t w = mask.size(); w-- > 0;) {
+        if (mask[w]) return (w << 6) + 63 - static_cast<std::size_t>(__builtin_clzll(mask[w]));
+    }
+    return npos;
+}
+
+// The escaped-quote pre-pass (MarkEscapedQuotes) over a line of len bytes whose t_masks hold
+// its quotes, separators and quotes before a separator, run over only its quotes and
+// separators: the quotes it marks go from t_masks.quote to t_masks.marked, and quoteSep is made
+// anew. Whether it marked any.
+bool MarkPairs(std::size_t len, bool endsInQuote) {
+    LineMasks& m = t_masks;
+    const std::size_t words = m.quote.size();
+    m.marked.assign(words, 0);
+    const std::size_t lastClose = endsInQuote ? len - 1 : LastSet(m.quoteSep);
+    bool quoted = false, any = false;
+    std::size_t fieldStart = 0;  // where the pre-pass is at a field's start, when not quoted
+    std::size_t skip = 0;        // the second quote of a pair just marked
+    const auto mark = [&](std::size_t i) {
+        for (const std::size_t k : {i, i + 1}) m.marked[k >> 6] |= std::uint64_t{1} << (k & 63);
+        skip = i + 1;
+        any = true;
+    };
+    for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = m.quote[w] | m.sep[w]; bits; bits &= bits - 1) {
+            const std::size_t i = (w << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
+            if (any && i == skip) continue;
+            if (!(m.quote[w] >> (i & 63) & 1)) {
+                // A separator ends an unquoted field.
+                if (!quoted) fieldStart = i + 1;
+                continue;
+            }
+            const bool pair = i + 1 < len && NextSet(m.quote, i + 1) == i + 1;
+            if (!quoted && i == fieldStart && lastClose != npos && lastClose >= i) {
+                quoted = true;
+            } else if (pair) {
+                mark(i);
+            } else if (quoted) {
+                // A closing quote: the pre-pass is at a field's start on the byte after it.
+                quoted = false;
+                fieldStart = i + 1;
+            }
+        }
+    }
+    if (!any) return false;
+    for (std::size_t w = 0; w < words; ++w) m.quote[w] &= ~m.marked[w];
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::uint64_t nextSep = w + 1 < words ? m.sep[w + 1] << 63 : 0;
+        m.quoteSep[w] = m.quote[w] & ((m.sep[w] >> 1) | nextSep);
+    }
+    return true;
+}
+
 // Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
-// line that needs none of its pre-passes; -2 for any other line, else the number of values.
-// markers tells whether any value may hold marker bytes.
-int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers) {
+// line without zero bytes or line feeds; -2 for any other line, else the number of values.
+// markers tells whether any value may hold marker bytes, marked whether the escaped-quote
+// pre-pass marked quotes (t_masks.marked), which the values then hold as 0x03.
+int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers, bool& marked) {
     const std::size_t len = line.size();
     if (len == 0) return -2;
     LineMasks& m = t_masks;
@@ -477,18 +537,19 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers)
         m.quoteSep[w] = m.quote[w] & ((m.sep[w] >> 1) | nextSep);
         pairs |= m.quote[w] & ((m.quote[w] >> 1) | nextQuote) & (w == 0 ? ~std::uint64_t{1} : ~std::uint64_t{0});
     }
-    // A doubled quote after the first byte needs the escaped-quote pre-pass.
-    if (pairs) return -2;
-    markers = low != 0;
+    // A doubled quote after the first byte: the escaped-quote pre-pass, whose marked quotes
+    // are written as 0x03 and decoded with the markers.
+    marked = pairs && MarkPairs(len, line[len - 1] == '"');
+    const bool endsInQuote = line[len - 1] == '"' && !(marked && Has(m.marked, len - 1));
+    markers = low != 0 || marked;
 
     // The line as if followed by a line feed, at len.
     const std::size_t n = len + 1;
-    const bool endsInQuote = line[len - 1] == '"';
     std::vector<Span>& spans = m.spans;
     spans.clear();
     std::size_t cursor = 0;
     while (spans.size() < static_cast<std::size_t>(Quelt::kMaxValues) && cursor < n) {
-        if (cursor < len && line[cursor] == '"') {
+        if (cursor < len && Has(m.quote, cursor)) {
             // A quoted value ends at the first quote followed by a separator, else at a quote
             // before the line feed.
             std::size_t end = NextSet(m.quoteSep, cursor + 1);
@@ -512,8 +573,8 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers)
 }  // namespace
 
 Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bool* truncated) {
-    bool cut = false, markers = false;
-    const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers);
+    bool cut = false, markers = false, marked = false;
+    const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers, marked);
     if (count <= 0) return nullptr;
     const std::vector<Span>& spans = t_masks.spans;
     std::size_t text = 0;
@@ -531,9 +592,18 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
         flags[i] = s.quoted;
         std::size_t l = s.len;
         if (l) std::memcpy(t + pos, line.data() + s.start, l);
+        const std::size_t end = s.start + l;
+        bool decode = markers && NextSet(t_masks.low, s.start) < end;
+        if (marked) {
+            for (std::size_t k = NextSet(t_masks.marked, s.start); k < end;
+                 k = NextSet(t_masks.marked, k + 1)) {
+                t[pos + (k - s.start)] = 3;
+                decode = true;
+            }
+        }
         // Decoding only shortens a value: the block's room may end up a few bytes larger. Only
         // a value holding a marker byte is decoded.
-        if (markers && NextSet(t_masks.low, s.start) < s.start + l) DecodeFound(t + pos, l);
+        if (decode) DecodeFound(t + pos, l);
         pos += static_cast<std::uint32_t>(l);
         t[pos++] = 0;
     }

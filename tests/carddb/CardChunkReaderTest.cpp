@@ -367,8 +367,19 @@ TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
         {"a\tb\t\"c\td\",e,f", TRUE, true},
         {"\"" + q64, FALSE, true},
         {q64 + std::string(70, 'y') + "\"", FALSE, true},
-        {"\"\",\"\"", FALSE, false},          // a doubled quote after the first byte
-        {"\"a\"\"b\",c", FALSE, false},
+        // Doubled quotes: empty quoted values, escaped quotes in and out of quoted values, a
+        // pair at the first byte only, a pair opening a value with no close after it, a pair
+        // before the last byte, markers beside them.
+        {"\"\",\"\"", FALSE, true},
+        {"a,\"\",\"\",\"x\"\"y\"", FALSE, true},
+        {"\"a\"\"b\",c", FALSE, true},
+        {"a\"\"b,c", FALSE, true},
+        {"\"\"x,y", FALSE, true},
+        {"\"\",\"\"\"", FALSE, true},
+        {"a,\"\"\"x\"\"\"", FALSE, true},
+        {"a,\"b\"\"", FALSE, true},
+        {"\"\x03\"\"\x03,\x04\"\"\x04\"", FALSE, true},
+        {std::string(63, 'x') + ",\"a\"\"b\"", FALSE, true},
         {std::string("a\0b,c", 5), FALSE, false},  // a zero byte
         {"a\nb", FALSE, false},               // a line feed
         {"", FALSE, false},
