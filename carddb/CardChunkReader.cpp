@@ -69,8 +69,10 @@ public:
             if (open.empty()) {
                 if (atStop(j)) return true;
                 if (m_joining) {
-                    state = 0;
-                    if (CQueltData::NextQuoteState(line, m_tab, state)) {
+                    // Most lines are scanned once, for their quote state and their values.
+                    const int direct = DirectQuoteState(line, m_tab);
+                    state = direct > 0 ? 2 : 0;
+                    if (direct > 0 || (direct < 0 && CQueltData::NextQuoteState(line, m_tab, state))) {
                         // A quoted value goes on on the next line: the line break as 01 02.
                         open.assign(line);
                         open += "\x01\x02";

@@ -118,6 +118,12 @@ private:
     std::vector<std::unique_ptr<WorkerState>> m_states;  // the workers', dropped after them
 };
 
+// The quote state at the end of a line read from a field's start, as CQueltData::NextQuoteState
+// gives it from state 0: 1 when a quoted value stays open, 0 when not; -1 for a line holding a
+// zero byte or a line feed, which it leaves to NextQuoteState. The line's masks are kept for its
+// direct reading (Quelt::BlockBatch::ParseDirect), if that comes next.
+int DirectQuoteState(std::string_view line, BOOL tab);
+
 namespace carddb_testing {
 // Makes every start of the chunk readers fail, as when their threads cannot be made.
 void FailChunkReaderStart(bool fail);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CardChunkReader.h"
 #include "ChangeStamps.h"
 #include "Quelt.h"
 #include "TextFile.h"
@@ -384,6 +385,12 @@ namespace {
 // quotes followed by a separator, and what keeps the line from the direct reading.
 struct LineMasks {
     std::vector<std::uint64_t> quote, sep, quoteSep, low, marked;
+    // The line the masks were made for by DirectQuoteState, kept for the reading of that line
+    // that follows it.
+    const char* line = nullptr;
+    std::size_t size = 0;
+    char sepByte = 0;
+    std::uint64_t lowAll = 0;
     std::vector<Span> spans;
 };
 thread_local LineMasks t_masks;
@@ -501,14 +508,15 @@ bool MarkPairs(std::size_t len, bool endsInQuote) {
 // line without zero bytes or line feeds; -2 for any other line, else the number of values.
 // markers tells whether any value may hold marker bytes, marked whether the escaped-quote
 // pre-pass marked quotes (t_masks.marked), which the values then hold as 0x03.
-int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers, bool& marked) {
+// Makes the masks of quotes, separators and marker bytes of a line; false when it holds a zero
+// byte or a line feed (the masks are not whole then).
+bool MaskLine(std::string_view line, char sep) {
     const std::size_t len = line.size();
-    if (len == 0) return -2;
     LineMasks& m = t_masks;
+    m.line = nullptr;
     const std::size_t words = (len + 63) / 64;
     m.quote.resize(words);
     m.sep.resize(words);
-    m.quoteSep.resize(words);
     m.low.resize(words);
     std::uint64_t low = 0, stop = 0;
     for (std::size_t w = 0; w < words; ++w) {
@@ -529,7 +537,20 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
         low |= wm.low;
         stop |= wm.stop;
     }
-    if (stop) return -2;
+    m.lowAll = low;
+    return !stop;
+}
+
+int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers, bool& marked) {
+    const std::size_t len = line.size();
+    if (len == 0) return -2;
+    LineMasks& m = t_masks;
+    const bool made = m.line == line.data() && m.size == len && m.sepByte == sep;
+    if (!made && !MaskLine(line, sep)) return -2;
+    m.line = nullptr;
+    const std::size_t words = m.quote.size();
+    const std::uint64_t low = m.lowAll;
+    m.quoteSep.resize(words);
     std::uint64_t pairs = 0;
     for (std::size_t w = 0; w < words; ++w) {
         const std::uint64_t nextQuote = w + 1 < words ? m.quote[w + 1] << 63 : 0;
@@ -571,6 +592,43 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
 }
 
 }  // namespace
+
+int DirectQuoteState(std::string_view line, BOOL tab) {
+    const char sep = tab ? '\t' : ',';
+    if (line.empty()) return 0;
+    if (!MaskLine(line, sep)) return -1;
+    LineMasks& m = t_masks;
+    m.line = line.data();
+    m.size = line.size();
+    m.sepByte = sep;
+    // The joining reader's quote state, from a field's start (0), through an unquoted field (1)
+    // and a quoted one (2), taken from the masks: a closing quote skips the byte after it.
+    const std::size_t len = line.size();
+    std::size_t p = 0;
+    int state = 0;
+    while (p < len) {
+        if (state == 2) {
+            const std::size_t q = NextSet(m.quote, p);
+            if (q == npos) break;
+            p = q + 1;
+            if (p < len && Has(m.quote, p)) {
+                ++p;
+            } else {
+                state = 0;
+                ++p;
+            }
+        } else if (state == 1) {
+            const std::size_t at = NextSet(m.sep, p);
+            if (at == npos) break;
+            p = at + 1;
+            state = 0;
+        } else {
+            state = Has(m.quote, p) ? 2 : Has(m.sep, p) ? 0 : 1;
+            ++p;
+        }
+    }
+    return state == 2 ? 1 : 0;
+}
 
 Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bool* truncated) {
     bool cut = false, markers = false, marked = false;

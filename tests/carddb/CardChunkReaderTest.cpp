@@ -400,6 +400,12 @@ TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
         for (int k = 0; k < parts; ++k) line += alphabet[rng() % std::size(alphabet)];
         bool fullCut = false, directCut = false;
         Quelt::Block* full = Quelt::ParseBlock(line, n % 2 ? TRUE : FALSE, &fullCut);
+        // The joining reader's quote state from the same masks, which the direct reading then
+        // takes over.
+        int state = 0;
+        const bool open = CQueltData::NextQuoteState(line, n % 2 ? TRUE : FALSE, state);
+        ASSERT_EQ(DirectQuoteState(line, n % 2 ? TRUE : FALSE), open ? 1 : 0)
+            << testing::PrintToString(line);
         Quelt::Block* fast = batch.ParseDirect(line, n % 2 ? TRUE : FALSE, &directCut);
         const BlockContents want = Contents(full, fullCut);
         if (!fast) continue;
