@@ -153,13 +153,13 @@ int FuzzHost::MessageBox(const CString&, const CString&, UINT type) {
     const unsigned choice = m_next < m_answers.size() ? static_cast<unsigned char>(m_answers[m_next++]) : 0u;
     switch (type & 0xF) {
     case MB_YESNO:
-        return choice & 1 ? IDNO : IDYES;
+        return lastAnswer = choice & 1 ? IDNO : IDYES;
     case MB_YESNOCANCEL:
-        return choice % 3 == 0 ? IDYES : choice % 3 == 1 ? IDNO : IDCANCEL;
+        return lastAnswer = choice % 3 == 0 ? IDYES : choice % 3 == 1 ? IDNO : IDCANCEL;
     case MB_OKCANCEL:
-        return choice & 1 ? IDCANCEL : IDOK;
+        return lastAnswer = choice & 1 ? IDCANCEL : IDOK;
     default:
-        return IDOK;
+        return lastAnswer = IDOK;
     }
 }
 
