@@ -13,6 +13,7 @@
 #include "CardChunkReader.h"
 #include "CardDbHost.h"
 #include "Clock.h"
+#include "PasswordVerifier.h"
 #include "Process.h"
 #include "ProfileStore.h"
 
@@ -53,6 +54,9 @@ struct Environment {
         // Worker threads would make what an input covers depend on their timing.
         carddb_testing::ReadChunksInline(true);
         platform_testing::SetDesktopOpener([](const CString&) -> INT_PTR { return 42; });
+        // A password a settings file holds in clear is stretched as it is read: 200,000 rounds
+        // took 14-27 s an input under the sanitizers.
+        platform_testing::SetPasswordVerifierIterations(1);
         previousHost = SetHostServices(&host);
         SetCardDbHost(&cardHost);
         std::atexit([] { Remove(); });
