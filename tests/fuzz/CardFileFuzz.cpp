@@ -143,8 +143,13 @@ void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
             FUZZ_CHECK(quelt_fuzz::ReadWorkFile(saved1).empty(), "a refused save wrote its file");
         return;
     }
-    // Saved after the question what cannot be written: the values need not come back.
-    if (asked) return;
+    // Saved after the question what cannot be written: the values need not come back, but the
+    // file must still read as any file does.
+    if (asked) {
+        CQueltData reread;
+        LoadCards(reread, saved1, o);
+        return;
+    }
     CQueltData reread;
     const LoadOutcome again = LoadCards(reread, saved1, o);
     FUZZ_CHECK(again.result == 1, "the saved file reads back with " + std::to_string(again.result));
