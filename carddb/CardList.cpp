@@ -7,9 +7,10 @@
 
 CCardList::~CCardList() { clear(); }
 
-CCardList::Chunk* CCardList::NewChunk() {
+CCardList::Chunk* CCardList::NewChunk() const {
     auto* c = new Chunk;
     c->refs = 1;
+    c->owners = m_owning ? 1 : 0;
     c->count = 0;
     return c;
 }
@@ -24,9 +25,12 @@ void CCardList::ReleaseCard(Quelt* card) const {
 }
 
 void CCardList::ReleaseChunk(Chunk* c) const {
-    if (--c->refs > 0) return;
-    for (std::uint32_t i = 0; i < c->count; ++i) ReleaseCard(c->cards[i]);
-    delete c;
+    --c->refs;
+    // The last owning list gives up the chunk's holds (views sharing it keep only the pointers).
+    if (m_owning && --c->owners == 0) {
+        for (std::uint32_t i = 0; i < c->count; ++i) ReleaseCard(c->cards[i]);
+    }
+    if (c->refs == 0) delete c;
 }
 
 CCardList::Chunk* CCardList::Unshare(std::size_t k) {
@@ -35,8 +39,15 @@ CCardList::Chunk* CCardList::Unshare(std::size_t k) {
     Chunk* copy = NewChunk();
     copy->count = c->count;
     std::memcpy(copy->cards, c->cards, sizeof(Quelt*) * c->count);
-    HoldCards(copy);
-    --c->refs;  // still held by another list
+    if (m_owning) {
+        if (c->owners == 1) {
+            c->owners = 0;  // only views share the old chunk: its holds move to the copy
+        } else {
+            HoldCards(copy);
+            --c->owners;
+        }
+    }
+    --c->refs;  // still shared by another list
     m_chunks[k] = copy;
     return copy;
 }
@@ -162,7 +173,7 @@ void CCardList::erase(std::size_t at) {
     std::memmove(c->cards + off, c->cards + off + 1, sizeof(Quelt*) * (c->count - off - 1));
     --c->count;
     if (c->count == 0) {
-        delete c;
+        delete c;  // unshared: the list's only
         m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(k));
     }
     ReleaseCard(card);
@@ -229,7 +240,11 @@ std::vector<Quelt*> CCardList::ToVector() const {
 
 void CCardList::ShareFrom(const CCardList& other) {
     if (&other == this) return;
-    for (Chunk* c : other.m_chunks) ++c->refs;
+    for (Chunk* c : other.m_chunks) {
+        ++c->refs;
+        // A chunk that only views shared holds its cards again.
+        if (m_owning && c->owners++ == 0) HoldCards(c);
+    }
     clear();
     m_chunks = other.m_chunks;
     m_starts = other.m_starts;
@@ -237,6 +252,15 @@ void CCardList::ShareFrom(const CCardList& other) {
     m_size = other.m_size;
     m_uniform = other.m_uniform;
     m_mayShare = other.m_mayShare = true;
+}
+
+void CCardList::ShareView(const CCardList& owner) {
+    if (&owner == this || m_owning || !owner.m_owning) return;
+    // Shared as any list shares, but a view makes neither list hold cards another one holds.
+    const bool ownerMayShare = owner.m_mayShare;
+    ShareFrom(owner);
+    m_mayShare = false;
+    owner.m_mayShare = ownerMayShare;
 }
 
 void CCardList::swap(CCardList& other) noexcept {
@@ -252,12 +276,20 @@ void CCardList::swap(CCardList& other) noexcept {
 bool CCardList::IsOwn(std::size_t at) const {
     const std::size_t k = ChunkIndexOf(at);
     const Chunk* c = m_chunks[k];
-    return c->refs == 1 && (!m_owning || c->cards[at - m_starts[k]]->m_refs == 1);
+    if (!m_owning) return c->refs == 1;
+    return c->owners == 1 && c->cards[at - m_starts[k]]->m_refs == 1;
 }
 
 bool CCardList::HasSharedChunks() const {
     for (const Chunk* c : m_chunks) {
         if (c->refs > 1) return true;
+    }
+    return false;
+}
+
+bool CCardList::SharesChunksWithOwners() const {
+    for (const Chunk* c : m_chunks) {
+        if (c->owners > 1) return true;
     }
     return false;
 }

@@ -3,9 +3,11 @@
 // objects (the data and its undo copy) can share what they have in common. Sharing a list costs
 // one pointer per chunk; a change copies only the chunk it touches.
 //
-// An owning list (AllCard) holds one reference on each card per chunk that holds it
-// (Quelt::m_refs); a card goes when the last such chunk goes. A card is the list's own to
-// change in place only while it is held once and its chunk is not shared (IsOwn).
+// A chunk made by an owning list (AllCard) holds one reference on each of its cards
+// (Quelt::m_refs) for as long as an owning list shares it; a card goes when the last chunk holding
+// it no longer does. A list that holds no cards (the display list) may share an owning list's
+// chunks (ShareView): the cards stay held once. A card is the owning list's own to change in place
+// only while it is held once and no other owning list shares its chunk (IsOwn).
 //
 // Reading (size, [], iteration) does not change the list, so threads may read one list
 // together; changes are made from one thread.
@@ -84,6 +86,10 @@ public:
     std::vector<Quelt*> ToVector() const;
     // This list becomes a list of the same cards sharing the other's chunks.
     void ShareFrom(const CCardList& other);
+    // This list, which holds no cards, becomes a view of the owning list's cards in its order,
+    // sharing its chunks; neither list then counts as sharing cards (MayShare). The view is
+    // left as it is by later changes of the owning list, whose cards it does not keep.
+    void ShareView(const CCardList& owner);
     void swap(CCardList& other) noexcept;
 
     // The card at the position may be changed in place: no other list holds it.
@@ -93,12 +99,15 @@ public:
     bool MayShare() const { return m_mayShare; }
     // Whether any chunk is shared with another list.
     bool HasSharedChunks() const;
+    // Whether another owning list shares any chunk of this owning list.
+    bool SharesChunksWithOwners() const;
 
 private:
     static constexpr unsigned kLookupShift = 10;
     static constexpr std::uint32_t kChunkCards = 1u << kLookupShift;
     struct Chunk {
-        int refs;
+        int refs;    // lists sharing the chunk
+        int owners;  // owning lists among them; the chunk holds its cards while there is one
         std::uint32_t count;
         Quelt* cards[kChunkCards];
     };
@@ -116,7 +125,7 @@ private:
         }
         return lo;
     }
-    static Chunk* NewChunk();
+    Chunk* NewChunk() const;
     // Takes one more hold on every card of the chunk (owning lists).
     void HoldCards(const Chunk* c) const;
     void ReleaseCard(Quelt* card) const;

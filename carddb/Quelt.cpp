@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -45,27 +46,76 @@ struct FreeSlot {
 constexpr std::size_t kCardSlot =
     (sizeof(Quelt) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
 
+// Slots freed on the card data's thread are gathered into runs of kRun; a run is what the
+// makers of cards on the reading threads take (under a lock, once per run), so that a file loaded
+// again and again in one session reuses the slots of the cards that went instead of growing.
 class CardPool {
 public:
+    static constexpr std::size_t kRun = 4096;
+
+    // Card data's thread.
     void* Take() {
-        if (!m_free) Grow();
+        if (!m_free) {
+            if (m_gather) {
+                m_free = m_gather;
+                m_gather = nullptr;
+                m_gathered = 0;
+            } else {
+                m_free = TakeRun();
+                if (!m_free) Grow();
+            }
+        }
         FreeSlot* slot = m_free;
         m_free = slot->next;
         return slot;
     }
     void Give(void* p) noexcept {
         FreeSlot* slot = static_cast<FreeSlot*>(p);
-        slot->next = m_free;
-        m_free = slot;
+        slot->next = m_gather;
+        m_gather = slot;
+        if (++m_gathered < kRun) return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        try {
+            m_runs.push_back(m_gather);
+        } catch (...) {
+            return;  // the slots stay gathered
+        }
+        m_gather = nullptr;
+        m_gathered = 0;
     }
+
+    // Any thread: a run of free slots linked by FreeSlot::next, null when there is none.
+    FreeSlot* TakeRun() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_runs.empty()) return nullptr;
+        FreeSlot* run = m_runs.back();
+        m_runs.pop_back();
+        return run;
+    }
+    // Any thread: a new slab of slots.
+    char* NewSlab(std::size_t slots) {
+        char* slab = static_cast<char*>(::operator new(kCardSlot * slots));
+        m_slabBytes.fetch_add(kCardSlot * slots, std::memory_order_relaxed);
+        return slab;
+    }
+    std::size_t SlabBytes() const { return m_slabBytes.load(std::memory_order_relaxed); }
 
 private:
     static constexpr std::size_t kSlotsPerSlab = 8192;
     void Grow() {
-        char* slab = static_cast<char*>(::operator new(kCardSlot * kSlotsPerSlab));
-        for (std::size_t i = kSlotsPerSlab; i-- > 0;) Give(slab + i * kCardSlot);
+        char* slab = NewSlab(kSlotsPerSlab);
+        for (std::size_t i = kSlotsPerSlab; i-- > 0;) {
+            auto* slot = reinterpret_cast<FreeSlot*>(slab + i * kCardSlot);
+            slot->next = m_free;
+            m_free = slot;
+        }
     }
-    FreeSlot* m_free = nullptr;
+    FreeSlot* m_free = nullptr;    // taken from first
+    FreeSlot* m_gather = nullptr;  // freed slots, until they make a run
+    std::size_t m_gathered = 0;
+    std::mutex m_lock;
+    std::vector<FreeSlot*> m_runs;
+    std::atomic<std::size_t> m_slabBytes{0};
 };
 
 CardPool& Pool() {
@@ -80,15 +130,22 @@ void* Quelt::operator new(std::size_t size) {
     return Pool().Take();
 }
 
+std::size_t Quelt::CardSlotBytes() { return Pool().SlabBytes(); }
+
 Quelt* Quelt::CardMaker::Make(Block* block) {
     Quelt* card;
     if (!kPooled) {
         card = new Quelt;
+    } else if (m_run || (m_next == m_end && (m_run = Pool().TakeRun()) != nullptr)) {
+        // Slots of cards that went.
+        auto* slot = static_cast<FreeSlot*>(m_run);
+        m_run = slot->next;
+        card = ::new (static_cast<void*>(slot)) Quelt;
     } else {
-        // A deleted card's slot goes to the pool's free list, as any pooled card's does.
+        // A deleted card's slot goes to the pool, as any pooled card's does.
         constexpr std::size_t kSlots = 4096;
         if (m_next == m_end) {
-            m_next = static_cast<char*>(::operator new(kCardSlot * kSlots));
+            m_next = Pool().NewSlab(kSlots);
             m_end = m_next + kCardSlot * kSlots;
         }
         card = ::new (m_next) Quelt;
@@ -101,6 +158,11 @@ Quelt* Quelt::CardMaker::Make(Block* block) {
 
 Quelt::CardMaker::~CardMaker() {
     for (; m_next != m_end; m_next += kCardSlot) Pool().Give(m_next);
+    while (m_run) {
+        auto* slot = static_cast<FreeSlot*>(m_run);
+        m_run = slot->next;
+        Pool().Give(slot);
+    }
 }
 
 void Quelt::operator delete(void* p, std::size_t size) noexcept {
@@ -245,7 +307,7 @@ void Quelt::FillBlock(Block* b, const std::string_view* values, const BYTE* flag
         t[pos++] = 0;
     }
     b->SetOffset(count, pos);
-    std::memcpy(b->flags(), flags, static_cast<std::size_t>(count));
+    b->SetFlags(flags);
 }
 
 void Quelt::Rebuild(const std::string_view* values, const BYTE* flags, int count) {
@@ -263,7 +325,7 @@ void Quelt::TakeBlock(Block* b) noexcept {
 void Quelt::MakeOwnBlock() {
     if (!m_block || m_block->refs == 1) return;
     const int count = m_block->count;
-    const std::size_t bytes = sizeof(Block) + m_block->OffsetBytes() + count + m_block->textBytes;
+    const std::size_t bytes = sizeof(Block) + m_block->OffsetBytes() + Block::FlagBytes(count) + m_block->textBytes;
     Block* b = static_cast<Block*>(std::malloc(bytes));
     if (!b) throw std::bad_alloc();
     std::memcpy(static_cast<void*>(b), static_cast<const void*>(m_block), bytes);
@@ -275,9 +337,9 @@ void Quelt::MakeOwnBlock() {
 
 void Quelt::SetQuoted(int i, int flag) {
     if (i < 0 || i >= GetCount()) return;
-    if (Flags()[i] == static_cast<BYTE>(flag)) return;
+    if (m_block->Flag(i) == (flag != 0)) return;
     MakeOwnBlock();
-    m_block->flags()[i] = static_cast<BYTE>(flag);
+    m_block->SetFlag(i, flag != 0);
 }
 
 void Quelt::DeleteValue(int i) {
@@ -291,7 +353,7 @@ void Quelt::DeleteValue(int i) {
     for (int k = 0; k < count; ++k) {
         if (k == i) continue;
         values.push_back(ValueView(k));
-        flags.push_back(Flags()[k]);
+        flags.push_back(static_cast<BYTE>(GetQuoteFlag(k)));
     }
     Block* keep = m_block;
     ++keep->refs;  // the views point into it until the new block is built
@@ -311,7 +373,7 @@ void Quelt::DeleteValues(const std::vector<int>& indices) {
         while (next < indices.size() && indices[next] < k) ++next;
         if (next < indices.size() && indices[next] == k) continue;
         values.push_back(ValueView(k));
-        flags.push_back(Flags()[k]);
+        flags.push_back(static_cast<BYTE>(GetQuoteFlag(k)));
     }
     if (static_cast<int>(values.size()) == count) return;
     Block* keep = m_block;
@@ -341,7 +403,7 @@ void Quelt::InsertValue(int i) {
         }
         if (k < count) {
             values.push_back(ValueView(k));
-            flags.push_back(Flags()[k]);
+            flags.push_back(static_cast<BYTE>(GetQuoteFlag(k)));
         }
     }
     Block* keep = m_block;
@@ -381,12 +443,96 @@ bool Quelt::ReplaceValue(int i, std::string_view value) {
     for (int k = 0; k <= i; ++k) b->SetOffset(k, m_block->Offset(k));
     for (int k = i + 1; k <= count; ++k)
         b->SetOffset(k, static_cast<std::uint32_t>(m_block->Offset(k) - old.size() + len));
-    std::memcpy(b->flags(), Flags(), static_cast<std::size_t>(count));
+    std::memcpy(b->flagBits(), m_block->flagBits(), Block::FlagBytes(count));
     char* t = b->text();
     std::memcpy(t, Text(), start);
     if (len) std::memcpy(t + start, text, len);
     std::memcpy(t + start + len, Text() + end, oldText - end);
     ReleaseBlock(m_block);
+    m_block = b;
+    return true;
+}
+
+bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced) {
+    *replaced = nullptr;
+    const int count = GetCount();
+    // The stores that change a value, in item order, the later of two stores to one item kept.
+    ValueStore local[8];
+    std::vector<ValueStore> many;
+    ValueStore* changes = local;
+    if (n > 8) {
+        many.resize(static_cast<std::size_t>(n));
+        changes = many.data();
+    }
+    int m = 0;
+    for (int s = 0; s < n; ++s) {
+        const ValueStore& store = stores[s];
+        if (store.item < 0 || store.item >= count) return false;
+        int at = m;
+        while (at > 0 && changes[at - 1].item > store.item) --at;
+        if (at > 0 && changes[at - 1].item == store.item) {
+            changes[at - 1].text = store.text;
+            continue;
+        }
+        for (int k = m; k > at; --k) changes[k] = changes[k - 1];
+        changes[at] = store;
+        ++m;
+    }
+    int kept = 0;
+    std::ptrdiff_t growth = 0;
+    bool sameLengths = true;
+    for (int k = 0; k < m; ++k) {
+        const std::string_view old = ValueView(changes[k].item);
+        if (old == changes[k].text) continue;
+        growth += static_cast<std::ptrdiff_t>(changes[k].text.size()) - static_cast<std::ptrdiff_t>(old.size());
+        sameLengths = sameLengths && old.size() == changes[k].text.size();
+        changes[kept++] = changes[k];
+    }
+    if (kept == 0) return true;
+    const char* own = Text();
+    const bool inOwnText = [&] {
+        for (int k = 0; k < kept; ++k) {
+            if (changes[k].text.data() >= own && changes[k].text.data() < own + m_block->textBytes) return true;
+        }
+        return false;
+    }();
+    if (sameLengths && m_block->refs == 1 && !inOwnText) {
+        for (int k = 0; k < kept; ++k) {
+            change_stamps::NoteValueChanged(changes[k].item);
+            if (!changes[k].text.empty())
+                std::memcpy(m_block->text() + m_block->Offset(changes[k].item), changes[k].text.data(),
+                            changes[k].text.size());
+        }
+        return true;
+    }
+    // A new block: the runs of unchanged values copied whole, the new values between them.
+    const std::size_t oldText = m_block->textBytes;
+    Block* b = AllocBlock(count, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(oldText) + growth));
+    if (!b) return false;
+    std::memcpy(b->flagBits(), m_block->flagBits(), Block::FlagBytes(count));
+    char* t = b->text();
+    std::uint32_t from = 0;  // the next unchanged byte of the old text
+    std::uint32_t to = 0;    // where it goes in the new text
+    int item = 0;
+    for (int k = 0; k <= kept; ++k) {
+        const int next = k < kept ? changes[k].item : count;
+        // Values [item, next) keep their text, shifted by what the changes before them grew.
+        const std::uint32_t runEnd = m_block->Offset(next);
+        for (int v = item; v < next; ++v) b->SetOffset(v, m_block->Offset(v) - from + to);
+        std::memcpy(t + to, own + from, runEnd - from);
+        to += runEnd - from;
+        if (k == kept) break;
+        change_stamps::NoteValueChanged(next);
+        const std::string_view text = changes[k].text;
+        b->SetOffset(next, to);
+        if (!text.empty()) std::memcpy(t + to, text.data(), text.size());
+        to += static_cast<std::uint32_t>(text.size());
+        t[to++] = 0;
+        from = m_block->Offset(next + 1);
+        item = next + 1;
+    }
+    b->SetOffset(count, to);
+    *replaced = m_block;
     m_block = b;
     return true;
 }
@@ -532,7 +678,7 @@ void Quelt::PadValues(int n) {
     std::vector<BYTE> flags(static_cast<std::size_t>(n), 1);
     for (int k = 0; k < count; ++k) {
         values[k] = ValueView(k);
-        flags[k] = Flags()[k];
+        flags[k] = static_cast<BYTE>(GetQuoteFlag(k));
     }
     Block* keep = m_block;
     if (keep) ++keep->refs;
@@ -545,7 +691,7 @@ void Quelt::EmptyAllValues() {
     const int count = GetCount();
     if (count == 0) return;
     std::vector<std::string_view> values(static_cast<std::size_t>(count));
-    std::vector<BYTE> flags(Flags(), Flags() + count);
+    std::vector<BYTE> flags = FlagList();
     Rebuild(values.data(), flags.data(), count);
 }
 
@@ -559,7 +705,7 @@ void Quelt::SwapValuePair(int a, int b) {
     const int count = GetCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
     std::vector<std::string_view> values(static_cast<std::size_t>(count));
-    std::vector<BYTE> flags(Flags(), Flags() + count);
+    std::vector<BYTE> flags = FlagList();
     for (int k = 0; k < count; ++k) values[k] = ValueView(k);
     std::swap(values[a], values[b]);
     std::swap(flags[a], flags[b]);
@@ -569,7 +715,13 @@ void Quelt::SwapValuePair(int a, int b) {
     ReleaseBlock(keep);
 }
 
+std::vector<BYTE> Quelt::FlagList() const {
+    std::vector<BYTE> flags(static_cast<std::size_t>(GetCount()));
+    for (int i = 0; i < GetCount(); ++i) flags[static_cast<std::size_t>(i)] = m_block->Flag(i) ? 1 : 0;
+    return flags;
+}
+
 std::size_t Quelt::BlockBytes() const {
     if (!m_block) return 0;
-    return sizeof(Block) + m_block->OffsetBytes() + m_block->count + m_block->textBytes;
+    return sizeof(Block) + m_block->OffsetBytes() + Block::FlagBytes(m_block->count) + m_block->textBytes;
 }

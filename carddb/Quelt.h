@@ -11,6 +11,7 @@
 // comma or TAB file) is read by ParseLine and written by WriteLine; see QueltLine.cpp.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ class ITextMeasure;
 class Quelt : public CObject {
 public:
     static constexpr int kMaxValues = 300;
+    struct Block;
 
     Quelt();
     // A card parsed from a comma line.
@@ -56,6 +58,17 @@ public:
     // value then stays as it was). Cards whose values no other card shares may be given values
     // this way on several threads at once, each card by one thread.
     bool ReplaceValue(int i, std::string_view text);
+    // One value to store (ReplaceValues).
+    struct ValueStore {
+        int item;
+        std::string_view text;
+    };
+    // Stores several values in one step, as ReplaceValue one after another would (for an item
+    // stored twice the later store holds), building at most one new block. The block the card
+    // held is not released but handed to the caller in *replaced (null when none was), so that a
+    // pass on several threads can release them all afterwards on one thread. False, changing
+    // nothing, when an item is outside the values or memory runs out.
+    bool ReplaceValues(const ValueStore* stores, int n, Block** replaced);
     // n empty quoted values (one for n = 0).
     virtual void ResetEmpty(int n);
     // Replaces every value by these (at most 300) with their quoted flags; FALSE, leaving the
@@ -77,7 +90,7 @@ public:
     std::string_view ValueView(int i) const {
         return std::string_view(GetValue(i), static_cast<std::size_t>(GetValueLength(i)));
     }
-    int GetQuoteFlag(int i) const { return Flags()[i]; }
+    int GetQuoteFlag(int i) const { return m_block->Flag(i) ? 1 : 0; }
     void SetQuoted(int i, int flag);
 
     int IsMarked() const { return m_mark; }
@@ -95,8 +108,8 @@ public:
     // The values of one line parsed as ParseLine parses them, in a block that no card holds yet;
     // any thread may call this (nothing shared is touched). Null when memory runs out.
     // A card's values, shared by its copies: header, count + 1 offsets into the text (16 bits
-    // each while the text fits them, else 32), count flags, the text (every value followed by a
-    // zero byte).
+    // each while the text fits them, else 32), the quoted flags as bits (value i: bit i % 8 of
+    // byte i / 8), the text (every value followed by a zero byte).
     struct Block {
         std::atomic<int> refs;  // cards on several threads may drop their shares at once
         std::uint16_t count;
@@ -117,11 +130,19 @@ public:
                 reinterpret_cast<std::uint16_t*>(this + 1)[i] = static_cast<std::uint16_t>(at);
         }
         std::size_t OffsetBytes() const { return (wide ? 4u : 2u) * (static_cast<std::size_t>(count) + 1); }
-        BYTE* flags() { return reinterpret_cast<BYTE*>(this + 1) + OffsetBytes(); }
-        const BYTE* flags() const { return reinterpret_cast<const BYTE*>(this + 1) + OffsetBytes(); }
-        char* text() { return reinterpret_cast<char*>(flags() + count); }
-        const char* text() const { return reinterpret_cast<const char*>(flags() + count); }
-        // Sets the header of a block laid out for count values and textBytes of text.
+        static std::size_t FlagBytes(std::size_t values) { return (values + 7) / 8; }
+        BYTE* flagBits() { return reinterpret_cast<BYTE*>(this + 1) + OffsetBytes(); }
+        const BYTE* flagBits() const { return reinterpret_cast<const BYTE*>(this + 1) + OffsetBytes(); }
+        bool Flag(int i) const { return (flagBits()[i >> 3] >> (i & 7)) & 1; }
+        void SetFlag(int i, bool quoted) {
+            BYTE& bits = flagBits()[i >> 3];
+            const BYTE bit = static_cast<BYTE>(1u << (i & 7));
+            bits = static_cast<BYTE>(quoted ? bits | bit : bits & ~bit);
+        }
+        char* text() { return reinterpret_cast<char*>(flagBits() + FlagBytes(count)); }
+        const char* text() const { return reinterpret_cast<const char*>(flagBits() + FlagBytes(count)); }
+        // Sets the header of a block laid out for count values and textBytes of text; no value
+        // is quoted yet.
         void Init(int values, std::size_t bytes) {
             refs.store(1, std::memory_order_relaxed);
             count = static_cast<std::uint16_t>(values);
@@ -129,6 +150,13 @@ public:
             spare = 0;
             textBytes = static_cast<std::uint32_t>(bytes);
             slab = 0;
+            std::memset(flagBits(), 0, FlagBytes(count));
+        }
+        // Sets every flag from one byte per value (nonzero: quoted).
+        void SetFlags(const BYTE* flags) {
+            std::memset(flagBits(), 0, FlagBytes(count));
+            for (int i = 0; i < count; ++i)
+                if (flags[i]) flagBits()[i >> 3] |= static_cast<BYTE>(1u << (i & 7));
         }
     };
     static Block* ParseBlock(std::string_view line, BOOL tab, bool* truncated);
@@ -160,9 +188,10 @@ public:
         std::size_t m_size = 0;
     };
     // Cards made on a worker thread, each with a block of a batch; they are given to the card
-    // data later on the card data's thread. In pooled builds the cards' memory is carved from
-    // slabs of the maker's own, which become part of the pool's memory for good. The maker is
-    // destroyed on the card data's thread (its unused slots go to the pool).
+    // data later on the card data's thread. In pooled builds the cards take the slots of cards
+    // that went (runs of them from the pool), else slots carved from new slabs, which become
+    // part of the pool's memory for good. The maker is destroyed on the card data's thread (its
+    // unused slots go to the pool).
     class CardMaker {
     public:
         CardMaker() = default;
@@ -174,9 +203,12 @@ public:
         Quelt* Make(Block* block);
 
     private:
+        void* m_run = nullptr;  // free slots taken from the pool, linked
         char* m_next = nullptr;
         char* m_end = nullptr;
     };
+    // Bytes taken from the system for pooled cards so far (they are reused, never given back).
+    static std::size_t CardSlotBytes();
     // Frees a block from ParseBlock that no card took.
     static void FreeBlock(Block* b) noexcept { ReleaseBlock(b); }
     // Gives the card a block from ParseBlock in place of its values.
@@ -227,7 +259,7 @@ protected:
     static Block* AllocBlock(int count, std::size_t textBytes);
     static std::size_t BlockSize(int count, std::size_t textBytes) {
         return sizeof(Block) + (Block::Wide(textBytes) ? 4u : 2u) * (static_cast<std::size_t>(count) + 1) +
-               static_cast<std::size_t>(count) + textBytes;
+               Block::FlagBytes(static_cast<std::size_t>(count)) + textBytes;
     }
     // Writes the header, offsets, flags and text of a block of these values into b.
     static void FillBlock(Block* b, const std::string_view* values, const BYTE* flags, int count,
@@ -240,7 +272,8 @@ protected:
     // Makes the block this card's own before a change in place.
     void MakeOwnBlock();
 
-    const BYTE* Flags() const { return static_cast<const Block*>(m_block)->flags(); }
+    // The quoted flags, one byte each (0 or 1).
+    std::vector<BYTE> FlagList() const;
     const char* Text() const { return static_cast<const Block*>(m_block)->text(); }
 
 private:

@@ -100,13 +100,20 @@ BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
 int CQueltData::RebuildDisplayList() {
     change_stamps::NoteStructureChanged();
     NoteChanged();
+    m_displayInFileOrder = true;
+    std::size_t visible = 0;
+    for (const Quelt* card : m_all) visible += card->IsSelected() ? 1 : 0;
+    if (visible == m_all.size()) {
+        // Every card shown: the display list is a view of AllCard's chunks.
+        m_display.ShareView(m_all);
+        return GetAllCardCount();
+    }
     std::vector<Quelt*> shown;
-    shown.reserve(m_all.size());
+    shown.reserve(visible);
     for (Quelt* card : m_all) {
         if (card->IsSelected()) shown.push_back(card);
     }
     m_display.Assign(shown);
-    m_displayInFileOrder = true;
     return GetAllCardCount();
 }
 
@@ -219,7 +226,8 @@ Quelt* CQueltData::WritableAllCard(int pos) {
 
 void CQueltData::OwnAllCards() {
     if (!m_all.MayShare() && !m_display.MayShare()) return;
-    if (!m_all.HasSharedChunks() && !m_display.HasSharedChunks()) {
+    // The display list holds no cards: only other owning lists can share them.
+    if (!m_all.SharesChunksWithOwners()) {
         bool shared = false;
         for (const Quelt* card : m_all) {
             if (card->m_refs > 1) {

@@ -390,7 +390,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     for (int i = 0; i < m_header.GetCount(); ++i) {
         if (m_header.GetQuoteFlag(i)) m_quoteMode = 1;
     }
-    if (chunked && m_display.size() == m_all.size()) {
+    if (chunked) {
+        // Every card read is shown: the display list is a view of the list of all cards, made
+        // without a pass over them and without a list of its own.
+        m_display.ShareView(m_all);
         change_stamps::NoteStructureChanged();
         NoteChanged();
         m_displayInFileOrder = true;
@@ -458,9 +461,6 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
             m_all.push_back_held(r.card);
         else
             m_all.push_back(r.card);
-        // Every card read is shown: the display list grows with the cards, so that it need not
-        // be built over the whole file once the reading has ended.
-        m_display.push_back(m_all.back());
         r.card = nullptr;
         if (r.count > itemCount) itemCount = r.count;
         if (r.count < fewest) fewest = r.count;

@@ -81,7 +81,7 @@ public:
     ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end)
         : m_data(data), m_computed(computed), m_stop(end) {
         const int share = std::max(256, (end - begin) / static_cast<int>(ParallelWorkers() * 4));
-        for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}, {}});
+        for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}, {}, {}, {}});
     }
 
     // Gives the first card that stopped a share (the end when none did). The cards before it are
@@ -92,6 +92,8 @@ public:
         std::vector<bool> changed(Quelt::kMaxValues, false);
         const int stop = m_stop.load();
         for (Share& share : m_shares) {
+            for (Quelt::Block* b : share.released) Quelt::FreeBlock(b);
+            share.released.clear();
             for (const CCalcSession::DeferredStore& s : share.stores) {
                 if (s.pos < stop) CQueltCalc::StoreValue(m_data, m_data.WritableAllCard(s.pos), s.item, s.value);
             }
@@ -112,6 +114,8 @@ private:
         int end;
         std::vector<CCalcSession::DeferredStore> stores;
         std::array<bool, Quelt::kMaxValues> changed;
+        std::vector<Quelt::ValueStore> batch;
+        std::vector<Quelt::Block*> released;  // blocks the cards held before their stores
     };
 
     void RunShare(Share& share, std::uint64_t epoch) {
@@ -133,6 +137,20 @@ private:
             // Every card has been this data's own since the pass began: no card list changes here,
             // and each card is stored into by one thread.
             Quelt* card = m_data.WritableAllCard(pos);
+            if (share.stores.size() == kept) continue;
+            // All of the card's stores make one new block; the old one is released after the
+            // round on one thread (freeing on many threads into the allocator's arena of the
+            // thread that made the block would make them wait on its lock).
+            share.batch.clear();
+            for (std::size_t k = kept; k < share.stores.size(); ++k)
+                share.batch.push_back({share.stores[k].item, share.stores[k].value.View()});
+            Quelt::Block* replaced = nullptr;
+            if (card->ReplaceValues(share.batch.data(), static_cast<int>(share.batch.size()), &replaced)) {
+                for (const Quelt::ValueStore& s : share.batch) share.changed[static_cast<std::size_t>(s.item)] = true;
+                if (replaced) share.released.push_back(replaced);
+                share.stores.resize(kept);
+                continue;
+            }
             std::size_t left = kept;
             for (std::size_t k = kept; k < share.stores.size(); ++k) {
                 CCalcSession::DeferredStore& s = share.stores[k];

@@ -641,13 +641,12 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
     const std::uint32_t slab = b->slab;
     b->Init(count, text);
     b->slab = slab;
-    BYTE* flags = b->flags();
     char* t = b->text();
     std::uint32_t pos = 0;
     for (int i = 0; i < count; ++i) {
         const Span& s = spans[static_cast<std::size_t>(i)];
         b->SetOffset(i, pos);
-        flags[i] = s.quoted;
+        if (s.quoted) b->SetFlag(i, true);
         std::size_t l = s.len;
         if (l) std::memcpy(t + pos, line.data() + s.start, l);
         const std::size_t end = s.start + l;

@@ -135,6 +135,26 @@ TEST_F(CardChunkReaderTest, ChunksReadAsLinesDo) {
     EXPECT_EQ(compared, 240);
 }
 
+TEST_F(CardChunkReaderTest, LoadingAFileAgainReusesTheMemoryOfTheCardsThatWent) {
+    std::string text = "n,v\n";
+    for (int i = 0; i < 100000; ++i) text += std::to_string(i) + ",ab\n";
+    const std::string path = Path("cards.csv");
+    Put(path, text);
+    CCardChunkReader::s_chunkBytes = 64 << 10;
+    const std::size_t before = Quelt::CardSlotBytes();
+    std::size_t afterFirst = 0;
+    for (int load = 0; load < 6; ++load) {
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(path.c_str(), 1, 0), 1);
+        ASSERT_EQ(data.GetAllCardCount(), 100000);
+        EXPECT_STREQ(data.GetAllCard(99999)->GetValue(0), "99999");
+        if (load == 0) afterFirst = Quelt::CardSlotBytes();
+    }
+    // The later loads take the slots of the cards of the loads before; what the readers' threads
+    // happen to share out differently may take a few slabs more, never a load's worth each time.
+    EXPECT_LE(Quelt::CardSlotBytes() - afterFirst, (afterFirst - before) / 2);
+}
+
 TEST_F(CardChunkReaderTest, AValueOpenOverSeveralChunksJoinsThemAll) {
     // One value whose lines span many small chunks, between ordinary cards.
     std::string text = "a,b\r\n1,\"";

@@ -36,6 +36,7 @@ TEST(CardList, SharedListsChangeApartAndCardsGoWithTheirLastHolder) {
     int next = 0;
     {
         CCardList a(true), b(true);
+        CCardList view(false);  // at times a view of a or b, changed apart from it
         std::vector<int> ra, rb;  // the ids each list should hold, in order
         std::mt19937 rng(7);
         auto card = [&] { return new CountedCard(next++, alive); };
@@ -48,7 +49,7 @@ TEST(CardList, SharedListsChangeApartAndCardsGoWithTheirLastHolder) {
             CCardList& list = rng() % 2 ? a : b;
             std::vector<int>& ref = &list == &a ? ra : rb;
             const std::size_t n = ref.size();
-            switch (rng() % 9) {
+            switch (rng() % 10) {
                 case 0:  // share the other list
                     list.ShareFrom(&list == &a ? b : a);
                     ref = &list == &a ? rb : ra;
@@ -119,6 +120,20 @@ TEST(CardList, SharedListsChangeApartAndCardsGoWithTheirLastHolder) {
                     ref.push_back(static_cast<CountedCard*>(c)->id);
                     break;
                 }
+                case 8: {
+                    // A view holds no card and changes apart: read it while the list is as it was.
+                    view.ShareView(list);
+                    std::vector<int> seen = ref;
+                    if (n > 2) {
+                        view.SwapPositions(0, n - 1);
+                        std::swap(seen[0], seen[n - 1]);
+                        view.erase(1);
+                        seen.erase(seen.begin() + 1);
+                    }
+                    ASSERT_EQ(Ids(view), seen);
+                    ASSERT_EQ(Ids(list), ref);
+                    break;
+                }
                 default:
                     if (rng() % 20 == 0) {
                         list.clear();
@@ -163,6 +178,39 @@ TEST(CardList, ACardIsOwnOnlyWhileNoOtherListHoldsIt) {
     EXPECT_TRUE(a.IsOwn(0));
     EXPECT_FALSE(a.HasSharedChunks());
     a.clear();
+    EXPECT_EQ(alive, 0);
+}
+
+TEST(CardList, AViewOfTheListLeavesItsCardsItsOwn) {
+    int alive = 0;
+    CCardList all(true), view(false);
+    for (int i = 0; i < 3000; ++i) all.push_back(new CountedCard(i, alive));
+    view.ShareView(all);
+    EXPECT_TRUE(all.IsOwn(2500));
+    EXPECT_FALSE(all.MayShare());
+    EXPECT_FALSE(all.SharesChunksWithOwners());
+    {
+        CCardList undo(true);
+        undo.ShareFrom(all);  // another owner: the cards are no longer all's own
+        EXPECT_FALSE(all.IsOwn(2500));
+        EXPECT_TRUE(all.SharesChunksWithOwners());
+    }
+    EXPECT_TRUE(all.IsOwn(2500));
+    // A change of all copies the chunk it touches and leaves the view's order as it was; the
+    // other cards stay held once, and a card all lets go goes.
+    const Quelt* replaced = all[2500];
+    all.Set(2500, new CountedCard(-1, alive));
+    EXPECT_EQ(alive, 3000);
+    EXPECT_TRUE(all.IsOwn(2499));
+    EXPECT_TRUE(all.IsOwn(2500));
+    EXPECT_EQ(view[2500], replaced);
+    EXPECT_EQ(static_cast<CountedCard*>(view[2499])->id, 2499);
+    all.erase(0);
+    EXPECT_EQ(alive, 2999);
+    EXPECT_EQ(static_cast<CountedCard*>(view[1])->id, 1);
+    view.clear();
+    EXPECT_EQ(alive, 2999);
+    all.clear();
     EXPECT_EQ(alive, 0);
 }
 

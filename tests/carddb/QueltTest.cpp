@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CardFixture.h"
@@ -159,6 +161,99 @@ TEST(Quelt, CopiesShareTextUntilChangedAndLeaveTheSerial) {
     EXPECT_EQ(c.GetCount(), 0);
 }
 
+// The quoted flags as a string of 0 and 1.
+std::string FlagText(const Quelt& card) {
+    std::string text;
+    for (int f : Flags(card)) text += static_cast<char>('0' + f);
+    return text;
+}
+
+TEST(Quelt, QuotedFlagsFollowTheirValuesAcrossEveryEightValues) {
+    // Seventeen values, quoted at 0, 7, 8, 15 and 16 (the ends of the flags' bytes).
+    Quelt card("\"a0\",a1,a2,a3,a4,a5,a6,\"a7\",\"a8\",a9,a10,a11,a12,a13,a14,\"a15\",\"a16\"\n");
+    const Quelt before(card);
+    struct Step {
+        const char* name;
+        void (*change)(Quelt&);
+        const char* flags;
+    };
+    const Step steps[] = {
+        {"as read", [](Quelt&) {}, "10000001100000011"},
+        {"an empty quoted value inserted at 3", [](Quelt& c) { c.InsertValue(3); }, "100100001100000011"},
+        {"a8 deleted", [](Quelt& c) { c.DeleteValue(9); }, "10010000100000011"},
+        {"a7 unquoted, a9 quoted", [](Quelt& c) { c.SetQuoted(8, 0); c.SetQuoted(9, 1); }, "10010000010000011"},
+        {"a1 and a15 exchanged", [](Quelt& c) { c.SwapValuePair(1, 15); }, "11010000010000001"},
+        {"a value stored", [](Quelt& c) { c.SetValue(16, "longer than before"); }, "11010000010000001"},
+        {"padded to 19", [](Quelt& c) { c.PadValues(19); }, "1101000001000000111"},
+        {"the first and a middle value deleted", [](Quelt& c) { c.DeleteValues({0, 9}); }, "10100000000000111"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(card);
+        EXPECT_EQ(FlagText(card), step.flags);
+    }
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"a15", "a2", "", "a3", "a4", "a5", "a6", "a7", "a10",
+                                                       "a11", "a12", "a13", "a14", "a1", "longer than before",
+                                                       "", ""}));
+    EXPECT_EQ(FlagText(before), "10000001100000011");  // the copy kept its block
+}
+
+struct StoresCase {
+    const char* name;
+    std::string line;
+    std::vector<std::pair<int, std::string>> stores;
+    bool shared;  // a copy shares the card's block
+    bool stored;
+    std::vector<std::string> values;
+    bool newBlock;
+};
+
+TEST(Quelt, ReplaceValuesStoresAllInOneBlock) {
+    const std::string big(70000, 'w');
+    const StoresCase cases[] = {
+        {"first, middle and last", "\"a\",bb,c,d\n", {{3, "DDD"}, {0, ""}, {1, "x"}}, false, true,
+         {"", "x", "c", "DDD"}, true},
+        {"an item stored twice: the later store holds", "a,b\n", {{1, "one"}, {0, "z"}, {1, "two"}}, false, true,
+         {"z", "two"}, true},
+        {"same lengths in an own block: in place", "ab,cd,ef\n", {{2, "EF"}, {0, "AB"}}, false, true,
+         {"AB", "cd", "EF"}, false},
+        {"same lengths in a shared block: a new one", "ab,cd\n", {{1, "CD"}}, true, true, {"ab", "CD"}, true},
+        {"nothing changes", "a,b\n", {{1, "b"}, {0, "a"}}, false, true, {"a", "b"}, false},
+        {"growing past 64 KiB and back", "a,b,c\n", {{1, big}, {2, "C"}}, false, true, {"a", big, "C"}, true},
+        {"an item outside the values: nothing stored", "a,b\n", {{0, "x"}, {2, "y"}}, false, false,
+         {"a", "b"}, false},
+    };
+    for (const StoresCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quelt card(c.line.c_str());
+        const std::vector<int> flags = Flags(card);
+        const std::vector<std::string> before = Values(card);
+        std::optional<Quelt> copy;
+        if (c.shared) copy.emplace(card);
+        std::vector<Quelt::ValueStore> stores;
+        for (const auto& [item, text] : c.stores) stores.push_back({item, text});
+        Quelt::Block* replaced = reinterpret_cast<Quelt::Block*>(1);
+        EXPECT_EQ(card.ReplaceValues(stores.data(), static_cast<int>(stores.size()), &replaced), c.stored);
+        EXPECT_EQ(Values(card), c.values);
+        EXPECT_EQ(Flags(card), flags);
+        EXPECT_EQ(replaced != nullptr, c.newBlock);
+        if (replaced) Quelt::FreeBlock(replaced);
+        if (copy) EXPECT_EQ(Values(*copy), before);  // a sharer keeps its values
+        if (c.newBlock && c.values[1].size() == big.size()) {
+            // The card goes on changing values in either offset form.
+            ASSERT_TRUE(card.ReplaceValue(1, "B"));
+            EXPECT_EQ(Values(card), (std::vector<std::string>{"a", "B", "C"}));
+        }
+    }
+    // A value taken from the card's own text, of the same length as the one it replaces.
+    Quelt card("abc,xyz\n");
+    const Quelt::ValueStore own[] = {{1, card.ValueView(0)}, {0, "def"}};
+    Quelt::Block* replaced = nullptr;
+    ASSERT_TRUE(card.ReplaceValues(own, 2, &replaced));
+    EXPECT_EQ(Values(card), (std::vector<std::string>{"def", "abc"}));
+    Quelt::FreeBlock(replaced);
+}
+
 struct EncodeCase {
     std::string value;
     int flag;
@@ -270,8 +365,9 @@ TEST(Quelt, WriteLineForms) {
          false,
          "a b,\"c \"\n",
          {0, 1}},
-        {"0x1A in the one-line form", {"a\x1A"}, {2}, false, false, "\"a \"\n", {2}},
-        {"flag 2 is quoted", {"x,y"}, {2}, false, false, "\"x,y\"\n", {2}},
+        // A flag is one bit: any nonzero flag set is quoted and reads back as 1.
+        {"0x1A in the one-line form", {"a\x1A"}, {2}, false, false, "\"a \"\n", {1}},
+        {"flag 2 is quoted", {"x,y"}, {2}, false, false, "\"x,y\"\n", {1}},
     };
     for (const WriteCase& c : cases) {
         Quelt card;
