@@ -23,6 +23,7 @@
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "QueltHints.h"
 #include "QueltHostServices.h"
 #include "QueltView.h"
 #include "ScriptedHost.h"
@@ -341,6 +342,61 @@ void BM_PausesSavingComputed(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PausesSavingComputed)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A command that rewrites values over every card, as the document runs it beside the list: the
+// undo snapshot before the first store, then the views told. Each run changes the values again.
+template <class Pass>
+void MeasureRewritePauses(benchmark::State& state, Pass pass) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    CQueltDoc& doc = *list.doc;
+    long long stored = 0;
+    MeasurePauses(state, [&] {
+        stored += pass(doc.m_data, [&doc] { doc.SaveUndo(); });
+        doc.UpdateAllViews(nullptr, kHintItemsChanged);
+        QApplication::processEvents();
+    });
+    state.counters["changed"] = static_cast<double>(stored) / static_cast<double>(state.iterations());
+}
+
+// One item of every card rewritten (the width conversions, the text put before every value, the
+// number and date forms, one text for an item, serial numbers).
+void BM_PausesRewriteItem(benchmark::State& state) {
+    MeasureRewritePauses(state, [](CQueltData& data, const std::function<void()>& snapshot) {
+        return data.RewriteItem(
+            7, nullptr,
+            [](int, std::string_view value, std::string& out) {
+                out.assign(value);
+                if (!out.empty() && out.back() == '!')
+                    out.pop_back();
+                else
+                    out += '!';
+                return true;
+            },
+            snapshot);
+    });
+}
+BENCHMARK(BM_PausesRewriteItem)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Doubled quotes made single in every value of the file: every value read, few stored.
+void BM_PausesCollapseQuotes(benchmark::State& state) {
+    MeasureRewritePauses(state, [](CQueltData& data, const std::function<void()>& snapshot) {
+        return data.CollapseQuotePairs(snapshot);
+    });
+}
+BENCHMARK(BM_PausesCollapseQuotes)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A reference table applied in turn to 区分 (five values): every value moves on once a run.
+void BM_PausesReplaceFromTable(benchmark::State& state) {
+    std::vector<std::pair<CString, CString>> table;
+    const char* const kinds[] = {"取引先", "非会員", "会員", "法人", "個人"};
+    table.emplace_back(CStringFromUtf8(kinds[0]), CString("x"));
+    for (int i = 1; i < 5; ++i) table.emplace_back(CStringFromUtf8(kinds[i]), CStringFromUtf8(kinds[i - 1]));
+    table.emplace_back(CString("x"), CStringFromUtf8(kinds[4]));
+    MeasureRewritePauses(state, [&table](CQueltData& data, const std::function<void()>& snapshot) {
+        return data.ReplaceEqualValuesInTurn(std::vector<int>{8}, table, snapshot);
+    });
+}
+BENCHMARK(BM_PausesReplaceFromTable)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Every column fitted over every card (ListAutoWidth 2, command 33108).
 void BM_FitEveryColumn(benchmark::State& state) {

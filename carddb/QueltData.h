@@ -40,6 +40,7 @@
 
 class CTextFile;
 class CFileCustom;
+class CPassDisplay;
 class CQueltCalcState;
 
 // The extension of a path's file name (after its last '.'), in lower case; empty without one.
@@ -310,6 +311,9 @@ public:
     // True while a long pass reads the cards on another thread and the window is kept painted
     // meanwhile: whatever draws the cards then changes none of them.
     bool IsPassRunning() const { return m_passRunning; }
+    // The display of a pass over this many cards: active (the window kept painted, the progress
+    // shown once it takes a moment) over many cards, unless a pass already runs.
+    CPassDisplay LongPass(std::size_t cards);
 
     // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
     // Replaces in the item's value of the listed cards (null: every displayed card); with store
@@ -323,11 +327,16 @@ public:
     int ReplaceInItems(const CUIntArray& items, const CString& search, const CString& replacement,
                        BOOL regExp, const CUIntArray* cards,
                        const std::function<BOOL()>& beforeStore);
+    // Stores the new text in the item of the listed cards (null: every displayed card) whose
+    // value equals the old text; with store FALSE only counts. The number of cards.
     int ReplaceEqualValues(int item, const CString& oldText, const CString& newText,
                            const CUIntArray* cards, BOOL store = TRUE);
     // The text with each %[item name] replaced by the card's value of that item.
     CString ExpandItemReferences(const CString& text, int displayIndex) const;
     CString FormatNumber(double value) const;
+    // The passes below make every new value before they store one: over many cards beside the
+    // window, with a progress display whose cancel button ends the pass with -1, nothing stored
+    // and nothing called (ReplaceEqualValues above too).
     // Collapses runs of double quotes before a character into one in every value of AllCard;
     // the number of cards. beforeStore, when given, runs once right before the first value is
     // stored (never when none changes).
@@ -337,6 +346,7 @@ public:
     int CollapseQuotePairs(const std::function<void()>& beforeStore = {});
     // What the value of the card at a display index becomes: rewrite(index, value, out) fills
     // out and returns true, or returns false to keep the value. The value is zero-terminated.
+    // Over many cards it is called on another thread, which the window's thread does not use.
     using ValueRewrite = std::function<bool(int displayIndex, std::string_view value, std::string& out)>;
     // Rewrites the item's value of the listed cards (null: every displayed card); only values
     // whose bytes change are stored and counted. beforeStore as above. The number changed.
@@ -347,6 +357,11 @@ public:
     // later pair whose old text is its new value. The sum of those calls' counts. beforeStore
     // as above.
     long long ReplaceEqualValuesInTurn(int item, const std::vector<std::pair<CString, CString>>& table,
+                                       const std::function<void()>& beforeStore = {});
+    // The same for each of several distinct items in turn, every new value of every item made
+    // first (a cancel stores nothing); beforeStore runs once. The sum of the counts.
+    long long ReplaceEqualValuesInTurn(const std::vector<int>& items,
+                                       const std::vector<std::pair<CString, CString>>& table,
                                        const std::function<void()>& beforeStore = {});
     // The non-empty values of the item over the displayed cards: mode 0 sorted and distinct, 1
     // from the last card, 2 from the first (distinct when asked); ASCII case is ignored.

@@ -1,5 +1,4 @@
 // Reading a comma, TAB or user-defined-format card file into the card data.
-#include <chrono>
 #include <cstring>
 #include <new>
 #include <string>
@@ -12,6 +11,7 @@
 #include "HostServices.h"
 #include "Parallel.h"
 #include "PassBounds.h"
+#include "PassDisplay.h"
 #include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -513,29 +513,10 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     return failed || !open.empty() ? -1 : 1;
 }
 
+CPassDisplay CQueltData::LongPass(std::size_t cards) {
+    return CPassDisplay(cards >= kPassAsideCards && !m_passRunning, m_passRunning, m_filePath);
+}
+
 void CQueltData::RunReadingPass(std::size_t cards, const std::function<void()>& pass) {
-    if (cards < kPassAsideCards || m_passRunning) {
-        pass();
-        return;
-    }
-    IHostServices& host = GetHostServices();
-    const auto start = std::chrono::steady_clock::now();
-    bool shown = false;
-    m_passRunning = true;
-    try {
-        RunAside(pass, [&] {
-            if (!shown && std::chrono::steady_clock::now() - start >= kPassProgressAfter) {
-                // A pass has no measure of how far it is: the bar only shows that it goes on.
-                host.BeginProgress(FileNamePart(m_filePath), CString(), 0, 0, false);
-                shown = true;
-            }
-            host.PumpPaintEvents();
-        });
-    } catch (...) {
-        m_passRunning = false;
-        if (shown) host.EndProgress();
-        throw;
-    }
-    m_passRunning = false;
-    if (shown) host.EndProgress();
+    LongPass(cards).RunAside([&](const std::atomic<bool>&) { pass(); }, false);
 }

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <utility>
 #include <vector>
 
 #include "CalcSession.h"
 #include "ChangeStamps.h"
 #include "Codec932.h"
-#include "HostServices.h"
 #include "Parallel.h"
-#include "PassBounds.h"
+#include "PassDisplay.h"
 #include "QueltCalc.h"
 #include "QueltCalcState.h"
 #include "QueltData.h"
@@ -29,51 +27,6 @@ public:
 
 private:
     BOOL m_previous;
-};
-
-// How often a recalculation that keeps the window painted lets it repaint.
-constexpr auto kPaintEvery = std::chrono::milliseconds(20);
-
-// Lets the window repaint now and then between the steps of a pass that stores into the cards on
-// this thread. A repaint runs while no step does (no thread of the pass is computing) and with the
-// pass flag up, so what it computes to draw is not stored.
-class PaintBetweenSteps {
-public:
-    PaintBetweenSteps(bool active, bool& passFlag, const CString& path)
-        : m_active(active), m_passFlag(passFlag), m_path(path) {}
-    ~PaintBetweenSteps() {
-        if (m_shown) GetHostServices().EndProgress();
-    }
-    PaintBetweenSteps(const PaintBetweenSteps&) = delete;
-    PaintBetweenSteps& operator=(const PaintBetweenSteps&) = delete;
-
-    void Step() {
-        if (!m_active) return;
-        const auto now = Clock::now();
-        if (now - m_last < kPaintEvery) return;
-        IHostServices& host = GetHostServices();
-        if (!m_shown && now - m_start >= kPassProgressAfter) {
-            // No measure of how far the pass is: the bar only shows that it goes on.
-            host.BeginProgress(FileNamePart(m_path), CString(), 0, 0, false);
-            m_shown = true;
-        }
-        struct Raised {
-            bool& flag;
-            explicit Raised(bool& f) : flag(f) { flag = true; }
-            ~Raised() { flag = false; }
-        } raised(m_passFlag);
-        host.PumpPaintEvents();
-        m_last = Clock::now();
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    const bool m_active;
-    bool& m_passFlag;
-    const CString m_path;
-    const Clock::time_point m_start = Clock::now();
-    Clock::time_point m_last = m_start;
-    bool m_shown = false;
 };
 
 void SetFound(int* found, int value) {
@@ -204,7 +157,7 @@ private:
 // from which the pass must go on one card after another (the count of cards when every card was
 // done).
 int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& computed,
-                          PaintBetweenSteps& painted) {
+                          CPassDisplay& painted) {
     const int count = data.GetAllCardCount();
     // Rounds bound what is kept at a time; a larger file takes larger ones.
     const int round = std::clamp(count / 64, 1024, 1 << 14);
@@ -303,8 +256,7 @@ int CQueltData::FindItemNoCase(LPCTSTR name) {
 }
 
 void CQueltData::RecalculateFrom(int first, bool keepPainted) {
-    const bool painting = keepPainted && !m_passRunning && static_cast<std::size_t>(GetAllCardCount()) >= kPassAsideCards;
-    PaintBetweenSteps painted(painting, m_passRunning, m_filePath);
+    CPassDisplay painted = LongPass(keepPainted ? static_cast<std::size_t>(GetAllCardCount()) : 0);
     CCalcSession session;
     CQueltCalcState& state = CalcState();
     state.BeginPass();

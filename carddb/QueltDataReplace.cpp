@@ -2,6 +2,7 @@
 // text (one text, or a table of them in turn), an item's values rewritten by a function, and
 // doubled quotes in every value.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Mbcs.h"
+#include "PassDisplay.h"
 #include "QueltData.h"
 
 namespace {
@@ -113,27 +115,98 @@ bool CollapsePairs(std::string_view s, std::string& out) {
     return true;
 }
 
+// New values made by a pass that only reads the cards, in one buffer until they are stored.
+class PendingValues {
+public:
+    void Add(int card, int item, std::string_view text) {
+        m_changes.push_back({card, item, m_texts.size()});
+        m_texts.append(text);
+        m_texts += '\0';
+    }
+    int Count() const { return static_cast<int>(m_changes.size()); }
+    // Stores every value, in the order made, into writable(card) (which gives the card at a
+    // display index or an AllCard position as the pass counted), letting the window repaint
+    // between the stores.
+    template <class Writable>
+    void Store(Writable writable, CPassDisplay& display) const {
+        for (std::size_t k = 0; k < m_changes.size(); ++k) {
+            const Change& c = m_changes[k];
+            writable(c.card)->SetValue(c.item, m_texts.data() + c.at);
+            if ((k & 255) == 255) display.Step();
+        }
+    }
+
+private:
+    struct Change {
+        int card;
+        int item;
+        std::size_t at;  // in m_texts
+    };
+    std::vector<Change> m_changes;
+    std::string m_texts;
+};
+
+// Whether a pass that reads cards one after another should look at the cancel flag at this one.
+bool Stopped(int k, const std::atomic<bool>& stop) {
+    return (k & 1023) == 0 && stop.load(std::memory_order_relaxed);
+}
+
+// Makes the new values with make(stop, pending) over this many cards, then, when some value
+// changes, calls beforeStore and stores them through writable. The values stored; -1 when the
+// user cancelled (nothing stored or called).
+template <class Make, class Writable>
+int MakeThenStore(CQueltData& data, std::size_t cards, Make make, Writable writable,
+                  const std::function<void()>& beforeStore) {
+    PendingValues pending;
+    CPassDisplay display = data.LongPass(cards);
+    if (!display.RunAside([&](const std::atomic<bool>& stop) { make(stop, pending); }, true)) return -1;
+    if (pending.Count() == 0) return 0;
+    if (beforeStore) beforeStore();
+    pending.Store(writable, display);
+    data.NoteChanged();
+    return pending.Count();
+}
+
 // Every value of every card of AllCard given to rewrite(value, out), which returns whether the
-// value changes. beforeStore runs once right before the first store. The values changed.
+// value changes. beforeStore runs once right before the first store. The values changed; -1
+// when the user cancelled.
 template <class Rewrite>
 int RewriteEveryValue(CQueltData& data, Rewrite rewrite, const std::function<void()>& beforeStore) {
-    std::string out;
-    std::vector<std::pair<int, CString>> changes;
-    int changed = 0;
-    for (int pos = 0; pos < data.GetAllCardCount(); ++pos) {
-        const Quelt* card = data.GetAllCard(pos);
-        changes.clear();
-        for (int i = 0; i < card->GetCount(); ++i) {
-            if (rewrite(card->ValueView(i), out) && out != card->ValueView(i)) changes.emplace_back(i, CString(out));
-        }
-        if (changes.empty()) continue;
-        if (changed == 0 && beforeStore) beforeStore();
-        Quelt* own = data.WritableAllCard(pos);
-        for (const auto& [i, value] : changes) own->SetValue(i, value);
-        changed += static_cast<int>(changes.size());
-    }
-    if (changed) data.NoteChanged();
-    return changed;
+    const int n = data.GetAllCardCount();
+    return MakeThenStore(
+        data, static_cast<std::size_t>(n),
+        [&](const std::atomic<bool>& stop, PendingValues& pending) {
+            std::string out;
+            for (int pos = 0; pos < n; ++pos) {
+                if (Stopped(pos, stop)) return;
+                const Quelt* card = data.GetAllCard(pos);
+                for (int i = 0; i < card->GetCount(); ++i) {
+                    if (rewrite(card->ValueView(i), out) && out != card->ValueView(i)) pending.Add(pos, i, out);
+                }
+            }
+        },
+        [&data](int pos) { return data.WritableAllCard(pos); }, beforeStore);
+}
+
+// The item's value of the listed cards (null: every displayed card) given to
+// rewrite(index, value, out) as RewriteItem does.
+int RewriteListed(CQueltData& data, int item, const CUIntArray* cards, const CQueltData::ValueRewrite& rewrite,
+                  const std::function<void()>& beforeStore) {
+    return MakeThenStore(
+        data, cards ? static_cast<std::size_t>(cards->GetSize()) : static_cast<std::size_t>(data.DisplayCardCount()),
+        [&](const std::atomic<bool>& stop, PendingValues& pending) {
+            std::string out;
+            const std::vector<int> listed = ListedCards(data, cards);
+            for (std::size_t k = 0; k < listed.size(); ++k) {
+                if (Stopped(static_cast<int>(k), stop)) return;
+                const int index = listed[k];
+                const Quelt* card = data.CardAt(index);
+                if (item < 0 || item >= card->GetCount()) continue;
+                const std::string_view value = card->ValueView(item);
+                if (rewrite(index, value, out) && out != value) pending.Add(index, item, out);
+            }
+        },
+        [&data](int index) { return data.WritableCardAt(index); }, beforeStore);
 }
 
 }  // namespace
@@ -197,21 +270,26 @@ int CQueltData::ReplaceInItems(const CUIntArray& items, const CString& search,
 int CQueltData::ReplaceEqualValues(int item, const CString& oldText, const CString& newText,
                                    const CUIntArray* cards, BOOL store) {
     if (oldText == newText) return 0;
-    int count = 0;
-    for (int index : ListedCards(*this, cards)) {
-        const Quelt* card = CardAt(index);
-        if (item < 0 || item >= card->GetCount() || card->ValueView(item) != oldText.View())
-            continue;
-        if (store) WritableCardAt(index)->SetValue(item, newText);
-        ++count;
+    if (!store) {
+        int count = 0;
+        for (int index : ListedCards(*this, cards)) {
+            const Quelt* card = CardAt(index);
+            if (item >= 0 && item < card->GetCount() && card->ValueView(item) == oldText.View()) ++count;
+        }
+        return count;
     }
-    if (store && count > 0) NoteChanged();
-    return count;
+    return RewriteListed(
+        *this, item, cards,
+        [&](int, std::string_view value, std::string& out) {
+            if (value != oldText.View()) return false;
+            out.assign(newText.View());
+            return true;
+        },
+        {});
 }
 
 int CQueltData::CollapseDoubledQuotes(const std::function<void()>& beforeStore) {
-    RewriteEveryValue(*this, CollapseQuotes, beforeStore);
-    return GetAllCardCount();
+    return RewriteEveryValue(*this, CollapseQuotes, beforeStore) < 0 ? -1 : GetAllCardCount();
 }
 
 int CQueltData::CollapseQuotePairs(const std::function<void()>& beforeStore) {
@@ -220,72 +298,71 @@ int CQueltData::CollapseQuotePairs(const std::function<void()>& beforeStore) {
 
 int CQueltData::RewriteItem(int item, const CUIntArray* cards, const ValueRewrite& rewrite,
                             const std::function<void()>& beforeStore) {
-    std::string out;
-    int changed = 0;
-    for (int index : ListedCards(*this, cards)) {
-        const Quelt* card = CardAt(index);
-        if (item < 0 || item >= card->GetCount()) continue;
-        const std::string_view value = card->ValueView(item);
-        if (!rewrite(index, value, out) || out == value) continue;
-        if (changed == 0 && beforeStore) beforeStore();
-        WritableCardAt(index)->SetValue(item, out.c_str());
-        ++changed;
-    }
-    if (changed) NoteChanged();
-    return changed;
+    return RewriteListed(*this, item, cards, rewrite, beforeStore);
 }
 
 long long CQueltData::ReplaceEqualValuesInTurn(int item, const std::vector<std::pair<CString, CString>>& table,
                                                const std::function<void()>& beforeStore) {
-    // Where each old text stands in the table, in table order. A pair whose texts are equal
-    // changes nothing, as ReplaceEqualValues does nothing for it.
-    std::unordered_map<std::string_view, std::vector<int>> positions;
-    for (int k = 0; k < static_cast<int>(table.size()); ++k) {
-        const auto& [oldText, newText] = table[static_cast<std::size_t>(k)];
-        if (oldText != newText) positions[oldText.View()].push_back(k);
-    }
-    if (positions.empty()) return 0;
-    // A value goes through the table once: from the last pair that replaced it, the first later
-    // pair whose old text is the value now replaces it again. Values met before take the same
-    // road, so it is walked once per distinct value found in the table.
-    struct Road {
-        int last;     // the pair that gives the final value
-        int replaced; // how many pairs replaced the value on its way
-    };
-    std::unordered_map<std::string_view, Road> roads;
-    const auto walk = [&](std::string_view value) {
-        Road road{-1, 0};
-        for (;;) {
-            const auto at = positions.find(value);
-            if (at == positions.end()) break;
-            const std::vector<int>& list = at->second;
-            const auto next = std::upper_bound(list.begin(), list.end(), road.last);
-            if (next == list.end()) break;
-            road.last = *next;
-            ++road.replaced;
-            value = table[static_cast<std::size_t>(road.last)].second.View();
-        }
-        return road;
-    };
-    // Every new value is known before any is stored: the roads name the cards' own texts.
-    std::vector<std::pair<int, int>> changes;  // display index, the pair of the final value
+    return ReplaceEqualValuesInTurn(std::vector<int>{item}, table, beforeStore);
+}
+
+long long CQueltData::ReplaceEqualValuesInTurn(const std::vector<int>& items,
+                                               const std::vector<std::pair<CString, CString>>& table,
+                                               const std::function<void()>& beforeStore) {
     long long count = 0;
     const int n = DisplayCardCount();
-    for (int index = 0; index < n; ++index) {
-        const Quelt* card = CardAt(index);
-        if (item < 0 || item >= card->GetCount()) continue;
-        const std::string_view value = card->ValueView(item);
-        if (!positions.count(value)) continue;
-        auto found = roads.find(value);
-        if (found == roads.end()) found = roads.emplace(value, walk(value)).first;
-        const Road& road = found->second;
-        count += road.replaced;
-        // A road may lead back to the value it began with: counted, but nothing to store.
-        if (table[static_cast<std::size_t>(road.last)].second.View() != value) changes.emplace_back(index, road.last);
-    }
-    if (changes.empty()) return count;
-    if (beforeStore) beforeStore();
-    for (const auto& [index, last] : changes) WritableCardAt(index)->SetValue(item, table[static_cast<std::size_t>(last)].second);
-    NoteChanged();
-    return count;
+    const int stored = MakeThenStore(
+        *this, static_cast<std::size_t>(n) * items.size(),
+        [&](const std::atomic<bool>& stop, PendingValues& pending) {
+            // Where each old text stands in the table, in table order. A pair whose texts are
+            // equal changes nothing, as ReplaceEqualValues does nothing for it.
+            std::unordered_map<std::string_view, std::vector<int>> positions;
+            for (int k = 0; k < static_cast<int>(table.size()); ++k) {
+                const auto& [oldText, newText] = table[static_cast<std::size_t>(k)];
+                if (oldText != newText) positions[oldText.View()].push_back(k);
+            }
+            if (positions.empty()) return;
+            // A value goes through the table once: from the last pair that replaced it, the first
+            // later pair whose old text is the value now replaces it again. Values met before take
+            // the same road, so it is walked once per distinct value found in the table.
+            struct Road {
+                int last;      // the pair that gives the final value
+                int replaced;  // how many pairs replaced the value on its way
+            };
+            std::unordered_map<std::string_view, Road> roads;
+            const auto walk = [&](std::string_view value) {
+                Road road{-1, 0};
+                for (;;) {
+                    const auto at = positions.find(value);
+                    if (at == positions.end()) break;
+                    const std::vector<int>& list = at->second;
+                    const auto next = std::upper_bound(list.begin(), list.end(), road.last);
+                    if (next == list.end()) break;
+                    road.last = *next;
+                    ++road.replaced;
+                    value = table[static_cast<std::size_t>(road.last)].second.View();
+                }
+                return road;
+            };
+            // The items are distinct, so one item's new values change nothing another meets.
+            for (int item : items) {
+                for (int index = 0; index < n; ++index) {
+                    if (Stopped(index, stop)) return;
+                    const Quelt* card = CardAt(index);
+                    if (item < 0 || item >= card->GetCount()) continue;
+                    const std::string_view value = card->ValueView(item);
+                    if (!positions.count(value)) continue;
+                    auto found = roads.find(value);
+                    if (found == roads.end()) found = roads.emplace(value, walk(value)).first;
+                    const Road& road = found->second;
+                    count += road.replaced;
+                    // A road may lead back to the value it began with: counted, but nothing to
+                    // store.
+                    const std::string_view last = table[static_cast<std::size_t>(road.last)].second.View();
+                    if (last != value) pending.Add(index, item, last);
+                }
+            }
+        },
+        [this](int index) { return WritableCardAt(index); }, beforeStore);
+    return stored < 0 ? -1 : count;
 }

@@ -361,7 +361,8 @@ private:
     void ConvertAfterQuestion(const char* question, UINT type, const CQueltData::ValueRewrite& rewrite,
                               ConvertEnd end);
     // The end of a conversion: "%d個の置換を行いました" when counted, then the modified flag and
-    // the hint when a value changed, and the focus on the item's control of the card form.
+    // the hint when a value changed, and the focus on the item's control of the card form; a
+    // negative count (the user cancelled the pass) does nothing.
     void FinishConversion(CDataChange& change, int item, long long count, bool message, LPARAM hint);
     // Exchanges the current item with the next (step 1) or the previous (step -1).
     void ExchangeCurrentItem(int step);

@@ -5,7 +5,8 @@
 // Each goes the same road: the card form writes back its pending edit, the questions are asked,
 // the new values are made, and the undo snapshot is taken right before the first value that
 // changes. A command that changes nothing leaves the undo copy, the modified flag and the views
-// as they were.
+// as they were. Over many cards the new values are made beside the window with a progress
+// display; its cancel button ends the command there, with nothing changed.
 #include <string>
 
 #include "Codec932.h"
@@ -16,6 +17,7 @@
 #include "JapaneseDate.h"
 #include "MoniDlg.h"
 #include "NumberText.h"
+#include "PassDisplay.h"
 #include "QueltDoc.h"
 #include "QueltDocView.h"
 #include "QueltHints.h"
@@ -39,7 +41,10 @@ void QuoteEveryValue(CQueltData& data, CDataChange& change) {
         data.m_header.SetQuoted(i, 1);
     }
     const int count = data.DisplayCardCount();
+    // Every card is copied from the undo snapshot as it is written: the window repaints meanwhile.
+    CPassDisplay display = data.LongPass(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {
+        if ((index & 255) == 255) display.Step();
         const Quelt* card = data.CardAt(index);
         int i = 0;
         while (i < card->GetCount() && card->GetQuoteFlag(i) == 1) ++i;
@@ -67,6 +72,8 @@ int CQueltDoc::TargetItem() {
 }
 
 void CQueltDoc::FinishConversion(CDataChange& change, int item, long long count, bool message, LPARAM hint) {
+    // Cancelled: nothing was changed.
+    if (count < 0) return;
     if (message) {
         CString text;
         text.Format("%lld", count);
@@ -163,7 +170,7 @@ void CQueltDoc::ConvertAfterQuestion(const char* question, UINT type, const CQue
     const int item = TargetItem();
     if (AfxMessageBox(m_data.m_header.GetValue(item) + CStringFromUtf8(question), type) != IDOK) return;
     const int count = m_data.RewriteItem(item, nullptr, rewrite, [&change] { change.Snapshot(); });
-    if (end == kCountAndQuote) QuoteEveryValue(m_data, change);
+    if (end == kCountAndQuote && count >= 0) QuoteEveryValue(m_data, change);
     FinishConversion(change, item, count, end != kNoCount, kHintItemsChanged);
 }
 

@@ -35,12 +35,14 @@ void CQueltDoc::OnReplaceFromFile() {
         const Quelt* card = reference.GetAllCard(pos);
         table.emplace_back(ValueOrEmpty(*card, dlg.m_nSearch), ValueOrEmpty(*card, dlg.m_nReplace));
     }
-    long long total = 0;
+    std::vector<int> targets;
     for (UINT target : dlg.m_targets) {
-        if (static_cast<int>(target) >= m_data.GetItemCount()) continue;
-        total += m_data.ReplaceEqualValuesInTurn(static_cast<int>(target), table, [&change] { change.Snapshot(); });
+        if (static_cast<int>(target) < m_data.GetItemCount()) targets.push_back(static_cast<int>(target));
     }
-    if (total <= 0) {
+    const long long total = m_data.ReplaceEqualValuesInTurn(targets, table, [&change] { change.Snapshot(); });
+    // Cancelled: nothing was changed.
+    if (total < 0) return;
+    if (total == 0) {
         AfxMessageBox(SJ("置換する語が見つかりません"), MB_OK);
         return;
     }

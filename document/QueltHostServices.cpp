@@ -41,6 +41,10 @@ void CQueltHostServices::EndProgress() {
     m_reading.reset();
 }
 
+QWidget* CQueltHostServices::ProgressWindow() const {
+    return m_reading && m_reading->m_hWnd ? m_reading->GetWidget() : nullptr;
+}
+
 void CQueltHostServices::ShowReadOnlyNotice(int mode, const CString& path, const CString& message) {
     CReadOnlyDlg dlg(AfxGetMainWnd());
     dlg.m_nMode = mode;

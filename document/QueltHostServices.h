@@ -24,6 +24,9 @@ public:
     // The progress dialog while one is shown (tests press its buttons).
     CReadingDlg* ReadingDialog() const { return m_reading.get(); }
 
+protected:
+    QWidget* ProgressWindow() const override;
+
 private:
     std::unique_ptr<CReadingDlg> m_reading;
 };

@@ -1,5 +1,6 @@
 #include "FileAssociation.h"
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,18 +19,28 @@ constexpr const char* kDesktopFile = "quelt.desktop";
 // The program's icons by index: the order of their resource ids.
 constexpr int kIconResources[] = {2, 3, 5, 6, 207};
 
-// The whole file, or "" when it cannot be read.
-std::string ReadWhole(const CString& path) {
-    std::string bytes;
+// Reads the whole file; a file that does not exist reads as "". FALSE when it exists but cannot
+// be read (the caller must then not write it anew from nothing).
+BOOL ReadExisting(const CString& path, std::string& bytes) {
+    bytes.clear();
     try {
         CFile f;
-        if (!f.Open(path, CFile::modeRead)) return bytes;
+        CFileException error;
+        if (!f.Open(path, CFile::modeRead, &error)) return error.m_lOsError == ENOENT;
         char chunk[8192];
         for (UINT n; (n = f.Read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
         f.Close();
     } catch (const CFileException&) {
         bytes.clear();
+        return FALSE;
     }
+    return TRUE;
+}
+
+// The whole file, or "" when it cannot be read.
+std::string ReadWhole(const CString& path) {
+    std::string bytes;
+    ReadExisting(path, bytes);
     return bytes;
 }
 
@@ -171,6 +182,50 @@ std::string DesktopText(const std::string& program, const std::vector<std::strin
            list + "\n";
 }
 
+// The user's mimeapps.list with the program as the type's default application: the type's line
+// of the [Default Applications] section set, or added at the section's end (the section added at
+// the end of the file when there is none); every other line kept as it was.
+std::string WithDefaultApplication(const std::string& list, const std::string& mime) {
+    const std::string section = "[Default Applications]";
+    const std::string entry = mime + "=" + kDesktopFile;
+    std::string out;
+    bool inSection = false;
+    std::size_t insertAt = std::string::npos;  // after the section's last line that is not blank
+    std::string insertEnd = "\n";              // ... and with that line's line end
+    for (std::size_t pos = 0; pos < list.size();) {
+        std::size_t end = list.find('\n', pos);
+        end = end == std::string::npos ? list.size() : end + 1;
+        std::string line = list.substr(pos, end - pos);
+        pos = end;
+        if (line.back() != '\n') line += '\n';
+        const bool crlf = line.size() > 1 && line[line.size() - 2] == '\r';
+        const std::string bare = line.substr(0, line.size() - (crlf ? 2 : 1));
+        if (!bare.empty() && bare[0] == '[') {
+            inSection = bare == section;
+        } else if (inSection && bare.find('=') != std::string::npos) {
+            std::string key = bare.substr(0, bare.find('='));
+            while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+            // The type's line: replaced, the rest kept.
+            if (key == mime) return out + entry + (crlf ? "\r\n" : "\n") + list.substr(pos);
+        }
+        out += line;
+        if (inSection && bare.find_first_not_of(" \t") != std::string::npos) {
+            insertAt = out.size();
+            insertEnd = crlf ? "\r\n" : "\n";
+        }
+    }
+    if (insertAt != std::string::npos) return out.insert(insertAt, entry + insertEnd);
+    if (!out.empty()) out += "\n";
+    return out + section + "\n" + entry + "\n";
+}
+
+// Whether the shared MIME database's cache is missing or older than the package.
+bool MimeCacheIsStale(const CString& cache, const CString& package) {
+    CFileStatus cacheStatus, packageStatus;
+    if (!CFile::GetStatus(cache, cacheStatus)) return true;
+    return CFile::GetStatus(package, packageStatus) && packageStatus.m_mtime > cacheStatus.m_mtime;
+}
+
 }  // namespace
 
 CString FileTypeMimeName(const CString& extension) {
@@ -220,11 +275,12 @@ BOOL RegisterFileType(LPCTSTR extension, LPCTSTR description, int iconIndex, CSt
             return FALSE;
         };
 
+        CString package;
         bool packageChanged = false;
         if (!shared) {
             const CString packages = dataHome + "/mime/packages";
             CreateDirectoryTree(packages);
-            const CString package = packages + "/quelt-" + ext + "file.xml";
+            package = packages + "/quelt-" + ext + "file.xml";
             if (!WriteIfChanged(
                     package,
                     PackageText(mime, CString(description ? description : ""), iconIndex, extUtf8),
@@ -235,34 +291,46 @@ BOOL RegisterFileType(LPCTSTR extension, LPCTSTR description, int iconIndex, CSt
         const CString applications = dataHome + "/applications";
         CreateDirectoryTree(applications);
         const CString desktopPath = applications + "/" + kDesktopFile;
-        std::vector<std::string> types = ListedTypes(ReadWhole(desktopPath));
+        std::string oldEntry;
+        if (!ReadExisting(desktopPath, oldEntry)) return cannotWrite(desktopPath);
+        std::vector<std::string> types = ListedTypes(oldEntry);
         bool listed = false;
         for (const std::string& t : types) listed = listed || t == mime;
         if (!listed) types.push_back(mime);
         CString program;
         if (!GetModuleFileName(program)) program.Empty();
-        bool entryChanged = false;
-        if (!WriteIfChanged(desktopPath, DesktopText(CStringToUtf8(program), types), entryChanged))
+        bool changed = false;
+        if (!WriteIfChanged(desktopPath, DesktopText(CStringToUtf8(program), types), changed))
             return cannotWrite(desktopPath);
 
-        // The icon, in the user's theme unless it is there already.
-        CString iconName;
-        iconName.Format("quelt-%d", iconIndex);
+        // The icon, in the user's theme, where the desktop looks for a type's icon.
+        CString iconFolder;
+        iconFolder.Format("%s/icons/hicolor/%dx%d/mimetypes", static_cast<LPCTSTR>(dataHome),
+                          iconSize, iconSize);
+        CreateDirectoryTree(iconFolder);
         CString installed;
-        installed.Format("%s/icons/hicolor/%dx%d/mimetypes/%s.png", static_cast<LPCTSTR>(dataHome),
-                         iconSize, iconSize, static_cast<LPCTSTR>(iconName));
-        CString size;
-        size.Format("%d", iconSize);
-        if (ReadWhole(installed) != iconBytes &&
-            !RunHelper("xdg-icon-resource",
-                       {"install", "--mode", "user", "--context", "mimetypes", "--size", size,
-                        iconFile, iconName},
-                       reason))
+        installed.Format("%s/quelt-%d.png", static_cast<LPCTSTR>(iconFolder), iconIndex);
+        if (!WriteIfChanged(installed, iconBytes, changed)) return cannotWrite(installed);
+
+        // The shared database's cache is made again when the package changed, and when an
+        // earlier registration could not make it.
+        if (!shared && (packageChanged || MimeCacheIsStale(dataHome + "/mime/mime.cache", package)) &&
+            !RunHelper("update-mime-database", {dataHome + "/mime"}, reason))
             return FALSE;
-        if (packageChanged && !RunHelper("update-mime-database", {dataHome + "/mime"}, reason))
+
+        // The program as the type's default application (always: another program may have
+        // taken the type over since), in the user's list of default applications.
+        CString configFolder;
+        if (!GetUserConfigFolder(configFolder) || configFolder.ReverseFind('/') <= 0) {
+            reason = SJ("設定フォルダがわかりません");
             return FALSE;
-        // Always: another program may have taken the type over since.
-        return RunHelper("xdg-mime", {"default", kDesktopFile, mime.c_str()}, reason);
+        }
+        const CString defaults = configFolder.Left(configFolder.ReverseFind('/')) + "/mimeapps.list";
+        std::string list;
+        if (!ReadExisting(defaults, list) ||
+            !WriteIfChanged(defaults, WithDefaultApplication(list, mime), changed))
+            return cannotWrite(defaults);
+        return TRUE;
     }();
     if (reasonOut) *reasonOut = ok ? CString() : reason;
     return ok;

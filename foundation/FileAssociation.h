@@ -1,11 +1,13 @@
 #pragma once
 // Registers the program for a file type with the desktop, for the user alone (root included):
 // the type's MIME type (a package of the shared MIME database under $XDG_DATA_HOME/mime with the
-// extension's glob, the description and the icon), the icon itself (xdg-icon-resource, in the
-// user's icon theme), the program's desktop entry in $XDG_DATA_HOME/applications, which lists
-// every registered type and takes the files as arguments, and the program as the type's default
-// (xdg-mime). The desktop's databases are updated only when a file changed. The program's card
-// files and settings files keep the types the installation gives them; CSV is the shared
+// extension's glob, the description and the icon), the icon itself (in the user's icon theme),
+// the program's desktop entry in $XDG_DATA_HOME/applications, which lists every registered type
+// and takes the files as arguments, and the program as the type's default application (in
+// $XDG_CONFIG_HOME/mimeapps.list, the user's other lines kept). Every file is written whole or
+// not at all, and only when it changes; the shared database's cache is made again
+// (update-mime-database) when the package changed or the cache is older than it. The program's
+// card files and settings files keep the types the installation gives them; CSV is the shared
 // database's text/csv.
 #include "CString.h"
 #include "WinTypes.h"

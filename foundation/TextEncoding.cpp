@@ -5,14 +5,17 @@
 namespace {
 
 // Byte sources of the detection: Next() gives the next byte, or -1 at the end.
+// Back(c) gives back the byte c that Next() just gave.
 struct StreamBytes {
     std::FILE* fp;
     int Next() { return std::getc(fp); }
+    void Back(int c) { std::ungetc(c, fp); }
 };
 
 struct BufferBytes {
     const unsigned char* p;
     int Next() { return *p ? *p++ : -1; }  // never past the terminating zero
+    void Back(int) { --p; }
 };
 
 bool In(int c, int lo, int hi) { return c >= lo && c <= hi; }
@@ -29,7 +32,20 @@ int Detect(Bytes& src, bool bufferRules) {
             if (bufferRules ? (a == '$' || a == '&' || a == '(') : a == '$') {
                 const int b = src.Next();
                 if (b == 'B' || b == '@' || (bufferRules && (b == 'H' || b == 'J'))) r = ENCODING_JIS;
+                else if (a == '(' && b == 'I') r = ENCODING_JIS;
+            } else if (a == '(') {
+                // ESC ( I opens a run of half-width katakana: JIS, whatever else the text holds.
+                const int b = src.Next();
+                if (b == 'I') r = ENCODING_JIS;
+                else if (b >= 0) src.Back(b);
             }
+        } else if (c == 0x0E) {
+            // SO, kana codes, SI: the half-width katakana of a JIS text. A text holding no kanji
+            // has no other mark of JIS (the writer opens kana runs with SO alone).
+            int d = src.Next(), kana = 0;
+            for (; In(d, 0x21, 0x5F); d = src.Next()) ++kana;
+            if (kana > 0 && d == 0x0F) r = ENCODING_JIS;
+            else if (d >= 0) src.Back(d);
         } else if (IsSjisOnlyLead(c)) {
             r = ENCODING_SJIS;
         } else if (c == 0x8E) {

@@ -23,6 +23,7 @@ enum TextEncodingCode : int {
 
 // Detects the Japanese encoding of a stream from its current position, reading byte by byte
 // until the first decisive byte pattern (an ASCII stream is read to its end). Never returns 3.
+// JIS is told by ESC $ B, ESC $ @, ESC ( I, or a kana run SO (kana codes) SI.
 int DetectJapaneseEncodingFile(std::FILE* fp);
 // The same over a zero-terminated buffer; escape sequences ESC $, ESC & or ESC ( followed by
 // @, B, H or J count as JIS.

@@ -31,6 +31,10 @@ public:
     // Lets the user interface repaint and run its timers while a pass reads the card data on
     // another thread; the user's input waits until the pass has ended. The default does nothing.
     virtual void PumpPaintEvents() {}
+    // The same while a cancellable progress display is shown: the display, and the windows it
+    // opens (the question its cancel button asks), take the user's input too; the other windows
+    // take none until the pass has ended. The default pumps paint events.
+    virtual void PumpProgressEvents() { PumpPaintEvents(); }
 
     // Shows a text in the message pane of the main window's status bar and draws it before
     // returning, without handling any other event; the default shows nothing.

@@ -45,6 +45,7 @@ void CScriptedHost::BeginProgress(const CString& title, const CString&, int lowe
     m_progressPos = lower;
     m_cancellable = cancellable;
     m_cancelled = false;
+    SetProgressPos(lower);
 }
 
 void CScriptedHost::SetProgressPos(int pos) {

@@ -25,7 +25,8 @@ public:
 
     // Queues the answer to the next question (IDOK, IDYES, ...).
     void Answer(int button);
-    // Presses the cancel button of a cancellable progress once it reaches this position.
+    // Presses the cancel button of a cancellable progress once it reaches this position (as it
+    // begins, when it begins there).
     void CancelProgressAt(int pos);
     // Replaces what happens when a question comes with no answer queued; the question is then
     // answered with its default button.

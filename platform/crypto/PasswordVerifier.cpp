@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr const char* kPrefix = "pbkdf2-sha256$";
+std::atomic<int> g_testIterations{0};
 
 std::string Hex(const unsigned char* bytes, std::size_t count) {
     static const char kDigits[] = "0123456789abcdef";
@@ -30,6 +32,13 @@ bool IsHex(const std::string& s, std::size_t length) {
 }
 
 }  // namespace
+
+int PasswordVerifierIterations() {
+    const int n = g_testIterations.load();
+    return n > 0 ? n : kPasswordVerifierIterations;
+}
+
+void platform_testing::SetPasswordVerifierIterations(int n) { g_testIterations = n; }
 
 CString MakePasswordVerifier(const CString& password, int iterations) {
     unsigned char salt[16];

@@ -7,10 +7,11 @@
 
 constexpr int kPasswordVerifierIterations = 200000;
 
+// The iterations of a new verifier: kPasswordVerifierIterations, unless a test has set fewer.
+int PasswordVerifierIterations();
 // A new verifier of the password (a new salt each time); empty when no random salt could be
 // had.
-CString MakePasswordVerifier(const CString& password,
-                             int iterations = kPasswordVerifierIterations);
+CString MakePasswordVerifier(const CString& password, int iterations = PasswordVerifierIterations());
 // Whether a text has the verifier's form (a clear password never passes for one by accident:
 // it would need the prefix, a number and exactly 32 and 64 hexadecimal digits).
 BOOL IsPasswordVerifier(const CString& text);
@@ -19,3 +20,9 @@ BOOL CheckPasswordVerifier(const CString& verifier, const CString& password);
 
 // count secure random bytes as lower-case hexadecimal digits; empty when none could be had.
 CString MakeRandomHex(int count);
+
+namespace platform_testing {
+// New verifiers take n iterations (0: the default again). For the fuzz targets: under the
+// sanitizers one stretched password read from a settings file costs seconds.
+void SetPasswordVerifierIterations(int n);
+}  // namespace platform_testing

@@ -155,6 +155,24 @@ void CQtHostServices::PumpPaintEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void CQtHostServices::PumpProgressEvents() {
+    QWidget* progress = ProgressWindow() ? ProgressWindow()->window() : nullptr;
+    if (!progress || !progress->isVisible()) {
+        PumpPaintEvents();
+        return;
+    }
+    // The display made modal: the toolkit then gives the user's input to it and to the windows
+    // it opens, never to the windows the pass works for.
+    if (progress->windowModality() != Qt::ApplicationModal) {
+        progress->hide();
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->show();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QWidget* CQtHostServices::ProgressWindow() const { return m_progress; }
+
 void CQtHostServices::ShowStatusText(const CString& text) {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     auto* bar = frame ? dynamic_cast<CStatusBar*>(frame->GetMessageBar()) : nullptr;

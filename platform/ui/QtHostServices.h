@@ -6,6 +6,7 @@
 #include "HostServices.h"
 
 class QProgressDialog;
+class QWidget;
 
 class CQtHostServices : public IHostServices {
 public:
@@ -23,8 +24,13 @@ public:
     void EndWaitCursor() override;
     void PumpMessages() override;
     void PumpPaintEvents() override;
+    void PumpProgressEvents() override;
     // Pane 0 of the main frame's status bar, repainted at once.
     void ShowStatusText(const CString& text) override;
+
+protected:
+    // The progress display's window while one is shown, else null.
+    virtual QWidget* ProgressWindow() const;
 
 private:
     QProgressDialog* m_progress = nullptr;

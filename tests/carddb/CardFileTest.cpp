@@ -48,6 +48,7 @@ TEST_F(CardFileTest, ReadThenSaveGivesTheSameBytes) {
         {"cards.tsv", 0, ENCODING_SJIS, 0},        {"enc_sjis.csv", 0, ENCODING_SJIS, 0},
         {"enc_jis.csv", 0, ENCODING_JIS, 0},       {"enc_eucjp.csv", 0, ENCODING_EUCJP, 0},
         {"enc_utf8.csv", 0, ENCODING_UTF8, 0},     {"enc_ascii.csv", 0, ENCODING_UNDECIDED, 0},
+        {"jis_kana_only.csv", 0, ENCODING_JIS, 0},  // SO ... SI is all that tells it is JIS
     };
     for (const RoundTripCase& c : cases) {
         for (int quartCheck : {0, 1}) {
@@ -137,6 +138,9 @@ TEST_F(CardFileTest, EncodingsReadToTheSameText) {
         EXPECT_EQ(other.m_readOnly, 0) << name;
     }
     EXPECT_EQ(Table(sjis)[1], (std::vector<std::string>{B("あん"), B("表,ポ")}));
+    CQueltData kana;
+    ASSERT_EQ(Load(kana, "jis_kana_only.csv"), 1);
+    EXPECT_EQ(Table(kana), (std::vector<std::vector<std::string>>{{"\xB1", "\xB2\xB3"}, {"\xB4", "\xB5"}}));
 }
 
 TEST_F(CardFileTest, FixtureValues) {

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <climits>
 #include <map>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CardDataSupport.h"
+#include "PassDisplay.h"
 
 namespace {
 
@@ -197,6 +201,177 @@ TEST_F(ReadingPassTest, ReplaceAndDuplicatesOverManyCards) {
         EXPECT_EQ(std::string(data.CardAt(i)->ValueView(0)), want) << i;
     }
     EXPECT_FALSE(data.IsPassRunning());
+}
+
+// The passes that rewrite values make every new value beside the window, then store them here
+// with the window repainted between the stores.
+class RewritePassTest : public ReadingPassTest {
+protected:
+    using Model = std::vector<std::array<std::string, 3>>;  // key, no, sum of each card
+    Model ModelOfLines() const {
+        Model model;
+        for (const PassLine& l : lines) model.push_back({l.key, std::to_string(l.number), ""});
+        return model;
+    }
+    static void ExpectValues(const CQueltData& data, const Model& model) {
+        ASSERT_EQ(data.GetAllCardCount(), static_cast<int>(model.size()));
+        int differ = 0;
+        for (int pos = 0; pos < data.GetAllCardCount(); ++pos) {
+            for (int item = 0; item < 3; ++item) {
+                if (data.GetAllCard(pos)->ValueView(item) != model[static_cast<std::size_t>(pos)][static_cast<std::size_t>(item)] &&
+                    differ++ < 5) {
+                    ADD_FAILURE() << "card " << pos << " item " << item << ": "
+                                  << data.GetAllCard(pos)->ValueView(item);
+                }
+            }
+        }
+        EXPECT_EQ(differ, 0);
+    }
+    // Each pair in turn over every card, as the reference command's nested loops do it.
+    static long long InTurn(Model& model, int item, const std::vector<std::pair<CString, CString>>& table) {
+        long long count = 0;
+        for (const auto& [oldText, newText] : table) {
+            if (oldText == newText) continue;
+            for (auto& card : model) {
+                std::string& value = card[static_cast<std::size_t>(item)];
+                if (value != oldText.View()) continue;
+                value = std::string(newText.View());
+                ++count;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(RewritePassTest, TheValuesStoredAreThoseOfThePlainPassAndRepaintsStoreNothing) {
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("cards.tsv").c_str(), 0, 0), 1);
+    Model model = ModelOfLines();
+    // A computed item: a repaint computes it, and must not store it.
+    data.m_header.GetItemProperty(2).m_calcString = "%[no]+1";
+    bool stored = false;
+    painter.onPaint = [&] {
+        EXPECT_TRUE(data.IsPassRunning());
+        data.GetItemValue(5, 2, FALSE, TRUE);
+        if (!data.CardAt(5)->ValueView(2).empty()) stored = true;
+    };
+    int snapshots = 0;
+    // The undo snapshot waits long enough that the stores after it repaint the window.
+    const auto slowSnapshot = [&] {
+        ++snapshots;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    };
+
+    // Every displayed card; the first one is made slowly, so that the window repaints while the
+    // values are made.
+    const int pumpsBefore = painter.pumps;
+    long long count = 0;
+    for (auto& card : model) count += card[0].back() == '7';
+    EXPECT_EQ(data.RewriteItem(
+                  0, nullptr,
+                  [](int index, std::string_view value, std::string& out) {
+                      if (index == 0) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                      if (value.back() != '7') return false;
+                      out = std::string(value) + "x";
+                      return true;
+                  },
+                  slowSnapshot),
+              count);
+    for (auto& card : model) {
+        if (card[0].back() == '7') card[0] += "x";
+    }
+    EXPECT_GT(painter.pumps, pumpsBefore + 1);
+    EXPECT_EQ(snapshots, 1);
+    ExpectValues(data, model);
+
+    // Listed cards: each once, those out of range left out.
+    CUIntArray listed;
+    for (UINT i = 0; i < kPassCards; i += 3) listed.Add(kPassCards - 1 - i);
+    listed.Add(2);
+    listed.Add(kPassCards + 5);
+    EXPECT_EQ(data.RewriteItem(
+                  1, &listed,
+                  [](int, std::string_view value, std::string& out) {
+                      out = "n" + std::string(value);
+                      return true;
+                  },
+                  slowSnapshot),
+              kPassCards / 3);
+    for (int i = 0; i < kPassCards; i += 3) model[static_cast<std::size_t>(kPassCards - 1 - i)][1].insert(0, "n");
+    ExpectValues(data, model);
+
+    // A table over two items, with a chain and a road back.
+    const std::vector<std::pair<CString, CString>> table = {
+        {CString(model[3][0].c_str()), "A"}, {"A", CString(model[4][0].c_str())},
+        {CString(model[4][0].c_str()), "B"}, {"n2", "two"}, {"two", "n2"}, {"n5", "five"}};
+    const long long replaced = InTurn(model, 0, table) + InTurn(model, 1, table);
+    EXPECT_EQ(data.ReplaceEqualValuesInTurn(std::vector<int>{0, 1}, table, slowSnapshot), replaced);
+    ExpectValues(data, model);
+
+    // Doubled quotes in every value of the file.
+    for (int pos = 0; pos < kPassCards; pos += 1000) {
+        data.WritableAllCard(pos)->SetValue(2, "7\"\"\"5");
+        model[static_cast<std::size_t>(pos)][2] = "7\"\"5";
+    }
+    EXPECT_EQ(data.CollapseQuotePairs(slowSnapshot), (kPassCards + 999) / 1000);
+    ExpectValues(data, model);
+    EXPECT_EQ(data.CollapseDoubledQuotes(slowSnapshot), kPassCards);
+    for (int pos = 0; pos < kPassCards; pos += 1000) model[static_cast<std::size_t>(pos)][2] = "7\"5";
+    ExpectValues(data, model);
+    EXPECT_EQ(data.ReplaceEqualValues(2, "7\"5", "q", nullptr), (kPassCards + 999) / 1000);
+    EXPECT_EQ(snapshots, 5);
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(data.IsPassRunning());
+    RecordProperty("repaints", painter.pumps);
+}
+
+// The cancel button of the progress display ends each pass with nothing stored, no snapshot
+// taken and no change counted.
+TEST_F(RewritePassTest, ACancelLeavesTheCardsAsTheyWere) {
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("cards.tsv").c_str(), 0, 0), 1);
+    data.WritableAllCard(9)->SetValue(2, "a\"\"b");
+    Model model = ModelOfLines();
+    model[9][2] = "a\"\"b";
+    CUIntArray listed;  // every card, from the last
+    for (UINT i = kPassCards; i-- > 0;) listed.Add(i);
+    const std::vector<std::pair<CString, CString>> table = {{CString(model[9][0].c_str()), "A"}};
+    int snapshots = 0;
+    const auto snapshot = [&] { ++snapshots; };
+    const auto change = [](int, std::string_view value, std::string& out) {
+        out = std::string(value) + "!";
+        return true;
+    };
+    struct Case {
+        const char* name;
+        std::function<long long()> pass;
+    };
+    const Case cases[] = {
+        {"every card", [&] { return data.RewriteItem(1, nullptr, change, snapshot); }},
+        {"listed cards", [&] { return data.RewriteItem(1, &listed, change, snapshot); }},
+        {"quote pairs", [&] { return data.CollapseQuotePairs(snapshot); }},
+        {"quote runs", [&] { return data.CollapseDoubledQuotes(snapshot); }},
+        {"a table in turn", [&] { return data.ReplaceEqualValuesInTurn(std::vector<int>{0, 2}, table, snapshot); }},
+        {"equal values", [&] { return data.ReplaceEqualValues(0, CString(model[9][0].c_str()), "A", nullptr); }},
+    };
+    pass_testing::SetProgressAfter(std::chrono::milliseconds(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned changes = data.GetChangeCount();
+        const int shown = painter.ProgressCount();
+        painter.CancelProgressAt(0);
+        EXPECT_EQ(c.pass(), -1);
+        EXPECT_EQ(painter.ProgressCount(), shown + 1);
+        EXPECT_FALSE(painter.ProgressActive());
+        EXPECT_EQ(snapshots, 0);
+        EXPECT_EQ(data.GetChangeCount(), changes);
+        ExpectValues(data, model);
+    }
+    pass_testing::SetProgressAfter(std::chrono::milliseconds(-1));
+    // Not cancelled: the same pass stores.
+    EXPECT_EQ(data.RewriteItem(1, &listed, change, snapshot), kPassCards);
+    EXPECT_EQ(snapshots, 1);
+    EXPECT_EQ(std::string(data.CardAt(9)->ValueView(1)), "9!");
 }
 
 }  // namespace

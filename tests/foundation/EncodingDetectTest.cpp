@@ -59,6 +59,14 @@ TEST(EncodingDetect, BufferAndStream) {
         {"\xB1\xE0\x20\xB1\xB1", 5, 5},      // the scan ends at a byte below 0x40 ...
         {"\xB1\xE0\x3F\xE0\x40", 0, 0},      // ... and the bytes after it are read afresh
         {"\x80\xA0\xFF", 4, 4},
+        // Half-width katakana in JIS: a kana run SO ... SI, or ESC ( I.
+        {"a,\x0E" "12\x0F\r\n", 1, 1},
+        {"\x0E\x0F", 4, 4},                  // no kana in the run
+        {"\x0E" "1", 4, 4},                   // never closed
+        {"\x0E" "`\x0F", 4, 4},              // 0x60 is no kana code
+        {"\x0E" "1\x82\xA0", 0, 0},          // the byte ending the run is read afresh
+        {"\x1B(I" "1\x1B(B", 1, 1},
+        {"\x1B(\x82\xA0", 4, 0},            // the stream reads the byte after ESC ( afresh
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DetectJapaneseEncodingBuf(c.bytes.c_str()), c.buffer) << c.bytes;
@@ -111,6 +119,7 @@ TEST(EncodingDetect, CardFileOrder) {
         {"\xA4\xA2\xA4\xA4", 5},                   // あい in EUC-JP: not UTF-8
         {"\xC3\xA9", 3},  // the known limit: one EUC-JP kanji that is also valid UTF-8
         {"\x1B$B\x24\x22\x1B(B", 1},
+        {"\x0E" "1\x0F\r\n", 1},              // JIS as the writer writes a text of kana alone
     };
     for (const auto& c : cases) {
         FilePtr fp = Stream(c.bytes);

@@ -1,12 +1,16 @@
 // The comma, TAB and user-defined card-file readers through CQueltData::LoadFile.
 //
 // Input: an options byte (bits 0-1: the file's extension csv, tsv, txt or a user format; bit 2:
-// load with ask 1; bit 3: MS-CSV joining off), for a user format its
-// separator and Enter text (each a length byte and bytes), then the file.
+// load with ask 1; bit 3: MS-CSV joining off; bit 4: answers follow), when bit 4 is set the
+// answers to the program's questions (a length byte and one byte a question, in the order
+// asked; none left, the default button), for a user format its separator and Enter text (each a
+// length byte and bytes), then the file.
 //
 // Promises: a load gives 1, 0, -1 or -2 and leaves consistent card data; the chunked reader
 // agrees with the line reader; a file read with 1 and not read-only saves in its dialect and
-// reloads to the same values and flags, and a second save gives the same bytes.
+// reloads to the same values and flags, and a second save gives the same bytes, unless the save
+// asked before writing what the dialect or encoding cannot hold (a loss the user agreed to); a
+// save refused at that question writes nothing.
 #include "CardChunkReader.h"
 #include "FileCustom.h"
 #include "FuzzCards.h"
@@ -20,6 +24,7 @@ struct CardFileOptions {
     int openMode = 0;
     int ask = 0;
     std::string separator, enter;  // a user format's
+    std::string answers;
 };
 
 CardFileOptions ChooseCardFile(quelt_fuzz::Input& in) {
@@ -31,6 +36,7 @@ CardFileOptions ChooseCardFile(quelt_fuzz::Input& in) {
     o.ask = options & 4 ? 1 : 0;
     CProfileStore& profile = GetProfileStore();
     if (options & 8) profile.WriteProfileInt("System", "MsCsvIn", 0);
+    if (options & 16) o.answers = in.Piece(8);
     if ((options & 3) == 3) {
         o.separator = in.Piece(8);
         o.enter = in.Piece(8);
@@ -47,12 +53,17 @@ struct LoadOutcome {
     unsigned causes = 0;
     int unclosed = 0;
     int badLine = 0;
+    std::size_t questions = 0;  // asked during the load
     std::string cards;
 };
 
 LoadOutcome LoadCards(CQueltData& data, const std::string& path, const CardFileOptions& o) {
+    // Each load of the same file is asked the same questions and gets the same answers.
+    quelt_fuzz::Host().SetAnswers(o.answers);
     LoadOutcome out;
+    const int askedBefore = quelt_fuzz::Host().questions;
     out.result = data.LoadFile(CString(path), o.ask, o.openMode);
+    out.questions = static_cast<std::size_t>(quelt_fuzz::Host().questions - askedBefore);
     FUZZ_CHECK(out.result >= -2 && out.result <= 1, "load result " + std::to_string(out.result));
     quelt_fuzz::CheckConsistent(data, "after load");
     out.readOnly = data.IsReadOnly();
@@ -120,9 +131,25 @@ void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
     // holding their first byte, or ending in a lead byte that takes their first byte for its
     // trail, may read back cut elsewhere.
     if (o.openMode >= 1000 && !UserFormatCanWrite(data, o)) return;
-    quelt_fuzz::Host().SetAnswers(in.Rest());
+    // The save takes the answers after those the load took.
+    quelt_fuzz::FuzzHost& host = quelt_fuzz::Host();
+    host.SetAnswers(std::string_view(o.answers).substr(std::min(o.answers.size(), lines.questions)));
     const std::string saved1 = quelt_fuzz::WorkFolder() + "/saved1." + o.ext;
-    if (data.SaveFile(CString(saved1), FALSE, FALSE, o.openMode) != 1) return;
+    const int askedBefore = host.questions;
+    const int savedResult = data.SaveFile(CString(saved1), FALSE, FALSE, o.openMode);
+    const bool asked = host.questions != askedBefore;
+    if (savedResult != 1) {
+        if (asked && host.lastAnswer == IDNO)
+            FUZZ_CHECK(quelt_fuzz::ReadWorkFile(saved1).empty(), "a refused save wrote its file");
+        return;
+    }
+    // Saved after the question what cannot be written: the values need not come back, but the
+    // file must still read as any file does.
+    if (asked) {
+        CQueltData reread;
+        LoadCards(reread, saved1, o);
+        return;
+    }
     CQueltData reread;
     const LoadOutcome again = LoadCards(reread, saved1, o);
     FUZZ_CHECK(again.result == 1, "the saved file reads back with " + std::to_string(again.result));

@@ -13,6 +13,7 @@
 #include "CardChunkReader.h"
 #include "CardDbHost.h"
 #include "Clock.h"
+#include "PasswordVerifier.h"
 #include "Process.h"
 #include "ProfileStore.h"
 
@@ -53,6 +54,9 @@ struct Environment {
         // Worker threads would make what an input covers depend on their timing.
         carddb_testing::ReadChunksInline(true);
         platform_testing::SetDesktopOpener([](const CString&) -> INT_PTR { return 42; });
+        // A password a settings file holds in clear is stretched as it is read: 200,000 rounds
+        // took 14-27 s an input under the sanitizers.
+        platform_testing::SetPasswordVerifierIterations(1);
         previousHost = SetHostServices(&host);
         SetCardDbHost(&cardHost);
         std::atexit([] { Remove(); });
@@ -153,13 +157,13 @@ int FuzzHost::MessageBox(const CString&, const CString&, UINT type) {
     const unsigned choice = m_next < m_answers.size() ? static_cast<unsigned char>(m_answers[m_next++]) : 0u;
     switch (type & 0xF) {
     case MB_YESNO:
-        return choice & 1 ? IDNO : IDYES;
+        return lastAnswer = choice & 1 ? IDNO : IDYES;
     case MB_YESNOCANCEL:
-        return choice % 3 == 0 ? IDYES : choice % 3 == 1 ? IDNO : IDCANCEL;
+        return lastAnswer = choice % 3 == 0 ? IDYES : choice % 3 == 1 ? IDNO : IDCANCEL;
     case MB_OKCANCEL:
-        return choice & 1 ? IDCANCEL : IDOK;
+        return lastAnswer = choice & 1 ? IDCANCEL : IDOK;
     default:
-        return IDOK;
+        return lastAnswer = IDOK;
     }
 }
 

@@ -118,6 +118,7 @@ public:
         ++notices;
     }
     int questions = 0;
+    int lastAnswer = 0;  // IDYES, IDNO, ... given to the last question
     int notices = 0;
     bool cancelProgress = false;
 

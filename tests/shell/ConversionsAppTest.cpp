@@ -4,6 +4,8 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <chrono>
+#include <string>
 
 #include "ComboBox.h"
 #include "CmdUI.h"
@@ -12,6 +14,7 @@
 #include "ListFrame.h"
 #include "MDIChildWnd.h"
 #include "Menu.h"
+#include "PassDisplay.h"
 #include "QueltDoc.h"
 
 namespace {
@@ -75,6 +78,49 @@ TEST_F(ConversionsApp, TheCommandsAreOnTheMenusOfBothWindows) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(CStringToUtf8(doc->m_data.CardAt(0)->GetValue(0)), "D4");
     EXPECT_TRUE(doc->IsModified());
+}
+
+// Over many cards the values are made beside the window: the progress display's cancel button
+// ends the command with the file, its modified flag and its undo state as they were.
+TEST_F(ConversionsApp, ACancelledConversionOfManyCardsChangesNothing) {
+    constexpr int kCards = 60000;
+    std::string text = "num\r\n";
+    for (int i = 0; i < kCards; ++i) text += "\"1," + std::to_string(100 + i % 900) + "\"\r\n";
+    ASSERT_TRUE(Start({WriteFile("many.csv", text)}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->m_data.DisplayCardCount(), kCards);
+    // The undo copy as the file was opened: no card of the file in it yet.
+    const bool undoable = IsCommandEnabled(Main(), ID_EDIT_UNDO);
+    const int armed = doc->m_nUndoArmed;
+    ASSERT_NE(doc->m_undo.GetAllCardCount(), kCards);
+    const std::string last = std::to_string(100 + (kCards - 1) % 900);
+
+    pass_testing::SetProgressAfter(std::chrono::milliseconds(0));
+    host.Answer(IDOK);  // the question; no count follows
+    host.CancelProgressAt(0);
+    Main()->SendMessage(WM_COMMAND, 33035, 0);  // digit grouping removed
+    pass_testing::SetProgressAfter(std::chrono::milliseconds(-1));
+    QApplication::processEvents();
+    EXPECT_EQ(host.PendingAnswers(), 0);
+    EXPECT_EQ(host.Questions().size(), 1u);
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(IsCommandEnabled(Main(), ID_EDIT_UNDO), undoable);
+    EXPECT_EQ(doc->m_nUndoArmed, armed);
+    EXPECT_NE(doc->m_undo.GetAllCardCount(), kCards);
+    EXPECT_EQ(CStringToUtf8(doc->m_data.CardAt(kCards - 1)->GetValue(0)), "1," + last);
+
+    host.Answer(IDOK);
+    host.Answer(IDOK);
+    Main()->SendMessage(WM_COMMAND, 33035, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(CStringToUtf8(host.Questions().back().text), "60000個の置換を行いました");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(IsCommandEnabled(Main(), ID_EDIT_UNDO));
+    EXPECT_EQ(doc->m_undo.GetAllCardCount(), kCards);
+    EXPECT_EQ(CStringToUtf8(doc->m_undo.CardAt(kCards - 1)->GetValue(0)), "1," + last);
+    EXPECT_EQ(CStringToUtf8(doc->m_data.CardAt(kCards - 1)->GetValue(0)), "1" + last);
 }
 
 }  // namespace
