@@ -166,7 +166,7 @@ void CHtmlElement::ParseAttributes(LPCTSTR text) {
         // The text ended inside the value: it runs to the end, less a lead byte without its
         // trail byte, which would take the closing quote written after it for its trail.
         current.SetValue(src.Mid(start, LengthWithoutLoneLead932(s, n) - start));
-        m_attributes.Add(current);
+        if (!current.IsEmpty()) m_attributes.Add(current);
         current.Clear();
     }
     if (!current.IsEmpty()) m_attributes.Add(current);

@@ -47,6 +47,8 @@ TEST(HtmlElementTest, ParseAndWriteBack) {
         // the closing quote for one when the tag is read again
         {"<A B=\"x\xE0 />", "A", "[B=x/0]", "<A B=\"x\" />"},
         {"<A B=\"\x81 />", "A", "[B=/0]", "<A B />"},
+        // nor name nor value: no attribute, as anywhere else in the tag
+        {"< =\">", "", "", "<>"},
         {"<TR>", "TR", "", "<TR>"},
         {"no tag", "", "", "<>"},
         {"<>", "", "", "<>"},

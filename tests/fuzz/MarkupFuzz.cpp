@@ -69,6 +69,9 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
             // written "b =v", it reads as that one's value.
             if (a > 0 && attribute.GetName().IsEmpty() && element.GetAttributes()[a - 1].GetValue().IsEmpty())
                 return;
+            // Nor a name beginning with a TAB (after a blank alone it starts a name): written
+            // after the blank that parts attributes, the TABs are skipped as blanks.
+            if (attribute.GetName().Left(1) == "\t") return;
         }
         CHtmlElement again;
         again.ParseTag(element.GetStartTag());
