@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "CardFileGenerator.h"
 #include "Codec932.h"
@@ -297,9 +298,11 @@ void MeasurePauses(benchmark::State& state, Operation operation) {
 
 void BM_PausesLoading(benchmark::State& state) {
     const std::string path = FilePath(static_cast<int>(state.range(0)));
+    // The cards read are freed after the measure: closing a file is not loading it.
+    std::vector<std::unique_ptr<CQueltData>> loaded;
     MeasurePauses(state, [&] {
-        CQueltData data;
-        benchmark::DoNotOptimize(data.LoadFile(path.c_str(), 0, 0));
+        loaded.push_back(std::make_unique<CQueltData>());
+        benchmark::DoNotOptimize(loaded.back()->LoadFile(path.c_str(), 0, 0));
     });
 }
 BENCHMARK(BM_PausesLoading)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -69,8 +69,10 @@ public:
             if (open.empty()) {
                 if (atStop(j)) return true;
                 if (m_joining) {
-                    state = 0;
-                    if (CQueltData::NextQuoteState(line, m_tab, state)) {
+                    // Most lines are scanned once, for their quote state and their values.
+                    const int direct = DirectQuoteState(line, m_tab);
+                    state = direct > 0 ? 2 : 0;
+                    if (direct > 0 || (direct < 0 && CQueltData::NextQuoteState(line, m_tab, state))) {
                         // A quoted value goes on on the next line: the line break as 01 02.
                         open.assign(line);
                         open += "\x01\x02";
@@ -163,7 +165,6 @@ struct CCardChunkReader::WorkerState {
     explicit WorkerState(bool large) : batch(large) {}
     std::unique_ptr<char[]> raw;
     std::size_t rawSize = 0;
-    std::string lfText;
     std::string converted;
     std::vector<std::string_view> lines;
     Quelt::BlockBatch batch;
@@ -237,7 +238,7 @@ void ReadChunksInline(bool inlineRead) { g_inline = inlineRead; }
 }  // namespace carddb_testing
 
 BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding, BOOL tab,
-                             bool joining) {
+                             bool joining, bool checkUtf8) {
     Stop();
     if (g_failStart) return FALSE;
     std::string fs;
@@ -248,6 +249,7 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
     m_encoding = encoding;
     m_tab = tab;
     m_joining = joining;
+    m_checkUtf8 = checkUtf8;
     m_chunk = std::max<std::size_t>(s_chunkBytes, 1);
     m_count = static_cast<std::size_t>((length + m_chunk - 1) / m_chunk);
     m_next = 0;
@@ -390,12 +392,19 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
         text.remove_prefix(3);
     // Only the file's final byte 0x1A ends the text.
     if (end == m_length && !text.empty() && text.back() == '\x1A') text.remove_suffix(1);
+    // Chunks begin after a line feed, which no multi-byte sequence holds: the file is
+    // well-formed when every chunk is.
+    if (m_checkUtf8 && !IsWellFormedUtf8(text)) {
+        out.notUtf8 = true;
+        return;
+    }
     const bool converted = m_encoding == ENCODING_EUCJP || m_encoding == ENCODING_UTF8;
     if (converted) {
-        // Line ends become LFs before the conversion, as the line-by-line reader has them.
-        w.lfText.assign(text);
-        CrLfToLf(w.lfText, 0);
-        out.lost = ConvertToCp932(m_encoding, w.lfText, w.converted);
+        // Line ends become LFs before the conversion, as the line-by-line reader has them (in
+        // the read buffer itself, which is the worker's own).
+        char* const at = w.raw.get() + (text.data() - w.raw.get());
+        text = std::string_view(at, CrLfToLf(at, text.size()));
+        out.lost = ConvertToCp932(m_encoding, text, w.converted);
         text = w.converted;
     }
     SplitLines(text, w.lines, !converted);

@@ -46,6 +46,7 @@ struct CardChunk {
     std::uint64_t bytes = 0;   // the file's bytes
     int lost = 0;              // characters that could not be converted
     bool failed = false;       // memory ran out or the file could not be read
+    bool notUtf8 = false;      // checked for UTF-8 and not well-formed (nothing read then)
     Reading atCard;            // read as if the chunk began with a card
     // Read as if a quoted value were open at the chunk's start: the lines that go on with it,
     // joined as the reader joins them; whether it closes (on closeLine); the cards after it until
@@ -69,9 +70,11 @@ public:
     ~CCardChunkReader();
 
     // Starts the workers over the file (length bytes) in the given encoding (any but JIS), with
-    // TAB or comma separators, joining lines of open quoted values or not. FALSE when the file
-    // cannot be opened.
-    BOOL Start(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining);
+    // TAB or comma separators, joining lines of open quoted values or not. With checkUtf8, each
+    // chunk is first checked to be well-formed UTF-8 (see CardChunk::notUtf8). FALSE when the
+    // file cannot be opened.
+    BOOL Start(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
+               bool checkUtf8 = false);
     // The next chunk in file order, waiting up to waitMs for it; null when it is not ready yet or
     // when every chunk has been handed out (Finished()).
     std::unique_ptr<CardChunk> Next(int waitMs);
@@ -100,6 +103,7 @@ private:
     int m_encoding = 0;
     BOOL m_tab = FALSE;
     bool m_joining = false;
+    bool m_checkUtf8 = false;
     std::size_t m_chunk = 0;
     std::size_t m_count = 0;
     std::size_t m_next = 0;  // the next chunk to hand out
@@ -113,6 +117,12 @@ private:
     std::vector<std::thread> m_workers;
     std::vector<std::unique_ptr<WorkerState>> m_states;  // the workers', dropped after them
 };
+
+// The quote state at the end of a line read from a field's start, as CQueltData::NextQuoteState
+// gives it from state 0: 1 when a quoted value stays open, 0 when not; -1 for a line holding a
+// zero byte or a line feed, which it leaves to NextQuoteState. The line's masks are kept for its
+// direct reading (Quelt::BlockBatch::ParseDirect), if that comes next.
+int DirectQuoteState(std::string_view line, BOOL tab);
 
 namespace carddb_testing {
 // Makes every start of the chunk readers fail, as when their threads cannot be made.

@@ -497,10 +497,11 @@ private:
     // Appends a card the data now owns, without rebuilding the display list.
     // Reads the cards of a large comma or TAB file on several threads (see CCardChunkReader);
     // the result as LoadFile gives it, with the most and the fewest values of a card, the first
-    // line holding a value the card cannot keep, and the characters not converted.
+    // line holding a value the card cannot keep, and the characters not converted. With
+    // checkUtf8, -3 when the file turns out not to be well-formed UTF-8.
     int ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
                     bool headerLine, bool progress, int& itemCount, int& fewest, int& badLine,
-                    int& lost);
+                    int& lost, bool checkUtf8 = false);
     // Runs a pass that only reads the cards: over many cards on a thread of its own, while this
     // thread keeps the window painted and, once the pass has taken a moment, shows the progress
     // display; otherwise here.

@@ -191,7 +191,12 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         MarkReadOnly(kReadOnlyLockFailed);
     }
 
+    const bool custom = openMode >= 1000;
     CTextFile file;
+    // A file read in chunks has its chunks checked for UTF-8 as they are read, so that the
+    // detection need not read it whole first.
+    if (!custom && ext != "qcj" && ext != "xml")
+        file.SetUtf8CheckLimit(CCardChunkReader::s_chunkBytes);
     if (!file.Open(filePath, CFile::modeRead | CFile::shareDenyNone)) return 0;
     // What a later save compares the file with: the file as it is before any of it is read.
     StampFile(filePath);
@@ -243,7 +248,6 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         }
         return 1;
     }
-    const bool custom = openMode >= 1000;
     CFileCustom format;
     if (custom) format.Load(openMode - 1000);
     const BOOL tab = !custom && (ext == "tsv" || openMode == 1);
@@ -267,9 +271,21 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (chunked) file.Close();
     file.BeforeFirstLine();
     try {
-        if (chunked)
+        if (chunked) {
+            const int msCsv = m_property.m_msCsvFormat;
             result = ReadChunked(filePath, length, file.GetEncoding(), tab, joining, headerLine,
-                                 progress, itemCount, fewest, badLine, lost);
+                                 progress, itemCount, fewest, badLine, lost,
+                                 file.Utf8Unchecked());
+            if (result == -3) {
+                // Not UTF-8 after all: read again in the encoding the whole check gives.
+                Reset();
+                m_property.m_msCsvFormat = msCsv;
+                m_property.m_fileEncoding = file.Utf8Fallback();
+                itemCount = fewest = badLine = lost = 0;
+                result = ReadChunked(filePath, length, file.Utf8Fallback(), tab, joining,
+                                     headerLine, progress, itemCount, fewest, badLine, lost);
+            }
+        }
         while (!chunked && file.NextLine(line)) {
             if (progress && physical % kProgressEvery == 0) {
                 host.PumpMessages();
@@ -410,9 +426,9 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
 
 int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab,
                             bool joining, bool headerLine, bool progress, int& itemCount,
-                            int& fewest, int& badLine, int& lost) {
+                            int& fewest, int& badLine, int& lost, bool checkUtf8) {
     CCardChunkReader reader;
-    if (!reader.Start(path, length, encoding, tab, joining)) return 0;
+    if (!reader.Start(path, length, encoding, tab, joining, checkUtf8)) return 0;
     IHostServices& host = GetHostServices();
     bool headerRead = !headerLine;
     fewest = Quelt::kMaxValues;
@@ -468,6 +484,7 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
             failed = true;
             break;
         }
+        if (chunk->notUtf8) return -3;
         lost += chunk->lost;
         done += chunk->bytes;
         // A value left open by this chunk began on the line its reading gives.

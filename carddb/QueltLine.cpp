@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CardChunkReader.h"
 #include "ChangeStamps.h"
 #include "Quelt.h"
 #include "TextFile.h"
@@ -383,7 +384,13 @@ namespace {
 // A line's bytes as bit masks, one bit a byte, 64 bytes a word: its quotes, its separators, the
 // quotes followed by a separator, and what keeps the line from the direct reading.
 struct LineMasks {
-    std::vector<std::uint64_t> quote, sep, quoteSep;
+    std::vector<std::uint64_t> quote, sep, quoteSep, low, marked;
+    // The line the masks were made for by DirectQuoteState, kept for the reading of that line
+    // that follows it.
+    const char* line = nullptr;
+    std::size_t size = 0;
+    char sepByte = 0;
+    std::uint64_t lowAll = 0;
     std::vector<Span> spans;
 };
 thread_local LineMasks t_masks;
@@ -438,17 +445,79 @@ inline std::size_t NextSet(const std::vector<std::uint64_t>& mask, std::size_t f
     return (w << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
 }
 
-// Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
-// line that needs none of its pre-passes; -2 for any other line, else the number of values.
-// markers tells whether any value may hold marker bytes.
-int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers) {
-    const std::size_t len = line.size();
-    if (len == 0) return -2;
+inline bool Has(const std::vector<std::uint64_t>& mask, std::size_t i) {
+    return mask[i >> 6] >> (i & 63) & 1;
+}
+
+// The highest set bit, npos when none.
+inline std::size_t LastSet(const std::vector<std::uint64_t>& mask) {
+    for (std::size_t w = mask.size(); w-- > 0;) {
+        if (mask[w]) return (w << 6) + 63 - static_cast<std::size_t>(__builtin_clzll(mask[w]));
+    }
+    return npos;
+}
+
+// The escaped-quote pre-pass (MarkEscapedQuotes) over a line of len bytes whose t_masks hold
+// its quotes, separators and quotes before a separator, run over only its quotes and
+// separators: the quotes it marks go from t_masks.quote to t_masks.marked, and quoteSep is made
+// anew. Whether it marked any.
+bool MarkPairs(std::size_t len, bool endsInQuote) {
     LineMasks& m = t_masks;
+    const std::size_t words = m.quote.size();
+    m.marked.assign(words, 0);
+    const std::size_t lastClose = endsInQuote ? len - 1 : LastSet(m.quoteSep);
+    bool quoted = false, any = false;
+    std::size_t fieldStart = 0;  // where the pre-pass is at a field's start, when not quoted
+    std::size_t skip = 0;        // the second quote of a pair just marked
+    const auto mark = [&](std::size_t i) {
+        for (const std::size_t k : {i, i + 1}) m.marked[k >> 6] |= std::uint64_t{1} << (k & 63);
+        skip = i + 1;
+        any = true;
+    };
+    for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = m.quote[w] | m.sep[w]; bits; bits &= bits - 1) {
+            const std::size_t i = (w << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
+            if (any && i == skip) continue;
+            if (!(m.quote[w] >> (i & 63) & 1)) {
+                // A separator ends an unquoted field.
+                if (!quoted) fieldStart = i + 1;
+                continue;
+            }
+            const bool pair = i + 1 < len && NextSet(m.quote, i + 1) == i + 1;
+            if (!quoted && i == fieldStart && lastClose != npos && lastClose >= i) {
+                quoted = true;
+            } else if (pair) {
+                mark(i);
+            } else if (quoted) {
+                // A closing quote: the pre-pass is at a field's start on the byte after it.
+                quoted = false;
+                fieldStart = i + 1;
+            }
+        }
+    }
+    if (!any) return false;
+    for (std::size_t w = 0; w < words; ++w) m.quote[w] &= ~m.marked[w];
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::uint64_t nextSep = w + 1 < words ? m.sep[w + 1] << 63 : 0;
+        m.quoteSep[w] = m.quote[w] & ((m.sep[w] >> 1) | nextSep);
+    }
+    return true;
+}
+
+// Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
+// line without zero bytes or line feeds; -2 for any other line, else the number of values.
+// markers tells whether any value may hold marker bytes, marked whether the escaped-quote
+// pre-pass marked quotes (t_masks.marked), which the values then hold as 0x03.
+// Makes the masks of quotes, separators and marker bytes of a line; false when it holds a zero
+// byte or a line feed (the masks are not whole then).
+bool MaskLine(std::string_view line, char sep) {
+    const std::size_t len = line.size();
+    LineMasks& m = t_masks;
+    m.line = nullptr;
     const std::size_t words = (len + 63) / 64;
     m.quote.resize(words);
     m.sep.resize(words);
-    m.quoteSep.resize(words);
+    m.low.resize(words);
     std::uint64_t low = 0, stop = 0;
     for (std::size_t w = 0; w < words; ++w) {
         const char* p = line.data() + 64 * w;
@@ -464,10 +533,24 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers)
         }
         m.quote[w] = wm.quote;
         m.sep[w] = wm.sep;
+        m.low[w] = wm.low;
         low |= wm.low;
         stop |= wm.stop;
     }
-    if (stop) return -2;
+    m.lowAll = low;
+    return !stop;
+}
+
+int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers, bool& marked) {
+    const std::size_t len = line.size();
+    if (len == 0) return -2;
+    LineMasks& m = t_masks;
+    const bool made = m.line == line.data() && m.size == len && m.sepByte == sep;
+    if (!made && !MaskLine(line, sep)) return -2;
+    m.line = nullptr;
+    const std::size_t words = m.quote.size();
+    const std::uint64_t low = m.lowAll;
+    m.quoteSep.resize(words);
     std::uint64_t pairs = 0;
     for (std::size_t w = 0; w < words; ++w) {
         const std::uint64_t nextQuote = w + 1 < words ? m.quote[w + 1] << 63 : 0;
@@ -475,18 +558,19 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers)
         m.quoteSep[w] = m.quote[w] & ((m.sep[w] >> 1) | nextSep);
         pairs |= m.quote[w] & ((m.quote[w] >> 1) | nextQuote) & (w == 0 ? ~std::uint64_t{1} : ~std::uint64_t{0});
     }
-    // A doubled quote after the first byte needs the escaped-quote pre-pass.
-    if (pairs) return -2;
-    markers = low != 0;
+    // A doubled quote after the first byte: the escaped-quote pre-pass, whose marked quotes
+    // are written as 0x03 and decoded with the markers.
+    marked = pairs && MarkPairs(len, line[len - 1] == '"');
+    const bool endsInQuote = line[len - 1] == '"' && !(marked && Has(m.marked, len - 1));
+    markers = low != 0 || marked;
 
     // The line as if followed by a line feed, at len.
     const std::size_t n = len + 1;
-    const bool endsInQuote = line[len - 1] == '"';
     std::vector<Span>& spans = m.spans;
     spans.clear();
     std::size_t cursor = 0;
     while (spans.size() < static_cast<std::size_t>(Quelt::kMaxValues) && cursor < n) {
-        if (cursor < len && line[cursor] == '"') {
+        if (cursor < len && Has(m.quote, cursor)) {
             // A quoted value ends at the first quote followed by a separator, else at a quote
             // before the line feed.
             std::size_t end = NextSet(m.quoteSep, cursor + 1);
@@ -509,9 +593,46 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers)
 
 }  // namespace
 
+int DirectQuoteState(std::string_view line, BOOL tab) {
+    const char sep = tab ? '\t' : ',';
+    if (line.empty()) return 0;
+    if (!MaskLine(line, sep)) return -1;
+    LineMasks& m = t_masks;
+    m.line = line.data();
+    m.size = line.size();
+    m.sepByte = sep;
+    // The joining reader's quote state, from a field's start (0), through an unquoted field (1)
+    // and a quoted one (2), taken from the masks: a closing quote skips the byte after it.
+    const std::size_t len = line.size();
+    std::size_t p = 0;
+    int state = 0;
+    while (p < len) {
+        if (state == 2) {
+            const std::size_t q = NextSet(m.quote, p);
+            if (q == npos) break;
+            p = q + 1;
+            if (p < len && Has(m.quote, p)) {
+                ++p;
+            } else {
+                state = 0;
+                ++p;
+            }
+        } else if (state == 1) {
+            const std::size_t at = NextSet(m.sep, p);
+            if (at == npos) break;
+            p = at + 1;
+            state = 0;
+        } else {
+            state = Has(m.quote, p) ? 2 : Has(m.sep, p) ? 0 : 1;
+            ++p;
+        }
+    }
+    return state == 2 ? 1 : 0;
+}
+
 Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bool* truncated) {
-    bool cut = false, markers = false;
-    const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers);
+    bool cut = false, markers = false, marked = false;
+    const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers, marked);
     if (count <= 0) return nullptr;
     const std::vector<Span>& spans = t_masks.spans;
     std::size_t text = 0;
@@ -529,8 +650,18 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
         flags[i] = s.quoted;
         std::size_t l = s.len;
         if (l) std::memcpy(t + pos, line.data() + s.start, l);
-        // Decoding only shortens a value: the block's room may end up a few bytes larger.
-        if (markers) DecodeMarkers(t + pos, l);
+        const std::size_t end = s.start + l;
+        bool decode = markers && NextSet(t_masks.low, s.start) < end;
+        if (marked) {
+            for (std::size_t k = NextSet(t_masks.marked, s.start); k < end;
+                 k = NextSet(t_masks.marked, k + 1)) {
+                t[pos + (k - s.start)] = 3;
+                decode = true;
+            }
+        }
+        // Decoding only shortens a value: the block's room may end up a few bytes larger. Only
+        // a value holding a marker byte is decoded.
+        if (decode) DecodeFound(t + pos, l);
         pos += static_cast<std::uint32_t>(l);
         t[pos++] = 0;
     }

@@ -18,6 +18,10 @@
 #include "Paths.h"
 #include "TextEncoding.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
@@ -115,7 +119,11 @@ bool ScanUtf8File(int fd, std::uint64_t length, bool& multiByte) {
 // The encoding of a card file just opened: a UTF-8 byte-order mark gives UTF-8; otherwise the
 // Japanese detection decides, and Shift_JIS becomes UTF-8 when the file is well-formed UTF-8,
 // EUC-JP or undecided when it is well-formed UTF-8 holding a multi-byte sequence.
-int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
+// With a limit, a longer file whose first limit bytes already decide UTF-8 is not scanned further:
+// unchecked is set, and fallback holds the encoding it has when the rest is not well-formed.
+int DetectEncoding(std::FILE* fp, bool& utf16Mark, std::uint64_t limit, bool& unchecked,
+                   int& fallback) {
+    unchecked = false;
     unsigned char head[3] = {0, 0, 0};
     const std::size_t got = std::fread(head, 1, 3, fp);
     utf16Mark =
@@ -127,9 +135,20 @@ int DetectEncoding(std::FILE* fp, bool& utf16Mark) {
     if (code == ENCODING_JIS) return code;
     struct stat st;
     if (::fstat(fileno(fp), &st) != 0) return code;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
     bool multiByte = false;
-    const bool utf8 =
-        ScanUtf8File(fileno(fp), static_cast<std::uint64_t>(st.st_size), multiByte);
+    if (limit && size > limit) {
+        // The first bytes: when they are not well-formed neither is the file; when they decide
+        // UTF-8, the reader checks the rest.
+        const bool utf8 = ScanUtf8Part(fileno(fp), 0, limit, size, multiByte);
+        if (!utf8) return code;
+        if (code == ENCODING_SJIS || multiByte) {
+            unchecked = true;
+            fallback = code;
+            return ENCODING_UTF8;
+        }
+    }
+    const bool utf8 = ScanUtf8File(fileno(fp), size, multiByte);
     if (utf8 && (code == ENCODING_SJIS || multiByte)) code = ENCODING_UTF8;
     return code;
 }
@@ -153,12 +172,70 @@ bool FirstLineEndIsLf(std::FILE* fp) {
 
 }  // namespace
 
+// A byte that must continue a sequence is one of 0x80-0xBF and every such byte must: with bit
+// masks of the bytes, the continuations are exactly the positions the leads before them ask for
+// (one after C0-DF, two after E0-EF, three after F0-F4), and no byte is F5-FF. Sixteen bytes at a
+// time; carry holds what a block asks of the next.
+bool IsWellFormedUtf8(std::string_view text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    std::uint32_t carry = 0;
+    char tail[16];
+    while (left) {
+        const char* block = p;
+        std::size_t take = 16;
+        if (left < 16) {
+            // The end, padded with zero bytes, which a cut sequence does not accept.
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, p, left);
+            block = tail;
+            take = left;
+        }
+        std::uint32_t cont = 0, lead2 = 0, lead3 = 0, lead4 = 0, bad = 0;
+#if defined(__SSE2__)
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        if (_mm_movemask_epi8(x) == 0) {
+            if (carry) return false;
+            p += take;
+            left -= take;
+            continue;
+        }
+        // Signed bytes: 0x80-0xBF are -128..-65, C0-DF -64..-33, E0-EF -32..-17, F0-F4 -16..-12.
+        const auto in = [&](int lo, int hi) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(
+                _mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))))));
+        };
+        cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(-64))));
+        lead2 = in(-64, -33);
+        lead3 = in(-32, -17);
+        lead4 = in(-16, -12);
+        bad = in(-11, -1);
+#else
+        for (int k = 0; k < 16; ++k) {
+            const auto c = static_cast<unsigned char>(block[k]);
+            const std::uint32_t bit = 1u << k;
+            if (c >= 0x80 && c <= 0xBF) cont |= bit;
+            else if (c >= 0xC0 && c <= 0xDF) lead2 |= bit;
+            else if (c >= 0xE0 && c <= 0xEF) lead3 |= bit;
+            else if (c >= 0xF0 && c <= 0xF4) lead4 |= bit;
+            else if (c >= 0xF5) bad |= bit;
+        }
+#endif
+        const std::uint32_t asked = carry | (lead2 << 1) | (lead3 << 1) | (lead3 << 2) |
+                                    (lead4 << 1) | (lead4 << 2) | (lead4 << 3);
+        if (bad || (asked & 0xFFFF) != cont) return false;
+        carry = asked >> 16;
+        p += take;
+        left -= take;
+    }
+    return carry == 0;
+}
+
 // The text between two CRs moves in one piece.
-void CrLfToLf(std::string& s, std::size_t from) {
-    char* const b = s.data();
-    const std::size_t n = s.size();
+std::size_t CrLfToLf(char* b, std::size_t n, std::size_t from) {
     const void* first = std::memchr(b + from, '\r', n - from);
-    if (!first) return;
+    if (!first) return n;
     std::size_t r = static_cast<std::size_t>(static_cast<const char*>(first) - b);
     std::size_t w = r;
     while (r < n) {
@@ -170,8 +247,10 @@ void CrLfToLf(std::string& s, std::size_t from) {
         w += stop - keep;
         r = stop;
     }
-    s.resize(w);
+    return w;
 }
+
+void CrLfToLf(std::string& s, std::size_t from) { s.resize(CrLfToLf(s.data(), s.size(), from)); }
 
 int ConvertToCp932(int encoding, std::string_view raw, std::string& out) {
     int lost = 0;
@@ -207,6 +286,8 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_written = 0;
     m_writtenBack = 0;
     m_utf16Mark = false;
+    m_utf8Unchecked = false;
+    m_utf8Fallback = ENCODING_SJIS;
     m_lfLineEnds = false;
     m_jis.Reset();
     m_writing = (nOpenFlags & 3) != modeRead;
@@ -217,7 +298,8 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
                 static thread_local std::vector<char> buffer(kBlock);
                 std::setvbuf(fp, buffer.data(), _IOFBF, buffer.size());
                 __fsetlocking(fp, FSETLOCKING_BYCALLER);
-                m_code = DetectEncoding(fp, m_utf16Mark);
+                m_code = DetectEncoding(fp, m_utf16Mark, m_utf8CheckLimit, m_utf8Unchecked,
+                                        m_utf8Fallback);
                 if (!m_utf16Mark) m_lfLineEnds = FirstLineEndIsLf(fp);
                 std::fclose(fp);
             }

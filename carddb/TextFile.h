@@ -54,6 +54,13 @@ public:
     // one instead of becoming CR LF (not at first).
     bool HasLfLineEnds() const { return m_lfLineEnds; }
     void SetLfLineEnds(bool lf) { m_lfLineEnds = lf; }
+    // Reading a file longer than limit bytes (0, the default: no limit), the detection checks
+    // only that many first bytes for UTF-8. When they decide UTF-8, Utf8Unchecked() is true: the
+    // caller checks the rest (IsWellFormedUtf8) and, when it is not well-formed, reads the file
+    // in Utf8Fallback(), the encoding a whole check would have given. Set before Open.
+    void SetUtf8CheckLimit(ULONGLONG limit) { m_utf8CheckLimit = limit; }
+    bool Utf8Unchecked() const { return m_utf8Unchecked; }
+    int Utf8Fallback() const { return m_utf8Fallback; }
     // The file began with a UTF-16 byte-order mark (it is not read then).
     bool HasUtf16Mark() const { return m_utf16Mark; }
     // Characters that reading could not convert to code page 932, and characters that writing
@@ -76,6 +83,9 @@ private:
     int m_code = 0;
     bool m_writing = false;
     bool m_utf16Mark = false;
+    ULONGLONG m_utf8CheckLimit = 0;
+    bool m_utf8Unchecked = false;
+    int m_utf8Fallback = 0;
     bool m_lfLineEnds = false;
     bool m_first = true;
     bool m_eof = false;
@@ -93,8 +103,13 @@ private:
     std::string m_line;  // ReadString's and ReadLine's line
 };
 
+// Whether the bytes are well-formed UTF-8 as the encoding detection judges it: sequences of one
+// to four bytes (leads up to 0xF4, overlong forms accepted), none cut at the end.
+bool IsWellFormedUtf8(std::string_view text);
 // Turns CR LF into LF in place from the position on; a CR not followed by LF stays.
 void CrLfToLf(std::string& s, std::size_t from = 0);
+// The same over n bytes at b; returns the bytes left.
+std::size_t CrLfToLf(char* b, std::size_t n, std::size_t from = 0);
 // Converts text of whole lines read in the encoding (any but JIS, whose shift state runs from line
 // to line) to code page 932 in out; returns the characters that could not be converted.
 int ConvertToCp932(int encoding, std::string_view raw, std::string& out);

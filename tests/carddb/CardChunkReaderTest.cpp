@@ -15,6 +15,7 @@
 #include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -199,6 +200,69 @@ TEST_F(CardChunkReaderTest, HandMadeFileGivesItsCardsWhateverTheChunks) {
     }
 }
 
+// A large file is checked for UTF-8 chunk by chunk as it is read: one whose first bytes are
+// UTF-8 and whose later bytes are not is read in the encoding the check of the whole file gives,
+// with the same cards, notices and read-only state as when it is read line by line.
+TEST_F(CardChunkReaderTest, AFileThatStopsBeingUtf8IsReadAsTheWholeCheckDecides) {
+    const std::string head = "name,note\r\n1," + cp932::ToUtf8(B("日本")) + "\r\n2,abc\r\n";
+    const struct {
+        const char* what;
+        std::string tail;
+        int encoding;
+    } cases[] = {
+        {"well-formed to the end", "9," + cp932::ToUtf8(B("表")) + "\r\n", ENCODING_UTF8},
+        {"overlong and four-byte forms", "9,\xC0\x80,\xF4\x8F\xBF\xBF\r\n", ENCODING_UTF8},
+        {"a lone continuation byte", "9,\x80\r\n", ENCODING_SJIS},
+        {"a byte no sequence begins with", "9,\xF8x\r\n", ENCODING_SJIS},
+        {"Shift_JIS text", "9," + B("表") + "\r\n", ENCODING_SJIS},
+        {"a sequence cut by the end", "9,\xE6\x97", ENCODING_SJIS},
+        {"a sequence cut by a line end", "9,\xE6\r\n3,x\r\n", ENCODING_SJIS},
+    };
+    const std::string path = Path("mixed.csv");
+    for (const auto& c : cases) {
+        Put(path, head + head.substr(11) + c.tail);
+        const Outcome lines = Load(path, std::numeric_limits<std::size_t>::max(), 1, 0);
+        EXPECT_EQ(lines.encoding, c.encoding) << c.what;
+        for (std::size_t chunk : {std::size_t{5}, std::size_t{16}, std::size_t{40}}) {
+            const Outcome chunks = Load(path, chunk, 1, 0);
+            EXPECT_TRUE(chunks == lines) << c.what << ", chunk " << chunk << " encoding "
+                                         << chunks.encoding << " result " << chunks.result;
+        }
+    }
+}
+
+// The chunks' check agrees with the detection's on random texts of the bytes that matter, at
+// every length and position across its sixteen-byte steps.
+TEST(Utf8CheckTest, AgreesWithTheDetection) {
+    const unsigned char bytes[] = {'a', 0x7F, 0x80, 0xBF, 0xC0, 0xC3, 0xDF, 0xE0,
+                                   0xE3, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFF};
+    const std::string ja = cp932::ToUtf8(B("日本語"));
+    std::mt19937 rng(20261213);
+    int wellFormed = 0;
+    for (int n = 0; n < 40000; ++n) {
+        std::string text;
+        const int len = static_cast<int>(rng() % 70);
+        while (static_cast<int>(text.size()) < len) {
+            // Mostly whole characters of one to four bytes, so that many texts are well-formed.
+            const unsigned pick = rng() % 8;
+            if (pick == 0)
+                text += static_cast<char>(bytes[rng() % std::size(bytes)]);
+            else if (pick < 3)
+                text += ja.substr(3 * (rng() % 3), 3);
+            else if (pick == 3)
+                text += "\xC3\xA9";
+            else if (pick == 4)
+                text += "\xF0\x9F\x98\x80";
+            else
+                text += 'x';
+        }
+        const bool expected = IsValidUtf8Buf(text.c_str()) != FALSE;
+        EXPECT_EQ(IsWellFormedUtf8(text), expected) << n;
+        wellFormed += expected;
+    }
+    EXPECT_GT(wellFormed, 1000);
+}
+
 TEST_F(CardChunkReaderTest, ALoadWhoseReadersCannotStartReadsNothing) {
     Put(Path("cards.csv"), "a,b\r\n1,2\r\n3,4\r\n");
     carddb_testing::FailChunkReaderStart(true);
@@ -303,8 +367,19 @@ TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
         {"a\tb\t\"c\td\",e,f", TRUE, true},
         {"\"" + q64, FALSE, true},
         {q64 + std::string(70, 'y') + "\"", FALSE, true},
-        {"\"\",\"\"", FALSE, false},          // a doubled quote after the first byte
-        {"\"a\"\"b\",c", FALSE, false},
+        // Doubled quotes: empty quoted values, escaped quotes in and out of quoted values, a
+        // pair at the first byte only, a pair opening a value with no close after it, a pair
+        // before the last byte, markers beside them.
+        {"\"\",\"\"", FALSE, true},
+        {"a,\"\",\"\",\"x\"\"y\"", FALSE, true},
+        {"\"a\"\"b\",c", FALSE, true},
+        {"a\"\"b,c", FALSE, true},
+        {"\"\"x,y", FALSE, true},
+        {"\"\",\"\"\"", FALSE, true},
+        {"a,\"\"\"x\"\"\"", FALSE, true},
+        {"a,\"b\"\"", FALSE, true},
+        {"\"\x03\"\"\x03,\x04\"\"\x04\"", FALSE, true},
+        {std::string(63, 'x') + ",\"a\"\"b\"", FALSE, true},
         {std::string("a\0b,c", 5), FALSE, false},  // a zero byte
         {"a\nb", FALSE, false},               // a line feed
         {"", FALSE, false},
@@ -325,6 +400,12 @@ TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
         for (int k = 0; k < parts; ++k) line += alphabet[rng() % std::size(alphabet)];
         bool fullCut = false, directCut = false;
         Quelt::Block* full = Quelt::ParseBlock(line, n % 2 ? TRUE : FALSE, &fullCut);
+        // The joining reader's quote state from the same masks, which the direct reading then
+        // takes over.
+        int state = 0;
+        const bool open = CQueltData::NextQuoteState(line, n % 2 ? TRUE : FALSE, state);
+        ASSERT_EQ(DirectQuoteState(line, n % 2 ? TRUE : FALSE), open ? 1 : 0)
+            << testing::PrintToString(line);
         Quelt::Block* fast = batch.ParseDirect(line, n % 2 ? TRUE : FALSE, &directCut);
         const BlockContents want = Contents(full, fullCut);
         if (!fast) continue;
