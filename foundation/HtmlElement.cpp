@@ -163,9 +163,10 @@ void CHtmlElement::ParseAttributes(LPCTSTR text) {
         i += step;
     }
     if (state == Value && i >= n) {
-        // The text ended inside the value: it runs to the end.
-        current.SetValue(src.Mid(start));
-        m_attributes.Add(current);
+        // The text ended inside the value: it runs to the end, less a lead byte without its
+        // trail byte, which would take the closing quote written after it for its trail.
+        current.SetValue(src.Mid(start, LengthWithoutLoneLead932(s, n) - start));
+        if (!current.IsEmpty()) m_attributes.Add(current);
         current.Clear();
     }
     if (!current.IsEmpty()) m_attributes.Add(current);

@@ -89,16 +89,32 @@ run_one() {
   # One core each: the readers then start no worker threads, which keeps a run repeatable.
   [ -n "$core" ] && pin=(taskset -c "$core")
   if [ "$afl" = 1 ]; then
-    AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
-      timeout $((seconds + 30)) afl-fuzz -V "$seconds" -i "$seeds" -o $dir/afl-out/$t \
-      ${dict:+-x tests/fuzz/dict/$t.dict} -- $dir/tests/fuzz/fuzz_$t >"$log" 2>&1 || true
+    # afl-fuzz binds itself to a free core of the whole machine unless told which: the core this
+    # target was given, or none when the cores are unknown. A second run resumes the first's queue.
+    local bind=()
+    [ -n "$core" ] && bind=(-b "$core")
+    [ -n "$core" ] || export AFL_NO_AFFINITY=1
+    mkdir -p $dir/afl-out  # afl-fuzz makes its output folder, not the folders above it
+    AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_AUTORESUME=1 \
+      timeout $((seconds + 60)) afl-fuzz "${bind[@]}" -V "$seconds" -t 10000+ -i "$seeds" \
+      -o $dir/afl-out/$t ${dict:+-x tests/fuzz/dict/$t.dict} -- $dir/tests/fuzz/fuzz_$t \
+      >"$log" 2>&1 || true
+    local stats=$dir/afl-out/$t/default/fuzzer_stats
+    if [ ! -f "$stats" ]; then
+      echo "FINDING $t: afl-fuzz did not start (log: $root/$log)"; tail -n 15 "$log"
+      return 1
+    fi
     if compgen -G "$dir/afl-out/$t/default/crashes/id*" >/dev/null; then
       for f in $dir/afl-out/$t/default/crashes/id*; do
         echo "FINDING $t: $f"; xxd -p "$f" | head -c 2000; echo
       done
       return 1
     fi
-    echo "$t: clean ($seconds s, afl-fuzz)"
+    local execs rate edges
+    execs=$(awk '$1 == "execs_done" { print $3 }' "$stats")
+    rate=$(awk '$1 == "execs_per_sec" { print $3 }' "$stats")
+    edges=$(awk '$1 == "edges_found" { print $3 }' "$stats")
+    echo "$t: clean ($execs inputs, $rate a second, $edges edges, afl-fuzz)"
     return 0
   fi
   local mode=(-max_total_time="$seconds" -timeout=10) work=()

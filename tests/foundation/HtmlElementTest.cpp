@@ -43,6 +43,12 @@ TEST(HtmlElementTest, ParseAndWriteBack) {
         {"<A TITLE=\"a>b\">", "A", "[TITLE=a/0]", "<A TITLE=\"a\">"},
         {"<A B=\"unterminated>", "A", "[B=unterminated/0]", "<A B=\"unterminated\">"},
         {"<A B=>", "A", "[B=/0]", "<A B>"},
+        // a lead byte ending an unterminated value has no trail byte: dropped, it cannot take
+        // the closing quote for one when the tag is read again
+        {"<A B=\"x\xE0 />", "A", "[B=x/0]", "<A B=\"x\" />"},
+        {"<A B=\"\x81 />", "A", "[B=/0]", "<A B />"},
+        // nor name nor value: no attribute, as anywhere else in the tag
+        {"< =\">", "", "", "<>"},
         {"<TR>", "TR", "", "<TR>"},
         {"no tag", "", "", "<>"},
         {"<>", "", "", "<>"},

@@ -59,6 +59,19 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
             const CHtmlAttribute& attribute = element.GetAttributes()[a];
             const char mark = attribute.GetQuoteKind() == CHtmlAttribute::kSingleQuote ? '\'' : '"';
             if (attribute.GetValue().Find(mark) >= 0) return;
+            // Nor one in double quotes ending in a backslash: written before the closing quote,
+            // the two read as the backslash form's closing mark. (Values are never escaped.)
+            const CString& value = attribute.GetValue();
+            if (attribute.GetQuoteKind() == CHtmlAttribute::kDoubleQuote && !value.IsEmpty() &&
+                value[value.GetLength() - 1] == '\\')
+                return;
+            // Nor an attribute without a name ("b/=v" gives b and one) after a valueless one:
+            // written "b =v", it reads as that one's value.
+            if (a > 0 && attribute.GetName().IsEmpty() && element.GetAttributes()[a - 1].GetValue().IsEmpty())
+                return;
+            // Nor a name beginning with a TAB (after a blank alone it starts a name): written
+            // after the blank that parts attributes, the TABs are skipped as blanks.
+            if (attribute.GetName().Left(1) == "\t") return;
         }
         CHtmlElement again;
         again.ParseTag(element.GetStartTag());
