@@ -3,10 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 config="${1:-release}"
+# The normal build keeps line tables only (-g1): enough for backtraces and profiles, and it
+# compiles and links much faster than full debug information.
 case "$config" in
-  release) dir=build;      extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  release) dir=build;      extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
   asan)    dir=build-asan; extra=(-DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON) ;;
   *) echo "unknown configuration: $config" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
+# QUELT_TEST_BATCHES=N runs each test binary as N processes instead of one per test case.
+cmake -S . -B "$dir" -G Ninja "${extra[@]}" "-DQUELT_TEST_BATCHES=${QUELT_TEST_BATCHES:-0}" >/dev/null
 cmake --build "$dir"

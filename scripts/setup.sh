@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # building
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   libjsoncpp-dev libpcre2-dev libxml2-dev libcurl4-openssl-dev libssl-dev libsecret-1-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libqt6opengl6-dev libgl1-mesa-dev
   # tests and benchmarks (openssl's test server for the version check, the desktop's

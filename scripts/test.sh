@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# Each test binary runs as a few processes sharing its tests out, not a process per test case:
+# starting a binary costs more than most of its tests, above all under the sanitizers.
+export QUELT_TEST_BATCHES=8
 ./scripts/build.sh release
 ctest --test-dir build --output-on-failure -j "$jobs"
 ./scripts/build.sh asan

@@ -1,5 +1,6 @@
 // One application object for the whole test binary, created before the first test. Test
 // binaries of windowed code add this file with quelt_test(... QT).
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,9 +9,9 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The binary's own name, as the toolkit would take it from a real command line.
         static int argc = 1;
-        static char name[] = QUELT_TEST_NAME;
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = {program_invocation_short_name, nullptr};
         // As at start-up: the browser engine shares the toolkit's OpenGL contexts.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         app = new QApplication(argc, argv);
