@@ -118,8 +118,8 @@ run_one() {
     return 0
   fi
   local mode=(-max_total_time="$seconds" -timeout=10) work=()
-  # A replay allows more per input: a seed with a clear password hashes it (PBKDF2) several
-  # times, seconds under the sanitizers, more on a busy machine.
+  # A replay allows more per input: every seed and finding must pass, and a busy machine can
+  # slow one many times over.
   [ "$replay" = 1 ] && mode=(-runs=0 -timeout=60)
   if [ "$fixed" = 1 ]; then
     # Nothing but the seed decides: no corpus reloads; no alarm, whose signal would cut system
