@@ -466,7 +466,7 @@ bool Quelt::ReplaceValue(int i, std::string_view value) {
     return true;
 }
 
-bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced) {
+bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced, BlockBatch* batch) {
     *replaced = nullptr;
     const int count = GetCount();
     // The stores that change a value, in item order, the later of two stores to one item kept.
@@ -520,7 +520,12 @@ bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced) {
     }
     // A new block: the runs of unchanged values copied whole, the new values between them.
     const std::size_t oldText = m_block->TextBytes();
-    Block* b = AllocBlock(count, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(oldText) + growth));
+    const auto newText = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(oldText) + growth);
+    Block* b = nullptr;
+    try {
+        b = batch ? batch->New(count, newText) : AllocBlock(count, newText);
+    } catch (const std::bad_alloc&) {
+    }
     if (!b) return false;
     std::memcpy(b->flagBits(), m_block->flagBits(), Block::FlagBytes(count));
     char* t = b->text();

@@ -28,6 +28,7 @@ class Quelt : public CObject {
 public:
     static constexpr int kMaxValues = 300;
     struct Block;
+    class BlockBatch;
 
     Quelt();
     // A card parsed from a comma line.
@@ -66,9 +67,10 @@ public:
     // Stores several values in one step, as ReplaceValue one after another would (for an item
     // stored twice the later store holds), building at most one new block. The block the card
     // held is not released but handed to the caller in *replaced (null when none was), so that a
-    // pass on several threads can release them all afterwards on one thread. False, changing
-    // nothing, when an item is outside the values or memory runs out.
-    bool ReplaceValues(const ValueStore* stores, int n, Block** replaced);
+    // pass on several threads can release them all afterwards on one thread. The new block comes
+    // from the batch when one is given (the calling thread's own), else from the heap. False,
+    // changing nothing, when an item is outside the values or memory runs out.
+    bool ReplaceValues(const ValueStore* stores, int n, Block** replaced, BlockBatch* batch = nullptr);
     // n empty quoted values (one for n = 0).
     virtual void ResetEmpty(int n);
     // Replaces every value by these (at most 300) with their quoted flags; FALSE, leaving the
@@ -193,6 +195,13 @@ public:
         // quote after its first byte), read straight from the line into the block in one scan;
         // null for any other line, which Parse reads.
         Block* ParseDirect(std::string_view line, BOOL tab, bool* truncated);
+        // A block of the batch for count values and textBytes of text, its header set (no value
+        // quoted); the caller writes its offsets and text. Throws when memory runs out.
+        Block* New(int count, std::size_t textBytes) {
+            Block* b = Place(count, textBytes);
+            b->Init(count, textBytes);
+            return b;
+        }
 
     private:
         // Room for a block in the current allocation, or in a new one.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -74,12 +77,38 @@ void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& comp
     }
 }
 
+// The new blocks of the values a pass stores, from one batch for each thread that stores: the
+// threads take no allocator lock, and a million new blocks cost a few hundred allocations. The
+// batches go with the pass, on its own thread.
+class PassBatches {
+public:
+    explicit PassBatches(bool large) : m_large(large), m_id(s_passes.fetch_add(1) + 1) {}
+    Quelt::BlockBatch& Mine() {
+        thread_local std::uint64_t t_pass = 0;
+        thread_local Quelt::BlockBatch* t_batch = nullptr;
+        if (t_pass != m_id) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_batches.push_back(std::make_unique<Quelt::BlockBatch>(m_large));
+            t_batch = m_batches.back().get();
+            t_pass = m_id;
+        }
+        return *t_batch;
+    }
+
+private:
+    static inline std::atomic<std::uint64_t> s_passes{0};
+    const bool m_large;
+    const std::uint64_t m_id;
+    std::mutex m_lock;
+    std::vector<std::unique_ptr<Quelt::BlockBatch>> m_batches;
+};
+
 // The cards [begin, end) computed and stored on every core, in shares handed out in card order.
 // A share that meets a value depending on the order of the cards stops there.
 class ParallelRound {
 public:
-    ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end)
-        : m_data(data), m_computed(computed), m_stop(end) {
+    ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end, PassBatches& batches)
+        : m_data(data), m_computed(computed), m_batches(batches), m_stop(end) {
         const int share = std::max(256, (end - begin) / static_cast<int>(ParallelWorkers() * 4));
         for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}, {}, {}, {}});
     }
@@ -145,9 +174,16 @@ private:
             for (std::size_t k = kept; k < share.stores.size(); ++k)
                 share.batch.push_back({share.stores[k].item, share.stores[k].value.View()});
             Quelt::Block* replaced = nullptr;
-            if (card->ReplaceValues(share.batch.data(), static_cast<int>(share.batch.size()), &replaced)) {
+            if (card->ReplaceValues(share.batch.data(), static_cast<int>(share.batch.size()), &replaced,
+                                    &m_batches.Mine())) {
                 for (const Quelt::ValueStore& s : share.batch) share.changed[static_cast<std::size_t>(s.item)] = true;
-                if (replaced) share.released.push_back(replaced);
+                // A block of a batch goes by a count any thread may lower; one from the heap goes
+                // back on the pass's thread after the round.
+                if (replaced && replaced->home != Quelt::Block::kAlone) {
+                    Quelt::FreeBlock(replaced);
+                } else if (replaced) {
+                    share.released.push_back(replaced);
+                }
                 share.stores.resize(kept);
                 continue;
             }
@@ -167,6 +203,7 @@ private:
 
     CQueltData& m_data;
     const std::vector<int>& m_computed;
+    PassBatches& m_batches;
     std::atomic<int> m_stop;
     std::vector<Share> m_shares;
 };
@@ -180,9 +217,12 @@ int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& com
     // Rounds bound what is kept at a time; a larger file takes larger ones.
     const int round = std::clamp(count / 64, 1024, 1 << 14);
     const std::uint64_t epoch = CCalcSession::Epoch();
+    // Batches of large allocations when each thread stores many megabytes.
+    const std::size_t bytes = static_cast<std::size_t>(count - pos) * data.GetAllCard(pos)->BlockBytes();
+    PassBatches batches(bytes / ParallelWorkers() >= (std::size_t{16} << 20));
     while (pos < count) {
         const int end = std::min(count, pos + round);
-        const int stop = ParallelRound(data, computed, pos, end).Run(epoch);
+        const int stop = ParallelRound(data, computed, pos, end, batches).Run(epoch);
         if (stop < end) return stop;
         pos = end;
         painted.Step();
