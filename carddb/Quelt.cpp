@@ -190,7 +190,36 @@ constexpr std::size_t kSlab = std::size_t{2} << 20;
 // to their size, so that a block finds its allocation's head from its own address.
 constexpr std::size_t kSmallSlab = std::size_t{64} << 10;
 
+// Mapped allocations whose blocks all went, kept for the next batches (at most kKeptSlabs of
+// them): a recalculation that replaces the blocks of a large file, or a file loaded after
+// another one closed, takes memory that is already mapped, without page faults.
+class KeptSlabs {
+public:
+    static constexpr int kKeptSlabs = 8;
+    char* Take() noexcept {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_count ? m_slabs[--m_count] : nullptr;
+    }
+    bool Keep(char* slab) noexcept {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_count == kKeptSlabs) return false;
+        m_slabs[m_count++] = slab;
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    char* m_slabs[kKeptSlabs] = {};
+    int m_count = 0;
+};
+
+KeptSlabs& Kept() {
+    static KeptSlabs* kept = new KeptSlabs;  // its slabs live as long as the program
+    return *kept;
+}
+
 char* MapSlab() {
+    if (char* kept = Kept().Take()) return kept;
     void* p = ::mmap(nullptr, 2 * kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     const auto at = reinterpret_cast<std::uintptr_t>(p);
@@ -205,7 +234,7 @@ void ReleaseSlab(void* slab) noexcept {
     auto* head = static_cast<SlabHead*>(slab);
     if (head->live.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     if (head->mapped) {
-        ::munmap(slab, kSlab);
+        if (!Kept().Keep(static_cast<char*>(slab))) ::munmap(slab, kSlab);
     } else {
         std::free(slab);
     }
