@@ -103,12 +103,20 @@ private:
     std::vector<std::unique_ptr<Quelt::BlockBatch>> m_batches;
 };
 
+void FreeBlocks(std::vector<Quelt::Block*>& blocks) noexcept {
+    for (Quelt::Block* b : blocks) Quelt::FreeBlock(b);
+    blocks.clear();
+}
+
 // The cards [begin, end) computed and stored on every core, in shares handed out in card order.
 // A share that meets a value depending on the order of the cards stops there.
 class ParallelRound {
 public:
-    ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end, PassBatches& batches)
-        : m_data(data), m_computed(computed), m_batches(batches), m_stop(end) {
+    // heapBlocks: blocks from the heap that earlier rounds' cards replaced; one task of this round
+    // frees them while the others compute, and this round's take their place.
+    ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end, PassBatches& batches,
+                  std::vector<Quelt::Block*>& heapBlocks)
+        : m_data(data), m_computed(computed), m_batches(batches), m_heapBlocks(heapBlocks), m_stop(end) {
         const int share = std::max(256, (end - begin) / static_cast<int>(ParallelWorkers() * 4));
         for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}, {}, {}, {}});
     }
@@ -116,12 +124,20 @@ public:
     // Gives the first card that stopped a share (the end when none did). The cards before it are
     // done; some after it may be too (with the values a pass on one thread gives them).
     int Run(std::uint64_t epoch) {
-        RunParallel(m_shares.size(), [&](std::size_t s) { RunShare(m_shares[s], epoch); });
+        // Task 0 frees on one thread at a time, so that the frees into the allocator's arena of the
+        // thread that made those blocks wait on no other thread.
+        RunParallel(m_shares.size() + 1, [&](std::size_t s) {
+            if (s == 0) {
+                FreeBlocks(m_heapBlocks);
+            } else {
+                RunShare(m_shares[s - 1], epoch);
+            }
+        });
         // What the threads could not store (memory ran out), and the stamps of their stores.
         std::vector<bool> changed(Quelt::kMaxValues, false);
         const int stop = m_stop.load();
         for (Share& share : m_shares) {
-            for (Quelt::Block* b : share.released) Quelt::FreeBlock(b);
+            m_heapBlocks.insert(m_heapBlocks.end(), share.released.begin(), share.released.end());
             share.released.clear();
             for (const CCalcSession::DeferredStore& s : share.stores) {
                 if (s.pos < stop) CQueltCalc::StoreValue(m_data, m_data.WritableAllCard(s.pos), s.item, s.value);
@@ -204,6 +220,7 @@ private:
     CQueltData& m_data;
     const std::vector<int>& m_computed;
     PassBatches& m_batches;
+    std::vector<Quelt::Block*>& m_heapBlocks;
     std::atomic<int> m_stop;
     std::vector<Share> m_shares;
 };
@@ -215,14 +232,18 @@ int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& com
                           CPassDisplay& painted) {
     const int count = data.GetAllCardCount();
     // Rounds bound what is kept at a time; a larger file takes larger ones.
-    const int round = std::clamp(count / 64, 1024, 1 << 14);
+    const int round = std::clamp(count / 16, 1024, 1 << 16);
     const std::uint64_t epoch = CCalcSession::Epoch();
     // Batches of large allocations when each thread stores many megabytes.
     const std::size_t bytes = static_cast<std::size_t>(count - pos) * data.GetAllCard(pos)->BlockBytes();
     PassBatches batches(bytes / ParallelWorkers() >= (std::size_t{16} << 20));
+    struct HeapBlocks {
+        std::vector<Quelt::Block*> blocks;
+        ~HeapBlocks() { FreeBlocks(blocks); }
+    } replaced;
     while (pos < count) {
         const int end = std::min(count, pos + round);
-        const int stop = ParallelRound(data, computed, pos, end, batches).Run(epoch);
+        const int stop = ParallelRound(data, computed, pos, end, batches, replaced.blocks).Run(epoch);
         if (stop < end) return stop;
         pos = end;
         painted.Step();
