@@ -15,23 +15,22 @@ CString CQueltData::GeneratedItemName(int number) {
 void CQueltData::InsertItem(int position, LPCTSTR name) {
     if (position < 0 || position > GetItemCount() || GetItemCount() >= Quelt::kMaxValues) return;
     NoteChanged();
-    OwnAllCards();
+    const CString text = name ? name : "";
+    ChangeEveryCard([this, position](Quelt& card) {
+        card.InsertValue(position);
+        card.SetQuoted(position, m_quoteMode);
+    });
     m_header.InsertValue(position);
-    m_header.SetValue(position, name ? name : "");
+    m_header.SetValue(position, text);
     m_header.SetQuoted(position, m_quoteMode);
-    for (Quelt* card : m_all) {
-        card->InsertValue(position);
-        card->SetQuoted(position, m_quoteMode);
-    }
     m_property.OnItemInserted(position);
 }
 
 void CQueltData::DeleteItem(int position) {
     if (position < 0 || position >= GetItemCount()) return;
     NoteChanged();
-    OwnAllCards();
+    ChangeEveryCard([position](Quelt& card) { card.DeleteValue(position); });
     m_header.DeleteValue(position);
-    for (Quelt* card : m_all) card->DeleteValue(position);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     m_property.OnItemDeleted(position);
 }
@@ -42,9 +41,8 @@ void CQueltData::DeleteItems(const std::vector<int>& positions) {
         if (p < 0 || p >= GetItemCount()) return;
     }
     NoteChanged();
-    OwnAllCards();
+    ChangeEveryCard([&positions](Quelt& card) { card.DeleteValues(positions); });
     for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_header.DeleteValue(*p);
-    for (Quelt* card : m_all) card->DeleteValues(positions);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_property.OnItemDeleted(*p);
 }
@@ -53,7 +51,7 @@ void CQueltData::SwapItems(int a, int b, BOOL keepLayout) {
     const int count = GetItemCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
     NoteChanged();
-    OwnAllCards();
+    ChangeEveryCard([a, b](Quelt& card) { card.SwapValuePair(a, b); });
     m_header.SwapValuePair(a, b);
     CItemProperty propA = m_header.GetItemProperty(a);
     CItemProperty propB = m_header.GetItemProperty(b);
@@ -63,7 +61,6 @@ void CQueltData::SwapItems(int a, int b, BOOL keepLayout) {
     }
     SetItemProperty(a, propB);
     SetItemProperty(b, propA);
-    for (Quelt* card : m_all) card->SwapValuePair(a, b);
     m_property.OnItemsSwapped(a, b);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     for (int i = 0; i < count; ++i) m_header.GetItemProperty(i).OnItemsSwapped(a, b);

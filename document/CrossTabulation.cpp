@@ -41,26 +41,34 @@ bool CCrossTabulation::Build(CQueltData& source, CQueltData& result) const {
     std::vector<std::vector<CSummedNumber>> cells;
     CItemValueReader values(source, m_valueItem);
     const int cards = source.DisplayCardCount();
-    for (int i = 0; i < cards; ++i) {
-        const std::string_view rowKey =
-            CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_rowItem), m_rowKeyLength);
-        const std::string_view columnKey =
-            CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_columnItem), m_columnKeyLength);
-        bool added = false;
-        const std::size_t row = static_cast<std::size_t>(rowKeys.Find(rowKey, added));
-        if (added) {
-            rowNames.emplace_back(rowKey);
-            cells.emplace_back();
+    // Over many cards the window is kept painted meanwhile; the result is filled afterwards.
+    bool tooMany = false;
+    source.RunReadingPass(static_cast<std::size_t>(cards), [&] {
+        for (int i = 0; i < cards; ++i) {
+            const std::string_view rowKey =
+                CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_rowItem), m_rowKeyLength);
+            const std::string_view columnKey =
+                CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_columnItem), m_columnKeyLength);
+            bool added = false;
+            const std::size_t row = static_cast<std::size_t>(rowKeys.Find(rowKey, added));
+            if (added) {
+                rowNames.emplace_back(rowKey);
+                cells.emplace_back();
+            }
+            const std::size_t column = static_cast<std::size_t>(columnKeys.Find(columnKey, added));
+            if (added) {
+                if (1 + static_cast<int>(columnNames.size()) >= maxItems) {
+                    tooMany = true;
+                    return;
+                }
+                columnNames.emplace_back(columnKey);
+            }
+            std::vector<CSummedNumber>& line = cells[row];
+            if (line.size() <= column) line.resize(column + 1);
+            line[column].Add(m_valueItem < 0 ? 1.0 : ParseNumber(values.At(i)));
         }
-        const std::size_t column = static_cast<std::size_t>(columnKeys.Find(columnKey, added));
-        if (added) {
-            if (1 + static_cast<int>(columnNames.size()) >= maxItems) return false;
-            columnNames.emplace_back(columnKey);
-        }
-        std::vector<CSummedNumber>& line = cells[row];
-        if (line.size() <= column) line.resize(column + 1);
-        line[column].Add(m_valueItem < 0 ? 1.0 : ParseNumber(values.At(i)));
-    }
+    });
+    if (tooMany) return false;
 
     CResultTable table;
     table.AddColumn(source.m_header.GetValue(m_rowItem), false, 0);
