@@ -249,8 +249,6 @@ void CQueltData::ChangeEveryCard(const std::function<void(Quelt&)>& change) {
 }
 
 void CQueltData::CopyAllCards(const std::function<void(Quelt&)>* change, CPassDisplay* display) {
-    change_stamps::NoteStructureChanged();
-    NoteChanged();
     // Every card is copied into fresh lists; the display list follows through each old card's
     // place in AllCard (noted afresh: another object sharing a card may have noted its own).
     RenumberPositions();
@@ -262,7 +260,7 @@ void CQueltData::CopyAllCards(const std::function<void(Quelt&)>* change, CPassDi
         copy->m_pos = static_cast<int>(i);
         if (change) (*change)(*copy);
         copies[i] = copy;
-        if (display && (i & 255) == 255) display->Step();
+        if (display && (i & 255) == 0) display->Step();
     }
     std::vector<Quelt*> shown;
     shown.reserve(m_display.size());
@@ -273,6 +271,9 @@ void CQueltData::CopyAllCards(const std::function<void(Quelt&)>* change, CPassDi
     m_display.Assign(shown);
     m_all.Assign(copies);
     m_posStale = false;
+    // Counted once the new cards are in place: the repaints before drew the old ones unchanged.
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
 }
 
 void CQueltData::SetAllCardVisible(int pos, int visible) {

@@ -14,12 +14,12 @@ CString CQueltData::GeneratedItemName(int number) {
 
 void CQueltData::InsertItem(int position, LPCTSTR name) {
     if (position < 0 || position > GetItemCount() || GetItemCount() >= Quelt::kMaxValues) return;
-    NoteChanged();
     const CString text = name ? name : "";
     ChangeEveryCard([this, position](Quelt& card) {
         card.InsertValue(position);
         card.SetQuoted(position, m_quoteMode);
     });
+    NoteChanged();
     m_header.InsertValue(position);
     m_header.SetValue(position, text);
     m_header.SetQuoted(position, m_quoteMode);
@@ -28,8 +28,8 @@ void CQueltData::InsertItem(int position, LPCTSTR name) {
 
 void CQueltData::DeleteItem(int position) {
     if (position < 0 || position >= GetItemCount()) return;
-    NoteChanged();
     ChangeEveryCard([position](Quelt& card) { card.DeleteValue(position); });
+    NoteChanged();
     m_header.DeleteValue(position);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     m_property.OnItemDeleted(position);
@@ -40,8 +40,8 @@ void CQueltData::DeleteItems(const std::vector<int>& positions) {
     for (int p : positions) {
         if (p < 0 || p >= GetItemCount()) return;
     }
-    NoteChanged();
     ChangeEveryCard([&positions](Quelt& card) { card.DeleteValues(positions); });
+    NoteChanged();
     for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_header.DeleteValue(*p);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_property.OnItemDeleted(*p);
@@ -50,8 +50,8 @@ void CQueltData::DeleteItems(const std::vector<int>& positions) {
 void CQueltData::SwapItems(int a, int b, BOOL keepLayout) {
     const int count = GetItemCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
-    NoteChanged();
     ChangeEveryCard([a, b](Quelt& card) { card.SwapValuePair(a, b); });
+    NoteChanged();
     m_header.SwapValuePair(a, b);
     CItemProperty propA = m_header.GetItemProperty(a);
     CItemProperty propB = m_header.GetItemProperty(b);
