@@ -458,6 +458,28 @@ void BM_FitEveryColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_FitEveryColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Every tenth card marked, then the marked cards deleted the way command 33048 does after its
+// question: the marked cards found, the undo snapshot, the delete, every card left shown and the
+// views told. Last of all: the list has fewer cards afterwards.
+void BM_PausesDeleteMarked(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    CQueltDoc& doc = *list.doc;
+    CQueltData& data = doc.m_data;
+    for (int i = 0; i < data.DisplayCardCount(); i += 10) data.WritableCardAt(i)->SetMark(1);
+    MeasurePauses(state, [&] {
+        CUIntArray marked;
+        for (int i = 0; i < data.DisplayCardCount(); ++i) {
+            if (data.CardAt(i)->IsMarked()) marked.Add(static_cast<UINT>(i));
+        }
+        doc.SaveUndo();
+        data.DeleteCards(marked);
+        data.ShowAllCards();
+        doc.UpdateAllViews(nullptr, kHintCardsChanged);
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(BM_PausesDeleteMarked)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
