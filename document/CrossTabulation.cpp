@@ -41,9 +41,8 @@ bool CCrossTabulation::Build(CQueltData& source, CQueltData& result) const {
     std::vector<std::vector<CSummedNumber>> cells;
     CItemValueReader values(source, m_valueItem);
     const int cards = source.DisplayCardCount();
-    // Over many cards the window is kept painted meanwhile; the result is filled afterwards.
     bool tooMany = false;
-    source.RunReadingPass(static_cast<std::size_t>(cards), [&] {
+    const auto scan = [&] {
         for (int i = 0; i < cards; ++i) {
             const std::string_view rowKey =
                 CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_rowItem), m_rowKeyLength);
@@ -67,7 +66,13 @@ bool CCrossTabulation::Build(CQueltData& source, CQueltData& result) const {
             if (line.size() <= column) line.resize(column + 1);
             line[column].Add(m_valueItem < 0 ? 1.0 : ParseNumber(values.At(i)));
         }
-    });
+    };
+    // Stored values are read beside the window, kept painted meanwhile (the result is filled
+    // afterwards); computed ones here, since the window computes values as it draws.
+    if (m_valueItem < 0 || !values.Computed())
+        source.RunReadingPass(static_cast<std::size_t>(cards), scan);
+    else
+        scan();
     if (tooMany) return false;
 
     CResultTable table;
