@@ -566,10 +566,15 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
 
     // The line as if followed by a line feed, at len.
     const std::size_t n = len + 1;
+    // The spans are written field by field into room made once: a span built whole and
+    // pushed costs a stalled reload of the bytes just stored, on every value.
     std::vector<Span>& spans = m.spans;
-    spans.clear();
+    if (spans.size() < static_cast<std::size_t>(Quelt::kMaxValues))
+        spans.resize(static_cast<std::size_t>(Quelt::kMaxValues));
+    Span* const out = spans.data();
+    int count = 0;
     std::size_t cursor = 0;
-    while (spans.size() < static_cast<std::size_t>(Quelt::kMaxValues) && cursor < n) {
+    while (count < Quelt::kMaxValues && cursor < n) {
         if (cursor < len && Has(m.quote, cursor)) {
             // A quoted value ends at the first quote followed by a separator, else at a quote
             // before the line feed.
@@ -577,18 +582,24 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
             if (end == npos && endsInQuote && len - 1 >= cursor) end = len - 1;
             if (end != npos) {
                 const std::size_t start = cursor + 1;
-                spans.push_back({start, end > start ? end - start : 0, 1});
+                Span& sp = out[count++];
+                sp.start = start;
+                sp.len = end > start ? end - start : 0;
+                sp.quoted = 1;
                 cursor = end + 2;
                 continue;
             }
         }
         std::size_t end = NextSet(m.sep, cursor);
         if (end == npos) end = len;
-        spans.push_back({cursor, end - cursor, 0});
+        Span& sp = out[count++];
+        sp.start = cursor;
+        sp.len = end - cursor;
+        sp.quoted = 0;
         cursor = end + 1;
     }
     truncated = cursor < n;
-    return static_cast<int>(spans.size());
+    return count;
 }
 
 }  // namespace
@@ -634,9 +645,9 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
     bool cut = false, markers = false, marked = false;
     const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers, marked);
     if (count <= 0) return nullptr;
-    const std::vector<Span>& spans = t_masks.spans;
+    const Span* const spans = t_masks.spans.data();
     std::size_t text = 0;
-    for (const Span& s : spans) text += s.len + 1;
+    for (int i = 0; i < count; ++i) text += spans[i].len + 1;
     Block* b = Place(count, text);
     const std::uint32_t slab = b->slab;
     b->Init(count, text);
@@ -644,11 +655,17 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
     char* t = b->text();
     std::uint32_t pos = 0;
     for (int i = 0; i < count; ++i) {
-        const Span& s = spans[static_cast<std::size_t>(i)];
+        const Span& s = spans[i];
         b->SetOffset(i, pos);
         if (s.quoted) b->SetFlag(i, true);
         std::size_t l = s.len;
-        if (l) std::memcpy(t + pos, line.data() + s.start, l);
+        if (l <= 16 && pos + 16 <= text && s.start + 16 <= line.size()) {
+            // A short value as one sixteen-byte move inside the line and the block; the bytes
+            // past it are written over by the values after it or left unused.
+            std::memcpy(t + pos, line.data() + s.start, 16);
+        } else if (l) {
+            std::memcpy(t + pos, line.data() + s.start, l);
+        }
         const std::size_t end = s.start + l;
         bool decode = markers && NextSet(t_masks.low, s.start) < end;
         if (marked) {
