@@ -121,10 +121,16 @@ void MarkEscapedQuotes(std::string& buf, char sep) {
 
 // Replaces each pair a b by x y, left to right without overlap (same length).
 void ReplacePairInPlace(char* p, std::size_t& len, char a, char b, char x, char y) {
-    for (std::size_t i = 0; i + 1 < len; ++i) {
-        if (p[i] == a && p[i + 1] == b) {
+    std::size_t i = 0;
+    while (i + 1 < len) {
+        const void* at = std::memchr(p + i, a, len - 1 - i);
+        if (!at) return;
+        i = static_cast<std::size_t>(static_cast<char*>(const_cast<void*>(at)) - p);
+        if (p[i + 1] == b) {
             p[i] = x;
             p[i + 1] = y;
+            i += 2;
+        } else {
             ++i;
         }
     }
@@ -158,19 +164,32 @@ bool HasMarkers(const char* p, std::size_t len) {
 }
 
 void DecodeFound(char* p, std::size_t& len) {
-    ReplacePairInPlace(p, len, 1, 2, '\r', '\n');
-    std::size_t w = 0;
+    // The steps that have something to do: each needs one of the bytes 01, 03 and 04, and no
+    // step makes or removes an 01 or an 04 (the collapsing of 03 03 only removes 03s).
+    bool has1 = false, has3 = false, has4 = false;
     for (std::size_t i = 0; i < len; ++i) {
-        if (p[i] == 3 && i + 1 < len && p[i + 1] == 3) {
-            p[w++] = '"';
-            ++i;
-        } else {
-            p[w++] = p[i];
-        }
+        has1 |= p[i] == 1;
+        has3 |= p[i] == 3;
+        has4 |= p[i] == 4;
     }
-    len = w;
-    ReplacePairInPlace(p, len, 3, 4, '"', ',');
-    ReplacePairInPlace(p, len, 4, 3, ',', '"');
+    if (has1) ReplacePairInPlace(p, len, 1, 2, '\r', '\n');
+    if (has3) {
+        std::size_t w = 0;
+        for (std::size_t i = 0; i < len; ++i) {
+            if (p[i] == 3 && i + 1 < len && p[i + 1] == 3) {
+                p[w++] = '"';
+                ++i;
+            } else {
+                p[w++] = p[i];
+            }
+        }
+        len = w;
+    }
+    if (!has4) return;
+    if (has3) {
+        ReplacePairInPlace(p, len, 3, 4, '"', ',');
+        ReplacePairInPlace(p, len, 4, 3, ',', '"');
+    }
     for (std::size_t i = 0; i < len; ++i) {
         if (p[i] == 4) p[i] = ',';
     }
