@@ -176,20 +176,15 @@ TEST(Codec932, FromUtf8GivesTheModelsBytesForEveryForm) {
     std::string all, between;
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         std::string one;
-        if (cp < 0x80) {
-            one += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            one += static_cast<char>(0xC0 | (cp >> 6));
-            one += static_cast<char>(0x80 | (cp & 0x3F));
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            // A surrogate in the three-byte form, which the UTF-16 writer does not make.
+            one = {'\xED', static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
         } else if (cp < 0x10000) {
-            one += static_cast<char>(0xE0 | (cp >> 12));
-            one += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            one += static_cast<char>(0x80 | (cp & 0x3F));
+            one = utf::Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(cp)));
         } else {
-            one += static_cast<char>(0xF0 | (cp >> 18));
-            one += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            one += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            one += static_cast<char>(0x80 | (cp & 0x3F));
+            const char16_t pair[2] = {static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
+                                      static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
+            one = utf::Utf16ToUtf8(std::u16string_view(pair, 2));
         }
         all += one;
         if (cp < 0x10000) between += "a" + one;
