@@ -140,15 +140,13 @@ std::string ModelFromUtf8(std::string_view s, int& lost) {
         i = j;
         bad = bad || (n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
               (cp >= 0xD800 && cp <= 0xDFFF);
-        const unsigned code = bad || cp > 0xFFFF ? 0 : cp932::EncodeChar(static_cast<char16_t>(cp));
-        if (code == 0) {
+        if (bad || cp > 0xFFFF) {
             out += '?';
             ++lost;
-        } else if (code < 0x100) {
-            out += static_cast<char>(code);
         } else {
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
+            int one = 0;
+            out += cp932::FromUtf16(std::u16string(1, static_cast<char16_t>(cp)), &one);
+            lost += one;
         }
     }
     return out;
