@@ -42,6 +42,10 @@ void SplitLines(std::string_view text, Lines& lines, bool crLf) {
     }
 }
 
+// Fills a record (all zero) as CCardChunkReader::MakeRecord makes one.
+void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::string& scratch,
+                Quelt::BlockBatch* batch, Quelt::CardMaker* maker);
+
 // Reads cards from the line from on, beginning with no value open, as the sequential reader
 // does. With stops (sorted line numbers), ends at the first line in them where a card begins and
 // returns true with that line in meetLine (the number of lines counts as a stop at the end).
@@ -102,17 +106,18 @@ public:
 private:
     void Emit(std::string_view rec, std::uint32_t first, std::uint32_t last, bool joined,
               CardChunk::Reading& out) {
-        CardChunk::Record r =
-            CCardChunkReader::MakeRecord(rec, m_tab, m_scratch, &m_batch, &m_maker);
+        // Filled where it stands: a record made aside and copied in costs a stalled reload of
+        // the bytes just stored, on every card.
+        CardChunk::Record& r = out.records.emplace_back();
+        try {
+            FillRecord(r, rec, m_tab, m_scratch, &m_batch, &m_maker);
+        } catch (...) {
+            out.records.pop_back();
+            throw;
+        }
         r.firstLine = first;
         r.lastLine = last;
         r.joined = joined;
-        try {
-            out.records.push_back(r);
-        } catch (...) {
-            delete r.card;
-            throw;
-        }
     }
 
     const Lines& m_lines;
@@ -242,18 +247,15 @@ void MakeCard(CardChunk::Record& r, Quelt::Block* block, Quelt::CardMaker* maker
         throw;
     }
 }
-}  // namespace
 
-CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
-                                               std::string& scratch, Quelt::BlockBatch* batch,
-                                               Quelt::CardMaker* maker) {
-    CardChunk::Record r{};
+void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::string& scratch,
+                Quelt::BlockBatch* batch, Quelt::CardMaker* maker) {
     // Most lines are read straight into their block in one scan.
     Quelt::Block* block = batch ? batch->ParseDirect(text, tab, &r.bad) : nullptr;
     if (block) {
         r.count = block->count;
         MakeCard(r, block, maker);
-        return r;
+        return;
     }
     // An empty line holds one empty value.
     if (text.empty()) text = "\n";
@@ -270,6 +272,14 @@ CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
     r.bad = r.bad || truncated;
     r.count = block->count;
     MakeCard(r, block, maker);
+}
+}  // namespace
+
+CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
+                                               std::string& scratch, Quelt::BlockBatch* batch,
+                                               Quelt::CardMaker* maker) {
+    CardChunk::Record r{};
+    FillRecord(r, text, tab, scratch, batch, maker);
     return r;
 }
 
