@@ -182,6 +182,7 @@ public:
     ReadBuffer& operator=(const ReadBuffer&) = delete;
     ~ReadBuffer() { Free(); }
     char* data() const { return m_at; }
+    void Release() { Free(); }
     // Room for n bytes, without keeping what it held; throws when memory runs out.
     char* Reserve(std::size_t n) {
         if (n <= m_size) return m_at;
@@ -222,6 +223,13 @@ struct CCardChunkReader::WorkerState {
     std::vector<std::string_view> lines;
     Quelt::BlockBatch batch;
     Quelt::CardMaker maker;
+    // Gives back the buffers once the worker has no chunk left, so that they are not part of the
+    // load's peak while the last chunks are being taken (the batch holds the cards' blocks).
+    void ReleaseBuffers() {
+        raw.Release();
+        std::string().swap(converted);
+        std::vector<std::string_view>().swap(lines);
+    }
 };
 
 CardChunk::~CardChunk() {
@@ -373,13 +381,19 @@ void CCardChunkReader::Work(WorkerState& w) {
     const std::size_t ahead = std::max<std::size_t>(2 * ParallelWorkers() + 2, (64u << 20) / m_chunk);
     for (;;) {
         const std::size_t k = m_claim.fetch_add(1);
-        if (k >= m_count) return;
+        if (k >= m_count) {
+            w.ReleaseBuffers();
+            return;
+        }
         {
             std::unique_lock<std::mutex> hold(m_lock);
             ++m_waiting;
             m_taken.wait(hold, [&] { return m_stop || k < m_next + ahead; });
             --m_waiting;
-            if (m_stop) return;
+            if (m_stop) {
+                w.ReleaseBuffers();
+                return;
+            }
         }
         std::unique_ptr<CardChunk> chunk = ReadOneChunk(k, w);
         {
