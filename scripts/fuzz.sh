@@ -9,9 +9,9 @@
 #   scripts/fuzz.sh all --runs               a repeatable run: every seed and kept finding, then
 #                                            a fixed number of inputs per target
 #                                            (tests/fuzz/runs.txt) from a fixed random seed, in a
-#                                            fresh corpus; the same result every time for the
-#                                            same checkout path (the binaries' layout, and so
-#                                            what the inputs reach, follows the build's path)
+#                                            fresh corpus; the same coverage, features and
+#                                            corpus every time and in every checkout (needs
+#                                            root for the namespaces it runs the targets in)
 #   scripts/fuzz.sh all --runs PERCENT%      the same with that share of each target's inputs
 #   scripts/fuzz.sh TARGET SECONDS --afl     fuzz with afl-fuzz instead (installs afl++ if missing)
 #
@@ -76,14 +76,14 @@ fi
 run_one() {
   local t=$1 core=$2
   local seeds=$dir/seeds/$t corpus=$dir/corpus/$t findings=$dir/findings/$t
-  # A repeatable run starts from nothing but the seeds, in a work folder of a fixed name.
+  # A repeatable run starts from nothing but the seeds.
   [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t; rm -rf "$corpus" "$findings"; }
   # A replay runs the seeds and kept findings only, never a corpus left by earlier runs.
   [ "$replay" = 0 ] || { corpus=$dir/replay-corpus/$t; rm -rf "$corpus" "$findings"; }
   rm -rf "$seeds"; mkdir -p "$seeds" "$corpus" "$findings"
   $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
   local dict=()
-  [ -f tests/fuzz/dict/$t.dict ] && dict=(-dict=tests/fuzz/dict/$t.dict)
+  [ -f tests/fuzz/dict/$t.dict ] && dict=(-dict="$root/tests/fuzz/dict/$t.dict")
   local log=$findings/last.log
   local pin=()
   # One core each: the readers then start no worker threads, which keeps a run repeatable.
@@ -117,41 +117,51 @@ run_one() {
     echo "$t: clean ($execs inputs, $rate a second, $edges edges, afl-fuzz)"
     return 0
   fi
-  local mode=(-max_total_time="$seconds" -timeout=10) work=()
+  local mode=(-max_total_time="$seconds" -timeout=10) work=() dirs=("$root/$corpus" "$root/$seeds")
   # A replay allows more per input: every seed and finding must pass, and a busy machine can
   # slow one many times over.
   [ "$replay" = 1 ] && mode=(-runs=0 -timeout=60)
   if [ "$fixed" = 1 ]; then
     # Nothing but the seed decides: no corpus reloads; no alarm, whose signal would cut system
     # calls short at random (a hang is caught by the time limit of the whole run instead); no
-    # mutations from the values the program compared, which hold addresses, file times and
-    # made-up file names.
+    # mutations from the values the program compared, which hold addresses and file times.
     mode=(-runs="$(awk -v t="$t" -v share="$share" '$1 == t { n = int($2 * share / 100); print (n > 0 ? n : 1) }' tests/fuzz/runs.txt)" -seed=1 -reload=0
           -timeout=0 -use_cmp=0 -use_memmem=0)
     [ "${mode[0]}" != -runs= ] || { echo "$t: no run count in tests/fuzz/runs.txt"; return 1; }
-    local base=$root/$dir
-    [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm/quelt-fuzz-$(printf %010u "$(printf %s "$root" | cksum | cut -d' ' -f1)")
-    mkdir -p "$base"
-    work=(env QUELT_FUZZ_WORK="$base/work-$t")
-    # Addresses the same every run too: libFuzzer takes compared values, pointers among them,
-    # into its mutations.
-    setarch "$(uname -m)" -R true 2>/dev/null && work=(setarch "$(uname -m)" -R "${work[@]}")
-    # And the same process number (the names of the save's temporary files hold it): the target
-    # runs as the second process of a process namespace of its own.
-    unshare -p -f --kill-child true 2>/dev/null &&
-      work=(unshare -p -f --kill-child sh -c '"$@"; exit $?' sh "${work[@]}")
-    work=(timeout 900 "${work[@]}")
+    # The same folders, process numbers and addresses in every run and checkout: the target runs
+    # in namespaces of its own (a process namespace, where it always gets the same number, and a
+    # mount namespace with a private tmpfs over one fixed empty folder, so that runs side by side
+    # never share it), without address randomisation, with a clean environment, its seeds and
+    # corpus written in the same order into that tmpfs, and nothing of the checkout's path in
+    # what it reads. Where namespaces cannot be made (not root), the run is not repeatable.
+    if ! unshare -p -f -m --kill-child true 2>/dev/null; then
+      echo "$t: no private namespaces here: the fixed run of this machine is not repeatable"
+      dirs=("$root/$corpus" "$root/$seeds")
+    else
+      local fixed_root=/tmp/quelt-fuzz-fixed
+      mkdir -p "$fixed_root"
+      local inner='mount -t tmpfs -o size=2g,mode=700 quelt-fuzz "$0" && cd "$0" &&
+        mkdir corpus seeds home && "$FUZZ_SEEDS" "$FUZZ_TARGET" seeds >/dev/null || exit 98
+        "$@"; exit $?'
+      work=(timeout 900 env FUZZ_SEEDS="$root/$dir/tests/fuzz/fuzz_seeds" FUZZ_TARGET="$t"
+            unshare -p -f -m --kill-child sh -c "$inner" "$fixed_root"
+            env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$fixed_root/home"
+            QUELT_FUZZ_WORK="$fixed_root/work")
+      setarch "$(uname -m)" -R true 2>/dev/null && work+=(setarch "$(uname -m)" -R)
+      dirs=(corpus seeds)
+    fi
   fi
-  if "${work[@]}" "${pin[@]}" $dir/tests/fuzz/fuzz_$t "${mode[@]}" -rss_limit_mb=2048 \
-      -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
-      "$corpus" "$seeds" >"$log" 2>&1; then
+  if "${work[@]}" "${pin[@]}" "$root/$dir/tests/fuzz/fuzz_$t" "${mode[@]}" \
+      -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
+      -artifact_prefix="$root/$findings/" "${dict[@]}" "${dirs[@]}" >"$log" 2>&1; then
     local execs cov
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo ?)
-    # A repeatable run reports what it kept (an edge or so of coverage counted in passing may
-    # differ between runs).
     if [ "$fixed" = 1 ]; then
-      echo "$t: clean ($execs inputs, $(find "$corpus" -type f | wc -l) kept)"
+      # A repeatable run reports its last coverage, features and corpus, the same every time.
+      local done
+      done=$(grep -o 'DONE *cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$log" | tail -1 | sed 's/DONE *//')
+      echo "$t: clean ($execs inputs, ${done:-no final line})"
     else
       echo "$t: clean ($execs inputs, coverage $cov edges)"
     fi
