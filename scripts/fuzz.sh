@@ -128,23 +128,24 @@ run_one() {
     mode=(-runs="$(awk -v t="$t" -v share="$share" '$1 == t { n = int($2 * share / 100); print (n > 0 ? n : 1) }' tests/fuzz/runs.txt)" -seed=1 -reload=0
           -timeout=0 -use_cmp=0 -use_memmem=0)
     [ "${mode[0]}" != -runs= ] || { echo "$t: no run count in tests/fuzz/runs.txt"; return 1; }
-    # The same folders, process numbers and addresses in every run and checkout: the target runs
-    # in namespaces of its own (a process namespace, where it always gets the same number, and a
-    # mount namespace with a private tmpfs over one fixed empty folder, so that runs side by side
-    # never share it), without address randomisation, with a clean environment, its seeds and
-    # corpus written in the same order into that tmpfs, and nothing of the checkout's path in
-    # what it reads. Where namespaces cannot be made (not root), the run is not repeatable.
-    if ! unshare -p -f -m --kill-child true 2>/dev/null; then
+    # The same folders, process numbers, host name and addresses in every run, checkout and
+    # machine: the target runs in namespaces of its own (a process namespace, where it always
+    # gets the same number; a host name namespace; a mount namespace with a private tmpfs over
+    # one fixed empty folder, so that runs side by side never share it), without address
+    # randomisation, with a clean environment, its seeds and corpus written in the same order into
+    # that tmpfs, and nothing of the checkout's path in what it reads. Where namespaces cannot be
+    # made (not root), the run is not repeatable.
+    if ! unshare -p -f -m -u --kill-child true 2>/dev/null; then
       echo "$t: no private namespaces here: the fixed run of this machine is not repeatable"
       dirs=("$root/$corpus" "$root/$seeds")
     else
       local fixed_root=/tmp/quelt-fuzz-fixed
       mkdir -p "$fixed_root"
-      local inner='mount -t tmpfs -o size=2g,mode=700 quelt-fuzz "$0" && cd "$0" &&
+      local inner='hostname quelt-fuzz && mount -t tmpfs -o size=2g,mode=700 quelt-fuzz "$0" && cd "$0" &&
         mkdir corpus seeds home && "$FUZZ_SEEDS" "$FUZZ_TARGET" seeds >/dev/null || exit 98
         "$@"; exit $?'
       work=(timeout 900 env FUZZ_SEEDS="$root/$dir/tests/fuzz/fuzz_seeds" FUZZ_TARGET="$t"
-            unshare -p -f -m --kill-child sh -c "$inner" "$fixed_root"
+            unshare -p -f -m -u --kill-child sh -c "$inner" "$fixed_root"
             env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$fixed_root/home"
             QUELT_FUZZ_WORK="$fixed_root/work")
       setarch "$(uname -m)" -R true 2>/dev/null && work+=(setarch "$(uname -m)" -R)
