@@ -76,10 +76,10 @@ fi
 run_one() {
   local t=$1 core=$2
   local seeds=$dir/seeds/$t corpus=$dir/corpus/$t findings=$dir/findings/$t
-  # A repeatable run starts from nothing but the seeds.
-  [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t; rm -rf "$corpus" "$findings"; }
-  # A replay runs the seeds and kept findings only, never a corpus left by earlier runs.
-  [ "$replay" = 0 ] || { corpus=$dir/replay-corpus/$t; rm -rf "$corpus" "$findings"; }
+  # A repeatable run starts from nothing but the seeds; a replay runs the seeds and kept findings
+  # only, never a corpus left by earlier runs. Neither touches a long run's corpus or findings.
+  [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t findings=$dir/fixed-findings/$t; rm -rf "$corpus" "$findings"; }
+  [ "$replay" = 0 ] || { corpus=$dir/replay-corpus/$t findings=$dir/replay-findings/$t; rm -rf "$corpus" "$findings"; }
   rm -rf "$seeds"; mkdir -p "$seeds" "$corpus" "$findings"
   $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
   local dict=()
@@ -142,7 +142,8 @@ run_one() {
       local fixed_root=/tmp/quelt-fuzz-fixed
       mkdir -p "$fixed_root"
       local inner='hostname quelt-fuzz && mount -t tmpfs -o size=2g,mode=700 quelt-fuzz "$0" && cd "$0" &&
-        mkdir corpus seeds home && "$FUZZ_SEEDS" "$FUZZ_TARGET" seeds >/dev/null || exit 98
+        mkdir corpus seeds home &&
+        QUELT_FUZZ_WORK="$0/seeding" "$FUZZ_SEEDS" "$FUZZ_TARGET" seeds >/dev/null || exit 98
         "$@"; exit $?'
       work=(timeout 900 env FUZZ_SEEDS="$root/$dir/tests/fuzz/fuzz_seeds" FUZZ_TARGET="$t"
             unshare -p -f -m -u --kill-child sh -c "$inner" "$fixed_root"
