@@ -75,6 +75,10 @@ fi
 # One target: seeds written fresh, the corpus kept between runs.
 run_one() {
   local t=$1 core=$2
+  if [ "$fixed" = 1 ] && awk -v t="$t" '$1 == t && $3 == "varies" { found = 1 } END { exit !found }' tests/fuzz/runs.txt; then
+    echo "$t: left out of the repeatable run (its course varies: see tests/fuzz/runs.txt)"
+    return 0
+  fi
   local seeds=$dir/seeds/$t corpus=$dir/corpus/$t findings=$dir/findings/$t
   # A repeatable run starts from nothing but the seeds; a replay runs the seeds and kept findings
   # only, never a corpus left by earlier runs. Neither touches a long run's corpus or findings.
@@ -192,20 +196,25 @@ fi
 # Each target's outcome goes to a file of its own, counted at the end.
 results=$dir/results
 rm -rf "$results"; mkdir -p "$results"
+# Up to $jobs targets at a time, the next starting as soon as one ends, on the core it freed.
+declare -A core_of=()
 i=0
-pids=()
 for t in "${targets[@]}"; do
   core=""
   [ ${#cores[@]} -eq 0 ] || core=${cores[$((i % jobs % ${#cores[@]}))]}
-  ( if run_one "$t" "$core" >"$results/$t.out" 2>&1; then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
-  pids+=($!)
-  i=$((i + 1))
-  if [ ${#pids[@]} -ge "$jobs" ]; then
-    wait "${pids[@]}"
-    pids=()
+  if [ ${#core_of[@]} -ge "$jobs" ]; then
+    ended=""
+    wait -n -p ended "${!core_of[@]}" || true
+    if [ -n "$ended" ]; then
+      core=${core_of[$ended]}
+      unset "core_of[$ended]"
+    fi
   fi
+  ( if run_one "$t" "$core" >"$results/$t.out" 2>&1; then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
+  core_of[$!]=$core
+  i=$((i + 1))
 done
-[ ${#pids[@]} -eq 0 ] || wait "${pids[@]}"
+wait
 for t in "${targets[@]}"; do cat "$results/$t.out"; done
 passed=$(find "$results" -name '*.passed' | wc -l)
 failed=$(find "$results" -name '*.failed' | wc -l)
