@@ -40,6 +40,22 @@ done
 jobs="${QUELT_FUZZ_JOBS:-$(nproc)}"
 [ "$jobs" -ge 1 ] || jobs=1
 
+# The fuzz build sees the checkout at one fixed path (a bind mount in a mount namespace of its
+# own, where namespaces can be made): the binaries hold the source files' paths, and their
+# layout, and so the course of a fixed-seed run, would otherwise follow the checkout's path.
+src=$root
+if [ "$afl" = 0 ] && unshare -m true 2>/dev/null; then
+  src=/tmp/quelt-fuzz-src
+  mkdir -p "$src"
+fi
+in_src() {
+  if [ "$src" = "$root" ]; then
+    "$@"
+  else
+    unshare -m sh -c 'mount --bind "$0" "$1" && cd "$1" && shift && exec "$@"' "$root" "$src" "$@"
+  fi
+}
+
 dir=build-fuzz
 if [ "$afl" = 1 ]; then
   if ! command -v afl-fuzz >/dev/null || ! command -v afl-clang-fast++ >/dev/null; then
@@ -50,18 +66,22 @@ if [ "$afl" = 1 ]; then
   [ -f $dir/build.ninja ] || CC=afl-clang-fast CXX=afl-clang-fast++ cmake -S . -B $dir -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON -DQUELT_FUZZ_AFL=ON >/dev/null
 else
-  [ -f $dir/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja \
+  # A build configured at another path is configured afresh (its corpora stay).
+  if [ -f $dir/CMakeCache.txt ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$src" $dir/CMakeCache.txt; then
+    rm -rf $dir/CMakeCache.txt $dir/CMakeFiles $dir/build.ninja
+  fi
+  [ -f $dir/build.ninja ] || in_src env CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON >/dev/null
 fi
 # The build's output is kept out of the way, and shown when the build fails.
-if ! cmake --build $dir -j "$jobs" >$dir/build.log 2>&1; then
+if ! in_src cmake --build $dir -j "$jobs" >$dir/build.log 2>&1; then
   tail -n 40 $dir/build.log >&2
   echo "fuzz.sh: the fuzz configuration did not build (whole log: $dir/build.log)" >&2
   exit 1
 fi
 
 if [ "$target" = all ]; then
-  mapfile -t targets < <($dir/tests/fuzz/fuzz_seeds --list)
+  mapfile -t targets < <(in_src $dir/tests/fuzz/fuzz_seeds --list)
 else
   targets=("$target")
 fi
@@ -85,7 +105,7 @@ run_one() {
   [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t findings=$dir/fixed-findings/$t; rm -rf "$corpus" "$findings"; }
   [ "$replay" = 0 ] || { corpus=$dir/replay-corpus/$t findings=$dir/replay-findings/$t; rm -rf "$corpus" "$findings"; }
   rm -rf "$seeds"; mkdir -p "$seeds" "$corpus" "$findings"
-  $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
+  in_src $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
   local dict=()
   [ -f tests/fuzz/dict/$t.dict ] && dict=(-dict="$root/tests/fuzz/dict/$t.dict")
   local log=$findings/last.log
@@ -145,11 +165,13 @@ run_one() {
     else
       local fixed_root=/tmp/quelt-fuzz-fixed
       mkdir -p "$fixed_root"
-      local inner='hostname quelt-fuzz && mount -t tmpfs -o size=2g,mode=700 quelt-fuzz "$0" && cd "$0" &&
+      local inner='hostname quelt-fuzz && { [ "$FUZZ_SRC" = "$FUZZ_ROOT" ] || mount --bind "$FUZZ_ROOT" "$FUZZ_SRC"; } &&
+        mount -t tmpfs -o size=2g,mode=700 quelt-fuzz "$0" && cd "$0" &&
         mkdir corpus seeds home &&
         QUELT_FUZZ_WORK="$0/seeding" "$FUZZ_SEEDS" "$FUZZ_TARGET" seeds >/dev/null || exit 98
         "$@"; exit $?'
       work=(timeout 900 env FUZZ_SEEDS="$root/$dir/tests/fuzz/fuzz_seeds" FUZZ_TARGET="$t"
+            FUZZ_ROOT="$root" FUZZ_SRC="$src"
             unshare -p -f -m -u --kill-child sh -c "$inner" "$fixed_root"
             env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$fixed_root/home"
             QUELT_FUZZ_WORK="$fixed_root/work")
