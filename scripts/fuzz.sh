@@ -141,7 +141,7 @@ run_one() {
     echo "$t: clean ($execs inputs, $rate a second, $edges edges, afl-fuzz)"
     return 0
   fi
-  local mode=(-max_total_time="$seconds" -timeout=10) work=() dirs=("$root/$corpus" "$root/$seeds")
+  local mode=(-max_total_time="$seconds" -timeout=10) work=() dirs=("$root/$corpus" "$root/$seeds") at=$root
   # A replay allows more per input: every seed and finding must pass, and a busy machine can
   # slow one many times over.
   [ "$replay" = 1 ] && mode=(-runs=0 -timeout=60)
@@ -177,11 +177,15 @@ run_one() {
             QUELT_FUZZ_WORK="$fixed_root/work")
       setarch "$(uname -m)" -R true 2>/dev/null && work+=(setarch "$(uname -m)" -R)
       dirs=(corpus seeds)
+      # The checkout's path stays off the command line too: it lies on the stack, whose layout
+      # moves with it.
+      at=$src
     fi
   fi
-  if "${work[@]}" "${pin[@]}" "$root/$dir/tests/fuzz/fuzz_$t" "${mode[@]}" \
+  [ ${#dict[@]} -eq 0 ] || dict=(-dict="$at/tests/fuzz/dict/$t.dict")
+  if "${work[@]}" "${pin[@]}" "$at/$dir/tests/fuzz/fuzz_$t" "${mode[@]}" \
       -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
-      -artifact_prefix="$root/$findings/" "${dict[@]}" "${dirs[@]}" >"$log" 2>&1; then
+      -artifact_prefix="$at/$findings/" "${dict[@]}" "${dirs[@]}" >"$log" 2>&1; then
     local execs cov
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo ?)
