@@ -54,6 +54,7 @@ struct Environment {
         // A password a settings file holds in clear is stretched as it is read: 200,000 rounds
         // took 14-27 s an input under the sanitizers.
         platform_testing::SetPasswordVerifierIterations(1);
+        platform_testing::SetFixedRandomBytes(true);
         previousHost = SetHostServices(&host);
         SetCardDbHost(&cardHost);
         std::atexit([] { Remove(); });
