@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Aggregation.h"
 #include "CardFileGenerator.h"
 #include "Codec932.h"
 #include "CreateContext.h"
@@ -401,12 +402,83 @@ void BM_PausesReplaceFromTable(benchmark::State& state) {
 }
 BENCHMARK(BM_PausesReplaceFromTable)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// An item inserted, exchanged with its neighbour and deleted again over every card, each after
+// the undo snapshot as the item commands take it, the views told after each.
+void BM_PausesItems(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    CQueltDoc& doc = *list.doc;
+    const auto told = [&doc] {
+        doc.UpdateAllViews(nullptr, kHintItemsChanged);
+        QApplication::processEvents();
+    };
+    MeasurePauses(state, [&] {
+        doc.SaveUndo();
+        doc.m_data.InsertItem(3, "new");
+        told();
+        doc.SaveUndo();
+        doc.m_data.SwapItems(3, 4, TRUE);
+        told();
+        doc.SaveUndo();
+        doc.m_data.DeleteItem(4);
+        told();
+    });
+}
+BENCHMARK(BM_PausesItems)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every card marked, then every mark taken off (commands 33041 and 33044).
+void BM_PausesMarkRange(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    MeasurePauses(state, [&] {
+        list.view->SendMessage(WM_COMMAND, 33041, 0);
+        QApplication::processEvents();
+        list.view->SendMessage(WM_COMMAND, 33044, 0);
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(BM_PausesMarkRange)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Aggregation of 金額 by 区分 over every card, into a result of its own.
+void BM_PausesAggregate(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    CAggregation aggregation;
+    aggregation.m_keyItem = 8;
+    aggregation.m_valueItems = {3};
+    MeasurePauses(state, [&] {
+        CQueltData result;
+        aggregation.Build(list.doc->m_data, result);
+        benchmark::DoNotOptimize(result.GetAllCardCount());
+    });
+}
+BENCHMARK(BM_PausesAggregate)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // Every column fitted over every card (ListAutoWidth 2, command 33108).
 void BM_FitEveryColumn(benchmark::State& state) {
     MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
     for (auto _ : state) grid.FitColumnsToText(0, grid.ColumnCount() - 1, grid.RowCount(), 1);
 }
 BENCHMARK(BM_FitEveryColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every tenth card marked, then the marked cards deleted the way command 33048 does after its
+// question: the marked cards found, the undo snapshot, the delete, every card left shown and the
+// views told. Last of all: the list has fewer cards afterwards.
+void BM_PausesDeleteMarked(benchmark::State& state) {
+    List& list = ListOf(static_cast<int>(state.range(0)));
+    CQueltDoc& doc = *list.doc;
+    CQueltData& data = doc.m_data;
+    for (int i = 0; i < data.DisplayCardCount(); i += 10) data.WritableCardAt(i)->SetMark(1);
+    MeasurePauses(state, [&] {
+        CUIntArray marked;
+        for (int i = 0; i < data.DisplayCardCount(); ++i) {
+            if (data.CardAt(i)->IsMarked()) marked.Add(static_cast<UINT>(i));
+        }
+        doc.SaveUndo();
+        data.DeleteCards(marked);
+        data.ShowAllCards();
+        doc.UpdateAllViews(nullptr, kHintCardsChanged);
+        QApplication::processEvents();
+    });
+}
+BENCHMARK(BM_PausesDeleteMarked)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

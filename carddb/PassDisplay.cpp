@@ -10,6 +10,7 @@ namespace {
 constexpr auto kPaintEvery = std::chrono::milliseconds(20);
 
 std::chrono::milliseconds g_progressAfter = kPassProgressAfter;
+std::chrono::milliseconds g_paintEvery = kPaintEvery;
 
 // Keeps a flag up for the life of a scope.
 class Raised {
@@ -70,7 +71,7 @@ bool CPassDisplay::RunAside(const std::function<void(const std::atomic<bool>& st
 void CPassDisplay::Step() {
     if (!m_active) return;
     const Clock::time_point now = Clock::now();
-    if (now - m_last < kPaintEvery) return;
+    if (now - m_last < g_paintEvery) return;
     ShowOnceLong(false);
     const Raised raised(m_passFlag);
     GetHostServices().PumpPaintEvents();
@@ -79,4 +80,8 @@ void CPassDisplay::Step() {
 
 void pass_testing::SetProgressAfter(std::chrono::milliseconds after) {
     g_progressAfter = after.count() < 0 ? kPassProgressAfter : after;
+}
+
+void pass_testing::SetPaintEvery(std::chrono::milliseconds every) {
+    g_paintEvery = every.count() < 0 ? kPaintEvery : every;
 }

@@ -45,4 +45,7 @@ namespace pass_testing {
 // Replaces the moment after which a long pass shows the progress display (tests that press its
 // cancel button need it at once); a negative value puts the usual moment back.
 void SetProgressAfter(std::chrono::milliseconds after);
+// Replaces how often a pass that stores lets the window repaint (tests that look at every
+// repaint set 0); a negative value puts the usual time back.
+void SetPaintEvery(std::chrono::milliseconds every);
 }  // namespace pass_testing

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <new>
 
@@ -185,10 +186,40 @@ struct SlabHead {
 // A batch's allocations are 2 MiB, aligned so that the system may back each with one large
 // page: a million cards then cost a few hundred page faults instead of some fifty thousand.
 constexpr std::size_t kSlab = std::size_t{2} << 20;
-// Batches of a smaller file use allocations of this size from malloc.
+// Batches of a smaller file use allocations of this size from malloc. Both kinds are aligned
+// to their size, so that a block finds its allocation's head from its own address.
 constexpr std::size_t kSmallSlab = std::size_t{64} << 10;
 
+// Mapped allocations whose blocks all went, kept for the next batches (at most kKeptSlabs of
+// them): a recalculation that replaces the blocks of a large file, or a file loaded after
+// another one closed, takes memory that is already mapped, without page faults.
+class KeptSlabs {
+public:
+    static constexpr int kKeptSlabs = 8;
+    char* Take() noexcept {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_count ? m_slabs[--m_count] : nullptr;
+    }
+    bool Keep(char* slab) noexcept {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_count == kKeptSlabs) return false;
+        m_slabs[m_count++] = slab;
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    char* m_slabs[kKeptSlabs] = {};
+    int m_count = 0;
+};
+
+KeptSlabs& Kept() {
+    static KeptSlabs* kept = new KeptSlabs;  // its slabs live as long as the program
+    return *kept;
+}
+
 char* MapSlab() {
+    if (char* kept = Kept().Take()) return kept;
     void* p = ::mmap(nullptr, 2 * kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     const auto at = reinterpret_cast<std::uintptr_t>(p);
@@ -203,10 +234,20 @@ void ReleaseSlab(void* slab) noexcept {
     auto* head = static_cast<SlabHead*>(slab);
     if (head->live.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     if (head->mapped) {
-        ::munmap(slab, kSlab);
+        if (!Kept().Keep(static_cast<char*>(slab))) ::munmap(slab, kSlab);
     } else {
         std::free(slab);
     }
+}
+
+static_assert(sizeof(Quelt::Block) == 8, "the header of every card's values");
+// Offsets are read as the low bytes of a 32-bit load.
+static_assert(std::endian::native == std::endian::little);
+
+// The head of the batch allocation holding a block that is not alone.
+void* SlabOf(const Quelt::Block* b) {
+    const std::uintptr_t size = b->home == Quelt::Block::kLargeSlab ? kSlab : kSmallSlab;
+    return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(b) & ~(size - 1));
 }
 
 }  // namespace
@@ -214,17 +255,18 @@ void ReleaseSlab(void* slab) noexcept {
 Quelt::Block* Quelt::AllocBlock(int count, std::size_t textBytes) {
     Block* b = static_cast<Block*>(std::malloc(BlockSize(count, textBytes)));
     if (!b) return nullptr;
+    b->home = Block::kAlone;
     b->Init(count, textBytes);
     return b;
 }
 
 void Quelt::ReleaseBlock(Block* b) noexcept {
     if (!b || --b->refs != 0) return;
-    if (!b->slab) {
+    if (b->home == Block::kAlone) {
         std::free(b);
         return;
     }
-    ReleaseSlab(reinterpret_cast<char*>(b) - b->slab);
+    ReleaseSlab(SlabOf(b));
 }
 
 Quelt::BlockBatch::~BlockBatch() { Drop(); }
@@ -240,7 +282,7 @@ Quelt::Block* Quelt::BlockBatch::Place(int count, std::size_t textBytes) {
     // Blocks need only their header's alignment.
     const std::size_t bytes = (BlockSize(count, textBytes) + 3) & ~std::size_t{3};
     if (!m_slab || m_used + bytes > m_size) {
-        // Blocks too far from the head for their distance to fit 32 bits stand alone.
+        // Large blocks stand alone, so that few bytes of an allocation go unused.
         if (bytes > (m_large ? kSlab : kSmallSlab) / 4) {
             Block* b = AllocBlock(count, textBytes);
             if (!b) throw std::bad_alloc();
@@ -248,7 +290,7 @@ Quelt::Block* Quelt::BlockBatch::Place(int count, std::size_t textBytes) {
         }
         Drop();
         const bool mapped = m_large;
-        m_slab = mapped ? MapSlab() : static_cast<char*>(std::malloc(kSmallSlab));
+        m_slab = mapped ? MapSlab() : static_cast<char*>(std::aligned_alloc(kSmallSlab, kSmallSlab));
         if (!m_slab) throw std::bad_alloc();
         auto* head = new (m_slab) SlabHead{};
         head->live.store(1, std::memory_order_relaxed);
@@ -257,7 +299,7 @@ Quelt::Block* Quelt::BlockBatch::Place(int count, std::size_t textBytes) {
         m_size = mapped ? kSlab : kSmallSlab;
     }
     Block* b = reinterpret_cast<Block*>(m_slab + m_used);
-    b->slab = static_cast<std::uint32_t>(m_used);
+    b->home = m_large ? Block::kLargeSlab : Block::kSmallSlab;
     m_used += bytes;
     reinterpret_cast<SlabHead*>(m_slab)->live.fetch_add(1, std::memory_order_relaxed);
     return b;
@@ -325,12 +367,12 @@ void Quelt::TakeBlock(Block* b) noexcept {
 void Quelt::MakeOwnBlock() {
     if (!m_block || m_block->refs == 1) return;
     const int count = m_block->count;
-    const std::size_t bytes = sizeof(Block) + m_block->OffsetBytes() + Block::FlagBytes(count) + m_block->textBytes;
+    const std::size_t bytes = Block::Bytes(m_block->shift, static_cast<std::size_t>(count), m_block->TextBytes());
     Block* b = static_cast<Block*>(std::malloc(bytes));
     if (!b) throw std::bad_alloc();
     std::memcpy(static_cast<void*>(b), static_cast<const void*>(m_block), bytes);
     b->refs = 1;
-    b->slab = 0;
+    b->home = Block::kAlone;
     --m_block->refs;
     m_block = b;
 }
@@ -428,14 +470,14 @@ bool Quelt::ReplaceValue(int i, std::string_view value) {
     if (old == value) return true;
     change_stamps::NoteValueChanged(i);
     if (old.size() == len && m_block->refs == 1 &&
-        (text < Text() || text >= Text() + m_block->textBytes)) {
+        (text < Text() || text >= Text() + m_block->TextBytes())) {
         // Same length, own block: overwrite in place.
         std::memcpy(m_block->text() + m_block->Offset(i), text, len);
         return true;
     }
     // A new block: the text before the value, the new value (which may lie in this card's
     // text, read before the old block goes), and the text after it from its zero byte on.
-    const std::size_t oldText = m_block->textBytes;
+    const std::size_t oldText = m_block->TextBytes();
     Block* b = AllocBlock(count, oldText - old.size() + len);
     if (!b) return false;
     const std::uint32_t start = m_block->Offset(i);
@@ -453,7 +495,7 @@ bool Quelt::ReplaceValue(int i, std::string_view value) {
     return true;
 }
 
-bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced) {
+bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced, BlockBatch* batch) {
     *replaced = nullptr;
     const int count = GetCount();
     // The stores that change a value, in item order, the later of two stores to one item kept.
@@ -492,7 +534,7 @@ bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced) {
     const char* own = Text();
     const bool inOwnText = [&] {
         for (int k = 0; k < kept; ++k) {
-            if (changes[k].text.data() >= own && changes[k].text.data() < own + m_block->textBytes) return true;
+            if (changes[k].text.data() >= own && changes[k].text.data() < own + m_block->TextBytes()) return true;
         }
         return false;
     }();
@@ -506,8 +548,13 @@ bool Quelt::ReplaceValues(const ValueStore* stores, int n, Block** replaced) {
         return true;
     }
     // A new block: the runs of unchanged values copied whole, the new values between them.
-    const std::size_t oldText = m_block->textBytes;
-    Block* b = AllocBlock(count, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(oldText) + growth));
+    const std::size_t oldText = m_block->TextBytes();
+    const auto newText = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(oldText) + growth);
+    Block* b = nullptr;
+    try {
+        b = batch ? batch->New(count, newText) : AllocBlock(count, newText);
+    } catch (const std::bad_alloc&) {
+    }
     if (!b) return false;
     std::memcpy(b->flagBits(), m_block->flagBits(), Block::FlagBytes(count));
     char* t = b->text();
@@ -588,7 +635,7 @@ int Quelt::GetLineCount(int i) const {
     return n;
 }
 
-int Quelt::GetTotalLength() const { return m_block ? static_cast<int>(m_block->textBytes) : 0; }
+int Quelt::GetTotalLength() const { return m_block ? static_cast<int>(m_block->TextBytes()) : 0; }
 
 BOOL Quelt::IsEqual(const Quelt& other) const {
     const int count = GetCount();
@@ -723,5 +770,5 @@ std::vector<BYTE> Quelt::FlagList() const {
 
 std::size_t Quelt::BlockBytes() const {
     if (!m_block) return 0;
-    return sizeof(Block) + m_block->OffsetBytes() + Block::FlagBytes(m_block->count) + m_block->textBytes;
+    return Block::Bytes(m_block->shift, m_block->count, m_block->TextBytes());
 }

@@ -28,6 +28,7 @@ class Quelt : public CObject {
 public:
     static constexpr int kMaxValues = 300;
     struct Block;
+    class BlockBatch;
 
     Quelt();
     // A card parsed from a comma line.
@@ -66,9 +67,10 @@ public:
     // Stores several values in one step, as ReplaceValue one after another would (for an item
     // stored twice the later store holds), building at most one new block. The block the card
     // held is not released but handed to the caller in *replaced (null when none was), so that a
-    // pass on several threads can release them all afterwards on one thread. False, changing
-    // nothing, when an item is outside the values or memory runs out.
-    bool ReplaceValues(const ValueStore* stores, int n, Block** replaced);
+    // pass on several threads can release them all afterwards on one thread. The new block comes
+    // from the batch when one is given (the calling thread's own), else from the heap. False,
+    // changing nothing, when an item is outside the values or memory runs out.
+    bool ReplaceValues(const ValueStore* stores, int n, Block** replaced, BlockBatch* batch = nullptr);
     // n empty quoted values (one for n = 0).
     virtual void ResetEmpty(int n);
     // Replaces every value by these (at most 300) with their quoted flags; FALSE, leaving the
@@ -107,29 +109,46 @@ public:
     BOOL ParseLine(std::string_view line, BOOL tab, bool* truncated = nullptr);
     // The values of one line parsed as ParseLine parses them, in a block that no card holds yet;
     // any thread may call this (nothing shared is touched). Null when memory runs out.
-    // A card's values, shared by its copies: header, count + 1 offsets into the text (16 bits
-    // each while the text fits them, else 32), the quoted flags as bits (value i: bit i % 8 of
-    // byte i / 8), the text (every value followed by a zero byte).
+    // A card's values, shared by its copies: an 8-byte header, count + 1 offsets into the text
+    // (8 bits each while the text fits them, else 16, else 32; the last is the text's length),
+    // the quoted flags as bits (value i: bit i % 8 of byte i / 8), the text (every value
+    // followed by a zero byte), and the few bytes that let the last offset be read as 32 bits.
     struct Block {
+        // Where a block's memory comes from: its own allocation, or a batch's allocation of
+        // one of two sizes, which starts at the block's address rounded down to that size.
+        enum Home : std::uint8_t { kAlone = 0, kSmallSlab = 1, kLargeSlab = 2 };
         std::atomic<int> refs;  // cards on several threads may drop their shares at once
         std::uint16_t count;
-        std::uint8_t wide;  // 32-bit offsets
-        std::uint8_t spare;
-        std::uint32_t textBytes;
-        std::uint32_t slab;  // the block's distance from its batch's allocation; 0 alone
-        // Whether a text of this many bytes needs 32-bit offsets.
-        static bool Wide(std::size_t textBytes) { return textBytes > 0xFFFF; }
+        std::uint8_t shift;  // offsets are 1 << shift bytes each
+        std::uint8_t home;
+        // The offsets' shift for a text of this many bytes.
+        static int ShiftFor(std::size_t textBytes) { return textBytes <= 0xFF ? 0 : textBytes <= 0xFFFF ? 1 : 2; }
+        // The bytes of a block of count values and room for textBytes of text, its offsets
+        // 1 << shift bytes each.
+        static std::size_t Bytes(int shift, std::size_t count, std::size_t textBytes) {
+            const std::size_t tail = FlagBytes(count) + textBytes;
+            const std::size_t reach = 4u - (1u << shift);  // read past the last offset
+            return sizeof(Block) + ((count + 1) << shift) + (tail < reach ? reach : tail);
+        }
+        // One unaligned 32-bit load, masked to the offset's width (every offset has at least
+        // three bytes of the block after its first one).
         std::uint32_t Offset(int i) const {
-            return wide ? reinterpret_cast<const std::uint32_t*>(this + 1)[i]
-                        : reinterpret_cast<const std::uint16_t*>(this + 1)[i];
+            std::uint32_t v;
+            std::memcpy(&v, reinterpret_cast<const char*>(this + 1) + (static_cast<std::size_t>(i) << shift), 4);
+            return v & (0xFFFFFFFFu >> (32u - (8u << shift)));
         }
         void SetOffset(int i, std::uint32_t at) {
-            if (wide)
-                reinterpret_cast<std::uint32_t*>(this + 1)[i] = at;
-            else
-                reinterpret_cast<std::uint16_t*>(this + 1)[i] = static_cast<std::uint16_t>(at);
+            char* to = reinterpret_cast<char*>(this + 1) + (static_cast<std::size_t>(i) << shift);
+            if (shift == 0) {
+                *reinterpret_cast<std::uint8_t*>(to) = static_cast<std::uint8_t>(at);
+            } else if (shift == 1) {
+                const auto v = static_cast<std::uint16_t>(at);
+                std::memcpy(to, &v, 2);
+            } else {
+                std::memcpy(to, &at, 4);
+            }
         }
-        std::size_t OffsetBytes() const { return (wide ? 4u : 2u) * (static_cast<std::size_t>(count) + 1); }
+        std::size_t OffsetBytes() const { return (static_cast<std::size_t>(count) + 1) << shift; }
         static std::size_t FlagBytes(std::size_t values) { return (values + 7) / 8; }
         BYTE* flagBits() { return reinterpret_cast<BYTE*>(this + 1) + OffsetBytes(); }
         const BYTE* flagBits() const { return reinterpret_cast<const BYTE*>(this + 1) + OffsetBytes(); }
@@ -141,15 +160,14 @@ public:
         }
         char* text() { return reinterpret_cast<char*>(flagBits() + FlagBytes(count)); }
         const char* text() const { return reinterpret_cast<const char*>(flagBits() + FlagBytes(count)); }
-        // Sets the header of a block laid out for count values and textBytes of text; no value
-        // is quoted yet.
+        // The text's length, zero bytes included (the offset past the last value).
+        std::uint32_t TextBytes() const { return Offset(count); }
+        // Sets the header of a block laid out for count values and room for bytes of text,
+        // keeping its home; no value is quoted yet.
         void Init(int values, std::size_t bytes) {
             refs.store(1, std::memory_order_relaxed);
             count = static_cast<std::uint16_t>(values);
-            wide = Wide(bytes) ? 1 : 0;
-            spare = 0;
-            textBytes = static_cast<std::uint32_t>(bytes);
-            slab = 0;
+            shift = static_cast<std::uint8_t>(ShiftFor(bytes));
             std::memset(flagBits(), 0, FlagBytes(count));
         }
         // Sets every flag from one byte per value (nonzero: quoted).
@@ -177,6 +195,13 @@ public:
         // quote after its first byte), read straight from the line into the block in one scan;
         // null for any other line, which Parse reads.
         Block* ParseDirect(std::string_view line, BOOL tab, bool* truncated);
+        // A block of the batch for count values and textBytes of text, its header set (no value
+        // quoted); the caller writes its offsets and text. Throws when memory runs out.
+        Block* New(int count, std::size_t textBytes) {
+            Block* b = Place(count, textBytes);
+            b->Init(count, textBytes);
+            return b;
+        }
 
     private:
         // Room for a block in the current allocation, or in a new one.
@@ -258,8 +283,7 @@ public:
 protected:
     static Block* AllocBlock(int count, std::size_t textBytes);
     static std::size_t BlockSize(int count, std::size_t textBytes) {
-        return sizeof(Block) + (Block::Wide(textBytes) ? 4u : 2u) * (static_cast<std::size_t>(count) + 1) +
-               Block::FlagBytes(static_cast<std::size_t>(count)) + textBytes;
+        return Block::Bytes(Block::ShiftFor(textBytes), static_cast<std::size_t>(count), textBytes);
     }
     // Writes the header, offsets, flags and text of a block of these values into b.
     static void FillBlock(Block* b, const std::string_view* values, const BYTE* flags, int count,

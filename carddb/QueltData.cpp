@@ -4,6 +4,7 @@
 
 #include "Codec932.h"
 #include "HostServices.h"
+#include "PassDisplay.h"
 #include "ProfileStore.h"
 #include "QueltData.h"
 
@@ -224,30 +225,42 @@ Quelt* CQueltData::WritableAllCard(int pos) {
     return own;
 }
 
-void CQueltData::OwnAllCards() {
-    if (!m_all.MayShare() && !m_display.MayShare()) return;
+bool CQueltData::SharesAnyCard() const {
+    if (!m_all.MayShare() && !m_display.MayShare()) return false;
     // The display list holds no cards: only other owning lists can share them.
-    if (!m_all.SharesChunksWithOwners()) {
-        bool shared = false;
-        for (const Quelt* card : m_all) {
-            if (card->m_refs > 1) {
-                shared = true;
-                break;
-            }
-        }
-        if (!shared) return;
+    if (m_all.SharesChunksWithOwners()) return true;
+    for (const Quelt* card : m_all) {
+        if (card->m_refs > 1) return true;
     }
-    change_stamps::NoteStructureChanged();
-    NoteChanged();
+    return false;
+}
+
+void CQueltData::OwnAllCards() {
+    if (SharesAnyCard()) CopyAllCards(nullptr, nullptr);
+}
+
+void CQueltData::ChangeEveryCard(const std::function<void(Quelt&)>& change) {
+    if (SharesAnyCard()) {
+        CPassDisplay display = LongPass(m_all.size());
+        CopyAllCards(&change, &display);
+        return;
+    }
+    for (Quelt* card : m_all) change(*card);
+}
+
+void CQueltData::CopyAllCards(const std::function<void(Quelt&)>* change, CPassDisplay* display) {
     // Every card is copied into fresh lists; the display list follows through each old card's
     // place in AllCard (noted afresh: another object sharing a card may have noted its own).
     RenumberPositions();
     std::vector<Quelt*> all = m_all.ToVector();
     std::vector<Quelt*> copies(all.size());
+    // The lists keep the old cards until the end, so a repaint between two copies draws those.
     for (std::size_t i = 0; i < all.size(); ++i) {
         Quelt* copy = CopyOfCard(*all[i]);
         copy->m_pos = static_cast<int>(i);
+        if (change) (*change)(*copy);
         copies[i] = copy;
+        if (display && (i & 255) == 0) display->Step();
     }
     std::vector<Quelt*> shown;
     shown.reserve(m_display.size());
@@ -258,6 +271,9 @@ void CQueltData::OwnAllCards() {
     m_display.Assign(shown);
     m_all.Assign(copies);
     m_posStale = false;
+    // Counted once the new cards are in place: the repaints before drew the old ones unchanged.
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
 }
 
 void CQueltData::SetAllCardVisible(int pos, int visible) {

@@ -89,6 +89,10 @@ public:
     Quelt* WritableAllCard(int pos);
     // Every card made this data's own, before a change of many cards.
     void OwnAllCards();
+    // change applied to every card of AllCard, each made this data's own first. When the cards
+    // are shared (the undo snapshot), the copies are changed before they replace the old cards,
+    // and over many cards the window repaints between them meanwhile (it draws the old cards).
+    void ChangeEveryCard(const std::function<void(Quelt&)>& change);
     // The AllCard position of the card shown at the display index; "AllCardにありません" and 0
     // when the card is not in AllCard.
     int GetAllCardIndex(int displayIndex);
@@ -314,6 +318,10 @@ public:
     // The display of a pass over this many cards: active (the window kept painted, the progress
     // shown once it takes a moment) over many cards, unless a pass already runs.
     CPassDisplay LongPass(std::size_t cards);
+    // Runs a pass that only reads the cards (and makes no card): over many cards on a thread of its own, while this
+    // thread keeps the window painted and, once the pass has taken a moment, shows the progress
+    // display; otherwise here.
+    void RunReadingPass(std::size_t cards, const std::function<void()>& pass);
 
     // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
     // Replaces in the item's value of the listed cards (null: every displayed card); with store
@@ -323,7 +331,8 @@ public:
     // The same in several items: every new value of every item is made first. Only when some
     // value will change is beforeStore called, once, before the first is stored (the replace
     // command takes its undo snapshot there); FALSE from it stores nothing (null: store). The
-    // number of values changed, -1 on a pattern error in any item (nothing stored or called).
+    // number of values changed, -1 on a pattern error in any item (HasMatchError) or when the
+    // user cancelled the pass over many cards (nothing stored or called either way).
     int ReplaceInItems(const CUIntArray& items, const CString& search, const CString& replacement,
                        BOOL regExp, const CUIntArray* cards,
                        const std::function<BOOL()>& beforeStore);
@@ -502,10 +511,6 @@ private:
     int ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
                     bool headerLine, bool progress, int& itemCount, int& fewest, int& badLine,
                     int& lost, bool checkUtf8 = false);
-    // Runs a pass that only reads the cards: over many cards on a thread of its own, while this
-    // thread keeps the window painted and, once the pass has taken a moment, shows the progress
-    // display; otherwise here.
-    void RunReadingPass(std::size_t cards, const std::function<void()>& pass);
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);
@@ -516,6 +521,11 @@ private:
     // The card at the AllCard position made this data's own in AllCard only (the display list
     // still names the old card: the caller rebuilds it).
     Quelt* OwnAllCardOnly(int pos);
+    // Whether another owning list holds any card of AllCard.
+    bool SharesAnyCard() const;
+    // Every card of AllCard replaced by a copy, given to change (when not null) before the
+    // copies replace the old cards; display (when not null) repaints between the copies.
+    void CopyAllCards(const std::function<void(Quelt&)>* change, CPassDisplay* display);
     // Sets the visible flag of the card at the AllCard position, copying a shared card only when
     // the flag changes; the caller rebuilds the display list.
     void SetAllCardVisible(int pos, int visible);

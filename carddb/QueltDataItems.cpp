@@ -14,24 +14,23 @@ CString CQueltData::GeneratedItemName(int number) {
 
 void CQueltData::InsertItem(int position, LPCTSTR name) {
     if (position < 0 || position > GetItemCount() || GetItemCount() >= Quelt::kMaxValues) return;
+    const CString text = name ? name : "";
+    ChangeEveryCard([this, position](Quelt& card) {
+        card.InsertValue(position);
+        card.SetQuoted(position, m_quoteMode);
+    });
     NoteChanged();
-    OwnAllCards();
     m_header.InsertValue(position);
-    m_header.SetValue(position, name ? name : "");
+    m_header.SetValue(position, text);
     m_header.SetQuoted(position, m_quoteMode);
-    for (Quelt* card : m_all) {
-        card->InsertValue(position);
-        card->SetQuoted(position, m_quoteMode);
-    }
     m_property.OnItemInserted(position);
 }
 
 void CQueltData::DeleteItem(int position) {
     if (position < 0 || position >= GetItemCount()) return;
+    ChangeEveryCard([position](Quelt& card) { card.DeleteValue(position); });
     NoteChanged();
-    OwnAllCards();
     m_header.DeleteValue(position);
-    for (Quelt* card : m_all) card->DeleteValue(position);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     m_property.OnItemDeleted(position);
 }
@@ -41,10 +40,9 @@ void CQueltData::DeleteItems(const std::vector<int>& positions) {
     for (int p : positions) {
         if (p < 0 || p >= GetItemCount()) return;
     }
+    ChangeEveryCard([&positions](Quelt& card) { card.DeleteValues(positions); });
     NoteChanged();
-    OwnAllCards();
     for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_header.DeleteValue(*p);
-    for (Quelt* card : m_all) card->DeleteValues(positions);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     for (auto p = positions.rbegin(); p != positions.rend(); ++p) m_property.OnItemDeleted(*p);
 }
@@ -52,8 +50,8 @@ void CQueltData::DeleteItems(const std::vector<int>& positions) {
 void CQueltData::SwapItems(int a, int b, BOOL keepLayout) {
     const int count = GetItemCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
+    ChangeEveryCard([a, b](Quelt& card) { card.SwapValuePair(a, b); });
     NoteChanged();
-    OwnAllCards();
     m_header.SwapValuePair(a, b);
     CItemProperty propA = m_header.GetItemProperty(a);
     CItemProperty propB = m_header.GetItemProperty(b);
@@ -63,7 +61,6 @@ void CQueltData::SwapItems(int a, int b, BOOL keepLayout) {
     }
     SetItemProperty(a, propB);
     SetItemProperty(b, propA);
-    for (Quelt* card : m_all) card->SwapValuePair(a, b);
     m_property.OnItemsSwapped(a, b);
     if (m_property.m_isFirstLineItem == 0) RenumberItemNames();
     for (int i = 0; i < count; ++i) m_header.GetItemProperty(i).OnItemsSwapped(a, b);

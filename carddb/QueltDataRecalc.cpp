@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -74,12 +77,46 @@ void StoreComputedValues(CQueltData& data, int pos, const std::vector<int>& comp
     }
 }
 
+// The new blocks of the values a pass stores, from one batch for each thread that stores: the
+// threads take no allocator lock, and a million new blocks cost a few hundred allocations. The
+// batches go with the pass, on its own thread.
+class PassBatches {
+public:
+    explicit PassBatches(bool large) : m_large(large), m_id(s_passes.fetch_add(1) + 1) {}
+    Quelt::BlockBatch& Mine() {
+        thread_local std::uint64_t t_pass = 0;
+        thread_local Quelt::BlockBatch* t_batch = nullptr;
+        if (t_pass != m_id) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_batches.push_back(std::make_unique<Quelt::BlockBatch>(m_large));
+            t_batch = m_batches.back().get();
+            t_pass = m_id;
+        }
+        return *t_batch;
+    }
+
+private:
+    static inline std::atomic<std::uint64_t> s_passes{0};
+    const bool m_large;
+    const std::uint64_t m_id;
+    std::mutex m_lock;
+    std::vector<std::unique_ptr<Quelt::BlockBatch>> m_batches;
+};
+
+void FreeBlocks(std::vector<Quelt::Block*>& blocks) noexcept {
+    for (Quelt::Block* b : blocks) Quelt::FreeBlock(b);
+    blocks.clear();
+}
+
 // The cards [begin, end) computed and stored on every core, in shares handed out in card order.
 // A share that meets a value depending on the order of the cards stops there.
 class ParallelRound {
 public:
-    ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end)
-        : m_data(data), m_computed(computed), m_stop(end) {
+    // heapBlocks: blocks from the heap that earlier rounds' cards replaced; one task of this round
+    // frees them while the others compute, and this round's take their place.
+    ParallelRound(CQueltData& data, const std::vector<int>& computed, int begin, int end, PassBatches& batches,
+                  std::vector<Quelt::Block*>& heapBlocks)
+        : m_data(data), m_computed(computed), m_batches(batches), m_heapBlocks(heapBlocks), m_stop(end) {
         const int share = std::max(256, (end - begin) / static_cast<int>(ParallelWorkers() * 4));
         for (int from = begin; from < end; from += share) m_shares.push_back({from, std::min(end, from + share), {}, {}, {}, {}});
     }
@@ -87,12 +124,20 @@ public:
     // Gives the first card that stopped a share (the end when none did). The cards before it are
     // done; some after it may be too (with the values a pass on one thread gives them).
     int Run(std::uint64_t epoch) {
-        RunParallel(m_shares.size(), [&](std::size_t s) { RunShare(m_shares[s], epoch); });
+        // Task 0 frees on one thread at a time, so that the frees into the allocator's arena of the
+        // thread that made those blocks wait on no other thread.
+        RunParallel(m_shares.size() + 1, [&](std::size_t s) {
+            if (s == 0) {
+                FreeBlocks(m_heapBlocks);
+            } else {
+                RunShare(m_shares[s - 1], epoch);
+            }
+        });
         // What the threads could not store (memory ran out), and the stamps of their stores.
         std::vector<bool> changed(Quelt::kMaxValues, false);
         const int stop = m_stop.load();
         for (Share& share : m_shares) {
-            for (Quelt::Block* b : share.released) Quelt::FreeBlock(b);
+            m_heapBlocks.insert(m_heapBlocks.end(), share.released.begin(), share.released.end());
             share.released.clear();
             for (const CCalcSession::DeferredStore& s : share.stores) {
                 if (s.pos < stop) CQueltCalc::StoreValue(m_data, m_data.WritableAllCard(s.pos), s.item, s.value);
@@ -145,9 +190,16 @@ private:
             for (std::size_t k = kept; k < share.stores.size(); ++k)
                 share.batch.push_back({share.stores[k].item, share.stores[k].value.View()});
             Quelt::Block* replaced = nullptr;
-            if (card->ReplaceValues(share.batch.data(), static_cast<int>(share.batch.size()), &replaced)) {
+            if (card->ReplaceValues(share.batch.data(), static_cast<int>(share.batch.size()), &replaced,
+                                    &m_batches.Mine())) {
                 for (const Quelt::ValueStore& s : share.batch) share.changed[static_cast<std::size_t>(s.item)] = true;
-                if (replaced) share.released.push_back(replaced);
+                // A block of a batch goes by a count any thread may lower; one from the heap goes
+                // back on the pass's thread after the round.
+                if (replaced && replaced->home != Quelt::Block::kAlone) {
+                    Quelt::FreeBlock(replaced);
+                } else if (replaced) {
+                    share.released.push_back(replaced);
+                }
                 share.stores.resize(kept);
                 continue;
             }
@@ -167,6 +219,8 @@ private:
 
     CQueltData& m_data;
     const std::vector<int>& m_computed;
+    PassBatches& m_batches;
+    std::vector<Quelt::Block*>& m_heapBlocks;
     std::atomic<int> m_stop;
     std::vector<Share> m_shares;
 };
@@ -178,11 +232,18 @@ int RecalculateInParallel(CQueltData& data, int pos, const std::vector<int>& com
                           CPassDisplay& painted) {
     const int count = data.GetAllCardCount();
     // Rounds bound what is kept at a time; a larger file takes larger ones.
-    const int round = std::clamp(count / 64, 1024, 1 << 14);
+    const int round = std::clamp(count / 16, 1024, 1 << 16);
     const std::uint64_t epoch = CCalcSession::Epoch();
+    // Batches of large allocations when each thread stores many megabytes.
+    const std::size_t bytes = static_cast<std::size_t>(count - pos) * data.GetAllCard(pos)->BlockBytes();
+    PassBatches batches(bytes / ParallelWorkers() >= (std::size_t{16} << 20));
+    struct HeapBlocks {
+        std::vector<Quelt::Block*> blocks;
+        ~HeapBlocks() { FreeBlocks(blocks); }
+    } replaced;
     while (pos < count) {
         const int end = std::min(count, pos + round);
-        const int stop = ParallelRound(data, computed, pos, end).Run(epoch);
+        const int stop = ParallelRound(data, computed, pos, end, batches, replaced.blocks).Run(epoch);
         if (stop < end) return stop;
         pos = end;
         painted.Step();

@@ -124,6 +124,9 @@ public:
         m_texts += '\0';
     }
     int Count() const { return static_cast<int>(m_changes.size()); }
+    // The pass could not make its values (a pattern error): nothing is stored.
+    void Fail() { m_failed = true; }
+    bool Failed() const { return m_failed; }
     // Stores every value, in the order made, into writable(card) (which gives the card at a
     // display index or an AllCard position as the pass counted), letting the window repaint
     // between the stores.
@@ -144,6 +147,7 @@ private:
     };
     std::vector<Change> m_changes;
     std::string m_texts;
+    bool m_failed = false;
 };
 
 // Whether a pass that reads cards one after another should look at the cancel flag at this one.
@@ -151,17 +155,26 @@ bool Stopped(int k, const std::atomic<bool>& stop) {
     return (k & 1023) == 0 && stop.load(std::memory_order_relaxed);
 }
 
+// Whether a pass stores after its hook ran: a hook that answers FALSE keeps the cards as they
+// are; an empty hook stores.
+bool StoreAfter(const std::function<void()>& beforeStore) {
+    if (beforeStore) beforeStore();
+    return true;
+}
+bool StoreAfter(const std::function<BOOL()>& beforeStore) { return !beforeStore || beforeStore(); }
+
 // Makes the new values with make(stop, pending) over this many cards, then, when some value
-// changes, calls beforeStore and stores them through writable. The values stored; -1 when the
-// user cancelled (nothing stored or called).
-template <class Make, class Writable>
-int MakeThenStore(CQueltData& data, std::size_t cards, Make make, Writable writable,
-                  const std::function<void()>& beforeStore) {
+// changes, calls beforeStore and stores them through writable (unless beforeStore answers
+// FALSE). The values changed; -1 when the user cancelled or make failed (nothing stored or
+// called).
+template <class Make, class Writable, class Before>
+int MakeThenStore(CQueltData& data, std::size_t cards, Make make, Writable writable, const Before& beforeStore) {
     PendingValues pending;
     CPassDisplay display = data.LongPass(cards);
     if (!display.RunAside([&](const std::atomic<bool>& stop) { make(stop, pending); }, true)) return -1;
+    if (pending.Failed()) return -1;
     if (pending.Count() == 0) return 0;
-    if (beforeStore) beforeStore();
+    if (!StoreAfter(beforeStore)) return pending.Count();
     pending.Store(writable, display);
     data.NoteChanged();
     return pending.Count();
@@ -222,49 +235,40 @@ int CQueltData::ReplaceInItems(const CUIntArray& items, const CString& search,
                                const CString& replacement, BOOL regExp, const CUIntArray* cards,
                                const std::function<BOOL()>& beforeStore) {
     ClearMatchError();
-    const std::vector<int> listed = ListedCards(*this, cards);
-    // Every new value is made before any is stored, so that a failing pattern changes nothing.
-    struct Change {
-        int index;
-        int item;
-        CString value;
-    };
-    std::vector<Change> changes;
     if (regExp) {
         m_regExp.SetPattern(search);
         m_regExp.SetGlobal(TRUE);
         m_regExp.SetIgnoreCase((m_foldFlags & 0x02) != 0);
     }
-    // The new values are made beside the window, which may draw the cards meanwhile; they are
-    // stored here afterwards.
-    bool failed = false;
-    RunReadingPass(listed.size(), [&] {
-        std::string out;
-        for (UINT one : items) {
-            const int item = static_cast<int>(one);
-            for (int index : listed) {
-                const Quelt* card = CardAt(index);
-                if (item < 0 || item >= card->GetCount()) continue;
-                if (regExp) {
-                    const CString value(card->ValueView(item));
-                    CString result = m_regExp.Replace(value, replacement);
-                    if (TakeRegExpError()) {
-                        failed = true;
-                        return;
+    const std::vector<int> listed = ListedCards(*this, cards);
+    // Every new value of every item is made before any is stored, so that a failing pattern
+    // changes nothing.
+    return MakeThenStore(
+        *this, listed.size() * static_cast<std::size_t>(items.GetSize()),
+        [&](const std::atomic<bool>& stop, PendingValues& pending) {
+            std::string out;
+            int k = 0;
+            for (UINT one : items) {
+                const int item = static_cast<int>(one);
+                for (int index : listed) {
+                    if (Stopped(k++, stop)) return;
+                    const Quelt* card = CardAt(index);
+                    if (item < 0 || item >= card->GetCount()) continue;
+                    const std::string_view value = card->ValueView(item);
+                    if (regExp) {
+                        const CString result = m_regExp.Replace(CString(value), replacement);
+                        if (TakeRegExpError()) {
+                            pending.Fail();
+                            return;
+                        }
+                        if (result.View() != value) pending.Add(index, item, result.View());
+                    } else if (ReplacePlain(value, search.View(), replacement.View(), out)) {
+                        pending.Add(index, item, out);
                     }
-                    if (result != value) changes.push_back({index, item, std::move(result)});
-                } else if (ReplacePlain(card->ValueView(item), search.View(), replacement.View(), out)) {
-                    changes.push_back({index, item, CString(out)});
                 }
             }
-        }
-    });
-    if (failed) return -1;
-    if (!changes.empty() && (!beforeStore || beforeStore())) {
-        for (Change& c : changes) WritableCardAt(c.index)->SetValue(c.item, c.value);
-        NoteChanged();
-    }
-    return static_cast<int>(changes.size());
+        },
+        [this](int index) { return WritableCardAt(index); }, beforeStore);
 }
 
 int CQueltData::ReplaceEqualValues(int item, const CString& oldText, const CString& newText,

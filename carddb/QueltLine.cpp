@@ -373,9 +373,7 @@ Quelt::Block* Quelt::BlockBatch::Parse(std::string_view line, BOOL tab, bool* tr
     std::size_t text = 0;
     for (int i = 0; i < count; ++i) text += t_values[static_cast<std::size_t>(i)].size() + 1;
     Block* b = Place(count, text);
-    const std::uint32_t slab = b->slab;
     FillBlock(b, t_values.data(), t_flags.data(), count, text);
-    b->slab = slab;
     return b;
 }
 
@@ -638,9 +636,7 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
     std::size_t text = 0;
     for (const Span& s : spans) text += s.len + 1;
     Block* b = Place(count, text);
-    const std::uint32_t slab = b->slab;
     b->Init(count, text);
-    b->slab = slab;
     char* t = b->text();
     std::uint32_t pos = 0;
     for (int i = 0; i < count; ++i) {
@@ -665,7 +661,6 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
         t[pos++] = 0;
     }
     b->SetOffset(count, pos);
-    b->textBytes = pos;
     if (truncated) *truncated = cut;
     return b;
 }

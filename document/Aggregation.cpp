@@ -49,22 +49,30 @@ void CAggregation::Build(CQueltData& source, CQueltData& result) const {
     CFoldedKeyIndex keys(result.m_foldFlags);
     std::vector<AggregateRow> rows;
     const int cards = source.DisplayCardCount();
-    for (int i = 0; i < cards; ++i) {
-        const std::string_view key =
-            CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_keyItem), m_keyLength);
-        bool added = false;
-        const int r = keys.Find(key, added);
-        if (added) {
-            AggregateRow row{CString(key), CSummedNumber(), std::vector<CSummedNumber>(values)};
-            row.count.Set(1);
-            for (std::size_t g = 0; g < values; ++g) row.sums[g].Set(ParseNumber(readers[g].At(i)));
-            rows.push_back(std::move(row));
-            continue;
+    const auto scan = [&] {
+        for (int i = 0; i < cards; ++i) {
+            const std::string_view key =
+                CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_keyItem), m_keyLength);
+            bool added = false;
+            const int r = keys.Find(key, added);
+            if (added) {
+                AggregateRow row{CString(key), CSummedNumber(), std::vector<CSummedNumber>(values)};
+                row.count.Set(1);
+                for (std::size_t g = 0; g < values; ++g) row.sums[g].Set(ParseNumber(readers[g].At(i)));
+                rows.push_back(std::move(row));
+                continue;
+            }
+            AggregateRow& row = rows[static_cast<std::size_t>(r)];
+            row.count.Add(1);
+            for (std::size_t g = 0; g < values; ++g) row.sums[g].Add(ParseNumber(readers[g].At(i)));
         }
-        AggregateRow& row = rows[static_cast<std::size_t>(r)];
-        row.count.Add(1);
-        for (std::size_t g = 0; g < values; ++g) row.sums[g].Add(ParseNumber(readers[g].At(i)));
-    }
+    };
+    // Stored values are read beside the window, kept painted meanwhile (the result is filled
+    // afterwards); computed ones here, since the window computes values as it draws.
+    if (std::none_of(readers.begin(), readers.end(), [](const CItemValueReader& r) { return r.Computed(); }))
+        source.RunReadingPass(static_cast<std::size_t>(cards), scan);
+    else
+        scan();
 
     // The columns: key, count, its ratio, then per value item its sum, ratio and average.
     CResultTable table;

@@ -41,26 +41,39 @@ bool CCrossTabulation::Build(CQueltData& source, CQueltData& result) const {
     std::vector<std::vector<CSummedNumber>> cells;
     CItemValueReader values(source, m_valueItem);
     const int cards = source.DisplayCardCount();
-    for (int i = 0; i < cards; ++i) {
-        const std::string_view rowKey =
-            CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_rowItem), m_rowKeyLength);
-        const std::string_view columnKey =
-            CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_columnItem), m_columnKeyLength);
-        bool added = false;
-        const std::size_t row = static_cast<std::size_t>(rowKeys.Find(rowKey, added));
-        if (added) {
-            rowNames.emplace_back(rowKey);
-            cells.emplace_back();
+    bool tooMany = false;
+    const auto scan = [&] {
+        for (int i = 0; i < cards; ++i) {
+            const std::string_view rowKey =
+                CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_rowItem), m_rowKeyLength);
+            const std::string_view columnKey =
+                CFoldedKeyIndex::CutKey(CItemValueReader::RawValue(source, i, m_columnItem), m_columnKeyLength);
+            bool added = false;
+            const std::size_t row = static_cast<std::size_t>(rowKeys.Find(rowKey, added));
+            if (added) {
+                rowNames.emplace_back(rowKey);
+                cells.emplace_back();
+            }
+            const std::size_t column = static_cast<std::size_t>(columnKeys.Find(columnKey, added));
+            if (added) {
+                if (1 + static_cast<int>(columnNames.size()) >= maxItems) {
+                    tooMany = true;
+                    return;
+                }
+                columnNames.emplace_back(columnKey);
+            }
+            std::vector<CSummedNumber>& line = cells[row];
+            if (line.size() <= column) line.resize(column + 1);
+            line[column].Add(m_valueItem < 0 ? 1.0 : ParseNumber(values.At(i)));
         }
-        const std::size_t column = static_cast<std::size_t>(columnKeys.Find(columnKey, added));
-        if (added) {
-            if (1 + static_cast<int>(columnNames.size()) >= maxItems) return false;
-            columnNames.emplace_back(columnKey);
-        }
-        std::vector<CSummedNumber>& line = cells[row];
-        if (line.size() <= column) line.resize(column + 1);
-        line[column].Add(m_valueItem < 0 ? 1.0 : ParseNumber(values.At(i)));
-    }
+    };
+    // Stored values are read beside the window, kept painted meanwhile (the result is filled
+    // afterwards); computed ones here, since the window computes values as it draws.
+    if (m_valueItem < 0 || !values.Computed())
+        source.RunReadingPass(static_cast<std::size_t>(cards), scan);
+    else
+        scan();
+    if (tooMany) return false;
 
     CResultTable table;
     table.AddColumn(source.m_header.GetValue(m_rowItem), false, 0);

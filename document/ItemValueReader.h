@@ -14,6 +14,9 @@ public:
           m_computed(item >= 0 && item < Quelt::kMaxValues &&
                      std::as_const(data.m_header).GetItemProperty(item).IsComputed()) {}
 
+    // Whether the values are computed through the card data (not read where the cards hold them).
+    bool Computed() const { return m_computed; }
+
     // The value on the card at the display index, zero-terminated, valid until the next call.
     LPCTSTR At(int displayIndex) {
         if (m_computed) {

@@ -10,6 +10,7 @@
 #include "DuplicateOtherDlg.h"
 #include "HostServices.h"
 #include "ItemSelectDlg.h"
+#include "PassDisplay.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltDocHost.h"
@@ -317,7 +318,13 @@ void CQueltDoc::OnHideSelected() {
     }
     if (cards.IsEmpty()) return;
     change.Snapshot();
-    for (UINT i : cards) m_data.WritableCardAt(static_cast<int>(i))->SetSelected(0);
+    // The cards leave the display only at the rebuild: a repaint between two meanwhile draws
+    // them all.
+    CPassDisplay display = m_data.LongPass(static_cast<std::size_t>(cards.GetSize()));
+    for (int k = 0; k < cards.GetSize(); ++k) {
+        m_data.WritableCardAt(static_cast<int>(cards[k]))->SetSelected(0);
+        if ((k & 255) == 255) display.Step();
+    }
     m_data.RebuildDisplayList();
     m_nCurrentCard = 0;
     UpdateAllViews(nullptr, kHintDisplayedSet);

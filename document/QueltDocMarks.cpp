@@ -1,11 +1,14 @@
 // CQueltDoc: moving to the next or previous marked card, marking ranges of cards, and the
 // saved filters: keeping the conditions in force under a name and applying a saved one. Marks
 // are run-time flags: these commands take no undo snapshot and modify nothing.
+#include <algorithm>
+
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "DataChange.h"
 #include "HostServices.h"
 #include "InputDlg.h"
+#include "PassDisplay.h"
 #include "QueltDoc.h"
 #include "QueltDocView.h"
 #include "QueltHints.h"
@@ -62,9 +65,11 @@ void CQueltDoc::SetMarks(int first, int last, int mark) {
     if (first < 0) first = 0;
     if (last >= m_data.DisplayCardCount()) last = m_data.DisplayCardCount() - 1;
     // Only the cards whose mark changes are written (a card shared with the undo copy is then
-    // copied).
+    // copied). Over many cards the window repaints between them.
+    CPassDisplay display = m_data.LongPass(static_cast<std::size_t>(std::max(0, last - first + 1)));
     for (int i = first; i <= last; ++i) {
         if (m_data.CardAt(i)->IsMarked() != mark) m_data.WritableCardAt(i)->SetMark(mark);
+        if ((i & 255) == 255) display.Step();
     }
     if (first <= last) {
         if (IQueltDocView* list = DocViewOf(FindGridView())) list->ShowRowHeadings(first, last);

@@ -2,12 +2,14 @@
 // reference file is a pair (search value, replacement value); in turn, in file order, each pair
 // replaces the values of the target items that equal its search value, over the displayed
 // cards, so a value replaced by one pair can be replaced again by a later one.
+#include <atomic>
 #include <utility>
 #include <vector>
 
 #include "Codec932.h"
 #include "DataChange.h"
 #include "HostServices.h"
+#include "PassDisplay.h"
 #include "QueltDoc.h"
 #include "QueltHints.h"
 #include "ReplaceFileDlg.h"
@@ -29,12 +31,21 @@ void CQueltDoc::OnReplaceFromFile() {
     if (dlg.DoModal() != IDOK) return;
 
     const CQueltData& reference = dlg.Reference();
+    const int pairs = reference.GetAllCardCount();
     std::vector<std::pair<CString, CString>> table;
-    table.reserve(static_cast<std::size_t>(reference.GetAllCardCount()));
-    for (int pos = 0; pos < reference.GetAllCardCount(); ++pos) {
-        const Quelt* card = reference.GetAllCard(pos);
-        table.emplace_back(ValueOrEmpty(*card, dlg.m_nSearch), ValueOrEmpty(*card, dlg.m_nReplace));
-    }
+    // A large reference file is read beside the window, which is kept painted; a cancel there
+    // ends the command with nothing changed.
+    const bool read = m_data.LongPass(static_cast<std::size_t>(pairs)).RunAside(
+        [&](const std::atomic<bool>& stop) {
+            table.reserve(static_cast<std::size_t>(pairs));
+            for (int pos = 0; pos < pairs; ++pos) {
+                if ((pos & 1023) == 0 && stop.load(std::memory_order_relaxed)) return;
+                const Quelt* card = reference.GetAllCard(pos);
+                table.emplace_back(ValueOrEmpty(*card, dlg.m_nSearch), ValueOrEmpty(*card, dlg.m_nReplace));
+            }
+        },
+        true);
+    if (!read) return;
     std::vector<int> targets;
     for (UINT target : dlg.m_targets) {
         if (static_cast<int>(target) < m_data.GetItemCount()) targets.push_back(static_cast<int>(target));

@@ -110,8 +110,9 @@ void CQueltDoc::OnReplace() {
                                                 change.Snapshot();
                                                 return TRUE;
                                             });
+    // A pattern that failed says why; a cancel changed nothing and says nothing.
     if (count < 0) {
-        AfxMessageBox(m_data.GetMatchErrorText(), MB_OK | MB_ICONEXCLAMATION);
+        if (m_data.HasMatchError()) AfxMessageBox(m_data.GetMatchErrorText(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (count == 0) {

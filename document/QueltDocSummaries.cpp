@@ -29,10 +29,13 @@ void CQueltDoc::OnCountValues() {
     CCountTable table;
     {
         CWaitCursor wait;
-        if (selectedOnly)
-            table.Count(m_data, item, selected);
-        else
-            table.CountAll(m_data, item);
+        const std::size_t cards = static_cast<std::size_t>(selectedOnly ? selected.GetSize() : m_data.DisplayCardCount());
+        m_data.RunReadingPass(cards, [&] {
+            if (selectedOnly)
+                table.Count(m_data, item, selected);
+            else
+                table.CountAll(m_data, item);
+        });
     }
     CCountDlg dlg(table, AfxGetMainWnd());
     dlg.DoModal();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -252,6 +254,80 @@ TEST(Quelt, ReplaceValuesStoresAllInOneBlock) {
     ASSERT_TRUE(card.ReplaceValues(own, 2, &replaced));
     EXPECT_EQ(Values(card), (std::vector<std::string>{"def", "abc"}));
     Quelt::FreeBlock(replaced);
+}
+
+// Values keep their texts whichever width the offsets take: changes of every kind make texts
+// of lengths on both sides of 255 and of 65,535 bytes (zero bytes included), checked against a
+// plain model after each step; copies keep theirs; blocks read in a batch take the same forms.
+TEST(Quelt, ValuesHoldAtEveryOffsetWidth) {
+    std::mt19937 rng(50);
+    const std::size_t lengths[] = {0, 1, 2, 125, 126, 127, 250, 252, 253, 254, 255, 256, 32765, 32766, 32767, 65532, 65533, 65534, 65535};
+    auto text = [&] {
+        const std::size_t n = lengths[rng() % std::size(lengths)];
+        return std::string(n, static_cast<char>('a' + rng() % 26));
+    };
+    Quelt card("a,b\n");
+    std::vector<std::string> model{"a", "b"};
+    std::vector<std::pair<Quelt, std::vector<std::string>>> copies;
+    for (int step = 0; step < 600; ++step) {
+        const int n = static_cast<int>(model.size());
+        const int i = static_cast<int>(rng() % static_cast<unsigned>(n));
+        switch (rng() % 6) {
+            case 0: {
+                const std::string v = text();
+                ASSERT_TRUE(card.SetValue(i, v.c_str()));
+                model[static_cast<std::size_t>(i)] = v;
+                break;
+            }
+            case 1: {
+                const std::string v = text(), w = text();
+                const int j = static_cast<int>(rng() % static_cast<unsigned>(n));
+                const Quelt::ValueStore stores[] = {{i, v}, {j, w}};
+                Quelt::Block* replaced = nullptr;
+                ASSERT_TRUE(card.ReplaceValues(stores, 2, &replaced));
+                Quelt::FreeBlock(replaced);
+                model[static_cast<std::size_t>(i)] = v;
+                model[static_cast<std::size_t>(j)] = w;
+                break;
+            }
+            case 2:
+                if (n < 4) {
+                    card.InsertValue(i);
+                    model.insert(model.begin() + i, "");
+                }
+                break;
+            case 3:
+                if (n > 1) {
+                    card.DeleteValue(i);
+                    model.erase(model.begin() + i);
+                }
+                break;
+            case 4:
+                if (copies.size() < 4) copies.emplace_back(card, model);
+                card.SetQuoted(i, card.GetQuoteFlag(i) ? 0 : 1);  // a copy of a shared block
+                break;
+            default: {
+                // The same values read back from a line, alone and in a batch.
+                std::string line;
+                for (std::size_t k = 0; k < model.size(); ++k) line += (k ? "," : "") + model[k];
+                Quelt::BlockBatch batch(rng() % 2 == 0);
+                Quelt::Block* direct = batch.ParseDirect(line, FALSE, nullptr);  // null: not a direct line
+                for (Quelt::Block* b : {Quelt::ParseBlock(line, FALSE, nullptr), batch.Parse(line, FALSE, nullptr), direct}) {
+                    if (b == direct && !direct) continue;
+                    ASSERT_NE(b, nullptr);
+                    Quelt read;
+                    read.TakeBlock(b);
+                    ASSERT_EQ(Values(read), model);
+                }
+                break;
+            }
+        }
+        ASSERT_EQ(Values(card), model) << "step " << step;
+        std::size_t total = 0;
+        for (const std::string& v : model) total += v.size() + 1;
+        ASSERT_EQ(card.GetTotalLength(), static_cast<int>(total));
+    }
+    for (const auto& [copy, values] : copies) EXPECT_EQ(Values(copy), values);
 }
 
 struct EncodeCase {

@@ -338,6 +338,13 @@ TEST_F(RewritePassTest, ACancelLeavesTheCardsAsTheyWere) {
     const std::vector<std::pair<CString, CString>> table = {{CString(model[9][0].c_str()), "A"}};
     int snapshots = 0;
     const auto snapshot = [&] { ++snapshots; };
+    const auto snapshotThen = [&] {
+        ++snapshots;
+        return TRUE;
+    };
+    CUIntArray firstTwo;
+    firstTwo.Add(0);
+    firstTwo.Add(1);
     const auto change = [](int, std::string_view value, std::string& out) {
         out = std::string(value) + "!";
         return true;
@@ -353,6 +360,8 @@ TEST_F(RewritePassTest, ACancelLeavesTheCardsAsTheyWere) {
         {"quote runs", [&] { return data.CollapseDoubledQuotes(snapshot); }},
         {"a table in turn", [&] { return data.ReplaceEqualValuesInTurn(std::vector<int>{0, 2}, table, snapshot); }},
         {"equal values", [&] { return data.ReplaceEqualValues(0, CString(model[9][0].c_str()), "A", nullptr); }},
+        {"text in items", [&] { return data.ReplaceInItems(firstTwo, "1", "x", FALSE, nullptr, snapshotThen); }},
+        {"a pattern in items", [&] { return data.ReplaceInItems(firstTwo, "^0", "x", TRUE, &listed, snapshotThen); }},
     };
     pass_testing::SetProgressAfter(std::chrono::milliseconds(0));
     for (const Case& c : cases) {
@@ -365,13 +374,99 @@ TEST_F(RewritePassTest, ACancelLeavesTheCardsAsTheyWere) {
         EXPECT_FALSE(painter.ProgressActive());
         EXPECT_EQ(snapshots, 0);
         EXPECT_EQ(data.GetChangeCount(), changes);
+        EXPECT_FALSE(data.HasMatchError());
         ExpectValues(data, model);
     }
     pass_testing::SetProgressAfter(std::chrono::milliseconds(-1));
+    // A pattern that fails on the last card met ends the pass with its error after thousands of
+    // values were made: none is stored and no snapshot is taken.
+    model[0][1] = std::string(30, 'a') + "b";
+    data.WritableAllCard(0)->SetValue(1, model[0][1].c_str());
+    EXPECT_EQ(data.ReplaceInItems(firstTwo, "^0|(a+)+$", "x", TRUE, &listed, snapshotThen), -1);
+    EXPECT_EQ(data.GetMatchStatus(), RegExpStatus::LimitReached);
+    EXPECT_EQ(snapshots, 0);
+    ExpectValues(data, model);
     // Not cancelled: the same pass stores.
     EXPECT_EQ(data.RewriteItem(1, &listed, change, snapshot), kPassCards);
     EXPECT_EQ(snapshots, 1);
     EXPECT_EQ(std::string(data.CardAt(9)->ValueView(1)), "9!");
+}
+
+// The item commands over many cards shared with an undo snapshot: the copies are changed before
+// they replace the cards, so the repaints meanwhile see every card as it was, with as many
+// values as the header has items; the result is the plain change of every card, and the
+// snapshot keeps the cards it had.
+TEST_F(ReadingPassTest, ItemChangesRepaintTheCardsAsTheyWereAndGiveThePlainResult) {
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("cards.tsv").c_str(), 0, 0), 1);
+    std::vector<std::vector<std::string>> model;
+    for (const PassLine& l : lines) model.push_back({l.key, std::to_string(l.number), ""});
+    const auto expectModel = [&](const CQueltData& d, const std::vector<std::vector<std::string>>& m) {
+        ASSERT_EQ(d.GetAllCardCount(), static_cast<int>(m.size()));
+        int differ = 0;
+        for (int pos = 0; pos < d.GetAllCardCount(); ++pos) {
+            const Quelt* card = d.GetAllCard(pos);
+            std::vector<std::string> values;
+            for (int i = 0; i < card->GetCount(); ++i) values.emplace_back(card->ValueView(i));
+            if (values != m[static_cast<std::size_t>(pos)] && differ++ < 3) ADD_FAILURE() << "card " << pos;
+        }
+        EXPECT_EQ(differ, 0);
+    };
+    int unevenRepaints = 0;
+    painter.onPaint = [&] {
+        EXPECT_TRUE(data.IsPassRunning());
+        for (int index : {0, kPassCards / 2, kPassCards - 1}) {
+            if (data.CardAt(index)->GetCount() != data.GetItemCount()) ++unevenRepaints;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CQueltData&)> run;
+        std::function<void(std::vector<std::string>&)> change;
+        std::vector<std::string> items;  // the header afterwards
+    };
+    const auto erase = [](std::vector<std::string>& v, std::size_t i) { v.erase(v.begin() + static_cast<long>(i)); };
+    const Case cases[] = {
+        {"insert", [](CQueltData& d) { d.InsertItem(1, "mid"); },
+         [](std::vector<std::string>& v) { v.insert(v.begin() + 1, ""); }, {"key", "mid", "no", "sum"}},
+        {"exchange", [](CQueltData& d) { d.SwapItems(0, 3, TRUE); },
+         [](std::vector<std::string>& v) { std::swap(v[0], v[3]); }, {"sum", "mid", "no", "key"}},
+        {"delete two", [](CQueltData& d) { d.DeleteItems({1, 2}); },
+         [&](std::vector<std::string>& v) {
+             erase(v, 2);
+             erase(v, 1);
+         },
+         {"sum", "key"}},
+        {"delete one", [](CQueltData& d) { d.DeleteItem(0); }, [&](std::vector<std::string>& v) { erase(v, 0); },
+         {"key"}},
+    };
+    pass_testing::SetPaintEvery(std::chrono::milliseconds(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQueltData snapshot;
+        snapshot.CopyFrom(data);
+        const auto before = model;
+        const int pumps = painter.pumps;
+        c.run(data);
+        EXPECT_GT(painter.pumps, pumps);
+        for (auto& card : model) c.change(card);
+        expectModel(data, model);
+        expectModel(snapshot, before);
+        std::vector<std::string> header;
+        for (int i = 0; i < data.GetItemCount(); ++i) header.emplace_back(data.m_header.GetValue(i));
+        EXPECT_EQ(header, c.items);
+        // Without a snapshot the cards change where they are, to the same result.
+        CQueltData plain;
+        plain.CopyFrom(snapshot);
+        snapshot.Reset();
+        const int plainPumps = painter.pumps;
+        c.run(plain);
+        expectModel(plain, model);
+        EXPECT_EQ(painter.pumps, plainPumps);
+    }
+    pass_testing::SetPaintEvery(std::chrono::milliseconds(-1));
+    EXPECT_EQ(unevenRepaints, 0);
+    EXPECT_FALSE(data.IsPassRunning());
 }
 
 }  // namespace

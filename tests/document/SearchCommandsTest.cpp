@@ -2,6 +2,7 @@
 // views: where a match is shown, where the focus goes, what is said, and when replace takes its
 // undo snapshot.
 #include "FakeViews.h"
+#include "PassDisplay.h"
 #include "ProfileStore.h"
 #include "QueltHints.h"
 #include "SearchFixture.h"
@@ -303,6 +304,31 @@ TEST_F(ReplaceCommand, ALimitHitStoresNothingAndTakesNoSnapshot) {
     ExpectNothingChanged();
     EXPECT_EQ(Value(0, 2), "aa");
     EXPECT_EQ(Messages(), Texts{U(Data().GetMatchErrorText())});
+}
+
+// Over many cards the new values are made beside the window: the progress display's cancel
+// button ends the command with nothing said, stored or snapshot; the same replace afterwards
+// stores every value.
+TEST_F(ReplaceCommand, ACancelOverManyCardsChangesNothingAndSaysNothing) {
+    constexpr int kCards = 60000;
+    const Quelt tokyo = *Data().CardAt(2);
+    for (int i = 0; i < kCards; ++i) Data().AppendCard(tokyo);
+    Data().RebuildDisplayList();
+    pass_testing::SetProgressAfter(std::chrono::milliseconds(0));
+    host.CancelProgressAt(0);
+    Replace({1, 2}, "東京", "江戸");
+    pass_testing::SetProgressAfter(std::chrono::milliseconds(-1));
+    ExpectNothingChanged();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_EQ(Value(kCards + 3, 2), "東京駅");
+
+    host.Answer(IDOK);
+    Replace({1, 2}, "東京", "江戸");
+    EXPECT_EQ(Messages(), Texts{std::to_string(2 * kCards + 4) + "個の置換を行いました"});
+    EXPECT_EQ(doc.snapshots, 1);
+    EXPECT_EQ(Value(kCards + 3, 1), "江戸都");
+    EXPECT_EQ(Value(kCards + 3, 2), "江戸駅");
 }
 
 }  // namespace

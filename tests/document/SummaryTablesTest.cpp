@@ -136,6 +136,32 @@ TEST_F(Summaries, ColumnsOfRatiosAndAveragesFollowTheirSourceColumns) {
     EXPECT_EQ(a.ResultItemCount(), 7);
 }
 
+// Over many cards the scan runs beside the window: the same table, every figure times the
+// copies.
+TEST_F(Summaries, ManyCardsGiveTheTableOfOneCopyTimesTheCopies) {
+    std::string cards = "k,p,q\n";
+    for (int i = 0; i < 15000; ++i) cards += "x,1,10\ny,5,20\nx,2,30\nz,5,1\n";
+    CAggregation a;
+    a.m_valueItems = {1, 2};
+    a.m_averages = true;
+    EXPECT_EQ(Aggregate(cards, a),
+              (TextTable{{"k", "件数", "件数割合", "p", "p割合", "p平均", "q", "q割合", "q平均"},
+                         {"x", "30000", "50.0%", "45000", "23.1%", "1.50", "600000", "65.6%", "20.00"},
+                         {"y", "15000", "25.0%", "75000", "38.5%", "5.00", "300000", "32.8%", "20.00"},
+                         {"z", "15000", "25.0%", "75000", "38.5%", "5.00", "15000", "1.6%", "1.00"}}));
+    CCrossTabulation c;
+    c.m_rowItem = 0;
+    c.m_columnItem = 1;
+    c.m_valueItem = 2;
+    c.m_totalRow = false;
+    c.m_totalColumn = false;
+    c.m_zero = false;
+    EXPECT_EQ(Cross(cards, c), (TextTable{{"k", "1", "5", "2"},
+                                          {"x", "150000", "", "450000"},
+                                          {"y", "", "300000", ""},
+                                          {"z", "", "15000", ""}}));
+}
+
 TEST_F(Summaries, RatiosOfATotalNotAbove0StayEmptyAndTextsCountAsParseNumberReadsThem) {
     CAggregation a;
     a.m_valueItems = {1};
