@@ -1,15 +1,18 @@
 #include "CardChunkReader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
 
+#include "Codec932.h"
 #include "Parallel.h"
 #include "Paths.h"
 #include "QueltData.h"
@@ -39,6 +42,10 @@ void SplitLines(std::string_view text, Lines& lines, bool crLf) {
     }
 }
 
+// Fills a record (all zero) as CCardChunkReader::MakeRecord makes one.
+void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::string& scratch,
+                Quelt::BlockBatch* batch, Quelt::CardMaker* maker);
+
 // Reads cards from the line from on, beginning with no value open, as the sequential reader
 // does. With stops (sorted line numbers), ends at the first line in them where a card begins and
 // returns true with that line in meetLine (the number of lines counts as a stop at the end).
@@ -53,6 +60,8 @@ public:
         std::string& open = out.open;
         open.clear();
         const auto n = static_cast<std::uint32_t>(m_lines.size());
+        // At most a record a line: room made once instead of grown and copied.
+        if (!stops && from < n) out.records.reserve(n - from);
         std::size_t s = 0;
         int state = 0;
         auto atStop = [&](std::uint32_t j) {
@@ -97,17 +106,18 @@ public:
 private:
     void Emit(std::string_view rec, std::uint32_t first, std::uint32_t last, bool joined,
               CardChunk::Reading& out) {
-        CardChunk::Record r =
-            CCardChunkReader::MakeRecord(rec, m_tab, m_scratch, &m_batch, &m_maker);
+        // Filled where it stands: a record made aside and copied in costs a stalled reload of
+        // the bytes just stored, on every card.
+        CardChunk::Record& r = out.records.emplace_back();
+        try {
+            FillRecord(r, rec, m_tab, m_scratch, &m_batch, &m_maker);
+        } catch (...) {
+            out.records.pop_back();
+            throw;
+        }
         r.firstLine = first;
         r.lastLine = last;
         r.joined = joined;
-        try {
-            out.records.push_back(r);
-        } catch (...) {
-            delete r.card;
-            throw;
-        }
     }
 
     const Lines& m_lines;
@@ -160,11 +170,54 @@ void FreeRecords(std::vector<CardChunk::Record>& records) {
 
 }  // namespace
 
+namespace {
+
+// A worker's read buffer, kept from one chunk to the next: a private mapping aligned to 2 MiB,
+// whose whole 2 MiB parts the system may back with large pages, so that filling it costs a page
+// fault or two instead of one for every 4 KiB.
+class ReadBuffer {
+public:
+    ReadBuffer() = default;
+    ReadBuffer(const ReadBuffer&) = delete;
+    ReadBuffer& operator=(const ReadBuffer&) = delete;
+    ~ReadBuffer() { Free(); }
+    char* data() const { return m_at; }
+    // Room for n bytes, without keeping what it held; throws when memory runs out.
+    char* Reserve(std::size_t n) {
+        if (n <= m_size) return m_at;
+        Free();
+        constexpr std::size_t kLarge = std::size_t{2} << 20;
+        const std::size_t size = (std::max<std::size_t>(n, 1) + 4095) & ~std::size_t{4095};
+        void* p = ::mmap(nullptr, size + kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t aligned = (at + kLarge - 1) & ~(std::uintptr_t{kLarge} - 1);
+        if (aligned > at) ::munmap(p, aligned - at);
+        const std::uintptr_t stop = at + size + kLarge;
+        if (aligned + size < stop) ::munmap(reinterpret_cast<void*>(aligned + size), stop - aligned - size);
+        // Only whole large pages: a part page past them would be cleared whole for a few bytes.
+        if (size >= kLarge) ::madvise(reinterpret_cast<void*>(aligned), size & ~(kLarge - 1), MADV_HUGEPAGE);
+        m_at = reinterpret_cast<char*>(aligned);
+        m_size = size;
+        return m_at;
+    }
+
+private:
+    void Free() {
+        if (m_at) ::munmap(m_at, m_size);
+        m_at = nullptr;
+        m_size = 0;
+    }
+    char* m_at = nullptr;
+    std::size_t m_size = 0;
+};
+
+}  // namespace
+
 // What a worker keeps from one chunk to the next: its buffers, and its batch of blocks and its maker of cards.
 struct CCardChunkReader::WorkerState {
     explicit WorkerState(bool large) : batch(large) {}
-    std::unique_ptr<char[]> raw;
-    std::size_t rawSize = 0;
+    ReadBuffer raw;
     std::string converted;
     std::vector<std::string_view> lines;
     Quelt::BlockBatch batch;
@@ -194,18 +247,15 @@ void MakeCard(CardChunk::Record& r, Quelt::Block* block, Quelt::CardMaker* maker
         throw;
     }
 }
-}  // namespace
 
-CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
-                                               std::string& scratch, Quelt::BlockBatch* batch,
-                                               Quelt::CardMaker* maker) {
-    CardChunk::Record r{};
+void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::string& scratch,
+                Quelt::BlockBatch* batch, Quelt::CardMaker* maker) {
     // Most lines are read straight into their block in one scan.
     Quelt::Block* block = batch ? batch->ParseDirect(text, tab, &r.bad) : nullptr;
     if (block) {
         r.count = block->count;
         MakeCard(r, block, maker);
-        return r;
+        return;
     }
     // An empty line holds one empty value.
     if (text.empty()) text = "\n";
@@ -222,6 +272,14 @@ CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
     r.bad = r.bad || truncated;
     r.count = block->count;
     MakeCard(r, block, maker);
+}
+}  // namespace
+
+CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
+                                               std::string& scratch, Quelt::BlockBatch* batch,
+                                               Quelt::CardMaker* maker) {
+    CardChunk::Record r{};
+    FillRecord(r, text, tab, scratch, batch, maker);
     return r;
 }
 
@@ -378,16 +436,12 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
     if (start >= end) return;
     out.bytes = end - start;
     const auto size = static_cast<std::size_t>(end - start);
-    if (w.rawSize < size) {
-        // Room without clearing it first: the read fills it.
-        w.raw.reset(new char[size]);
-        w.rawSize = size;
-    }
-    if (!ReadAt(start, size, w.raw.get())) {
+    char* const raw = w.raw.Reserve(size);
+    if (!ReadAt(start, size, raw)) {
         out.failed = true;
         return;
     }
-    std::string_view text(w.raw.get(), size);
+    std::string_view text(raw, size);
     if (start == 0 && m_encoding == ENCODING_UTF8 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     // Only the file's final byte 0x1A ends the text.
@@ -401,11 +455,16 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
     const bool converted = m_encoding == ENCODING_EUCJP || m_encoding == ENCODING_UTF8;
     if (converted) {
         // Line ends become LFs before the conversion, as the line-by-line reader has them (in
-        // the read buffer itself, which is the worker's own).
-        char* const at = w.raw.get() + (text.data() - w.raw.get());
+        // the read buffer itself, which is the worker's own). UTF-8 is converted there too: its
+        // code page 932 form is never longer.
+        char* const at = raw + (text.data() - raw);
         text = std::string_view(at, CrLfToLf(at, text.size()));
-        out.lost = ConvertToCp932(m_encoding, text, w.converted);
-        text = w.converted;
+        if (m_encoding == ENCODING_UTF8) {
+            text = std::string_view(at, cp932::FromUtf8InPlace(at, text.size(), &out.lost));
+        } else {
+            out.lost = ConvertToCp932(m_encoding, text, w.converted);
+            text = w.converted;
+        }
     }
     SplitLines(text, w.lines, !converted);
     out.lines = static_cast<std::uint32_t>(w.lines.size());

@@ -121,10 +121,16 @@ void MarkEscapedQuotes(std::string& buf, char sep) {
 
 // Replaces each pair a b by x y, left to right without overlap (same length).
 void ReplacePairInPlace(char* p, std::size_t& len, char a, char b, char x, char y) {
-    for (std::size_t i = 0; i + 1 < len; ++i) {
-        if (p[i] == a && p[i + 1] == b) {
+    std::size_t i = 0;
+    while (i + 1 < len) {
+        const void* at = std::memchr(p + i, a, len - 1 - i);
+        if (!at) return;
+        i = static_cast<std::size_t>(static_cast<char*>(const_cast<void*>(at)) - p);
+        if (p[i + 1] == b) {
             p[i] = x;
             p[i + 1] = y;
+            i += 2;
+        } else {
             ++i;
         }
     }
@@ -158,19 +164,32 @@ bool HasMarkers(const char* p, std::size_t len) {
 }
 
 void DecodeFound(char* p, std::size_t& len) {
-    ReplacePairInPlace(p, len, 1, 2, '\r', '\n');
-    std::size_t w = 0;
+    // The steps that have something to do: each needs one of the bytes 01, 03 and 04, and no
+    // step makes or removes an 01 or an 04 (the collapsing of 03 03 only removes 03s).
+    bool has1 = false, has3 = false, has4 = false;
     for (std::size_t i = 0; i < len; ++i) {
-        if (p[i] == 3 && i + 1 < len && p[i + 1] == 3) {
-            p[w++] = '"';
-            ++i;
-        } else {
-            p[w++] = p[i];
-        }
+        has1 |= p[i] == 1;
+        has3 |= p[i] == 3;
+        has4 |= p[i] == 4;
     }
-    len = w;
-    ReplacePairInPlace(p, len, 3, 4, '"', ',');
-    ReplacePairInPlace(p, len, 4, 3, ',', '"');
+    if (has1) ReplacePairInPlace(p, len, 1, 2, '\r', '\n');
+    if (has3) {
+        std::size_t w = 0;
+        for (std::size_t i = 0; i < len; ++i) {
+            if (p[i] == 3 && i + 1 < len && p[i + 1] == 3) {
+                p[w++] = '"';
+                ++i;
+            } else {
+                p[w++] = p[i];
+            }
+        }
+        len = w;
+    }
+    if (!has4) return;
+    if (has3) {
+        ReplacePairInPlace(p, len, 3, 4, '"', ',');
+        ReplacePairInPlace(p, len, 4, 3, ',', '"');
+    }
     for (std::size_t i = 0; i < len; ++i) {
         if (p[i] == 4) p[i] = ',';
     }
@@ -564,10 +583,15 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
 
     // The line as if followed by a line feed, at len.
     const std::size_t n = len + 1;
+    // The spans are written field by field into room made once: a span built whole and
+    // pushed costs a stalled reload of the bytes just stored, on every value.
     std::vector<Span>& spans = m.spans;
-    spans.clear();
+    if (spans.size() < static_cast<std::size_t>(Quelt::kMaxValues))
+        spans.resize(static_cast<std::size_t>(Quelt::kMaxValues));
+    Span* const out = spans.data();
+    int count = 0;
     std::size_t cursor = 0;
-    while (spans.size() < static_cast<std::size_t>(Quelt::kMaxValues) && cursor < n) {
+    while (count < Quelt::kMaxValues && cursor < n) {
         if (cursor < len && Has(m.quote, cursor)) {
             // A quoted value ends at the first quote followed by a separator, else at a quote
             // before the line feed.
@@ -575,18 +599,24 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
             if (end == npos && endsInQuote && len - 1 >= cursor) end = len - 1;
             if (end != npos) {
                 const std::size_t start = cursor + 1;
-                spans.push_back({start, end > start ? end - start : 0, 1});
+                Span& sp = out[count++];
+                sp.start = start;
+                sp.len = end > start ? end - start : 0;
+                sp.quoted = 1;
                 cursor = end + 2;
                 continue;
             }
         }
         std::size_t end = NextSet(m.sep, cursor);
         if (end == npos) end = len;
-        spans.push_back({cursor, end - cursor, 0});
+        Span& sp = out[count++];
+        sp.start = cursor;
+        sp.len = end - cursor;
+        sp.quoted = 0;
         cursor = end + 1;
     }
     truncated = cursor < n;
-    return static_cast<int>(spans.size());
+    return count;
 }
 
 }  // namespace
@@ -632,19 +662,25 @@ Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bo
     bool cut = false, markers = false, marked = false;
     const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers, marked);
     if (count <= 0) return nullptr;
-    const std::vector<Span>& spans = t_masks.spans;
+    const Span* const spans = t_masks.spans.data();
     std::size_t text = 0;
-    for (const Span& s : spans) text += s.len + 1;
+    for (int i = 0; i < count; ++i) text += spans[i].len + 1;
     Block* b = Place(count, text);
     b->Init(count, text);
     char* t = b->text();
     std::uint32_t pos = 0;
     for (int i = 0; i < count; ++i) {
-        const Span& s = spans[static_cast<std::size_t>(i)];
+        const Span& s = spans[i];
         b->SetOffset(i, pos);
         if (s.quoted) b->SetFlag(i, true);
         std::size_t l = s.len;
-        if (l) std::memcpy(t + pos, line.data() + s.start, l);
+        if (l <= 16 && pos + 16 <= text && s.start + 16 <= line.size()) {
+            // A short value as one sixteen-byte move inside the line and the block; the bytes
+            // past it are written over by the values after it or left unused.
+            std::memcpy(t + pos, line.data() + s.start, 16);
+        } else if (l) {
+            std::memcpy(t + pos, line.data() + s.start, l);
+        }
         const std::size_t end = s.start + l;
         bool decode = markers && NextSet(t_masks.low, s.start) < end;
         if (marked) {

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cerrno>
@@ -13,6 +14,10 @@
 #include "CString.h"
 #include "Mbcs.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char16_t kNone = 0xFFFF;
@@ -22,6 +27,10 @@ struct Tables {
     std::array<char16_t, 256> single{};
     std::vector<char16_t> pair;     // [lead * 256 + trail] for lead bytes, kNone if unassigned
     std::vector<std::uint16_t> rev;  // [UTF-16 unit] -> code (1 byte or 2), 0 if none
+    // The output of the code points of three-byte UTF-8 forms, its bytes in memory order (the
+    // second 0 for a one-byte code; a trail byte never is 0); 0 when none, and below U+0800
+    // (overlong forms) and for surrogates, which are no characters there.
+    std::vector<std::uint16_t> out3;
     Tables() : pair(65536, kNone), rev(65536, 0) {}
 };
 
@@ -92,6 +101,14 @@ const Tables& GetTables() {
             if (back >= 0x100 && t->pair[back] == u) t->rev[u] = static_cast<std::uint16_t>(back);
             else if (t->rev[u] == 0) t->rev[u] = static_cast<std::uint16_t>(code);
         }
+        t->out3.assign(65536, 0);
+        for (unsigned cp = 0x800; cp < 0x10000; ++cp) {
+            const unsigned code = t->rev[cp];
+            if (code == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+            const unsigned char bytes[2] = {static_cast<unsigned char>(code < 0x100 ? code : code >> 8),
+                                            static_cast<unsigned char>(code < 0x100 ? 0 : code & 0xFF)};
+            std::memcpy(&t->out3[cp], bytes, 2);
+        }
         iconv_close(dec);
         iconv_close(enc);
         return t.release();
@@ -158,15 +175,6 @@ public:
     ChunkWriter(const ChunkWriter&) = delete;
     ChunkWriter& operator=(const ChunkWriter&) = delete;
 
-    void Put(char c) {
-        Room(1);
-        m_buf[m_n++] = c;
-    }
-    void Put2(char a, char b) {
-        Room(2);
-        m_buf[m_n++] = a;
-        m_buf[m_n++] = b;
-    }
     void PutUtf8(char16_t c) {
         Room(3);
         if (c < 0x80) {
@@ -218,6 +226,106 @@ private:
     std::size_t m_n = 0;
     char m_buf[16384];
 };
+
+// Four bytes read from memory as a number whose low byte is the first.
+inline std::uint32_t le32(std::uint32_t w) {
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap32(w);
+#else
+    return w;
+#endif
+}
+
+// Converts UTF-8 from p to end into code page 932 at o, which may be p itself: no character
+// takes more bytes than its UTF-8 form (ASCII one, two- and three-byte forms at most two, longer
+// forms and bad bytes one '?'), so the output never passes the input still to be read. Each
+// character's bytes are read before its output is written. Returns the output's end.
+char* ConvertFromUtf8(const unsigned char* p, const unsigned char* const end, char* o,
+                      const Tables& t, int& lost) {
+    const std::string_view whole(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+    const unsigned char* const begin = p;
+    // A three-byte form's output: both bytes stored, the second written over when the code has
+    // one byte.
+    const auto put3 = [&](unsigned cp) {
+        const std::uint16_t bytes = t.out3[cp];
+        if (bytes == 0) {
+            *o++ = '?';
+            ++lost;
+            return;
+        }
+        std::memcpy(o, &bytes, 2);
+        o += (bytes >> 8) != 0 ? 2 : 1;
+    };
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+#if defined(__SSE2__)
+            // ASCII runs sixteen bytes at a time; the bytes before the first other byte of a
+            // block one by one.
+            while (end - p >= 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x));
+                if (high == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
+                    p += 16;
+                    o += 16;
+                    continue;
+                }
+                const unsigned k = static_cast<unsigned>(__builtin_ctz(high));
+                if (reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(o) >= 16) {
+                    // The whole block stored when it cannot reach the bytes still to be read
+                    // (in place); the bytes past the run are written over next.
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
+                    p += k;
+                    o += k;
+                } else {
+                    for (unsigned j = 0; j < k; ++j) *o++ = static_cast<char>(*p++);
+                }
+                break;
+            }
+#endif
+            while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+            continue;
+        }
+        // Runs of the three-byte forms (every Japanese character), four bytes read at once while
+        // there are four, each through the table of outputs.
+        while (end - p >= 4) {
+            std::uint32_t w;
+            std::memcpy(&w, p, 4);
+            w = le32(w);
+            if ((w & 0xC0C0F0u) != 0x8080E0u) break;
+            const unsigned cp = ((w & 0x0Fu) << 12) | ((w & 0x3F00u) >> 2) | ((w >> 16) & 0x3Fu);
+            p += 3;
+            put3(cp);
+        }
+        if (p == end) return o;
+        c = *p;
+        if (c < 0x80) continue;
+        if (c >= 0xE0 && c <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            // The last three bytes.
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            p += 3;
+            put3(cp);
+            continue;
+        }
+        std::size_t i = static_cast<std::size_t>(p - begin);
+        bool bad;
+        const char32_t cp = NextUtf8(whole, i, bad);
+        p = begin + i;
+        const unsigned code = (bad || cp > 0xFFFF) ? 0 : t.rev[cp];
+        if (code >= 0x100) {
+            o[0] = static_cast<char>(code >> 8);
+            o[1] = static_cast<char>(code & 0xFF);
+            o += 2;
+        } else if (code != 0) {
+            *o++ = static_cast<char>(code);
+        } else {
+            *o++ = '?';
+            ++lost;
+        }
+    }
+    return o;
+}
 
 }  // namespace
 
@@ -365,45 +473,22 @@ std::string FromUtf8(std::string_view utf8, int* unmapped) {
 }
 
 void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped) {
-    const Tables& t = GetTables();
+    // The converted text is never longer than the UTF-8: room for as many bytes, cut after.
+    const std::size_t at = out.size();
+    out.resize(at + utf8.size());
     int lost = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const begin = p;
-    const auto* const end = p + utf8.size();
-    ChunkWriter w(out);
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            p = w.CopyAscii(p, end);
-            continue;
-        }
-        char32_t cp;
-        bool bad;
-        if (c >= 0xE0 && c <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
-            (p[2] & 0xC0) == 0x80) {
-            // The common three-byte sequence (every Japanese character), read at once.
-            cp = (static_cast<char32_t>(c & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
-                 (p[2] & 0x3F);
-            bad = cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF);
-            if (bad) cp = 0xFFFD;
-            p += 3;
-        } else {
-            std::size_t i = static_cast<std::size_t>(p - begin);
-            cp = NextUtf8(utf8, i, bad);
-            p = begin + i;
-        }
-        const unsigned code = (bad || cp > 0xFFFF) ? 0 : t.rev[cp];
-        if (code == 0) {
-            w.Put('?');
-            ++lost;
-        } else if (code < 0x100) {
-            w.Put(static_cast<char>(code));
-        } else {
-            w.Put2(static_cast<char>(code >> 8), static_cast<char>(code & 0xFF));
-        }
-    }
-    w.Flush();
+    char* const stop = ConvertFromUtf8(p, p + utf8.size(), out.data() + at, GetTables(), lost);
+    out.resize(static_cast<std::size_t>(stop - out.data()));
     if (unmapped) *unmapped += lost;
+}
+
+std::size_t FromUtf8InPlace(char* text, std::size_t size, int* unmapped) {
+    int lost = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    char* const stop = ConvertFromUtf8(p, p + size, text, GetTables(), lost);
+    if (unmapped) *unmapped += lost;
+    return static_cast<std::size_t>(stop - text);
 }
 
 }  // namespace cp932

@@ -22,6 +22,9 @@ std::string FromUtf8(std::string_view utf8, int* unmapped = nullptr);
 // the characters not mapped are added to *unmapped.
 void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped = nullptr);
 void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped = nullptr);
+// Converts UTF-8 to code page 932 in its own buffer (never longer than before); returns the new
+// size. The characters not mapped are added to *unmapped.
+std::size_t FromUtf8InPlace(char* text, std::size_t size, int* unmapped = nullptr);
 
 // The UTF-16 code of one code page 932 character code (a byte, or lead * 256 + trail);
 // 0xFFFF when it has none.

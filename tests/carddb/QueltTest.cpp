@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -92,6 +93,61 @@ TEST(QueltParse, MarkersAnywhereInALongLine) {
     Quelt card;
     card.ParseLine("aaaaaaaaaaaa\x01\x02" "bbbbbbbbbbbb\n", FALSE);
     EXPECT_EQ(card.ValueView(0), "aaaaaaaaaaaa\r\nbbbbbbbbbbbb");
+}
+
+// The markers' decoding as five passes in turn: 01 02 to CR LF, 03 03 to a quote, 03 04 to a
+// quote and a comma, 04 03 to a comma and a quote, and each 04 left to a comma.
+std::string DecodeModel(std::string v) {
+    const auto pairs = [&](char a, char b, char x, char y) {
+        for (std::size_t i = 0; i + 1 < v.size(); ++i)
+            if (v[i] == a && v[i + 1] == b) {
+                v[i] = x;
+                v[++i] = y;
+            }
+    };
+    pairs('\x01', '\x02', '\r', '\n');
+    std::string collapsed;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '\x03' && i + 1 < v.size() && v[i + 1] == '\x03') {
+            collapsed += '"';
+            ++i;
+        } else {
+            collapsed += v[i];
+        }
+    }
+    v = collapsed;
+    pairs('\x03', '\x04', '"', ',');
+    pairs('\x04', '\x03', ',', '"');
+    for (char& c : v)
+        if (c == '\x04') c = ',';
+    return v;
+}
+
+TEST(QueltParse, MarkerRunsDecodeAsThePassesInTurn) {
+    // Random runs of the marker bytes among letters, read by the line parser and the direct
+    // reader alike.
+    const char alphabet[] = {'\x01', '\x02', '\x03', '\x04', 'a'};
+    std::uint32_t seed = 11;
+    Quelt::BlockBatch batch;
+    for (int round = 0; round < 20000; ++round) {
+        std::string value;
+        seed = seed * 1103515245u + 12345u;
+        const int n = 1 + static_cast<int>((seed >> 8) % 24);
+        for (int k = 0; k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            value += alphabet[(seed >> 8) % 5];
+        }
+        const std::string want = DecodeModel(value);
+        Quelt card;
+        card.ParseLine(value + ",z\n", FALSE);
+        ASSERT_EQ(card.ValueView(0), want) << round;
+        bool truncated = false;
+        Quelt::Block* block = batch.ParseDirect(value + ",z", FALSE, &truncated);
+        ASSERT_NE(block, nullptr);
+        Quelt direct;
+        direct.TakeBlock(block);
+        ASSERT_EQ(direct.ValueView(0), want) << round;
+    }
 }
 
 TEST(QueltParse, KeepsAtMostThreeHundredValues) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "CString.h"
 #include "Codec932.h"
 
@@ -110,6 +114,104 @@ TEST(Codec932, ThreeByteSequencesAndLongTexts) {
     cp932::AppendFromUtf8(back, std::string_view(utf8).substr(3), &lost);
     EXPECT_EQ(back, "pre" + sjis);
     EXPECT_EQ(lost, 0);
+}
+
+// The conversion from UTF-8 one character at a time, as a model: a bad sequence is one '?' for
+// its lead byte and the continuation bytes that did follow; a character code page 932 lacks
+// (every one beyond U+FFFF) is one '?'.
+std::string ModelFromUtf8(std::string_view s, int& lost) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const int n = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        char32_t cp = n == 1 ? c & 0x1F : n == 2 ? c & 0x0F : c & 0x07;
+        std::size_t j = i + 1;
+        bool bad = n == 0;
+        for (int k = 0; k < n && !bad; ++k, ++j) {
+            if (j >= s.size() || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) bad = true;
+            else cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
+        }
+        if (bad && n > 0) --j;  // the byte that broke the sequence is read again
+        i = j;
+        bad = bad || (n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+              (cp >= 0xD800 && cp <= 0xDFFF);
+        if (bad || cp > 0xFFFF) {
+            out += '?';
+            ++lost;
+        } else {
+            int one = 0;
+            out += cp932::FromUtf16(std::u16string(1, static_cast<char16_t>(cp)), &one);
+            lost += one;
+        }
+    }
+    return out;
+}
+
+// Both conversions, appending and in place, must give the model's bytes and count.
+void ExpectAsModel(const std::string& utf8, const std::string& what) {
+    int expectedLost = 0;
+    const std::string expected = ModelFromUtf8(utf8, expectedLost);
+    std::string out = "pre";
+    int lost = 1;
+    cp932::AppendFromUtf8(out, utf8, &lost);
+    ASSERT_EQ(out, "pre" + expected) << what;
+    ASSERT_EQ(lost, expectedLost + 1) << what;
+    std::string buf = utf8;
+    lost = 0;
+    buf.resize(cp932::FromUtf8InPlace(buf.data(), buf.size(), &lost));
+    ASSERT_EQ(buf, expected) << what << " (in place)";
+    ASSERT_EQ(lost, expectedLost) << what << " (in place)";
+}
+
+TEST(Codec932, FromUtf8GivesTheModelsBytesForEveryForm) {
+    // Every code point (surrogates too) in its UTF-8 form, one after another and each between
+    // ASCII letters.
+    std::string all, between;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        std::string one;
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            // A surrogate in the three-byte form, which the UTF-16 writer does not make.
+            one = {'\xED', static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+        } else if (cp < 0x10000) {
+            one = utf::Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(cp)));
+        } else {
+            const char16_t pair[2] = {static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
+                                      static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
+            one = utf::Utf16ToUtf8(std::u16string_view(pair, 2));
+        }
+        all += one;
+        if (cp < 0x10000) between += "a" + one;
+    }
+    ExpectAsModel(all, "every code point");
+    ExpectAsModel(between, "every BMP code point between letters");
+    // Every pair of bytes and every three bytes after the three-byte leads, well-formed or not.
+    std::string pairs, triples;
+    for (unsigned a = 0x80; a < 0x100; ++a)
+        for (unsigned b = 0; b < 0x100; ++b) pairs += {static_cast<char>(a), static_cast<char>(b), 'x'};
+    for (unsigned a = 0xE0; a <= 0xEF; ++a)
+        for (unsigned b = 0; b < 0x100; ++b)
+            for (unsigned c = 0; c < 0x100; ++c)
+                triples += {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
+    ExpectAsModel(pairs, "byte pairs");
+    ExpectAsModel(triples, "three bytes");
+    // Random mixtures of ASCII runs, characters, bad bytes and cut sequences, at every length
+    // and place in the sixteen-byte blocks.
+    const std::vector<std::string> pieces = {
+        "a", "abcdefghijklmnopq", "0123456789,", "\xE3\x81\x82", "\xE6\xBC\xA2", "\xEF\xBD\xB1",
+        "\xC3\xA9", "\xC2\xA5", "\xF0\x9F\x98\x80", "\x80", "\xFF", "\xE3\x81", "\xE3", "\xF0\x9F",
+        "\xED\xA0\x80", "\xE0\x80\x80", "\xC0\xAF", "\n", "\"", "\xE2\x80\x94"};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int n = static_cast<int>(rng() % 40);
+        for (int k = 0; k < n; ++k) text += pieces[rng() % pieces.size()];
+        ExpectAsModel(text, "mixture " + std::to_string(round));
+    }
 }
 
 TEST(Codec932, JisX0212Characters) {
