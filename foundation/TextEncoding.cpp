@@ -20,6 +20,7 @@ struct BufferBytes {
 
 bool In(int c, int lo, int hi) { return c >= lo && c <= hi; }
 bool IsSjisOnlyLead(int c) { return In(c, 0x81, 0x8D) || In(c, 0x8F, 0x9F); }
+bool InSequence(int c) { return In(c, 0x20, 0x7E); }
 
 template <class Bytes>
 int Detect(Bytes& src, bool bufferRules) {
@@ -28,11 +29,19 @@ int Detect(Bytes& src, bool bufferRules) {
         const int c = src.Next();
         if (c < 0) break;
         if (c == 0x1B) {
+            // An escape sequence is made of printable bytes: a control or 8-bit byte after ESC
+            // starts none and is read afresh (an ESC copied into a JIS text as a character of its
+            // own may stand just before a kana run's SO, or before another ESC).
             const int a = src.Next();
-            if (bufferRules ? (a == '$' || a == '&' || a == '(') : a == '$') {
+            if (!InSequence(a)) {
+                if (a >= 0) src.Back(a);
+            } else if (bufferRules ? (a == '$' || a == '&' || a == '(') : a == '$') {
                 const int b = src.Next();
                 if (b == 'B' || b == '@' || (bufferRules && (b == 'H' || b == 'J'))) r = ENCODING_JIS;
                 else if (a == '(' && b == 'I') r = ENCODING_JIS;
+                // The stream reads a byte after ESC $ that belongs to no sequence afresh too;
+                // the buffer rules take the third byte of ESC $, ESC & and ESC ( whatever it is.
+                else if (!bufferRules && b >= 0 && !InSequence(b)) src.Back(b);
             } else if (a == '(') {
                 // ESC ( I opens a run of half-width katakana: JIS, whatever else the text holds.
                 const int b = src.Next();

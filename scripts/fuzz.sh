@@ -9,9 +9,9 @@
 #   scripts/fuzz.sh all --runs               a repeatable run: every seed and kept finding, then
 #                                            a fixed number of inputs per target
 #                                            (tests/fuzz/runs.txt) from a fixed random seed, in a
-#                                            fresh corpus; the same result every time for the
-#                                            same checkout path (the binaries' layout, and so
-#                                            what the inputs reach, follows the build's path)
+#                                            fresh corpus; the same coverage, features and
+#                                            corpus every time and in every checkout (needs
+#                                            root for the namespaces it runs the targets in)
 #   scripts/fuzz.sh all --runs PERCENT%      the same with that share of each target's inputs
 #   scripts/fuzz.sh TARGET SECONDS --afl     fuzz with afl-fuzz instead (installs afl++ if missing)
 #
@@ -40,6 +40,22 @@ done
 jobs="${QUELT_FUZZ_JOBS:-$(nproc)}"
 [ "$jobs" -ge 1 ] || jobs=1
 
+# The fuzz build sees the checkout at one fixed path (a bind mount in a mount namespace of its
+# own, where namespaces can be made): the binaries hold the source files' paths, and their
+# layout, and so the course of a fixed-seed run, would otherwise follow the checkout's path.
+src=$root
+if [ "$afl" = 0 ] && unshare -m true 2>/dev/null; then
+  src=/tmp/quelt-fuzz-src
+  mkdir -p "$src"
+fi
+in_src() {
+  if [ "$src" = "$root" ]; then
+    "$@"
+  else
+    unshare -m sh -c 'mount --bind "$0" "$1" && cd "$1" && shift && exec "$@"' "$root" "$src" "$@"
+  fi
+}
+
 dir=build-fuzz
 if [ "$afl" = 1 ]; then
   if ! command -v afl-fuzz >/dev/null || ! command -v afl-clang-fast++ >/dev/null; then
@@ -50,18 +66,22 @@ if [ "$afl" = 1 ]; then
   [ -f $dir/build.ninja ] || CC=afl-clang-fast CXX=afl-clang-fast++ cmake -S . -B $dir -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON -DQUELT_FUZZ_AFL=ON >/dev/null
 else
-  [ -f $dir/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja \
+  # A build configured at another path is configured afresh (its corpora stay).
+  if [ -f $dir/CMakeCache.txt ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$src" $dir/CMakeCache.txt; then
+    rm -rf $dir/CMakeCache.txt $dir/CMakeFiles $dir/build.ninja
+  fi
+  [ -f $dir/build.ninja ] || in_src env CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON >/dev/null
 fi
 # The build's output is kept out of the way, and shown when the build fails.
-if ! cmake --build $dir -j "$jobs" >$dir/build.log 2>&1; then
+if ! in_src cmake --build $dir -j "$jobs" >$dir/build.log 2>&1; then
   tail -n 40 $dir/build.log >&2
   echo "fuzz.sh: the fuzz configuration did not build (whole log: $dir/build.log)" >&2
   exit 1
 fi
 
 if [ "$target" = all ]; then
-  mapfile -t targets < <($dir/tests/fuzz/fuzz_seeds --list)
+  mapfile -t targets < <(in_src $dir/tests/fuzz/fuzz_seeds --list)
 else
   targets=("$target")
 fi
@@ -75,15 +95,19 @@ fi
 # One target: seeds written fresh, the corpus kept between runs.
 run_one() {
   local t=$1 core=$2
+  if [ "$fixed" = 1 ] && awk -v t="$t" '$1 == t && $3 == "varies" { found = 1 } END { exit !found }' tests/fuzz/runs.txt; then
+    echo "$t: left out of the repeatable run (its course varies: see tests/fuzz/runs.txt)"
+    return 0
+  fi
   local seeds=$dir/seeds/$t corpus=$dir/corpus/$t findings=$dir/findings/$t
-  # A repeatable run starts from nothing but the seeds, in a work folder of a fixed name.
-  [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t; rm -rf "$corpus" "$findings"; }
-  # A replay runs the seeds and kept findings only, never a corpus left by earlier runs.
-  [ "$replay" = 0 ] || { corpus=$dir/replay-corpus/$t; rm -rf "$corpus" "$findings"; }
+  # A repeatable run starts from nothing but the seeds; a replay runs the seeds and kept findings
+  # only, never a corpus left by earlier runs. Neither touches a long run's corpus or findings.
+  [ "$fixed" = 0 ] || { corpus=$dir/fixed-corpus/$t findings=$dir/fixed-findings/$t; rm -rf "$corpus" "$findings"; }
+  [ "$replay" = 0 ] || { corpus=$dir/replay-corpus/$t findings=$dir/replay-findings/$t; rm -rf "$corpus" "$findings"; }
   rm -rf "$seeds"; mkdir -p "$seeds" "$corpus" "$findings"
-  $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
+  in_src $dir/tests/fuzz/fuzz_seeds "$t" "$seeds" >/dev/null
   local dict=()
-  [ -f tests/fuzz/dict/$t.dict ] && dict=(-dict=tests/fuzz/dict/$t.dict)
+  [ -f tests/fuzz/dict/$t.dict ] && dict=(-dict="$root/tests/fuzz/dict/$t.dict")
   local log=$findings/last.log
   local pin=()
   # One core each: the readers then start no worker threads, which keeps a run repeatable.
@@ -117,41 +141,59 @@ run_one() {
     echo "$t: clean ($execs inputs, $rate a second, $edges edges, afl-fuzz)"
     return 0
   fi
-  local mode=(-max_total_time="$seconds" -timeout=10) work=()
+  local mode=(-max_total_time="$seconds" -timeout=10) work=() dirs=("$root/$corpus" "$root/$seeds") at=$root
   # A replay allows more per input: every seed and finding must pass, and a busy machine can
   # slow one many times over.
   [ "$replay" = 1 ] && mode=(-runs=0 -timeout=60)
   if [ "$fixed" = 1 ]; then
     # Nothing but the seed decides: no corpus reloads; no alarm, whose signal would cut system
     # calls short at random (a hang is caught by the time limit of the whole run instead); no
-    # mutations from the values the program compared, which hold addresses, file times and
-    # made-up file names.
+    # mutations from the values the program compared, which hold addresses and file times.
     mode=(-runs="$(awk -v t="$t" -v share="$share" '$1 == t { n = int($2 * share / 100); print (n > 0 ? n : 1) }' tests/fuzz/runs.txt)" -seed=1 -reload=0
           -timeout=0 -use_cmp=0 -use_memmem=0)
     [ "${mode[0]}" != -runs= ] || { echo "$t: no run count in tests/fuzz/runs.txt"; return 1; }
-    local base=$root/$dir
-    [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm/quelt-fuzz-$(printf %010u "$(printf %s "$root" | cksum | cut -d' ' -f1)")
-    mkdir -p "$base"
-    work=(env QUELT_FUZZ_WORK="$base/work-$t")
-    # Addresses the same every run too: libFuzzer takes compared values, pointers among them,
-    # into its mutations.
-    setarch "$(uname -m)" -R true 2>/dev/null && work=(setarch "$(uname -m)" -R "${work[@]}")
-    # And the same process number (the names of the save's temporary files hold it): the target
-    # runs as the second process of a process namespace of its own.
-    unshare -p -f --kill-child true 2>/dev/null &&
-      work=(unshare -p -f --kill-child sh -c '"$@"; exit $?' sh "${work[@]}")
-    work=(timeout 900 "${work[@]}")
+    # The same folders, process numbers, host name and addresses in every run, checkout and
+    # machine: the target runs in namespaces of its own (a process namespace, where it always
+    # gets the same number; a host name namespace; a mount namespace with a private tmpfs over
+    # one fixed empty folder, so that runs side by side never share it), without address
+    # randomisation, with a clean environment, its seeds and corpus written in the same order into
+    # that tmpfs, and nothing of the checkout's path in what it reads. Where namespaces cannot be
+    # made (not root), the run is not repeatable.
+    if ! unshare -p -f -m -u --kill-child true 2>/dev/null; then
+      echo "$t: no private namespaces here: the fixed run of this machine is not repeatable"
+      dirs=("$root/$corpus" "$root/$seeds")
+    else
+      local fixed_root=/tmp/quelt-fuzz-fixed
+      mkdir -p "$fixed_root"
+      local inner='hostname quelt-fuzz && { [ "$FUZZ_SRC" = "$FUZZ_ROOT" ] || mount --bind "$FUZZ_ROOT" "$FUZZ_SRC"; } &&
+        mount -t tmpfs -o size=2g,mode=700 quelt-fuzz "$0" && cd "$0" &&
+        mkdir corpus seeds home &&
+        QUELT_FUZZ_WORK="$0/seeding" "$FUZZ_SEEDS" "$FUZZ_TARGET" seeds >/dev/null || exit 98
+        "$@"; exit $?'
+      work=(timeout 900 env FUZZ_SEEDS="$root/$dir/tests/fuzz/fuzz_seeds" FUZZ_TARGET="$t"
+            FUZZ_ROOT="$root" FUZZ_SRC="$src"
+            unshare -p -f -m -u --kill-child sh -c "$inner" "$fixed_root"
+            env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$fixed_root/home"
+            QUELT_FUZZ_WORK="$fixed_root/work")
+      setarch "$(uname -m)" -R true 2>/dev/null && work+=(setarch "$(uname -m)" -R)
+      dirs=(corpus seeds)
+      # The checkout's path stays off the command line too: it lies on the stack, whose layout
+      # moves with it.
+      at=$src
+    fi
   fi
-  if "${work[@]}" "${pin[@]}" $dir/tests/fuzz/fuzz_$t "${mode[@]}" -rss_limit_mb=2048 \
-      -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
-      "$corpus" "$seeds" >"$log" 2>&1; then
+  [ ${#dict[@]} -eq 0 ] || dict=(-dict="$at/tests/fuzz/dict/$t.dict")
+  if "${work[@]}" "${pin[@]}" "$at/$dir/tests/fuzz/fuzz_$t" "${mode[@]}" \
+      -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
+      -artifact_prefix="$at/$findings/" "${dict[@]}" "${dirs[@]}" >"$log" 2>&1; then
     local execs cov
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo ?)
-    # A repeatable run reports what it kept (an edge or so of coverage counted in passing may
-    # differ between runs).
     if [ "$fixed" = 1 ]; then
-      echo "$t: clean ($execs inputs, $(find "$corpus" -type f | wc -l) kept)"
+      # A repeatable run reports its last coverage, features and corpus, the same every time.
+      local done
+      done=$(grep -o 'DONE *cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$log" | tail -1 | sed 's/DONE *//')
+      echo "$t: clean ($execs inputs, ${done:-no final line})"
     else
       echo "$t: clean ($execs inputs, coverage $cov edges)"
     fi
@@ -180,20 +222,25 @@ fi
 # Each target's outcome goes to a file of its own, counted at the end.
 results=$dir/results
 rm -rf "$results"; mkdir -p "$results"
+# Up to $jobs targets at a time, the next starting as soon as one ends, on the core it freed.
+declare -A core_of=()
 i=0
-pids=()
 for t in "${targets[@]}"; do
   core=""
   [ ${#cores[@]} -eq 0 ] || core=${cores[$((i % jobs % ${#cores[@]}))]}
-  ( if run_one "$t" "$core" >"$results/$t.out" 2>&1; then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
-  pids+=($!)
-  i=$((i + 1))
-  if [ ${#pids[@]} -ge "$jobs" ]; then
-    wait "${pids[@]}"
-    pids=()
+  if [ ${#core_of[@]} -ge "$jobs" ]; then
+    ended=""
+    wait -n -p ended "${!core_of[@]}" || true
+    if [ -n "$ended" ]; then
+      core=${core_of[$ended]}
+      unset "core_of[$ended]"
+    fi
   fi
+  ( if run_one "$t" "$core" >"$results/$t.out" 2>&1; then touch "$results/$t.passed"; else touch "$results/$t.failed"; fi ) &
+  core_of[$!]=$core
+  i=$((i + 1))
 done
-[ ${#pids[@]} -eq 0 ] || wait "${pids[@]}"
+wait
 for t in "${targets[@]}"; do cat "$results/$t.out"; done
 passed=$(find "$results" -name '*.passed' | wc -l)
 failed=$(find "$results" -name '*.failed' | wc -l)

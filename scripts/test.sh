@@ -19,3 +19,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # depends on the binaries' layout, which follows the checkout's path, so the test command only
 # replays, and gives the same result wherever it runs; scripts/fuzz.sh's other forms fuzz.
 QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --replay
+# Then a short fuzzing run of each target from a fixed seed, the same in every checkout (as root).
+QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --runs 25%

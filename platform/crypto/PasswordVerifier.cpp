@@ -13,6 +13,16 @@ namespace {
 
 constexpr const char* kPrefix = "pbkdf2-sha256$";
 std::atomic<int> g_testIterations{0};
+std::atomic<bool> g_testFixedRandom{false};
+
+// Secure random bytes, or the same made-up bytes every call where a test asked for them.
+bool RandomBytes(unsigned char* out, int count) {
+    if (g_testFixedRandom.load()) {
+        for (int i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(i * 37 + 11);
+        return true;
+    }
+    return RAND_bytes(out, count) == 1;
+}
 
 std::string Hex(const unsigned char* bytes, std::size_t count) {
     static const char kDigits[] = "0123456789abcdef";
@@ -40,10 +50,12 @@ int PasswordVerifierIterations() {
 
 void platform_testing::SetPasswordVerifierIterations(int n) { g_testIterations = n; }
 
+void platform_testing::SetFixedRandomBytes(bool fixed) { g_testFixedRandom = fixed; }
+
 CString MakePasswordVerifier(const CString& password, int iterations) {
     unsigned char salt[16];
     unsigned char hash[32];
-    if (iterations < 1 || RAND_bytes(salt, sizeof salt) != 1) return CString();
+    if (iterations < 1 || !RandomBytes(salt, sizeof salt)) return CString();
     if (PKCS5_PBKDF2_HMAC(password.GetString(), password.GetLength(), salt, sizeof salt,
                           iterations, EVP_sha256(), sizeof hash, hash) != 1)
         return CString();
@@ -71,7 +83,7 @@ BOOL IsPasswordVerifier(const CString& text) {
 CString MakeRandomHex(int count) {
     if (count < 1) return CString();
     std::vector<unsigned char> bytes(static_cast<std::size_t>(count));
-    if (RAND_bytes(bytes.data(), count) != 1) return CString();
+    if (!RandomBytes(bytes.data(), count)) return CString();
     return CString(Hex(bytes.data(), bytes.size()).c_str());
 }
 

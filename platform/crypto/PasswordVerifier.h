@@ -25,4 +25,7 @@ namespace platform_testing {
 // New verifiers take n iterations (0: the default again). For the fuzz targets: under the
 // sanitizers one stretched password read from a settings file costs seconds.
 void SetPasswordVerifierIterations(int n);
+// Salts and random hex become the same made-up bytes every time (the fuzz runs, which must take
+// the same course every run).
+void SetFixedRandomBytes(bool fixed);
 }  // namespace platform_testing

@@ -67,6 +67,15 @@ TEST(EncodingDetect, BufferAndStream) {
         {"\x0E" "1\x82\xA0", 0, 0},          // the byte ending the run is read afresh
         {"\x1B(I" "1\x1B(B", 1, 1},
         {"\x1B(\x82\xA0", 4, 0},            // the stream reads the byte after ESC ( afresh
+        // A control or 8-bit byte after ESC starts no sequence and is read afresh: an ESC of its
+        // own just before a kana run, a Shift_JIS character or another ESC.
+        {"\x1B\x0E" "\"\x0F", 1, 1},
+        {"\x1B\x82\xA0", 0, 0},
+        {"\x1B\x1B$B", 1, 1},
+        {"\x1B\x0E", 4, 4},
+        {"\x1B$\x0E" "1\x0F", 4, 1},         // the buffer takes the byte after ESC $ along
+        {"\x1B$\x82\xA0", 4, 0},
+        {"\x1B$X\x82\xA0", 0, 0},           // a printable third byte is taken by both
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DetectJapaneseEncodingBuf(c.bytes.c_str()), c.buffer) << c.bytes;
@@ -120,6 +129,7 @@ TEST(EncodingDetect, CardFileOrder) {
         {"\xC3\xA9", 3},  // the known limit: one EUC-JP kanji that is also valid UTF-8
         {"\x1B$B\x24\x22\x1B(B", 1},
         {"\x0E" "1\x0F\r\n", 1},              // JIS as the writer writes a text of kana alone
+        {"\x1B\x0E" "\"\x0F\r\n", 1},          // an ESC of its own, then kana: the writer's form of ESC ｢
     };
     for (const auto& c : cases) {
         FilePtr fp = Stream(c.bytes);

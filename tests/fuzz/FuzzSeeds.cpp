@@ -72,8 +72,7 @@ std::string FromHex(const std::string& hex) {
 std::vector<Seed> CollectSeeds(const Target& target) {
     std::vector<Seed> seeds;
     const std::string fixtures = QUELT_FIXTURES;
-    std::string manifestPath = QUELT_FUZZ_SOURCE;
-    manifestPath += "/seeds.manifest";
+    const std::string manifestPath = fixtures + "/../fuzz/seeds.manifest";
     std::ifstream manifest(manifestPath);
     std::string line;
     while (std::getline(manifest, line)) {

@@ -13,6 +13,7 @@
 #include "CardChunkReader.h"
 #include "CardDbHost.h"
 #include "Clock.h"
+#include "Folders.h"
 #include "PasswordVerifier.h"
 #include "Process.h"
 #include "ProfileStore.h"
@@ -37,19 +38,15 @@ void RemoveTree(const std::string& path, bool keepTop);
 // the two hosts.
 struct Environment {
     Environment() {
-        // A fixed folder named by QUELT_FUZZ_WORK keeps a run repeatable: the folder's name ends
-        // up in compared paths, which libFuzzer takes into its mutations.
-        if (const char* fixed = std::getenv("QUELT_FUZZ_WORK"); fixed && *fixed) {
-            folder = fixed;
-            if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-                std::perror("quelt-fuzz: cannot make the work folder");
-                std::abort();
-            }
-            RemoveTree(folder, true);
-        } else {
-            folder = MakeTemporaryFolder();
-        }
+        // The work folder's name ends up in compared paths, which libFuzzer takes into its
+        // mutations, and in what the readers go through: a fixed name (QUELT_FUZZ_WORK) keeps a
+        // run repeatable; otherwise it is named by the process, never at random.
+        const char* fixed = std::getenv("QUELT_FUZZ_WORK");
+        folder = fixed && *fixed ? std::string(fixed) : ProcessFolder();
+        MakeFreshFolder(folder);
         ::mkdir((folder + "/profile").c_str(), 0700);
+        // Readers that look beside the program find nothing of the checkout's.
+        platform_testing::SetModuleFileName(folder + "/program/quelt");
         platform_testing::SetClock(std::time_t{1700000000});
         // Worker threads would make what an input covers depend on their timing.
         carddb_testing::ReadChunksInline(true);
@@ -57,22 +54,30 @@ struct Environment {
         // A password a settings file holds in clear is stretched as it is read: 200,000 rounds
         // took 14-27 s an input under the sanitizers.
         platform_testing::SetPasswordVerifierIterations(1);
+        platform_testing::SetFixedRandomBytes(true);
         previousHost = SetHostServices(&host);
         SetCardDbHost(&cardHost);
         std::atexit([] { Remove(); });
     }
-    static std::string MakeTemporaryFolder() {
+    static std::string ProcessFolder() {
         const char* shm = "/dev/shm";
         struct stat st {};
         std::string base = (::stat(shm, &st) == 0 && S_ISDIR(st.st_mode) && ::access(shm, W_OK) == 0)
                                ? shm
                                : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-        std::string tmpl = base + "/quelt-fuzz-XXXXXX";
-        if (!::mkdtemp(tmpl.data())) {
-            std::perror("quelt-fuzz: cannot make the work folder");
+        return base + "/quelt-fuzz-" + std::to_string(::getpid());
+    }
+    // Makes the folder, or empties one left by an earlier process: only a folder of our own,
+    // never what a link points to.
+    static void MakeFreshFolder(const std::string& path) {
+        if (::mkdir(path.c_str(), 0700) == 0) return;
+        struct stat st {};
+        if (errno != EEXIST || ::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid()) {
+            std::fprintf(stderr, "quelt-fuzz: cannot make the work folder %s\n", path.c_str());
             std::abort();
         }
-        return tmpl;
+        RemoveTree(path, true);
     }
     static void Remove();
 
