@@ -2,8 +2,10 @@
 # sort or keep, save) and the writer of the generated card files.
 add_executable(cardjob CardJob.cpp)
 target_link_libraries(cardjob PRIVATE carddb)
-add_executable(cardfile_gen CardFileGen.cpp)
-target_link_libraries(cardfile_gen PRIVATE cardgen)
+if(QUELT_BENCH)
+  add_executable(cardfile_gen CardFileGen.cpp)
+  target_link_libraries(cardfile_gen PRIVATE cardgen)
+endif()
 # The job refuses files that it cannot write back without losing data.
 add_test(NAME cardjob_refuses_lossy_files
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/bench/cardjob_test.sh $<TARGET_FILE:cardjob>

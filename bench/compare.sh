@@ -27,8 +27,11 @@ if ((${#need[@]})); then
   $sudo apt-get install -y "${need[@]}" >/dev/null
 fi
 
+# The benchmarks are switched on in case the test command configured build/ without them.
 if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_BENCH=ON >/dev/null
+elif ! grep -q '^QUELT_BENCH:BOOL=ON' build/CMakeCache.txt; then
+  cmake -S . -B build -DQUELT_BENCH=ON >/dev/null
 fi
 cmake --build build --target cardjob cardfile_gen >/dev/null
 job=build/bench/cardjob

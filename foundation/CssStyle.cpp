@@ -8,9 +8,6 @@
 
 namespace {
 
-bool EqualNoCase(const CString& a, LPCTSTR b) {
-    return CompareFolded(a, b ? b : "", FOLD_CASE) == 0;
-}
 
 bool IsRemoval(const CString& value) { return value.IsEmpty() || value == "\"\""; }
 

@@ -8,9 +8,6 @@ namespace {
 
 bool IsTwoDoubleQuotes(const CString& value) { return value == "\"\""; }
 
-bool EqualNoCase(const CString& a, LPCTSTR b) {
-    return CompareFolded(a, b ? b : "", FOLD_CASE) == 0;
-}
 
 }  // namespace
 

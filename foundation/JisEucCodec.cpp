@@ -10,10 +10,6 @@ constexpr unsigned char ESC = 0x1B, SO = 0x0E, SI = 0x0F;
 
 bool InJisRange(unsigned c) { return c >= 0x21 && c <= 0x7E; }
 
-void Put2(std::string& dst, unsigned code) {
-    dst += static_cast<char>(code >> 8);
-    dst += static_cast<char>(code & 0xFF);
-}
 
 // Writes the code page 932 form of a JIS X 0212 character, or '?' when it has none.
 void PutSupplementary(std::string& dst, unsigned row, unsigned cell, int& count) {

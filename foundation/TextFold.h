@@ -32,6 +32,10 @@ unsigned FoldSmallAndVoicedKana(unsigned code);
 
 // Compares two zero-terminated texts by their folded codes: negative, 0 or positive.
 int CompareFolded(const char* text1, const char* text2, int flags);
+// Equal but for letter case (a null text is empty).
+inline bool EqualNoCase(const CString& a, LPCTSTR b) {
+    return CompareFolded(a, b ? b : "", FOLD_CASE) == 0;
+}
 
 // Finds pattern in text at or after the byte offset start. Returns the byte offset of the first
 // match, or -1 (also for an empty pattern, and a start outside the text); on success matchLen is

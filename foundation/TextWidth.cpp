@@ -115,10 +115,6 @@ int KanjiDigit(unsigned code) {
     return -1;
 }
 
-void Put2(std::string& dst, unsigned code) {
-    dst += static_cast<char>(code >> 8);
-    dst += static_cast<char>(code & 0xFF);
-}
 
 // Appends a half-width form (one byte, or kana and mark).
 void PutHalf(std::string& dst, unsigned half) {

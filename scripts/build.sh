@@ -11,5 +11,7 @@ case "$config" in
   *) echo "unknown configuration: $config" >&2; exit 2 ;;
 esac
 # QUELT_TEST_BATCHES=N runs each test binary as N processes instead of one per test case.
-cmake -S . -B "$dir" -G Ninja "${extra[@]}" "-DQUELT_TEST_BATCHES=${QUELT_TEST_BATCHES:-0}" >/dev/null
+# QUELT_BENCH=OFF leaves the benchmarks out (the test command builds them only where asked).
+cmake -S . -B "$dir" -G Ninja "${extra[@]}" "-DQUELT_TEST_BATCHES=${QUELT_TEST_BATCHES:-0}" \
+  "-DQUELT_BENCH=${QUELT_BENCH:-ON}" >/dev/null
 cmake --build "$dir"

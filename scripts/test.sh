@@ -8,7 +8,10 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 # Each test binary runs as a few processes sharing its tests out, not a process per test case:
 # starting a binary costs more than most of its tests, above all under the sanitizers.
-export QUELT_TEST_BATCHES=8
+export QUELT_TEST_BATCHES=4
+# The benchmarks are not built here (bench/ builds them on their own); the comparison's job
+# command is, for its test.
+export QUELT_BENCH=OFF
 ./scripts/build.sh release
 ctest --test-dir build --output-on-failure -j "$jobs"
 ./scripts/build.sh asan

@@ -22,7 +22,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kAltDown = 0x2000;  // the Alt bit of a key message's flags
 constexpr UINT kCardEditMenu = 153;
 
 bool IsDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
@@ -71,7 +70,7 @@ void CQueltEdit::LeaveItem(UINT id) {
 BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
     const bool keyDown = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN;
     if (keyDown && pMsg->wParam == VK_RETURN) {
-        const int alt = (HIWORD(pMsg->lParam) & kAltDown) ? 1 : 0;
+        const int alt = (HIWORD(pMsg->lParam) & KF_ALTDOWN) ? 1 : 0;
         if (IsComboEditChild()) {
             const int cmd =
                 GetCardFormHost().FindKeyCommand(VK_RETURN, alt, IsDown(VK_SHIFT), IsDown(VK_CONTROL));
@@ -104,7 +103,7 @@ BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
 void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
     if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, kCmdFocusByKeyboard);
     const CardFormSwitches sw = GetCardFormHost().Switches();
-    const int alt = (nFlags & kAltDown) ? 1 : 0;
+    const int alt = (nFlags & KF_ALTDOWN) ? 1 : 0;
     const int shift = IsDown(VK_SHIFT) ? 1 : 0;
     const int ctrl = IsDown(VK_CONTROL) ? 1 : 0;
     const bool plain = !alt && !shift && !ctrl;
@@ -160,7 +159,7 @@ void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
 void CQueltEdit::OnSysKeyDown(UINT nChar, UINT, UINT nFlags) {
     if (nChar != VK_MENU) {
         m_nKeyConsumed = 0;
-        const int alt = (nFlags & kAltDown) ? 1 : 0;
+        const int alt = (nFlags & KF_ALTDOWN) ? 1 : 0;
         const int shift = IsDown(VK_SHIFT) ? 1 : 0;
         const int ctrl = IsDown(VK_CONTROL) ? 1 : 0;
         if (alt || shift || ctrl || nChar >= VK_F1) {

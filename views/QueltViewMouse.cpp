@@ -21,7 +21,6 @@ constexpr UINT kCmdRenameItem = 32818;
 constexpr UINT kCmdResetLengths = 32820;
 constexpr UINT kCmdUpdateChoices = 33098;
 constexpr UINT kCmdNextItemButton = 178;
-constexpr UINT kAltDown = 0x2000;
 constexpr UINT kVkF4 = 0x73;
 
 }  // namespace
@@ -139,7 +138,7 @@ bool CQueltView::PostCtrlF4(const MSG* pMsg) {
     ICardFormHost& host = GetCardFormHost();
     int shift = 0, ctrl = 0;
     host.GetModifierState(&shift, &ctrl);
-    const int alt = (HIWORD(pMsg->lParam) & kAltDown) ? 1 : 0;
+    const int alt = (HIWORD(pMsg->lParam) & KF_ALTDOWN) ? 1 : 0;
     // A binding for Ctrl+F4 goes before closing the child window.
     const int command = host.FindKeyCommand(kVkF4, alt, shift, 1);
     CWnd* main = host.MainWindow();

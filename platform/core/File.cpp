@@ -45,27 +45,8 @@ ssize_t SysWrite(int fd, const void* p, std::size_t n) {
     return sys_io::Write(fd, p, n);
 }
 
-std::string DirOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// The file that a write to this path really replaces: symbolic links are followed, so that the
-// link survives and the file it names gets the new contents.
-std::string ResolveTarget(const std::string& path) {
-    char buf[PATH_MAX];
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf - 1);
-        if (n < 0) return p;
-        buf[n] = 0;
-        std::string link(buf);
-        p = (!link.empty() && link[0] == '/') ? link : DirOf(p) + "/" + link;
-    }
-    return p;
-}
+using sys_io::DirOf;
+using sys_io::ResolveTarget;
 
 // Makes the renames in a folder durable; 0, or the error number.
 int SyncDir(const std::string& dir) { return sys_io::FsyncFolder(dir.c_str()) == 0 ? 0 : errno; }

@@ -13,6 +13,7 @@
 #include "File.h"
 #include "Mbcs.h"
 #include "Paths.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -70,11 +71,7 @@ std::string_view NameOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+using sys_io::DirOf;
 
 // The path as the file system takes it; false (errno EINVAL) when it cannot be converted.
 bool Fs(LPCTSTR path, std::string& fs) {
@@ -230,8 +227,8 @@ BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath) {
         r = 0;
     }
     if (r != 0) return FALSE;
-    SyncFolder(FolderOf(to));
-    if (FolderOf(from) != FolderOf(to)) SyncFolder(FolderOf(from));
+    SyncFolder(DirOf(to));
+    if (DirOf(from) != DirOf(to)) SyncFolder(DirOf(from));
     return TRUE;
 }
 

@@ -2,6 +2,8 @@
 // Character stepping over code page 932 bytes: lead bytes 0x81-0x9F and 0xE0-0xFC start a
 // two-byte character; a lead byte at the very end of a text is one byte on its own.
 
+#include <string>
+
 inline bool IsLeadByte932(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
@@ -35,4 +37,10 @@ inline int LengthWithoutLoneLead932(const char* s, int n) {
 }
 
 // Win32 name for the lead-byte test, as the program's code calls it.
+// Appends a double-byte code, lead byte first.
+inline void Put2(std::string& dst, unsigned code) {
+    dst += static_cast<char>(code >> 8);
+    dst += static_cast<char>(code & 0xFF);
+}
+
 inline int IsDBCSLeadByte(unsigned char c) { return IsLeadByte932(c) ? 1 : 0; }

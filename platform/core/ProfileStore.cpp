@@ -35,27 +35,8 @@ using Key = CProfileStore::Key;
 using Tree = CProfileStore::Tree;
 using KeyPath = CProfileStore::KeyPath;
 
-std::string DirOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// The file that a write really replaces: a symbolic link survives and its file is rewritten.
-std::string ResolveTarget(const std::string& path) {
-    char buf[PATH_MAX];
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf - 1);
-        if (n < 0) return p;
-        const std::string link(buf, static_cast<std::size_t>(n));
-        p = link[0] == '/' ? link : DirOf(p) + "/" + link;
-    }
-    return p;
-}
-
-void SyncDir(const std::string& dir) { (void)sys_io::FsyncFolder(dir.c_str()); }
+using sys_io::DirOf;
+using sys_io::ResolveTarget;
 
 // mkdir -p, new folders private to the user. Returns 0 or an errno value.
 int MakeDirs(const std::string& dir) {
@@ -91,7 +72,7 @@ int WriteAtomically(const std::string& target, const std::string& text) {
         sys_io::Unlink(name.c_str());
         return err;
     }
-    SyncDir(dir);
+    (void)sys_io::FsyncFolder(dir.c_str());
     ++Replacements();
     return 0;
 }
@@ -102,13 +83,13 @@ int SetAside(const std::string& target) {
     for (int i = 0; i < 100; ++i) {
         const std::string name = target + ".broken" + (i ? "." + std::to_string(i) : std::string());
         if (::link(target.c_str(), name.c_str()) == 0) {
-            SyncDir(DirOf(target));
+            (void)sys_io::FsyncFolder(DirOf(target).c_str());
             return 0;
         }
         if (errno == EEXIST) continue;
         // No hard links here (or a folder in the file's place): move it instead.
         if (::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-            SyncDir(DirOf(target));
+            (void)sys_io::FsyncFolder(DirOf(target).c_str());
             return 0;
         }
         if (errno != EEXIST) return errno;

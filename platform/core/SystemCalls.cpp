@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -117,6 +118,25 @@ int Stat(const char* path, struct stat* st) {
 int Mkdir(const char* path, mode_t mode) {
     if (Decide(Call::Mkdir) == Verdict::Fail) return -1;
     return ::mkdir(path, mode);
+}
+
+std::string DirOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string ResolveTarget(const std::string& path) {
+    char buf[PATH_MAX];
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf - 1);
+        if (n < 0) return p;
+        const std::string link(buf, static_cast<std::size_t>(n));
+        p = (!link.empty() && link[0] == '/') ? link : DirOf(p) + "/" + link;
+    }
+    return p;
 }
 
 }  // namespace sys_io

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
 
 namespace sys_io {
 
@@ -26,6 +27,12 @@ int Unlink(const char* path);
 int FsyncFolder(const char* path);
 int Stat(const char* path, struct stat* st);
 int Mkdir(const char* path, mode_t mode);
+
+// The folder part of a path ("." for a bare name, "/" for a name in the root).
+std::string DirOf(const std::string& path);
+// The file that a write to this path really replaces: symbolic links are followed, so that the
+// link survives and the file it names gets the new contents.
+std::string ResolveTarget(const std::string& path);
 
 }  // namespace sys_io
 

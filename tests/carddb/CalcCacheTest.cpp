@@ -106,7 +106,7 @@ struct World {
 
 const char* const kValues[] = {"1", "2", "10", "1,234", "-3", "abc", "", "x1", "0,5", "3.5", "7", "東京", "(2)"};
 const char* const kTimes[] = {"1:30", "0:45", "12:00", "5", "1:00:00", "", "x"};
-const char* const kFormulas[] = {
+const char* const kCacheFormulas[] = {
     "%[a]*%[b]",
     "SUM(%[f0])+%[b]",
     "BEFORE(%[f2])+%[b]",
@@ -121,8 +121,8 @@ const char* const kFormulas[] = {
     "SUM(%[link])*AFTER(%[b])",
     "MAXITEM(%[f2])",  // over a running total, which depends on the chain flag
 };
-constexpr int kFirstFormula = 5;
-constexpr int kFormulaCount = static_cast<int>(sizeof kFormulas / sizeof kFormulas[0]);
+constexpr int kCacheFirstFormula = 5;
+constexpr int kFormulaCount = static_cast<int>(sizeof kCacheFormulas / sizeof kCacheFormulas[0]);
 
 std::string RandomLine(std::mt19937& rng, int items) {
     std::string line;
@@ -141,7 +141,7 @@ void BuildWorld(World& w, const std::string& otherPath, std::uint32_t seed, cons
     std::mt19937 rng(seed);
     std::string items = "a,b,t,code,link";
     for (int f = 0; f < kFormulaCount; ++f) items += ",f" + std::to_string(f);
-    const int count = kFirstFormula + kFormulaCount;
+    const int count = kCacheFirstFormula + kFormulaCount;
     std::string text = items + "\n";
     for (int c = 0; c < 12; ++c) text += RandomLine(rng, count) + "\n";
     ASSERT_TRUE(w.main.LoadFromText(S(text.c_str()), FALSE));
@@ -158,7 +158,7 @@ void BuildWorld(World& w, const std::string& otherPath, std::uint32_t seed, cons
     link.m_type = CItemProperty::kTypeLinked;
     link.m_refOptionItem = 3;
     link.m_refItem = "num";
-    for (int f = 0; f < kFormulaCount; ++f) w.main.m_header.GetItemProperty(kFirstFormula + f).m_calcString = kFormulas[f];
+    for (int f = 0; f < kFormulaCount; ++f) w.main.m_header.GetItemProperty(kCacheFirstFormula + f).m_calcString = kCacheFormulas[f];
 }
 
 std::vector<std::string> AllStored(const CQueltData& data) {
@@ -189,7 +189,7 @@ TEST_F(CalcCacheTest, CachedEngineEqualsTheEngineWithoutCaches) {
             std::vector<unsigned> order(static_cast<std::size_t>(cached.main.GetAllCardCount()));
             for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<unsigned>(i);
             std::shuffle(order.begin(), order.end(), rng);
-            const std::string line = RandomLine(rng, kFirstFormula + kFormulaCount);
+            const std::string line = RandomLine(rng, kCacheFirstFormula + kFormulaCount);
             for (World* w : worlds) {
                 CQueltData& d = w->main;
                 const int all = d.GetAllCardCount();
@@ -215,7 +215,7 @@ TEST_F(CalcCacheTest, CachedEngineEqualsTheEngineWithoutCaches) {
                     case 5:
                         if (d.DisplayCardCount() > 1) d.DeleteCard(static_cast<int>(r1 % d.DisplayCardCount()));
                         break;
-                    case 6: d.WritableAllCard(static_cast<int>(r1 % all))->SetValue(kFirstFormula + static_cast<int>(r2 % kFormulaCount), "typed"); break;
+                    case 6: d.WritableAllCard(static_cast<int>(r1 % all))->SetValue(kCacheFirstFormula + static_cast<int>(r2 % kFormulaCount), "typed"); break;
                     default: {
                         Quelt* card = w->other.WritableAllCard(static_cast<int>(r1 % 15));
                         card->SetSelected(!card->IsSelected());
@@ -244,7 +244,7 @@ TEST_F(CalcCacheTest, CachedEngineEqualsTheEngineWithoutCaches) {
                         break;
                     case 3: {
                         double sum = 0, max = -1, min = -1, variance = 0;
-                        const int n = d.ComputeStatisticsAll(kFirstFormula + static_cast<int>(p1 % kFormulaCount), sum, max, min, variance);
+                        const int n = d.ComputeStatisticsAll(kCacheFirstFormula + static_cast<int>(p1 % kFormulaCount), sum, max, min, variance);
                         seen[k] = {std::to_string(n), std::to_string(sum), std::to_string(max), std::to_string(min), std::to_string(variance)};
                         break;
                     }

@@ -25,9 +25,9 @@
 namespace {
 
 // Dialogs by template id (the sheet and the file dialog are 0); the pages need no answer.
-class DialogScript {
+class SheetScript {
 public:
-    DialogScript() {
+    SheetScript() {
         platform_testing::SetDialogObserver([this](UINT id, CDialog& d) {
             const auto h = handlers.find(id);
             if (h == handlers.end()) {
@@ -42,14 +42,14 @@ public:
             action(d);
         });
     }
-    ~DialogScript() { platform_testing::SetDialogObserver(nullptr); }
+    ~SheetScript() { platform_testing::SetDialogObserver(nullptr); }
     void On(UINT id, std::function<void(CDialog&)> action) { handlers[id] = std::move(action); }
 
 private:
     std::map<UINT, std::function<void(CDialog&)>> handlers;
 };
 
-void Select(CDialog& page, int id, int index) {
+void SelectChoice(CDialog& page, int id, int index) {
     static_cast<CComboBox*>(page.GetDlgItem(id))->SetCurSel(index);
     page.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
 }
@@ -78,7 +78,7 @@ protected:
         view->SendMessage(WM_COMMAND, 33007, 0);
         QApplication::processEvents();
     }
-    DialogScript dialogs;
+    SheetScript dialogs;
 };
 
 // A sheet without windows, on the item: what loading puts into the pages and applying takes.
@@ -309,7 +309,7 @@ TEST_F(ItemSheet, TheButtonsFollowTheItemAndOnlyAChangeMakesTheItemOwnSettings) 
         EXPECT_EQ(Prop(kName).m_isProperty, 0);
         // A changed IME mode makes it the item's own.
         sheet.SetActivePage(&sheet.m_editPage);
-        Select(sheet.m_editPage, 210, 2);
+        SelectChoice(sheet.m_editPage, 210, 2);
         sheet.ClickButton(CItemPropSheet::kNextItem);
         EXPECT_EQ(Prop(kMemo).m_isProperty, 1);
         EXPECT_EQ(Prop(kMemo).m_ime, 2);
@@ -341,10 +341,10 @@ TEST_F(ItemSheet, CancelAfterThreeItemsAndAfterApplyPutsEverythingBack) {
     RunSheet(kName, [&](CItemPropSheet& sheet) {
         sheet.SetActivePage(&sheet.m_editPage);
         for (int i = 0; i < 3; ++i) {
-            Select(sheet.m_editPage, 210, 1);
+            SelectChoice(sheet.m_editPage, 210, 1);
             sheet.ClickButton(CItemPropSheet::kNextItem);
         }
-        Select(sheet.m_editPage, 214, 2);
+        SelectChoice(sheet.m_editPage, 214, 2);
         sheet.ClickButton(ID_APPLY_NOW);
         EXPECT_EQ(Prop(kPhoto).m_multiLine, 2);
         EXPECT_EQ(Prop(kChoice).m_ime, 1);
@@ -392,7 +392,7 @@ TEST_F(ItemSheet, TheTypePageEnablesWhatEachTypeNeeds) {
         const std::vector<std::vector<int>> on = {{}, {213, 215, 216}, {305, 148, 383}, {319}, {373}, {}};
         for (int type = 0; type < 6; ++type) {
             if (type == 4) host.Answer(IDOK);
-            Select(page, 304, type);
+            SelectChoice(page, 304, type);
             for (int id : ids) {
                 const bool expected = std::find(on[type].begin(), on[type].end(), id) != on[type].end();
                 EXPECT_EQ(Enabled(page, id), expected) << "type " << type << " control " << id;
@@ -525,7 +525,7 @@ TEST_F(ItemSheet, AChoiceFromAnotherFileAndALinkedItemSetUpThroughTheSheet) {
         sheet.ClickButton(CItemPropSheet::kLastItem);
         ASSERT_EQ(sheet.m_nItem, kSecret);
         sheet.SetActivePage(&sheet.m_typePage);
-        Select(sheet.m_typePage, 304, 1);
+        SelectChoice(sheet.m_typePage, 304, 1);
         dialogs.On(186, [&](CDialog& d) {
             auto& dlg = static_cast<CSelectByFileDlg&>(d);
             EXPECT_TRUE(dlg.m_strPath.IsEmpty());
@@ -536,9 +536,9 @@ TEST_F(ItemSheet, AChoiceFromAnotherFileAndALinkedItemSetUpThroughTheSheet) {
             d.ClickButton(154);
             EXPECT_EQ(dlg.m_preview.GetCount(), 2);
             EXPECT_EQ(U(dlg.m_preview.RowText(0)), "P1");
-            Select(d, 277, 1);
+            SelectChoice(d, 277, 1);
             EXPECT_EQ(U(dlg.m_preview.RowText(1)), "みかん");
-            Select(d, 277, 0);
+            SelectChoice(d, 277, 0);
             host.Answer(IDOK);
             d.ClickButton(340);
             CString shown;
@@ -557,13 +557,13 @@ TEST_F(ItemSheet, AChoiceFromAnotherFileAndALinkedItemSetUpThroughTheSheet) {
             auto& dlg = static_cast<CRefFileDlg&>(d);
             // Two file-reference choice items now; the item's own RefOptionItem (0) is none.
             EXPECT_EQ(dlg.m_choiceItems, (std::vector<int>{kProduct, kSecret}));
-            Select(d, 279, 1);
-            Select(d, 277, 1);
+            SelectChoice(d, 279, 1);
+            SelectChoice(d, 277, 1);
             EXPECT_EQ(U(dlg.m_preview.RowText(0)), "りんご");
             EXPECT_TRUE(SaveScreenshot(d.GetWidget(), "linked-item-206"));
             d.ClickButton(IDOK);
         });
-        Select(sheet.m_typePage, 304, 3);
+        SelectChoice(sheet.m_typePage, 304, 3);
         sheet.m_typePage.ClickButton(319);
         EXPECT_EQ(Prop(kName).m_refOptionItem, kSecret);
         sheet.ClickButton(IDOK);
@@ -598,7 +598,7 @@ namespace {
 
 class ListItemSheet : public ListFixture {
 protected:
-    DialogScript dialogs;
+    SheetScript dialogs;
 };
 
 TEST_F(ListItemSheet, HidingTheColumnStoresWidthZeroAndTheListHidesIt) {
@@ -658,7 +658,7 @@ protected:
     }
     int Selected(COptionDlg& d) { return static_cast<CListBox*>(d.GetDlgItem(109))->GetCurSel(); }
     CQueltData data;
-    DialogScript dialogs;
+    SheetScript dialogs;
 };
 
 TEST_F(ChoiceDialog, ExistingValuesAreAddedOnceInTheirFirstOrder) {
@@ -799,7 +799,7 @@ namespace {
 // Without a focused value the sheet opens on the item the pane shows.
 class PaneItemSheet : public ItemListFixture {
 protected:
-    DialogScript dialogs;
+    SheetScript dialogs;
 };
 
 TEST_F(PaneItemSheet, WithoutAFocusedValueTheSheetTakesThePanesItem) {
