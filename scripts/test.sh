@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds the normal and the sanitizer configuration and runs every test in both, then
-# builds the fuzz configuration and replays every seed and kept finding of every fuzz target.
+# builds the fuzz configuration, replays every seed and kept finding of every fuzz target and
+# fuzzes each target for a fixed number of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -18,9 +19,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 # The fuzz configuration (clang, the libraries without windows only): every seed and kept finding
-# of every target runs through its libFuzzer build under the sanitizers. What fuzzing finds
-# depends on the binaries' layout, which follows the checkout's path, so the test command only
-# replays, and gives the same result wherever it runs; scripts/fuzz.sh's other forms fuzz.
+# of every target runs through its libFuzzer build under the sanitizers.
 QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --replay
-# Then a short fuzzing run of each target from a fixed seed, the same in every checkout (as root).
+# Then a short fuzzing run of each target from a fixed seed. Run as root, the fuzz build sees the
+# checkout at one fixed path and each run gets fixed surroundings, so the run takes the same course
+# in every checkout; the targets whose runs still vary (tests/fuzz/runs.txt) are left out.
 QUELT_FUZZ_JOBS=2 ./scripts/fuzz.sh all --runs 25%
