@@ -355,8 +355,9 @@ void CQueltData::DeleteCards(const CUIntArray& displayIndices) {
     if (count == 0) return;
     change_stamps::NoteStructureChanged();
     NoteChanged();
-    // The cards to go are known by their place in the display list; AllCard is walked once,
-    // asking for each card whether it is one of them through its noted place in the display.
+    // The cards to go are known by their place in the display list; each one's noted place in
+    // AllCard (renumbered once when a note is out of date) marks its AllCard position, and both
+    // lists are then compacted in one pass each.
     std::vector<Quelt*> shown;
     shown.reserve(n - count);
     std::vector<const Quelt*> doomed;
@@ -369,11 +370,35 @@ void CQueltData::DeleteCards(const CUIntArray& displayIndices) {
             shown.push_back(card);
         }
     }
-    std::sort(doomed.begin(), doomed.end());
+    const std::size_t all = m_all.size();
+    std::vector<char> goneAll(all);
+    std::size_t goneCount = 0;
+    const auto markAll = [&] {
+        std::fill(goneAll.begin(), goneAll.end(), 0);
+        goneCount = 0;
+        bool exact = true;
+        for (const Quelt* card : doomed) {
+            const auto pos = static_cast<std::size_t>(card->m_pos);
+            if (card->m_pos >= 0 && pos < all && m_all[pos] == card) {
+                goneCount += !goneAll[pos];
+                goneAll[pos] = 1;
+            } else {
+                exact = false;
+            }
+        }
+        return exact;
+    };
+    // A note may be out of date (or written by a snapshot sharing the card); a card still not
+    // found after the renumbering is in no place of AllCard and leaves only the display.
+    if (!markAll()) {
+        RenumberPositions();
+        markAll();
+    }
     std::vector<Quelt*> kept;
-    kept.reserve(m_all.size() - count);
+    kept.reserve(all - goneCount);
+    i = 0;
     for (Quelt* card : m_all) {
-        if (!std::binary_search(doomed.begin(), doomed.end(), card)) kept.push_back(card);
+        if (!goneAll[i++]) kept.push_back(card);
     }
     m_display.Assign(shown);
     m_all.Assign(kept);
