@@ -142,8 +142,9 @@ TEST_F(BlockChanges, CardsDeletedBySetEqualOneByOne) {
 }
 
 // Deleting by display index against a plain model of the two lists: which cards go, the order
-// of those left in file order and in the display, with the cards' notes of their places current,
-// out of date after swaps, or rewritten by a snapshot that shares the cards and must not change.
+// of those left in file order and in the display, shown in file order or reversed, with the cards'
+// notes of their places current, out of date after swaps, or rewritten by a snapshot that shares
+// the cards and must not change.
 TEST_F(BlockChanges, CardsDeletedBySetMatchAPlainModel) {
     enum class Notes { current, swapped, snapshot };
     struct Case {
@@ -158,13 +159,20 @@ TEST_F(BlockChanges, CardsDeletedBySetMatchAPlainModel) {
         {"first and last", {99, 0}},
         {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 99}},
     };
-    for (bool filtered : {false, true}) {
+    for (int shape = 0; shape < 4; ++shape) {
+        const bool filtered = shape % 2 == 1, reversed = shape >= 2;
         for (Notes notes : {Notes::current, Notes::swapped, Notes::snapshot}) {
             for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(c.name) + (filtered ? " filtered" : "") + " notes " +
-                             std::to_string(static_cast<int>(notes)));
+                SCOPED_TRACE(std::string(c.name) + (filtered ? " filtered" : "") + (reversed ? " reversed" : "") +
+                             " notes " + std::to_string(static_cast<int>(notes)));
                 CQueltData d, snapshot;
                 Make(d, 20, filtered);
+                if (reversed) {
+                    std::vector<Quelt*> order = d.DisplayCards().ToVector();
+                    std::reverse(order.begin(), order.end());
+                    d.DisplayCards().Reorder(order);
+                    d.DisplayReordered();
+                }
                 if (notes == Notes::swapped) {
                     d.SwapCards(0, d.DisplayCardCount() - 1);
                     d.SwapCards(1, 2);
