@@ -462,36 +462,11 @@ BOOL Quelt::SetValue(int i, LPCTSTR text) {
 }
 
 bool Quelt::ReplaceValue(int i, std::string_view value) {
-    const int count = GetCount();
-    if (i < 0 || i >= count) return false;
-    const char* text = value.data();
-    const std::size_t len = value.size();
-    const std::string_view old = ValueView(i);
-    if (old == value) return true;
-    change_stamps::NoteValueChanged(i);
-    if (old.size() == len && m_block->refs == 1 &&
-        (text < Text() || text >= Text() + m_block->TextBytes())) {
-        // Same length, own block: overwrite in place.
-        std::memcpy(m_block->text() + m_block->Offset(i), text, len);
-        return true;
-    }
-    // A new block: the text before the value, the new value (which may lie in this card's
-    // text, read before the old block goes), and the text after it from its zero byte on.
-    const std::size_t oldText = m_block->TextBytes();
-    Block* b = AllocBlock(count, oldText - old.size() + len);
-    if (!b) return false;
-    const std::uint32_t start = m_block->Offset(i);
-    const std::size_t end = start + old.size();
-    for (int k = 0; k <= i; ++k) b->SetOffset(k, m_block->Offset(k));
-    for (int k = i + 1; k <= count; ++k)
-        b->SetOffset(k, static_cast<std::uint32_t>(m_block->Offset(k) - old.size() + len));
-    std::memcpy(b->flagBits(), m_block->flagBits(), Block::FlagBytes(count));
-    char* t = b->text();
-    std::memcpy(t, Text(), start);
-    if (len) std::memcpy(t + start, text, len);
-    std::memcpy(t + start + len, Text() + end, oldText - end);
-    ReleaseBlock(m_block);
-    m_block = b;
+    const ValueStore store{i, value};
+    Block* replaced = nullptr;
+    if (!ReplaceValues(&store, 1, &replaced)) return false;
+    // The new value may have lain in the old block's text: it goes only now that it is copied.
+    ReleaseBlock(replaced);
     return true;
 }
 

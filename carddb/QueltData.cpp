@@ -355,8 +355,8 @@ void CQueltData::DeleteCards(const CUIntArray& displayIndices) {
     if (count == 0) return;
     change_stamps::NoteStructureChanged();
     NoteChanged();
-    // The cards to go are known by their place in the display list; AllCard is walked once,
-    // asking for each card whether it is one of them through its noted place in the display.
+    // The cards to go are known by their place in the display list; AllCard is then compacted
+    // in one pass, without a search per card.
     std::vector<Quelt*> shown;
     shown.reserve(n - count);
     std::vector<const Quelt*> doomed;
@@ -369,11 +369,50 @@ void CQueltData::DeleteCards(const CUIntArray& displayIndices) {
             shown.push_back(card);
         }
     }
-    std::sort(doomed.begin(), doomed.end());
+    const std::size_t all = m_all.size();
     std::vector<Quelt*> kept;
-    kept.reserve(m_all.size() - count);
-    for (Quelt* card : m_all) {
-        if (!std::binary_search(doomed.begin(), doomed.end(), card)) kept.push_back(card);
+    kept.reserve(all - count);
+    // Shown in file order, the cards to go come in AllCard in the order they were found: a walk
+    // of both together finds them all, without touching a card.
+    bool found = false;
+    if (m_displayInFileOrder) {
+        std::size_t next = 0;
+        for (Quelt* card : m_all) {
+            if (next < doomed.size() && card == doomed[next]) {
+                ++next;
+            } else {
+                kept.push_back(card);
+            }
+        }
+        found = next == doomed.size();
+    }
+    if (!found) {
+        // Else each card's noted place in AllCard marks the places to go (the notes renumbered
+        // once when one is out of date, or was written by a snapshot sharing the card); a card
+        // still not found is in no place of AllCard and leaves only the display.
+        std::vector<char> goneAll(all);
+        const auto markAll = [&] {
+            std::fill(goneAll.begin(), goneAll.end(), 0);
+            bool exact = true;
+            for (const Quelt* card : doomed) {
+                const auto pos = static_cast<std::size_t>(card->m_pos);
+                if (card->m_pos >= 0 && pos < all && m_all[pos] == card) {
+                    goneAll[pos] = 1;
+                } else {
+                    exact = false;
+                }
+            }
+            return exact;
+        };
+        if (!markAll()) {
+            RenumberPositions();
+            markAll();
+        }
+        kept.clear();
+        i = 0;
+        for (Quelt* card : m_all) {
+            if (!goneAll[i++]) kept.push_back(card);
+        }
     }
     m_display.Assign(shown);
     m_all.Assign(kept);

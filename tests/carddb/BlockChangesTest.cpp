@@ -141,6 +141,84 @@ TEST_F(BlockChanges, CardsDeletedBySetEqualOneByOne) {
     }
 }
 
+// Deleting by display index against a plain model of the two lists: which cards go, the order
+// of those left in file order and in the display, shown in file order or reversed, with the cards'
+// notes of their places current, out of date after swaps, or rewritten by a snapshot that shares
+// the cards and must not change.
+TEST_F(BlockChanges, CardsDeletedBySetMatchAPlainModel) {
+    enum class Notes { current, swapped, snapshot };
+    struct Case {
+        const char* name;
+        std::vector<UINT> indices;  // display indices; 99 stands for the last one shown
+    };
+    const std::vector<Case> cases = {
+        {"none", {}},
+        {"first", {0}},
+        {"last", {99}},
+        {"scattered", {5, 1, 3, 1, 7}},
+        {"first and last", {99, 0}},
+        {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 99}},
+    };
+    for (int shape = 0; shape < 4; ++shape) {
+        const bool filtered = shape % 2 == 1, reversed = shape >= 2;
+        for (Notes notes : {Notes::current, Notes::swapped, Notes::snapshot}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (filtered ? " filtered" : "") + (reversed ? " reversed" : "") +
+                             " notes " + std::to_string(static_cast<int>(notes)));
+                CQueltData d, snapshot;
+                Make(d, 20, filtered);
+                if (reversed) {
+                    std::vector<Quelt*> order = d.DisplayCards().ToVector();
+                    std::reverse(order.begin(), order.end());
+                    d.DisplayCards().Reorder(order);
+                    d.DisplayReordered();
+                }
+                if (notes == Notes::swapped) {
+                    d.SwapCards(0, d.DisplayCardCount() - 1);
+                    d.SwapCards(1, 2);
+                }
+                std::string shared;
+                if (notes == Notes::snapshot) {
+                    snapshot.CopyFrom(d);
+                    snapshot.SwapCards(0, snapshot.DisplayCardCount() - 1);
+                    snapshot.GetAllCardIndex(1);  // renumbers the shared cards' notes
+                    shared = CardsText(snapshot);
+                }
+                // The model: the first value of every card in file order, the display as positions.
+                std::vector<std::string> all;
+                for (int i = 0; i < d.GetAllCardCount(); ++i) all.push_back(d.GetAllCard(i)->GetValue(0));
+                std::vector<std::string> shown;
+                for (int i = 0; i < d.DisplayCardCount(); ++i) shown.push_back(d.CardAt(i)->GetValue(0));
+                const auto last = static_cast<UINT>(shown.size() - 1);
+                CUIntArray chosen;
+                std::vector<std::string> doomed;
+                for (UINT i : c.indices) {
+                    const UINT at = i == 99 ? last : i;
+                    if (at >= shown.size()) continue;
+                    chosen.Add(at);
+                    doomed.push_back(shown[at]);
+                }
+                const auto gone = [&](const std::string& v) {
+                    return std::find(doomed.begin(), doomed.end(), v) != doomed.end();
+                };
+                all.erase(std::remove_if(all.begin(), all.end(), gone), all.end());
+                shown.erase(std::remove_if(shown.begin(), shown.end(), gone), shown.end());
+
+                d.DeleteCards(chosen);
+                std::vector<std::string> allAfter, shownAfter;
+                for (int i = 0; i < d.GetAllCardCount(); ++i) allAfter.push_back(d.GetAllCard(i)->GetValue(0));
+                for (int i = 0; i < d.DisplayCardCount(); ++i) {
+                    shownAfter.push_back(d.CardAt(i)->GetValue(0));
+                    EXPECT_EQ(d.GetAllCard(d.GetAllCardIndex(i)), d.CardAt(i));
+                }
+                EXPECT_EQ(allAfter, all);
+                EXPECT_EQ(shownAfter, shown);
+                if (notes == Notes::snapshot) EXPECT_EQ(CardsText(snapshot), shared);
+            }
+        }
+    }
+}
+
 TEST_F(BlockChanges, ItemsDeletedTogetherEqualOneByOne) {
     for (int firstLine : {1, 0}) {
         SCOPED_TRACE(firstLine);
