@@ -318,9 +318,9 @@ public:
     // The display of a pass over this many cards: active (the window kept painted, the progress
     // shown once it takes a moment) over many cards, unless a pass already runs.
     CPassDisplay LongPass(std::size_t cards);
-    // Runs a pass that only reads the cards (and makes no card): over many cards on a thread of its own, while this
-    // thread keeps the window painted and, once the pass has taken a moment, shows the progress
-    // display; otherwise here.
+    // Runs a pass that only reads the cards (and makes no card): over many cards on a thread of
+    // its own, while this thread keeps the window painted and, once the pass has taken a moment,
+    // shows the progress display; otherwise here.
     void RunReadingPass(std::size_t cards, const std::function<void()>& pass);
 
     // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
