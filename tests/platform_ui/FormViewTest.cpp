@@ -31,14 +31,21 @@ public:
 };
 IMPLEMENT_DYNCREATE(InputForm, CFormView)
 
-using FormViews = DocFrame;
+class FormViews : public DocFrame {
+protected:
+    // A new document shown in an input form.
+    InputForm* OpenForm() {
+        tmpl->m_pViewClass = RUNTIME_CLASS(InputForm);
+        TestDoc* doc = Open(nullptr);
+        if (!doc) return nullptr;
+        POSITION pos = doc->GetFirstViewPosition();
+        return static_cast<InputForm*>(doc->GetNextView(pos));
+    }
+};
 
 TEST_F(FormViews, TemplateControlsAndRunTimeControlsLiveInTheView) {
-    tmpl->m_pViewClass = RUNTIME_CLASS(InputForm);
-    TestDoc* doc = Open(nullptr);
-    ASSERT_NE(doc, nullptr);
-    POSITION pos = doc->GetFirstViewPosition();
-    auto* form = static_cast<InputForm*>(doc->GetNextView(pos));
+    InputForm* form = OpenForm();
+    ASSERT_NE(form, nullptr);
     ASSERT_NE(form->GetDlgItem(104), nullptr);
     CString shown;
     form->GetDlgItemText(104, shown);
@@ -59,11 +66,8 @@ TEST_F(FormViews, TemplateControlsAndRunTimeControlsLiveInTheView) {
 }
 
 TEST_F(FormViews, TheFocusGivenToTheViewGoesOnToAControl) {
-    tmpl->m_pViewClass = RUNTIME_CLASS(InputForm);
-    TestDoc* doc = Open(nullptr);
-    ASSERT_NE(doc, nullptr);
-    POSITION pos = doc->GetFirstViewPosition();
-    auto* form = static_cast<InputForm*>(doc->GetNextView(pos));
+    InputForm* form = OpenForm();
+    ASSERT_NE(form, nullptr);
     QApplication::setActiveWindow(form->GetWidget()->window());
     form->SetFocus();
     EXPECT_EQ(CWnd::GetFocus(), form->GetDlgItem(104)) << "the first control Tab reaches";
@@ -86,11 +90,8 @@ TEST_F(FormViews, TheFocusGivenToTheViewGoesOnToAControl) {
 // Tab and Shift+Tab go round the form's controls, a run-time one included, and never leave the
 // view for its frame: a key pressed after Tab out of the last control still reaches the view.
 TEST_F(FormViews, TabGoesRoundTheControlsAndKeysStillReachTheView) {
-    tmpl->m_pViewClass = RUNTIME_CLASS(InputForm);
-    TestDoc* doc = Open(nullptr);
-    ASSERT_NE(doc, nullptr);
-    POSITION pos = doc->GetFirstViewPosition();
-    auto* form = static_cast<InputForm*>(doc->GetNextView(pos));
+    InputForm* form = OpenForm();
+    ASSERT_NE(form, nullptr);
     CEdit extra;  // the last control
     ASSERT_TRUE(extra.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 300, 100, 320), form, 6000));
     QApplication::setActiveWindow(form->GetWidget()->window());
