@@ -12,8 +12,9 @@
 
 namespace {
 
-// Deep nesting is left to JsonParse, which refuses it beyond a limit of its own (256).
-constexpr int kDepthLimit = 200;
+// Deep nesting is left to JsonParse, which refuses it beyond a limit of its own (256); a text it
+// accepts is then read without this limit.
+constexpr std::size_t kDepthLimit = 200;
 
 std::uint32_t KeyHash(std::string_view key) {
     std::uint32_t h = 2166136261u;
@@ -171,8 +172,14 @@ public:
     };
 
     // part: the part's number among all; shift: where it goes in an index (CJsonTree::Encode).
-    Reader(const char* text, const char* begin, const char* end, std::uint32_t part, unsigned shift)
-        : m_text(text), m_p(begin), m_end(end), m_part(part << shift), m_mask((1u << shift) - 1) {}
+    Reader(const char* text, const char* begin, const char* end, std::uint32_t part, unsigned shift,
+           std::size_t depthLimit)
+        : m_text(text),
+          m_p(begin),
+          m_end(end),
+          m_part(part << shift),
+          m_mask((1u << shift) - 1),
+          m_depthLimit(depthLimit) {}
 
     bool Read() {
         // A styled settings document has a value for every 9 bytes or so.
@@ -202,7 +209,7 @@ public:
                 case '{':
                 case '[': {
                     const bool object = *m_p++ == '{';
-                    if (m_open.size() >= static_cast<std::size_t>(kDepthLimit)) return false;
+                    if (m_open.size() >= m_depthLimit) return false;
                     Value* v = Add(object ? kObject : kArray);
                     if (!v) return false;
                     m_open.push_back(
@@ -546,9 +553,10 @@ private:
     Expect m_expect = kValue;
     Key m_key;
     std::size_t m_deepest = 0;
+    std::size_t m_depthLimit;
 };
 
-bool CJsonTree::ReadStrict() {
+bool CJsonTree::ReadStrict(std::size_t depthLimit) {
     Clear();
     const std::size_t size = m_text.size();
     if (size >= std::numeric_limits<std::uint32_t>::max()) return false;
@@ -592,13 +600,13 @@ bool CJsonTree::ReadStrict() {
     std::vector<char> read(count, 0);
     RunParallel(count, [&](std::size_t k) {
         readers[k] = std::make_unique<Reader>(text, cuts[k], cuts[k + 1],
-                                              static_cast<std::uint32_t>(k), m_shift);
+                                              static_cast<std::uint32_t>(k), m_shift, depthLimit);
         read[k] = readers[k]->Read();
     });
     for (const char ok : read) {
         if (!ok) return false;
     }
-    if (!Assemble(readers)) {
+    if (!Assemble(readers, depthLimit)) {
         Clear();
         return false;
     }
@@ -614,7 +622,7 @@ void CJsonTree::Clear() {
     m_unmapped.clear();
 }
 
-bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
+bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts, std::size_t depthLimit) {
     const std::size_t count = parts.size();
     std::vector<std::uint32_t> decodedBase(count + 1, 0);
     m_parts.resize(count);
@@ -656,7 +664,7 @@ bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts) {
     Key key;  // the pending member's key, its decoded offset in the whole store
     for (std::size_t k = 0; k < count; ++k) {
         Reader& part = *parts[k];
-        if (open.size() + part.Deepest() > static_cast<std::size_t>(kDepthLimit)) return false;
+        if (open.size() + part.Deepest() > depthLimit) return false;
         for (const Reader::Event& e : part.Events()) {
             switch (e.kind) {
                 case Reader::Event::kComma:
@@ -741,7 +749,7 @@ std::uint32_t CJsonTree::Step(std::uint32_t index) const {
 
 bool CJsonTree::Parse(std::string text) {
     m_text = std::move(text);
-    if (ReadStrict()) return true;
+    if (ReadStrict(kDepthLimit)) return true;
     Json::Value value;
     const bool parsed = JsonParse(m_text, value);
     m_text.clear();
@@ -750,7 +758,7 @@ bool CJsonTree::Parse(std::string text) {
     builder["indentation"] = "";
     builder["emitUTF8"] = true;
     m_text = Json::writeString(builder, value);
-    return ReadStrict();
+    return ReadStrict(std::numeric_limits<std::size_t>::max());
 }
 
 int CJsonTree::CountUnmappedTexts(const Node& node) const {

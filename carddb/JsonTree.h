@@ -106,9 +106,9 @@ private:
     static_assert(sizeof(Value) == 24);
     class Reader;
     // Reads m_text as strict JSON: its parts into values on several threads, then the values
-    // of the parts linked together.
-    bool ReadStrict();
-    bool Assemble(std::vector<std::unique_ptr<Reader>>& parts);
+    // of the parts linked together. Nesting deeper than depthLimit is refused.
+    bool ReadStrict(std::size_t depthLimit);
+    bool Assemble(std::vector<std::unique_ptr<Reader>>& parts, std::size_t depthLimit);
     void Clear();
 
     // A value's index: its part's number above m_shift bits, its place in the part below them.

@@ -20,6 +20,7 @@
 #include "GdiData.h"
 #include "HostServices.h"
 #include "QtText.h"
+#include "TabOrder.h"
 #include "VirtualKeys.h"
 #include "WinApp.h"
 #include "WndState.h"
@@ -330,24 +331,6 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 namespace {
-// The widget after (or before) 'from' in the focus chain that the Tab key reaches, part of one
-// of the program's controls inside 'within' other than the one 'from' belongs to; null when the
-// chain comes round without one.
-QWidget* FocusChain(QWidget* from, bool next, QWidget* within) {
-    const WndState* own = WndState::OwnerOf(from);
-    QWidget* w = from;
-    for (int guard = 0; guard < 100000; ++guard) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from) return nullptr;
-        if (!within->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
-            !(w->focusPolicy() & Qt::TabFocus))
-            continue;
-        const WndState* st = WndState::OwnerOf(w);
-        if (st && st != own && st->widget != within) return w;
-    }
-    return nullptr;
-}
-
 // The focused widget when it lies inside 'within', else 'within' itself.
 QWidget* FocusInside(QWidget* within) {
     QWidget* from = QApplication::focusWidget();
@@ -358,13 +341,13 @@ QWidget* FocusInside(QWidget* within) {
 void CDialog::NextDlgCtrl() const {
     QWidget* dlg = GetWidget();
     if (!dlg) return;
-    if (QWidget* w = FocusChain(FocusInside(dlg), true, dlg)) w->setFocus(Qt::TabFocusReason);
+    if (QWidget* w = NextTabStop(FocusInside(dlg), true, dlg)) w->setFocus(Qt::TabFocusReason);
 }
 
 void CDialog::PrevDlgCtrl() const {
     QWidget* dlg = GetWidget();
     if (!dlg) return;
-    if (QWidget* w = FocusChain(FocusInside(dlg), false, dlg)) w->setFocus(Qt::BacktabFocusReason);
+    if (QWidget* w = NextTabStop(FocusInside(dlg), false, dlg)) w->setFocus(Qt::BacktabFocusReason);
 }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
@@ -372,7 +355,7 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
     if (!self) return nullptr;
     QWidget* from = pWndCtl ? pWndCtl->GetWidget() : nullptr;
     if (!from || !self->isAncestorOf(from)) from = self;
-    QWidget* w = FocusChain(from, !bPrevious, self);
+    QWidget* w = NextTabStop(from, !bPrevious, self);
     WndState* st = w ? WndState::OwnerOf(w) : nullptr;
     return st ? FromWidget(st->widget) : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "DialogTemplate.h"
 #include "Exceptions.h"
+#include "FormWidget.h"
 #include "HostServices.h"
 #include "QtText.h"
 
@@ -38,6 +39,11 @@ BOOL CFormView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
         if (now && self->isAncestorOf(now)) m_lastFocus = now;
     });
     return TRUE;
+}
+
+QWidget* CFormView::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
+    if (!parent || cs.lpszClass) return CScrollView::CreateWidget(cs, parent);
+    return new FormWidget(parent);
 }
 
 void CFormView::OnSetFocus(CWnd*) {

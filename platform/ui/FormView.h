@@ -1,7 +1,7 @@
 #pragma once
 // CFormView: a dialog template as a scrolling view. The template's controls stand in the view
 // with their ids (GetDlgItem, data exchange, notifications to the view); controls created at run
-// time join them. Tab moves between the controls, Escape and Enter go as in a dialog, and the
+// time join them. Tab moves round the controls, Escape and Enter go as in a dialog, and the
 // focus given to the view goes on to a control, as in a dialog.
 #include <QPointer>
 
@@ -19,6 +19,8 @@ public:
     // why) when the template cannot be loaded.
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                 CWnd* pParentWnd, UINT nID, void* pContext = nullptr) override;
+    // The view's window keeps Tab among its controls.
+    QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* parent) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -29,6 +29,7 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
+ON_WM_SETFOCUS()
 ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
@@ -114,7 +115,7 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 QWidget* CFrameWnd::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
-    if (parent) return new WndWidget(parent);
+    if (parent) return NewFrameWidget(parent);
     auto* w = new QMainWindow(nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* filter = new FrameFilter(this);
@@ -183,6 +184,13 @@ CWnd* CFrameWnd::GetDescendantWindow(UINT nID) const {
     return nullptr;
 }
 
+QWidget* CFrameWnd::NewFrameWidget(QWidget* parent) {
+    // A frame is no Tab stop: Tab moves among the controls of its views, not to the frame.
+    auto* w = new WndWidget(parent);
+    w->setFocusPolicy(Qt::ClickFocus);
+    return w;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Views.
 
@@ -192,6 +200,17 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
     m_pViewActive = pViewNew;
     if (bNotify && old) old->OnActivateView(FALSE, pViewNew, old);
     if (bNotify && pViewNew) pViewNew->OnActivateView(TRUE, pViewNew, old);
+}
+
+void CFrameWnd::OnSetFocus(CWnd*) {
+    // The focus goes on to the active view, which looks the keys up; the frame itself does not.
+    CView* view = GetActiveView();
+    QWidget* w = view ? view->GetWidget() : nullptr;
+    if (w && w->isVisible() && w->isEnabled()) {
+        view->SetFocus();
+        return;
+    }
+    Default();
 }
 
 CDocument* CFrameWnd::GetActiveDocument() {

@@ -124,6 +124,8 @@ public:
     void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    // The focus given to the frame goes on to its active view.
+    void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
     // The class library's bar toggles (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR): the bar whose id is
@@ -140,6 +142,8 @@ protected:
     // Whether commands go on to the application from here (not for MDI children: the main
     // frame comes first).
     virtual BOOL RoutesToApplication() const { return TRUE; }
+    // The window of a frame inside another window.
+    static QWidget* NewFrameWidget(QWidget* parent);
     // Adds to a menu as it opens (the MDI window list).
     virtual void AppendToMenu(QMenu* menu, HMENU hMenu) {}
     // The view or pane with an id among the frame's descendants.

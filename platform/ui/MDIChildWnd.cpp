@@ -13,7 +13,6 @@
 #include "QtText.h"
 #include "WinApp.h"
 #include "WndState.h"
-#include "WndWidget.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
@@ -71,10 +70,10 @@ BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 QWidget* CMDIChildWnd::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     auto* area = qobject_cast<QMdiArea*>(parent);
-    if (!area) return new WndWidget(parent);
+    if (!area) return NewFrameWidget(parent);
     auto* sub = new QMdiSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* inner = new WndWidget(nullptr);
+    QWidget* inner = NewFrameWidget(nullptr);
     sub->setWidget(inner);
     auto* filter = new SubWindowFilter(this);
     filter->setParent(sub);

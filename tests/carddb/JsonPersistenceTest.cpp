@@ -298,6 +298,19 @@ TEST_F(JsonPersistence, FailuresOfReading) {
     CJsonTree tree;
     EXPECT_FALSE(tree.Parse(deep));
     EXPECT_TRUE(tree.Root().IsNull());
+    // Nesting that JsonCpp still reads is read by the tree too, whatever its own first pass takes.
+    for (const int levels : {199, 200, 201, 255}) {
+        SCOPED_TRACE(levels);
+        const std::string nested = std::string(levels, '[') + "7" + std::string(levels, ']');
+        ASSERT_TRUE(tree.Parse(nested));
+        CJsonTree::Node node = tree.Root();
+        for (int i = 0; i < levels; ++i) {
+            ASSERT_TRUE(node.IsArray() && node.Size() == 1u);
+            node = *node.begin();
+        }
+        EXPECT_EQ(node.IntValue(), 7);
+    }
+    EXPECT_FALSE(tree.Parse(std::string(300, '[') + std::string(300, ']')));
     // Whole files: an empty one gives 0, a missing one throws.
     Put(dir + "/empty.qcj", std::string());
     EXPECT_FALSE(JsonLoadFile(value, PathOf("empty.qcj")));

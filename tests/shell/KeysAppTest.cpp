@@ -339,6 +339,45 @@ TEST_F(Keys, ACtrlKeyAfterEscapeFromASubmenuLeavesTheMenuBarAndRuns) {
     EXPECT_EQ(CWnd::GetFocus(), name);
 }
 
+// Tab out of the card form's last value goes round to its first value and Shift+Tab back, never
+// out to the document window's frame: the keys still reach the key table (Ctrl+S saves), also
+// after the frame itself was given the focus.
+TEST_F(Keys, TabGoesRoundTheCardFormAndTheKeysStillWork) {
+    UseShippedKeys();
+    const CString path = Sample();
+    ASSERT_TRUE(StartKeys({path}));
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    int last = 0;
+    while (last + 1 < CQueltView::kMaxItems && form->m_pValues[last + 1]) ++last;
+    CWnd* first = form->m_pValues[0];
+    CWnd* memo = form->m_pValues[last];
+    ASSERT_GT(last, 1);
+    QApplication::setActiveWindow(Main()->GetWidget());
+    memo->SetFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_End, Qt::NoModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "focus");
+    Press(Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_EQ(CWnd::GetFocus(), first) << "round to the first value";
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(CWnd::GetFocus(), memo) << "Shift+Tab from the first value goes to the last";
+    Press(Qt::Key_Tab, Qt::NoModifier);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(ActiveDoc()->IsModified()) << "Ctrl+S saved";
+    EXPECT_NE(Slurp(CStringToUtf8(path)).find(SJ("大学の同期focus").ToStdString()), std::string::npos);
+
+    // A frame given the focus hands it on to its active view, where the keys are looked up.
+    Children()[0]->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(CWnd::GetFocus(), first);
+    Press(Qt::Key_End, Qt::NoModifier);
+    Press(Qt::Key_X, Qt::NoModifier);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(ActiveDoc()->IsModified()) << "Ctrl+S saved after the frame had the focus";
+    EXPECT_NE(Slurp(CStringToUtf8(path)).find(SJ("青木 一郎x").ToStdString()), std::string::npos);
+}
+
 // The card value's and the list's context menus are tracked while the right button is down.
 TEST_F(Keys, ContextMenusOpenOnTheRightButtonsPress) {
     ASSERT_TRUE(StartKeys({Sample()}));
