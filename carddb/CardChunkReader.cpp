@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -189,6 +190,15 @@ public:
         Free();
         constexpr std::size_t kLarge = std::size_t{2} << 20;
         const std::size_t size = (std::max<std::size_t>(n, 1) + 4095) & ~std::size_t{4095};
+        // A small chunk (a small file's, or the tail of one) gains nothing from a mapping of its
+        // own, whose setting up and unmapping cost more than reading it.
+        if (size < kLarge) {
+            m_at = static_cast<char*>(std::malloc(size));
+            if (!m_at) throw std::bad_alloc();
+            m_size = size;
+            m_heap = true;
+            return m_at;
+        }
         void* p = ::mmap(nullptr, size + kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         const auto at = reinterpret_cast<std::uintptr_t>(p);
@@ -205,12 +215,18 @@ public:
 
 private:
     void Free() {
-        if (m_at) ::munmap(m_at, m_size);
+        if (m_heap) {
+            std::free(m_at);
+        } else if (m_at) {
+            ::munmap(m_at, m_size);
+        }
         m_at = nullptr;
         m_size = 0;
+        m_heap = false;
     }
     char* m_at = nullptr;
     std::size_t m_size = 0;
+    bool m_heap = false;  // from malloc, not a mapping
 };
 
 }  // namespace
@@ -223,6 +239,10 @@ struct CCardChunkReader::WorkerState {
     std::vector<std::string_view> lines;
     Quelt::BlockBatch batch;
     Quelt::CardMaker maker;
+    // The line start found for the boundary before chunk endOf + 1: the end of the chunk this
+    // worker read last, and so the start of the next when the worker takes that one too.
+    std::size_t endOf = static_cast<std::size_t>(-1);
+    std::uint64_t endAt = 0;
     // Gives back the buffers once the worker has no chunk left, so that they are not part of the
     // load's peak while the last chunks are being taken (the batch holds the cards' blocks).
     void ReleaseBuffers() {
@@ -432,21 +452,26 @@ std::uint64_t CCardChunkReader::LineStartFrom(std::uint64_t at) {
     if (at >= m_length) return m_length;
     char probe[4096];
     std::uint64_t from = at - 1;
+    // Most lines are short: the first look reads a little, the later ones more.
+    std::size_t want = 256;
     while (from < m_length) {
-        const std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(m_length - from, sizeof probe));
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(m_length - from, want));
         if (!ReadAt(from, n, probe)) return m_length;
         if (const void* lf = std::memchr(probe, '\n', n))
             return from + static_cast<std::uint64_t>(static_cast<const char*>(lf) - probe) + 1;
         from += n;
+        want = std::min(want * 2, sizeof probe);
     }
     return m_length;
 }
 
 void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) {
-    const std::uint64_t start = LineStartFrom(k * static_cast<std::uint64_t>(m_chunk));
+    const std::uint64_t start =
+        k > 0 && w.endOf == k - 1 ? w.endAt : LineStartFrom(k * static_cast<std::uint64_t>(m_chunk));
     const std::uint64_t end =
         k + 1 >= m_count ? m_length : LineStartFrom((k + 1) * static_cast<std::uint64_t>(m_chunk));
+    w.endOf = k;
+    w.endAt = end;
     if (start >= end) return;
     out.bytes = end - start;
     const auto size = static_cast<std::size_t>(end - start);

@@ -73,7 +73,7 @@ ExpandStatus CFormulaExpansion::ExpandReferences(std::string& text) {
         std::string value;
         status = m_source.Reference(name, m_source.ResolveName(name), value);
         if (status != ExpandStatus::kOk) return status;
-        formula_text::ReplaceAll(text, reference, value);
+        formula_text::ReplaceAll(text, reference, value, m_spare);
         // The searches of "%[" and "]", the replacement and the scans of the aggregate names.
         if (!Grow(text, kMaxWorkFactor)) return ExpandStatus::kBounded;
         status = ExpandAggregates(text);

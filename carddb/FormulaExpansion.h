@@ -76,5 +76,6 @@ private:
     IExpansionSource& m_source;
     int m_rounds = 0;
     int m_replacements = 0;
+    std::string m_spare;  // the buffer the reference rounds build their text in by turns
     ExpansionProgress m_progress;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 
 #include "Mbcs.h"
 #include "NumberText.h"
@@ -15,6 +16,25 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20)
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+// The first index at or after i (a character boundary) that is not inside a run of 8-byte
+// words holding only bytes below 0x80 and neither a nor b. Such bytes are single-byte
+// characters, so the index is a character boundary too. The long texts of an expansion are
+// passed over a word at a time instead of a character at a time.
+std::size_t SkipPlain(std::string_view s, std::size_t i, unsigned char a, unsigned char b) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t fa = kOnes * a;
+    const std::uint64_t fb = kOnes * b;
+    auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHigh) != 0; };
+    while (i + 8 <= s.size()) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if ((w & kHigh) != 0 || hasZeroByte(w ^ fa) || hasZeroByte(w ^ fb)) break;
+        i += 8;
+    }
+    return i;
+}
+
 }  // namespace
 
 std::size_t CharAt(std::string_view s, std::size_t i) {
@@ -23,7 +43,10 @@ std::size_t CharAt(std::string_view s, std::size_t i) {
 
 std::size_t Find(std::string_view s, std::string_view pattern, std::size_t from) {
     if (pattern.empty()) return npos;
+    const auto first = static_cast<unsigned char>(pattern[0]);
     for (std::size_t i = from; i < s.size(); i += CharAt(s, i)) {
+        i = SkipPlain(s, i, first, first);
+        if (i >= s.size()) break;
         if (s[i] == pattern[0] && s.compare(i, pattern.size(), pattern) == 0) return i;
     }
     return npos;
@@ -32,7 +55,11 @@ std::size_t Find(std::string_view s, std::string_view pattern, std::size_t from)
 std::size_t FindNoCase(std::string_view s, std::string_view upperPattern, std::size_t from) {
     const std::size_t n = upperPattern.size();
     if (n == 0) return npos;
+    const auto first = static_cast<unsigned char>(upperPattern[0]);
+    const auto firstLower = static_cast<unsigned char>(Lower(upperPattern[0]));
     for (std::size_t i = from; i < s.size(); i += CharAt(s, i)) {
+        i = SkipPlain(s, i, first, firstLower);
+        if (i >= s.size()) break;
         if (Upper(s[i]) != upperPattern[0] || s.size() - i < n) continue;
         std::size_t k = 1;
         while (k < n && Upper(s[i + k]) == upperPattern[k]) ++k;
@@ -67,9 +94,15 @@ std::size_t MatchingClose(std::string_view s, std::size_t from) {
 }
 
 std::size_t ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    std::string spare;
+    return ReplaceAll(s, from, to, spare);
+}
+
+std::size_t ReplaceAll(std::string& s, std::string_view from, std::string_view to, std::string& spare) {
     std::size_t at = Find(s, from);
     if (at == npos) return 0;
-    std::string out;
+    std::string& out = spare;
+    out.clear();
     out.reserve(s.size() + (to.size() > from.size() ? to.size() - from.size() : 0));
     std::size_t done = 0;
     std::size_t count = 0;

@@ -20,6 +20,9 @@ bool StartsWithNoCase(std::string_view s, std::string_view upperPattern);
 std::size_t MatchingClose(std::string_view s, std::size_t from);
 // Replaces every occurrence, left to right, without looking into what was put in; the count.
 std::size_t ReplaceAll(std::string& s, std::string_view from, std::string_view to);
+// The same, building the new text in 'spare' and leaving the old text's buffer there, so that
+// repeated replacements reuse two buffers instead of allocating one each time.
+std::size_t ReplaceAll(std::string& s, std::string_view from, std::string_view to, std::string& spare);
 // Deletes every "STR(" (case-sensitive) with the ')' that closes it; the text between stays.
 void RemoveStrMarkers(std::string& s);
 // The name with the ASCII letters of its one-byte characters in lower case.

@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "Codec932.h"
 #include "Escaping.h"
+#include "HostServices.h"
 #include "HtmlElement.h"
 #include "Mbcs.h"
 #include "TextMeasure.h"
@@ -61,6 +63,30 @@ void CItemCard::InsertValue(int i) {
     m_props.insert(m_props.begin() + i, CItemProperty());
     for (CItemProperty& p : m_props) p.OnItemInserted(i);
     Quelt::InsertValue(i);
+}
+
+void CItemCard::AppendValues(const std::vector<CString>& texts) {
+    const int count = GetCount();
+    const int n = std::min(static_cast<int>(texts.size()), kMaxValues - count);
+    if (n <= 0) return;
+    // The settings move as they would for each value inserted at the end in turn.
+    EnsureSlots(count);
+    m_props.resize(static_cast<std::size_t>(count));
+    for (int j = 0; j < n; ++j) {
+        m_props.emplace_back();
+        for (CItemProperty& p : m_props) p.OnItemInserted(count + j);
+    }
+    PadValues(count + n);
+    std::vector<ValueStore> stores;
+    stores.reserve(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        stores.push_back({count + j, std::string_view(texts[j].GetString(), texts[j].GetLength())});
+    Block* replaced = nullptr;
+    if (!ReplaceValues(stores.data(), n, &replaced)) {
+        AfxMessageBox(SJ("メモリーオーバーフロー"));
+        return;
+    }
+    ReleaseBlock(replaced);
 }
 
 int CItemCard::GetTextWidth(ITextMeasure& dc, int i) const {

@@ -18,6 +18,9 @@ public:
 
     void DeleteValue(int i) override;
     void InsertValue(int i) override;
+    // Appends these values in one step, as AppendValue one after another would (the items get
+    // default settings; no more than 300 values in all).
+    void AppendValues(const std::vector<CString>& texts);
     // Measures in the item's label font when the item has one.
     int GetTextWidth(ITextMeasure& dc, int i) const override;
     void Clear() override;

@@ -381,6 +381,8 @@ public:
     static CString InsertThousandsSeparators(const CString& text);
     // "項目" followed by the number: the name of an item that has none.
     static CString GeneratedItemName(int number);
+    // Widens the header to count items in one step, the new ones named by GeneratedItemName.
+    void AppendGeneratedItems(int count);
     // The file named by the preview source of the item on the card, resolved against the
     // item's preview folder or the base folder; empty when the item has no valid source.
     CString GetPreviewFilePath(int displayIndex, int item, const CString& baseFolder) const;

@@ -12,6 +12,12 @@ CString CQueltData::GeneratedItemName(int number) {
     return SJ("項目") + digits;
 }
 
+void CQueltData::AppendGeneratedItems(int count) {
+    std::vector<CString> names;
+    for (int i = m_header.GetCount(); i < count; ++i) names.push_back(GeneratedItemName(i + 1));
+    m_header.AppendValues(names);
+}
+
 void CQueltData::InsertItem(int position, LPCTSTR name) {
     if (position < 0 || position > GetItemCount() || GetItemCount() >= Quelt::kMaxValues) return;
     const CString text = name ? name : "";

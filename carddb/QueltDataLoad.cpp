@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CardChunkReader.h"
 #include "Codec932.h"
@@ -373,11 +374,15 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         AdoptCard(card);
     }
     if (!headerLine) {
-        m_header.ResetEmpty(itemCount);
-        for (int i = 0; i < itemCount; ++i) m_header.SetValue(i, GeneratedItemName(i + 1));
+        // The names in one step (the items keep the settings read for them).
+        std::vector<CString> names;
+        std::vector<std::string_view> views;
+        for (int i = 0; i < itemCount; ++i) names.push_back(GeneratedItemName(i + 1));
+        for (const CString& name : names) views.emplace_back(name.GetString(), name.GetLength());
+        const std::vector<BYTE> flags(names.size(), 1);
+        if (!m_header.SetValues(views.data(), flags.data(), itemCount)) m_header.ResetEmpty(itemCount);
     } else {
-        for (int i = m_header.GetCount(); i < itemCount; ++i)
-            m_header.AppendValue(GeneratedItemName(i + 1));
+        AppendGeneratedItems(itemCount);
     }
     // Cards with fewer values than the most get empty ones (no card is looked at when every
     // card read in chunks had as many).

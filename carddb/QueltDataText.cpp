@@ -46,8 +46,7 @@ BOOL CQueltData::LoadFromText(LPCTSTR text, BOOL tab) {
     Reset();
     m_header = header;
     // Widening once: the names of added items count on from the header's items.
-    for (int i = m_header.GetCount(); i < width; ++i)
-        m_header.AppendValue(GeneratedItemName(i + 1));
+    AppendGeneratedItems(width);
     for (Quelt* card : cards) {
         card->PadValues(width);
         AdoptCard(card);

@@ -84,8 +84,17 @@ void CHtmlElement::ParseAttributes(LPCTSTR text) {
         if (!current.IsEmpty()) m_attributes.Add(current);
         current.Clear();
     };
-    auto endValue = [&](int endExclusive) {
-        current.SetValue(src.Mid(start, endExclusive - start));
+    // A quoted value is the text between its own quote marks, as it stands: trimming quotes
+    // from its ends would also take those that belong to the value (the ' of "x'", or the "
+    // of 'say "hi"'). An unquoted value has stray quotes trimmed, so it can be written quoted.
+    auto storeValue = [&](int end) {
+        if (inDouble || inSingle)
+            current.m_value = src.Mid(start + 1, end - start - 1);
+        else
+            current.SetValue(src.Mid(start, end - start));
+    };
+    auto endValue = [&](int end) {
+        storeValue(end);
         if (!current.IsEmpty()) m_attributes.Add(current);
         current.Clear();
         inDouble = inSingle = equals = false;
@@ -138,12 +147,12 @@ void CHtmlElement::ParseAttributes(LPCTSTR text) {
                 break;
             case Value:
                 if (inDouble && c == '"') {
-                    endValue(i + 1);
+                    endValue(i);
                 } else if (inDouble && c == '\\' && i + 1 < n && s[i + 1] == '"') {
                     endValue(i);
                     step = 2;  // the double quote belongs to the closing mark
                 } else if (inSingle && c == '\'') {
-                    endValue(i + 1);
+                    endValue(i);
                 } else if (!inDouble && !inSingle && c == ' ') {
                     endValue(i);
                 } else if (c == '>') {
@@ -162,7 +171,7 @@ void CHtmlElement::ParseAttributes(LPCTSTR text) {
     if (state == Value && i >= n) {
         // The text ended inside the value: it runs to the end, less a lead byte without its
         // trail byte, which would take the closing quote written after it for its trail.
-        current.SetValue(src.Mid(start, LengthWithoutLoneLead932(s, n) - start));
+        storeValue(LengthWithoutLoneLead932(s, n));
         if (!current.IsEmpty()) m_attributes.Add(current);
         current.Clear();
     }

@@ -44,7 +44,7 @@ jobs="${QUELT_FUZZ_JOBS:-$(nproc)}"
 # own, where namespaces can be made): the binaries hold the source files' paths, and their
 # layout, and so the course of a fixed-seed run, would otherwise follow the checkout's path.
 src=$root
-if [ "$afl" = 0 ] && unshare -m true 2>/dev/null; then
+if unshare -m true 2>/dev/null; then
   src=/tmp/quelt-fuzz-src
   mkdir -p "$src"
 fi
@@ -56,23 +56,20 @@ in_src() {
   fi
 }
 
-dir=build-fuzz
+dir=build-fuzz cc=clang cxx=clang++ options=()
 if [ "$afl" = 1 ]; then
   if ! command -v afl-fuzz >/dev/null || ! command -v afl-clang-fast++ >/dev/null; then
     SUDO=(); [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
     "${SUDO[@]}" apt-get install -y -qq --no-install-recommends afl++ >/dev/null
   fi
-  dir=build-afl
-  [ -f $dir/build.ninja ] || CC=afl-clang-fast CXX=afl-clang-fast++ cmake -S . -B $dir -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON -DQUELT_FUZZ_AFL=ON >/dev/null
-else
-  # A build configured at another path is configured afresh (its corpora stay).
-  if [ -f $dir/CMakeCache.txt ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$src" $dir/CMakeCache.txt; then
-    rm -rf $dir/CMakeCache.txt $dir/CMakeFiles $dir/build.ninja
-  fi
-  [ -f $dir/build.ninja ] || in_src env CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON >/dev/null
+  dir=build-afl cc=afl-clang-fast cxx=afl-clang-fast++ options=(-DQUELT_FUZZ_AFL=ON)
 fi
+# A build configured at another path is configured afresh (its corpora stay).
+if [ -f $dir/CMakeCache.txt ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$src" $dir/CMakeCache.txt; then
+  rm -rf $dir/CMakeCache.txt $dir/CMakeFiles $dir/build.ninja
+fi
+[ -f $dir/build.ninja ] || in_src env CC=$cc CXX=$cxx cmake -S . -B $dir -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_FUZZ=ON "${options[@]}" >/dev/null
 # The build's output is kept out of the way, and shown when the build fails.
 if ! in_src cmake --build $dir -j "$jobs" >$dir/build.log 2>&1; then
   tail -n 40 $dir/build.log >&2
@@ -169,7 +166,8 @@ run_one() {
         mount -t tmpfs -o size=2g,mode=700 quelt-fuzz "$0" && cd "$0" &&
         mkdir corpus seeds home &&
         QUELT_FUZZ_WORK="$0/seeding" "$FUZZ_SEEDS" "$FUZZ_TARGET" seeds >/dev/null || exit 98
-        "$@"; exit $?'
+        "$@" || exit $?
+        echo "== leak replay =="; exec "$@" -runs=0 -detect_leaks=1'
       work=(timeout 900 env FUZZ_SEEDS="$root/$dir/tests/fuzz/fuzz_seeds" FUZZ_TARGET="$t"
             FUZZ_ROOT="$root" FUZZ_SRC="$src"
             unshare -p -f -m -u --kill-child sh -c "$inner" "$fixed_root"
@@ -177,6 +175,11 @@ run_one() {
             QUELT_FUZZ_WORK="$fixed_root/work")
       setarch "$(uname -m)" -R true 2>/dev/null && work+=(setarch "$(uname -m)" -R)
       dirs=(corpus seeds)
+      # libFuzzer's leak check after an input that kept more than it freed (a second run of it and
+      # a stop of every thread for the heap scan) changed what later inputs reached in a few runs
+      # of seven (settings_file): the fixed run looks for no leaks, and the corpus it leaves is run
+      # once more, in the same namespaces, with the leak check after every input.
+      mode+=(-detect_leaks=0)
       # The checkout's path stays off the command line too: it lies on the stack, whose layout
       # moves with it.
       at=$src
@@ -186,13 +189,15 @@ run_one() {
   if "${work[@]}" "${pin[@]}" "$at/$dir/tests/fuzz/fuzz_$t" "${mode[@]}" \
       -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
       -artifact_prefix="$at/$findings/" "${dict[@]}" "${dirs[@]}" >"$log" 2>&1; then
-    local execs cov
-    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
-    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo ?)
+    local execs cov stats
+    # The figures are the fuzzing's, not those of the leak replay after it.
+    stats=$(sed '/^== leak replay ==$/,$d' "$log")
+    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' <<<"$stats" | grep -o '[0-9]*$' || echo 0)
+    cov=$(grep -o 'cov: [0-9]*' <<<"$stats" | tail -1 | grep -o '[0-9]*$' || echo ?)
     if [ "$fixed" = 1 ]; then
       # A repeatable run reports its last coverage, features and corpus, the same every time.
       local done
-      done=$(grep -o 'DONE *cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$log" | tail -1 | sed 's/DONE *//')
+      done=$(grep -o 'DONE *cov: [0-9]* ft: [0-9]* corp: [0-9]*' <<<"$stats" | tail -1 | sed 's/DONE *//')
       echo "$t: clean ($execs inputs, ${done:-no final line})"
     else
       echo "$t: clean ($execs inputs, coverage $cov edges)"

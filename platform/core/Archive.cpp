@@ -1,5 +1,6 @@
 #include "Archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Codec932.h"
@@ -269,8 +270,9 @@ DWORD CArchive::ReadCount() {
 void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
     if (IsLoading()) Fail(CArchiveException::readOnly);
     if (!pClassRef || !pClassRef->IsSerializable()) Fail(CArchiveException::badClass);
-    auto it = m_storeMap.find(pClassRef);
-    if (it != m_storeMap.end()) {
+    const auto it = std::find_if(m_storeClasses.begin(), m_storeClasses.end(),
+                                 [pClassRef](const auto& c) { return c.first == pClassRef; });
+    if (it != m_storeClasses.end()) {
         const DWORD index = it->second;
         if (index < wBigObjectTag) {
             *this << static_cast<WORD>(wClassTag | index);
@@ -283,7 +285,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
     *this << wNewClassTag << static_cast<WORD>(pClassRef->m_wSchema) << len;
     StoreRaw(pClassRef->m_lpszClassName, len);
     if (m_nMapCount >= nMaxMapCount) Fail(CArchiveException::badIndex);
-    m_storeMap[pClassRef] = m_nMapCount++;
+    m_storeClasses.emplace_back(pClassRef, m_nMapCount++);
 }
 
 void CArchive::WriteObject(const CObject* pOb) {
@@ -292,19 +294,11 @@ void CArchive::WriteObject(const CObject* pOb) {
         *this << wNullTag;
         return;
     }
-    auto it = m_storeMap.find(pOb);
-    if (it != m_storeMap.end()) {
-        const DWORD index = it->second;
-        if (index < wBigObjectTag) {
-            *this << static_cast<WORD>(index);
-        } else {
-            *this << wBigObjectTag << index;
-        }
-        return;
-    }
+    // Every object is written whole, never as a reference to one written before: the reader
+    // takes no such references. It still takes its number, as the format counts it.
     WriteClass(pOb->GetRuntimeClass());
     if (m_nMapCount >= nMaxMapCount) Fail(CArchiveException::badIndex);
-    m_storeMap[pOb] = m_nMapCount++;
+    ++m_nMapCount;
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 

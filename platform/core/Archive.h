@@ -9,7 +9,7 @@
 // prefix are refused; every length and count is bounded by the bytes left; and every failure is
 // one CArchiveException, after which no partial object is left behind.
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -78,6 +78,7 @@ public:
     // least one byte).
     DWORD ReadCount();
 
+    // Writes the object whole after its class (new, or a reference to one written before).
     void WriteObject(const CObject* pOb);
     // Reads one object that must be of the expected class (or derived from it); never null.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
@@ -107,9 +108,11 @@ private:
     std::size_t m_end = 0;  // bytes held in m_buf when loading
     bool m_closed = false;
 
-    // Classes and objects share one numbering from 1.
+    // Classes and objects share one numbering from 1. The classes written so far, in order: a
+    // handful, looked up by address equality alone, so that the work of a save never depends on
+    // where the allocator put anything.
     DWORD m_nMapCount = 1;
-    std::unordered_map<const void*, DWORD> m_storeMap;
+    std::vector<std::pair<const CRuntimeClass*, DWORD>> m_storeClasses;
     std::vector<const CRuntimeClass*> m_loadClasses;  // index -> class (null for objects)
     UINT m_nObjectSchema = static_cast<UINT>(-1);
 };

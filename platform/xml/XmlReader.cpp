@@ -73,6 +73,20 @@ xmlParserInputPtr RefuseOutsideEntity(const char*, const char*, xmlParserCtxtPtr
     return nullptr;
 }
 
+// The text with each CR LF and each lone CR made LF.
+void NormalizeLineEnds(const xmlChar* text, std::string& out) {
+    out.clear();
+    if (!text) return;
+    for (const xmlChar* p = text; *p; ++p) {
+        if (*p == '\r') {
+            out += '\n';
+            if (p[1] == '\n') ++p;
+        } else {
+            out += static_cast<char>(*p);
+        }
+    }
+}
+
 void SetUpParser() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -93,6 +107,10 @@ struct CXmlReader::State {
     long long bytesRead = 0;
     bool failed = false;
     std::string error;
+    // A CDATA section's text with its line ends made LF: libxml2 hands that text over as the
+    // file holds it, CR LF and lone CRs included, where XML reads every line end as LF.
+    std::string cdata;
+    bool cdataCurrent = false;
 
     ~State() {
         if (reader) xmlFreeTextReader(reader);  // closes the file through the callback
@@ -174,6 +192,7 @@ int CXmlReader::Read() {
         return -1;
     }
     if (r == 0) return 0;
+    m_state->cdataCurrent = false;
     switch (xmlTextReaderNodeType(m_state->reader)) {
         case XML_READER_TYPE_ELEMENT:
             m_kind = kElement;
@@ -181,8 +200,12 @@ int CXmlReader::Read() {
         case XML_READER_TYPE_END_ELEMENT:
             m_kind = kEndElement;
             break;
-        case XML_READER_TYPE_TEXT:
         case XML_READER_TYPE_CDATA:
+            NormalizeLineEnds(xmlTextReaderConstValue(m_state->reader), m_state->cdata);
+            m_state->cdataCurrent = true;
+            m_kind = kText;
+            break;
+        case XML_READER_TYPE_TEXT:
         case XML_READER_TYPE_WHITESPACE:
         case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
             m_kind = kText;
@@ -218,6 +241,7 @@ std::string_view CXmlReader::Name() const {
 }
 
 std::string_view CXmlReader::Value() const {
+    if (m_state && m_state->cdataCurrent) return m_state->cdata;
     const xmlChar* value =
         m_state && m_state->reader ? xmlTextReaderConstValue(m_state->reader) : nullptr;
     return value ? std::string_view(reinterpret_cast<const char*>(value)) : std::string_view();

@@ -22,7 +22,7 @@ public:
     enum NodeKind {
         kElement,                // a start tag (or an empty element, see IsEmptyElement)
         kEndElement,             // an end tag
-        kText,                   // text, a CDATA section or white space
+        kText,                   // text, a CDATA section or white space (line ends as LF)
         kProcessingInstruction,  // Name() is its target, Value() its data
         kOther,                  // comments, the document type declaration
     };

@@ -135,6 +135,21 @@ TEST_F(CardChunkReaderTest, ChunksReadAsLinesDo) {
     EXPECT_EQ(compared, 240);
 }
 
+// A chunk's start is the first line start at or after its first byte, found by reads that
+// grow: lines shorter and longer than each read, and chunk edges inside and between them.
+TEST_F(CardChunkReaderTest, LongLinesAcrossChunkEdges) {
+    std::string text = "a,b\n";
+    for (const std::size_t n : {1, 255, 256, 257, 600, 1500, 5000, 9000, 3})
+        text += std::string(n, 'x') + "," + std::to_string(n) + "\n";
+    const std::string path = Path("long.csv");
+    Put(path, text);
+    const Outcome lines = Load(path, std::numeric_limits<std::size_t>::max(), 1, 0);
+    ASSERT_EQ(lines.values.size(), 10u);
+    EXPECT_EQ(lines.values[6][0], std::string(1500, 'x'));
+    for (const std::size_t chunk : {5, 255, 300, 1000, 4097})
+        EXPECT_TRUE(Load(path, chunk, 1, 0) == lines) << "chunk " << chunk;
+}
+
 TEST_F(CardChunkReaderTest, LoadingAFileAgainReusesTheMemoryOfTheCardsThatWent) {
     std::string text = "n,v\n";
     for (int i = 0; i < 100000; ++i) text += std::to_string(i) + ",ab\n";

@@ -41,6 +41,38 @@ TEST(ItemCard, SettingsMoveWithTheirItem) {
     EXPECT_EQ(header.GetItemProperty(1).m_align, 0);
 }
 
+// Appending several names at once leaves the header as appending them one by one does:
+// values, flags, and settings whose item references move on.
+TEST(ItemCard, AppendingManyIsAppendingEachInTurn) {
+    auto make = [] {
+        CItemCard header = Header("a,\"b\"\n");
+        header.GetItemProperty(0).m_previewItem = 1;
+        header.GetItemProperty(1).m_previewItem = 2;  // an item not there yet
+        header.GetItemProperty(1).m_refOptionItem = 0;
+        header.GetItemProperty(4).m_align = 2;  // settings of a slot past the values
+        return header;
+    };
+    const std::vector<CString> names = {"c", "d", "e"};
+    CItemCard each = make();
+    for (const CString& name : names) each.AppendValue(name);
+    CItemCard many = make();
+    many.AppendValues(names);
+    EXPECT_EQ(Values(many), Values(each));
+    EXPECT_EQ(Values(many), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(many.GetQuoteFlag(i), each.GetQuoteFlag(i)) << i;
+        EXPECT_EQ(many.GetItemProperty(i).m_previewItem, each.GetItemProperty(i).m_previewItem) << i;
+        EXPECT_EQ(many.GetItemProperty(i).m_refOptionItem, each.GetItemProperty(i).m_refOptionItem) << i;
+        EXPECT_EQ(many.GetItemProperty(i).m_align, each.GetItemProperty(i).m_align) << i;
+    }
+    EXPECT_EQ(many.GetItemProperty(1).m_previewItem, 5);
+
+    // Never past 300 values.
+    CItemCard full = Header("a\n");
+    full.AppendValues(std::vector<CString>(400, CString("n")));
+    EXPECT_EQ(full.GetCount(), Quelt::kMaxValues);
+}
+
 TEST(ItemCard, DeletingAKeyItemUnlinks) {
     CItemCard header = Header("key,linked,other,img\n");
     CItemProperty& key = header.GetItemProperty(0);

@@ -180,6 +180,20 @@ TEST_F(XmlCardFileTest, OnlyElementsAreCardsAndItems) {
     EXPECT_EQ(TableOf(data), (Table{{B("名前")}, {B("山田")}}));
 }
 
+// A CDATA section's CR LF and lone CR are one line break each, as in text: read as they stood,
+// each became a stray CR before the line break, and a save and reopen doubled the line breaks.
+TEST_F(XmlCardFileTest, CdataLineEndsAreOneLineBreakEach) {
+    CQueltData data;
+    ASSERT_EQ(Read(data, "cdata_line_ends.xml"), 1);
+    EXPECT_EQ(TableOf(data), (Table{{"a"}, {"x\r\ny\r\nz"}}));
+    ASSERT_EQ(data.SaveXml(Path("once.xml").c_str()), 1);
+    CQueltData reread;
+    ASSERT_EQ(reread.LoadFromXml(Path("once.xml").c_str()), 1);
+    EXPECT_EQ(TableOf(reread), TableOf(data));
+    ASSERT_EQ(reread.SaveXml(Path("twice.xml").c_str()), 1);
+    EXPECT_EQ(Slurp(Path("twice.xml")), Slurp(Path("once.xml")));
+}
+
 TEST_F(XmlCardFileTest, ShiftJisUsesTheProgramsCodec) {
     CQueltData data;
     ASSERT_EQ(Read(data, "sjis_extension_rows.xml"), 1);

@@ -43,6 +43,11 @@ TEST(HtmlElementTest, ParseAndWriteBack) {
         {"<A TITLE=\"a>b\">", "A", "[TITLE=a/0]", "<A TITLE=\"a\">"},
         {"<A B=\"unterminated>", "A", "[B=unterminated/0]", "<A B=\"unterminated\">"},
         {"<A B=>", "A", "[B=/0]", "<A B>"},
+        // a quoted value keeps quote marks of its own at its ends: only its quotes are taken off
+        {"<a b=\\\"x\\'~'\" c>", "a", "[b=x\\'~'/2][c=/2]", "<a b=\\\"x\\'~'\\\" c>"},
+        {"<a b=\\\"x\\'~'\\\" c>", "a", "[b=x\\'~'/2][c=/2]", "<a b=\\\"x\\'~'\\\" c>"},
+        {"<IMG ALT='say \"hi\"'>", "IMG", "[ALT=say \"hi\"/1]", "<IMG ALT='say \"hi\"'>"},
+        {"<A B=\"'q'\">", "A", "[B='q'/0]", "<A B=\"'q'\">"},
         // a lead byte ending an unterminated value has no trail byte: dropped, it cannot take
         // the closing quote for one when the tag is read again
         {"<A B=\"x\xE0 />", "A", "[B=x/0]", "<A B=\"x\" />"},

@@ -110,6 +110,21 @@ TEST(Archive, ObjectsMatchHandWorkedFixture) {
     EXPECT_EQ(rb->text, "hi");
 }
 
+TEST(Archive, ObjectWrittenTwiceIsWrittenWholeAndReadsBack) {
+    // The reader refuses references to objects, so a second write of one object repeats it.
+    CTestA a;
+    a.value = 7;
+    const Bytes once = Store([&](CArchive& ar) { ar << &a; });
+    const Bytes twice = Store([&](CArchive& ar) { ar << &a << &a; });
+    EXPECT_EQ(twice, Concat({once, {0x01, 0x80, 0x07, 0x00, 0x00, 0x00}}));  // class 1, value
+    CMemFile in(twice);
+    CArchive ar(&in, CArchive::load);
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<CTestA> r(static_cast<CTestA*>(ar.ReadObject(RUNTIME_CLASS(CTestA))));
+        EXPECT_EQ(r->value, 7);
+    }
+}
+
 void ExpectRefused(const Bytes& bytes, int objects = 1) {
     CMemFile in(bytes);
     CArchive ar(&in, CArchive::load);

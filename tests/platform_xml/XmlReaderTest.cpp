@@ -57,6 +57,14 @@ TEST_F(XmlReaderTest, GivesTheNodesInOrder) {
               "T1 #cdata-section [<x>]\nE1 c\nT2 #text [\n]\n/E1 c\n/E0 r\n=> 0");
 }
 
+// XML reads CR LF and a lone CR in the file as LF, in a CDATA section as in text; a CR written
+// as a character reference stays.
+TEST_F(XmlReaderTest, LineEndsReadAsLineFeeds) {
+    const std::string path = Put("a.xml", "<r>a\r\nb\rc<![CDATA[d\r\ne\rf\r\r\ng]]>h&#13;</r>");
+    EXPECT_EQ(Walk(path), "E0 r\nT1 #text [a\nb\nc]\nT1 #cdata-section [d\ne\nf\n\ng]\n"
+                          "T1 #text [h\r]\n/E0 r\n=> 0");
+}
+
 TEST_F(XmlReaderTest, ShiftJisDocumentsUseTheProgramsCodec) {
     // NEC row 13, the NEC-selected and the IBM extension rows, trail bytes that look like ASCII,
     // then a pair without a character.
