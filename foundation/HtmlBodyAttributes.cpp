@@ -57,7 +57,10 @@ CString GetTagAttributeValue(LPCTSTR tag, LPCTSTR name) {
 }
 
 CString GetTagColorAttribute(LPCTSTR tag, LPCTSTR name) {
-    const CString value = GetTagAttributeValue(tag, name);
+    CString value = GetTagAttributeValue(tag, name);
+    // The '#' that BuildBodyTag writes before a colour of any length is no part of it: kept, a
+    // short colour would gain another '#' every time it is written and read.
+    if (!value.IsEmpty() && value[0] == '#') value = value.Mid(1);
     return value.GetLength() > 6 ? value.Right(6) : value;
 }
 

@@ -28,6 +28,17 @@ TEST(HtmlBodyAttributesTest, TagAttributeReaders) {
     for (const Case& c : cases) EXPECT_EQ(GetTagAttributeValue(c.tag, c.name), c.value) << c.tag;
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"#FFFFFF\">", "bgcolor"), "FFFFFF");
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"red\">", "bgcolor"), "red");
+    EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"#F00\">", "bgcolor"), "F00");
+    EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"#1234567\">", "bgcolor"), "234567");
+    EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"##12\">", "bgcolor"), "#12");
+    // A short colour written and read again stays as it is.
+    for (const char* tag : {"<BODY ALINK=\"#\x01\x01\">", "<BODY TEXT=\"#F00\" LINK=\"#\">"}) {
+        CHtmlBodyAttributes first;
+        first.ParseBodyTag(tag);
+        CHtmlBodyAttributes second;
+        second.ParseBodyTag(first.BuildBodyTag(FALSE));
+        EXPECT_EQ(second.BuildBodyTag(FALSE), first.BuildBodyTag(FALSE)) << tag;
+    }
     // Such a value written back reads back the same, the quote after it kept.
     CHtmlBodyAttributes body;
     body.ParseBodyTag("<BODY BGCOLOR=\"#````e\x97");

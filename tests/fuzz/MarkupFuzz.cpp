@@ -88,11 +88,10 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
         (void)body.BuildBodyCss(selector & 8 ? TRUE : FALSE);
         (void)GetTagAttributeValue(text, "bgcolor");
         (void)GetTagColorAttribute(text, "text");
-        // A colour is kept as six characters and written after a '#'; a shorter one read from
-        // outside text (no '#' to drop, or none at all) gains a '#' each time round, as the
-        // reader takes the value as it stands. And the reader finds an attribute by its name
+        // A colour is kept as its last six characters and written after a '#', so a longer one
+        // read from outside text comes back cut. And the reader finds an attribute by its name
         // after a blank anywhere in the tag, so a value holding a blank or a quote may hide
-        // the next one. Only six-character colours and values without those come back.
+        // the next one. Only six-character colours and values without those are compared.
         for (const CString* color : {&body.m_backgroundColor, &body.m_textColor, &body.m_linkColor,
                                      &body.m_visitedLinkColor, &body.m_activeLinkColor})
             if (!color->IsEmpty() && color->GetLength() != 6) return;

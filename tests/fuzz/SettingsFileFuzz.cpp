@@ -70,6 +70,7 @@ void MakeSettingsSeeds(std::vector<std::string>& seeds) {
         const std::string cards = quelt_fuzz::WriteWorkFile("seed.csv", kSettingsCards);
         CQueltData data;
         if (data.LoadFile(CString(cards), 0, 0) != 1) continue;
+        data.m_property.m_property = 1;  // the settings file is written only when asked for
         data.m_property.m_title = "title";
         data.SetFindCondition(0, CQueltData::kFindBeginning, "A", 0);
         const std::string saved = quelt_fuzz::WorkFolder() + "/seed-saved.csv";
