@@ -119,6 +119,11 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
         for (int i = 0; i < n; ++i) {
             int what = custom ? custom->FindUnwritable(card.GetValue(i), i + 1 < n) : 0;
             if (!what && jis && LacksJisForm(card.ValueView(i))) what = 5;
+            // In a JIS file ESC starts a shift sequence: a value's own ESC would be read back as
+            // one (ESC $ B turning what follows into kanji), so it cannot be written as text.
+            if (!what && encoding == ENCODING_JIS &&
+                card.ValueView(i).find('\x1B') != std::string_view::npos)
+                what = 5;
             if (what) {
                 item = i;
                 return what;

@@ -451,6 +451,49 @@ TEST_F(CardFileTest, UnwritableValuesAsk) {
     EXPECT_EQ(euc.SaveFile(Path("enc_eucjp.csv").c_str(), 0, 0, 0), 1);
 }
 
+// An ESC of a value's own would read back from a JIS file as a shift: ESC $ B turns the next bytes
+// into kanji. The JIS save asks as for any character it cannot hold; the other encodings keep it.
+TEST_F(CardFileTest, AValueHoldingEscAsksBeforeAJisSave) {
+    // Item "a", one card holding 亜 (JIS 30 21), written by hand.
+    const std::string jis = "a\r\n\x1B$B\x30\x21\x1B(B\r\n";
+    Put(Path("j.csv"), jis);
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("j.csv").c_str(), 0, 0), 1);
+    ASSERT_EQ(data.m_property.m_fileEncoding, ENCODING_JIS);
+    data.WritableCardAt(0)->SetValue(0, "x\x1B$By");
+    host.Answer(IDNO);
+    EXPECT_EQ(data.SaveFile(Path("j.csv").c_str(), 0, 0, 0), 0);
+    EXPECT_EQ(Slurp(Path("j.csv")), jis);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text,
+              S("1枚目のカードの項目「a」にこの文字コードで保存できない文字が含まれているため、"
+                "そのままでは保存できません。このまま保存しますか？"));
+    // Yes writes the value as it stands.
+    host.Answer(IDYES);
+    EXPECT_EQ(data.SaveFile(Path("j.csv").c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(Slurp(Path("j.csv")), "a\r\nx\x1B$By\r\n");
+    EXPECT_EQ(host.Questions().size(), 2u);
+
+    // Shift_JIS, EUC-JP and UTF-8 files (item "a", one card holding a kanji or kana) save it unasked.
+    const struct {
+        const char* name;
+        std::string bytes;
+        int encoding;
+    } others[] = {{"s.csv", "a\r\n\x88\x9F\r\n", ENCODING_SJIS},
+                  {"e.csv", "a\r\n\xA4\xF3\r\n", ENCODING_EUCJP},
+                  {"u.csv", "a\r\n\xE4\xBA\x9C\r\n", ENCODING_UTF8}};
+    for (const auto& c : others) {
+        Put(Path(c.name), c.bytes);
+        CQueltData other;
+        ASSERT_EQ(other.LoadFile(Path(c.name).c_str(), 0, 0), 1) << c.name;
+        ASSERT_EQ(other.m_property.m_fileEncoding, c.encoding) << c.name;
+        other.WritableCardAt(0)->SetValue(0, "x\x1B$By");
+        EXPECT_EQ(other.SaveFile(Path(c.name).c_str(), 0, 0, 0), 1) << c.name;
+        EXPECT_EQ(Slurp(Path(c.name)), "a\r\nx\x1B$By\r\n") << c.name;
+    }
+    EXPECT_EQ(host.Questions().size(), 2u);
+}
+
 TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     Put(Path("b.csv"), "a\r\nold\r\n");
     Put(Path("b.bak"), "older backup");
