@@ -380,7 +380,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         for (int i = 0; i < itemCount; ++i) names.push_back(GeneratedItemName(i + 1));
         for (const CString& name : names) views.emplace_back(name.GetString(), name.GetLength());
         const std::vector<BYTE> flags(names.size(), 1);
-        if (!m_header.SetValues(views.data(), flags.data(), itemCount)) m_header.ResetEmpty(itemCount);
+        if (!m_header.SetValues(views.data(), flags.data(), itemCount)) {
+            m_header.ResetEmpty(itemCount);
+            AfxMessageBox(SJ("メモリーオーバーフロー"));
+        }
     } else {
         AppendGeneratedItems(itemCount);
     }
