@@ -12,6 +12,14 @@
 #include <thread>
 #include <vector>
 
+namespace {
+std::atomic<unsigned> g_workersCap{0};
+}  // namespace
+
+namespace foundation_testing {
+void SetParallelWorkersCap(unsigned cap) { g_workersCap = cap; }
+}  // namespace foundation_testing
+
 unsigned ParallelWorkers() {
     static const unsigned workers = [] {
         unsigned n = std::thread::hardware_concurrency();
@@ -22,7 +30,8 @@ unsigned ParallelWorkers() {
         }
         return std::clamp(n, 1u, 8u);
     }();
-    return workers;
+    const unsigned cap = g_workersCap.load(std::memory_order_relaxed);
+    return cap != 0 ? std::min(workers, cap) : workers;
 }
 
 namespace {

@@ -7,6 +7,12 @@
 // least 1.
 unsigned ParallelWorkers();
 
+namespace foundation_testing {
+// Caps ParallelWorkers() (0: no cap), for runs whose course must not follow the machine's cores
+// or a scheduler that ignores the affinity it was given. Set before the first parallel pass.
+void SetParallelWorkersCap(unsigned cap);
+}  // namespace foundation_testing
+
 // Calls task(i) once for every i in [0, count), spread over up to ParallelWorkers() threads (the
 // calling one among them), and returns when every call has ended. Tasks are handed out in
 // increasing order. When a task throws, the tasks not yet started are skipped and the first

@@ -156,7 +156,7 @@ run_one() {
     # randomisation, with a clean environment, its seeds and corpus written in the same order into
     # that tmpfs, and nothing of the checkout's path in what it reads. Where namespaces cannot be
     # made (not root), the run is not repeatable.
-    if ! unshare -p -f -m -u --kill-child true 2>/dev/null; then
+    if ! unshare -p -f -m -u --mount-proc --kill-child true 2>/dev/null; then
       echo "$t: no private namespaces here: the fixed run of this machine is not repeatable"
       dirs=("$root/$corpus" "$root/$seeds")
     else
@@ -170,7 +170,7 @@ run_one() {
         echo "== leak replay =="; exec "$@" -runs=0 -detect_leaks=1'
       work=(timeout 900 env FUZZ_SEEDS="$root/$dir/tests/fuzz/fuzz_seeds" FUZZ_TARGET="$t"
             FUZZ_ROOT="$root" FUZZ_SRC="$src"
-            unshare -p -f -m -u --kill-child sh -c "$inner" "$fixed_root"
+            unshare -p -f -m -u --mount-proc --kill-child sh -c "$inner" "$fixed_root"
             env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$fixed_root/home"
             QUELT_FUZZ_WORK="$fixed_root/work")
       setarch "$(uname -m)" -R true 2>/dev/null && work+=(setarch "$(uname -m)" -R)

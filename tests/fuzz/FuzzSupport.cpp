@@ -14,6 +14,7 @@
 #include "CardDbHost.h"
 #include "Clock.h"
 #include "Folders.h"
+#include "Parallel.h"
 #include "PasswordVerifier.h"
 #include "Process.h"
 #include "ProfileStore.h"
@@ -48,8 +49,10 @@ struct Environment {
         // Readers that look beside the program find nothing of the checkout's.
         platform_testing::SetModuleFileName(folder + "/program/quelt");
         platform_testing::SetClock(std::time_t{1700000000});
-        // Worker threads would make what an input covers depend on their timing.
+        // Worker threads would make what an input covers depend on their timing (and a
+        // sandbox may ignore the core a run is pinned to).
         carddb_testing::ReadChunksInline(true);
+        foundation_testing::SetParallelWorkersCap(1);
         platform_testing::SetDesktopOpener([](const CString&) -> INT_PTR { return 42; });
         // A password a settings file holds in clear is stretched as it is read: 200,000 rounds
         // took 14-27 s an input under the sanitizers.
