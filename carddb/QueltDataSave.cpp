@@ -43,6 +43,27 @@ bool LacksJisForm(std::string_view v) {
     return false;
 }
 
+// Whether a value written as it stands would read back otherwise because of JIS shifts. A JIS
+// file's reader takes every ESC, SO and SI for a shift; a file of another encoding is opened as
+// JIS when the detection meets what marks a JIS text first (ESC $ B, ESC $ @, ESC ( I, or SO,
+// kana codes and SI: the bytes after the value may complete one, so an ESC near its end and any
+// SO count).
+bool HoldsJisShift(std::string_view v, bool jisFile) {
+    const char* p = v.data();
+    const std::size_t n = v.size();
+    if (std::memchr(p, '\x0E', n)) return true;
+    if (jisFile && std::memchr(p, '\x0F', n)) return true;
+    for (const char* esc = static_cast<const char*>(std::memchr(p, '\x1B', n)); esc;) {
+        if (jisFile) return true;
+        const std::size_t at = static_cast<std::size_t>(esc - p);
+        if (at + 2 >= n) return true;
+        const std::string_view next = v.substr(at + 1, 2);
+        if (next == "$B" || next == "$@" || next == "(I") return true;
+        esc = static_cast<const char*>(std::memchr(esc + 1, '\x1B', n - at - 1));
+    }
+    return false;
+}
+
 CString WhatCannotBeWritten(int code) {
     switch (code) {
         case 1:
@@ -113,17 +134,14 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
 bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding,
                                    int displayedOnly) {
     const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
-    if (!custom && !jis) return true;
     auto problem = [&](const Quelt& card, int& item) -> int {
         const int n = card.GetCount();
         for (int i = 0; i < n; ++i) {
             int what = custom ? custom->FindUnwritable(card.GetValue(i), i + 1 < n) : 0;
             if (!what && jis && LacksJisForm(card.ValueView(i))) what = 5;
-            // In a JIS file ESC starts a shift sequence: a value's own ESC would be read back as
-            // one (ESC $ B turning what follows into kanji), so it cannot be written as text.
-            if (!what && encoding == ENCODING_JIS &&
-                card.ValueView(i).find('\x1B') != std::string_view::npos)
-                what = 5;
+            // A value's own shift bytes cannot be written as text: ESC $ B would turn what
+            // follows into kanji when the file is read again.
+            if (!what && HoldsJisShift(card.ValueView(i), encoding == ENCODING_JIS)) what = 5;
             if (what) {
                 item = i;
                 return what;

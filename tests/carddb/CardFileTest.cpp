@@ -451,9 +451,11 @@ TEST_F(CardFileTest, UnwritableValuesAsk) {
     EXPECT_EQ(euc.SaveFile(Path("enc_eucjp.csv").c_str(), 0, 0, 0), 1);
 }
 
-// An ESC of a value's own would read back from a JIS file as a shift: ESC $ B turns the next bytes
-// into kanji. The JIS save asks as for any character it cannot hold; the other encodings keep it.
-TEST_F(CardFileTest, AValueHoldingEscAsksBeforeAJisSave) {
+// A value's own shift bytes would read back otherwise: from a JIS file every ESC, SO and SI is
+// taken for a shift (ESC $ B turns the next bytes into kanji), and a file of another encoding
+// holding ESC $ B or SO, kana codes, SI reopens as JIS. The save asks as for any character it
+// cannot hold.
+TEST_F(CardFileTest, AValueHoldingJisShiftsAsksBeforeTheSave) {
     // Item "a", one card holding 亜 (JIS 30 21), written by hand.
     const std::string jis = "a\r\n\x1B$B\x30\x21\x1B(B\r\n";
     Put(Path("j.csv"), jis);
@@ -474,24 +476,46 @@ TEST_F(CardFileTest, AValueHoldingEscAsksBeforeAJisSave) {
     EXPECT_EQ(Slurp(Path("j.csv")), "a\r\nx\x1B$By\r\n");
     EXPECT_EQ(host.Questions().size(), 2u);
 
-    // Shift_JIS, EUC-JP and UTF-8 files (item "a", one card holding a kanji or kana) save it unasked.
+    // Files of each encoding (item "a", one card holding a kanji or kana) given a value of shift
+    // bytes: asked or saved unasked, and then read back the same.
     const struct {
         const char* name;
         std::string bytes;
         int encoding;
-    } others[] = {{"s.csv", "a\r\n\x88\x9F\r\n", ENCODING_SJIS},
-                  {"e.csv", "a\r\n\xA4\xF3\r\n", ENCODING_EUCJP},
-                  {"u.csv", "a\r\n\xE4\xBA\x9C\r\n", ENCODING_UTF8}};
-    for (const auto& c : others) {
-        Put(Path(c.name), c.bytes);
-        CQueltData other;
-        ASSERT_EQ(other.LoadFile(Path(c.name).c_str(), 0, 0), 1) << c.name;
-        ASSERT_EQ(other.m_property.m_fileEncoding, c.encoding) << c.name;
-        other.WritableCardAt(0)->SetValue(0, "x\x1B$By");
-        EXPECT_EQ(other.SaveFile(Path(c.name).c_str(), 0, 0, 0), 1) << c.name;
-        EXPECT_EQ(Slurp(Path(c.name)), "a\r\nx\x1B$By\r\n") << c.name;
+    } files[] = {{"j.csv", jis, ENCODING_JIS},
+                 {"s.csv", "a\r\n\x88\x9F\r\n", ENCODING_SJIS},
+                 {"e.csv", "a\r\n\xA4\xF3\r\n", ENCODING_EUCJP},
+                 {"u.csv", "\xEF\xBB\xBF" "a\r\n\xE4\xBA\x9C\r\n", ENCODING_UTF8}};
+    const struct {
+        std::string value;
+        bool asksInJis, asksElsewhere;
+    } values[] = {{"x\x1B$By", true, true},    {"x\x1B$@y", true, true},
+                  {"x\x1B(Iy", true, true},    {"x\x0E" "6E\x0Fy", true, true},
+                  {"x\x0E", true, true},        {"x\x1B", true, true},
+                  {"x\x1B(By", true, false},   {"x\x1Bzy", true, false},
+                  {"x\x0Fy", true, false},      {"x\x07\x1Fy", false, false}};
+    for (const auto& f : files) {
+        for (const auto& v : values) {
+            const bool asks = f.encoding == ENCODING_JIS ? v.asksInJis : v.asksElsewhere;
+            SCOPED_TRACE(std::string(f.name) + " " + v.value);
+            Put(Path(f.name), f.bytes);
+            CQueltData file;
+            ASSERT_EQ(file.LoadFile(Path(f.name).c_str(), 0, 0), 1);
+            ASSERT_EQ(file.m_property.m_fileEncoding, f.encoding);
+            file.WritableCardAt(0)->SetValue(0, v.value.c_str());
+            const std::size_t before = host.Questions().size();
+            host.Answer(IDNO);
+            EXPECT_EQ(file.SaveFile(Path(f.name).c_str(), 0, 0, 0), asks ? 0 : 1);
+            EXPECT_EQ(host.Questions().size(), before + (asks ? 1 : 0));
+            if (asks) {
+                EXPECT_EQ(Slurp(Path(f.name)), f.bytes);
+                continue;
+            }
+            CQueltData again;
+            ASSERT_EQ(again.LoadFile(Path(f.name).c_str(), 0, 0), 1);
+            EXPECT_EQ(std::string(again.CardAt(0)->GetValue(0)), v.value);
+        }
     }
-    EXPECT_EQ(host.Questions().size(), 2u);
 }
 
 TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
