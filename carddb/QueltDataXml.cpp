@@ -150,6 +150,17 @@ void AppendCardText(std::string& out, std::string_view utf8, int& lost) {
     }
 }
 
+// Whether the last character of a code page 932 text is a backslash of its own (not the trail
+// byte 0x5C of a double-byte character).
+bool EndsWithBackslash(std::string_view text) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        last = i;
+        i += static_cast<std::size_t>(CharLen932(text.data() + i, static_cast<int>(text.size() - i)));
+    }
+    return !text.empty() && last + 1 == text.size() && text[last] == '\\';
+}
+
 }  // namespace
 
 int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
@@ -180,9 +191,13 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
                               m_header.GetValue(i));
         }
     }
-    // The style sheet's name stands in double quotes inside the instruction.
+    // The style sheet's name stands in double quotes inside the instruction, which is read back
+    // with the tag model: a '>' ends the tag there, and a backslash before the closing quote
+    // makes one closing mark with it, so a name holding the one or ending in the other would
+    // read back cut.
     const CString& xsl = m_property.m_xslFile;
-    if (HasForbiddenControl(xsl.View()) || xsl.Find('"') >= 0 || xsl.Find("?>") >= 0)
+    if (HasForbiddenControl(xsl.View()) || xsl.Find('"') >= 0 || xsl.Find('>') >= 0 ||
+        EndsWithBackslash(xsl.View()))
         return refuse(SJ("エラー：XMLに使用出来ない文字が含まれています："), "xml-stylesheet");
 
     const bool utf8 = GetProfileStore().GetProfileInt("System", "XMLSaveCode", 0) == 0;

@@ -131,13 +131,30 @@ TEST_F(XmlCardFileTest, RefusesNamesAndValuesItCouldNotReadBack) {
     EXPECT_EQ(data.SaveXml(Path("keep.xml").c_str()), 0);
     EXPECT_EQ(Messages().back(), "エラー：XMLに使用出来ない文字が含まれています：メモ");
     EXPECT_EQ(Slurp(Path("keep.xml")), "old");
-    // So does a style sheet name that would end the instruction or its quotes.
+    // So does a style sheet name that would end the instruction or its quotes, or read back cut:
+    // a backslash before the closing quote makes one closing mark with it. Others come back.
     data.WritableAllCard(0)->SetValue(1, "ok");
-    data.m_property.m_xslFile = "a\"b.xsl";
-    host.Answer(IDOK);
-    EXPECT_EQ(data.SaveXml(Path("keep.xml").c_str()), 0);
-    EXPECT_EQ(Messages().back(), "エラー：XMLに使用出来ない文字が含まれています：xml-stylesheet");
-    EXPECT_EQ(Slurp(Path("keep.xml")), "old");
+    const struct {
+        std::string name;
+        bool refused;
+    } sheets[] = {{"a\"b.xsl", true},     {"a>b.xsl", true},           {"a?>b.xsl", true},
+                  {"dir\\", true},         {"C:\\xsl\\a.xsl", false}, {S("dir\\表").ToStdString(), false},
+                  {"a'b\\c.xsl", false}};
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        data.m_property.m_xslFile = sheet.name.c_str();
+        Put(Path("keep.xml"), "old");
+        host.Answer(IDOK);
+        EXPECT_EQ(data.SaveXml(Path("keep.xml").c_str()), sheet.refused ? 0 : 1);
+        if (sheet.refused) {
+            EXPECT_EQ(Messages().back(), "エラー：XMLに使用出来ない文字が含まれています：xml-stylesheet");
+            EXPECT_EQ(Slurp(Path("keep.xml")), "old");
+            continue;
+        }
+        CQueltData back;
+        ASSERT_EQ(back.LoadFromXml(Path("keep.xml").c_str()), 1);
+        EXPECT_EQ(back.m_property.m_xslFile, sheet.name.c_str());
+    }
 }
 
 TEST_F(XmlCardFileTest, RefusesAValueLongerThanTheReaderTakes) {
