@@ -35,6 +35,7 @@ thread_local bool g_orderDependent = false;
 bool g_cachesEnabled = true;
 int g_parallelMinimum = 20000;
 std::atomic<long long> g_parallelCards{0};
+thread_local long long g_expansions = 0;
 
 template <class T, class Same>
 void AddOnce(std::vector<T>& list, const T& entry, Same same) {
@@ -234,4 +235,6 @@ void SetParallelMinimum(int cards) { g_parallelMinimum = cards < 1 ? 1 : cards; 
 int ParallelMinimum() { return g_parallelMinimum; }
 long long CardsComputedInParallel() { return g_parallelCards.load(); }
 void NoteCardsComputedInParallel(int cards) { g_parallelCards += cards; }
+long long ExpansionsBegun() { return g_expansions; }
+void NoteExpansionBegun() { ++g_expansions; }
 }  // namespace calc_testing

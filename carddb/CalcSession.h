@@ -156,4 +156,7 @@ int ParallelMinimum();
 // How many cards full recalculations have computed on several threads so far.
 long long CardsComputedInParallel();
 void NoteCardsComputedInParallel(int cards);
+// How many formula expansions this thread has begun so far (every level of nesting counts).
+long long ExpansionsBegun();
+void NoteExpansionBegun();
 }  // namespace calc_testing

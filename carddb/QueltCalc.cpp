@@ -233,6 +233,7 @@ void CQueltCalc::ExpandAggregates(CString& text, int card, BOOL allCard) {
     CCalcSession session;
     m_card = card;
     m_allCard = allCard;
+    m_aggregates.clear();
     CalcLiteralSource source(*this);
     CFormulaExpansion expansion(source);
     std::string s = text.ToStdString();
@@ -243,6 +244,8 @@ void CQueltCalc::ExpandAggregates(CString& text, int card, BOOL allCard) {
 ExpandStatus CQueltCalc::Expand(std::string& text, int card, int item, BOOL allCard) {
     m_card = card;
     m_allCard = allCard;
+    m_aggregates.clear();
+    calc_testing::NoteExpansionBegun();
     m_bounded = false;
     m_calls = 0;
     m_work = 0;
@@ -337,6 +340,18 @@ std::string CQueltCalc::StoredValue(int pos, int item) {
 }
 
 ExpandStatus CQueltCalc::AggregateValue(int kind, int item, std::string& value) {
+    for (const KnownAggregate& known : m_aggregates) {
+        if (known.kind == kind && known.item == item) {
+            value = known.value;
+            return known.status;
+        }
+    }
+    const ExpandStatus status = ComputeAggregate(kind, item, value);
+    m_aggregates.push_back({kind, item, status, value});
+    return status;
+}
+
+ExpandStatus CQueltCalc::ComputeAggregate(int kind, int item, std::string& value) {
     CQueltCalcState& state = m_data->CalcState();
     // On a worker thread only the whole-file aggregates of plain items are known in advance: the
     // values of other cards' computed items, and BEFORE and AFTER, depend on the order of the pass.

@@ -106,7 +106,9 @@ private:
     CString ResultText(ExpandStatus status, const std::string& text, int item, BOOL store);
     ExpandStatus RunPlan(const CFormulaPlan& plan, std::string& text, bool& longWay);
     ExpandStatus ReferenceValue(int item, std::string& value);
+    // An aggregate's text, worked out once per expansion (see m_aggregates).
     ExpandStatus AggregateValue(int kind, int item, std::string& value);
+    ExpandStatus ComputeAggregate(int kind, int item, std::string& value);
     void ApplyFunctionsText(std::string& text, int depth);
     std::string CallFunction(int function, std::string& args, bool& stop);
     int FullPosition();
@@ -123,4 +125,15 @@ private:
     int m_calls = 0;
     std::uint64_t m_work = 0;
     bool m_inlineBounded = false;
+    // The aggregates of the expansion under way. A reference round can bring the same call back
+    // round after round; within one expansion it stands for the same text, and working it out
+    // anew each time repeated all its work (a value whose own expansion runs to the bounds ran
+    // to them again every round).
+    struct KnownAggregate {
+        int kind;
+        int item;
+        ExpandStatus status;
+        std::string value;
+    };
+    std::vector<KnownAggregate> m_aggregates;
 };

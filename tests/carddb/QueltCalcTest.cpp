@@ -333,6 +333,20 @@ TEST_F(QueltCalcTest, CyclesAndRunawayExpansionsGiveTheCircularText) {
         SetFormula(data, 1, "PAD(1,5,x)");
         EXPECT_EQ(Value(data, 0, 1), "xxxx1");
     }
+    {
+        // An aggregate call that a reference round brings back (a names itself after the call,
+        // and the call, left open, takes the rest of the text), over an item whose own expansion
+        // runs to the bounds: worked out once per expansion. Worked out in every round, each
+        // time running d to its bounds again, it took seconds.
+        CQueltData data;
+        Build(data, "a,b,c,d", {"1,2,,"});
+        SetFormula(data, 0, "IF(%[a])+NUM(MAX(%[d],1,STRADD(MAX(%[d],1,");
+        SetFormula(data, 3, "IF(%[a])+1");
+        const long long before = calc_testing::ExpansionsBegun();
+        CString text;
+        EXPECT_EQ(CQueltCalc(&data).ExpandFormula(text, 0, 0, FALSE), -1);
+        EXPECT_LT(calc_testing::ExpansionsBegun() - before, 10);
+    }
 }
 
 }  // namespace
