@@ -27,8 +27,10 @@ void MaskShape(std::uint32_t mask, int& shift, int& width) {
 
 std::uint32_t Channel(std::uint32_t value, int shift, int width) {
     if (width == 0) return 0;
-    const std::uint32_t v = (value >> shift) & ((1u << width) - 1u);
-    return width >= 8 ? v >> (width - 8) : (v * 255u) / ((1u << width) - 1u);
+    // A mask may take all 32 bits: its width is shifted as a 64-bit number.
+    const auto ones = static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1u);
+    const std::uint32_t v = (value >> shift) & ones;
+    return width >= 8 ? v >> (width - 8) : (v * 255u) / ones;
 }
 
 }  // namespace
@@ -68,11 +70,10 @@ bool ReadDib(const void* infoBlock, std::size_t infoSize, const void* bitsBlock,
     std::uint32_t masks[3] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu};
     if (bitCount == 16 && !bitFields) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
     if (bitFields) {
-        // The three masks sit in a 40-byte header's tail, inside larger headers.
-        if (headerSize == 40) {
-            if (infoSize < 52) return false;
-            tableAt = 52;
-        }
+        // The three masks sit in a 40-byte header's tail, inside larger headers: either way in
+        // the 12 bytes after the first 40, which the block must hold.
+        if (infoSize < 52) return false;
+        if (headerSize == 40) tableAt = 52;
         for (int i = 0; i < 3; ++i) masks[i] = DibLE(info + 40 + 4 * i, 4);
     }
     const std::uint64_t tableBytes = std::uint64_t{colours} * 4;

@@ -46,6 +46,12 @@ TEST(DibReaderTest, EachDepthReadsToItsPixels) {
     PutLE(bits32, 0x00FFFFFF, 4);
     PutLE(bits32, 0x000000FF, 4);
     PutLE(bits32, 0x0000FF00, 4);
+    // A mask of all 32 bits: the channel is the value's top eight bits.
+    std::string wideMask = DibHeader(1, 1, 32, 3);
+    PutLE(wideMask, 0xFFFFFFFF, 4);
+    PutLE(wideMask, 0, 4);
+    PutLE(wideMask, 0, 4);
+    PutLE(wideMask, 0xAB000000, 4);
     std::string bits1 = DibHeader(2, 1, 1, 0, 2);
     PutBytes(bits1, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0x40, 0, 0, 0});
     const struct {
@@ -58,6 +64,7 @@ TEST(DibReaderTest, EachDepthReadsToItsPixels) {
         {bits24, 24, kSquare},
         {bits16, 16, kSquare},
         {bits32, 32, kSquare},
+        {wideMask, 32, {0xFFAB0000u}},
         {bits1, 1, {0xFF000000u, kWhite}},
     };
     for (const auto& c : cases) {
@@ -85,6 +92,8 @@ TEST(DibReaderTest, HeadersThatLieGiveNoPicture) {
     bigHeader[1] = 1;  // 296 bytes
     std::string twoPlanes = DibHeader(2, 2, 24);
     twoPlanes[12] = 2;
+    std::string header42 = DibHeader(2, 2, 32, 3) + "\x01\x02";
+    header42[0] = 42;
     const struct {
         const char* name;
         std::string info;
@@ -105,6 +114,7 @@ TEST(DibReaderTest, HeadersThatLieGiveNoPicture) {
         {"width times stride overflows", DibHeader(0x7FFFFFFF, 0x7FFFFFFF, 32), 16},
         {"too many pixels", DibHeader(20000, 20000, 1), 16},
         {"bit fields without masks", DibHeader(2, 2, 32, 3), 16},
+        {"bit fields, a 42-byte header and no masks", header42, 16},
     };
     for (const auto& c : cases) {
         CDibPicture picture;
