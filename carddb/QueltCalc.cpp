@@ -313,7 +313,20 @@ CString CQueltCalc::ReferenceText(CQueltData& data, int card, int item, BOOL all
 
 ExpandStatus CQueltCalc::ReferenceValue(int item, std::string& value) {
     const CItemProperty& prop = PropertyOf(*m_data, item);
-    if (IsLinked(prop) || !prop.m_calcString.IsEmpty()) {
+    if (IsLinked(prop)) {
+        // Looked up once per expansion, as an aggregate is worked out once (see m_aggregates).
+        for (const KnownAggregate& known : m_aggregates) {
+            if (known.kind == kLinkedReference && known.item == item) {
+                value = known.value;
+                return known.status;
+            }
+        }
+        value = ReferenceText(*m_data, m_card, item, m_allCard).ToStdString();
+        const ExpandStatus status = AdjustReferenced(value, m_data->m_calcNull);
+        m_aggregates.push_back({kLinkedReference, item, status, value});
+        return status;
+    }
+    if (!prop.m_calcString.IsEmpty()) {
         value = ReferenceText(*m_data, m_card, item, m_allCard).ToStdString();
     } else {
         // A plain item's stored value, straight from the card.

@@ -125,10 +125,12 @@ private:
     int m_calls = 0;
     std::uint64_t m_work = 0;
     bool m_inlineBounded = false;
-    // The aggregates of the expansion under way. A reference round can bring the same call back
-    // round after round; within one expansion it stands for the same text, and working it out
-    // anew each time repeated all its work (a value whose own expansion runs to the bounds ran
-    // to them again every round).
+    // The aggregates and linked items' values of the expansion under way (a linked item's as
+    // kind kLinkedReference). A reference round can bring the same call or reference back round
+    // after round; within one expansion it stands for the same text, and working it out anew
+    // each time repeated all its work (a value whose own expansion runs to the bounds ran to them
+    // again every round).
+    static constexpr int kLinkedReference = -1;
     struct KnownAggregate {
         int kind;
         int item;

@@ -213,6 +213,21 @@ TEST_F(LinkedItemsTest, ComputedKeysAndCycles) {
         Link(a, 0, 1, "a.csv", "k", "k");
         EXPECT_EQ(Value(a, 0, 1), "1");
     }
+    {
+        // A linked item whose computed key runs to the bounds, named by a formula that brings
+        // itself (and so the reference) back round after round: looked up once per expansion.
+        // Looked up anew in every round, each time running the key to its bounds again, it took
+        // seconds.
+        CQueltData data;
+        Build(data, "code,product,e", {",,"});
+        Link(data, 0, 1, "products.csv", "code", "name");
+        SetFormula(data, 0, "%[e]");
+        SetFormula(data, 2, "%[product]+%[e]");
+        const long long before = calc_testing::ExpansionsBegun();
+        CString text;
+        EXPECT_EQ(CQueltCalc(&data).ExpandFormula(text, 0, 2, FALSE), -1);
+        EXPECT_LT(calc_testing::ExpansionsBegun() - before, 10);
+    }
 }
 
 TEST_F(LinkedItemsTest, AFileThatCannotBeReadIsTriedOncePerRecalculation) {
