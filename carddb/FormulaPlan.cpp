@@ -103,6 +103,30 @@ bool MarkersStandAlone(const std::string& text) {
     return true;
 }
 
+// Whether the bytes on the two sides of a run of markers could make something of their own once
+// the values between them are empty (or a number): "%" and "[" a reference, "SU" and "M(" an
+// aggregate's name, "%[" and "]" a name, a lead byte and the byte after it a character. The
+// expansion on the card would then take a course the plan did not.
+bool MarkersMayJoin(const std::string& text) {
+    auto ascii = [](unsigned char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    for (std::size_t i = text.find('\0'); i != std::string::npos;) {
+        std::size_t end = i;
+        while (end < text.size() && text[end] == '\0') end += 3;
+        if (i > 0 && end < text.size()) {
+            const auto before = static_cast<unsigned char>(text[i - 1]);
+            const auto after = static_cast<unsigned char>(text[end]);
+            const bool opens = ascii(before) || before == '%' || before == '[' || before >= 0x80;
+            const bool closes = ascii(after) || after == '[' || after == ']' || after == '(' ||
+                                after >= 0x80 || (before >= 0x80 && after >= 0x40);
+            if (opens && closes) return true;
+        }
+        i = end < text.size() ? text.find('\0', end) : std::string::npos;
+    }
+    return false;
+}
+
 }  // namespace
 
 CFormulaPlan CFormulaPlan::Compile(CQueltData& data, const std::string& formula) {
@@ -121,7 +145,7 @@ CFormulaPlan CFormulaPlan::Compile(CQueltData& data, const std::string& formula)
     if (status == ExpandStatus::kBounded) plan.m_steps.push_back({Step::kBounded, -1, 0, false, expansion.Progress()});
     // The markers in the text where the expansion stopped: none was ever dropped, so these are
     // the most that any earlier text held.
-    if (!MarkersStandAlone(text)) return plan;
+    if (!MarkersStandAlone(text) || MarkersMayJoin(text)) return plan;
     plan.m_slotCounts.assign(plan.m_steps.size(), 0);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\0') {

@@ -13,7 +13,9 @@
 // This gives the same text as the expansion on the card as long as no value can change the
 // course of the expansion: a value that holds an ASCII letter, '%', '[', ']', '(' or ')', or ends
 // in a lead byte without its trail byte, or that could take the text past the expansion's bounds
-// where the markers did not, makes the caller expand that card the long way. A formula that holds
+// where the markers did not, makes the caller expand that card the long way. A formula whose
+// markers stand between bytes that could join once the values between them are gone (as in
+// "%%[b][a]", where an empty b makes "%[a]") has no plan. A formula that holds
 // a zero byte itself (or inlines one that does) has no plan: its zero bytes would pass for markers.
 #include <cstdint>
 #include <string>

@@ -272,6 +272,25 @@ TEST_F(QueltCalcTest, InliningForTheDependencyTest) {
     }
 }
 
+// An empty value joins the text on its two sides: what they make is expanded as if written so,
+// with the caches (a plan made once for every card) as without them.
+TEST_F(QueltCalcTest, AnEmptyValueJoinsTheTextAroundIt) {
+    const struct {
+        const char* formula;
+        const char* value;
+    } cases[] = {{"%%[b][a]", "7"}, {"SU%[b]M(%[a])", "10"}, {"%[a]%[b]+1", "8"}};
+    for (const auto& c : cases) {
+        for (const bool caches : {true, false}) {
+            calc_testing::SetCachesEnabled(caches);
+            CQueltData data;
+            Build(data, "a,b,c", {"7,,", "3,,"});
+            SetFormula(data, 2, c.formula);
+            EXPECT_EQ(Value(data, 0, 2), c.value) << c.formula << (caches ? " with caches" : "");
+        }
+    }
+    calc_testing::SetCachesEnabled(true);
+}
+
 TEST_F(QueltCalcTest, CyclesAndRunawayExpansionsGiveTheCircularText) {
     {
         CQueltData data;
