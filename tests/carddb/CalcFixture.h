@@ -52,6 +52,14 @@ protected:
         ASSERT_TRUE(data.LoadFromText(S(text.c_str()), FALSE));
         if (cards.empty()) data.DeleteDisplayedCards();
     }
+    // How many expansions working out an item's formula on the first card begins; its own
+    // expansion runs to the bounds.
+    static long long BoundedExpansions(CQueltData& data, int item) {
+        const long long before = calc_testing::ExpansionsBegun();
+        CString text;
+        EXPECT_EQ(CQueltCalc(&data).ExpandFormula(text, 0, item, FALSE), -1);
+        return calc_testing::ExpansionsBegun() - before;
+    }
     static void SetFormula(CQueltData& data, int item, const std::string& utf8) {
         data.m_header.GetItemProperty(item).m_calcString = S(utf8.c_str());
     }

@@ -223,10 +223,7 @@ TEST_F(LinkedItemsTest, ComputedKeysAndCycles) {
         Link(data, 0, 1, "products.csv", "code", "name");
         SetFormula(data, 0, "%[e]");
         SetFormula(data, 2, "%[product]+%[e]");
-        const long long before = calc_testing::ExpansionsBegun();
-        CString text;
-        EXPECT_EQ(CQueltCalc(&data).ExpandFormula(text, 0, 2, FALSE), -1);
-        EXPECT_LT(calc_testing::ExpansionsBegun() - before, 10);
+        EXPECT_LT(BoundedExpansions(data, 2), 10);
     }
 }
 

@@ -361,10 +361,7 @@ TEST_F(QueltCalcTest, CyclesAndRunawayExpansionsGiveTheCircularText) {
         Build(data, "a,b,c,d", {"1,2,,"});
         SetFormula(data, 0, "IF(%[a])+NUM(MAX(%[d],1,STRADD(MAX(%[d],1,");
         SetFormula(data, 3, "IF(%[a])+1");
-        const long long before = calc_testing::ExpansionsBegun();
-        CString text;
-        EXPECT_EQ(CQueltCalc(&data).ExpandFormula(text, 0, 0, FALSE), -1);
-        EXPECT_LT(calc_testing::ExpansionsBegun() - before, 10);
+        EXPECT_LT(BoundedExpansions(data, 0), 10);
     }
 }
 
