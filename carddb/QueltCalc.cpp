@@ -315,11 +315,9 @@ ExpandStatus CQueltCalc::ReferenceValue(int item, std::string& value) {
     const CItemProperty& prop = PropertyOf(*m_data, item);
     if (IsLinked(prop)) {
         // Looked up once per expansion, as an aggregate is worked out once (see m_aggregates).
-        for (const KnownAggregate& known : m_aggregates) {
-            if (known.kind == kLinkedReference && known.item == item) {
-                value = known.value;
-                return known.status;
-            }
+        if (const KnownAggregate* known = FindKnown(kLinkedReference, item)) {
+            value = known->value;
+            return known->status;
         }
         value = ReferenceText(*m_data, m_card, item, m_allCard).ToStdString();
         const ExpandStatus status = AdjustReferenced(value, m_data->m_calcNull);
@@ -352,12 +350,17 @@ std::string CQueltCalc::StoredValue(int pos, int item) {
     return item < card->GetCount() ? std::string(card->ValueView(item)) : std::string();
 }
 
-ExpandStatus CQueltCalc::AggregateValue(int kind, int item, std::string& value) {
+const CQueltCalc::KnownAggregate* CQueltCalc::FindKnown(int kind, int item) const {
     for (const KnownAggregate& known : m_aggregates) {
-        if (known.kind == kind && known.item == item) {
-            value = known.value;
-            return known.status;
-        }
+        if (known.kind == kind && known.item == item) return &known;
+    }
+    return nullptr;
+}
+
+ExpandStatus CQueltCalc::AggregateValue(int kind, int item, std::string& value) {
+    if (const KnownAggregate* known = FindKnown(kind, item)) {
+        value = known->value;
+        return known->status;
     }
     const ExpandStatus status = ComputeAggregate(kind, item, value);
     m_aggregates.push_back({kind, item, status, value});

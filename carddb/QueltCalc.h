@@ -138,4 +138,5 @@ private:
         std::string value;
     };
     std::vector<KnownAggregate> m_aggregates;
+    const KnownAggregate* FindKnown(int kind, int item) const;
 };
