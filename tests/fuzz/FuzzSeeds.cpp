@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -95,6 +96,10 @@ std::vector<Seed> CollectSeeds(const Target& target) {
     }
     for (const std::string& path : Glob(fixtures + "/fuzz/" + target.name + "/*"))
         seeds.push_back({path.substr(fixtures.size() + 1), SlurpFile(path)});
+    // A long run's corpus (QUELT_FUZZ_CORPUS/<target>/) replays in the g++ builds as well.
+    if (const char* corpus = std::getenv("QUELT_FUZZ_CORPUS"); corpus && *corpus)
+        for (const std::string& path : Glob(std::string(corpus) + "/" + target.name + "/*"))
+            seeds.push_back({path, SlurpFile(path)});
     return seeds;
 }
 
