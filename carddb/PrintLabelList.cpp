@@ -48,7 +48,16 @@ void CPrintLabelList::Load() {
     m_labels.clear();
     m_retry = false;
     CFile file;
-    if (file.Open(GetFilePath(), CFile::modeRead | CFile::typeBinary)) {
+    CFileException error;
+    if (!file.Open(GetFilePath(), CFile::modeRead | CFile::typeBinary, &error)) {
+        // No file is the first use. A file that is there but cannot be opened is told, as a
+        // damaged one is, and read again at the next use: its sheets are not silently taken for
+        // none, which the next save would write over.
+        if (error.m_cause != CFileException::fileNotFound && error.m_cause != CFileException::badPath) {
+            AfxMessageBox(error.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+            m_retry = true;
+        }
+    } else {
         try {
             CArchive ar(&file, CArchive::load);
             DWORD n;

@@ -220,4 +220,99 @@ TEST_F(FailingDeviceTest, CardFileReadersReportFailedReads) {
     }
 }
 
+// The settings and label readers with each of their file-system calls failing in turn: a read
+// gives what a clean read gives, or says it failed; and a file it could not read is never
+// written over by the next save with less than it held.
+TEST_F(FailingDeviceTest, SettingsAndLabelReadersTellAFailedReadAndKeepTheFile) {
+    static const int errors[] = {EIO, EACCES, ENOMEM, EMFILE};
+    // Runs read() once cleanly to count its calls, then once per call failing; check() looks at
+    // each faulted run (whether a fault happened, and whether the host was told).
+    auto sweep = [&](const char* name, const std::function<void()>& read,
+                     const std::function<void(bool faulted, bool told)>& check) {
+        platform_testing::SetFaultPlan(FaultPlan{});
+        read();
+        const long calls = platform_testing::FaultCalls(Call::Any);
+        platform_testing::ClearFaultPlan();
+        ASSERT_GT(calls, 2) << name << " is not read through the system calls";
+        for (long n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(std::string(name) + ": call " + std::to_string(n) + " fails");
+            const int descriptors = OpenDescriptors();
+            const std::size_t told = host.Questions().size();
+            platform_testing::SetFaultPlan({Call::Any, n, errors[n % 4], false});
+            read();
+            const bool faulted = platform_testing::FaultHappened();
+            platform_testing::ClearFaultPlan();
+            EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
+            check(faulted, host.Questions().size() > told);
+        }
+    };
+
+    Put(Path("cards.csv"), kOldCards);
+    for (int json = 0; json < 2; ++json) {
+        GetProfileStore().WriteProfileInt("System", "JsonProperty", json);
+        const std::string settings = Path(json ? "cards.qcj" : "cards.qcv");
+        std::remove(Path("cards.qcj").c_str());
+        std::remove(Path("cards.qcv").c_str());
+        {
+            CQueltData data;
+            ASSERT_EQ(data.LoadFile(CString(Path("cards.csv")), 0, 0), 1);
+            data.m_property.m_property = 1;
+            data.m_property.m_title = "kept";
+            ASSERT_EQ(data.SavePropertyFile(CString(Path("cards.csv"))), 1);
+        }
+        const std::string stored = Slurp(settings);
+        ASSERT_FALSE(stored.empty());
+        int result = 0;
+        CString title;
+        sweep(json ? "JSON settings" : "archive settings",
+              [&] {
+                  Put(settings, stored);
+                  CQueltData data;
+                  result = data.LoadPropertyFile(CString(Path("cards.csv")));
+                  title = data.m_property.m_title;
+                  // The next save of the card file's settings.
+                  platform_testing::ClearFaultPlan();
+                  data.m_property.m_property = 1;
+                  data.m_property.m_title = "after";
+                  data.SavePropertyFile(CString(Path("cards.csv")));
+              },
+              [&](bool, bool) {
+                  const std::string now = Slurp(settings);
+                  if (result == 1) {
+                      EXPECT_EQ(title, CString("kept")) << "a failed read taken for a whole one";
+                  } else {
+                      EXPECT_EQ(now, stored) << "an unread settings file written over";
+                  }
+              });
+    }
+
+    GetProfileStore().WriteProfileString("System", "PrintTackFile", CString(Path("printtack.dat")));
+    std::size_t whole = 0;
+    {
+        CPrintLabelList list;
+        list.Load();
+        for (int i = 0; i < 3; ++i) list.Labels().push_back(list[0]);
+        ASSERT_TRUE(list.Save());
+        CPrintLabelList again;
+        again.Load();
+        whole = again.Labels().size();
+        ASSERT_EQ(whole, 4u);
+    }
+    std::size_t got = 0, next = 0;
+    sweep("label sheets",
+          [&] {
+              CPrintLabelList list;
+              list.Load();
+              got = list.Labels().size();
+              // The next use, the device well again.
+              platform_testing::ClearFaultPlan();
+              list.Load();
+              next = list.Labels().size();
+          },
+          [&](bool faulted, bool told) {
+              if (faulted && got != whole) EXPECT_TRUE(told) << "a failed read not told: " << got << " labels";
+              if (got == 1) EXPECT_EQ(next, whole) << "a failed read not tried again";
+          });
+}
+
 }  // namespace

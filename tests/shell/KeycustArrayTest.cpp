@@ -287,6 +287,35 @@ TEST_F(KeyTable, EveryFailingCallOfASaveKeepsTheOldFileOrWritesTheNewWhole) {
     }
 }
 
+// Every call of a read failing in turn: the read gives every binding of the file, or says it
+// failed; it leaves no descriptor behind and the file as it was.
+TEST_F(KeyTable, EveryFailingCallOfAReadIsToldOrReadsTheWholeFile) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    Put(F("keys.key"), kThree);
+    {
+        CKeycustArray keys;
+        platform_testing::SetFaultPlan(FaultPlan{});
+        ASSERT_TRUE(keys.Load(P("keys.key")));
+    }
+    const long calls = platform_testing::FaultCalls(Call::Any);
+    platform_testing::ClearFaultPlan();
+    ASSERT_GT(calls, 2) << "the key file is not read through the system calls";
+    for (long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("call " + std::to_string(n) + " fails");
+        const int descriptors = OpenDescriptors();
+        CKeycustArray keys;
+        platform_testing::SetFaultPlan({Call::Any, n, n % 2 ? EIO : EACCES, false});
+        const BOOL read = keys.Load(P("keys.key"));
+        const bool faulted = platform_testing::FaultHappened();
+        platform_testing::ClearFaultPlan();
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
+        if (read) EXPECT_EQ(All(keys), kThreeBindings) << "a failed read taken for a whole one";
+        if (!faulted) EXPECT_TRUE(read);
+        EXPECT_EQ(Slurp(F("keys.key")), kThree);
+    }
+}
+
 TEST_F(KeyTable, StartUpChoosesTheKeyFile) {
     Put(F("moved.key"), kThree);
     const CString folder = P("program/");
