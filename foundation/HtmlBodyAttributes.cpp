@@ -4,6 +4,10 @@
 #include "HtmlElement.h"
 #include "Mbcs.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A margin that is a bare number gets "px": browsers ignore a margin without a unit.
@@ -29,6 +33,33 @@ CString RuleText(LPCTSTR rule, LPCTSTR property, const CString& color, BOOL decl
     return style.ToText(declarationsOnly, TRUE);
 }
 
+// Where the key first stands outside every quoted value (an '=', blanks, then a double quote up
+// to the next one): the name inside another attribute's value, such as a folder " Links" in a
+// BACKGROUND path, is no attribute. '=', '"' and blanks are never trail bytes.
+int FindOutsideQuotedValues(const CString& text, const CString& upper, const CString& key) {
+    const int n = text.GetLength();
+    std::vector<std::pair<int, int>> quoted;
+    for (int i = 0; i < n; ++i) {
+        if (text[i] != '=') continue;
+        int j = i + 1;
+        while (j < n && text[j] == ' ') ++j;
+        if (j >= n || text[j] != '"') continue;
+        const int close = text.Find('"', j + 1);
+        const int end = close < 0 ? n : close + 1;
+        quoted.emplace_back(j, end);
+        i = end - 1;
+    }
+    for (int from = 0;;) {
+        const int found = upper.Find(key, from);
+        if (found < 0) return -1;
+        const bool inside = std::any_of(quoted.begin(), quoted.end(), [found](const auto& q) {
+            return found > q.first && found < q.second;
+        });
+        if (!inside) return found;
+        from = found + 1;
+    }
+}
+
 }  // namespace
 
 CString GetTagAttributeValue(LPCTSTR tag, LPCTSTR name) {
@@ -40,7 +71,7 @@ CString GetTagAttributeValue(LPCTSTR tag, LPCTSTR name) {
     upper.MakeUpper();
     CString key = CString(" ") + (name ? name : "");
     key.MakeUpper();
-    const int found = upper.Find(key);
+    const int found = FindOutsideQuotedValues(text, upper, key);
     if (found < 0) return CString();
     int pos = found + key.GetLength();
     const int n = text.GetLength();

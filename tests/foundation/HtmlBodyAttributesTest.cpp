@@ -24,6 +24,13 @@ TEST(HtmlBodyAttributesTest, TagAttributeReaders) {
         // a lead byte without its trail byte at the end is no part of the value
         {"<BODY TEXT=\"ab\x97", "TEXT", "ab"},
         {"<BODY TEXT=\"ab\x82\xA0", "TEXT", "ab\x82\xA0"},
+        // a name inside another attribute's quoted value is no attribute
+        {"<BODY BACKGROUND=\"C:\\Quick Links\\bg.gif\" LINK=\"#0000FF\">", "LINK", "#0000FF"},
+        {"<BODY BACKGROUND=\"C:\\My Text\\bg.gif\">", "TEXT", ""},
+        {"<BODY LEFTMARGIN=\"A TEXT \" TEXT=\"#F00\">", "TEXT", "#F00"},
+        {"<BODY LEFTMARGIN=\"A TEXT ", "TEXT", ""},
+        // a stray quote opens no value
+        {"<BODY TEXT=\"#\"x\" LINK=\"#00F\">", "LINK", "#00F"},
     };
     for (const Case& c : cases) EXPECT_EQ(GetTagAttributeValue(c.tag, c.name), c.value) << c.tag;
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"#FFFFFF\">", "bgcolor"), "FFFFFF");
@@ -31,8 +38,9 @@ TEST(HtmlBodyAttributesTest, TagAttributeReaders) {
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"#F00\">", "bgcolor"), "F00");
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"#1234567\">", "bgcolor"), "234567");
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"##12\">", "bgcolor"), "#12");
-    // A short colour written and read again stays as it is.
-    for (const char* tag : {"<BODY ALINK=\"#\x01\x01\">", "<BODY TEXT=\"#F00\" LINK=\"#\">"}) {
+    // A tag written and read again stays as it is: short colours, names inside values.
+    for (const char* tag : {"<BODY ALINK=\"#\x01\x01\">", "<BODY TEXT=\"#F00\" LINK=\"#\">",
+                            "<BODY TEXT=\"#\"x\" LEFTMARGIN=\"IN TEXT  \" MARGINWIDTH=\"IN TEXT  \">"}) {
         CHtmlBodyAttributes first;
         first.ParseBodyTag(tag);
         CHtmlBodyAttributes second;
