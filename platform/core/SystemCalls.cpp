@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,7 @@ std::mutex g_mutex;
 platform_testing::FaultPlan g_plan;
 long g_counts[kKinds] = {};
 bool g_happened = false;
+std::vector<Call> g_trace;
 
 enum class Verdict { Pass, Fail, Short };
 
@@ -29,6 +31,7 @@ Verdict Decide(Call kind) {
     std::lock_guard<std::mutex> lock(g_mutex);
     const long any = ++g_counts[static_cast<int>(Call::Any)];
     const long own = ++g_counts[static_cast<int>(kind)];
+    g_trace.push_back(kind);
     if (g_plan.n <= 0 || g_happened) return Verdict::Pass;
     const long count = g_plan.kind == Call::Any ? any : g_plan.kind == kind ? own : 0;
     if (count != g_plan.n) return Verdict::Pass;
@@ -147,6 +150,7 @@ void SetFaultPlan(const FaultPlan& plan) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_plan = plan;
     std::fill(std::begin(g_counts), std::end(g_counts), 0);
+    g_trace.clear();
     g_happened = false;
     g_active.store(true, std::memory_order_release);
 }
@@ -165,6 +169,11 @@ long FaultCalls(sys_io::Call kind) {
 bool FaultHappened() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_happened;
+}
+
+std::vector<sys_io::Call> FaultTrace() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_trace;
 }
 
 }  // namespace platform_testing

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace sys_io {
 
@@ -52,5 +53,7 @@ void ClearFaultPlan();
 // The calls of the kind made since the plan was set (Any: all), and whether its fault happened.
 long FaultCalls(sys_io::Call kind);
 bool FaultHappened();
+// Every call since the plan was set, in the order made.
+std::vector<sys_io::Call> FaultTrace();
 
 }  // namespace platform_testing

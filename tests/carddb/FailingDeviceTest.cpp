@@ -177,6 +177,54 @@ TEST_F(FailingDeviceTest, LabelSheetFile) {
           "damaged");
 }
 
+// A good save writes the new file under a temporary name, syncs it, puts the old file beside
+// its backup, renames the new one into place, syncs the folder, and only then makes the backup.
+TEST_F(FailingDeviceTest, AGoodSaveWritesSyncsRenamesAndSyncsTheFolderInTurn) {
+    Put(Path("source.csv"), kOldCards);
+    const CString backup(Path("backup.bak"));
+    using S = std::function<int(CQueltData&, const CString&)>;
+    const struct {
+        const char* name;
+        const char* file;
+        S save;
+        bool backedUp;
+    } forms[] = {
+        {"comma file with backup", "cards.csv", [&](CQueltData& d, const CString& p) { return d.SaveFile(p, FALSE, FALSE, 0, backup); }, true},
+        {"TAB file", "cards.tsv", [](CQueltData& d, const CString& p) { return d.SaveFile(p, FALSE, FALSE, 1); }, false},
+        {"XML with backup", "cards.xml", [&](CQueltData& d, const CString& p) { return d.SaveXml(p, backup); }, true},
+        {"JSON with backup", "cards.qcj", [&](CQueltData& d, const CString& p) { return d.SaveJson(p, backup); }, true},
+    };
+    // The calls that change the disk, a run of writes counted as one.
+    auto changes = [](const std::vector<Call>& trace) {
+        std::vector<Call> out;
+        for (Call c : trace) {
+            if (c != Call::Create && c != Call::Write && c != Call::Fsync && c != Call::Rename &&
+                c != Call::FolderFsync)
+                continue;
+            if (c == Call::Write && !out.empty() && out.back() == Call::Write) continue;
+            out.push_back(c);
+        }
+        return out;
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        Put(Path(f.file), "old bytes\r\n");
+        std::remove(Path("backup.bak").c_str());
+        CQueltData data;
+        LoadNew(data, Path("source.csv"));
+        platform_testing::SetFaultPlan(FaultPlan{});
+        ASSERT_EQ(f.save(data, CString(Path(f.file))), 1);
+        const std::vector<Call> trace = changes(platform_testing::FaultTrace());
+        platform_testing::ClearFaultPlan();
+        const std::vector<Call> want =
+            f.backedUp ? std::vector<Call>{Call::Create, Call::Write, Call::Fsync, Call::Create, Call::Rename,
+                                           Call::FolderFsync, Call::Rename}
+                       : std::vector<Call>{Call::Create, Call::Write, Call::Fsync, Call::Rename, Call::FolderFsync};
+        EXPECT_EQ(trace, want);
+        if (f.backedUp) EXPECT_EQ(Slurp(Path("backup.bak")), "old bytes\r\n");
+    }
+}
+
 // A reader over a failing device never reports a partial read as a success: the comma file
 // (read by lines and in chunks), and the XML and JSON card files our writers make of it.
 TEST_F(FailingDeviceTest, CardFileReadersReportFailedReads) {
