@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "Codec932.h"
 #include "HostServices.h"
@@ -271,6 +272,8 @@ const CProfileStore::Tree& CProfileStore::Current() {
     m_tree = std::move(loaded.tree);
     m_id = loaded.id;
     m_loaded = true;
+    bool changed = false;
+    for (const Change& unwritten : m_unwritten) unwritten(m_tree, changed);
     if (loaded.state == LoadState::Damaged) {
         NoteDamaged(loaded.id);
         ShowPendingNotice();
@@ -278,43 +281,68 @@ const CProfileStore::Tree& CProfileStore::Current() {
     return m_tree;
 }
 
-template <class F>
-LONG CProfileStore::Mutate(F change) {
+LONG CProfileStore::Mutate(Change change) {
     if (m_path.empty()) return ERROR_ACCESS_DENIED;
-    LONG rc;
+    LONG rc = ERROR_SUCCESS;
+    int failed = 0;  // errno of a write that could not be made
     {
         const std::string target = ResolveTarget(m_path);
-        if (const int err = MakeDirs(DirOf(target))) return ErrorFromErrno(err);
-        const WriteLock lock(target);
-        if (lock.Error()) return ErrorFromErrno(lock.Error());
-
-        Loaded loaded = LoadFile(target);
-        // What the file holds is unknown: writing the change alone would lose the rest.
-        if (loaded.state == LoadState::Unreadable) return ErrorFromErrno(loaded.error);
-        if (loaded.state == LoadState::Damaged) NoteDamaged(loaded.id);
-        bool changed = false;
-        rc = change(loaded.tree, changed);
-        if (rc == ERROR_SUCCESS && changed) {
-            const std::string text = WriteProfileJson(loaded.tree);
-            int err = text.size() > kMaxFileBytes ? EFBIG : 0;
-            if (!err && loaded.state == LoadState::Damaged && loaded.id.exists)
-                err = SetAside(target);
-            if (!err) err = WriteAtomically(target, text);
-            if (err) {
-                rc = ErrorFromErrno(err);
-                m_loaded = false;  // the tree holds the change that failed: read the file again
-            } else {
+        std::optional<WriteLock> lock;
+        failed = MakeDirs(DirOf(target));
+        if (!failed) failed = lock.emplace(target).Error();
+        Loaded loaded;
+        if (!failed) {
+            loaded = LoadFile(target);
+            // What the file holds is unknown: writing the change alone would lose the rest.
+            if (loaded.state == LoadState::Unreadable) failed = loaded.error;
+        }
+        if (!failed) {
+            if (loaded.state == LoadState::Damaged) NoteDamaged(loaded.id);
+            bool changed = false;
+            for (const Change& unwritten : m_unwritten) unwritten(loaded.tree, changed);
+            rc = change(loaded.tree, changed);
+            if (rc == ERROR_SUCCESS && changed) {
+                const std::string text = WriteProfileJson(loaded.tree);
+                int err = 0;
+                if (text.size() > kMaxFileBytes) {
+                    // Too big for the store to read back: refused, never held, or it would
+                    // refuse every later write too.
+                    rc = ErrorFromErrno(EFBIG);
+                } else {
+                    if (loaded.state == LoadState::Damaged && loaded.id.exists) err = SetAside(target);
+                    if (!err) err = WriteAtomically(target, text);
+                }
+                if (err) {
+                    failed = err;
+                } else if (rc == ERROR_SUCCESS) {
+                    m_unwritten.clear();
+                    m_tree = std::move(loaded.tree);
+                    m_id = StatFile(target);
+                    m_loaded = true;
+                }
+            } else if (loaded.state == LoadState::Ok || loaded.state == LoadState::Missing) {
                 m_tree = std::move(loaded.tree);
-                m_id = StatFile(target);
+                m_id = loaded.id;
                 m_loaded = true;
             }
-        } else if (loaded.state == LoadState::Ok || loaded.state == LoadState::Missing) {
-            m_tree = std::move(loaded.tree);
-            m_id = loaded.id;
-            m_loaded = true;
+        }
+        if (failed) {
+            // The change holds for the run: in the copy now, and in every copy read again.
+            bool changed = false;
+            change(m_tree, changed);
+            m_unwritten.push_back(std::move(change));
+            m_loaded = false;
+            rc = ErrorFromErrno(failed);
         }
     }  // the lock is released here, before any message is shown
     ShowPendingNotice();
+    if (failed && !m_writeFailureTold) {
+        m_writeFailureTold = true;
+        CString text = SJ("設定ファイルに書き込めませんでした。変更した設定はプログラムを終了するまで使われます。");
+        text += " - ";
+        text += CStringFromUtf8(m_path);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
     return rc;
 }
 
@@ -340,7 +368,7 @@ LONG CProfileStore::EndBatch() {
     m_batch.clear();
     m_loaded = false;  // the copy holds the batch: the file is read again under the lock
     if (batch.empty()) return ERROR_SUCCESS;
-    return Mutate([&](Tree& tree, bool& changed) {
+    return Mutate([batch = std::move(batch)](Tree& tree, bool& changed) {
         for (const Change& change : batch) change(tree, changed);
         return ERROR_SUCCESS;
     });

@@ -130,11 +130,12 @@ private:
     static Loaded LoadFile(const std::string& fsPath);
     // Brings the cached copy up to date with the file; shows the notice of a damaged file.
     const Tree& Current();
-    // Applies a change under the file lock and writes the file when the change altered the tree.
-    // change(tree, changed) returns a result code and sets changed.
-    template <class F>
-    LONG Mutate(F change);
     using Change = std::function<LONG(Tree&, bool&)>;
+    // Applies a change under the file lock and writes the file when the change altered the tree.
+    // change(tree, changed) returns a result code and sets changed. A change that cannot be
+    // written holds for the rest of the run and goes into the file with the next write that can
+    // be made; the first such failure is told once.
+    LONG Mutate(Change change);
     // A write: at once, or kept for the batch (and applied to the copy in memory).
     LONG Write(Change change);
     void NoteDamaged(const FileId& id);
@@ -148,6 +149,8 @@ private:
     bool m_noticePending = false;
     int m_batchDepth = 0;
     std::vector<Change> m_batch;
+    std::vector<Change> m_unwritten;  // changes the file could not take, in the order made
+    bool m_writeFailureTold = false;
 };
 
 // The program's profile store.

@@ -354,20 +354,38 @@ TEST_F(ProfileStoreTest, DamagedFileGivesDefaultsOneNoticeAndIsKeptAside) {
     EXPECT_EQ(notices.Questions().size(), 1u);
 }
 
+// A write that cannot be made says so, is told once, and holds for the run; the file is as it
+// was, and the next write that can be made takes the held values along.
 TEST_F(ProfileStoreTest, WritesToAnUnwritablePlaceFailWithoutHarm) {
+    host.OnUnscripted([](const std::string&) {});
     // A regular file where the folder should be.
     Put(dir + "/plain", "x");
-    CProfileStore underFile(dir + "/plain/quelt/profile.json");
+    const std::string underPath = dir + "/plain/quelt/profile.json";
+    CProfileStore underFile(underPath);
     EXPECT_FALSE(underFile.WriteProfileInt("System", "MRU", 5));
     EXPECT_FALSE(underFile.WriteProfileString("System", "IniFile", "a"));
-    EXPECT_EQ(underFile.GetProfileInt("System", "MRU", 10), 10u);
+    EXPECT_FALSE(underFile.WriteProfileInt("System", "MRU", 6));
+    EXPECT_EQ(underFile.GetProfileInt("System", "MRU", 10), 6u);
+    EXPECT_EQ(underFile.GetProfileString("System", "IniFile"), CString("a"));
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_NE(CStringToUtf8(host.Questions()[0].text).find("設定ファイルに書き込めませんでした"),
+              std::string::npos);
+    EXPECT_EQ(CProfileStore(underPath).GetProfileInt("System", "MRU", 10), 10u);  // the next run
+    // The place becomes writable: the next write takes everything held.
+    ASSERT_EQ(::unlink((dir + "/plain").c_str()), 0);
+    EXPECT_TRUE(underFile.WriteProfileInt("System", "Other", 1));
+    CProfileStore nextRun(underPath);
+    EXPECT_EQ(nextRun.GetProfileInt("System", "MRU", 10), 6u);
+    EXPECT_EQ(nextRun.GetProfileString("System", "IniFile"), CString("a"));
+    EXPECT_EQ(host.Questions().size(), 1u);
 
     // A folder that may not be written (root may write anywhere, so only checked for others).
     ASSERT_TRUE(Store().WriteProfileInt("System", "MRU", 4));
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod((dir + "/quelt").c_str(), 0500), 0);
         EXPECT_FALSE(Store().WriteProfileInt("System", "MRU", 7));
-        EXPECT_EQ(Store().GetProfileInt("System", "MRU", 10), 4u);
+        EXPECT_EQ(Store().GetProfileInt("System", "MRU", 10), 7u);
+        EXPECT_EQ(CProfileStore(path).GetProfileInt("System", "MRU", 10), 4u);
     }
 }
 
@@ -376,6 +394,7 @@ TEST_F(ProfileStoreTest, AWriteThatFailsPartWayKeepsTheOldFile) {
     const std::string before = Slurp(path);
     // A file size limit makes the write fail part-way, as a full disk would.
     const int status = InChild([&] {
+        host.OnUnscripted([](const std::string&) {});  // the failure is told
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{before.size() + 16, before.size() + 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -399,11 +418,14 @@ TEST_F(ProfileStoreTest, AFailingDeviceKeepsTheOldFileOrTheNewWhole) {
     ASSERT_EQ(::mkdir((dir + "/quelt").c_str(), 0700), 0);
     const std::string old = Slurp(QUELT_FIXTURES "/profile/handwritten.json");
     auto openDescriptors = [] { return static_cast<int>(Listing("/proc/self/fd").size()); };
+    host.OnUnscripted([](const std::string&) {});
+    // A failed write holds for the run.
     auto write = [&](const FaultPlan& plan) {
         CProfileStore store(path);
         platform_testing::SetFaultPlan(plan);
         const BOOL ok = store.WriteProfileString("System", "IniFile", "new");
         platform_testing::ClearFaultPlan();
+        EXPECT_EQ(store.GetProfileString("System", "IniFile"), CString("new"));
         return ok;
     };
     Put(path, old);
@@ -480,12 +502,15 @@ TEST_F(ProfileStoreTest, ABatchReachesTheFileOnceWithAnotherInstancesValues) {
 }
 
 TEST_F(ProfileStoreTest, ABatchThatCannotBeWrittenSaysSoAndLeavesTheFileAsItWas) {
+    host.OnUnscripted([](const std::string&) {});
     Put(dir + "/plain", "x");
     CProfileStore underFile(dir + "/plain/quelt/profile.json");
     underFile.BeginBatch();
     EXPECT_TRUE(underFile.WriteProfileInt("System", "MRU", 5));
     EXPECT_NE(underFile.EndBatch(), ERROR_SUCCESS);
-    EXPECT_EQ(underFile.GetProfileInt("System", "MRU", 10), 10u);
+    EXPECT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(underFile.GetProfileInt("System", "MRU", 10), 5u);  // for the run
+    EXPECT_EQ(CProfileStore(dir + "/plain/quelt/profile.json").GetProfileInt("System", "MRU", 10), 10u);
 }
 
 // An object that lives until the process ends (the application object) may write the profile from
