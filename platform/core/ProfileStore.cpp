@@ -331,7 +331,6 @@ LONG CProfileStore::Mutate(Change change) {
             bool changed = false;
             change(m_tree, changed);
             m_unwritten.push_back(std::move(change));
-            m_loaded = false;
             rc = ErrorFromErrno(failed);
         }
     }  // the lock is released here, before any message is shown
