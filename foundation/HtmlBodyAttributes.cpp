@@ -5,6 +5,7 @@
 #include "Mbcs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,16 @@ CString RuleText(LPCTSTR rule, LPCTSTR property, const CString& color, BOOL decl
     return style.ToText(declarationsOnly, TRUE);
 }
 
+// The first byte ch at or after from. '"', ' ' and '>' are never trail bytes: a lead byte before
+// one (broken text) does not hide it, as a search by characters would.
+int FindByte(const CString& text, char ch, int from) {
+    const int n = text.GetLength();
+    if (from >= n) return -1;
+    const char* p = text.GetString();
+    const void* hit = std::memchr(p + from, ch, static_cast<std::size_t>(n - from));
+    return hit ? static_cast<int>(static_cast<const char*>(hit) - p) : -1;
+}
+
 // Where the key first stands outside every quoted value (an '=', blanks, then a double quote up
 // to the next one): the name inside another attribute's value, such as a folder " Links" in a
 // BACKGROUND path, is no attribute. '=', '"' and blanks are never trail bytes.
@@ -44,7 +55,7 @@ int FindOutsideQuotedValues(const CString& text, const CString& upper, const CSt
         int j = i + 1;
         while (j < n && text[j] == ' ') ++j;
         if (j >= n || text[j] != '"') continue;
-        const int close = text.Find('"', j + 1);
+        const int close = FindByte(text, '"', j + 1);
         const int end = close < 0 ? n : close + 1;
         quoted.emplace_back(j, end);
         i = end - 1;
@@ -77,9 +88,9 @@ CString GetTagAttributeValue(LPCTSTR tag, LPCTSTR name) {
     const int n = text.GetLength();
     while (pos < n && (text[pos] == ' ' || text[pos] == '=')) ++pos;
     if (pos < n && text[pos] == '"') ++pos;
-    int end = text.Find('"', pos);
-    if (end < 0) end = text.Find(' ', pos);
-    if (end < 0) end = text.Find('>', pos);
+    int end = FindByte(text, '"', pos);
+    if (end < 0) end = FindByte(text, ' ', pos);
+    if (end < 0) end = FindByte(text, '>', pos);
     if (end < 0) end = n;
     CString value = text.Mid(pos, end - pos);
     if (!value.IsEmpty() && value[0] == '"')

@@ -31,6 +31,9 @@ TEST(HtmlBodyAttributesTest, TagAttributeReaders) {
         {"<BODY LEFTMARGIN=\"A TEXT ", "TEXT", ""},
         // a stray quote opens no value
         {"<BODY TEXT=\"#\"x\" LINK=\"#00F\">", "LINK", "#00F"},
+        // a lead byte before a quote does not hide it
+        {"<BODY TOPMARGIN=\"1\xE4\" LINK=\"#00F\">", "TOPMARGIN", "1\xE4"},
+        {"<BODY TOPMARGIN=\"1\xE4\" LINK=\"#00F\">", "LINK", "#00F"},
     };
     for (const Case& c : cases) EXPECT_EQ(GetTagAttributeValue(c.tag, c.name), c.value) << c.tag;
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"#FFFFFF\">", "bgcolor"), "FFFFFF");
@@ -40,7 +43,8 @@ TEST(HtmlBodyAttributesTest, TagAttributeReaders) {
     EXPECT_EQ(GetTagColorAttribute("<BODY BGCOLOR=\"##12\">", "bgcolor"), "#12");
     // A tag written and read again stays as it is: short colours, names inside values.
     for (const char* tag : {"<BODY ALINK=\"#\x01\x01\">", "<BODY TEXT=\"#F00\" LINK=\"#\">",
-                            "<BODY TEXT=\"#\"x\" LEFTMARGIN=\"IN TEXT  \" MARGINWIDTH=\"IN TEXT  \">"}) {
+                            "<BODY TEXT=\"#\"x\" LEFTMARGIN=\"IN TEXT  \" MARGINWIDTH=\"IN TEXT  \">",
+                            "x TOPMARGIN\"#A VLINKL@ B=\xE4\"A TTX\"=#E"}) {
         CHtmlBodyAttributes first;
         first.ParseBodyTag(tag);
         CHtmlBodyAttributes second;
