@@ -8,9 +8,12 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Codec932.h"
 #include "File.h"
+#include "OpenDescriptors.h"
+#include "SystemCalls.h"
 #include "TempDir.h"
 
 namespace {
@@ -112,6 +115,45 @@ TEST_F(StreamFileTest, FailedWriteKeepsTheOldFileAndLaterWritesFailToo) {
     EXPECT_FALSE(Thrown([&] { f << "more"; }).empty());
     EXPECT_TRUE(f.Close());  // already reported: the new file is thrown away quietly
     EXPECT_EQ(Slurp(path), "old contents");
+}
+
+// Each file-system call of a stream's write failing in turn, and each write cut short: a failure
+// is thrown, the file is the old one or the new one whole, and no descriptor is left open.
+TEST_F(StreamFileTest, EveryFailingCallKeepsTheOldFileOrWritesTheNewWhole) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    const std::string path = dir + "/page.html";
+    const std::string big(70000, 'n');  // more than the write buffer holds
+    auto write = [&] {
+        CStreamFile f;
+        f.Open(path.c_str(), "wb");
+        f << big.c_str();
+        f.Close();
+    };
+    Put(path, "old");
+    platform_testing::SetFaultPlan(FaultPlan{});
+    ASSERT_EQ(Thrown(write), "");
+    const long calls = platform_testing::FaultCalls(Call::Any);
+    const long writes = platform_testing::FaultCalls(Call::Write);
+    platform_testing::ClearFaultPlan();
+    ASSERT_EQ(Slurp(path), big);
+    ASSERT_GT(calls, 3) << "the stream does not write through the system calls";
+    std::vector<FaultPlan> plans;
+    for (long n = 1; n <= calls; ++n) plans.push_back({Call::Any, n, n % 2 ? ENOSPC : EIO, false});
+    for (long n = 1; n <= writes; ++n) plans.push_back({Call::Write, n, 0, true});
+    for (const FaultPlan& plan : plans) {
+        SCOPED_TRACE("call " + std::to_string(plan.n) + (plan.shortWrite ? " written short" : " fails"));
+        Put(path, "old");
+        const int descriptors = OpenDescriptors();
+        platform_testing::SetFaultPlan(plan);
+        const std::string thrown = Thrown(write);
+        platform_testing::ClearFaultPlan();
+        const std::string now = Slurp(path);
+        EXPECT_TRUE(now == "old" || now == big) << "the file is neither version";
+        if (thrown.empty()) EXPECT_EQ(now, big) << "a success that left the old file";
+        if (plan.shortWrite) EXPECT_EQ(thrown, "") << "a short write is not a failure";
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
+    }
 }
 
 TEST_F(StreamFileTest, WritingToDevFullThrowsAtTheWriteOrTheClose) {
