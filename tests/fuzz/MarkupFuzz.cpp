@@ -3,6 +3,8 @@
 //
 // Input: a selector byte, then the text (code page 932). Promises: a tag, a rule and a selector
 // group written out and parsed again write out the same.
+#include <cstring>
+
 #include "CssStyle.h"
 #include "CssStyleSelector.h"
 #include "FuzzSupport.h"
@@ -69,9 +71,10 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
             // written "b =v", it reads as that one's value.
             if (a > 0 && attribute.GetName().IsEmpty() && element.GetAttributes()[a - 1].GetValue().IsEmpty())
                 return;
-            // Nor a name beginning with a TAB (after a blank alone it starts a name): written
-            // after the blank that parts attributes, the TABs are skipped as blanks.
-            if (attribute.GetName().Left(1) == "\t") return;
+            // Nor a name beginning with a TAB, CR or other white space (after a value it starts
+            // a name): written after the blank that parts attributes, it is trimmed or skipped.
+            const CString& name = attribute.GetName();
+            if (!name.IsEmpty() && name[0] != '\0' && std::strchr("\t\n\v\f\r", name[0])) return;
         }
         CHtmlElement again;
         again.ParseTag(element.GetStartTag());
