@@ -40,8 +40,12 @@ void FuzzSettingsFile(const std::uint8_t* bytes, std::size_t size) {
     CQueltData* from = &data;
     for (int n = 0; n < 3; ++n) {
         const std::string saved = quelt_fuzz::WorkFolder() + "/saved" + std::to_string(n) + ".csv";
+        const int askedBefore = quelt_fuzz::Host().questions;
         const int result = from->SaveFile(CString(saved), FALSE, FALSE, 0);
         if (n == 0 && result != 1) return;
+        // A save that asked first ("save anyway?", for a value worked out from the settings that
+        // the file cannot hold) wrote what the user agreed to: it need not read back the same.
+        if (quelt_fuzz::Host().questions != askedBefore) return;
         FUZZ_CHECK(result == 1, "a save of settings read back failed");
         written[n] = quelt_fuzz::ReadWorkFile(SettingsPathFor(saved, json));
         const int reread = copies[n].LoadFile(CString(saved), 0, 0);
