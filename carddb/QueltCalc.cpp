@@ -128,7 +128,7 @@ public:
     explicit CalcLiteralSource(CQueltCalc& calc) : m_calc(calc) {}
     int ResolveName(std::string_view name) override { return m_calc.m_data->CalcState().FindName(name); }
     ExpandStatus Aggregate(int kind, int item, std::string& value) override {
-        return m_calc.AggregateValue(kind, item, value);
+        return m_calc.KnownValue(kind, item, value);
     }
     ExpandStatus Reference(std::string_view, int item, std::string& value) override {
         if (item < 0) return ExpandStatus::kNoItem;
@@ -273,7 +273,7 @@ ExpandStatus CQueltCalc::RunPlan(const CFormulaPlan& plan, std::string& text, bo
         ExpandStatus status = ExpandStatus::kOk;
         switch (step.kind) {
             case CFormulaPlan::Step::kReference: status = ReferenceValue(step.item, values[s]); break;
-            case CFormulaPlan::Step::kAggregate: status = AggregateValue(step.aggregate, step.item, values[s]); break;
+            case CFormulaPlan::Step::kAggregate: status = KnownValue(step.aggregate, step.item, values[s]); break;
             case CFormulaPlan::Step::kNoItem: status = ExpandStatus::kNoItem; break;
             case CFormulaPlan::Step::kBounded: status = ExpandStatus::kBounded; break;
         }
@@ -313,17 +313,8 @@ CString CQueltCalc::ReferenceText(CQueltData& data, int card, int item, BOOL all
 
 ExpandStatus CQueltCalc::ReferenceValue(int item, std::string& value) {
     const CItemProperty& prop = PropertyOf(*m_data, item);
-    if (IsLinked(prop)) {
-        // Looked up once per expansion, as an aggregate is worked out once (see m_aggregates).
-        if (const KnownAggregate* known = FindKnown(kLinkedReference, item)) {
-            value = known->value;
-            return known->status;
-        }
-        value = ReferenceText(*m_data, m_card, item, m_allCard).ToStdString();
-        const ExpandStatus status = AdjustReferenced(value, m_data->m_calcNull);
-        m_aggregates.push_back({kLinkedReference, item, status, value});
-        return status;
-    }
+    // A linked item's value is looked up once per expansion, as an aggregate is worked out once.
+    if (IsLinked(prop)) return KnownValue(kLinkedReference, item, value);
     if (!prop.m_calcString.IsEmpty()) {
         value = ReferenceText(*m_data, m_card, item, m_allCard).ToStdString();
     } else {
@@ -350,19 +341,20 @@ std::string CQueltCalc::StoredValue(int pos, int item) {
     return item < card->GetCount() ? std::string(card->ValueView(item)) : std::string();
 }
 
-const CQueltCalc::KnownAggregate* CQueltCalc::FindKnown(int kind, int item) const {
+ExpandStatus CQueltCalc::KnownValue(int kind, int item, std::string& value) {
     for (const KnownAggregate& known : m_aggregates) {
-        if (known.kind == kind && known.item == item) return &known;
+        if (known.kind == kind && known.item == item) {
+            value = known.value;
+            return known.status;
+        }
     }
-    return nullptr;
-}
-
-ExpandStatus CQueltCalc::AggregateValue(int kind, int item, std::string& value) {
-    if (const KnownAggregate* known = FindKnown(kind, item)) {
-        value = known->value;
-        return known->status;
+    ExpandStatus status;
+    if (kind == kLinkedReference) {
+        value = ReferenceText(*m_data, m_card, item, m_allCard).ToStdString();
+        status = AdjustReferenced(value, m_data->m_calcNull);
+    } else {
+        status = ComputeAggregate(kind, item, value);
     }
-    const ExpandStatus status = ComputeAggregate(kind, item, value);
     m_aggregates.push_back({kind, item, status, value});
     return status;
 }

@@ -106,8 +106,9 @@ private:
     CString ResultText(ExpandStatus status, const std::string& text, int item, BOOL store);
     ExpandStatus RunPlan(const CFormulaPlan& plan, std::string& text, bool& longWay);
     ExpandStatus ReferenceValue(int item, std::string& value);
-    // An aggregate's text, worked out once per expansion (see m_aggregates).
-    ExpandStatus AggregateValue(int kind, int item, std::string& value);
+    // An aggregate's text, or a linked item's value (kind kLinkedReference), worked out once per
+    // expansion (see m_aggregates).
+    ExpandStatus KnownValue(int kind, int item, std::string& value);
     ExpandStatus ComputeAggregate(int kind, int item, std::string& value);
     void ApplyFunctionsText(std::string& text, int depth);
     std::string CallFunction(int function, std::string& args, bool& stop);
@@ -138,5 +139,4 @@ private:
         std::string value;
     };
     std::vector<KnownAggregate> m_aggregates;
-    const KnownAggregate* FindKnown(int kind, int item) const;
 };
