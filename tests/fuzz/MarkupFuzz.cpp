@@ -3,14 +3,13 @@
 //
 // Input: a selector byte, then the text (code page 932). Promises: a tag, a rule and a selector
 // group written out and parsed again write out the same.
-#include <cstring>
-
 #include "CssStyle.h"
 #include "CssStyleSelector.h"
 #include "FuzzSupport.h"
 #include "HtmlBodyAttributes.h"
 #include "HtmlElement.h"
 #include "HxmlDocument.h"
+#include "TextWidth.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ void FuzzMarkup(const std::uint8_t* bytes, std::size_t size) {
             // Nor a name beginning with a TAB, CR or other white space (after a value it starts
             // a name): written after the blank that parts attributes, it is trimmed or skipped.
             const CString& name = attribute.GetName();
-            if (!name.IsEmpty() && name[0] != '\0' && std::strchr("\t\n\v\f\r", name[0])) return;
+            if (!name.IsEmpty() && IsAsciiSpace(static_cast<unsigned char>(name[0]))) return;
         }
         CHtmlElement again;
         again.ParseTag(element.GetStartTag());
