@@ -266,6 +266,12 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_PASTE:
             if (st->kind == WndKind::Edit || st->kind == WndKind::ComboBox) PasteIntoEdit(EditTarget(st));
             return 0;
+        case WM_IME_CHAR: {
+            QPointer<WndState> guard(st);
+            if (wParam > 0xFF) DispatchToWindow(st, WM_CHAR, (wParam >> 8) & 0xFF, lParam);
+            if (guard) DispatchToWindow(guard, WM_CHAR, wParam & 0xFF, lParam);
+            return 0;
+        }
         case WM_CHAR: {
             const unsigned ch = static_cast<unsigned>(wParam) & 0xFF;
             const bool edit =

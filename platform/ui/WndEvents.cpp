@@ -19,6 +19,7 @@
 #include "Codec932.h"
 #include "ControlFactory.h"
 #include "ImeComposition.h"
+#include "Mbcs.h"
 #include "Beep.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
@@ -223,7 +224,8 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
         if (guard && !composing) DispatchToWindow(guard, WM_IME_ENDCOMPOSITION, 0, 0);
         if (!guard) return true;
     }
-    // The pre-edit goes to the widget; committed text arrives as whole characters.
+    // The pre-edit goes to the widget; committed text arrives as whole characters, each as
+    // WM_IME_CHAR.
     QInputMethodEvent rest(ie->preeditString(), ie->attributes());
     o->event(&rest);
     if (!FitsCodePage932(ie->commitString())) {
@@ -231,9 +233,16 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
         return true;
     }
     const std::string bytes = FromQString(ie->commitString()).ToStdString();
-    for (unsigned char c : bytes) {
-        if (!guard) break;
-        DispatchToWindow(guard, WM_CHAR, c, 1);
+    for (std::size_t i = 0; i < bytes.size() && guard;) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        WPARAM code = lead;
+        if (IsLeadByte932(lead) && i + 1 < bytes.size()) {
+            code = (code << 8) | static_cast<unsigned char>(bytes[i + 1]);
+            i += 2;
+        } else {
+            ++i;
+        }
+        DispatchToWindow(guard, WM_IME_CHAR, code, 1);
     }
     return true;
 }
