@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Clipboard.h"
+#include "CodePageFit.h"
 #include "Codec932.h"
 #include "Edit.h"
 #include "HostServices.h"
@@ -10,36 +11,11 @@
 #include "Wnd.h"
 
 namespace {
-struct LookAlike {
-    char16_t found;
-    char16_t replacement;
-};
-constexpr LookAlike kTable[] = {
-    {u'\u2011', u'\u002D'}, {u'\u2012', u'\u002D'}, {u'\u2013', u'\u002D'}, {u'\u2043', u'\u002D'},
-    {u'\uFE63', u'\u002D'}, {u'\u2212', u'\uFF0D'}, {u'\u2014', u'\u2015'}, {u'\u301C', u'\uFF5E'},
-    {u'\u3030', u'\uFF5E'}, {u'\u22EF', u'\u2026'}, {u'\u00B7', u'\uFF65'}, {u'\u2022', u'\uFF65'},
-    {u'\u2219', u'\uFF65'}, {u'\u22C5', u'\uFF65'},
-};
-
 HWND ClipboardOwner() {
     CWnd* main = AfxGetMainWnd();
     return main ? main->m_hWnd : nullptr;
 }
 }  // namespace
-
-int CUnicodeClipboard::ReplaceLookAlikes(std::u16string& text) {
-    int replaced = 0;
-    for (char16_t& ch : text) {
-        for (const LookAlike& entry : kTable) {
-            if (ch == entry.found) {
-                ch = entry.replacement;
-                ++replaced;
-                break;
-            }
-        }
-    }
-    return replaced;
-}
 
 int CUnicodeClipboard::ReadUnicodeText() {
     m_replaced = 0;
@@ -59,7 +35,7 @@ int CUnicodeClipboard::ReadUnicodeText() {
         copy.assign(units, n);
     }
     GlobalUnlock(h);
-    m_replaced = ReplaceLookAlikes(copy) > 0 ? 1 : 0;
+    m_replaced = cp932::ReplaceLookAlikes(copy) > 0 ? 1 : 0;
     int lost = 0;
     std::string converted = cp932::FromUtf16(copy, &lost);
     m_unmapped = lost;

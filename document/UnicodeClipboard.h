@@ -33,8 +33,6 @@ public:
     // were put in or characters lost (with one beep); otherwise the edit pastes in its own way.
     // Returns 1.
     int PasteToEdit(CEdit* edit);
-    // Replaces the table's characters in a UTF-16 text; the number replaced.
-    static int ReplaceLookAlikes(std::u16string& text);
 
     CString m_text;
     int m_replaced = 0;
