@@ -10,7 +10,8 @@
 
 #include "ComboWidget.h"
 #include "ControlFactory.h"
-#include "Cp932Validator.h"
+#include "EditLineWidget.h"
+#include "EditTextWidget.h"
 #include "ListBoxWidget.h"
 #include "SpinWidget.h"
 #include "Wnd.h"
@@ -36,6 +37,17 @@ public:
         }
         if (className == QLatin1String("QComboBox")) {
             auto* w = new ComboWidget(parent);
+            w->setObjectName(name);
+            return w;
+        }
+        // Edits take only text code page 932 can hold, as edits made at run time do.
+        if (className == QLatin1String("QLineEdit")) {
+            auto* w = new EditLineWidget(parent);
+            w->setObjectName(name);
+            return w;
+        }
+        if (className == QLatin1String("QPlainTextEdit")) {
+            auto* w = new EditTextWidget(parent);
             w->setObjectName(name);
             return w;
         }
@@ -100,7 +112,7 @@ DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
     // page 932 holds, as one made at run time.
     for (auto* combo : form->findChildren<ComboWidget*>()) {
         combo->setInsertPolicy(QComboBox::NoInsert);
-        if (QLineEdit* edit = combo->lineEdit()) edit->setValidator(new Cp932Validator(edit));
+        UseEditLineWidget(combo);
     }
     t.title = form->windowTitle();
     t.child = form->property("childDialog").toBool();

@@ -3,17 +3,19 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 
-#include "Beep.h"
-#include "QtText.h"
+#include "Cp932Input.h"
 
 EditTextWidget::EditTextWidget(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
 }
 
 void EditTextWidget::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty() && !FitsCodePage932(e->text())) {
-        LayerBeep();
+    const QPointer<EditTextWidget> alive(this);
+    QString text;
+    if (!isReadOnly() && FitTypedKey(e, text)) {
+        if (alive) textCursor().insertText(text);
         return;
     }
     // A line break is a plain one (Shift+Enter would give a line separator).
@@ -26,13 +28,17 @@ void EditTextWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void EditTextWidget::inputMethodEvent(QInputMethodEvent* e) {
-    if (!e->commitString().isEmpty() && !FitsCodePage932(e->commitString())) {
-        LayerBeep();
-        QInputMethodEvent cleared(e->preeditString(), e->attributes());
-        QPlainTextEdit::inputMethodEvent(&cleared);
+    const QPointer<EditTextWidget> alive(this);
+    // A read-only edit takes nothing from the input method (the toolkit's would take a commit).
+    if (isReadOnly()) {
+        e->ignore();
         return;
     }
-    QPlainTextEdit::inputMethodEvent(e);
+    const auto fitted = FitCommit(e);
+    if (!fitted)
+        QPlainTextEdit::inputMethodEvent(e);
+    else if (alive)
+        QPlainTextEdit::inputMethodEvent(fitted.get());
 }
 
 bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const {
@@ -40,10 +46,9 @@ bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void EditTextWidget::insertFromMimeData(const QMimeData* source) {
-    const QString text = source->text();
-    if (!FitsCodePage932(text)) {
-        LayerBeep();
-        return;
-    }
+    QString text = source->hasText() ? source->text() : QString();
+    const QPointer<EditTextWidget> alive(this);
+    if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     textCursor().insertText(text);
 }

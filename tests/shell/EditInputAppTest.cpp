@@ -4,8 +4,10 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <functional>
 
 #include "Codec932.h"
 #include "MyCug.h"
@@ -73,6 +75,12 @@ protected:
         Send(QTest::Release, key, Qt::ControlModifier, QString(QChar(letter & 0x1F)));
         Send(QTest::Release, Qt::Key_Control, Qt::NoModifier);
     }
+    // A key that types text no key of a Japanese keyboard has (from a layout or a compose key).
+    void TypeText(const char* utf8) {
+        const QString text = QString::fromUtf8(utf8);
+        Send(QTest::Press, Qt::Key_unknown, Qt::NoModifier, text);
+        Send(QTest::Release, Qt::Key_unknown, Qt::NoModifier, text);
+    }
     // Text the input method commits, after showing it as a pre-edit when one is given.
     void Commit(const char* utf8, const char* preedit = nullptr) {
         ASSERT_NE(Focus(), nullptr);
@@ -94,9 +102,54 @@ protected:
         return CStringToUtf8(s);
     }
     std::string Saved() const { return Slurp(files + "/cards.csv"); }
+    std::string LastQuestion() const {
+        return asking->Questions().empty() ? std::string() : CStringToUtf8(asking->Questions().back().text);
+    }
+
+    // Runs the step with the answer queued; the question it asked (empty when none).
+    std::string Asked(int answer, const std::function<void()>& step) {
+        const std::size_t before = asking->Questions().size();
+        if (answer) asking->Answer(answer);
+        step();
+        EXPECT_EQ(asking->PendingAnswers(), 0);
+        return asking->Questions().size() > before ? LastQuestion() : std::string();
+    }
+    static void Put(const char* utf8) { QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8)); }
 
     CString path;
+    CScriptedHost* asking = &host;  // the host that answers the questions
 };
+
+// The message box of the desktop takes the focus while it asks and gives it back after.
+class FocusTakingHost : public CScriptedHost {
+public:
+    int MessageBox(const CString& text, const CString& caption, UINT type) override {
+        QWidget* owner = QApplication::activeWindow();
+        QWidget box;
+        box.setFocusPolicy(Qt::StrongFocus);
+        box.show();
+        box.activateWindow();
+        box.setFocus();
+        QApplication::processEvents();
+        tookFocus = tookFocus || QApplication::focusWidget() == &box;
+        const int answer = CScriptedHost::MessageBox(text, caption, type);
+        box.hide();
+        if (owner) owner->activateWindow();
+        QApplication::processEvents();
+        return answer;
+    }
+    bool tookFocus = false;
+};
+
+const char* const kTyped1 =
+    "入力した文字にはシフトJISで保存できない文字が1文字含まれています（U+D55C）。"
+    "「?」に置き換えて入力しますか？";
+const char* const kTypedEmoji =
+    "入力した文字にはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
+    "「?」に置き換えて入力しますか？";
+const char* const kPasted3 =
+    "貼り付けるテキストにはシフトJISで保存できない文字が3文字含まれています"
+    "（U+00E9、U+00FC、U+1F600）。「?」に置き換えて貼り付けますか？";
 
 TEST_F(EditInput, TextCommittedAfterACommandKeyIsKeptInACardValue) {
     CQueltView* form = StartCards();
@@ -145,6 +198,58 @@ TEST_F(EditInput, TextCommittedAfterACommandKeyIsKeptInAListCell) {
     Key(Qt::Key_Return);
     Ctrl('S');
     EXPECT_EQ(Saved(), "name,note\r\nabc\x93\xFA\x96\x7B\x8C\xEA,x\r\n");
+}
+
+TEST_F(EditInput, CharactersTheFileCannotHoldAreNamedAndGoInAsQuestionMarksOnlyWhenAgreed) {
+    CQueltView* form = StartCards();
+    ASSERT_NE(form, nullptr);
+    CWnd* name = form->m_pValues[0];
+    name->SetFocus();
+    Idle();
+    Key(Qt::Key_End);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        int answer;
+        const char* question;
+        const char* after;
+    } steps[] = {
+        {"a wave dash takes its look-alike", [&] { Commit("〜", "〜"); }, 0, "", "abc～"},
+        {"committed Hangul, cancelled", [&] { Commit("한", "한"); }, IDCANCEL, kTyped1, "abc～"},
+        {"committed Hangul, kept", [&] { Commit("한"); }, IDOK, kTyped1, "abc～?"},
+        {"a typed emoji, cancelled", [&] { TypeText("😀"); }, IDCANCEL, kTypedEmoji, "abc～?"},
+        {"a typed emoji, kept", [&] { TypeText("😀"); }, IDOK, kTypedEmoji, "abc～??"},
+        {"a paste, cancelled", [&] { Put("café ü 😀"); Ctrl('V'); }, IDCANCEL, kPasted3, "abc～??"},
+        {"a paste, kept", [&] { Ctrl('V'); }, IDOK, kPasted3, "abc～??caf? ? ?"},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(Asked(s.answer, s.step), s.question) << s.what;
+        EXPECT_EQ(Text(name), s.after) << s.what;
+    }
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc\x81\x60??caf? ? ?,x\r\n");
+}
+
+TEST_F(EditInput, CharactersTheFileCannotHoldInAListCell) {
+    MyCug* grid = StartList();
+    ASSERT_NE(grid, nullptr);
+    // The desktop's question takes the focus from the cell's editor and gives it back: the edit
+    // goes on, and what was agreed goes into it.
+    FocusTakingHost desktop;
+    asking = &desktop;
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    Key(Qt::Key_End);
+    EXPECT_EQ(Asked(IDOK, [&] { Commit("한", "한"); }), kTyped1);
+    EXPECT_TRUE(desktop.tookFocus);
+    ASSERT_TRUE(grid->IsEditing());
+    Put("café ü 😀");
+    EXPECT_EQ(Asked(IDCANCEL, [&] { Ctrl('V'); }), kPasted3);
+    ASSERT_TRUE(grid->IsEditing());
+    Commit("〜");
+    Key(Qt::Key_Return);
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc?\x81\x60,x\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Text on its way into an edit (typed, committed by the input method, pasted) made to fit code
+// page 932, for every edit of the layer: the look-alike table first; the characters still left
+// are named in a question whose OK puts '?' in their place and whose Cancel lets nothing in.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "CodePageFit.h"
+#include "WinTypes.h"
+
+class QInputMethodEvent;
+class QKeyEvent;
+class QMenu;
+class QWidget;
+
+enum class TextArrival { Typed, Pasted };
+
+// Asks whether text holding these characters may go in with '?' in their place; TRUE: OK.
+// The window that has the focus keeps it while the question is open.
+BOOL AskToStoreUnstorable(const cp932::Unstorable& lost, TextArrival how);
+// Makes the text fit; false when the user cancelled (nothing is to go in).
+bool FitForCodePage932(QString& text, TextArrival how);
+// A typing key whose text code page 932 cannot hold: true, and text is what goes in instead
+// (empty when the user cancelled). false: the key goes its ordinary way.
+bool FitTypedKey(const QKeyEvent* e, QString& text);
+// An input method event whose commit code page 932 cannot hold: the event to hand on instead (its
+// commit empty when the user cancelled). Null: the event goes its ordinary way.
+std::unique_ptr<QInputMethodEvent> FitCommit(const QInputMethodEvent* e);
+// Pastes the clipboard's text into a line or multi-line edit widget, made to fit. A read-only
+// edit changes nothing. true when text went in.
+bool PasteClipboardText(QWidget* edit);
+// Makes the paste item of an edit's standard context menu do this instead of the toolkit's paste.
+void RoutePasteAction(QMenu* menu, std::function<void()> paste);
