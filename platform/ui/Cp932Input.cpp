@@ -63,6 +63,8 @@ bool PasteClipboardText(QWidget* edit) {
     if ((!line && !plain) || (line && line->isReadOnly()) || (plain && plain->isReadOnly())) return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QString text = data && data->hasText() ? data->text() : QString();
+    // Nothing to paste replaces nothing: the selection stays.
+    if (text.isEmpty()) return false;
     const QPointer<QWidget> alive(edit);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return false;
     if (line) {

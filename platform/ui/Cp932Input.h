@@ -27,8 +27,8 @@ bool FitTypedKey(const QKeyEvent* e, QString& text);
 // An input method event whose commit code page 932 cannot hold: the event to hand on instead (its
 // commit empty when the user cancelled). Null: the event goes its ordinary way.
 std::unique_ptr<QInputMethodEvent> FitCommit(const QInputMethodEvent* e);
-// Pastes the clipboard's text into a line or multi-line edit widget, made to fit. A read-only
-// edit changes nothing. true when text went in.
+// Pastes the clipboard's text into a line or multi-line edit widget, made to fit. A clipboard
+// without text, and a read-only edit, change nothing. true when text went in.
 bool PasteClipboardText(QWidget* edit);
 // Makes the paste item of an edit's standard context menu do this instead of the toolkit's paste.
 void RoutePasteAction(QMenu* menu, std::function<void()> paste);

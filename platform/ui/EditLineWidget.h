@@ -1,6 +1,7 @@
 #pragma once
 // A one-line edit that takes only text code page 932 can hold: typed and committed text takes
-// the look-alikes, and what is still left goes in as '?' only when the user agrees.
+// the look-alikes, and what is still left goes in as '?' only when the user agrees; a paste
+// with no text changes nothing.
 #include <QLineEdit>
 
 class QComboBox;

@@ -47,6 +47,8 @@ bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const {
 
 void EditTextWidget::insertFromMimeData(const QMimeData* source) {
     QString text = source->hasText() ? source->text() : QString();
+    // Nothing to paste or drop replaces nothing: the selection stays.
+    if (text.isEmpty()) return;
     const QPointer<EditTextWidget> alive(this);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -93,7 +93,7 @@ TEST_F(Edits, PositionsCountUtf16UnitsAndLineBreaksCountTwo) {
 
 // Every edit of the layer: the windows' own (one line, several lines), and the widgets that
 // dialog layouts get for their edits and editable combo boxes.
-TEST_F(Edits, TextCodePage932CannotHoldGoesInAsQuestionMarksOnlyWhenAgreed) {
+TEST_F(Edits, TextCodePage932CannotHoldGoesInAsQuestionMarksOnlyWhenAgreedAndEmptyPastesNothing) {
     CScriptedHost host;
     host.OnUnscripted([](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
     DialogTemplate line = LoadDialogTemplate(110, top.GetWidget());
@@ -144,7 +144,11 @@ TEST_F(Edits, TextCodePage932CannotHoldGoesInAsQuestionMarksOnlyWhenAgreed) {
         QApplication::sendEvent(w, &emoji);
         EXPECT_EQ(text(w), "ok～?");
         EXPECT_EQ(question(1), typed + "1文字含まれています（U+1F600）。「?」に置き換えて入力しますか？");
+        // Ctrl+A, Ctrl+V with nothing on the clipboard: the selection stays.
+        QGuiApplication::clipboard()->clear();
         ctrl(w, Qt::Key_A, 1);
+        ctrl(w, Qt::Key_V, 0x16);
+        EXPECT_EQ(text(w), "ok～?");
         QGuiApplication::clipboard()->setText(QString::fromUtf8("a–b 1234567😀"));
         host.Answer(IDOK);
         ctrl(w, Qt::Key_V, 0x16);

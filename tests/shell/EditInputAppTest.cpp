@@ -252,4 +252,41 @@ TEST_F(EditInput, CharactersTheFileCannotHoldInAListCell) {
     EXPECT_EQ(Saved(), "name,note\r\nabc?\x81\x60,x\r\n");
 }
 
+TEST_F(EditInput, APasteWithNothingOnTheClipboardChangesNothing) {
+    CQueltView* form = StartCards();
+    ASSERT_NE(form, nullptr);
+    CWnd* name = form->m_pValues[0];
+    name->SetFocus();
+    Idle();
+    QGuiApplication::clipboard()->clear();
+    Ctrl('A');
+    Ctrl('V');
+    EXPECT_EQ(Text(name), "abc");
+    // An empty text is nothing to paste either.
+    QGuiApplication::clipboard()->setText(QString());
+    Ctrl('V');
+    EXPECT_EQ(Text(name), "abc");
+    Key(Qt::Key_Tab);
+    Ctrl('S');
+    EXPECT_EQ(Saved(), kFile);
+
+    // The list cell's editor.
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Idle();
+    MyCug& grid = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView())->m_grid;
+    grid.MoveToCell(0, 0);
+    grid.m_cellArea->SetFocus();
+    Idle();
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid.IsEditing());
+    QGuiApplication::clipboard()->clear();
+    Ctrl('A');
+    Ctrl('V');
+    Key(Qt::Key_Return);  // stores the cell and edits the next one
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(CStringToUtf8(ActiveDoc()->m_data.CardAt(0)->GetValue(0)), "abc");
+    Ctrl('S');
+    EXPECT_EQ(Saved(), kFile);
+}
+
 }  // namespace
