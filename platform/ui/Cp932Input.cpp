@@ -41,20 +41,33 @@ bool FitForCodePage932(QString& text, TextArrival how) {
     return true;
 }
 
-bool FitTypedKey(const QKeyEvent* e, QString& text) {
-    text = e->text();
-    if (text.isEmpty() || text.at(0).unicode() < 0x20 || FitsCodePage932(text)) return false;
-    if (!FitForCodePage932(text, TextArrival::Typed)) text.clear();
+bool TypeFitted(QWidget* edit, bool readOnly, const QKeyEvent* e,
+                const std::function<void(const QString&)>& insert) {
+    QString text = e->text();
+    if (readOnly || text.isEmpty() || text.at(0).unicode() < 0x20 || FitsCodePage932(text)) return false;
+    const QPointer<QWidget> alive(edit);
+    if (FitForCodePage932(text, TextArrival::Typed) && alive) insert(text);
     return true;
 }
 
-std::unique_ptr<QInputMethodEvent> FitCommit(const QInputMethodEvent* e) {
+void CommitFitted(QWidget* edit, bool readOnly, QInputMethodEvent* e,
+                  const std::function<void(QInputMethodEvent*)>& handOn) {
+    // The toolkit's read-only edits would take a commit sent to them.
+    if (readOnly) {
+        e->ignore();
+        return;
+    }
     QString commit = e->commitString();
-    if (commit.isEmpty() || FitsCodePage932(commit)) return nullptr;
+    if (commit.isEmpty() || FitsCodePage932(commit)) {
+        handOn(e);
+        return;
+    }
+    const QPointer<QWidget> alive(edit);
     if (!FitForCodePage932(commit, TextArrival::Typed)) commit.clear();
-    auto fitted = std::make_unique<QInputMethodEvent>(e->preeditString(), e->attributes());
-    fitted->setCommitString(commit, e->replacementStart(), e->replacementLength());
-    return fitted;
+    if (!alive) return;
+    QInputMethodEvent fitted(e->preeditString(), e->attributes());
+    fitted.setCommitString(commit, e->replacementStart(), e->replacementLength());
+    handOn(&fitted);
 }
 
 bool PasteClipboardText(QWidget* edit) {

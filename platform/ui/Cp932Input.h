@@ -4,7 +4,6 @@
 // are named in a question whose OK puts '?' in their place and whose Cancel lets nothing in.
 #include <QString>
 #include <functional>
-#include <memory>
 
 #include "CodePageFit.h"
 #include "WinTypes.h"
@@ -21,12 +20,15 @@ enum class TextArrival { Typed, Pasted };
 BOOL AskToStoreUnstorable(const cp932::Unstorable& lost, TextArrival how);
 // Makes the text fit; false when the user cancelled (nothing is to go in).
 bool FitForCodePage932(QString& text, TextArrival how);
-// A typing key whose text code page 932 cannot hold: true, and text is what goes in instead
-// (empty when the user cancelled). false: the key goes its ordinary way.
-bool FitTypedKey(const QKeyEvent* e, QString& text);
-// An input method event whose commit code page 932 cannot hold: the event to hand on instead (its
-// commit empty when the user cancelled). Null: the event goes its ordinary way.
-std::unique_ptr<QInputMethodEvent> FitCommit(const QInputMethodEvent* e);
+// For an edit widget's own key handling: a typing key whose text code page 932 cannot hold is
+// made to fit and put in by insert (nothing after Cancel, nothing into a read-only edit); true
+// then. false: the key goes its ordinary way.
+bool TypeFitted(QWidget* edit, bool readOnly, const QKeyEvent* e,
+                const std::function<void(const QString&)>& insert);
+// For an edit widget's own input method handling: the event goes to handOn, its commit made to
+// fit (emptied after Cancel); a read-only edit takes nothing.
+void CommitFitted(QWidget* edit, bool readOnly, QInputMethodEvent* e,
+                  const std::function<void(QInputMethodEvent*)>& handOn);
 // Pastes the clipboard's text into a line or multi-line edit widget, made to fit. A clipboard
 // without text, and a read-only edit, change nothing. true when text went in.
 bool PasteClipboardText(QWidget* edit);

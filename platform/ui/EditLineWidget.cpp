@@ -21,27 +21,12 @@ void EditLineWidget::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    const QPointer<EditLineWidget> alive(this);
-    QString text;
-    if (!isReadOnly() && FitTypedKey(e, text)) {
-        if (alive) insert(text);
-        return;
-    }
+    if (TypeFitted(this, isReadOnly(), e, [this](const QString& text) { insert(text); })) return;
     QLineEdit::keyPressEvent(e);
 }
 
 void EditLineWidget::inputMethodEvent(QInputMethodEvent* e) {
-    const QPointer<EditLineWidget> alive(this);
-    // A read-only edit takes nothing from the input method (the toolkit's would take a commit).
-    if (isReadOnly()) {
-        e->ignore();
-        return;
-    }
-    const auto fitted = FitCommit(e);
-    if (!fitted)
-        QLineEdit::inputMethodEvent(e);
-    else if (alive)
-        QLineEdit::inputMethodEvent(fitted.get());
+    CommitFitted(this, isReadOnly(), e, [this](QInputMethodEvent* f) { QLineEdit::inputMethodEvent(f); });
 }
 
 void EditLineWidget::contextMenuEvent(QContextMenuEvent* e) {

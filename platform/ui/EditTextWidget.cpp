@@ -12,12 +12,8 @@ EditTextWidget::EditTextWidget(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void EditTextWidget::keyPressEvent(QKeyEvent* e) {
-    const QPointer<EditTextWidget> alive(this);
-    QString text;
-    if (!isReadOnly() && FitTypedKey(e, text)) {
-        if (alive) textCursor().insertText(text);
+    if (TypeFitted(this, isReadOnly(), e, [this](const QString& text) { textCursor().insertText(text); }))
         return;
-    }
     // A line break is a plain one (Shift+Enter would give a line separator).
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         (e->modifiers() & Qt::ShiftModifier)) {
@@ -28,17 +24,7 @@ void EditTextWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void EditTextWidget::inputMethodEvent(QInputMethodEvent* e) {
-    const QPointer<EditTextWidget> alive(this);
-    // A read-only edit takes nothing from the input method (the toolkit's would take a commit).
-    if (isReadOnly()) {
-        e->ignore();
-        return;
-    }
-    const auto fitted = FitCommit(e);
-    if (!fitted)
-        QPlainTextEdit::inputMethodEvent(e);
-    else if (alive)
-        QPlainTextEdit::inputMethodEvent(fitted.get());
+    CommitFitted(this, isReadOnly(), e, [this](QInputMethodEvent* f) { QPlainTextEdit::inputMethodEvent(f); });
 }
 
 bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const {

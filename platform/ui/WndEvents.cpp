@@ -290,6 +290,7 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
     // WM_IME_CHAR, made to fit code page 932 as typed text is.
     QInputMethodEvent rest(ie->preeditString(), ie->attributes());
     o->event(&rest);
+    if (!guard) return true;
     QString commit = ie->commitString();
     if (!FitsCodePage932(commit) && TakesText(guard) && (!FitForCodePage932(commit, TextArrival::Typed) || !guard))
         return true;

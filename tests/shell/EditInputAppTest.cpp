@@ -38,6 +38,14 @@ protected:
         auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
         return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
     }
+    // The value of the item has the focus, its caret at the end.
+    CWnd* FocusValue(CQueltView* form, int item) {
+        CWnd* value = form->m_pValues[item];
+        value->SetFocus();
+        Idle();
+        Key(Qt::Key_End);
+        return value;
+    }
     // The same file shown as a list, its first cell current and the grid holding the keys.
     MyCug* StartList() {
         if (!StartCards()) return nullptr;
@@ -154,11 +162,7 @@ const char* const kPasted3 =
 TEST_F(EditInput, TextCommittedAfterACommandKeyIsKeptInACardValue) {
     CQueltView* form = StartCards();
     ASSERT_NE(form, nullptr);
-    CWnd* name = form->m_pValues[0];
-    CWnd* note = form->m_pValues[1];
-    name->SetFocus();
-    Idle();
-    Key(Qt::Key_End);
+    CWnd* name = FocusValue(form, 0);
     // Ctrl+C runs the copy command; the input method's commit that follows is typing.
     Ctrl('C');
     Commit("日本", "にほん");
@@ -167,9 +171,7 @@ TEST_F(EditInput, TextCommittedAfterACommandKeyIsKeptInACardValue) {
     EXPECT_EQ(Text(name), "abc日本語");
 
     // After the undo command too, into the other value.
-    note->SetFocus();
-    Idle();
-    Key(Qt::Key_End);
+    CWnd* note = FocusValue(form, 1);
     Send(QTest::Press, Qt::Key_Shift, Qt::ShiftModifier);
     Send(QTest::Press, Qt::Key_Y, Qt::ShiftModifier, "Y");
     Send(QTest::Release, Qt::Key_Y, Qt::ShiftModifier, "Y");
@@ -203,10 +205,7 @@ TEST_F(EditInput, TextCommittedAfterACommandKeyIsKeptInAListCell) {
 TEST_F(EditInput, CharactersTheFileCannotHoldAreNamedAndGoInAsQuestionMarksOnlyWhenAgreed) {
     CQueltView* form = StartCards();
     ASSERT_NE(form, nullptr);
-    CWnd* name = form->m_pValues[0];
-    name->SetFocus();
-    Idle();
-    Key(Qt::Key_End);
+    CWnd* name = FocusValue(form, 0);
     const struct {
         const char* what;
         std::function<void()> step;
@@ -255,9 +254,7 @@ TEST_F(EditInput, CharactersTheFileCannotHoldInAListCell) {
 TEST_F(EditInput, APasteWithNothingOnTheClipboardChangesNothing) {
     CQueltView* form = StartCards();
     ASSERT_NE(form, nullptr);
-    CWnd* name = form->m_pValues[0];
-    name->SetFocus();
-    Idle();
+    CWnd* name = FocusValue(form, 0);
     QGuiApplication::clipboard()->clear();
     Ctrl('A');
     Ctrl('V');
