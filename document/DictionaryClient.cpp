@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "CodePageFit.h"
 #include "Codec932.h"
 #include "HostServices.h"
 #include "Mbcs.h"
 #include "ProfileStore.h"
-#include "UnicodeClipboard.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ CString CDictionaryClient::ShapeReply(const std::vector<std::vector<std::string>
     }
     int invalid = 0;
     std::u16string text = utf::Utf8ToUtf16(utf8, &invalid);
-    CUnicodeClipboard::ReplaceLookAlikes(text);
+    cp932::ReplaceLookAlikes(text);
     int unmapped = 0;
     std::string bytes = cp932::FromUtf16(text, &unmapped);
     lost = unmapped;

@@ -149,7 +149,7 @@ TEST_F(DocLife, NewFromTheClipboard) {
         TestDoc doc;
         EXPECT_EQ(doc.OnNewDocument(), answer == IDOK ? TRUE : FALSE);
         EXPECT_EQ(Texts().back(),
-                  "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています。"
+                  "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
                   "「?」に置き換えて貼り付けますか？");
         if (answer == IDOK) EXPECT_EQ(CStringToUtf8(doc.GetData().m_header.GetValue(1)), "?");
     }
