@@ -15,10 +15,11 @@ void RtfWriter::SetFontName(const CString& face) { m_fonts[0] = face; }
 
 void RtfWriter::Put(std::string_view bytes) { m_file.Write(bytes.data(), bytes.size()); }
 
-int RtfWriter::Open(const CString& path) {
+int RtfWriter::Open(const CString& path, CString* reason) {
     try {
         m_file.Open(path, "wb");
-    } catch (const CHaskoFileException&) {
+    } catch (const CHaskoFileException& e) {
+        if (reason) *reason = e.GetReason();
         return 0;
     }
     return WriteHeader();

@@ -17,8 +17,9 @@ public:
 
     // Replaces font 0 of the font table.
     void SetFontName(const CString& face);
-    // Opens the file for binary writing and writes the header: 1, or 0 when it cannot be created.
-    int Open(const CString& path);
+    // Opens the file for binary writing and writes the header: 1, or 0 when it cannot be created
+    // (the system's reason then in 'reason', when given).
+    int Open(const CString& path, CString* reason = nullptr);
     int WriteHeader();
     // A blank, then the converted text.
     int WriteText(const CString& text);

@@ -190,7 +190,7 @@ TEST_F(HtmlApp, AFailingFileKeepsTheOldOneAndReports) {
     platform_testing::FailWritesAfter(-1, 0);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("old.html"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("old.html\nディスクがいっぱいです。"), std::string::npos) << messages[0];
     EXPECT_EQ(Slurp(files + "/old.html"), "old page");
     EXPECT_TRUE(opened.empty());
 }
