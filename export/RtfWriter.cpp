@@ -26,7 +26,9 @@ int RtfWriter::Open(const CString& path, CString* reason) {
 }
 
 int RtfWriter::WriteHeader() {
-    std::string h = "{\\rtf1\n{\\fonttbl";
+    // The code page and the default font are named, so that a reader on any system reads the
+    // escaped bytes as Shift_JIS in font 0.
+    std::string h = "{\\rtf1\\ansi\\ansicpg932\\deff0\n{\\fonttbl";
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
         h += "{\\f" + std::to_string(i) + "\\fcharset128 ";
         AppendEscaped(h, m_fonts[i].View());

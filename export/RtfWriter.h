@@ -1,9 +1,9 @@
 #pragma once
-// RtfWriter: a minimal RTF document: the header (font table in the Japanese character set,
-// colour table, A4 paper), then text runs with bold switches, paragraph and page breaks, and the
-// closing brace. The file is written in binary through CStreamFile, so an older file at the path
-// stays until the new one is complete; write failures throw CHaskoFileException. Its line ends
-// are single LF characters.
+// RtfWriter: a minimal RTF document: the header (code page 932 and font 0 as the default, font
+// table in the Japanese character set, colour table, A4 paper), then text runs with bold
+// switches, paragraph and page breaks, and the closing brace. The file is written in binary
+// through CStreamFile, so an older file at the path stays until the new one is complete; write
+// failures throw CHaskoFileException. Its line ends are single LF characters.
 #include <vector>
 
 #include "CString.h"

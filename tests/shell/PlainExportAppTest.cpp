@@ -400,7 +400,7 @@ TEST_F(ExportApp, RtfExportOfTheSelectedCardsThenOpenedOnlyAsRtf) {
     };
     Send(33097);
     const std::string header =
-        "{\\rtf1\n{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\n"
+        "{\\rtf1\\ansi\\ansicpg932\\deff0\n{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\n"
         "{\\colortbl ;\\red0\\green0\\blue0;}\n\\paperw11907\\paperh16840\n";
     // The print setting's ＭＳ ゴシック at 36 (a third of it, 12 pixels at 96 dpi): 9 points.
     EXPECT_EQ(Read("cards.rtf"), header + "\\fs18" + "\\b1 name\\b0 \t \\'95\\'5c\n\\par" +
