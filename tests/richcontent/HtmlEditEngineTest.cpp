@@ -10,6 +10,7 @@
 
 #include "../views/CardFormFixture.h"
 #include "Codec932.h"
+#include "ComboBox.h"
 #include "Dialog.h"
 #include "HtmlCtrl.h"
 #include "HtmlEditCommands.h"
@@ -123,6 +124,30 @@ TEST_F(EditEngineForm, ALinkEditedThenRemoved) {
     Load(BodyWithCaretIn("<p>go <a href=\"b.html\">here</a></p>", "a"));
     Run(33206);
     EXPECT_EQ(Stored(), "<p>go here</p>");
+}
+
+TEST_F(EditEngineForm, ABorderWidthTypedWithoutAUnitHoldsInTheEngine) {
+    Start(BodyWithCaretIn("<p>a <span>word</span></p>", "span"));
+    answers[kStyleDlgId] = [](CDialog& d) {
+        auto& editor = static_cast<CStyleDlg&>(d);
+        editor.GetSheet().SetActivePage(3);
+        editor.m_boxPage.SendMessage(WM_COMMAND, MAKEWPARAM(1011, BN_CLICKED), 0);  // the top side
+        d.ClickButton(IDOK);
+    };
+    answers[220] = [](CDialog& d) {
+        static_cast<CComboBox*>(d.GetDlgItem(1001))->SetCurSel(7);  // 破線
+        SetText(d, 1002, "3");
+        SetText(d, 1004, "00aa00");
+        d.ClickButton(IDOK);
+    };
+    for (UINT page = kStyleFontPageId; page <= kStyleListPageId; ++page) answers[page] = [](CDialog&) {};
+    Run(33190);
+    std::string computed;
+    ASSERT_TRUE(Html()->RoundTrip("var s=getComputedStyle(document.querySelector('span'));"
+                                  "s.borderTopStyle+' '+s.borderTopWidth+' '+s.borderTopColor",
+                                  &computed));
+    EXPECT_EQ(computed, "dashed 3px rgb(0, 170, 0)");
+    EXPECT_EQ(Stored(), "<p>a <span style=\"border-top: dashed #00aa00 3px;\">word</span></p>");
 }
 
 TEST_F(EditEngineForm, AnImageInsertedWithPreviewAndSize) {
