@@ -167,6 +167,16 @@ TEST_F(EditEngineForm, AnImageInsertedWithPreviewAndSize) {
     EXPECT_EQ(Stored(), "<p>a<img src=\"pic.png\" width=\"2\" height=\"2\">b</p>");
 }
 
+TEST_F(EditEngineForm, OkOnAnUnchangedImageDialogKeepsItsLengths) {
+    const std::string body = "<p>a<img src=\"none.png\" width=\"50%\" height=\"12.5%\" hspace=\"1e3\">b</p>";
+    Start("document.body.innerHTML='" + body + "';var r=document.createRange();"
+          "r.selectNode(document.querySelector('img'));getSelection().removeAllRanges();"
+          "getSelection().addRange(r);window.__quelt.push(false);true");
+    answers[tagdlg::kImageDlg] = [](CDialog& d) { d.ClickButton(IDOK); };
+    Run(33163);
+    EXPECT_EQ(Stored(), body);
+}
+
 TEST_F(EditEngineForm, AHeadingSetAndRemoved) {
     Start("document.body.innerHTML='<p>title</p>';var t=document.querySelector('p').firstChild,"
           "r=document.createRange();r.selectNodeContents(t);getSelection().removeAllRanges();"
