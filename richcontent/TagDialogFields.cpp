@@ -336,7 +336,9 @@ CString BuildWizardTable(int rows, int columns) {
     CString html = "<table border=\"1\">";
     for (int r = 0; r < rows; ++r) {
         html += "<tr>";
-        for (int c = 0; c < columns; ++c) html += "<td>&nbsp;</td>";
+        // An empty cell holds a line break, which the engine keeps as the cell's empty line
+        // and drops when the cell gets text (a blank would stay beside the text).
+        for (int c = 0; c < columns; ++c) html += "<td><br></td>";
         html += "</tr>";
     }
     html += "</table>";

@@ -131,5 +131,6 @@ struct SingleAttributeFields {
     void Store(CHtmlElement& tag);
 };
 
-// The table the wizard inserts: a bordered table of rows x columns cells holding a blank.
+// The table the wizard inserts: a bordered table of rows x columns empty cells, each holding the
+// line break that keeps its line until it gets text.
 CString BuildWizardTable(int rows, int columns);

@@ -213,8 +213,8 @@ TEST_F(EditEngineForm, AWizardTableThenAColumnAndAJoin) {
     };
     Run(33211);
     const std::string table = Stored();
-    EXPECT_NE(table.find("<table border=\"1\"><tbody><tr><td>&nbsp;</td><td>&nbsp;</td></tr><tr><td>&nbsp;</td>"
-                         "<td>&nbsp;</td></tr><tr><td>&nbsp;</td><td>&nbsp;</td></tr></tbody></table>"),
+    EXPECT_NE(table.find("<table border=\"1\"><tbody><tr><td><br></td><td><br></td></tr><tr><td><br></td>"
+                         "<td><br></td></tr><tr><td><br></td><td><br></td></tr></tbody></table>"),
               std::string::npos)
         << table;
     // A column left of the neighbour of a spanning cell, then two cells joined.
