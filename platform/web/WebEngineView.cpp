@@ -414,6 +414,10 @@ const char kPageScript[] = R"JS(
       if (e.isComposing) return;
       if (/^(Arrow|Home$|End$|Page)/.test(e.key)) typing = false;
       if (e.key !== 'Enter') return;
+      // A selected image or form control stays: Enter pastes a line break, and a paste over a
+      // control does nothing.
+      var s = getSelection();
+      if (s.rangeCount && controlOf(s.getRangeAt(0))) { e.preventDefault(); return; }
       var t = blockTag();
       if (t === '' || t === 'P' || t === 'DIV') {
         e.preventDefault();

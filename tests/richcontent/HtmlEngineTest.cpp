@@ -159,6 +159,27 @@ TEST_F(EngineForm, EnterIsALineBreakInTextAndANewBlockInAHeading) {
     EXPECT_EQ(U(body).find("<br>c"), std::string::npos) << U(body);
 }
 
+TEST_F(EngineForm, EnterLeavesASelectedImageOrFormControl) {
+    Open();
+    WaitLoaded();
+    TypeKeys("");
+    for (const char* control : {"<img src=\"none.png\" width=\"40\" height=\"30\">",
+                                "<input value=\"v\">", "<h1>x<img src=\"none.png\">y</h1>"}) {
+        const std::string body = std::string(control).rfind("<h1>", 0) == 0
+                                     ? std::string(control)
+                                     : std::string("<p>x") + control + "y</p>";
+        Script("document.body.innerHTML='" + body + "';var r=document.createRange();"
+               "r.selectNode(document.body.firstChild.childNodes[1]);"
+               "getSelection().removeAllRanges();getSelection().addRange(r);true");
+        ASSERT_FALSE(Html()->GetSelectedControlsHtml().IsEmpty()) << body;
+        PressEnter();
+        CString now;
+        ASSERT_TRUE(Html()->GetBodyInnerHtml(now));
+        EXPECT_EQ(U(now), body);
+        EXPECT_FALSE(Html()->GetSelectedControlsHtml().IsEmpty()) << body;
+    }
+}
+
 TEST_F(EngineForm, TheWizardsPlaceholderGoesWhenTheCellGetsText) {
     Open();
     WaitLoaded();
