@@ -126,6 +126,34 @@ TEST_F(EditEngineForm, ALinkEditedThenRemoved) {
     EXPECT_EQ(Stored(), "<p>go here</p>");
 }
 
+TEST_F(EditEngineForm, ALinkOverPartOfAFormattedRunKeepsTheFormatting) {
+    // The body, the selected text (its node and offsets) and the value stored after the link.
+    const struct {
+        const char* body;
+        const char* select;
+        const char* stored;
+    } cases[] = {
+        {"<p><b>bold word</b> x</p>", "var t=document.querySelector('b').firstChild;r.setStart(t,5);r.setEnd(t,9)",
+         "<p><b>bold <a href=\"x.html\">word</a></b> x</p>"},
+        {"<p><i>a<b>bc</b>d</i></p>", "var t=document.querySelector('b').firstChild;r.setStart(t,0);r.setEnd(t,1)",
+         "<p><i>a<b><a href=\"x.html\">b</a>c</b>d</i></p>"},
+        {"<p><span style=\"color: red;\">red text</span></p>",
+         "var t=document.querySelector('span').firstChild;r.setStart(t,4);r.setEnd(t,8)",
+         "<p><span style=\"color: red;\">red <a href=\"x.html\">text</a></span></p>"},
+    };
+    answers[tagdlg::kLinkDlg] = [](CDialog& d) {
+        SetText(d, tagdlg::kLink, "x.html");
+        d.ClickButton(IDOK);
+    };
+    Start("true");
+    for (const auto& c : cases) {
+        Load(std::string("document.body.innerHTML='") + c.body + "';var r=document.createRange();" + c.select +
+             ";getSelection().removeAllRanges();getSelection().addRange(r);window.__quelt.push(false);true");
+        Run(33204);
+        EXPECT_EQ(Stored(), c.stored);
+    }
+}
+
 TEST_F(EditEngineForm, ABorderWidthTypedWithoutAUnitHoldsInTheEngine) {
     Start(BodyWithCaretIn("<p>a <span>word</span></p>", "span"));
     answers[kStyleDlgId] = [](CDialog& d) {
