@@ -104,10 +104,10 @@ constexpr ControlCommand kControlCommands[] = {
 // Elements that stand inside a line of text (the others are pasted with the engine's own rules,
 // which split the paragraph around a block).
 bool IsInlineTag(const CString& lowerName) {
-    static const char* const kInline[] = {"a",    "abbr", "b",   "big",    "cite",   "code", "em",
-                                          "font", "i",    "kbd", "mark",   "nobr",   "q",    "s",
-                                          "samp", "small", "span", "strike", "strong", "sub",  "sup",
-                                          "tt",   "u",    "var"};
+    static const char* const kInline[] = {"a",    "abbr",  "b",    "big",    "cite",   "code",
+                                          "em",   "font",  "i",    "kbd",    "mark",   "nobr",
+                                          "q",    "s",     "samp", "small",  "span",   "strike",
+                                          "strong", "sub", "sup",  "tt",     "u",      "var"};
     for (const char* name : kInline)
         if (lowerName == name) return true;
     return false;
@@ -622,10 +622,10 @@ void CHtmlCtrl::WrapSelection(const CString& startTag) {
         const CString html = startTag + GetSelectionHtml() + tag.GetEndTag();
         if (IsInlineTag(name)) {
             // In place, so that the formatting the selection stands in stays around it.
+            const std::string script =
+                "window.__quelt.insertInline(" + ScriptString(CStringToUtf8(html)) + ")";
             std::string done;
-            if (RoundTrip("window.__quelt.insertInline(" + ScriptString(CStringToUtf8(html)) + ")", &done) &&
-                done == "true")
-                m_dirty = TRUE;
+            if (RoundTrip(script, &done) && done == "true") m_dirty = TRUE;
         } else {
             PasteHtml(html);
         }

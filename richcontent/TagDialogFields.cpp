@@ -142,7 +142,8 @@ void ImageFields::Store(CHtmlElement& tag) {
     StoreIntLength(tag, "VSPACE", vspace);
     StoreIntLength(tag, "HSPACE", hspace);
     const int loadedBorder = LoadInt(tag, "BORDER");
-    if (LeaveAsItStood(tag, "BORDER", IntText(loadedBorder), border && borderWidth == loadedBorder)) {
+    const bool borderAsLoaded = border && borderWidth == loadedBorder;
+    if (LeaveAsItStood(tag, "BORDER", IntText(loadedBorder), borderAsLoaded)) {
         // as it stood
     } else if (border) {
         tag.SetIntAttribute("BORDER", borderWidth, TRUE);
