@@ -57,8 +57,9 @@ void CExportCommands::OnRtfExport() {
     rtf.SetFontName(font.faceName);
     CString reason;
     if (!rtf.Open(dlg.m_strFile, &reason)) {
-        AfxMessageBox(MakeFileErrorMessage(SJ("書き込みファイルが開けません"), dlg.m_strFile, reason),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            MakeFileErrorMessage(SJ("書き込みファイルが開けません"), dlg.m_strFile, reason),
+            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     try {

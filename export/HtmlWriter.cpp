@@ -294,9 +294,10 @@ CString CHtmlWriter::BuildListTable(BOOL withCardPages) {
 
 void CHtmlWriter::ReportStopped(const CardPagesStopped& stopped) {
     CString text;
-    text.Format(static_cast<LPCTSTR>(SJ("カード別ページ %d 件のうち %d 件を書き込んだところで中止しました。"
-                                        "一覧表のページは書き換えていません。")),
-                stopped.total, stopped.written);
+    text.Format(
+        static_cast<LPCTSTR>(SJ("カード別ページ %d 件のうち %d 件を書き込んだところで中止しました。"
+                                "一覧表のページは書き換えていません。")),
+        stopped.total, stopped.written);
     AfxMessageBox(text + "\n" + stopped.why, MB_OK | MB_ICONEXCLAMATION);
 }
 

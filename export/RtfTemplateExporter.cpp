@@ -170,18 +170,18 @@ int RtfTemplateExporter::Fill(int displayIndex, const CString& templatePath, con
     try {
         in.Open(templatePath, "rb");
     } catch (const CHaskoFileException& e) {
-        AfxMessageBox(
-            MakeFileErrorMessage(SJ("エラー：テンプレートファイルが開けません"), templatePath, e.GetReason()),
-            MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(MakeFileErrorMessage(SJ("エラー：テンプレートファイルが開けません"),
+                                           templatePath, e.GetReason()),
+                      MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     CStreamFile out;
     try {
         out.Open(outputPath, "wb");
     } catch (const CHaskoFileException& e) {
-        AfxMessageBox(
-            MakeFileErrorMessage(SJ("エラー：出力先ファイルが開けません"), outputPath, e.GetReason()),
-            MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(MakeFileErrorMessage(SJ("エラー：出力先ファイルが開けません"), outputPath,
+                                           e.GetReason()),
+                      MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     m_card = displayIndex;

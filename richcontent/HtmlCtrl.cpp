@@ -104,10 +104,10 @@ constexpr ControlCommand kControlCommands[] = {
 // Elements that stand inside a line of text (the others are pasted with the engine's own rules,
 // which split the paragraph around a block).
 bool IsInlineTag(const CString& lowerName) {
-    static const char* const kInline[] = {"a",    "abbr",  "b",    "big",    "cite",   "code",
-                                          "em",   "font",  "i",    "kbd",    "mark",   "nobr",
-                                          "q",    "s",     "samp", "small",  "span",   "strike",
-                                          "strong", "sub", "sup",  "tt",     "u",      "var"};
+    static const char* const kInline[] = {"a",      "abbr", "b",    "big",   "cite", "code",
+                                          "em",     "font", "i",    "kbd",   "mark", "nobr",
+                                          "q",      "s",    "samp", "small", "span", "strike",
+                                          "strong", "sub",  "sup",  "tt",    "u",    "var"};
     for (const char* name : kInline)
         if (lowerName == name) return true;
     return false;

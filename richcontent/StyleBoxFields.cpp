@@ -8,7 +8,6 @@ namespace {
 const LPCTSTR kBoxSides[4] = {"top", "right", "bottom", "left"};
 const LPCTSTR kBoxAspects[3] = {"-style", "-color", "-width"};
 
-
 // The unit table's px.
 constexpr int kPixelUnit = 0;
 
