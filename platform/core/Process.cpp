@@ -54,8 +54,9 @@ bool ToArgument(const CString& text, std::string& out) {
     return ToFsPath(text, out);
 }
 
-// outFd >= 0 becomes the program's standard output.
-INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid, int outFd = -1) {
+// outFd >= 0 becomes the program's standard output, errFd >= 0 its standard error.
+INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid, int outFd = -1,
+              int errFd = -1) {
     if (program.IsEmpty()) return SE_ERR_FNF;
     std::vector<std::string> utf8(args.size() + 1);
     if (!ToArgument(program, utf8[0])) return SE_ERR_BADARGUMENT;
@@ -75,6 +76,7 @@ INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& p
     }
     // Only standard input, output and error pass to the program; its signals start as new.
     int err = outFd >= 0 ? ::posix_spawn_file_actions_adddup2(&actions, outFd, 1) : 0;
+    if (err == 0 && errFd >= 0) err = ::posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     if (err == 0) err = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     sigset_t none, all;
     sigemptyset(&none);
@@ -111,6 +113,12 @@ INT_PTR StartProgram(const CString& program, const std::vector<CString>& args) {
     const INT_PTR result = Spawn(program, args, pid);
     if (result > 32) g_started.push_back(pid);
     return result;
+}
+
+INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
+                          int outFd) {
+    ReapFinished();
+    return Spawn(program, args, pid, outFd, outFd);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 //
 // Results are as the shell's start function gives them: above 32 counts as started, 32 or less
 // names the reason it was not.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,11 @@ CString ShellErrorText(INT_PTR result);
 // Starts the program (looked up on PATH unless the name holds a '/') with the arguments, and
 // does not wait for it.
 INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
+
+// Starts the program and gives its process id to a caller that stops it and waits for it
+// itself (it is not reaped here). outFd >= 0 becomes the program's standard output and error.
+INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
+                          int outFd = -1);
 
 // Starts the program and waits for it to end. When it started, exitCode receives its exit
 // status (128 + the signal number when a signal ended it; -1 when the status could not be

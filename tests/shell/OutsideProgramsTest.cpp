@@ -16,7 +16,9 @@
 
 #include "ChildFrames.h"
 #include "Codec932.h"
+#include "ComboBox.h"
 #include "Dialog.h"
+#include "DictServer.h"
 #include "Edit.h"
 #include "HaskoMenuArray.h"
 #include "MDIChildWnd.h"
@@ -39,6 +41,8 @@ protected:
     }
     void TearDown() override {
         platform_testing::SetDialogObserver(nullptr);
+        platform_testing::SetDictServerSources("", "");
+        CDictServer::Stop();
         EXPECT_TRUE(steps.empty());
         Shell::TearDown();
     }
@@ -94,8 +98,8 @@ TEST_F(OutsidePrograms, AnEntryRunsWithTheValueBeingEdited) {
     EXPECT_EQ(Slurp(out), "新井 三郎");
 }
 
-TEST_F(OutsidePrograms, TheDictionaryCommandsAreOnTheMenus) {
-    // A port where no server listens.
+// A port on 127.0.0.1 where no server listens.
+int UnusedPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -104,8 +108,69 @@ TEST_F(OutsidePrograms, TheDictionaryCommandsAreOnTheMenus) {
     socklen_t len = sizeof a;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+bool Answers(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(OutsidePrograms, TheDictionaryCommandsAnswerFromTheInstalledDictionariesWithNoServerRunning) {
+    // As on a fresh machine after the setup script: dictd and its dictionaries installed, no
+    // server running on the configured port.
+    GetProfileStore().WriteProfileString("System", "DictHost", "localhost");
+    GetProfileStore().WriteProfileInt("System", "DictPort", UnusedPort());
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    auto* form = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(form, nullptr);
+    CEdit* edit = form->GetEditControl(0);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("apple");
+    edit->SetModify(TRUE);
+
+    std::string reply;
+    steps.push_back([&](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 249u);
+        CString text;
+        d.GetDlgItemText(379, text);
+        reply = CStringToUtf8(text);
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, 33143, 0);  // 辞書引き
+    EXPECT_NE(reply.find("林檎"), std::string::npos) << reply;
+    const int own = CDictServer::Port();
+    EXPECT_GT(own, 0);
+
+    steps.push_back([](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 248u);
+        static_cast<CComboBox*>(d.GetDlgItem(378))->SetCurSel(0);
+        static_cast<CComboBox*>(d.GetDlgItem(139))->SetCurSel(7);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 33142, 0);  // 単語翻訳
+    const std::string memo = CStringToUtf8(CString(doc->GetData().CardAt(0)->GetValue(7)));
+    EXPECT_NE(memo.find("林檎"), std::string::npos) << memo;
+    EXPECT_TRUE(host.Questions().empty());
+
+    // The program's end stops the server it started.
+    app->ExitInstance();
+    EXPECT_EQ(CDictServer::Port(), 0);
+    EXPECT_FALSE(Answers(own));
+}
+
+TEST_F(OutsidePrograms, TheDictionaryCommandsAreOnTheMenus) {
     GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
-    GetProfileStore().WriteProfileInt("System", "DictPort", ntohs(a.sin_port));
+    GetProfileStore().WriteProfileInt("System", "DictPort", UnusedPort());
+    // No dictionary server can be started either.
+    platform_testing::SetDictServerSources(dir + "/no-dictd", "");
     ASSERT_TRUE(Start({Sample()}));
     for (const char* caption : {"表示(&V)", "編集(&E)"}) {
         CMenu* menu = Sub(TopMenu(), caption);
