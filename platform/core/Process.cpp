@@ -54,9 +54,10 @@ bool ToArgument(const CString& text, std::string& out) {
     return ToFsPath(text, out);
 }
 
-// outFd >= 0 becomes the program's standard output, errFd >= 0 its standard error.
+// outFd >= 0 becomes the program's standard output, errFd >= 0 its standard error; ownGroup
+// puts it in a process group of its own.
 INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid, int outFd = -1,
-              int errFd = -1) {
+              int errFd = -1, bool ownGroup = false) {
     if (program.IsEmpty()) return SE_ERR_FNF;
     std::vector<std::string> utf8(args.size() + 1);
     if (!ToArgument(program, utf8[0])) return SE_ERR_BADARGUMENT;
@@ -83,8 +84,11 @@ INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& p
     sigfillset(&all);
     if (err == 0) err = ::posix_spawnattr_setsigmask(&attr, &none);
     if (err == 0) err = ::posix_spawnattr_setsigdefault(&attr, &all);
+    if (err == 0 && ownGroup) err = ::posix_spawnattr_setpgroup(&attr, 0);
     if (err == 0)
-        err = ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        err = ::posix_spawnattr_setflags(
+            &attr, static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                      (ownGroup ? POSIX_SPAWN_SETPGROUP : 0)));
     if (err == 0) err = ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
     ::posix_spawnattr_destroy(&attr);
     ::posix_spawn_file_actions_destroy(&actions);
@@ -118,7 +122,7 @@ INT_PTR StartProgram(const CString& program, const std::vector<CString>& args) {
 INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
                           int outFd) {
     ReapFinished();
-    return Spawn(program, args, pid, outFd, outFd);
+    return Spawn(program, args, pid, outFd, outFd, true);
 }
 
 namespace {

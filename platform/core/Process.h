@@ -37,7 +37,9 @@ CString ShellErrorText(INT_PTR result);
 INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
 
 // Starts the program and gives its process id to a caller that stops it and waits for it
-// itself (it is not reaped here). outFd >= 0 becomes the program's standard output and error.
+// itself (it is not reaped here). It runs in a process group of its own, whose id is its process
+// id, so that it can be stopped together with the processes it starts. outFd >= 0 becomes its
+// standard output and error.
 INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
                           int outFd = -1);
 

@@ -213,6 +213,22 @@ int FreeLoopbackPort() {
     return port;
 }
 
+// Whether a socket still listens on the port of 127.0.0.1 (it cannot be bound).
+bool PortHeld(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool held =
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno == EADDRINUSE;
+    ::close(fd);
+    return held;
+}
+
 bool ServerRuns() {
     if (g_server.pid <= 0) return false;
     int status = 0;
@@ -348,15 +364,15 @@ int CDictServer::Ensure(std::chrono::milliseconds limit) {
 
 void CDictServer::Stop() {
     if (ServerRuns()) {
-        ::kill(g_server.pid, SIGTERM);
-        // dictd ends at once on SIGTERM; one that does not is killed.
-        for (int i = 0; i < 300 && ServerRuns(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (g_server.pid > 0) {
-            ::kill(g_server.pid, SIGKILL);
-            while (::waitpid(g_server.pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
+        // The server and the processes it forked for connections are its process group; it
+        // keeps nothing to save, and dictd's own SIGTERM handler can hang a process that is
+        // already ending, so the group is killed outright.
+        ::kill(-g_server.pid, SIGKILL);
+        while (::waitpid(g_server.pid, nullptr, 0) < 0 && errno == EINTR) {
         }
+        // Each of them held the listening socket: it is gone once they all are.
+        for (int i = 0; i < 100 && PortHeld(g_server.port); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     RemoveRunFolder(g_server.folder);
     g_server = StartedServer{};

@@ -25,35 +25,12 @@
 #include "DictServer.h"
 #include "DictionaryClient.h"
 #include "FakeViews.h"
+#include "LoopbackPorts.h"
 #include "Process.h"
 #include "TextSupport.h"
 #include "Wnd.h"
 
 namespace {
-
-// A port on 127.0.0.1 that nobody listens to at the moment.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool CanConnect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
 
 TEST(DictionaryReplies, CleaningKeepsTheTranslation) {
     const struct {
@@ -92,7 +69,7 @@ protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         ::chmod(dir.c_str(), 0755);  // the server reads its files as its own user
-        port = FreePort();
+        port = UnusedLoopbackPort();
         GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
         GetProfileStore().WriteProfileInt("System", "DictPort", port);
         const std::string cards = "英語,訳\r\nApple,古い訳\r\n\"dog, book\",\r\ncat,猫?\r\n\"  \",\r\nzebra,残る\r\n";
@@ -149,8 +126,8 @@ protected:
                      "127.0.0.1", "-d", "nodetach", "--locale", "C.UTF-8", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        for (int i = 0; i < 500 && !CanConnect(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(CanConnect(port)) << "dictd (package dictd) did not start";
+        for (int i = 0; i < 500 && !LoopbackAnswers(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(LoopbackAnswers(port)) << "dictd (package dictd) did not start";
     }
     void StopServer() {
         if (server <= 0) return;
@@ -308,7 +285,7 @@ TEST_F(Dictionary, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOw
     const int own = CDictServer::Port();
     EXPECT_GT(own, 0);
     EXPECT_NE(own, port);
-    EXPECT_TRUE(CanConnect(own));
+    EXPECT_TRUE(LoopbackAnswers(own));
     EXPECT_FALSE(std::filesystem::is_empty(run)) << "no run folder";
 
     // The next command finds it running.
@@ -319,7 +296,7 @@ TEST_F(Dictionary, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOw
 
     CDictServer::Stop();
     EXPECT_EQ(CDictServer::Port(), 0);
-    EXPECT_FALSE(CanConnect(own));
+    EXPECT_FALSE(LoopbackAnswers(own));
     EXPECT_TRUE(std::filesystem::is_empty(run)) << "the run folder stays";
     ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
     if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
