@@ -36,10 +36,11 @@ CString ShellErrorText(INT_PTR result);
 // does not wait for it.
 INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
 
-// Starts the program and gives its process id to a caller that stops it and waits for it
-// itself (it is not reaped here). It runs in a process group of its own, whose id is its process
-// id, so that it can be stopped together with the processes it starts. outFd >= 0 becomes its
-// standard output and error.
+// Starts a program (a path) that this process owns, and gives its process id to the caller, who
+// stops it and waits for it (it is not reaped here). It runs in a process group of its own,
+// whose id is its process id, so that it can be stopped together with the processes it starts,
+// and it is killed when the thread that started it ends (the main thread: when this program
+// ends, however it ends). outFd >= 0 becomes its standard output and error.
 INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
                           int outFd = -1);
 
