@@ -308,6 +308,11 @@ TEST_F(ExportApp, AppendReadOfFilesOfOtherShapesAndEncodings) {
         {"jis.csv", "name,note\r\n" + jis + ",1\r\n", 1, nullptr, "日本語のテキスト"},
         {"utf8.csv", "name,note\r\n\xE6\x97\xA5\xE6\x9C\xAC,1\r\n", 1, nullptr, "日本"},
         {"utf16.csv", std::string("\xFF\xFEn\0a\0m\0e\0", 10), 0, "ファイルが開けません", nullptr},
+        // Read changed, as a file opened read-only for it: a zero byte, values past the 300th.
+        {"zero.csv", std::string("name,note\r\na\0b,1\r\n", 18), 0,
+         "2行目に読み込めない値があります。追加するとその値が変わるため、追加読み込みしません。", nullptr},
+        {"long.csv", "name,note\r\n1,2\r\n" + wide + ",x,y\r\n", 0,
+         "3行目に読み込めない値があります。追加するとその値が変わるため、追加読み込みしません。", nullptr},
     };
     for (const auto& c : cases) {
         messages.clear();
