@@ -18,10 +18,17 @@
 #include <QThread>
 #include <QTest>
 #include <QToolBar>
+#include <QMessageBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
 
+#include <cerrno>
 #include <fstream>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <sys/prctl.h>
 
 #include "Dialog.h"
@@ -40,6 +47,9 @@
 #include "QtText.h"
 #include "WinApp.h"
 #include "Screenshot.h"
+#include "SystemCalls.h"
+#include "File.h"
+#include "Codec932.h"
 
 namespace {
 
@@ -52,6 +62,19 @@ void PrintEveryItem(CQueltData& data) {
         record->Width = 12;
         p.AddItem(static_cast<UINT>(i), record);
     }
+}
+
+// The card file's settings file made to print every item (with top and bottom margins of this
+// many mm: wide ones leave a few rows a page); the path of the PDF beside the card file, empty
+// when the file could not be set so.
+CString KeepPrintSetting(const CString& path, double margin = 10.0) {
+    CQueltData data;
+    if (data.LoadFile(path, 0, 0) <= 0) return CString();
+    PrintEveryItem(data);
+    data.GetCurrentPrintProp().YohakuTop = data.GetCurrentPrintProp().YohakuBottom = margin;
+    data.m_property.m_property = 1;  // kept in a settings file beside the card file
+    if (data.SavePropertyFile(path) != 1) return CString();
+    return path.Left(path.ReverseFind('.')) + ".pdf";
 }
 
 QByteArray ReadAll(const CString& path) {
@@ -245,13 +268,7 @@ TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
 
 TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
     const CString path = Sample();
-    {
-        CQueltData data;
-        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
-        PrintEveryItem(data);
-        data.m_property.m_property = 1;  // kept in a settings file beside the card file
-        ASSERT_EQ(data.SavePropertyFile(path), 1);
-    }
+    ASSERT_FALSE(KeepPrintSetting(path).IsEmpty());
     // A file already under the PDF's name is kept: the PDF takes the next free name.
     const CString base = path.Left(path.ReverseFind('.'));
     {
@@ -271,13 +288,7 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
 // program still ends.
 TEST_F(Shell, CommandLinePrintToAnUnknownPrinterSaysSoAndEnds) {
     const CString path = Sample();
-    {
-        CQueltData data;
-        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
-        PrintEveryItem(data);
-        data.m_property.m_property = 1;
-        ASSERT_EQ(data.SavePropertyFile(path), 1);
-    }
+    ASSERT_FALSE(KeepPrintSetting(path).IsEmpty());
     host.Answer(IDOK);
     EXPECT_FALSE(Start({"/pt", path, "No Such Printer", "driver", "port"}));
     ASSERT_EQ(host.Questions().size(), 1u);
@@ -391,15 +402,8 @@ int PdfPages(const QString& path) {
 // answer nobody gives) and ends. The queue receives a PDF of as many pages as /p writes to a file.
 TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     const CString path = Sample();
-    {
-        CQueltData data;
-        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
-        PrintEveryItem(data);
-        // Margins that leave a few rows a page: the sample takes several pages.
-        data.GetCurrentPrintProp().YohakuTop = data.GetCurrentPrintProp().YohakuBottom = 138.0;
-        data.m_property.m_property = 1;  // kept in a settings file beside the card file
-        ASSERT_EQ(data.SavePropertyFile(path), 1);
-    }
+    // Margins that leave a few rows a page: the sample takes several pages.
+    ASSERT_FALSE(KeepPrintSetting(path, 138.0).IsEmpty());
     // The same file printed with /p, no printer: the pages expected.
     EXPECT_FALSE(Start({"/p", path}));
     const QString filePdf = ToQString(path.Left(path.ReverseFind('.')) + ".pdf");
@@ -621,6 +625,311 @@ TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
         EXPECT_NE(Main()->MDIGetActive(), nullptr);
     }
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A PDF file's pages: the paper in points and the text on it as poppler's pdftotext reads it,
+// which leaves out what lies off the paper (a page can hold text drawn past its edges, which
+// no printer prints).
+struct PdfPage {
+    QSizeF paper;
+    QString text;
+};
+std::vector<PdfPage> PdfPagesOf(const QString& path) {
+    std::vector<PdfPage> pages;
+    QPdfDocument pdf;
+    if (pdf.load(path) != QPdfDocument::Error::None) return pages;
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    text.waitForFinished(30000);
+    const QStringList texts = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+    EXPECT_GE(texts.size(), pdf.pageCount()) << "pdftotext (poppler-utils) read no pages: "
+                                             << text.errorString().toStdString();
+    for (int i = 0; i < pdf.pageCount(); ++i)
+        pages.push_back({pdf.pagePointSize(i), i < texts.size() ? texts[i] : QString()});
+    return pages;
+}
+
+// The print command's dialog answered with a PDF file of this name, by its own OK button as
+// the user presses it (the dialog checks the file first).
+void PrintToPdf(CMainFrame* main, const CString& pdf) {
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto* dlg = dynamic_cast<CPrintDialog*>(&d);
+        auto* box = dlg ? dlg->GetWidget()->findChild<QDialogButtonBox*>() : nullptr;
+        if (!box || !box->button(QDialogButtonBox::Ok)) return d.ClickButton(IDOK);
+        dlg->SetOutputFileName(pdf);
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    main->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+}
+
+// The print setting's orientation against the printer's: from either view and in every form,
+// every page comes out on the paper the setting asks for, with the footer, and every printed
+// card on it; the preview shows that paper too.
+TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->ShowWindow(SW_SHOW);
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CQueltData& data = doc->GetData();
+    PrintEveryItem(data);
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.Footer[1] = S("- &p -");
+    const int cards = data.DisplayCardCount();
+    // Card forms print the chosen cards: all of them, in either view.
+    auto* pane = doc->FindItemListView();
+    ASSERT_NE(pane, nullptr);
+    pane->SendMessage(WM_COMMAND, 57642, 0);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
+    ASSERT_NE(list, nullptr);
+    list->m_grid.SelectBlock(0, 0, data.GetItemCount() - 1, cards - 1);
+    const struct {
+        int form, cardForm;
+        const char* name;
+    } forms[] = {{0, -1, "list"}, {2, -2, "itemised"}, {2, -1, "layout"}, {1, -1, "label"}};
+    int n = 0;
+    for (const int forced : {1, 2}) {
+        const bool portrait = forced == 1;
+        platform_testing::SetPrintSetupAnswer([portrait](QPrinter& printer) {
+            printer.setPageOrientation(portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+            return true;
+        });
+        Main()->SendMessage(WM_COMMAND, 57606, 0);
+        platform_testing::SetPrintSetupAnswer(nullptr);
+        prop.SetOrientation(forced);
+        for (const UINT viewCommand : {32807u, 32783u}) {
+            Main()->SendMessage(WM_COMMAND, viewCommand, 0);
+            QApplication::processEvents();
+            for (const auto& f : forms) {
+                prop.PrintForm = f.form;
+                prop.CardForm = f.cardForm;
+                SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") +
+                             (viewCommand == 32807 ? "card view " : "list view ") + f.name);
+                CString pdf;
+                pdf.Format("%s/forced%d.pdf", files.c_str(), n++);
+                PrintToPdf(Main(), pdf);
+                const std::vector<PdfPage> pages = PdfPagesOf(ToQString(pdf));
+                ASSERT_FALSE(pages.empty());
+                QString all;
+                for (std::size_t p = 0; p < pages.size(); ++p) {
+                    EXPECT_EQ(pages[p].paper.width() < pages[p].paper.height(), portrait) << "page " << p + 1;
+                    if (f.form != 1)
+                        EXPECT_TRUE(pages[p].text.contains(QString("- %1 -").arg(p + 1))) << "no footer on page " << p + 1;
+                    all += pages[p].text;
+                }
+                for (int c = 0; c < cards; ++c)
+                    EXPECT_TRUE(all.contains(ToQString(data.GetItemValue(c, 0, FALSE, FALSE))))
+                        << "card " << c + 1 << " is on no page";
+                // The preview shows the same paper.
+                Main()->SendMessage(WM_COMMAND, 57609, 0);
+                CPrintPreview* preview = CPrintPreview::Current();
+                ASSERT_NE(preview, nullptr);
+                const QSize paper = preview->PaperSize();
+                EXPECT_EQ(paper.width() < paper.height(), portrait) << "the preview's paper";
+                CPrintPreview::CloseCurrent();
+                QApplication::processEvents();
+            }
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// With two files open, a print or a preview of one, from its card form or its list, leaves that
+// file's window active with the focus where it was: the next key goes into the file printed.
+TEST_F(Shell, AfterAPrintOrAPreviewTheWindowPrintedFromKeepsItsFocus) {
+    ASSERT_TRUE(Start({Sample("first.qcsv")}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* cardFrame = Main()->MDIGetActive();
+    ASSERT_NE(app->OpenDocumentFile(Sample("second.qcsv")), nullptr);
+    PrintEveryItem(doc->GetData());
+    PrintEveryItem(ActiveDoc()->GetData());
+    Main()->ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    cardFrame->ActivateFrame(-1);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the first file's list too
+    auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
+    ASSERT_NE(list, nullptr);
+    CMDIChildWnd* listFrame = Main()->MDIGetActive();
+    const CString pdf = CString(files.c_str()) + "/first.pdf";
+    for (const bool fromList : {false, true}) {
+        for (const UINT command : {57607u, 57609u}) {
+            SCOPED_TRACE(std::string(fromList ? "list " : "card form ") + (command == 57607 ? "print" : "preview"));
+            CMDIChildWnd* frame = fromList ? listFrame : cardFrame;
+            frame->ActivateFrame(-1);
+            Main()->GetMainWindowWidget()->activateWindow();
+            QApplication::processEvents();
+            if (fromList) {
+                list->m_grid.MoveToCell(2, 3);
+                list->m_grid.m_cellArea->SetFocus();
+            } else {
+                card->m_pValues[2]->SetFocus();
+            }
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            ASSERT_EQ(Main()->MDIGetActive(), frame);
+            ::remove(CStringToUtf8(pdf).c_str());
+            if (command == 57607) {
+                PrintToPdf(Main(), pdf);
+                EXPECT_TRUE(QFileInfo::exists(ToQString(pdf)));
+            } else {
+                Main()->SendMessage(WM_COMMAND, 57609, 0);
+                ASSERT_NE(CPrintPreview::Current(), nullptr);
+                QApplication::processEvents();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(Main()->MDIGetActive(), frame);
+            EXPECT_EQ(QApplication::activeWindow(), Main()->GetMainWindowWidget());
+            EXPECT_EQ(QApplication::focusWidget(), focus);
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// The toolkit's print dialog asks before it lets a PDF file be printed over: Yes, whenever it
+// asks while this lives.
+class OverwriteAnswered {
+public:
+    OverwriteAnswered() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    ++asked;
+                    box->done(QMessageBox::Yes);
+                }
+        });
+        m_timer.start();
+    }
+    int asked = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The save routine's temporaries in a folder.
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(".quelt-save-")) found.push_back(name.toStdString());
+    return found;
+}
+
+// A PDF printed over an existing one on a failing device: whichever file-system call of the
+// print fails, the old file is kept byte for byte (or the new one is whole), a failure is told
+// with the file's name, and no temporary is left.
+TEST_F(Shell, APdfThatCannotBeWrittenIsToldAndTheOldFileKept) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    host.OnUnscripted([](const std::string&) {});
+    const CString pdf = CString(files.c_str()) + "/book.pdf";
+    const std::string path = CStringToUtf8(pdf);
+    OverwriteAnswered overwrite;
+    PrintToPdf(Main(), pdf);
+    const std::string old = Slurp(path);
+    ASSERT_EQ(old.rfind("%PDF", 0), 0u);
+    // A clean print over it, counting the calls.
+    platform_testing::SetFaultPlan(platform_testing::FaultPlan{});
+    PrintToPdf(Main(), pdf);
+    const long calls = platform_testing::FaultCalls(sys_io::Call::Any);
+    platform_testing::ClearFaultPlan();
+    ASSERT_GE(overwrite.asked, 1);
+    ASSERT_GT(calls, 3) << "the PDF is not written through the save routine";
+    ASSERT_TRUE(host.Questions().empty());
+    static const int errors[] = {ENOSPC, EIO, EDQUOT, EACCES};
+    for (long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("call " + std::to_string(n) + " fails");
+        Put(path, old);
+        const std::size_t told = host.Questions().size();
+        platform_testing::SetFaultPlan({sys_io::Call::Any, n, errors[n % 4], false});
+        PrintToPdf(Main(), pdf);
+        platform_testing::ClearFaultPlan();
+        const std::string now = Slurp(path);
+        const bool kept = now == old;
+        if (!kept) EXPECT_GT(PdfPages(ToQString(pdf)), 0) << "the file is neither the old nor a whole new one";
+        if (host.Questions().size() > told) {
+            // Told when the file could not be begun, or not written to its end.
+            const CString& text = host.Questions().back().text;
+            EXPECT_TRUE(text.Find(SJ("印刷を開始できませんでした。\n") + pdf + " - ") == 0 ||
+                        text.Find(SJ("印刷できませんでした。\n") + pdf + " - ") == 0)
+                << CStringToUtf8(text);
+        } else {
+            EXPECT_FALSE(kept) << "a failed print was not told";
+        }
+        EXPECT_EQ(Temporaries(files), std::vector<std::string>());
+        EXPECT_TRUE(Main()->IsWindowEnabled());
+    }
+}
+
+// Files of this process cannot grow past a size while this lives, as on a disk that is full:
+// a write past it fails (EFBIG) for the toolkit's own files as for ours.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// On a full disk the command line's print says so with the file and the reason, and leaves
+// neither a broken PDF nor a temporary.
+TEST_F(Shell, CommandLinePrintOnAFullDiskSaysSoAndLeavesNoFile) {
+    const CString path = Sample();
+    const CString pdf = KeepPrintSetting(path);
+    ASSERT_FALSE(pdf.IsEmpty());
+    host.OnUnscripted([](const std::string&) {});
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(Start({"/p", path}));
+    }
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, SJ("印刷できませんでした。\n") + pdf + " - " + SJ("ディスクがいっぱいです。"));
+    EXPECT_FALSE(QFileInfo::exists(ToQString(pdf)));
+    EXPECT_EQ(Temporaries(files), std::vector<std::string>());
+    EXPECT_TRUE(Children().empty());
+}
+
+// On a full disk a print over an existing PDF from the dialog says so with the file and the
+// reason, and the old PDF is kept byte for byte.
+TEST_F(Shell, APrintOverAPdfOnAFullDiskSaysSoAndKeepsTheOldOne) {
+    ASSERT_TRUE(Start({Sample()}));
+    PrintEveryItem(ActiveDoc()->GetData());
+    host.OnUnscripted([](const std::string&) {});
+    const CString pdf = CString(files.c_str()) + "/book.pdf";
+    OverwriteAnswered overwrite;
+    PrintToPdf(Main(), pdf);
+    const std::string old = Slurp(CStringToUtf8(pdf));
+    ASSERT_EQ(old.rfind("%PDF", 0), 0u);
+    {
+        FileSizeLimit limit(4096);
+        PrintToPdf(Main(), pdf);
+    }
+    EXPECT_GE(overwrite.asked, 1);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, SJ("印刷できませんでした。\n") + pdf + " - " + SJ("ディスクがいっぱいです。"));
+    EXPECT_EQ(Slurp(CStringToUtf8(pdf)), old);
+    EXPECT_EQ(Temporaries(files), std::vector<std::string>());
+    EXPECT_TRUE(Main()->IsWindowEnabled());
 }
 
 }  // namespace
