@@ -10,7 +10,13 @@
 
 CString PrintQueue::ProblemOf(const CString& printer) {
     if (printer.IsEmpty()) return CString();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, CStringToUtf8(printer).c_str(), nullptr);
+    // The toolkit names a printer's instance after a slash.
+    const std::string name = CStringToUtf8(printer);
+    const auto slash = name.find('/');
+    const std::string queue = name.substr(0, slash);
+    const std::string instance = slash == std::string::npos ? std::string() : name.substr(slash + 1);
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
+                                         instance.empty() ? nullptr : instance.c_str());
     if (!dest) return CString();
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QMessageBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
@@ -30,6 +31,8 @@
 #include <sys/resource.h>
 #include <csignal>
 #include <sys/prctl.h>
+
+#include <cups/cups.h>
 
 #include "Dialog.h"
 #include "CmdUI.h"
@@ -80,6 +83,28 @@ CString KeepPrintSetting(const CString& path, double margin = 10.0) {
 QByteArray ReadAll(const CString& path) {
     QFile file(QString::fromUtf8(CStringToUtf8(path).c_str()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PDF file's pages: the paper in points and the text on it as poppler's pdftotext reads it,
+// which leaves out what lies off the paper (a page can hold text drawn past its edges, which
+// no printer prints).
+struct PdfPage {
+    QSizeF paper;
+    QString text;
+};
+std::vector<PdfPage> PdfPagesOf(const QString& path) {
+    std::vector<PdfPage> pages;
+    QPdfDocument pdf;
+    if (pdf.load(path) != QPdfDocument::Error::None) return pages;
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    text.waitForFinished(30000);
+    const QStringList texts = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+    EXPECT_GE(texts.size(), pdf.pageCount()) << "pdftotext (poppler-utils) read no pages: "
+                                             << text.errorString().toStdString();
+    for (int i = 0; i < pdf.pageCount(); ++i)
+        pages.push_back({pdf.pagePointSize(i), i < texts.size() ? texts[i] : QString()});
+    return pages;
 }
 
 TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
@@ -298,8 +323,11 @@ TEST_F(Shell, CommandLinePrintToAnUnknownPrinterSaysSoAndEnds) {
 }
 
 // A print server of the test's own: cupsd started as the test's child on a socket in a folder
-// of its own, with one queue, "QueltTest", whose backend copies each job into a file. Only
-// processes given CUPS_SERVER=Socket() see it; the test's own process keeps seeing no printer.
+// of its own, with one queue, "QueltTest" (its default printer), whose backend copies each job
+// into a file of the job's number beside a file of the job's arguments (title, copies,
+// options). A queue takes one job at a time; while the file Hold() exists the backend keeps a
+// job, so that the queue is busy. Processes given CUPS_SERVER=Socket() see it, and so does this
+// one while a PrintServerInUse lives; otherwise the test's own process sees no printer.
 class PrivatePrintServer {
 public:
     PrivatePrintServer() {
@@ -314,7 +342,7 @@ public:
             return;
         }
         const QString d = m_dir.path();
-        for (const char* sub : {"spool", "log", "state", "cache", "tmp", "bin/backend"})
+        for (const char* sub : {"spool", "log", "state", "cache", "tmp", "bin/backend", "jobs"})
             QDir().mkpath(d + "/" + sub);
         // The server's helpers come from the system; the backend is ours. Jobs go to a raw queue
         // unfiltered, so the backend gets the program's PDF as it was sent.
@@ -322,15 +350,17 @@ public:
         Write(d + "/bin/backend/quelttest",
               "#!/bin/sh\n"
               "[ $# -eq 0 ] && exit 0\n"
-              "out=\"${DEVICE_URI#quelttest:}\"\n"
+              "out=\"${DEVICE_URI#quelttest:}/job-$1\"\n"
+              "while [ -e \"" + Hold() + "\" ]; do sleep 0.05; done\n"
+              "printf '%s\\n' \"$3\" \"$4\" \"$5\" > \"$out.args\"\n"
               "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
-              "mv \"$out.part\" \"$out\"\n");
+              "mv \"$out.part\" \"$out.pdf\"\n");
         // Owner only: cupsd runs such a backend as the owner.
         QFile::setPermissions(d + "/bin/backend/quelttest",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Write(d + "/cupsd.conf", "Listen " + Socket() +
                                      "\nLogLevel warn\nBrowsing No\nWebInterface No\n"
-                                     "DefaultAuthType None\n"
+                                     "MaxJobsPerPrinter 1\nDefaultAuthType None\n"
                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
         Write(d + "/cups-files.conf", "ServerRoot " + d + "\nServerBin " + d + "/bin\nRequestRoot " +
                                           d + "/spool\nStateDir " + d + "/state\nCacheDir " + d +
@@ -344,24 +374,22 @@ public:
         m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_server.start();
         if (!m_server.waitForStarted(10000)) {
-            m_error = "cupsd did not start: " + m_server.errorString().toStdString();
+            m_cannotRun = "cupsd did not start: " + m_server.errorString().toStdString();
             return;
         }
         QDeadlineTimer until(10000);
         while (!QFileInfo::exists(Socket()) && m_server.state() == QProcess::Running && !until.hasExpired())
             QThread::msleep(50);
         if (!QFileInfo::exists(Socket())) {
-            m_error = "cupsd did not listen: " + Log();
+            m_cannotRun = "cupsd did not listen: " + Log() + m_server.readAll().toStdString();
             return;
         }
-        QProcess admin;
-        admin.setProcessChannelMode(QProcess::MergedChannels);
-        admin.start(lpadmin, {"-h", Socket(), "-p", "QueltTest", "-E", "-v", "quelttest:" + Output(),
-                              "-m", "raw"});
-        if (!admin.waitForFinished(20000) || admin.exitCode() != 0)
-            m_error = "lpadmin failed: " + admin.readAll().toStdString() + Log();
+        if (!Admin("lpadmin", {"-p", "QueltTest", "-E", "-v", "quelttest:" + d + "/jobs", "-m", "raw"}) ||
+            !Admin("lpadmin", {"-d", "QueltTest"}))
+            m_error = "lpadmin failed: " + Log();
     }
     ~PrivatePrintServer() {
+        QFile::remove(Hold());
         if (m_server.state() == QProcess::NotRunning) return;
         m_server.terminate();
         if (!m_server.waitForFinished(5000)) {
@@ -372,13 +400,60 @@ public:
     PrivatePrintServer(const PrivatePrintServer&) = delete;
     PrivatePrintServer& operator=(const PrivatePrintServer&) = delete;
 
-    // Empty when the server runs with its queue.
+    // Empty when the server runs with its queue. CannotRun: why this machine cannot run it at
+    // all (the tests then skip); Error: what went wrong with a server that runs.
+    const std::string& CannotRun() const { return m_cannotRun; }
     const std::string& Error() const { return m_error; }
     QString Socket() const { return m_dir.path() + "/cups.sock"; }
-    QString Output() const { return m_dir.path() + "/out.pdf"; }
+    QString Hold() const { return m_dir.path() + "/hold"; }
     std::string Log() const {
         QFile log(m_dir.path() + "/log/error_log");
         return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+    }
+    // Runs one of the server's administration commands (lpadmin, cupsdisable, cupsreject, lp,
+    // ...) on it; whether it succeeded.
+    bool Admin(const QString& command, QStringList args) const {
+        const QString program = QStandardPaths::findExecutable(command, {"/usr/sbin", "/usr/bin", "/sbin"});
+        QProcess admin;
+        admin.setProcessChannelMode(QProcess::MergedChannels);
+        admin.start(program, QStringList{"-h", Socket()} + args);
+        return admin.waitForFinished(20000) && admin.exitStatus() == QProcess::NormalExit &&
+               admin.exitCode() == 0;
+    }
+    // The jobs the queue's backend has received so far, in their order: the PDF and the
+    // arguments each came with.
+    struct Job {
+        QString pdf;
+        QString title;
+        int copies = 0;
+        QString options;
+    };
+    std::vector<Job> Jobs() const {
+        std::vector<Job> jobs;
+        QDir folder(m_dir.path() + "/jobs");
+        QStringList names = folder.entryList({"job-*.pdf"}, QDir::Files);
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+        });
+        for (const QString& name : names) {
+            QFile args(folder.filePath(name.chopped(4) + ".args"));
+            const QStringList lines = args.open(QIODevice::ReadOnly) ? QString::fromUtf8(args.readAll()).split('\n') : QStringList();
+            jobs.push_back({folder.filePath(name), lines.value(0), lines.value(1).toInt(), lines.value(2)});
+        }
+        return jobs;
+    }
+    // Waits until the backend has received this many jobs; the jobs received.
+    std::vector<Job> WaitForJobs(std::size_t n) const {
+        QDeadlineTimer until(30000);
+        while (Jobs().size() < n && !until.hasExpired()) QThread::msleep(50);
+        return Jobs();
+    }
+    // The jobs the queue holds and has not yet printed.
+    int JobsWaiting() const {
+        QProcess lpstat;
+        lpstat.start(QStandardPaths::findExecutable("lpstat", {"/usr/bin"}), {"-h", Socket(), "-o", "QueltTest"});
+        lpstat.waitForFinished(20000);
+        return static_cast<int>(lpstat.readAllStandardOutput().count('\n'));
     }
 
 private:
@@ -389,8 +464,32 @@ private:
 
     QTemporaryDir m_dir{"/tmp/quelt-cups-XXXXXX"};  // short: a socket path has a limit
     QProcess m_server;
+    std::string m_cannotRun;
     std::string m_error;
 };
+
+// This process prints through the private server while it lives (the toolkit and the program
+// ask the print server of the thread's own), and through the usual one again afterwards.
+class PrintServerInUse {
+public:
+    explicit PrintServerInUse(const PrivatePrintServer& server) {
+        cupsSetServer(server.Socket().toLocal8Bit().constData());
+        ::setenv("CUPS_SERVER", server.Socket().toLocal8Bit().constData(), 1);
+    }
+    ~PrintServerInUse() {
+        ::unsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    PrintServerInUse(const PrintServerInUse&) = delete;
+    PrintServerInUse& operator=(const PrintServerInUse&) = delete;
+};
+
+// Skips the test when this machine cannot run a print server at all.
+#define REQUIRE_PRINT_SERVER(server)                                                  \
+    do {                                                                              \
+        if (!(server).CannotRun().empty()) GTEST_SKIP() << (server).CannotRun();      \
+        ASSERT_EQ((server).Error(), "");                                              \
+    } while (false)
 
 int PdfPages(const QString& path) {
     QPdfDocument pdf;
@@ -412,7 +511,7 @@ TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     QFile::remove(filePdf);
 
     PrivatePrintServer server;
-    ASSERT_EQ(server.Error(), "");
+    REQUIRE_PRINT_SERVER(server);
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString home = QString::fromStdString(dir) + "/program";
@@ -434,13 +533,197 @@ TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     }
     ASSERT_TRUE(ended) << "the program did not end: " << program.readAll().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    QDeadlineTimer until(30000);
-    while (!QFileInfo::exists(server.Output()) && !until.hasExpired()) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(server.Output()))
-        << "no job reached the printer: " << program.readAll().toStdString() << server.Log();
-    EXPECT_EQ(PdfPages(server.Output()), pages);
+    const auto jobs = server.WaitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << "no job reached the printer: " << program.readAll().toStdString()
+                               << server.Log();
+    EXPECT_EQ(PdfPages(jobs[0].pdf), pages);
     // Nothing was written beside the card file: the pages went to the printer.
     EXPECT_FALSE(QFileInfo::exists(filePdf));
+}
+
+// The dialog's OK button, as the user presses it.
+void PressOk(CDialog& d) {
+    auto* box = d.GetWidget()->findChild<QDialogButtonBox*>();
+    if (box && box->button(QDialogButtonBox::Ok))
+        box->button(QDialogButtonBox::Ok)->click();
+    else
+        d.ClickButton(IDOK);
+}
+
+// The first card of every page of the view's preview (the page's entries run to the next
+// page's first), read while the preview shows all its pages.
+std::vector<UINT> PreviewPageStarts(CMainFrame* main, CPrintJob& job) {
+    main->SendMessage(WM_COMMAND, 57609, 0);
+    CPrintPreview* preview = CPrintPreview::Current();
+    if (!preview) return {};
+    for (UINT n = 2; preview->HasPage(n); ++n) {
+    }
+    const std::vector<UINT> starts = job.PageStarts();
+    CPrintPreview::CloseCurrent();
+    QApplication::processEvents();
+    return starts;
+}
+
+// Whether the page's text holds the values of the item (one no line break divides) of exactly
+// the cards first..last, and of no other card.
+::testing::AssertionResult HoldsCards(const QString& text, CQueltData& data, int item, int first, int last) {
+    for (int c = 0; c < data.DisplayCardCount(); ++c) {
+        const bool on = text.contains(ToQString(data.GetItemValue(c, item, FALSE, FALSE)));
+        if (on != (c >= first && c <= last))
+            return ::testing::AssertionFailure() << "card " << c + 1 << (on ? " is" : " is not")
+                                                 << " on the page of cards " << first + 1 << "-" << last + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The print dialog on the tests' print server: it lists the queue, and the sample printed to it
+// with the paper of the printer setup (A5 landscape), pages 2 to 3 and two copies reaches the
+// queue so: a PDF of those pages, on that paper, holding the cards the preview shows on them,
+// with the copies asked of the queue.
+TEST_F(Shell, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesAsked) {
+    PrivatePrintServer server;
+    REQUIRE_PRINT_SERVER(server);
+    PrintServerInUse use(server);
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CQueltData& data = doc->GetData();
+    PrintEveryItem(data);
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.YohakuTop = prop.YohakuBottom = 62.0;  // a few rows a page
+    platform_testing::SetPrintSetupAnswer([](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    Main()->SendMessage(WM_COMMAND, 57606, 0);
+    platform_testing::SetPrintSetupAnswer(nullptr);
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    const std::vector<UINT> starts = PreviewPageStarts(Main(), card->m_printJob);
+    ASSERT_GE(starts.size(), 4u);
+    QStringList listed;
+    QString chosen;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        if (auto* printers = d.GetWidget()->findChild<QComboBox*>("printers")) {
+            for (int i = 0; i < printers->count(); ++i) listed << printers->itemText(i);
+            chosen = printers->currentText();
+        }
+        if (auto* dlg = dynamic_cast<CPrintDialog*>(&d)) {
+            dlg->SetPageRange(2, 3);
+            dlg->SetCopies(2);
+        }
+        PressOk(d);
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_TRUE(listed.contains("QueltTest")) << listed.join(", ").toStdString();
+    EXPECT_EQ(chosen, "QueltTest");
+    const auto jobs = server.WaitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << server.Log();
+    EXPECT_EQ(jobs[0].title, "addressbook.qcsv");
+    EXPECT_EQ(jobs[0].copies, 2);
+    EXPECT_TRUE(jobs[0].options.contains("media=A5")) << jobs[0].options.toStdString();
+    const std::vector<PdfPage> pages = PdfPagesOf(jobs[0].pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 2));
+        EXPECT_EQ(pages[i].paper.toSize(), QSize(595, 420));
+        EXPECT_TRUE(HoldsCards(pages[i].text, data, 0, starts[i + 1], static_cast<int>(starts[i + 2]) - 1));
+    }
+    EXPECT_TRUE(host.Questions().empty());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Text is measured on the device the pages go to, so that the preview of a job and the job
+// printed on the queue break lines and pages alike: each page of the paper holds the cards the
+// preview shows on it, in forms whose lines wrap (a list of narrow wrapped columns, itemised
+// cards).
+TEST_F(Shell, APreviewAndItsPrintOnAQueuePutTheSameCardsOnTheSamePages) {
+    PrivatePrintServer server;
+    REQUIRE_PRINT_SERVER(server);
+    PrintServerInUse use(server);
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CQueltData& data = doc->GetData();
+    PrintEveryItem(data);
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.YohakuTop = prop.YohakuBottom = 120.0;  // a few cards a page
+    for (int i = 0; i < prop.GetItemCount(); ++i) prop.GetItemProp(i)->Width = 7;
+    prop.SetListWrap(1);
+    doc->FindItemListView()->SendMessage(WM_COMMAND, 57642, 0);  // itemised cards: all of them
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    const struct {
+        int form, cardForm;
+        const char* name;
+    } forms[] = {{0, -1, "wrapped list"}, {2, -2, "itemised cards"}};
+    std::size_t jobsSent = 0;
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        prop.PrintForm = f.form;
+        prop.CardForm = f.cardForm;
+        const std::vector<UINT> starts = PreviewPageStarts(Main(), card->m_printJob);
+        ASSERT_GE(starts.size(), 3u);
+        platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
+        Main()->SendMessage(WM_COMMAND, 57607, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        const auto jobs = server.WaitForJobs(++jobsSent);
+        ASSERT_EQ(jobs.size(), jobsSent) << server.Log();
+        const std::vector<PdfPage> pages = PdfPagesOf(jobs.back().pdf);
+        ASSERT_EQ(pages.size(), starts.size());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const int last = p + 1 < starts.size() ? static_cast<int>(starts[p + 1]) - 1 : data.DisplayCardCount() - 1;
+            // The postal codes: narrow columns wrap the names.
+            EXPECT_TRUE(HoldsCards(pages[p].text, data, 2, starts[p], last)) << "page " << p + 1;
+        }
+    }
+    EXPECT_TRUE(host.Questions().empty());
+}
+
+// A queue that is stopped (a job would only wait in it), one that refuses jobs, and one that
+// refuses this job when it is handed over (it is busy with as many jobs as it takes): the print
+// says so with the queue and the reason, and sends nothing.
+TEST_F(Shell, AStoppedOrRefusingQueueSaysSoAndPrintsNothing) {
+    PrivatePrintServer server;
+    REQUIRE_PRINT_SERVER(server);
+    PrintServerInUse use(server);
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    host.OnUnscripted([](const std::string&) {});
+    auto print = [&] {
+        platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
+        Main()->SendMessage(WM_COMMAND, 57607, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        return host.Questions().empty() ? CString() : host.Questions().back().text;
+    };
+    ASSERT_TRUE(server.Admin("cupsdisable", {"QueltTest"}));
+    EXPECT_EQ(print(), SJ("印刷を開始できませんでした。\nQueltTest - プリンタが停止しています。"));
+    EXPECT_EQ(server.JobsWaiting(), 0);
+    ASSERT_TRUE(server.Admin("cupsenable", {"QueltTest"}));
+    ASSERT_TRUE(server.Admin("cupsreject", {"QueltTest"}));
+    EXPECT_EQ(print(), SJ("印刷を開始できませんでした。\nQueltTest - プリンタが印刷を受け付けていません。"));
+    EXPECT_EQ(server.JobsWaiting(), 0);
+    ASSERT_TRUE(server.Admin("cupsaccept", {"QueltTest"}));
+    // Busy: another job is printing, and the queue takes one at a time.
+    {
+        QFile hold(server.Hold());
+        ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(server.Admin("lp", {"-d", "QueltTest", ToQString(Sample("other.qcsv"))}));
+    ASSERT_EQ(server.JobsWaiting(), 1);
+    const std::size_t told = host.Questions().size();
+    const CString refused = print();
+    ASSERT_EQ(host.Questions().size(), told + 1) << "a refused job was not told";
+    EXPECT_EQ(refused.Find(SJ("印刷できませんでした。\nQueltTest - ")), 0) << CStringToUtf8(refused);
+    EXPECT_EQ(server.JobsWaiting(), 1);
+    QFile::remove(server.Hold());
+    EXPECT_EQ(server.WaitForJobs(1).size(), 1u);
+    EXPECT_TRUE(Main()->IsWindowEnabled());
+    EXPECT_FALSE(doc->IsModified());
 }
 
 int VisibleToolBars(CMainFrame* frame) {
@@ -625,28 +908,6 @@ TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
         EXPECT_NE(Main()->MDIGetActive(), nullptr);
     }
     EXPECT_FALSE(doc->IsModified());
-}
-
-// A PDF file's pages: the paper in points and the text on it as poppler's pdftotext reads it,
-// which leaves out what lies off the paper (a page can hold text drawn past its edges, which
-// no printer prints).
-struct PdfPage {
-    QSizeF paper;
-    QString text;
-};
-std::vector<PdfPage> PdfPagesOf(const QString& path) {
-    std::vector<PdfPage> pages;
-    QPdfDocument pdf;
-    if (pdf.load(path) != QPdfDocument::Error::None) return pages;
-    QProcess text;
-    text.start("pdftotext", {"-enc", "UTF-8", path, "-"});
-    text.waitForFinished(30000);
-    const QStringList texts = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
-    EXPECT_GE(texts.size(), pdf.pageCount()) << "pdftotext (poppler-utils) read no pages: "
-                                             << text.errorString().toStdString();
-    for (int i = 0; i < pdf.pageCount(); ++i)
-        pages.push_back({pdf.pagePointSize(i), i < texts.size() ? texts[i] : QString()});
-    return pages;
 }
 
 // The print command's dialog answered with a PDF file of this name, by its own OK button as
