@@ -576,19 +576,37 @@ std::vector<UINT> PreviewPageStarts(CMainFrame* main, CPrintJob& job) {
     return ::testing::AssertionSuccess();
 }
 
+// The program started on the sample, every item printed, with the tests' print server as the
+// desktop's.
+class PrintQueues : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        server = std::make_unique<PrivatePrintServer>();
+        REQUIRE_PRINT_SERVER(*server);
+        use = std::make_unique<PrintServerInUse>(*server);
+        ASSERT_TRUE(Start({Sample()}));
+        doc = ActiveDoc();
+        ASSERT_NE(doc, nullptr);
+        PrintEveryItem(doc->GetData());
+    }
+    void TearDown() override {
+        Shell::TearDown();
+        use.reset();
+        server.reset();
+    }
+
+    std::unique_ptr<PrivatePrintServer> server;
+    std::unique_ptr<PrintServerInUse> use;
+    CQueltDoc* doc = nullptr;
+};
+
 // The print dialog on the tests' print server: it lists the queue, and the sample printed to it
 // with the paper of the printer setup (A5 landscape), pages 2 to 3 and two copies reaches the
 // queue so: a PDF of those pages, on that paper, holding the cards the preview shows on them,
 // with the copies asked of the queue.
-TEST_F(Shell, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesAsked) {
-    PrivatePrintServer server;
-    REQUIRE_PRINT_SERVER(server);
-    PrintServerInUse use(server);
-    ASSERT_TRUE(Start({Sample()}));
-    CQueltDoc* doc = ActiveDoc();
-    ASSERT_NE(doc, nullptr);
+TEST_F(PrintQueues, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesAsked) {
     CQueltData& data = doc->GetData();
-    PrintEveryItem(data);
     CPrintProp& prop = data.GetCurrentPrintProp();
     prop.YohakuTop = prop.YohakuBottom = 62.0;  // a few rows a page
     platform_testing::SetPrintSetupAnswer([](QPrinter& printer) {
@@ -619,8 +637,8 @@ TEST_F(Shell, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesAsked) 
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_TRUE(listed.contains("QueltTest")) << listed.join(", ").toStdString();
     EXPECT_EQ(chosen, "QueltTest");
-    const auto jobs = server.WaitForJobs(1);
-    ASSERT_EQ(jobs.size(), 1u) << server.Log();
+    const auto jobs = server->WaitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << server->Log();
     EXPECT_EQ(jobs[0].title, "addressbook.qcsv");
     EXPECT_EQ(jobs[0].copies, 2);
     EXPECT_TRUE(jobs[0].options.contains("media=A5")) << jobs[0].options.toStdString();
@@ -639,15 +657,8 @@ TEST_F(Shell, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesAsked) 
 // printed on the queue break lines and pages alike: each page of the paper holds the cards the
 // preview shows on it, in forms whose lines wrap (a list of narrow wrapped columns, itemised
 // cards).
-TEST_F(Shell, APreviewAndItsPrintOnAQueuePutTheSameCardsOnTheSamePages) {
-    PrivatePrintServer server;
-    REQUIRE_PRINT_SERVER(server);
-    PrintServerInUse use(server);
-    ASSERT_TRUE(Start({Sample()}));
-    CQueltDoc* doc = ActiveDoc();
-    ASSERT_NE(doc, nullptr);
+TEST_F(PrintQueues, APreviewAndItsPrintOnAQueuePutTheSameCardsOnTheSamePages) {
     CQueltData& data = doc->GetData();
-    PrintEveryItem(data);
     CPrintProp& prop = data.GetCurrentPrintProp();
     prop.YohakuTop = prop.YohakuBottom = 120.0;  // a few cards a page
     for (int i = 0; i < prop.GetItemCount(); ++i) prop.GetItemProp(i)->Width = 7;
@@ -669,8 +680,8 @@ TEST_F(Shell, APreviewAndItsPrintOnAQueuePutTheSameCardsOnTheSamePages) {
         platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
         Main()->SendMessage(WM_COMMAND, 57607, 0);
         platform_testing::SetDialogObserver(nullptr);
-        const auto jobs = server.WaitForJobs(++jobsSent);
-        ASSERT_EQ(jobs.size(), jobsSent) << server.Log();
+        const auto jobs = server->WaitForJobs(++jobsSent);
+        ASSERT_EQ(jobs.size(), jobsSent) << server->Log();
         const std::vector<PdfPage> pages = PdfPagesOf(jobs.back().pdf);
         ASSERT_EQ(pages.size(), starts.size());
         for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -685,14 +696,7 @@ TEST_F(Shell, APreviewAndItsPrintOnAQueuePutTheSameCardsOnTheSamePages) {
 // A queue that is stopped (a job would only wait in it), one that refuses jobs, and one that
 // refuses this job when it is handed over (it is busy with as many jobs as it takes): the print
 // says so with the queue and the reason, and sends nothing.
-TEST_F(Shell, AStoppedOrRefusingQueueSaysSoAndPrintsNothing) {
-    PrivatePrintServer server;
-    REQUIRE_PRINT_SERVER(server);
-    PrintServerInUse use(server);
-    ASSERT_TRUE(Start({Sample()}));
-    CQueltDoc* doc = ActiveDoc();
-    ASSERT_NE(doc, nullptr);
-    PrintEveryItem(doc->GetData());
+TEST_F(PrintQueues, AStoppedOrRefusingQueueSaysSoAndPrintsNothing) {
     host.OnUnscripted([](const std::string&) {});
     auto print = [&] {
         platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
@@ -700,28 +704,28 @@ TEST_F(Shell, AStoppedOrRefusingQueueSaysSoAndPrintsNothing) {
         platform_testing::SetDialogObserver(nullptr);
         return host.Questions().empty() ? CString() : host.Questions().back().text;
     };
-    ASSERT_TRUE(server.Admin("cupsdisable", {"QueltTest"}));
+    ASSERT_TRUE(server->Admin("cupsdisable", {"QueltTest"}));
     EXPECT_EQ(print(), SJ("印刷を開始できませんでした。\nQueltTest - プリンタが停止しています。"));
-    EXPECT_EQ(server.JobsWaiting(), 0);
-    ASSERT_TRUE(server.Admin("cupsenable", {"QueltTest"}));
-    ASSERT_TRUE(server.Admin("cupsreject", {"QueltTest"}));
+    EXPECT_EQ(server->JobsWaiting(), 0);
+    ASSERT_TRUE(server->Admin("cupsenable", {"QueltTest"}));
+    ASSERT_TRUE(server->Admin("cupsreject", {"QueltTest"}));
     EXPECT_EQ(print(), SJ("印刷を開始できませんでした。\nQueltTest - プリンタが印刷を受け付けていません。"));
-    EXPECT_EQ(server.JobsWaiting(), 0);
-    ASSERT_TRUE(server.Admin("cupsaccept", {"QueltTest"}));
+    EXPECT_EQ(server->JobsWaiting(), 0);
+    ASSERT_TRUE(server->Admin("cupsaccept", {"QueltTest"}));
     // Busy: another job is printing, and the queue takes one at a time.
     {
-        QFile hold(server.Hold());
+        QFile hold(server->Hold());
         ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
     }
-    ASSERT_TRUE(server.Admin("lp", {"-d", "QueltTest", ToQString(Sample("other.qcsv"))}));
-    ASSERT_EQ(server.JobsWaiting(), 1);
+    ASSERT_TRUE(server->Admin("lp", {"-d", "QueltTest", ToQString(Sample("other.qcsv"))}));
+    ASSERT_EQ(server->JobsWaiting(), 1);
     const std::size_t told = host.Questions().size();
     const CString refused = print();
     ASSERT_EQ(host.Questions().size(), told + 1) << "a refused job was not told";
     EXPECT_EQ(refused.Find(SJ("印刷できませんでした。\nQueltTest - ")), 0) << CStringToUtf8(refused);
-    EXPECT_EQ(server.JobsWaiting(), 1);
-    QFile::remove(server.Hold());
-    EXPECT_EQ(server.WaitForJobs(1).size(), 1u);
+    EXPECT_EQ(server->JobsWaiting(), 1);
+    QFile::remove(server->Hold());
+    EXPECT_EQ(server->WaitForJobs(1).size(), 1u);
     EXPECT_TRUE(Main()->IsWindowEnabled());
     EXPECT_FALSE(doc->IsModified());
 }
