@@ -350,8 +350,9 @@ private:
     void RefillChoices(int item);
     // The item's value in the current card (empty without one).
     CString CurrentValue(int item);
-    // Finds the condition's text in the focused item, forward or back from its selection.
-    void FindInFocusedItem(bool forward);
+    // Finds the condition's text in the item (the focused one), forward or back from its
+    // selection.
+    void FindInItem(int item, bool forward);
     // The font dialog on one of the view's fonts; the chosen font and colour kept and written
     // to the profile section. FALSE when cancelled or when the font cannot be made.
     bool ChooseFormFont(CFont& font, COLORREF& color, const char* section, bool valueFont);
