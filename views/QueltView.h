@@ -93,6 +93,8 @@ public:
     virtual void CreateControl();
     virtual CWnd* CreateEditControl(int item, const CRect& rect, const CItemProperty& prop, int tall);
     virtual void ShowActiveCard();
+    // No card shown: every value empty and closed to typing.
+    void ShowNoCard();
     virtual void SetEditControlItem(int item);
     virtual void SaveEditControl();
     // The write-back itself; at a keystroke the text is stored as typed.

@@ -99,4 +99,71 @@ TEST_F(CardFormApp, FindInItemSearchesTheValueFocusedBeforeItsDialog) {
     EXPECT_EQ(dialogs, 1);
 }
 
+// An aggregation over no shown card opens a document of items without a card; its card form
+// shows the items, the values empty and closed to typing. The first card added opens them, and
+// what is typed there is saved.
+TEST_F(CardFormApp, ADocumentOfItemsWithoutACardShowsTheItemsAndTheFirstCardAddedTakesTyping) {
+    ASSERT_TRUE(Start({Sample()}));
+    // Two cards marked and filtered, both selected in the item list and taken out of the filter.
+    Main()->SendMessage(WM_COMMAND, 33038);  // マークのON/OFF
+    Main()->SendMessage(WM_COMMAND, 32769);  // 次のカード
+    Main()->SendMessage(WM_COMMAND, 33038);
+    Main()->SendMessage(WM_COMMAND, 33047);  // マークしたカードを絞り込み
+    ASSERT_EQ(ActiveDoc()->GetData().DisplayCardCount(), 2);
+    CView* pane = ActiveDoc()->FindItemListView();
+    ASSERT_NE(pane, nullptr);
+    pane->SendMessage(WM_COMMAND, 57642);    // 全て選択
+    Main()->SendMessage(WM_COMMAND, 33102);  // このカードのみ絞り込み解除
+    QApplication::processEvents();
+    ASSERT_EQ(ActiveDoc()->GetData().DisplayCardCount(), 0);
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        if (id != 154) return;
+        static_cast<CListBox*>(d.GetDlgItem(1000))->SetCurSel(0);  // key item 氏名
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 33033);  // 集計
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_EQ(Children().size(), 2u);
+    CQueltDoc* result = ActiveDoc();
+    ASSERT_EQ(result->GetData().DisplayCardCount(), 0);
+    const int items = result->GetData().GetItemCount();
+    ASSERT_GT(items, 0);
+    ASSERT_EQ(CardForm(), nullptr) << "the result opens as a list";
+
+    Press(Qt::Key_F6);  // 一覧/ｶｰﾄﾞの切替
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->m_nControlCount, items);
+    for (int i = 0; i < items; ++i) {
+        ASSERT_NE(form->m_pLabels[i], nullptr);
+        ASSERT_NE(form->m_pValues[i], nullptr);
+        EXPECT_TRUE(form->m_pLabels[i]->IsWindowVisible());
+        EXPECT_TRUE(form->m_pValues[i]->IsWindowVisible());
+        EXPECT_FALSE(form->m_pValues[i]->IsWindowEnabled()) << i;
+        EXPECT_EQ(TextOf(form->m_pValues[i]), "");
+        EXPECT_EQ(TextOf(form->m_pLabels[i]), result->GetData().m_header.GetValue(i));
+    }
+    EXPECT_EQ(QuestionsAsked(), std::vector<std::string>{})
+        << "no message of a card out of range";
+    SaveScreenshot(Main()->GetWidget(), "card-form-without-cards");
+
+    Press(Qt::Key_C, Qt::AltModifier);  // カード
+    Press(Qt::Key_A);                   // カードの追加(&A)
+    ASSERT_EQ(result->GetData().DisplayCardCount(), 1);
+    for (int i = 0; i < items; ++i) EXPECT_TRUE(form->m_pValues[i]->IsWindowEnabled()) << i;
+    ASSERT_EQ(CWnd::GetFocus(), form->m_pValues[0]);
+    Press(Qt::Key_X);
+    Press(Qt::Key_Y);
+    EXPECT_EQ(TextOf(form->m_pValues[0]), "xy");
+    const std::string saved = files + "/result.qcsv";
+    platform_testing::SetDialogObserver([&saved](UINT, CDialog& d) {
+        static_cast<CCustomFileSaveDlg&>(d).SetFileNameText(saved.c_str());
+        d.ClickButton(IDOK);
+    });
+    Press(Qt::Key_S, Qt::ControlModifier);  // saved under a name of its own
+    EXPECT_EQ(result->GetData().GetItemValue(0, 0, FALSE, FALSE), "xy");
+    EXPECT_FALSE(result->IsModified());
+    EXPECT_NE(Slurp(saved).find("xy"), std::string::npos);
+}
+
 }  // namespace
