@@ -166,4 +166,50 @@ TEST_F(CardFormApp, ADocumentOfItemsWithoutACardShowsTheItemsAndTheFirstCardAdde
     EXPECT_NE(Slurp(saved).find("xy"), std::string::npos);
 }
 
+// Every key with a modifier that the key table binds reaches it from a choice list's edit as it
+// does from a text value: Ctrl+Delete deletes the card (カードの削除) rather than a word, and
+// Alt+Down moves the item down (項目を一つ下へ移動) rather than opening the list.
+TEST_F(CardFormApp, TheKeyTablesKeysWithAModifierReachItFromAChoiceList) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    CItemProperty& kana = doc->GetData().m_header.GetItemProperty(1);
+    kana.m_type = CItemProperty::kTypeChoice;
+    kana.m_isProperty = 1;
+    doc->UpdateAllViews(nullptr, kHintFormControls);
+    CQueltView* form = CardForm();
+    ASSERT_NE(form->GetEditControl(1), form->m_pValues[1]) << "a choice list's edit";
+    ASSERT_EQ(form->GetEditControl(0), form->m_pValues[0]);
+    const CString name = doc->GetData().m_header.GetValue(0);
+    const CString kanaName = doc->GetData().m_header.GetValue(1);
+    const CString postcode = doc->GetData().m_header.GetValue(2);
+    for (const int item : {0, 1}) {
+        SCOPED_TRACE(item == 0 ? "text value" : "choice list");
+        const int cards = doc->GetData().DisplayCardCount();
+        CWnd* value = form->GetEditControl(item);
+        Focus(value);
+        Press(Qt::Key_End);
+        const CString text = TextOf(value);
+        host.Answer(IDOK);  // カードを削除します
+        Press(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(doc->GetData().DisplayCardCount(), cards - 1) << "the card was deleted";
+        EXPECT_EQ(host.PendingAnswers(), 0);
+        EXPECT_NE(TextOf(form->GetEditControl(item)), text)
+            << "the next card is shown";
+        EXPECT_EQ(doc->GetData().GetItemValue(0, item, FALSE, FALSE),
+                  TextOf(form->GetEditControl(item)));
+    }
+    // The choice list, item 1, moves down below 郵便番号; no list dropped.
+    Focus(form->GetEditControl(1));
+    Press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no list dropped";
+    EXPECT_EQ(CString(doc->GetData().m_header.GetValue(0)), name);
+    EXPECT_EQ(CString(doc->GetData().m_header.GetValue(1)), postcode);
+    EXPECT_EQ(CString(doc->GetData().m_header.GetValue(2)), kanaName);
+    // And the text value, item 0, moves down the same way.
+    Focus(form->m_pValues[0]);
+    Press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(CString(doc->GetData().m_header.GetValue(0)), postcode);
+    EXPECT_EQ(CString(doc->GetData().m_header.GetValue(1)), name);
+}
+
 }  // namespace
