@@ -212,4 +212,56 @@ TEST_F(CardFormApp, TheKeyTablesKeysWithAModifierReachItFromAChoiceList) {
     EXPECT_EQ(CString(doc->GetData().m_header.GetValue(1)), name);
 }
 
+// In move mode a value whose text is selected up to its end (scrolled to show the end) and then
+// resized shows its text from its start, on this card and the next.
+TEST_F(CardFormApp, AResizeInMoveModeShowsTheValueFromItsStart) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    CWnd* address = form->m_pValues[3];
+    auto* text = qobject_cast<QPlainTextEdit*>(address->GetWidget());
+    ASSERT_NE(text, nullptr);
+    const auto shown = [&] {
+        return std::make_pair(text->horizontalScrollBar()->value(), text->verticalScrollBar()->value());
+    };
+    Focus(form->m_pValues[0]);
+    Main()->SendMessage(WM_COMMAND, 33008);  // 項目移動モード
+    ASSERT_EQ(form->m_nMoveMode, 1);
+    const CRect start = form->GetValueRectInForm(3);
+    // Narrower than its text, selected up to its end: the end is in view.
+    form->MoveControlItem(address, CRect(start.left, start.top, start.left + 100, start.bottom));
+    Focus(address);
+    ASSERT_EQ(form->Trackers().size(), 1u) << "the value is selected";
+    Press(Qt::Key_Home);
+    Press(Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_GT(shown().first, 0) << "scrolled to the end";
+
+    // Its right handle dragged to the right: wider, still narrower than the text.
+    CRect r;
+    address->GetWindowRect(&r);
+    form->ScreenToClient(&r);
+    QWidget* view = form->GetWidget();
+    const QPoint handle(r.right + 2, (r.top + r.bottom) / 2);
+    const QPoint wider = handle + QPoint(80, 0);
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseMove, QPointF(wider), QPointF(view->mapToGlobal(wider)),
+                                                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(wider),
+                                                      QPointF(view->mapToGlobal(wider)), Qt::LeftButton,
+                                                      Qt::NoButton, Qt::NoModifier));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(handle), QPointF(view->mapToGlobal(handle)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::processEvents();
+    CRect after;
+    address->GetWindowRect(&after);
+    ASSERT_EQ(after.Width(), r.Width() + 80) << "resized";
+    SaveScreenshot(Main()->GetWidget(), "move-mode-resized-value");
+    EXPECT_EQ(shown(), std::make_pair(0, 0)) << "the text from its start";
+
+    Main()->SendMessage(WM_COMMAND, 32769);  // 次のカード
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(address), ActiveDoc()->GetData().GetItemValue(1, 3, FALSE, FALSE));
+    EXPECT_EQ(shown(), std::make_pair(0, 0));
+}
+
 }  // namespace
