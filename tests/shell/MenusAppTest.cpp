@@ -2,10 +2,20 @@
 // every menu.
 #include "ShellFixture.h"
 
+#include <dirent.h>
+
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "Codec932.h"
+#include "Dialog.h"
 #include "KeyboardPress.h"
 #include "KeycustArray.h"
 #include "MainFrame.h"
@@ -87,6 +97,128 @@ TEST_F(MenusApp, TheBarTogglesWorkWithADocumentOpen) {
     EXPECT_TRUE(normal.IsVisible());
     Main()->SendMessage(WM_CLOSE);
     EXPECT_EQ(Profile("Toolbar", "Normal", -1), 1);
+}
+
+// ---- The letters of the menus -------------------------------------------------------------
+
+// The letter an item's text gives it ("(&A)"), upper case; 0 for none.
+char MenuLetter(const CString& text) {
+    const std::string t = CStringToUtf8(text);
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != '&') continue;
+        if (t[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const char c = t[i + 1];
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return 0;
+}
+
+// One menu (a submenu of a menu resource) and its items' letters.
+struct MenuLetters {
+    UINT resource;
+    std::string path;  // the texts of the menus above it, parted by " > "
+    HMENU menu;
+    std::map<char, std::vector<UINT>> positions;  // letter: the positions of its items
+};
+
+void CollectLetters(UINT resource, CMenu* menu, const std::string& path, std::vector<MenuLetters>& out) {
+    MenuLetters letters{resource, path, menu->m_hMenu, {}};
+    for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(i, text, MF_BYPOSITION);
+        if (const char c = MenuLetter(text)) letters.positions[c].push_back(i);
+        if (CMenu* sub = menu->GetSubMenu(static_cast<int>(i)))
+            CollectLetters(resource, sub, path.empty() ? CStringToUtf8(text) : path + " > " + CStringToUtf8(text), out);
+    }
+    out.push_back(std::move(letters));
+}
+
+// The program's menu resources, by the files they are made from.
+std::vector<UINT> MenuResources() {
+    std::vector<UINT> ids;
+    const std::string folder = std::string(QUELT_FIXTURES) + "/../../resources/menus";
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+                ids.push_back(static_cast<UINT>(std::stoul(name)));
+        }
+        ::closedir(d);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The letters that the system's own texts give to more than one item of one menu: the HTML
+// item's menu. Every other letter belongs to one item of its menu.
+const std::set<std::tuple<UINT, std::string, char>> kSharedLetters = {
+    {130, "右クリック", 'P'},                          // 項目のプロパティ, ページ
+    {130, "右クリック > テキスト(&T)", 'M'},           // 右寄せ, 文字のスクロール
+    {130, "右クリック > テキスト(&T)", 'L'},           // 定義ﾘｽﾄ, 回り込みのカット
+    {130, "右クリック > テーブル(&S)", 'L'},           // この左に列の挿入, この左にセルの挿入
+    {130, "右クリック > テーブル(&S)", 'N'},           // この右に列の挿入, この右にセルの挿入
+    {130, "右クリック > テーブル(&S) > 削除(&K)", 'C'},  // この列の削除, このセルの削除
+};
+
+std::vector<MenuLetters> AllMenuLetters() {
+    std::vector<MenuLetters> all;
+    for (UINT id : MenuResources()) {
+        auto* menu = new CMenu;  // kept for the test's length: the collected handles live in it
+        if (!menu->LoadMenu(id)) {
+            ADD_FAILURE() << "menu " << id << " does not load";
+            continue;
+        }
+        CollectLetters(id, menu, "", all);
+    }
+    return all;
+}
+
+// Within each menu of the program a letter belongs to one item, but where the system's own
+// texts share it.
+TEST_F(MenusApp, EachLetterOfAMenuIsOneItemsButWhereTheSystemsTextsShareIt) {
+    ASSERT_EQ(MenuResources(), (std::vector<UINT>{2, 3, 5, 130, 153, 154}));
+    std::set<std::tuple<UINT, std::string, char>> shared;
+    for (const MenuLetters& m : AllMenuLetters())
+        for (const auto& [letter, items] : m.positions)
+            if (items.size() > 1) shared.insert({m.resource, m.path, letter});
+    for (const auto& s : shared)
+        EXPECT_TRUE(kSharedLetters.count(s)) << "menu " << std::get<0>(s) << " " << std::get<1>(s)
+                                             << ": two items on " << std::get<2>(s);
+    for (const auto& s : kSharedLetters)
+        EXPECT_TRUE(shared.count(s)) << "menu " << std::get<0>(s) << " " << std::get<1>(s) << ": "
+                                     << std::get<2>(s) << " is no longer shared";
+}
+
+// Through the real menu bar with a document open: the letters of the data and file menus run
+// the one item each now names.
+TEST_F(MenusApp, TheMenuBarsLettersRunTheirItems) {
+    ASSERT_TRUE(Start({Sample()}));
+    std::vector<UINT> dialogs;
+    platform_testing::SetDialogObserver([&dialogs](UINT id, CDialog& d) {
+        dialogs.push_back(id);
+        d.ClickButton(IDCANCEL);
+    });
+    const struct {
+        Qt::Key menu;
+        Qt::Key item;
+        UINT dialog;
+    } cases[] = {
+        {Qt::Key_D, Qt::Key_S, 106},   // データ › 整列(ソート)
+        {Qt::Key_D, Qt::Key_A, 1599},  // データ › 他ファイルとの重複絞り込み
+        {Qt::Key_F, Qt::Key_P, 150},   // ファイル › このファイルのプロパティ
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        Press(c.menu, Qt::AltModifier);
+        Press(c.item);
+        EXPECT_EQ(dialogs, std::vector<UINT>{c.dialog});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+    platform_testing::SetDialogObserver(nullptr);
 }
 
 }  // namespace
