@@ -3,7 +3,10 @@
 #include "ShellFixture.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -16,11 +19,13 @@
 
 #include "Codec932.h"
 #include "Dialog.h"
+#include "HaskoMenuArray.h"
 #include "KeyboardPress.h"
 #include "KeycustArray.h"
 #include "MainFrame.h"
 #include "Menu.h"
 #include "ProfileStore.h"
+#include "QtText.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
 #include "VirtualKeys.h"
@@ -192,6 +197,68 @@ TEST_F(MenusApp, EachLetterOfAMenuIsOneItemsButWhereTheSystemsTextsShareIt) {
                                      << std::get<2>(s) << " is no longer shared";
 }
 
+// Each menu as the toolkit shows it (the context menus are built so; the bar's menus alike): a
+// letter of one item runs it or opens its menu; a letter of several moves the highlight from
+// one to the next, round again, and runs none of them.
+TEST_F(MenusApp, ALetterRunsItsOneItemAndALetterOfSeveralMovesAmongThemRunningNone) {
+    int menus = 0, letters = 0;
+    for (const MenuLetters& m : AllMenuLetters()) {
+        if (m.path.empty()) continue;  // a menu bar: its menus open by Alt and their letters
+        ++menus;
+        CMenu* menu = CMenu::FromHandle(m.menu);
+        for (const auto& [letter, items] : m.positions) {
+            SCOPED_TRACE(::testing::Message() << "menu " << m.resource << " " << m.path << " " << letter);
+            ++letters;
+            std::vector<UINT> ran;
+            QMenu* shown = BuildToolkitMenu(m.menu, nullptr, [&ran](UINT id) { ran.push_back(id); });
+            shown->popup(QPoint(0, 0));
+            QApplication::processEvents();
+            const auto press = [&] {
+                const Qt::Key key = letter >= 'A' ? static_cast<Qt::Key>(Qt::Key_A + (letter - 'A'))
+                                                  : static_cast<Qt::Key>(Qt::Key_0 + (letter - '0'));
+                QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : shown, key);
+                QApplication::processEvents();
+            };
+            const auto textAt = [&](UINT pos) {
+                CString text;
+                menu->GetMenuString(pos, text, MF_BYPOSITION);
+                return ToQString(text);
+            };
+            if (!((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9'))) {
+                ADD_FAILURE() << "neither a Latin letter nor a digit";
+            } else if (items.size() == 1) {
+                press();
+                CMenu* sub = menu->GetSubMenu(static_cast<int>(items[0]));
+                if (sub) {
+                    auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    ASSERT_NE(opened, nullptr);
+                    EXPECT_EQ(opened->title().toStdString(), textAt(items[0]).toStdString()) << "its menu opens";
+                    EXPECT_TRUE(ran.empty());
+                } else {
+                    EXPECT_EQ(ran, std::vector<UINT>{menu->GetMenuItemID(static_cast<int>(items[0]))}) << "it runs";
+                }
+            } else {
+                for (std::size_t k = 0; k <= items.size(); ++k) {
+                    press();
+                    ASSERT_EQ(QApplication::activePopupWidget(), shown) << "the menu stays open";
+                    QAction* active = shown->activeAction();
+                    ASSERT_NE(active, nullptr);
+                    EXPECT_EQ(active->text().toStdString(), textAt(items[k % items.size()]).toStdString())
+                        << "press " << k + 1;
+                }
+                EXPECT_TRUE(ran.empty()) << "none runs";
+            }
+            while (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+                QApplication::processEvents();
+            }
+            delete shown;
+        }
+    }
+    EXPECT_GT(menus, 40);
+    EXPECT_GT(letters, 400);
+}
+
 // Through the real menu bar with a document open: the letters of the data and file menus run
 // the one item each now names.
 TEST_F(MenusApp, TheMenuBarsLettersRunTheirItems) {
@@ -219,6 +286,37 @@ TEST_F(MenusApp, TheMenuBarsLettersRunTheirItems) {
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
     platform_testing::SetDialogObserver(nullptr);
+}
+
+// Through the real menu bar, a letter that two entries share (the user's own titles of outside
+// programs) moves the highlight between them and starts neither.
+TEST_F(MenusApp, ALetterTwoEntriesOfTheMenuBarShareMovesBetweenThemAndRunsNeither) {
+    const std::string ran = files + "/ran";
+    WriteFile("mark", "#!/bin/sh\ntouch '" + ran + "'\n");
+    ::chmod((files + "/mark").c_str(), 0755);
+    CHaskoMenuArray list;
+    list.SetSection("DirMenu");
+    list.Add(CStringFromUtf8("Mail(&M)"), CString((files + "/mark").c_str()));
+    list.Add(CStringFromUtf8("メモ帳(&M)"), CString((files + "/mark").c_str()));
+    list.Save();
+    ASSERT_TRUE(Start({Sample()}));
+    Press(Qt::Key_O, Qt::AltModifier);  // オプション
+    Press(Qt::Key_X);                   // 外部プログラム実行(&X)
+    auto* programs = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(programs, nullptr);
+    ASSERT_EQ(programs->title(), QString::fromUtf8("外部プログラム実行(&X)"));
+    const auto highlighted = [programs] {
+        return programs->activeAction() ? programs->activeAction()->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(highlighted(), "Mail(&M)") << "the first entry, as the menu opens";
+    for (const char* expected : {"メモ帳(&M)", "Mail(&M)", "メモ帳(&M)"}) {
+        Press(Qt::Key_M);
+        ASSERT_EQ(QApplication::activePopupWidget(), programs);
+        EXPECT_EQ(highlighted(), expected);
+    }
+    while (QApplication::activePopupWidget()) Press(Qt::Key_Escape);
+    QTest::qWait(200);
+    EXPECT_NE(::access(ran.c_str(), F_OK), 0) << "no program started";
 }
 
 }  // namespace
