@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -182,6 +183,18 @@ TEST_F(CardFormApp, TheKeyTablesKeysWithAModifierReachItFromAChoiceList) {
     const CString name = doc->GetData().m_header.GetValue(0);
     const CString kanaName = doc->GetData().m_header.GetValue(1);
     const CString postcode = doc->GetData().m_header.GetValue(2);
+    // The clipboard keys of the key table do in a choice list what they do in any edit.
+    Focus(form->GetEditControl(1));
+    const CString kanaText = TextOf(form->GetEditControl(1));
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), CStringToUtf8(kanaText));
+    Press(Qt::Key_End);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(form->GetEditControl(1)), kanaText + kanaText);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(form->GetEditControl(1)), kanaText);
     for (const int item : {0, 1}) {
         SCOPED_TRACE(item == 0 ? "text value" : "choice list");
         const int cards = doc->GetData().DisplayCardCount();
