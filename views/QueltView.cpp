@@ -682,7 +682,7 @@ void CQueltView::ShowNoCard() {
         CWnd* wnd = m_pValues[i];
         if (!wnd || !wnd->m_hWnd) continue;
         if (IRichItemControl* rich = RichItemControlOf(wnd)) {
-            rich->SetValueText(CString());
+            ShowRichValue(rich, -1, i, CString());
         } else if (CEdit* edit = GetEditControl(i)) {
             edit->SetWindowText("");
             edit->SetModify(FALSE);
@@ -698,6 +698,20 @@ void CQueltView::ShowNoCard() {
     UpdateCardCounter();
 }
 
+void CQueltView::ShowRichValue(IRichItemControl* rich, int card, int item, const CString& value) {
+    CQueltDoc* doc = GetDocument();
+    if (rich->GetKind() == IRichItemControl::kHtml) {
+        rich->SetContent(MakeHtmlItemPage(doc->GetPathName(), value), TRUE);
+    } else {
+        CString folder = doc->GetPathName();
+        const int slash = folder.ReverseFind('/');
+        folder = slash >= 0 ? folder.Left(slash) : CString();
+        rich->SetImagePath(card < 0 ? CString() : doc->m_data.GetPreviewFilePath(card, item, folder));
+        rich->Reload();
+    }
+    rich->SetValueText(value);
+}
+
 void CQueltView::SetEditControlItem(int item) {
     CQueltDoc* doc = GetDocument();
     if (!doc || item < 0 || item >= m_nControlCount || !m_pValues[item]) return;
@@ -707,16 +721,7 @@ void CQueltView::SetEditControlItem(int item) {
     const CString value = data.GetItemValue(current, item, FALSE, TRUE);
     CWnd* wnd = m_pValues[item];
     if (IRichItemControl* rich = RichItemControlOf(wnd)) {
-        if (rich->GetKind() == IRichItemControl::kHtml) {
-            rich->SetContent(MakeHtmlItemPage(doc->GetPathName(), value), TRUE);
-        } else {
-            CString folder = doc->GetPathName();
-            const int slash = folder.ReverseFind('/');
-            folder = slash >= 0 ? folder.Left(slash) : CString();
-            rich->SetImagePath(data.GetPreviewFilePath(current, item, folder));
-            rich->Reload();
-        }
-        rich->SetValueText(value);
+        ShowRichValue(rich, current, item, value);
         return;
     }
     if (m_pComboEdit[item]) {

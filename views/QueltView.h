@@ -95,6 +95,8 @@ public:
     virtual void ShowActiveCard();
     // No card shown: every value empty and closed to typing.
     void ShowNoCard();
+    // An image or HTML item shows the value of the card (-1: none, an empty one).
+    void ShowRichValue(IRichItemControl* rich, int card, int item, const CString& value);
     virtual void SetEditControlItem(int item);
     virtual void SaveEditControl();
     // The write-back itself; at a keystroke the text is stored as typed.
