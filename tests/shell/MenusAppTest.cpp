@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -168,15 +169,17 @@ const std::set<std::tuple<UINT, std::string, char>> kSharedLetters = {
     {130, "右クリック > テーブル(&S) > 削除(&K)", 'C'},  // この列の削除, このセルの削除
 };
 
-std::vector<MenuLetters> AllMenuLetters() {
+// The letters of every menu resource; the menus are loaded into `loaded`, where the collected
+// handles live.
+std::vector<MenuLetters> AllMenuLetters(std::vector<std::unique_ptr<CMenu>>& loaded) {
     std::vector<MenuLetters> all;
     for (UINT id : MenuResources()) {
-        auto* menu = new CMenu;  // kept for the test's length: the collected handles live in it
-        if (!menu->LoadMenu(id)) {
+        loaded.push_back(std::make_unique<CMenu>());
+        if (!loaded.back()->LoadMenu(id)) {
             ADD_FAILURE() << "menu " << id << " does not load";
             continue;
         }
-        CollectLetters(id, menu, "", all);
+        CollectLetters(id, loaded.back().get(), "", all);
     }
     return all;
 }
@@ -186,7 +189,8 @@ std::vector<MenuLetters> AllMenuLetters() {
 TEST_F(MenusApp, EachLetterOfAMenuIsOneItemsButWhereTheSystemsTextsShareIt) {
     ASSERT_EQ(MenuResources(), (std::vector<UINT>{2, 3, 5, 130, 153, 154}));
     std::set<std::tuple<UINT, std::string, char>> shared;
-    for (const MenuLetters& m : AllMenuLetters())
+    std::vector<std::unique_ptr<CMenu>> loaded;
+    for (const MenuLetters& m : AllMenuLetters(loaded))
         for (const auto& [letter, items] : m.positions)
             if (items.size() > 1) shared.insert({m.resource, m.path, letter});
     for (const auto& s : shared)
@@ -202,7 +206,8 @@ TEST_F(MenusApp, EachLetterOfAMenuIsOneItemsButWhereTheSystemsTextsShareIt) {
 // one to the next, round again, and runs none of them.
 TEST_F(MenusApp, ALetterRunsItsOneItemAndALetterOfSeveralMovesAmongThemRunningNone) {
     int menus = 0, letters = 0;
-    for (const MenuLetters& m : AllMenuLetters()) {
+    std::vector<std::unique_ptr<CMenu>> loaded;
+    for (const MenuLetters& m : AllMenuLetters(loaded)) {
         if (m.path.empty()) continue;  // a menu bar: its menus open by Alt and their letters
         ++menus;
         CMenu* menu = CMenu::FromHandle(m.menu);
