@@ -45,6 +45,7 @@
 #include "PrintPreview.h"
 #include "PrintProp.h"
 #include "PrintView.h"
+#include "UGGrid.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "QtText.h"
