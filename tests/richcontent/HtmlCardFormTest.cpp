@@ -24,7 +24,8 @@ protected:
     }
     // The page script's push after input, for the latest load unless told otherwise.
     void Input(const char* utf8, int generation = 0) {
-        html->OnPagePush(generation ? generation : page->loads.back().generation, utf8, 0, false);
+        if (!generation) return page->Push(utf8);
+        html->OnPagePush(generation, utf8, 0, false);
     }
     FakeWebPageFactory pages;
     CRichItemFactory richFactory{factory};

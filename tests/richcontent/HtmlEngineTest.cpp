@@ -1,14 +1,17 @@
 // HTML items of the card form on the browser engine, offscreen.
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
+#include <functional>
 
 #include "../views/CardFormFixture.h"
 #include "Codec932.h"
 #include "FontDialog.h"
 #include "HtmlCtrl.h"
 #include "HtmlItemControl.h"
+#include "KeyboardInput.h"
 #include "RichItemFactory.h"
 #include "SysColors.h"
 #include "TextSupport.h"
@@ -109,6 +112,55 @@ TEST_F(EngineForm, TypedKeysReachTheCardOnceThroughTheWriteBack) {
     EXPECT_EQ(snapshots, 1);
     view->SaveEditControl();
     EXPECT_EQ(snapshots, 1);
+}
+
+// Whatever the user gave the editor last, with Shift, Ctrl or an input method, the write-back
+// right after it holds, without waiting for the page's pushes and without stalling.
+TEST_F(EngineForm, TheWriteBackRightAfterAnyInputHoldsAllOfIt) {
+    QApplication::clipboard()->setText(QString::fromUtf8("貼付"));
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> input;
+        const char* stored;
+    } cases[] = {
+        {"capitals with Shift", [](QWidget* w) { keyboard::Type(w, "Ab C!"); }, "Ab C!"},
+        {"Shift let go first", [](QWidget* w) { keyboard::CapitalShiftReleasedFirst(w, 'Q'); }, "Q"},
+        {"Ctrl+V", [](QWidget* w) {
+             keyboard::Type(w, "X");
+             keyboard::Chord(w, Qt::Key_V, Qt::ControlModifier);
+         }, "X貼付"},
+        {"a commit", [](QWidget* w) { keyboard::Compose(w, nullptr, "日本"); }, "日本"},
+        {"a preedit, then its commit", [](QWidget* w) {
+             keyboard::Type(w, "K");
+             keyboard::Compose(w, "にほんご", nullptr);
+             keyboard::Compose(w, nullptr, "日本語");
+         }, "K日本語"},
+        {"a preedit still shown", [](QWidget* w) {
+             keyboard::Type(w, "M");
+             keyboard::Compose(w, "にほん", nullptr);
+         }, "Mにほん"},
+        {"the paste command", [this](QWidget* w) {
+             keyboard::Type(w, "P");
+             view->SendMessage(WM_COMMAND, 57637);
+         }, "P貼付"},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().WritableCardAt(0)->SetValue(kBody, CString());
+        ShowCard(0);
+        WaitLoaded();
+        Html()->FocusBrowser();
+        QApplication::processEvents();
+        QWidget* input = QApplication::focusWidget();
+        ASSERT_NE(input, nullptr);
+        c.input(input);
+        QElapsedTimer clock;
+        clock.start();
+        view->SaveEditControl();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(U(Value(0, kBody)), c.stored);
+    }
 }
 
 TEST_F(EngineForm, AQuickMoveNeverStoresOneCardsHtmlInAnother) {
