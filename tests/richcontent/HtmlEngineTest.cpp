@@ -12,24 +12,13 @@
 #include "HtmlCtrl.h"
 #include "HtmlItemControl.h"
 #include "KeyboardInput.h"
+#include "PumpUntil.h"
 #include "RichItemFactory.h"
 #include "SysColors.h"
 #include "TextSupport.h"
 
 namespace cardform {
 namespace {
-
-// Pumps events until 'done' holds, up to a limit (the engine's first start is slow).
-template <typename Done>
-bool PumpUntil(Done done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The caret at the end of the body's last text.
 const char kCaretAtEnd[] =
@@ -118,11 +107,7 @@ TEST_F(EngineForm, TypedKeysReachTheCardOnceThroughTheWriteBack) {
 // right after it holds, without waiting for the page's pushes and without stalling.
 TEST_F(EngineForm, TheWriteBackRightAfterAnyInputHoldsAllOfIt) {
     QApplication::clipboard()->setText(QString::fromUtf8("貼付"));
-    const struct {
-        const char* name;
-        std::function<void(QWidget*)> input;
-        const char* stored;
-    } cases[] = {
+    const keyboard::Case cases[] = {
         {"capitals with Shift", [](QWidget* w) { keyboard::Type(w, "Ab C!"); }, "Ab C!"},
         {"Shift let go first", [](QWidget* w) { keyboard::CapitalShiftReleasedFirst(w, 'Q'); }, "Q"},
         {"Ctrl+V", [](QWidget* w) {

@@ -12,6 +12,7 @@
 #include "Codec932.h"
 #include "HtmlCtrl.h"
 #include "KeyboardInput.h"
+#include "PumpUntil.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
@@ -37,16 +38,6 @@ protected:
                   "{\"prop\":{\"IsFirstLineItem\":1,\"ItemProps\":[{\"IsView\":1},"
                   "{\"IsView\":1,\"Type\":5}]}}\r\n");
     }
-    template <typename Done>
-    static bool PumpUntil(Done done, int ms = 30000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
     CQueltView* CardForm() {
         auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
         return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
@@ -64,8 +55,7 @@ protected:
     // A key with its modifiers, as the keyboard gives it; returns how long the program took to
     // carry out what the key asked ('done'), -1 when it did not within seconds. The editor
     // hands the program the keys it has no use for once the page has seen them.
-    template <typename Done>
-    qint64 Command(QWidget* input, int key, Qt::KeyboardModifiers mods, Done done) {
+    qint64 Command(QWidget* input, int key, Qt::KeyboardModifiers mods, const std::function<bool()>& done) {
         QElapsedTimer clock;
         clock.start();
         keyboard::Chord(input, key, mods);
@@ -81,11 +71,7 @@ protected:
 // the card holds every character, and the change does not wait on the page.
 TEST_F(HtmlItemApp, TextTypedRightBeforeTheNextCardKeyIsInTheCard) {
     QApplication::clipboard()->setText(QString::fromUtf8("貼付"));
-    const struct {
-        const char* name;
-        std::function<void(QWidget*)> input;
-        const char* stored;
-    } cases[] = {
+    const keyboard::Case cases[] = {
         {"capitals", [](QWidget* w) { keyboard::Type(w, "Hello World"); }, "Hello World"},
         {"an input method", [](QWidget* w) {
              keyboard::Type(w, "ok ");

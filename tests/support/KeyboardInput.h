@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace keyboard {
@@ -81,5 +82,12 @@ inline void Compose(QWidget* target, const char* preeditUtf8, const char* commit
         QApplication::sendEvent(target, &event);
     }
 }
+
+// A case of a table of tests: input given as the user gives it, and the value it leaves.
+struct Case {
+    const char* name;
+    std::function<void(QWidget*)> input;
+    const char* stored;
+};
 
 }  // namespace keyboard
