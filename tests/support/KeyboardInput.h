@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QString>
+#include <QWidget>
 #include <cstring>
 #include <functional>
 #include <iterator>
