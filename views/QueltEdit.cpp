@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CQueltEdit, CEdit)
 ON_WM_KEYDOWN()
 ON_WM_SYSKEYDOWN()
 ON_WM_CHAR()
+ON_MESSAGE(WM_IME_CHAR, OnImeChar)
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEWHEEL()
 ON_WM_CONTEXTMENU()
@@ -186,6 +187,13 @@ void CQueltEdit::OnChar(UINT nChar, UINT, UINT) {
         return;
     }
     Default();
+}
+
+LRESULT CQueltEdit::OnImeChar(WPARAM, LPARAM) {
+    // The input method takes the keys it composes with, so no key-down comes before a commit to
+    // end the drop of a command key's character.
+    m_nKeyConsumed = 0;
+    return Default();
 }
 
 void CQueltEdit::OnRButtonDown(UINT, CPoint point) {

@@ -22,6 +22,8 @@ public:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A character the input method committed: text like a typed one, whatever key came before.
+    LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
     void OnRButtonDown(UINT nFlags, CPoint point);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     // The edit's own context menu is never shown: the right button shows the card form's.
