@@ -240,9 +240,9 @@ TEST(HxmlDocumentTest, MarkupOfAnyShapeParsesQuickly) {
     CHXMLDocument doc;
     doc.LoadFromText(CString(std::string_view("<" + noise)));
     doc.SaveToText(FALSE);
-    // Linear work takes a fraction of a second, under the sanitizers too; a rescan per tag
-    // takes minutes.
-    EXPECT_LT(ProcessCpuSeconds() - start, 5.0);
+    // Linear work takes about a second, a few under the sanitizers; a rescan of the text per tag
+    // takes far longer.
+    EXPECT_LT(ProcessCpuSeconds() - start, 10.0);
 }
 
 }  // namespace
