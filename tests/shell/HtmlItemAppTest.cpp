@@ -124,7 +124,7 @@ TEST_F(HtmlItemApp, TextTypedRightBeforeCtrlSIsInTheFile) {
 
 // The settings name each item's kind and nothing of its colours: the card list and the values
 // show in the window's colours, their texts readable, with the HTML item's page loaded beside
-// them.
+// them in its bordered editor.
 TEST_F(HtmlItemApp, ItemsWhoseSettingsNameNoColoursShowTheWindowColours) {
     ASSERT_TRUE(Start({path}));
     CQueltView* form = CardForm();
@@ -150,6 +150,13 @@ TEST_F(HtmlItemApp, ItemsWhoseSettingsNameNoColoursShowTheWindowColours) {
 
     const QImage value = form->m_pValues[0]->GetWidget()->grab().toImage();
     EXPECT_EQ(value.pixelColor(value.width() - 8, value.height() / 2), window) << "the value";
+
+    // The HTML item's editor has its border line round the page.
+    const QImage editor = html->GetWidget()->grab().toImage();
+    const QColor line(0x64, 0x64, 0x64);
+    EXPECT_EQ(editor.pixelColor(0, editor.height() / 2), line) << "left edge";
+    EXPECT_EQ(editor.pixelColor(editor.width() - 1, editor.height() / 2), line) << "right edge";
+    EXPECT_EQ(editor.pixelColor(editor.width() / 2, 0), line) << "top edge";
 }
 
 }  // namespace
