@@ -12,7 +12,7 @@ struct LookAlike {
     char16_t found;
     char16_t replacement;
 };
-constexpr LookAlike kTypedLookAlikes[] = {
+constexpr LookAlike kLookAlikeTable[] = {
     {u'\u2011', u'\u002D'}, {u'\u2012', u'\u002D'}, {u'\u2013', u'\u002D'}, {u'\u2043', u'\u002D'},
     {u'\uFE63', u'\u002D'}, {u'\u2212', u'\uFF0D'}, {u'\u2014', u'\u2015'}, {u'\u301C', u'\uFF5E'},
     {u'\u3030', u'\uFF5E'}, {u'\u22EF', u'\u2026'}, {u'\u00B7', u'\uFF65'}, {u'\u2022', u'\uFF65'},
@@ -30,7 +30,7 @@ bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 int ReplaceLookAlikes(std::u16string& text) {
     int replaced = 0;
     for (char16_t& ch : text) {
-        for (const LookAlike& entry : kTypedLookAlikes) {
+        for (const LookAlike& entry : kLookAlikeTable) {
             if (ch == entry.found) {
                 ch = entry.replacement;
                 ++replaced;
