@@ -20,6 +20,7 @@
 #include "ControlFactory.h"
 #include "Cp932Input.h"
 #include "ImeComposition.h"
+#include "InputItemTracking.h"
 #include "Mbcs.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
@@ -547,6 +548,7 @@ void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { AppHook() = std::move
 
 void HookWidget(WndState* st) {
     InstallAppFilter();
+    InstallInputItemTracking();
     st->widget->installEventFilter(Filter());
     if (auto* area = qobject_cast<QAbstractScrollArea*>(st->widget))
         area->viewport()->installEventFilter(Filter());
