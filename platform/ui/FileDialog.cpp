@@ -1,5 +1,7 @@
 #include "FileDialog.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
@@ -62,12 +64,18 @@ public:
 };
 
 // The detail view's size, type and time columns are as wide as their contents and headings,
-// measured again whenever a folder has been read.
+// measured again whenever a folder has been read; the names take the room left, at least as
+// much as they need, so that short names leave every column in sight.
 void FitDetailColumns(QFileDialog* dlg) {
     auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view || !view->model()) return;
-    for (int column = 1; column < view->model()->columnCount(view->rootIndex()); ++column)
+    int others = 0;
+    for (int column = 1; column < view->model()->columnCount(view->rootIndex()); ++column) {
         view->resizeColumnToContents(column);
+        others += view->columnWidth(column);
+    }
+    view->resizeColumnToContents(0);
+    view->setColumnWidth(0, std::max(view->columnWidth(0), view->viewport()->width() - others));
 }
 
 }  // namespace

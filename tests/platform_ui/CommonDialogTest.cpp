@@ -69,6 +69,7 @@ TEST_F(CommonDialogs, TheDetailColumnsFitAndTheTimeShowsHoursAndMinutes) {
     dlg.m_ofn.lpstrInitialDir = folder;
     QStringList headings, times;
     std::vector<std::pair<int, int>> widths;  // (width, its heading's or its text's width)
+    int lastRight = 0, room = 0, nameWidth = 0, nameNeeds = 0;
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         auto* view = d.GetWidget()->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
@@ -80,6 +81,11 @@ TEST_F(CommonDialogs, TheDetailColumnsFitAndTheTimeShowsHoursAndMinutes) {
             const int text = view->fontMetrics().horizontalAdvance(times.back());
             widths.emplace_back(view->columnWidth(column), std::max(text, view->header()->sectionSizeHint(column)));
         }
+        // A short name leaves room: every column shows whole without scrolling.
+        lastRight = view->header()->sectionViewportPosition(3) + view->columnWidth(3);
+        room = view->viewport()->width();
+        nameWidth = view->columnWidth(0);
+        nameNeeds = view->fontMetrics().horizontalAdvance(QStringLiteral("住所録.qcsv"));
         d.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -87,6 +93,8 @@ TEST_F(CommonDialogs, TheDetailColumnsFitAndTheTimeShowsHoursAndMinutes) {
     ASSERT_EQ(times.size(), 3);
     EXPECT_EQ(times[2], QStringLiteral("2021/03/04 05:06"));
     for (const auto& [width, needed] : widths) EXPECT_GE(width, needed);
+    EXPECT_LE(lastRight, room);
+    EXPECT_GT(nameWidth, nameNeeds);
 }
 
 TEST_F(CommonDialogs, ANameWithoutExtensionGetsTheChosenFilters) {
