@@ -3,42 +3,28 @@
 #include <QApplication>
 #include <QEvent>
 #include <QInputMethod>
-#include <QPointer>
 #include <QTransform>
 #include <QWidget>
 
 namespace {
 
-class InputItemTracker : public QObject {
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        const QEvent::Type type = e->type();
-        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && o->isWidgetType()) {
-            auto* moved = static_cast<QWidget*>(o);
-            QWidget* focus = QApplication::focusWidget();
-            if (focus && moved != focus && !moved->isWindow() && moved->isAncestorOf(focus)) Tell(focus);
-        }
-        return false;
-    }
-
-private:
-    // As the toolkit tells it for the focused widget: its place in its window, then its caret.
-    static void Tell(QWidget* focus) {
-        const QPoint origin = focus->mapTo(focus->window(), QPoint(0, 0));
-        QInputMethod* im = QGuiApplication::inputMethod();
-        im->setInputItemTransform(QTransform::fromTranslate(origin.x(), origin.y()));
-        im->setInputItemRectangle(focus->rect());
-        im->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle | Qt::ImInputItemClipRectangle);
-    }
-};
+// As the toolkit tells it for the focused widget: its place in its window, then its caret.
+void Tell(QWidget* focus) {
+    const QPoint origin = focus->mapTo(focus->window(), QPoint(0, 0));
+    QInputMethod* im = QGuiApplication::inputMethod();
+    im->setInputItemTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    im->setInputItemRectangle(focus->rect());
+    im->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle | Qt::ImInputItemClipRectangle);
+}
 
 }  // namespace
 
-void InstallInputItemTracking() {
-    // Owned by the application object, which deletes it at the end.
-    static QPointer<InputItemTracker> tracker;
-    if (tracker || !QCoreApplication::instance()) return;
-    tracker = new InputItemTracker;
-    tracker->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(tracker);
+bool InputItemTracker::eventFilter(QObject* o, QEvent* e) {
+    const QEvent::Type type = e->type();
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && o->isWidgetType()) {
+        auto* moved = static_cast<QWidget*>(o);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && moved != focus && !moved->isWindow() && moved->isAncestorOf(focus)) Tell(focus);
+    }
+    return false;
 }

@@ -532,12 +532,15 @@ private:
 };
 
 void InstallAppFilter() {
-    // Owned by the application object, which deletes it at the end.
+    // Owned by the application object, which deletes them at the end: the keys' filter and the
+    // one that keeps the input method told where the focused widget is.
     static QPointer<KeyPreFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyPreFilter;
-    filter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
+    for (QObject* f : {static_cast<QObject*>(filter), static_cast<QObject*>(new InputItemTracker)}) {
+        f->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(f);
+    }
 }
 
 }  // namespace
@@ -548,7 +551,6 @@ void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { AppHook() = std::move
 
 void HookWidget(WndState* st) {
     InstallAppFilter();
-    InstallInputItemTracking();
     st->widget->installEventFilter(Filter());
     if (auto* area = qobject_cast<QAbstractScrollArea*>(st->widget))
         area->viewport()->installEventFilter(Filter());

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <spawn.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -26,6 +27,7 @@
 #include "QueltDoc.h"
 #include "ShellFixture.h"
 #include "TextSupport.h"
+#include "WaitServing.h"
 
 namespace {
 
@@ -227,21 +229,7 @@ std::string RealPathOf(const std::string& path) {
     return out;
 }
 
-class InstallTree : public Shell {
-protected:
-    // Serves events until the process ends or the time is up; its exit status, or -1.
-    int WaitServing(pid_t pid, std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < until) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-    }
-};
+using InstallTree = Shell;
 
 TEST_F(InstallTree, EverythingGoesUnderThePrefixAndThePathStartsTheProgram) {
     const std::string prefix = dir + "/prefix";
@@ -312,7 +300,12 @@ TEST_F(InstallTree, EverythingGoesUnderThePrefixAndThePathStartsTheProgram) {
     const int spawned = ::posix_spawnp(&pid, exec.c_str(), nullptr, nullptr, argv.data(), envp.data());
     ::setenv("PATH", oldPath.c_str(), 1);
     ASSERT_EQ(spawned, 0);
-    EXPECT_EQ(WaitServing(pid, std::chrono::seconds(30)), 0);
+    const int exited = WaitServing(pid, std::chrono::seconds(30));
+    if (exited == -1) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(exited, 0);
     ASSERT_EQ(Children().size(), 1u);
     EXPECT_EQ(ActiveDoc()->GetPathName(), card);
 }
