@@ -111,4 +111,43 @@ TEST_F(WindowPlaces, AMessageBoxIsAFixedDialogCentredOverTheMainWindowWithRoomFo
     SetHostServices(previous);
 }
 
+// ---- Document windows ---------------------------------------------------------------------------
+
+TEST_F(WindowPlaces, NewDocumentWindowsLieInsideTheAreaSteppedAsCascadeStepsThem) {
+    GetProfileStore().WriteProfileInt("Settings", "ShowCmd", 1);
+    ASSERT_TRUE(Start());
+    PlaceMain(10, 10, 760, 560);
+    const QRect room = Area();
+    // The size kept from a larger main window, and the system's own size.
+    for (const bool kept : {true, false}) {
+        if (kept) {
+            GetProfileStore().WriteProfileInt("Frame", "Width", room.width() + 200);
+            GetProfileStore().WriteProfileInt("Frame", "Height", room.height() / 2);
+        }
+        std::vector<QRect> places;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_NE(app->OpenDocumentFile(Sample("book" + std::to_string(i) + ".qcsv")), nullptr);
+            Idle();
+            CMDIChildWnd* child = Main()->MDIGetActive();
+            ASSERT_FALSE(child->IsMaximized());
+            places.push_back(child->GetSubWindow()->geometry());
+        }
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_TRUE(room.contains(places[i]))
+                << kept << " window " << i << ": " << places[i].x() << "," << places[i].y() << " "
+                << places[i].width() << "x" << places[i].height();
+            if (i == 0) continue;
+            // One title bar down and right of the one before, or back at the top left.
+            const QPoint step = places[i].topLeft() - places[i - 1].topLeft();
+            if (places[i].topLeft() != QPoint(0, 0)) {
+                EXPECT_EQ(step.x(), step.y()) << kept << " window " << i;
+                EXPECT_GE(step.x(), 10) << kept << " window " << i;
+            }
+        }
+        for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
+        Idle();
+        GetProfileStore().WriteProfileString("Frame", nullptr, nullptr);
+    }
+}
+
 }  // namespace
