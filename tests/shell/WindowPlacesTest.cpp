@@ -12,7 +12,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <functional>
 
 #include "Codec932.h"
 #include "Dialog.h"
@@ -28,6 +32,7 @@
 #include "QueltView.h"
 #include "StandardIds.h"
 #include "StatusBar.h"
+#include "UGGrid.h"
 
 namespace {
 
@@ -43,6 +48,18 @@ protected:
     void PlaceMain(int x, int y, int w, int h) {
         Main()->GetWidget()->setGeometry(x, y, w, h);
         Idle();
+    }
+    // An entry of the window menu chosen as the user chooses it.
+    void Choose(const char* utf8Text) {
+        QMenu* menu = WindowMenu();
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(utf8Text)) {
+                a->trigger();
+                Idle();
+                return;
+            }
+        FAIL() << utf8Text;
     }
     QRect Area() const { return Main()->GetMdiArea()->viewport()->rect(); }
     static QPoint Centre(const QWidget* w) { return w->frameGeometry().center(); }
@@ -147,6 +164,68 @@ TEST_F(WindowPlaces, NewDocumentWindowsLieInsideTheAreaSteppedAsCascadeStepsThem
         for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
         Idle();
         GetProfileStore().WriteProfileString("Frame", nullptr, nullptr);
+    }
+}
+
+// ---- Views follow their window ------------------------------------------------------------------
+
+TEST_F(WindowPlaces, EveryViewFollowsItsWindowAfterTileCascadeMaximiseAndRestore) {
+    ASSERT_TRUE(Start({Sample()}));
+    PlaceMain(10, 10, 760, 560);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list beside the card form
+    Idle();
+    ASSERT_EQ(Children().size(), 2u);
+    CQueltDoc* doc = ActiveDoc();
+    auto* grid = dynamic_cast<CQueltGridView*>(doc->FindGridView());
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(card, nullptr);
+    // What a window shows fills it (the frame's first pane its client area, the grid its view),
+    // and it is painted at that size: what the main window shows of each document window is the
+    // window as it draws itself.
+    auto expectFilled = [&](const char* step) {
+        EXPECT_EQ(grid->m_grid.GetWidget()->size(), grid->GetWidget()->size()) << step;
+        QWidget* top = Main()->GetWidget();
+        // The paints the toolkit has waiting go out first.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QList<QMdiSubWindow*> stack = Main()->GetMdiArea()->subWindowList(QMdiArea::StackingOrder);
+        for (CMDIChildWnd* child : Children()) {
+            QWidget* client = child->GetWidget();
+            CWnd* pane = child->GetDlgItem(AFX_IDW_PANE_FIRST);
+            ASSERT_NE(pane, nullptr) << step;
+            EXPECT_EQ(pane->GetWidget()->geometry(), QRect(QPoint(0, 0), client->size())) << step;
+            // A window another one covers shows only part of itself.
+            bool covered = false;
+            for (qsizetype i = stack.indexOf(child->GetSubWindow()) + 1; i < stack.size(); ++i)
+                if (stack[i]->isVisible() && stack[i]->geometry().intersects(child->GetSubWindow()->geometry()))
+                    covered = true;
+            if (covered || !client->isVisible()) continue;
+            const QRect place(client->mapTo(top, QPoint(0, 0)), client->size());
+            const QImage shown = top->screen()
+                                     ->grabWindow(top->winId(), place.x(), place.y(), place.width(),
+                                                  place.height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage drawn = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(shown == drawn) << step << ": " << child->GetSubWindow()->windowTitle().toStdString();
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"上下に並べて表示", [&] { Choose("上下に並べて表示(&T)"); }},
+        {"左右に並べて表示", [&] { Choose("左右に並べて表示(&I)"); }},
+        {"重ねて表示", [&] { Choose("重ねて表示(&C)"); }},
+        {"maximise", [&] { Main()->MDIGetActive()->MDIMaximize(); }},
+        {"restore", [&] { Main()->MDIGetActive()->MDIRestore(); }},
+        {"main window resized", [&] { PlaceMain(10, 10, 700, 500); }},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        Idle();
+        expectFilled(step.name);
     }
 }
 
