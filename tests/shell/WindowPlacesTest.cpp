@@ -20,6 +20,7 @@
 
 #include "Codec932.h"
 #include "Dialog.h"
+#include "FuncBar.h"
 #include "ItemListBox.h"
 #include "ItemListView.h"
 #include "ListBox.h"
@@ -227,6 +228,32 @@ TEST_F(WindowPlaces, EveryViewFollowsItsWindowAfterTileCascadeMaximiseAndRestore
         Idle();
         expectFilled(step.name);
     }
+}
+
+// ---- The function-key bar ---------------------------------------------------------------------
+
+TEST_F(WindowPlaces, TheFunctionKeyBarSwitchedOnLaysItsButtonsOutAtOnce) {
+    ASSERT_TRUE(Start({Sample()}));  // View/Func 0: the bar starts hidden
+    PlaceMain(10, 10, 760, 560);
+    CFuncBar& bar = Main()->m_wndFuncBar;
+    ASSERT_FALSE(bar.IsWindowVisible());
+    Main()->SendMessage(WM_COMMAND, 33082, 0);
+    Idle();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    CRect parent;
+    Main()->GetClientRect(&parent);
+    const int width = CFuncBar::ButtonWidth(parent.Width(), bar.GetKeyCount(), bar.GetBlockCount());
+    CRect before;
+    for (int i = 0; i < bar.GetKeyCount(); ++i) {
+        CRect r;
+        bar.GetButton(i).GetWindowRect(&r);
+        EXPECT_EQ(r.Width(), width) << "F" << i + 1;
+        if (i > 0) EXPECT_GE(r.left, before.right) << "F" << i + 1 << " beside F" << i;
+        before = r;
+    }
+    CRect barRect;
+    bar.GetWindowRect(&barRect);
+    EXPECT_LE(before.right, barRect.right) << "F12 on the bar";
 }
 
 }  // namespace
