@@ -256,4 +256,44 @@ TEST_F(WindowPlaces, TheFunctionKeyBarSwitchedOnLaysItsButtonsOutAtOnce) {
     EXPECT_LE(before.right, barRect.right) << "F12 on the bar";
 }
 
+// ---- Sheets and dialogs -----------------------------------------------------------------------
+
+TEST_F(WindowPlaces, SheetsAndDialogsOpenCentredOverTheMainWindow) {
+    ASSERT_TRUE(Start({Sample()}));
+    PlaceMain(20, 15, 760, 560);
+    CQueltView* card = dynamic_cast<CQueltView*>(ActiveDoc()->FindCardView());
+    ASSERT_NE(card, nullptr);
+    const struct {
+        const char* what;
+        UINT command;
+        bool fromView;
+    } cases[] = {
+        {"項目のプロパティ", 33007, true},
+        {"設定", 32802, false},
+        {"検索", 32774, true},
+    };
+    for (const auto& c : cases) {
+        QRect place;
+        platform_testing::SetDialogObserver([&place](UINT, CDialog& d) {
+            QWidget* w = d.GetWidget();
+            if (!w || !w->isWindow() || place.isValid()) return;
+            QApplication::processEvents();
+            place = w->frameGeometry();
+            d.ClickButton(IDCANCEL);
+        });
+        if (c.fromView)
+            card->SendMessage(WM_COMMAND, c.command, 0);
+        else
+            Main()->SendMessage(WM_COMMAND, c.command, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        ASSERT_TRUE(place.isValid()) << c.what;
+        const QPoint want = Centre(Main()->GetWidget());
+        // Centred as the toolkit centres: to a pixel or two either way.
+        EXPECT_LE(std::abs(place.center().x() - want.x()), 3) << c.what;
+        EXPECT_LE(std::abs(place.center().y() - want.y()), 3)
+            << c.what << " at " << place.x() << "," << place.y() << " " << place.width() << "x"
+            << place.height() << ", centre wanted " << want.x() << "," << want.y();
+    }
+}
+
 }  // namespace
