@@ -140,6 +140,8 @@ void CQueltGridView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
             m_grid.MoveToRow(currentRow());
             m_grid.MoveToColumn(column);
         }
+        // The counter follows the rows, also when none is left to go to.
+        doc->ShowCardCounter();
     }
     if (bits & kHintListCurrentRow) {
         m_grid.DropSelection();

@@ -296,4 +296,44 @@ TEST_F(WindowPlaces, SheetsAndDialogsOpenCentredOverTheMainWindow) {
     }
 }
 
+// ---- The card counter ---------------------------------------------------------------------------
+
+TEST_F(WindowPlaces, HidingEveryShownCardLeavesTheCounterAtOneOfNone) {
+    // Two marked cards filtered, then both hidden from the filter by the selection: of the item
+    // list in a card window, of the list in a list window.
+    for (const bool listWindow : {false, true}) {
+        ASSERT_TRUE(Start({Sample()}));
+        if (listWindow) {
+            Main()->SendMessage(WM_COMMAND, 32783, 0);
+            Children()[0]->SendMessage(WM_CLOSE);
+            Idle();
+            ASSERT_EQ(Children().size(), 1u);
+        }
+        CQueltDoc* doc = ActiveDoc();
+        doc->m_data.WritableCardAt(3)->SetMark(1);
+        doc->m_data.WritableCardAt(5)->SetMark(1);
+        Main()->SendMessage(WM_COMMAND, 33047, 0);
+        Idle();
+        ASSERT_EQ(doc->m_data.DisplayCardCount(), 2);
+        CStatusBar& bar = Main()->m_wndStatusBar;
+        EXPECT_EQ(bar.GetPaneText(1), "    1/    2");
+        if (listWindow)
+            dynamic_cast<CQueltGridView*>(doc->FindGridView())->m_grid.SelectBlock(0, 0, 0, 1);
+        else
+            dynamic_cast<CItemListView*>(doc->FindItemListView())->GetList().SetSel(-1, TRUE);
+        // The card form has no card to show and says so.
+        if (!listWindow) {
+            host.Answer(IDOK);
+            host.Answer(IDOK);
+        }
+        Main()->SendMessage(WM_COMMAND, 33102, 0);
+        Idle();
+        ASSERT_EQ(doc->m_data.DisplayCardCount(), 0) << listWindow;
+        EXPECT_EQ(bar.GetPaneText(1), "    1/    0") << listWindow;
+        Main()->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+    }
+}
+
 }  // namespace
