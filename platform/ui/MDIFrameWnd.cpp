@@ -16,6 +16,7 @@
 #include "HostServices.h"
 #include "MDIChildWnd.h"
 #include "QtText.h"
+#include "SelectWindowDialog.h"
 #include "View.h"
 #include "VirtualKeys.h"
 #include "WndState.h"
@@ -260,13 +261,28 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInf
 BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (HIWORD(wParam) == 0 && id >= AFX_IDM_FIRST_MDICHILD &&
-        id < AFX_IDM_FIRST_MDICHILD + kMaxListedWindows) {
+        id <= AFX_IDM_FIRST_MDICHILD + kMaxListedWindows) {
         const std::vector<CMDIChildWnd*> children = GetChildFrames();
-        const size_t index = id - AFX_IDM_FIRST_MDICHILD;
+        size_t index = id - AFX_IDM_FIRST_MDICHILD;
+        if (index == kMaxListedWindows) index = ChooseWindow(children);
         if (index < children.size()) children[index]->ActivateFrame(-1);
         return TRUE;
     }
     return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+size_t CMDIFrameWnd::ChooseWindow(const std::vector<CMDIChildWnd*>& children) {
+    std::vector<CString> captions;
+    int active = -1;
+    for (CMDIChildWnd* child : children) {
+        if (child == MDIGetActive()) active = static_cast<int>(captions.size());
+        CString caption;
+        child->GetWindowText(caption);
+        captions.push_back(caption);
+    }
+    CSelectWindowDialog dlg(std::move(captions), active, this);
+    if (dlg.DoModal() != IDOK || dlg.m_nChosen < 0) return children.size();
+    return static_cast<size_t>(dlg.m_nChosen);
 }
 
 void CMDIFrameWnd::OnMDIActivated(CMDIChildWnd* pActive) {
@@ -370,6 +386,13 @@ void CMDIFrameWnd::AppendToMenu(QMenu* menu, HMENU hMenu) {
         a->setChecked(children[i] == active);
         const UINT id = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i);
         QObject::connect(a, &QAction::triggered, menu,
+                         [this, id] { PostMessage(WM_COMMAND, id, 0); });
+    }
+    // The windows past the ninth are reached through a list of them all.
+    if (children.size() > kMaxListedWindows) {
+        QAction* more = menu->addAction(QString::fromUtf8("その他のウィンドウ(&M)..."));
+        const UINT id = AFX_IDM_FIRST_MDICHILD + kMaxListedWindows;
+        QObject::connect(more, &QAction::triggered, menu,
                          [this, id] { PostMessage(WM_COMMAND, id, 0); });
     }
 }

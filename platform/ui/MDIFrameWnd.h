@@ -6,6 +6,7 @@
 // in its window menu and takes Ctrl+F4 (close the child) and Ctrl+F6 (next child).
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 #include "FrameWnd.h"
 
@@ -68,6 +69,9 @@ public:
 
 protected:
     int CascadeStep() const;
+    // The window list's last entry: every window to choose from; the index chosen, or the
+    // count when none was.
+    size_t ChooseWindow(const std::vector<CMDIChildWnd*>& children);
     void AppendToMenu(QMenu* menu, HMENU hMenu) override;
 
     CWnd* m_pMDIClient = nullptr;

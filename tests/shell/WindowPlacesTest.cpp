@@ -31,6 +31,7 @@
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltView.h"
+#include "SelectWindowDialog.h"
 #include "StandardIds.h"
 #include "StatusBar.h"
 #include "UGGrid.h"
@@ -334,6 +335,54 @@ TEST_F(WindowPlaces, HidingEveryShownCardLeavesTheCounterAtOneOfNone) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.reset();
     }
+}
+
+// ---- The window menu -----------------------------------------------------------------------------
+
+TEST_F(WindowPlaces, PastTheNinthWindowTheWindowMenuOffersAListOfThemAll) {
+    ASSERT_TRUE(Start());
+    const QString more = QString::fromUtf8("その他のウィンドウ(&M)...");
+    for (int i = 0; i < 11; ++i) {
+        ASSERT_NE(app->OpenDocumentFile(Sample("book" + std::to_string(i) + ".qcsv")), nullptr);
+        Idle();
+        QMenu* menu = WindowMenu();
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> entries = menu->actions();
+        // Nine windows listed, then the way to the others once there are more.
+        int listed = 0;
+        for (QAction* a : entries)
+            if (a->text().startsWith(QLatin1Char('&')) && a->text().at(1).isDigit()) ++listed;
+        EXPECT_EQ(listed, std::min(i + 1, 9)) << i + 1 << " windows";
+        EXPECT_EQ(entries.last()->text() == more, i + 1 > 9) << i + 1 << " windows";
+    }
+    std::vector<CString> offered;
+    int chosenAtFirst = -1;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        if (!dynamic_cast<CSelectWindowDialog*>(&d)) return;
+        EXPECT_EQ(d.GetWidget()->windowTitle(), QString::fromUtf8("ウィンドウの選択"));
+        auto* list = static_cast<CListBox*>(d.GetDlgItem(CSelectWindowDialog::kListId));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString text;
+            list->GetText(i, text);
+            offered.push_back(text);
+        }
+        chosenAtFirst = list->GetCurSel();
+        list->SetCurSel(9);
+        d.ClickButton(IDOK);
+    });
+    WindowMenu()->actions().last()->trigger();
+    Idle();
+    platform_testing::SetDialogObserver(nullptr);
+    const std::vector<CMDIChildWnd*> children = Children();
+    ASSERT_EQ(offered.size(), children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        CString caption;
+        children[i]->GetWindowText(caption);
+        EXPECT_EQ(offered[i], caption);
+    }
+    EXPECT_EQ(chosenAtFirst, 10) << "the active window";
+    EXPECT_EQ(Main()->MDIGetActive(), children[9]);
 }
 
 }  // namespace
