@@ -15,6 +15,7 @@
 
 #include "Codec932.h"
 #include "Dialog.h"
+#include "WindowFocusKeeper.h"
 #include "FrameWnd.h"
 #include "QtText.h"
 #include "StatusBar.h"
@@ -113,6 +114,7 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
     // The box stands over (and is centred on) the window it belongs to, as a message box of the
     // class library does, and gives that window the activation back when it goes.
     QWidget* owner = ModalOwnerWindow(nullptr);
+    WindowFocusKeeper kept(owner);
     OwnedMessageBox box(owner);
     box.setWindowTitle(ToQString(caption.IsEmpty() ? CString("QUELT") : caption));
     box.setText(ToQString(text));
@@ -158,7 +160,7 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
                       grid->columnCount());
     }
     box.exec();
-    ReactivateModalOwner(&box, owner);
+    ReactivateModalOwner(&box, kept);
     for (auto& [b, id] : buttons)
         if (box.clickedButton() == b) return id;
     return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
@@ -175,6 +177,7 @@ void CQtHostServices::BeginProgress(const CString& title, const CString& text, i
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
+    m_progressOwner.emplace(m_progress->parentWidget());
     m_progress->show();
 }
 
@@ -189,7 +192,8 @@ void CQtHostServices::SetProgressPos(int pos) {
 bool CQtHostServices::IsProgressCancelled() { return m_progress && m_progress->wasCanceled(); }
 
 void CQtHostServices::EndProgress() {
-    if (m_progress) ReactivateModalOwner(m_progress, m_progress->parentWidget());
+    if (m_progress && m_progressOwner) ReactivateModalOwner(m_progress, *m_progressOwner);
+    m_progressOwner.reset();
     delete m_progress;
     m_progress = nullptr;
 }

@@ -337,6 +337,80 @@ TEST_F(WindowPlaces, HidingEveryShownCardLeavesTheCounterAtOneOfNone) {
     }
 }
 
+// ---- The activation after a modal window -------------------------------------------------------
+
+// With two files open, a message box answered or a dialog closed from the second one's card
+// value gives the activation back to that window and its value, whatever moved it while the modal
+// window ran (the toolkit, giving the main window back, may activate another document window):
+// the next key edits the file it was meant for.
+TEST_F(WindowPlaces, AMessageBoxOrADialogGivesTheActiveWindowAndItsFocusBack) {
+    CQtHostServices qt;
+    IHostServices* previous = SetHostServices(&qt);
+    ASSERT_TRUE(Start({Sample("first.qcsv")}));
+    CMDIChildWnd* first = Main()->MDIGetActive();
+    auto* firstCard = dynamic_cast<CQueltView*>(ActiveDoc()->FindCardView());
+    ASSERT_NE(app->OpenDocumentFile(Sample("second.qcsv")), nullptr);
+    PlaceMain(10, 10, 760, 560);
+    CMDIChildWnd* second = Main()->MDIGetActive();
+    auto* card = dynamic_cast<CQueltView*>(ActiveDoc()->FindCardView());
+    ASSERT_NE(firstCard, nullptr);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(first, second);
+    // While the modal window runs, the other document window is made the main window's active
+    // one, its value the main window's focus.
+    auto moveAway = [&] {
+        first->ActivateFrame(-1);
+        firstCard->m_pValues[1]->SetFocus();
+        QApplication::processEvents();
+    };
+    // Answered as the user answers: the box's first button, the dialog's Cancel.
+    auto answerBox = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            moveAway();
+            box->buttons().front()->click();
+        });
+    };
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        QApplication::processEvents();
+        moveAway();
+        d.ClickButton(IDCANCEL);
+    });
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"message box", [&] {
+             answerBox();
+             AfxMessageBox(CStringFromUtf8("検索語が見つかりません"), MB_OK | MB_ICONEXCLAMATION);
+         }},
+        {"question", [&] {
+             answerBox();
+             AfxMessageBox(CStringFromUtf8("保存しますか?"), MB_YESNOCANCEL | MB_ICONQUESTION);
+         }},
+        {"dialog", [&] { card->SendMessage(WM_COMMAND, 32774, 0); }},  // 検索
+        {"sheet", [&] { Main()->SendMessage(WM_COMMAND, 32802, 0); }},  // 設定
+    };
+    for (const auto& c : cases) {
+        second->ActivateFrame(-1);
+        Main()->GetMainWindowWidget()->activateWindow();
+        Idle();
+        card->m_pValues[1]->SetFocus();
+        Idle();
+        QWidget* value = card->m_pValues[1]->GetWidget();
+        ASSERT_EQ(QApplication::focusWidget(), value) << c.what;
+        ASSERT_EQ(Main()->MDIGetActive(), second) << c.what;
+        c.run();
+        Idle();
+        EXPECT_EQ(Main()->MDIGetActive(), second) << c.what;
+        EXPECT_EQ(QApplication::activeWindow(), Main()->GetMainWindowWidget()) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), value) << c.what;
+    }
+    platform_testing::SetDialogObserver(nullptr);
+    SetHostServices(previous);
+}
+
 // ---- The window menu -----------------------------------------------------------------------------
 
 TEST_F(WindowPlaces, PastTheNinthWindowTheWindowMenuOffersAListOfThemAll) {
