@@ -84,6 +84,8 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
 void CMainFrame::OnToggleFuncBar() {
     const BOOL show = !m_wndFuncBar.IsWindowVisible();
     ShowControlBar(&m_wndFuncBar, show, FALSE);
+    // A hidden bar has no room to lay its buttons out in: they are placed as it is shown.
+    if (show) m_wndFuncBar.RecalcLayout();
     GetProfileStore().WriteProfileInt("View", "Func", show ? 1 : 0);
 }
 

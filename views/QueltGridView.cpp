@@ -89,9 +89,12 @@ void CQueltGridView::FitGridToView() {
     if (!m_grid.m_hWnd) return;
     CRect client;
     GetClientRect(&client);
+    // Laid out now; every part is painted with the toolkit's next paint, once every window round
+    // the grid has its new size: a paint made in the middle of a resize (a tile moves and sizes
+    // the windows one by one) is cut to the sizes of that moment and leaves the rest unpainted.
     m_grid.MoveWindow(&client, TRUE);
+    const CUGCtrl::PaintScope later;
     m_grid.AdjustLayout();
-    m_grid.RepaintAll();
 }
 
 void CQueltGridView::OnSetFocus(CWnd* oldWnd) {
@@ -137,6 +140,8 @@ void CQueltGridView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
             m_grid.MoveToRow(currentRow());
             m_grid.MoveToColumn(column);
         }
+        // The counter follows the rows, also when none is left to go to.
+        doc->ShowCardCounter();
     }
     if (bits & kHintListCurrentRow) {
         m_grid.DropSelection();

@@ -330,6 +330,8 @@ void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
         doc->ClampCurrentCard();
         if (!m_nHScrollMode) SetCardSlider(doc->m_nCurrentCard);
         m_nShownCard = doc->m_nCurrentCard;
+        // The counter follows the count, also when no card is left to show.
+        UpdateCardCounter();
     }
     if (lHint & kHintFormRebuild) RebuildControls();
     if (lHint & kHintFormShowValues) ShowActiveCard();

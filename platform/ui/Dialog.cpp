@@ -57,12 +57,15 @@ QWidget* ModalOwnerWindow(CWnd* owner) {
     return main && main->GetWidget() ? main->GetWidget()->window() : nullptr;
 }
 
-void ReactivateModalOwner(const QWidget* modal, QWidget* owner) {
-    if (!owner || !owner->isVisible()) return;
+bool ReactivateModalOwner(const QWidget* modal, WindowFocusKeeper& owner) {
+    QWidget* window = owner.Window();
+    if (!window || !window->isVisible()) return false;
+    // The user went to another window meanwhile: that one keeps the activation. The toolkit
+    // itself may have given the owner back already, with another document window active in it.
     const QWidget* active = QApplication::activeWindow();
-    // The user went to another window meanwhile: that one keeps the activation.
-    if (active && active != modal) return;
-    owner->activateWindow();
+    if (active && active != modal && active != window) return false;
+    owner.Restore();
+    return true;
 }
 
 namespace {
@@ -198,14 +201,15 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
 
 // As the class library does, the owner (the parent's window, else the window the dialog stands
 // over, else the main window) is disabled while the dialog runs, unless it was disabled already;
-// the dialog, a child window of the owner, stays enabled. The focus is noted to go back to.
+// the dialog, a child window of the owner, stays enabled. The owner's active document window and
+// focus are noted to go back to.
 void CDialog::BeginModalState(CWnd* owner) {
-    m_focusBefore = QApplication::focusWidget();
     QWidget* self = GetWidget();
     QWidget* w = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
     if (!w && self && self->parentWidget()) w = self->parentWidget()->window();
     if (!w) w = ModalOwnerWindow(nullptr);
-    m_modalOwner = w != self ? w : nullptr;
+    m_kept.reset();
+    if (w && w != self) m_kept.emplace(w);
     if (!w || w == self || !w->isEnabled()) return;
     w->setEnabled(false);
     m_disabledOwner = w;
@@ -219,12 +223,12 @@ void CDialog::EndModalState() {
 
 INT_PTR CDialog::FinishModal(INT_PTR result) {
     EndModalState();
-    ReactivateModalOwner(GetWidget(), m_modalOwner.data());
-    m_modalOwner = nullptr;
+    const bool givenBack = m_kept && ReactivateModalOwner(GetWidget(), *m_kept);
     if (m_hWnd) DestroyWindow();
     m_modal = FALSE;
-    if (QWidget* focus = m_focusBefore.data()) focus->setFocus();
-    m_focusBefore = nullptr;
+    // The window going may have moved the activation again.
+    if (givenBack) m_kept->Restore();
+    m_kept.reset();
     return result;
 }
 

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "DataExchange.h"
+#include "WindowFocusKeeper.h"
 #include "Wnd.h"
 
 class QEventLoop;
@@ -63,8 +65,8 @@ protected:
     BOOL m_modal = FALSE;
     QEventLoop* m_loop = nullptr;
     QPointer<QWidget> m_disabledOwner;
-    QPointer<QWidget> m_modalOwner;
-    QPointer<QWidget> m_focusBefore;
+    // The owner's active child window and focus, given back when the modal run ends.
+    std::optional<WindowFocusKeeper> m_kept;
     UINT m_defId = 0;
 
     DECLARE_MESSAGE_MAP()
@@ -83,6 +85,8 @@ void NotifyDialogObserver(UINT nIDTemplate, CDialog& dialog);
 // The window a modal dialog, message box or progress window stands over: the owner's window when
 // one is given, else the modal window that runs now, else the active window, else the main window.
 QWidget* ModalOwnerWindow(CWnd* owner);
-// After a modal window ends: when it was the active window (or the desktop left none active),
-// its owner becomes the active window again, so that keys and menu mnemonics reach the owner.
-void ReactivateModalOwner(const QWidget* modal, QWidget* owner);
+// After a modal window ends (while it still exists to be told from the others): the owner taken
+// as it began becomes the active window again, with the document window and the focus it had
+// then, so that keys and menu mnemonics reach the window they were meant for. Nothing is moved
+// when the user went to another window meanwhile; true when it was given back.
+bool ReactivateModalOwner(const QWidget* modal, WindowFocusKeeper& owner);

@@ -144,6 +144,12 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
         else
             nCmdShow = SW_SHOW;
     }
+    // Shown the first time: at the cascade's next place, wholly inside the area (its normal
+    // place too when it starts maximised).
+    if (!m_bPlaced && nCmdShow != SW_HIDE && mdi) {
+        m_bPlaced = TRUE;
+        m_pSub->setGeometry(mdi->NewChildPlace(m_pSub->size(), m_pSub));
+    }
     switch (nCmdShow) {
         case SW_HIDE:
             m_pSub->hide();

@@ -48,5 +48,6 @@ protected:
     BOOL RoutesToApplication() const override { return FALSE; }
 
     QPointer<QMdiSubWindow> m_pSub;
+    BOOL m_bPlaced = FALSE;  // given its first place in the area
     QPointer<QObject> m_pSubFilter;  // the sub-window's close box and state, for this frame
 };

@@ -16,6 +16,7 @@
 #include "HostServices.h"
 #include "MDIChildWnd.h"
 #include "QtText.h"
+#include "SelectWindowDialog.h"
 #include "View.h"
 #include "VirtualKeys.h"
 #include "WndState.h"
@@ -116,6 +117,35 @@ void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
     if (auto* child = dynamic_cast<CMDIChildWnd*>(pWnd)) child->MDIRestore();
 }
 
+int CMDIFrameWnd::CascadeStep() const {
+    QMdiArea* area = GetMdiArea();
+    QStyle* style = area ? area->style() : nullptr;
+    return style ? std::max(style->pixelMetric(QStyle::PM_TitleBarHeight), 1) : 20;
+}
+
+QRect CMDIFrameWnd::CascadePlace(int k, QSize size) const {
+    QMdiArea* area = GetMdiArea();
+    if (!area) return QRect(QPoint(0, 0), size);
+    // A window larger than the area is made as large as the area; one that would leave the area
+    // at its step starts again at the top left.
+    const QRect room = area->viewport()->rect();
+    size = size.boundedTo(room.size()).expandedTo(QSize(1, 1));
+    const int step = CascadeStep();
+    const int places = std::min((room.width() - size.width()) / step,
+                               (room.height() - size.height()) / step) +
+                      1;
+    k %= std::max(places, 1);
+    return QRect(QPoint(k * step, k * step), size);
+}
+
+QRect CMDIFrameWnd::NewChildPlace(QSize size, const QMdiSubWindow* except) const {
+    int shown = 0;
+    if (QMdiArea* area = GetMdiArea())
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub != except && sub->isVisible() && !sub->isMinimized()) ++shown;
+    return CascadePlace(shown, size);
+}
+
 void CMDIFrameWnd::MDICascade() {
     QMdiArea* area = GetMdiArea();
     if (!area) return;
@@ -130,18 +160,13 @@ void CMDIFrameWnd::MDICascade() {
     if (subs.empty()) return;
     // Each window as large as three quarters of the area (the toolkit's own cascade would make
     // windows that never had a normal size bare title bars), one title bar's height down and
-    // right of the one before; one that would leave the area starts again at the top left.
+    // right of the one before.
     const QRect room = area->viewport()->rect();
     const QSize size(std::max(room.width() * 3 / 4, 1), std::max(room.height() * 3 / 4, 1));
-    const int step = std::max(subs.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
-                                                                 subs.front()),
-                              1);
     int k = 0;
     for (QMdiSubWindow* sub : subs) {
-        if (k * step + size.width() > room.width() || k * step + size.height() > room.height()) k = 0;
-        sub->setGeometry(QRect(QPoint(k * step, k * step), size));
+        sub->setGeometry(CascadePlace(k++, size));
         sub->raise();
-        ++k;
     }
 }
 
@@ -236,13 +261,28 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInf
 BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (HIWORD(wParam) == 0 && id >= AFX_IDM_FIRST_MDICHILD &&
-        id < AFX_IDM_FIRST_MDICHILD + kMaxListedWindows) {
+        id <= AFX_IDM_FIRST_MDICHILD + kMaxListedWindows) {
         const std::vector<CMDIChildWnd*> children = GetChildFrames();
-        const size_t index = id - AFX_IDM_FIRST_MDICHILD;
+        size_t index = id - AFX_IDM_FIRST_MDICHILD;
+        if (index == kMaxListedWindows) index = ChooseWindow(children);
         if (index < children.size()) children[index]->ActivateFrame(-1);
         return TRUE;
     }
     return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+size_t CMDIFrameWnd::ChooseWindow(const std::vector<CMDIChildWnd*>& children) {
+    std::vector<CString> captions;
+    int active = -1;
+    for (CMDIChildWnd* child : children) {
+        if (child == MDIGetActive()) active = static_cast<int>(captions.size());
+        CString caption;
+        child->GetWindowText(caption);
+        captions.push_back(caption);
+    }
+    CSelectWindowDialog dlg(std::move(captions), active, this);
+    if (dlg.DoModal() != IDOK || dlg.m_nChosen < 0) return children.size();
+    return static_cast<size_t>(dlg.m_nChosen);
 }
 
 void CMDIFrameWnd::OnMDIActivated(CMDIChildWnd* pActive) {
@@ -346,6 +386,13 @@ void CMDIFrameWnd::AppendToMenu(QMenu* menu, HMENU hMenu) {
         a->setChecked(children[i] == active);
         const UINT id = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i);
         QObject::connect(a, &QAction::triggered, menu,
+                         [this, id] { PostMessage(WM_COMMAND, id, 0); });
+    }
+    // The windows past the ninth are reached through a list of them all.
+    if (children.size() > kMaxListedWindows) {
+        QAction* more = menu->addAction(QString::fromUtf8("その他のウィンドウ(&M)..."));
+        const UINT id = AFX_IDM_FIRST_MDICHILD + kMaxListedWindows;
+        QObject::connect(more, &QAction::triggered, menu,
                          [this, id] { PostMessage(WM_COMMAND, id, 0); });
     }
 }

@@ -4,6 +4,10 @@
 // own menu while no child is active); commands go to the active child first. It arranges the
 // children (cascade, tile, icons, next), opens a second window on a document, lists the windows
 // in its window menu and takes Ctrl+F4 (close the child) and Ctrl+F6 (next child).
+#include <QRect>
+#include <QSize>
+#include <vector>
+
 #include "FrameWnd.h"
 
 class CMDIChildWnd;
@@ -23,6 +27,12 @@ public:
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);
     void MDICascade();
+    // Place k of the cascade for a window of this size (no larger than the area): k title bars
+    // down and right of the top left, starting again there when the window would leave the area.
+    QRect CascadePlace(int k, QSize size) const;
+    // Where a new document window of this size goes: the cascade's next place after the windows
+    // shown.
+    QRect NewChildPlace(QSize size, const QMdiSubWindow* except) const;
     // MDITILE_VERTICAL: side by side; MDITILE_HORIZONTAL: one above the other.
     void MDITile(int nType = MDITILE_HORIZONTAL);
     void MDIIconArrange();
@@ -58,6 +68,10 @@ public:
     void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
 
 protected:
+    int CascadeStep() const;
+    // The window list's last entry: every window to choose from; the index chosen, or the
+    // count when none was.
+    size_t ChooseWindow(const std::vector<CMDIChildWnd*>& children);
     void AppendToMenu(QMenu* menu, HMENU hMenu) override;
 
     CWnd* m_pMDIClient = nullptr;

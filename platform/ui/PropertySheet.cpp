@@ -1,6 +1,5 @@
 #include "PropertySheet.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -104,10 +103,8 @@ void CPropertySheet::SetTitle(LPCTSTR lpszText) {
 }
 
 BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
-    QWidget* owner =
-        pParentWnd && pParentWnd->GetWidget() ? pParentWnd->GetWidget()->window() : nullptr;
-    if (!owner) owner = QApplication::activeWindow();
-    auto* dlg = new DialogWidget(owner);
+    // Over the window it belongs to, as a dialog is, and centred on it as it is shown.
+    auto* dlg = new DialogWidget(ModalOwnerWindow(pParentWnd));
     dlg->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     dlg->setFont(DefaultGuiFont()->font);
     // The pages' tabs, as large as the largest page's layout. No layout manages the sheet, so

@@ -5,12 +5,17 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QTimer>
+#include <algorithm>
 
 #include "Codec932.h"
 #include "Dialog.h"
+#include "WindowFocusKeeper.h"
 #include "FrameWnd.h"
 #include "QtText.h"
 #include "StatusBar.h"
@@ -56,13 +61,61 @@ std::vector<ButtonRow> ButtonsOf(UINT type) {
     }
 }
 
+// A message box as the desktop's dialog of that name: a caption, a close button and nothing to
+// resize, minimise or maximise, centred over the window it belongs to once its size is final.
+class OwnedMessageBox : public QMessageBox {
+public:
+    explicit OwnedMessageBox(QWidget* owner) : QMessageBox(owner), m_owner(owner) {
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    // The box takes its final size as it is shown, after the toolkit placed it by the size it
+    // had before: it is placed again here, before it reaches the screen.
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        CentreOverOwner();
+    }
+    // A desktop that keeps its own minimise button on every window (ignoring what the box asks
+    // for) would take away the one window that can be answered: the box comes back at once.
+    void changeEvent(QEvent* e) override {
+        QMessageBox::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && isMinimized())
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && isMinimized()) showNormal();
+            });
+    }
+
+private:
+    void CentreOverOwner() {
+        const QWidget* owner = m_owner && m_owner->isVisible() ? m_owner->window() : nullptr;
+        QScreen* screen = owner ? owner->screen() : this->screen();
+        if (!screen) return;
+        // The frame the desktop puts round the box is taken to be the owner's (the box has none
+        // yet): the box's client is centred on the owner's client.
+        const QRect area = screen->availableGeometry();
+        const QPoint centre = owner ? owner->geometry().center() : area.center();
+        const QPoint frame = owner ? owner->geometry().topLeft() - owner->frameGeometry().topLeft()
+                                   : QPoint();
+        QPoint at(centre.x() - width() / 2 - frame.x(), centre.y() - height() / 2 - frame.y());
+        // Wholly on the screen, the title bar first.
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - width() - 2 * frame.x())));
+        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - height() - frame.y() - frame.x())));
+        move(at);
+    }
+
+    QPointer<QWidget> m_owner;
+};
+
 }  // namespace
 
 int CQtHostServices::MessageBox(const CString& text, const CString& caption, UINT type) {
     // The box stands over (and is centred on) the window it belongs to, as a message box of the
     // class library does, and gives that window the activation back when it goes.
     QWidget* owner = ModalOwnerWindow(nullptr);
-    QMessageBox box(owner);
+    WindowFocusKeeper kept(owner);
+    OwnedMessageBox box(owner);
     box.setWindowTitle(ToQString(caption.IsEmpty() ? CString("QUELT") : caption));
     box.setText(ToQString(text));
     switch (type & MB_ICONMASK) {
@@ -91,18 +144,23 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
         if (r.id == IDCANCEL || (r.id == IDNO && rows.size() == 2) || rows.size() == 1)
             box.setEscapeButton(b);
     }
-    // A short message makes a narrow box, whose caption the desktop would cut: the box is at
-    // least as wide as the caption in a bold title font beside the title bar's own buttons.
+    // A short message makes a narrow box, whose caption the desktop would cut. The desktop's
+    // title font is its own: the caption is measured bold in the larger of the box's font and the
+    // toolkit's title font, with a quarter more for a wider face, beside room for the window's
+    // icon and three title buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont titleFont = box.font();
-        titleFont.setBold(true);
-        const int caption = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle());
-        const int titleButtons = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-        grid->addItem(new QSpacerItem(caption + titleButtons, 0), grid->rowCount(), 0, 1,
+        int caption = 0;
+        for (QFont font : {box.font(), QApplication::font("QMdiSubWindowTitleBar")}) {
+            font.setBold(true);
+            caption = std::max(caption, QFontMetrics(font).horizontalAdvance(box.windowTitle()));
+        }
+        const int button =
+            std::max(18, box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box));
+        grid->addItem(new QSpacerItem(caption * 5 / 4 + 5 * button, 0), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
     box.exec();
-    ReactivateModalOwner(&box, owner);
+    ReactivateModalOwner(&box, kept);
     for (auto& [b, id] : buttons)
         if (box.clickedButton() == b) return id;
     return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
@@ -119,6 +177,7 @@ void CQtHostServices::BeginProgress(const CString& title, const CString& text, i
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
+    m_progressOwner.emplace(m_progress->parentWidget());
     m_progress->show();
 }
 
@@ -133,7 +192,8 @@ void CQtHostServices::SetProgressPos(int pos) {
 bool CQtHostServices::IsProgressCancelled() { return m_progress && m_progress->wasCanceled(); }
 
 void CQtHostServices::EndProgress() {
-    if (m_progress) ReactivateModalOwner(m_progress, m_progress->parentWidget());
+    if (m_progress && m_progressOwner) ReactivateModalOwner(m_progress, *m_progressOwner);
+    m_progressOwner.reset();
     delete m_progress;
     m_progress = nullptr;
 }

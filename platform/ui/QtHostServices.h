@@ -2,8 +2,10 @@
 // The host services on the toolkit: message boxes and questions, a progress display with a
 // cancel button, the wait cursor and the pump. The program installs one at start-up.
 #include <memory>
+#include <optional>
 
 #include "HostServices.h"
+#include "WindowFocusKeeper.h"
 
 class QProgressDialog;
 class QWidget;
@@ -34,5 +36,6 @@ protected:
 
 private:
     QProgressDialog* m_progress = nullptr;
+    std::optional<WindowFocusKeeper> m_progressOwner;  // given back when the progress ends
     int m_waitDepth = 0;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// WindowFocusKeeper: the main window's active child window and the widget that has the focus,
-// taken when a print or a preview begins and given back when it ends. Dialogs, the progress
-// window and the print loop move the activation meanwhile; the user goes on where the job was
-// started, not in another file's window.
+// WindowFocusKeeper: a window's active child window (the main window's document window) and the
+// widget that has the focus in it, taken when a modal run, a print or a preview begins and given
+// back when it ends. Dialogs, message boxes, the progress window and the print loop move the
+// activation meanwhile (the toolkit, giving the main window back, may activate another document
+// window); the user goes on where they were, not in another file's window.
 #include <QPointer>
 
 class QMdiSubWindow;
@@ -10,10 +11,12 @@ class QWidget;
 
 class WindowFocusKeeper {
 public:
-    // Takes the main window's active child window and the focus now.
-    WindowFocusKeeper();
-    // Gives them back, as far as they still exist and can take them.
+    // Takes the window's active child window and its focus now; by default the main window's.
+    explicit WindowFocusKeeper(QWidget* window = nullptr);
+    // Gives them back, as far as they still exist and can take them, and makes the window the
+    // active one.
     void Restore();
+    QWidget* Window() const { return m_window.data(); }
 
 private:
     QPointer<QWidget> m_window;

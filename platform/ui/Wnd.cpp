@@ -520,7 +520,13 @@ void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint) {
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
     QWidget* w = GetWidget();
     if (!w) return FALSE;
-    if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
+    if ((nFlags & SWP_NOMOVE) && !(nFlags & SWP_NOSIZE) && w->isWindow()) {
+        // Sized without a move: the window keeps the place it has, or the one it is still to be
+        // given (a dialog not shown yet is centred over its owner as it is shown). The size asked
+        // for is the outer one, frame included.
+        const QSize frame = w->frameGeometry().size() - w->size();
+        w->resize(std::max(cx - frame.width(), 0), std::max(cy - frame.height(), 0));
+    } else if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
         CRect r;
         GetWindowRect(&r);
         if (!w->isWindow())
