@@ -77,13 +77,14 @@ void CCardList::Reindex() {
     m_lookup[entries] = static_cast<std::uint32_t>(n - 1);
 }
 
-void CCardList::AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out) const {
+void CCardList::AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out,
+                               bool hold) const {
     for (std::size_t done = 0; done < n;) {
         Chunk* c = NewChunk();
         const std::size_t take = std::min<std::size_t>(kChunkCards, n - done);
         std::memcpy(c->cards, cards + done, sizeof(Quelt*) * take);
         c->count = static_cast<std::uint32_t>(take);
-        HoldCards(c);
+        if (hold) HoldCards(c);
         out.push_back(c);
         done += take;
     }
@@ -228,14 +229,7 @@ void CCardList::Reorder(const std::vector<Quelt*>& cards) {
         // views keep as mere pointers, so no card is touched.
         std::vector<Chunk*> fresh;
         fresh.reserve(m_chunks.size());
-        for (std::size_t done = 0; done < m_size;) {
-            Chunk* c = NewChunk();
-            const std::size_t take = std::min<std::size_t>(kChunkCards, m_size - done);
-            std::memcpy(c->cards, cards.data() + done, sizeof(Quelt*) * take);
-            c->count = static_cast<std::uint32_t>(take);
-            fresh.push_back(c);
-            done += take;
-        }
+        AppendChunksOf(cards.data(), cards.size(), fresh, false);
         for (Chunk* c : m_chunks) {
             if (m_owning) c->owners = 0;
             if (--c->refs == 0) delete c;

@@ -138,8 +138,10 @@ private:
     Chunk* Unshare(std::size_t k);
     // The starts of the chunks and the lookup table, after the chunks changed.
     void Reindex();
-    // New chunks holding these cards, full but for the last.
-    void AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out) const;
+    // New chunks holding these cards, full but for the last; without hold, the cards' holds are
+    // left to the caller.
+    void AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out,
+                        bool hold = true) const;
 
     bool m_owning;
     bool m_uniform = true;  // every chunk but the last holds kChunkCards cards
