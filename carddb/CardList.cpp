@@ -77,13 +77,14 @@ void CCardList::Reindex() {
     m_lookup[entries] = static_cast<std::uint32_t>(n - 1);
 }
 
-void CCardList::AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out) const {
+void CCardList::AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out,
+                               bool hold) const {
     for (std::size_t done = 0; done < n;) {
         Chunk* c = NewChunk();
         const std::size_t take = std::min<std::size_t>(kChunkCards, n - done);
         std::memcpy(c->cards, cards + done, sizeof(Quelt*) * take);
         c->count = static_cast<std::uint32_t>(take);
-        HoldCards(c);
+        if (hold) HoldCards(c);
         out.push_back(c);
         done += take;
     }
@@ -219,8 +220,22 @@ void CCardList::Assign(const std::vector<Quelt*>& cards) {
 }
 
 void CCardList::Reorder(const std::vector<Quelt*>& cards) {
-    if (HasSharedChunks() || cards.size() != m_size) {
+    if (cards.size() != m_size || (m_owning && SharesChunksWithOwners())) {
         Assign(cards);
+        return;
+    }
+    if (HasSharedChunks()) {
+        // Only views share chunks: new chunks take over the holds of the old ones, which the
+        // views keep as mere pointers, so no card is touched.
+        std::vector<Chunk*> fresh;
+        fresh.reserve(m_chunks.size());
+        AppendChunksOf(cards.data(), cards.size(), fresh, false);
+        for (Chunk* c : m_chunks) {
+            if (m_owning) c->owners = 0;
+            if (--c->refs == 0) delete c;
+        }
+        m_chunks.swap(fresh);
+        Reindex();
         return;
     }
     // Each card keeps its one hold: the chunks are refilled in place.

@@ -81,7 +81,8 @@ public:
     void clear();
     // The list becomes these cards, in this order.
     void Assign(const std::vector<Quelt*>& cards);
-    // The same cards in another order (a sort): when no chunk is shared, no card is touched.
+    // The same cards in another order (a sort): when no other owning list shares a chunk, no
+    // card is touched.
     void Reorder(const std::vector<Quelt*>& cards);
     std::vector<Quelt*> ToVector() const;
     // This list becomes a list of the same cards sharing the other's chunks.
@@ -97,6 +98,9 @@ public:
     // Whether this list may hold cards another list holds too (it shared chunks since it was
     // last emptied); when not, every card is its own.
     bool MayShare() const { return m_mayShare; }
+    // Whether this list holds the other's chunks, all of them in the same order (a view of it
+    // or a list sharing it): then both hold the same cards in the same order.
+    bool SharesAllChunksOf(const CCardList& other) const { return m_chunks == other.m_chunks; }
     // Whether any chunk is shared with another list.
     bool HasSharedChunks() const;
     // Whether another owning list shares any chunk of this owning list.
@@ -134,8 +138,10 @@ private:
     Chunk* Unshare(std::size_t k);
     // The starts of the chunks and the lookup table, after the chunks changed.
     void Reindex();
-    // New chunks holding these cards, full but for the last.
-    void AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out) const;
+    // New chunks holding these cards, full but for the last; without hold, the cards' holds are
+    // left to the caller.
+    void AppendChunksOf(Quelt* const* cards, std::size_t n, std::vector<Chunk*>& out,
+                        bool hold = true) const;
 
     bool m_owning;
     bool m_uniform = true;  // every chunk but the last holds kChunkCards cards

@@ -249,19 +249,20 @@ CPreparedFind::CardOutcome CPreparedFind::TestCard(const Quelt& card, const CUIn
 
 bool CPreparedFind::MayMatchCard(const Quelt& card, const CUIntArray& items) const {
     if (!m_cardScan) return true;
-    // A card's values lie in its one block of text, so the stretch from the first searched
-    // value to the end of the last holds every searched value.
-    const char* low = nullptr;
-    const char* high = nullptr;
+    // A card's values lie in its one block of text in the order of the items, so the stretch
+    // from the lowest searched item's value to the end of the highest one's holds every searched
+    // value; only those two values' places are read.
+    const int values = card.GetCount();
+    int first = values, last = -1;
     for (int i = 0, count = items.GetSize(); i < count; ++i) {
         const int item = static_cast<int>(items[i]);
-        if (item < 0 || item >= card.GetCount()) continue;  // an empty value matches nothing
-        const char* value = card.GetValue(item);
-        const char* end = value + card.GetValueLength(item);
-        if (!low || value < low) low = value;
-        if (!high || end > high) high = end;
+        if (item < 0 || item >= values) continue;  // an empty value matches nothing
+        first = std::min(first, item);
+        last = std::max(last, item);
     }
-    if (!low) return true;
+    if (last < 0) return true;
+    const char* low = card.GetValue(first);
+    const char* high = card.GetValue(last) + card.GetValueLength(last);
     const std::string_view text(low, static_cast<std::size_t>(high - low));
     // A value matches only where one of the words (or the pattern) begins.
     if (m_type != 0) return m_pattern.MayOccurIn(text);

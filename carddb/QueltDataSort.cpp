@@ -1,6 +1,7 @@
 // Sorting the cards by the sort keys, and the linear search for a card by a value.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "FoldedText.h"
 #include "HostServices.h"
 #include "NumberText.h"
+#include "Parallel.h"
 #include "QueltData.h"
 #include "TextFold.h"
 
@@ -46,24 +48,39 @@ public:
     bool Add(std::string_view value, std::uint32_t& id) {
         m_scratch.Assign(value, m_flags);
         const std::vector<std::uint16_t>& codes = m_scratch.Codes();
-        if (m_pool.size() + codes.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+        return AddCodes(codes.data(), codes.size(), id);
+    }
+    // The same for a text already folded.
+    bool AddCodes(const std::uint16_t* codes, std::size_t n, std::uint32_t& id) {
+        if (m_pool.size() + n > std::numeric_limits<std::uint32_t>::max()) return false;
         if ((m_starts.size() - 1) * 2 >= m_table.size()) Grow();
-        const std::uint64_t h = Hash(codes.data(), codes.size());
+        const std::uint64_t h = Hash(codes, n);
         const std::size_t mask = m_table.size() - 1;
         for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t entry = m_table[slot];
             if (entry == 0) {
                 id = static_cast<std::uint32_t>(m_starts.size() - 1);
-                m_pool.insert(m_pool.end(), codes.begin(), codes.end());
+                m_pool.insert(m_pool.end(), codes, codes + n);
                 m_starts.push_back(static_cast<std::uint32_t>(m_pool.size()));
                 m_table[slot] = id + 1;
                 return true;
             }
-            if (Equal(entry - 1, codes)) {
+            if (Equal(entry - 1, codes, n)) {
                 id = entry - 1;
                 return true;
             }
         }
+    }
+    // Adds every distinct text of the other ranks; map[id] becomes the id here of the other's id.
+    bool AddAll(const FoldedTextRanks& other, std::vector<std::uint32_t>& map) {
+        const std::size_t count = other.m_starts.size() - 1;
+        map.resize(count);
+        for (std::size_t id = 0; id < count; ++id) {
+            const std::uint32_t begin = other.m_starts[id];
+            if (!AddCodes(other.m_pool.data() + begin, other.m_starts[id + 1] - begin, map[id]))
+                return false;
+        }
+        return true;
     }
 
     // The rank of every id: 0 for the text that sorts first.
@@ -91,10 +108,9 @@ private:
         for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
         return h ^ (h >> 29);
     }
-    bool Equal(std::uint32_t id, const std::vector<std::uint16_t>& codes) const {
+    bool Equal(std::uint32_t id, const std::uint16_t* codes, std::size_t n) const {
         const std::size_t len = m_starts[id + 1] - m_starts[id];
-        return len == codes.size() &&
-               std::equal(codes.begin(), codes.end(), m_pool.begin() + m_starts[id]);
+        return len == n && std::equal(codes, codes + n, m_pool.begin() + m_starts[id]);
     }
     void Grow() {
         std::vector<std::uint32_t> table(std::max<std::size_t>(64, m_table.size() * 2));
@@ -114,6 +130,9 @@ private:
     std::vector<std::uint32_t> m_starts;  // where each id's codes start; one more for the end
     std::vector<std::uint32_t> m_table;   // open addressing: id + 1, or 0 for a free slot
 };
+
+// The most keys the records hold; more are compared card by card.
+constexpr std::size_t kMostRecordKeys = 6;
 
 // What one sort key compares.
 struct SortKey {
@@ -136,64 +155,128 @@ struct SortRecord {
     }
 };
 
-// Sorts the cards by the keys: every card's ordinals are computed in one pass over the cards,
-// texts become the ranks of their folded forms, and the records are sorted. False when the
-// folded texts are too large for this form.
 // The value of the item on the card; empty when the card has none (zero-terminated either way).
 std::string_view CardValue(const Quelt& card, int item) {
     return item >= 0 && item < card.GetCount() ? card.ValueView(item) : std::string_view("");
 }
 
-template <int K>
-bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, int flags) {
-    const std::size_t n = all.size();
-    std::vector<SortRecord<K>> records(n);
-    std::vector<std::unique_ptr<FoldedTextRanks>> ranks(K);
-    for (int k = 0; k < K; ++k) {
-        if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text)
-            ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
+// Cards per task of the sort's passes on all cores.
+constexpr std::size_t kSortBlock = 32768;
+
+// Sorts distinct records on all cores: pieces are sorted apart, then merged pairwise. The records
+// being distinct, the order is the one a single sort gives.
+template <class T>
+void SortOnAllCores(std::vector<T>& v) {
+    const std::size_t n = v.size();
+    std::size_t pieces = 1;
+    while (pieces * 2 <= ParallelWorkers() && n / (pieces * 2) >= kSortBlock) pieces *= 2;
+    if (pieces == 1) {
+        std::sort(v.begin(), v.end());
+        return;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        CQueltData::PrefetchCards(all, i);
-        const Quelt& card = *all[i];
-        SortRecord<K>& r = records[i];
+    std::vector<std::size_t> bounds(pieces + 1);
+    for (std::size_t p = 0; p <= pieces; ++p) bounds[p] = n * p / pieces;
+    RunParallel(pieces, [&](std::size_t p) {
+        std::sort(v.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                  v.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
+    });
+    std::vector<T> other(n);
+    T* from = v.data();
+    T* to = other.data();
+    for (std::size_t width = 1; width < pieces; width *= 2) {
+        RunParallel(pieces / (2 * width), [&](std::size_t j) {
+            const std::size_t lo = bounds[2 * width * j], mid = bounds[2 * width * j + width],
+                              hi = bounds[2 * width * (j + 1)];
+            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo);
+        });
+        std::swap(from, to);
+    }
+    if (from != v.data()) v.swap(other);
+}
+
+// Sorts the cards by the keys: every card's ordinals are computed in one pass over the cards on
+// all cores, texts become the ranks of their folded forms, and the records are sorted. With
+// numberCards each card's serial is its place in the cards, written to it here; otherwise the
+// cards carry their serials. False when the folded texts are too large for this form.
+template <int K>
+bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, int flags,
+                   bool numberCards) {
+    const std::size_t n = all.size();
+    const std::size_t blocks = (n + kSortBlock - 1) / kSortBlock;
+    std::vector<SortRecord<K>> records(n);
+    // The distinct texts of each block and text key, apart: the blocks' ids are made one below.
+    std::vector<std::array<std::unique_ptr<FoldedTextRanks>, K>> local(blocks);
+    std::atomic<bool> tooLarge{false};
+    RunParallel(blocks, [&](std::size_t b) {
+        auto& ranks = local[b];
         for (int k = 0; k < K; ++k) {
-            const SortKey& key = keys[static_cast<std::size_t>(k)];
-            switch (key.kind) {
-                case SortKey::Mark:
-                    r.keys[k] =
-                        static_cast<std::uint64_t>(static_cast<std::int64_t>(card.IsMarked())) ^
-                        kTopBit;
-                    break;
-                case SortKey::Number:
-                    r.keys[k] = NumberOrdinal(ParseNumber(CardValue(card, key.item).data()));
-                    break;
-                case SortKey::Text: {
-                    std::uint32_t id = 0;
-                    if (!ranks[static_cast<std::size_t>(k)]->Add(CardValue(card, key.item), id))
-                        return false;
-                    r.keys[k] = id;
-                    break;
+            if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text)
+                ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
+        }
+        const std::size_t end = std::min(n, (b + 1) * kSortBlock);
+        for (std::size_t i = b * kSortBlock; i < end; ++i) {
+            CQueltData::PrefetchCards(all, i);
+            Quelt& card = *all[i];
+            if (numberCards) card.SetSerial(static_cast<int>(i));
+            SortRecord<K>& r = records[i];
+            for (int k = 0; k < K; ++k) {
+                const SortKey& key = keys[static_cast<std::size_t>(k)];
+                switch (key.kind) {
+                    case SortKey::Mark:
+                        r.keys[k] = static_cast<std::uint64_t>(
+                                        static_cast<std::int64_t>(card.IsMarked())) ^
+                                    kTopBit;
+                        break;
+                    case SortKey::Number:
+                        r.keys[k] = NumberOrdinal(ParseNumber(CardValue(card, key.item).data()));
+                        break;
+                    case SortKey::Text: {
+                        std::uint32_t id = 0;
+                        if (!ranks[static_cast<std::size_t>(k)]->Add(CardValue(card, key.item), id)) {
+                            tooLarge = true;
+                            return;
+                        }
+                        r.keys[k] = id;
+                        break;
+                    }
                 }
             }
+            const int serial = numberCards ? static_cast<int>(i) : card.GetSerial();
+            r.tail = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(serial)) << 32) | i;
         }
-        r.tail =
-            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(card.GetSerial())) << 32) | i;
-    }
+    });
+    if (tooLarge) return false;
     for (int k = 0; k < K; ++k) {
         const bool descending = keys[static_cast<std::size_t>(k)].descending;
-        if (ranks[static_cast<std::size_t>(k)]) {
-            const std::vector<std::uint32_t> rank = ranks[static_cast<std::size_t>(k)]->Ranks();
-            ranks[static_cast<std::size_t>(k)].reset();
-            for (SortRecord<K>& r : records) r.keys[k] = rank[r.keys[k]];
-        }
-        if (descending) {
+        if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text) {
+            // Every block's texts in one table, whose ranks each block's ids then take.
+            FoldedTextRanks merged(flags);
+            std::vector<std::vector<std::uint32_t>> maps(blocks);
+            for (std::size_t b = 0; b < blocks; ++b) {
+                if (!merged.AddAll(*local[b][static_cast<std::size_t>(k)], maps[b])) return false;
+                local[b][static_cast<std::size_t>(k)].reset();
+            }
+            const std::vector<std::uint32_t> rank = merged.Ranks();
+            RunParallel(blocks, [&](std::size_t b) {
+                std::vector<std::uint32_t>& map = maps[b];
+                for (std::uint32_t& id : map) id = rank[id];
+                const std::size_t end = std::min(n, (b + 1) * kSortBlock);
+                for (std::size_t i = b * kSortBlock; i < end; ++i) {
+                    std::uint64_t& key = records[i].keys[k];
+                    key = descending ? ~std::uint64_t{map[key]} : map[key];
+                }
+            });
+        } else if (descending) {
             for (SortRecord<K>& r : records) r.keys[k] = ~r.keys[k];
         }
     }
-    std::sort(records.begin(), records.end());
+    SortOnAllCores(records);
     std::vector<Quelt*> sorted(n);
-    for (std::size_t i = 0; i < n; ++i) sorted[i] = all[records[i].tail & 0xFFFFFFFFu];
+    RunParallel(blocks, [&](std::size_t b) {
+        const std::size_t end = std::min(n, (b + 1) * kSortBlock);
+        for (std::size_t i = b * kSortBlock; i < end; ++i)
+            sorted[i] = all[records[i].tail & 0xFFFFFFFFu];
+    });
     records = std::vector<SortRecord<K>>();
     all.swap(sorted);
     return true;
@@ -258,22 +341,6 @@ void CQueltData::Sort() {
         }
     }
 
-    // The shown cards are numbered in display order and the hidden ones after them in file
-    // order: equal cards keep the order the user saw, and hidden ones a fixed order.
-    OwnAllCards();
-    for (Quelt* card : m_all) card->SetSerial(-1);
-    int serial = 0;
-    for (Quelt* card : m_display) card->SetSerial(serial++);
-    for (Quelt* card : m_all) {
-        if (card->GetSerial() < 0) card->SetSerial(serial++);
-    }
-
-    m_sortMovedCards = FALSE;
-    if (m_all.size() < 2) {
-        RebuildDisplayList();
-        return;
-    }
-    std::vector<Quelt*> all;
     std::vector<SortKey> keys;
     for (const auto& key : m_sortKeys) {
         const int mode = key->SortMode;
@@ -286,39 +353,65 @@ void CQueltData::Sort() {
             keys.push_back({text ? SortKey::Text : SortKey::Number, key->SortItem, descending});
         }
     }
+    // The shown cards are numbered in display order and the hidden ones after them in file
+    // order: equal cards keep the order the user saw, and hidden ones a fixed order. Where the
+    // display list is a view of every card in file order, each card's number is its place,
+    // which the sort's pass over the cards writes.
+    OwnAllCards();
+    const bool numberInPass = m_all.size() >= 2 && keys.size() <= kMostRecordKeys &&
+                              m_display.SharesAllChunksOf(m_all);
+    if (!numberInPass) {
+        for (Quelt* card : m_all) card->SetSerial(-1);
+        int serial = 0;
+        for (Quelt* card : m_display) card->SetSerial(serial++);
+        for (Quelt* card : m_all) {
+            if (card->GetSerial() < 0) card->SetSerial(serial++);
+        }
+    }
+
+    m_sortMovedCards = FALSE;
+    if (m_all.size() < 2) {
+        RebuildDisplayList();
+        return;
+    }
+    std::vector<Quelt*> all;
     // The order is found beside the window, which may draw the cards meanwhile: only the
-    // vector of cards changes until it is taken.
+    // vector of cards (and the serials, which nothing drawing reads) changes until it is taken.
     bool moved = false;
     RunReadingPass(m_all.size(), [&] {
         all = m_all.ToVector();
         bool done = false;
+        const bool n = numberInPass;
         switch (keys.size()) {
             case 0:
-                done = SortByRecords<0>(all, keys, m_foldFlags);
+                done = SortByRecords<0>(all, keys, m_foldFlags, n);
                 break;
             case 1:
-                done = SortByRecords<1>(all, keys, m_foldFlags);
+                done = SortByRecords<1>(all, keys, m_foldFlags, n);
                 break;
             case 2:
-                done = SortByRecords<2>(all, keys, m_foldFlags);
+                done = SortByRecords<2>(all, keys, m_foldFlags, n);
                 break;
             case 3:
-                done = SortByRecords<3>(all, keys, m_foldFlags);
+                done = SortByRecords<3>(all, keys, m_foldFlags, n);
                 break;
             case 4:
-                done = SortByRecords<4>(all, keys, m_foldFlags);
+                done = SortByRecords<4>(all, keys, m_foldFlags, n);
                 break;
             case 5:
-                done = SortByRecords<5>(all, keys, m_foldFlags);
+                done = SortByRecords<5>(all, keys, m_foldFlags, n);
                 break;
             case 6:
-                done = SortByRecords<6>(all, keys, m_foldFlags);
+                done = SortByRecords<6>(all, keys, m_foldFlags, n);
                 break;
             default:
                 break;
         }
         if (!done) {
             // Many keys, or texts too large for the records: each comparison reads the cards.
+            if (numberInPass) {
+                for (std::size_t i = 0; i < all.size(); ++i) all[i]->SetSerial(static_cast<int>(i));
+            }
             std::stable_sort(all.begin(), all.end(), [this](const Quelt* a, const Quelt* b) {
                 return CompareCards(*a, *b) < 0;
             });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,6 +150,71 @@ TEST_F(SortTest, SortAgreesWithCompareCards) {
         for (int i = 0; i + 1 < data.GetAllCardCount(); ++i) {
             EXPECT_LT(data.CompareCards(*data.GetAllCard(i), *data.GetAllCard(i + 1)), 0);
         }
+    }
+}
+
+// Files larger than one block of the sort's passes on several cores: the order is the stable
+// order of the keys (the shown cards as shown, then the hidden ones in file order), whether every
+// card is shown or not, and an undo copy sharing the cards keeps its own order.
+TEST_F(SortTest, ManyCardsSortAsCardByCardComparisonsOrderThem) {
+    std::mt19937 rng(5);
+    static const char* const kNames[] = {"あ", "ア", "ｱ", "a", "A", "b", "ｶﾞ", "ガ", "", "10"};
+    std::string text = "name,n,key,id\n";
+    for (int i = 0; i < 90000; ++i) {
+        text += kNames[rng() % 10];
+        text += "," + std::to_string(static_cast<int>(rng() % 7) - 3) + ",";
+        text += "x" + std::to_string(rng() % 50000) + "," + std::to_string(i) + "\n";
+    }
+    struct Case {
+        std::vector<std::pair<int, int>> keys;  // item, mode
+        bool hide;
+        bool undo;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {1, 3}}, false, false},
+        {{{2, 2}}, false, true},          // many distinct texts, descending
+        {{{0, 2}, {4, 0}}, true, false},  // the mark key after a text key
+        {{{1, 1}, {0, 0}, {2, 0}}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        CQueltData data;
+        ASSERT_TRUE(data.LoadFromText(CStringFromUtf8(text), FALSE));
+        data.m_foldFlags = 255;
+        for (int i = 0; i < data.GetAllCardCount(); i += 7) data.WritableAllCard(i)->SetMark(1);
+        if (c.hide) {
+            for (int i = 0; i < data.GetAllCardCount(); i += 3)
+                data.WritableAllCard(i)->SetSelected(0);
+            data.RebuildDisplayList();
+        }
+        // Each card's place before the sort, in the order its serial follows: shown cards as
+        // shown, then the hidden ones.
+        std::vector<int> serialOfId(static_cast<std::size_t>(data.GetAllCardCount()));
+        int next = 0;
+        for (int i = 0; i < data.DisplayCardCount(); ++i)
+            serialOfId[std::stoul(U(data.CardAt(i)->ValueView(3)))] = next++;
+        for (int i = 0; i < data.GetAllCardCount(); ++i) {
+            if (!data.GetAllCard(i)->IsSelected())
+                serialOfId[std::stoul(U(data.GetAllCard(i)->ValueView(3)))] = next++;
+        }
+        CQueltData copy;
+        if (c.undo) copy.CopyFrom(data);
+        const std::vector<std::string> copyIds = AllValues(copy, 3);
+
+        CQueltSortArray keys;
+        for (const auto& [item, mode] : c.keys) keys.Add(new CQueltSort(item, mode));
+        ASSERT_TRUE(data.SetSortKeys(keys));
+        // Serials as above, and each card before the next one in the card-by-card comparison
+        // (which ends with the serial): that is one order only.
+        std::vector<std::string> shown;
+        for (int i = 0; i < data.GetAllCardCount(); ++i) {
+            const Quelt& card = *data.GetAllCard(i);
+            ASSERT_EQ(card.GetSerial(), serialOfId[std::stoul(U(card.ValueView(3)))]);
+            if (i > 0) ASSERT_LT(data.CompareCards(*data.GetAllCard(i - 1), card), 0) << i;
+            if (card.IsSelected()) shown.push_back(U(card.ValueView(3)));
+        }
+        EXPECT_EQ(ShownValues(data, 3), shown);
+        EXPECT_EQ(AllValues(copy, 3), copyIds);
     }
 }
 
