@@ -109,8 +109,8 @@ protected:
         Shell::SetUp();
         GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
         host.OnUnscripted([this](const std::string& text) {
+            // The question before a card added at the end is answered OK; any other is a difference.
             if (text != kLastCardQuestion && failure.what.empty()) failure.what = "the program asked: " + text;
-            ++questions;
         });
     }
 
@@ -401,7 +401,6 @@ protected:
     CString path;
     Model model;
     walk::Failure failure;
-    int questions = 0;
 };
 
 // Cases the walk found, each the shortest it reported for its seed.
