@@ -62,6 +62,10 @@ void CQueltGridView::OnInitialUpdate() {
     CView::OnInitialUpdate();
     CQueltDoc* doc = GetDocument();
     if (!doc) return;
+    // What is typed in the card form and not yet written back goes into the card first: the
+    // grid is filled from the cards, and moving to the current row shows that card again in
+    // the form, which would drop the typing.
+    doc->WriteBackCardForm();
     const int current = doc->ActiveCardIndex();
     // A window not shown yet hears of its size only when it is shown; the columns are fitted
     // below against the view's real width, not the grid's first 30 pixels.

@@ -288,6 +288,8 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
         cs.lpszClass = "EDIT";
         QWidget* w = CreateWidgetOfKind(WndKind::Edit, cs, oldWidget->parentWidget());
         w->setGeometry(oldWidget->geometry());
+        // The new widget takes the old one's place in the Tab order, not the end of it.
+        QWidget::setTabOrder(oldWidget, w);
         if (QLayout* layout =
                 oldWidget->parentWidget() ? oldWidget->parentWidget()->layout() : nullptr)
             delete layout->replaceWidget(oldWidget, w);

@@ -2,7 +2,6 @@
 // dialogs, styles and the table wizard answered through the dialog hook, each ending in the
 // card through the form's write-back.
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <fstream>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "ImageDlg.h"
 #include "ImageFixtures.h"
 #include "Menu.h"
+#include "PumpUntil.h"
 #include "RichItemFactory.h"
 #include "ScriptedHost.h"
 #include "StyleDlg.h"
@@ -27,16 +27,6 @@
 
 namespace cardform {
 namespace {
-
-bool PumpUntilDone(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Puts the body and places the caret in the first text of the element the selector finds.
 std::string BodyWithCaretIn(const std::string& html, const char* selector, int offset = 1) {
@@ -67,7 +57,7 @@ protected:
     void Start(const std::string& script) {
         Open();
         ASSERT_NE(Html(), nullptr);
-        ASSERT_TRUE(PumpUntilDone([&] { return !Html()->IsLoadPending(); }));
+        ASSERT_TRUE(PumpUntil([&] { return !Html()->IsLoadPending(); }));
         Load(script);
     }
     void Load(const std::string& script) {

@@ -19,6 +19,7 @@
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
+#include "TypingWalk.h"
 
 namespace {
 
@@ -157,6 +158,195 @@ TEST_F(HtmlItemApp, ItemsWhoseSettingsNameNoColoursShowTheWindowColours) {
     EXPECT_EQ(editor.pixelColor(0, editor.height() / 2), line) << "left edge";
     EXPECT_EQ(editor.pixelColor(editor.width() - 1, editor.height() / 2), line) << "right edge";
     EXPECT_EQ(editor.pixelColor(editor.width() / 2, 0), line) << "top edge";
+}
+
+// The same walk as the card form's, in an HTML item: typing, the input method, the clipboard
+// keys and undo, card changes with typing at once after them, Ctrl+S. Each card's value (its
+// text, the markup aside) is compared with the model when the card is left, and each saved
+// file is read back by the file's rules. Enter, Tab, Home and End are the card form walk's: in
+// a page they make lines whose text the model would have to guess. The seed and step count
+// come from QUELT_WALK_SEED and QUELT_WALK_STEPS as there (run this binary with
+// --gtest_filter='HtmlTypingWalk.*').
+class HtmlTypingWalk : public HtmlItemApp {
+protected:
+    using Op = walk::Op;
+    using Step = walk::Step;
+
+    static std::vector<Step> Generate(unsigned long seed, std::size_t count) {
+        walk::Dice dice(seed);
+        std::vector<Step> steps;
+        while (steps.size() < count) {
+            const int r = dice(100);
+            Step s;
+            if (r < 65) {
+                s = walk::TypingStep(dice, false);
+            } else if (r < 82) {
+                static const Op kCommands[] = {Op::kCtrlA, Op::kCtrlC, Op::kCtrlX, Op::kCtrlV, Op::kCtrlZ};
+                s.op = dice.Of(kCommands);
+            } else if (r < 95) {
+                s.op = dice(2) ? Op::kNextCard : Op::kPrevCard;
+            } else {
+                s.op = Op::kSave;
+            }
+            steps.push_back(s);
+            if (s.op == Op::kNextCard || s.op == Op::kPrevCard) {
+                for (int n = 1 + dice(3); n > 0 && steps.size() < count; --n) {
+                    Step t = walk::TypingStep(dice, false);
+                    t.atOnce = true;
+                    steps.push_back(t);
+                }
+            }
+        }
+        return steps;
+    }
+
+    // An HTML value's text: tags dropped, the entities of the editor's markup read.
+    static QString TextOf(const std::string& html) {
+        QString text;
+        const QString in = QString::fromUtf8(html.c_str());
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            if (in[i] == '<') {
+                i = in.indexOf('>', i);
+                if (i < 0) break;
+                continue;
+            }
+            if (in[i] == '&') {
+                static const char* const kEntities[][2] = {
+                    {"&nbsp;", " "}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}};
+                bool known = false;
+                for (const auto& e : kEntities)
+                    if (in.mid(i).startsWith(QLatin1String(e[0]))) {
+                        text += QLatin1String(e[1]);
+                        i += static_cast<qsizetype>(std::strlen(e[0])) - 1;
+                        known = true;
+                        break;
+                    }
+                if (known) continue;
+            }
+            text += in[i] == QChar(0xA0) ? QChar(' ') : in[i];
+        }
+        return text;
+    }
+
+    // The caret to the end of the text, as the model has it after a card change.
+    void CaretToEnd() {
+        walk::CtrlKey(walk::Focus, 'A');
+        keyboard::Chord(walk::Focus, Qt::Key_Right, Qt::NoModifier);
+        editor.caret = editor.anchor = static_cast<int>(cards[static_cast<std::size_t>(card)].size());
+    }
+    void Differ(const std::string& what) {
+        if (failure.what.empty()) failure.what = what;
+    }
+    void CompareCard(int c) {
+        const QString stored = TextOf(Card(c));
+        if (stored != cards[static_cast<std::size_t>(c)])
+            Differ("card " + std::to_string(c) + ": \"" + stored.toStdString() + "\" (" + Card(c) +
+                   "), expected \"" + cards[static_cast<std::size_t>(c)].toStdString() + "\"");
+    }
+    void CompareFile() {
+        if (ActiveDoc()->IsModified()) return Differ("Ctrl+S left the document modified");
+        std::string why;
+        const auto records = walk::DecodeCardFile(Slurp(CStringToUtf8(path)), &why);
+        if (records.size() != cards.size() + 1) return Differ("the saved file: " + why);
+        for (std::size_t c = 0; c < cards.size(); ++c) {
+            const QString saved = records[c + 1].size() == 2 ? TextOf(records[c + 1][1].toStdString()) : QString();
+            if (records[c + 1].size() != 2 || saved != cards[c])
+                return Differ("the saved card " + std::to_string(c) + ": \"" + saved.toStdString() +
+                              "\", expected \"" + cards[c].toStdString() + "\"");
+        }
+    }
+
+    walk::Failure Run(const std::vector<Step>& steps) {
+        failure = {};
+        path = WriteFile("notes.csv", "name,body\r\na,\r\nb,\r\nc,\r\nd,<i>two</i>\r\n");
+        cards = {"", "", "", "two"};
+        card = 0;
+        QApplication::clipboard()->setText(QString::fromUtf8("貼付A1"));
+        editor = walk::Editor();
+        editor.clipboard = QString::fromUtf8("貼付A1");
+        if (!Start({path}) || !ActiveDoc() || !FocusHtml()) {
+            failure.what = "the program did not start with its HTML item focused";
+        } else {
+            CaretToEnd();
+            for (std::size_t i = 0; i < steps.size() && !failure; ++i) {
+                Do(steps[i]);
+                if (failure) failure.steps = i + 1;
+            }
+            if (!failure) {
+                Do(Step{Op::kSave});
+                if (failure) failure.steps = steps.size();
+            }
+        }
+        if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+        return failure;
+    }
+
+    void Do(const Step& s) {
+        editor.text = &cards[static_cast<std::size_t>(card)];
+        if (walk::IsEditorKey(s.op)) {
+            walk::SendKeys(walk::Focus, s);
+            editor.Apply(s);
+            return;
+        }
+        switch (s.op) {
+        case Op::kCtrlZ: {
+            // The editor's own undo; the model takes the text it leaves, from the card the
+            // form writes back.
+            walk::SendKeys(walk::Focus, s);
+            CQueltView* form = CardForm();
+            form->SaveEditControl();
+            cards[static_cast<std::size_t>(card)] = TextOf(Card(card));
+            CaretToEnd();
+            break;
+        }
+        case Op::kNextCard:
+        case Op::kPrevCard: {
+            const int to = std::clamp(card + (s.op == Op::kNextCard ? 1 : -1), 0, static_cast<int>(cards.size()) - 1);
+            keyboard::Chord(walk::Focus, s.op == Op::kNextCard ? Qt::Key_Right : Qt::Key_Left, Qt::AltModifier);
+            if (!PumpUntil([&] { return ActiveDoc()->m_nCurrentCard == to; }, 5000))
+                return Differ("no card change to card " + std::to_string(to));
+            CompareCard(card);
+            card = to;
+            // The next card's page, focused, the caret at the end of its text.
+            if (!FocusHtml()) return Differ("the HTML item of card " + std::to_string(to) + " took no focus");
+            CaretToEnd();
+            break;
+        }
+        case Op::kSave: {
+            const std::string before = Slurp(CStringToUtf8(path));
+            walk::CtrlKey(walk::Focus, 'S');
+            // The file changes when there was something new to save; give it the time.
+            PumpUntil([&] { return Slurp(CStringToUtf8(path)) != before; }, 1500);
+            CompareFile();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    std::vector<QString> cards;  // each card's HTML item as text
+    int card = 0;
+    walk::Editor editor;
+    walk::Failure failure;
+};
+
+// Text typed into an HTML item before Ctrl+S is in the saved file, but typing after the save
+// starts again from the value the card had before: the next save loses it. Open (the walk
+// found it with seed 60); both tests stay off until it is mended.
+TEST_F(HtmlTypingWalk, DISABLED_TypingBeforeAndAfterASaveIsKept) {
+    const std::vector<Step> steps = {{Op::kType, 0, 0, "Ab"}, {Op::kSave}, {Op::kType, 0, 0, "Tokyo"}};
+    EXPECT_EQ(Run(steps).what, "");
+}
+
+TEST_F(HtmlTypingWalk, DISABLED_WhatIsTypedIsWhatTheCardsAndTheFileHold) {
+    const unsigned long seed = walk::EnvNumber("QUELT_WALK_SEED", 60);
+    const std::size_t count = walk::EnvNumber("QUELT_WALK_STEPS", 120);
+    const std::vector<Step> steps = Generate(seed, count);
+    if (const walk::Failure first = Run(steps))
+        walk::ReportShrunk(seed, steps, first, [this](const std::vector<Step>& s) { return Run(s); }, 25);
 }
 
 }  // namespace
