@@ -366,7 +366,9 @@ TEST_F(FileProperties, TheFileManagerShowsThePropertiesOrOurBoxTellsWhatWeKnow) 
     EXPECT_NE(box.find("ファイル: " + dir + "/my cards#1.csv\n"), std::string::npos) << box;
     EXPECT_NE(box.find("サイズ: 10 バイト\n"), std::string::npos) << box;
     EXPECT_NE(box.find("更新日時: "), std::string::npos) << box;
-    if (::geteuid() != 0) EXPECT_NE(box.find("書き込み: できません"), std::string::npos) << box;
+    if (::geteuid() != 0) {
+        EXPECT_NE(box.find("書き込み: できません"), std::string::npos) << box;
+    }
     EXPECT_EQ(U(host.Questions()[1].text), box);
 
     // A file manager takes the file's address, and no box of ours comes.
