@@ -25,9 +25,8 @@ constexpr UINT kNextCard = 32769;
 constexpr UINT kCardCut = 32824;
 constexpr UINT kCardPaste = 32826;
 
-struct Views {
-    CFrameWnd* frame = nullptr;
-    CQueltDoc doc;
+struct Views : BenchDocument {
+    Views() : BenchDocument(kCards, 1280, 1024) {}
     CItemListView* pane = nullptr;
     CQueltView* form = nullptr;
     CQueltGridView* list = nullptr;
@@ -36,15 +35,10 @@ struct Views {
 Views& TheViews() {
     static Views* views = [] {
         auto* v = new Views;
-        OpenGeneratedDocument(v->doc, kCards);
-        v->frame = NewBenchFrame(1280, 1024);
         v->pane = NewBenchView<CItemListView>(v->frame, v->doc, "pane", CRect(0, 0, 240, 1024), 1);
         v->form = NewBenchView<CQueltView>(v->frame, v->doc, "form", CRect(240, 0, 760, 1024), 2);
         v->list = NewBenchView<CQueltGridView>(v->frame, v->doc, "list", CRect(760, 0, 1280, 1024), 3);
-        v->pane->OnInitialUpdate();
-        v->form->OnInitialUpdate();
-        v->list->OnInitialUpdate();
-        QApplication::processEvents();
+        FirstUpdate(v->pane, v->form, v->list);
         return v;
     }();
     return *views;

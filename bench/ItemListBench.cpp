@@ -26,9 +26,8 @@ constexpr UINT kSelectAll = 57642;
 constexpr UINT kSumSelection = 33094;
 
 // The pane (and, for the sum, the list) over the generated file, made once.
-struct Views {
-    CFrameWnd* frame = nullptr;
-    CQueltDoc doc;
+struct Views : BenchDocument {
+    Views() : BenchDocument(kCards, 1280, 1024) {}
     CItemListView* pane = nullptr;
     CQueltGridView* list = nullptr;
 };
@@ -36,13 +35,9 @@ struct Views {
 Views& TheViews() {
     static Views* views = [] {
         auto* v = new Views;
-        OpenGeneratedDocument(v->doc, kCards);
-        v->frame = NewBenchFrame(1280, 1024);
         v->pane = NewBenchView<CItemListView>(v->frame, v->doc, "pane", CRect(0, 0, 240, 1024), 1);
         v->list = NewBenchView<CQueltGridView>(v->frame, v->doc, "list", CRect(240, 0, 1280, 1024), 2);
-        v->pane->OnInitialUpdate();
-        v->list->OnInitialUpdate();
-        QApplication::processEvents();
+        FirstUpdate(v->pane, v->list);
         return v;
     }();
     return *views;

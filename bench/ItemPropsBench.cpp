@@ -20,20 +20,16 @@ namespace {
 
 constexpr int kCards = 1'000'000;
 
-struct Setup {
-    CFrameWnd* frame = nullptr;
-    CQueltDoc doc;
+struct Setup : BenchDocument {
+    Setup() : BenchDocument(kCards, 1024, 768) {}
     CQueltView* form = nullptr;
 };
 
 Setup& TheSetup() {
     static Setup* s = [] {
         auto* v = new Setup;
-        OpenGeneratedDocument(v->doc, kCards);
-        v->frame = NewBenchFrame(1024, 768);
         v->form = NewBenchView<CQueltView>(v->frame, v->doc, "form", CRect(0, 0, 1024, 768), 1);
-        v->form->OnInitialUpdate();
-        QApplication::processEvents();
+        FirstUpdate(v->form);
         return v;
     }();
     return *s;
