@@ -9,6 +9,12 @@ namespace {
 
 constexpr LONG kVersion = 700;
 
+// A colour the settings do not name keeps the item's default: read as 0 it would paint the value
+// and the list black under black text.
+void ReadColor(const JsonNode& obj, const char* key, COLORREF& color) {
+    if (obj.HasMember(key)) color = JsonGetUInt(obj, key);
+}
+
 }  // namespace
 
 void CItemProperty::Serialize(CArchive& ar) {
@@ -171,16 +177,16 @@ void CItemProperty::FromJson(const JsonNode& obj) {
     read.m_type = JsonGetInt(obj, "Type");
     read.m_align = JsonGetInt(obj, "Align");
     read.m_isFont = JsonGetInt(obj, "IsFont");
-    read.m_textColor = JsonGetUInt(obj, "TextColor");
-    read.m_backColor = JsonGetUInt(obj, "BackColor");
+    ReadColor(obj, "TextColor", read.m_textColor);
+    ReadColor(obj, "BackColor", read.m_backColor);
     read.m_isItemFont = JsonGetInt(obj, "IsItemFont");
     if (read.m_isFont) JsonToFont(JsonMember(obj, "Font"), read.m_font);
     if (read.m_isItemFont) {
         const JsonNode own = JsonMember(obj, "ItemFont");
         JsonToFont(own.IsNull() ? JsonMember(obj, "Font") : own, read.m_itemFont);
     }
-    read.m_itemTextColor = JsonGetUInt(obj, "ItemTextColor");
-    read.m_itemBackColor = JsonGetUInt(obj, "ItemBackColor");
+    ReadColor(obj, "ItemTextColor", read.m_itemTextColor);
+    ReadColor(obj, "ItemBackColor", read.m_itemBackColor);
     read.m_isView = JsonGetInt(obj, "IsView");
     read.m_calcString = JsonGetText(obj, "CalcString");
     read.m_isListWidth = JsonGetInt(obj, "IsListWidth");

@@ -14,6 +14,7 @@ IMPLEMENT_DYNAMIC(CReplaceFileDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CReplaceFileDlg, CDialog)
 ON_BN_CLICKED(CReplaceFileDlg::kBrowse, OnBrowse)
+ON_EN_KILLFOCUS(CReplaceFileDlg::kPath, OnPathKillFocus)
 ON_CBN_SELCHANGE(CReplaceFileDlg::kSearchItem, OnSearchItemChanged)
 ON_CBN_SELCHANGE(CReplaceFileDlg::kReplaceItem, OnReplaceItemChanged)
 END_MESSAGE_MAP()
@@ -95,7 +96,30 @@ void CReplaceFileDlg::OnBrowse() {
     LoadReference();
 }
 
+bool CReplaceFileDlg::TakeTypedPath() {
+    CString typed;
+    GetDlgItemText(kPath, typed);
+    if (typed == m_strPath) return false;
+    typed.Trim();
+    if (typed == m_strPath) return false;
+    m_strPath = typed;
+    LoadReference();
+    return true;
+}
+
+void CReplaceFileDlg::OnPathKillFocus() {
+    // A path typed into the edit is read once the user moves on to another control of the
+    // dialog, as a chosen one is; not on the way to cancelling, nor when the dialog itself
+    // loses the focus.
+    CWnd* focus = GetFocus();
+    if (!focus || !IsChild(focus) || focus->GetDlgCtrlID() == IDCANCEL) return;
+    TakeTypedPath();
+}
+
 void CReplaceFileDlg::OnOK() {
+    // A path typed and not yet read is read first; the dialog stays open so that its items can
+    // be chosen.
+    if (TakeTypedPath()) return;
     if (m_strPath.IsEmpty()) {
         AfxMessageBox(SJ("ファイルが指定されていません。"), MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -35,6 +35,7 @@ public:
     // for both; otherwise takes the target items and writes the path to the profile.
     void OnOK() override;
     void OnBrowse();
+    void OnPathKillFocus();
     void OnSearchItemChanged();
     void OnReplaceItemChanged();
 
@@ -42,6 +43,9 @@ private:
     // Reads the file at m_strPath; both combo boxes list its items when it was read whole, and
     // are empty otherwise (the reason told and kept for OK).
     void LoadReference();
+    // Takes a path typed into the edit that differs from the one read, and reads it; true
+    // when it did.
+    bool TakeTypedPath();
     // The value list below a combo box: the chosen item's value on each card of the reference.
     void FillValues(int comboId, int listId);
 

@@ -1,12 +1,12 @@
 #include "FontFaceDlg.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QWidget>
 #include <algorithm>
 
 #include "Codec932.h"
 #include "Font.h"
+#include "FontFamilies.h"
 #include "ListBox.h"
 #include "ProfileStore.h"
 #include "QtText.h"
@@ -49,9 +49,9 @@ void CFontFaceDlg::SetFaceSource(FaceSource source) { Source() = std::move(sourc
 std::vector<CString> CFontFaceDlg::InstalledFaces() {
     if (Source()) return Source()();
     std::vector<CString> faces;
-    for (const QString& family : QFontDatabase::families()) {
+    for (const std::string& family : InstalledFontFamilies()) {
         int unmapped = 0;
-        const CString face = FromQString(family, &unmapped);
+        const CString face = FromQString(QString::fromStdString(family), &unmapped);
         // A name code page 932 cannot hold could not be written back as typed.
         if (unmapped == 0 && !face.IsEmpty()) faces.push_back(face);
     }

@@ -1,6 +1,7 @@
 #include "HtmlCtrl.h"
 
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -131,7 +132,23 @@ BOOL CHtmlCtrl::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     if (QWidget* view = m_page->Widget()) {
         auto* layout = new QVBoxLayout(GetWidget());
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
+        if (dwStyle & WS_BORDER) {
+            // The page fills the window but for its thin border line.
+            auto* edge = new QFrame(GetWidget());
+            edge->setFrameStyle(QFrame::Box | QFrame::Plain);
+            edge->setLineWidth(1);
+            QPalette pal = edge->palette();
+            const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
+            pal.setColor(QPalette::WindowText,
+                         QColor(GetRValue(line), GetGValue(line), GetBValue(line)));
+            edge->setPalette(pal);
+            auto* inner = new QVBoxLayout(edge);
+            inner->setContentsMargins(1, 1, 1, 1);
+            inner->addWidget(view);
+            layout->addWidget(edge);
+        } else {
+            layout->addWidget(view);
+        }
         GetWidget()->setFocusProxy(view);
     }
     return TRUE;
@@ -393,7 +410,10 @@ void CHtmlCtrl::OnAppAddress(const std::string& rest) { OnAppCmd(CStringFromUtf8
 void CHtmlCtrl::OnPageMouse(MouseEvent event, int x, int y, unsigned flags) {
     CWnd* parent = GetParent();
     if (!parent) return;
-    CPoint point(x, y);
+    // The page's point, inside the border line when there is one, in the window's coordinates.
+    QPoint inWindow(x, y);
+    if (QWidget* view = m_page ? m_page->Widget() : nullptr) inWindow = view->mapTo(GetWidget(), inWindow);
+    CPoint point(inWindow.x(), inWindow.y());
     ClientToScreen(&point);
     const CPoint screen = point;
     parent->ScreenToClient(&point);

@@ -8,11 +8,12 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config lld
   libjsoncpp-dev libpcre2-dev libxml2-dev libcurl4-openssl-dev libssl-dev libsecret-1-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libqt6opengl6-dev libgl1-mesa-dev
+  libfontconfig-dev
   # tests and benchmarks (openssl's test server for the version check, the desktop's
-  # association tools for the file types); clang with its sanitizer and libFuzzer runtimes for
+  # association tools for the file types, fontconfig's list of the fonts); clang with its sanitizer and libFuzzer runtimes for
   # the fuzz targets, xxd to print their findings
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  miller sqlite3 openssl xdg-utils shared-mime-info
+  miller sqlite3 openssl xdg-utils shared-mime-info fontconfig
   clang libclang-rt-14-dev xxd
   # printed pages read back from PDF files (and rendered page by page); a private print server
   # for printing to a named printer, and the print server's library the program asks of a

@@ -21,6 +21,7 @@
 #include "Button.h"
 #include "CheckListBox.h"
 #include "ComboBox.h"
+#include "EditEdge.h"
 #include "EditLineWidget.h"
 #include "FileDrop.h"
 #include "EditTextWidget.h"
@@ -163,18 +164,13 @@ QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* paren
             break;
         }
         case WndKind::Edit:
-            if (style & ES_MULTILINE) {
-                auto* t = new EditTextWidget(parent);
-                // Without a border style a multi-line edit has no frame, as on Windows (an edit
-                // laid over a cell shows its text where the cell does).
-                if (!(style & WS_BORDER) && !(cs.dwExStyle & WS_EX_CLIENTEDGE)) {
-                    t->setFrameShape(QFrame::NoFrame);
-                    t->document()->setDocumentMargin(1);
-                }
-                w = t;
-            } else {
+            if (style & ES_MULTILINE)
+                w = new EditTextWidget(parent);
+            else
                 w = new EditLineWidget(parent);
-            }
+            // The edge its styles ask for: sunken, flat or none (an edit laid over a cell shows
+            // its text where the cell does).
+            ApplyEditEdge(w, EditEdgeOf(style, static_cast<DWORD>(cs.dwExStyle)));
             w->setAttribute(Qt::WA_InputMethodEnabled, true);
             PassFileDropsOn(w);
             break;

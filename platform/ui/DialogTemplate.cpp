@@ -1,6 +1,7 @@
 #include "DialogTemplate.h"
 
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,6 +67,26 @@ QString Check(QWidget* form) {
     return QString();
 }
 
+// The control a label's mnemonic moves to: the next Tab stop after it, as the static text of a
+// dialog template hands its mnemonic to the control that follows it in tab order.
+QWidget* NextTabStopAfter(QLabel* label, QWidget* form) {
+    for (QWidget* w = label->nextInFocusChain(); w && w != label; w = w->nextInFocusChain()) {
+        if (w == form || !form->isAncestorOf(w)) continue;
+        if (w->isHidden() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+// Every label that shows a mnemonic and names no buddy takes the control after it as its buddy,
+// so that the letter is underlined and Alt with it moves there.
+void GiveLabelsBuddies(QWidget* form) {
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->buddy() || QKeySequence::mnemonic(label->text()).isEmpty()) continue;
+        if (QWidget* next = NextTabStopAfter(label, form)) label->setBuddy(next);
+    }
+}
+
 }  // namespace
 
 DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
@@ -100,6 +121,7 @@ DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         UseEditLineWidget(combo);
     }
+    GiveLabelsBuddies(form);
     t.title = form->windowTitle();
     t.child = form->property("childDialog").toBool();
     t.form = form;

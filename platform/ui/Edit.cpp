@@ -284,6 +284,7 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
         const HFONT font = st->font;
         CREATESTRUCT cs{};
         cs.style = static_cast<LONG>(now);
+        cs.dwExStyle = st->exStyle;
         cs.lpszClass = "EDIT";
         QWidget* w = CreateWidgetOfKind(WndKind::Edit, cs, oldWidget->parentWidget());
         w->setGeometry(oldWidget->geometry());

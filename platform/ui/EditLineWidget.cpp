@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 #include "Cp932Input.h"
@@ -13,6 +14,22 @@
 EditLineWidget::EditLineWidget(QWidget* parent) : QLineEdit(parent) {
     setValidator(new Cp932Validator(this));
     setFrame(true);
+}
+
+void EditLineWidget::SetEdge(EditEdge edge) {
+    m_edge = edge;
+    setFrame(false);
+    // The text keeps clear of the edge.
+    const int width = EditEdgeWidth(edge);
+    setContentsMargins(width, width, width, width);
+    update();
+}
+
+void EditLineWidget::paintEvent(QPaintEvent* e) {
+    QLineEdit::paintEvent(e);
+    if (!m_edge) return;
+    QPainter painter(this);
+    DrawEditEdge(this, painter, *m_edge);
 }
 
 void EditLineWidget::keyPressEvent(QKeyEvent* e) {

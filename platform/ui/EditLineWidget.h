@@ -3,6 +3,9 @@
 // the look-alikes, and what is still left goes in as '?' only when the user agrees; a paste
 // with no text changes nothing.
 #include <QLineEdit>
+#include <optional>
+
+#include "EditEdge.h"
 
 class QComboBox;
 
@@ -10,11 +13,17 @@ class EditLineWidget : public QLineEdit {
     Q_OBJECT
 public:
     explicit EditLineWidget(QWidget* parent);
+    // Draws this edge in place of the toolkit's frame (edits made at run time).
+    void SetEdge(EditEdge edge);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::optional<EditEdge> m_edge;  // none: the toolkit's own frame
 };
 
 // An editable combo box takes such an edit in place of the toolkit's own.

@@ -3,12 +3,33 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 
 #include "Cp932Input.h"
 
 EditTextWidget::EditTextWidget(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
+}
+
+void EditTextWidget::SetEdge(EditEdge edge) {
+    m_edge = edge;
+    // The frame keeps the edge's room; the edge itself is drawn over it.
+    setFrameStyle(edge == EditEdge::None ? QFrame::NoFrame : QFrame::Box | QFrame::Plain);
+    setLineWidth(EditEdgeWidth(edge));
+    // Without an edge the text starts where a cell's text does (an edit laid over a cell).
+    if (edge == EditEdge::None) document()->setDocumentMargin(1);
+    update();
+}
+
+bool EditTextWidget::event(QEvent* e) {
+    // The frame is painted by the widget itself, the text by its viewport.
+    const bool done = QPlainTextEdit::event(e);
+    if (e->type() == QEvent::Paint && m_edge) {
+        QPainter painter(this);
+        DrawEditEdge(this, painter, *m_edge);
+    }
+    return done;
 }
 
 void EditTextWidget::keyPressEvent(QKeyEvent* e) {

@@ -1,5 +1,8 @@
 #pragma once
 #include <QPlainTextEdit>
+#include <optional>
+
+#include "EditEdge.h"
 
 // A multi-line edit (unwrapped under ES_AUTOHSCROLL) that takes only text code page 932 can
 // hold, as the one-line edit does; a paste or drop with no text changes nothing.
@@ -7,10 +10,16 @@ class EditTextWidget : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit EditTextWidget(QWidget* parent);
+    // Draws this edge in place of the toolkit's frame (edits made at run time).
+    void SetEdge(EditEdge edge);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    bool event(QEvent* e) override;
+
+private:
+    std::optional<EditEdge> m_edge;  // none: the toolkit's own frame
 };

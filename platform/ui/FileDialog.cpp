@@ -1,10 +1,17 @@
 #include "FileDialog.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
 #include <cstring>
 
 #include "Codec932.h"
@@ -38,6 +45,37 @@ QString ToolkitFilter(const CFileDialog::Filter& f) {
 void ClearViewSelections(QFileDialog* dlg) {
     for (QAbstractItemView* view : dlg->findChildren<QAbstractItemView*>())
         if (view->selectionModel()) view->selectionModel()->clearSelection();
+}
+
+// The files' list as the dialog shows it: the modification time as year/month/day and
+// hours:minutes, whatever the desktop's locale would make of it.
+class FileTimeModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int kTimeColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && index.column() == kTimeColumn) {
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+                return files->lastModified(mapToSource(index)).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The detail view's size, type and time columns are as wide as their contents and headings,
+// measured again whenever a folder has been read; the names take the room left, at least as
+// much as they need, so that short names leave every column in sight.
+void FitDetailColumns(QFileDialog* dlg) {
+    auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->model()) return;
+    int others = 0;
+    for (int column = 1; column < view->model()->columnCount(view->rootIndex()); ++column) {
+        view->resizeColumnToContents(column);
+        others += view->columnWidth(column);
+    }
+    view->resizeColumnToContents(0);
+    view->setColumnWidth(0, std::max(view->columnWidth(0), view->viewport()->width() - others));
 }
 
 }  // namespace
@@ -97,6 +135,11 @@ INT_PTR CFileDialog::DoModal() {
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg->setOption(QFileDialog::HideNameFilterDetails, true);
+    dlg->setProxyModel(new FileTimeModel(dlg));
+    if (auto* files = dlg->findChild<QFileSystemModel*>())
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, dlg, [dlg] { FitDetailColumns(dlg); });
+    // A folder read before the dialog opened tells nothing more.
+    QTimer::singleShot(0, dlg, [dlg] { FitDetailColumns(dlg); });
     dlg->setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (m_bOpenFileDialog)
         dlg->setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles

@@ -210,7 +210,16 @@ void CWinApp::OnFilePrintSetup() {
         PrintSetupAnswer()(*setup);
         return;
     }
+    // Without a printer of the desktop's the setup is the PDF printer's, which the toolkit's page
+    // setup serves whole (every paper size) while it says on standard error that it cannot: that
+    // one line is dropped, any other passes on.
+    static QtMessageHandler passOn = nullptr;
+    passOn = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.startsWith(QLatin1String("QPageSetupDialog: Cannot be used on non-native printers"))) return;
+        if (passOn) passOn(type, context, text);
+    });
     QPageSetupDialog dlg(setup.get(), ModalOwnerWindow(nullptr));
+    qInstallMessageHandler(passOn);
     dlg.exec();
 }
 

@@ -130,8 +130,9 @@ void ControlSetText(WndState* st, const CString& text) {
     } else {
         st->text = text;
         const bool prefix = !(st->style & SS_NOPREFIX);
+        // A label with a buddy keeps its mnemonic, which moves to the buddy.
         if (auto* l = qobject_cast<QLabel*>(w))
-            l->setText(prefix ? StripMnemonic(text) : ToQString(text));
+            l->setText(prefix && !l->buddy() ? StripMnemonic(text) : ToQString(text));
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
             b->setText(ToQString(text));
         else if (auto* g = qobject_cast<QGroupBox*>(w))

@@ -20,6 +20,7 @@
 #include "ControlFactory.h"
 #include "Cp932Input.h"
 #include "ImeComposition.h"
+#include "InputItemTracking.h"
 #include "Mbcs.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
@@ -531,12 +532,15 @@ private:
 };
 
 void InstallAppFilter() {
-    // Owned by the application object, which deletes it at the end.
+    // Owned by the application object, which deletes them at the end: the keys' filter and the
+    // one that keeps the input method told where the focused widget is.
     static QPointer<KeyPreFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyPreFilter;
-    filter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
+    for (QObject* f : {static_cast<QObject*>(filter), static_cast<QObject*>(new InputItemTracker)}) {
+        f->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(f);
+    }
 }
 
 }  // namespace

@@ -172,15 +172,20 @@ TEST_F(ItemProperty, JsonReadingOfEarlierFilesAndOfMissingMembers) {
     EXPECT_EQ(read.m_itemFont.faceName, "L");
     EXPECT_EQ(read.m_itemFont.height, 9);
 
-    // Missing members read as 0 or empty; what the form does not carry gets its default.
+    // Missing members read as 0 or empty, except the colours, which keep the defaults (a black
+    // value under black text); what the form does not carry gets its default.
     CItemProperty empty;
     empty.m_valueLines = 3;
+    empty.m_backColor = 0x123456;
     empty.m_propertyFilePath = "/p.qcv";
     empty.m_reservedInt[0] = 5;
     ReadJsonForm(empty, Json::Value(Json::objectValue));
     EXPECT_EQ(empty.m_isView, 0);
     EXPECT_EQ(empty.m_isCgiListView, 0);
-    EXPECT_EQ(empty.m_itemBackColor, 0u);
+    EXPECT_EQ(empty.m_textColor, kColorWindowText);
+    EXPECT_EQ(empty.m_backColor, kColorWindow);
+    EXPECT_EQ(empty.m_itemTextColor, kColorWindowText);
+    EXPECT_EQ(empty.m_itemBackColor, kColorButtonFace);
     EXPECT_EQ(empty.m_valueLines, 0);
     EXPECT_TRUE(empty.m_propertyFilePath.IsEmpty());
     EXPECT_EQ(empty.m_reservedInt[0], 0);
@@ -188,13 +193,14 @@ TEST_F(ItemProperty, JsonReadingOfEarlierFilesAndOfMissingMembers) {
 
     // Wrong types never throw; negative colours read as their bit pattern.
     Json::Value bad;
-    ASSERT_TRUE(JsonParse(R"({"Rect": [1, 2], "TextColor": -1, "IsFont": "1", "Font": 5,
+    ASSERT_TRUE(JsonParse(R"({"Rect": [1, 2], "TextColor": -1, "BackColor": 0, "IsFont": "1", "Font": 5,
         "OptionArray": "abc", "IsItemFont": 1, "ItemFont": [], "Type": 1.9})",
                           bad));
     CItemProperty fromBad;
     ReadJsonForm(fromBad, bad);
     EXPECT_EQ(fromBad.m_rect, CRect());
     EXPECT_EQ(fromBad.m_textColor, 0xFFFFFFFFu);
+    EXPECT_EQ(fromBad.m_backColor, 0u) << "black, when named, is black";
     EXPECT_EQ(fromBad.m_isFont, 0);
     EXPECT_EQ(fromBad.m_itemFont, FontDescription());
     EXPECT_TRUE(fromBad.m_optionArray.IsEmpty());

@@ -4,6 +4,9 @@
 // file order; files that cannot be read are reported, and the refusals keep the dialog open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "ComboBox.h"
 #include "FileDialog.h"
 #include "QueltHints.h"
@@ -130,6 +133,38 @@ TEST_F(ReplaceFile, TheDialogListsTheReferenceAndRemembersThePath) {
     ASSERT_TRUE(Run(33149));
     EXPECT_EQ(Values(1), "東京都");
     EXPECT_EQ(CStringToUtf8(Store().GetProfileString("System", "FileReplaceFile", "")), path);
+}
+
+// A path typed into the edit is read as a chosen one is: when the user moves on to the next
+// control (Tab), or at Enter, which reads it and keeps the dialog open for the items.
+TEST_F(ReplaceFile, ATypedPathIsReadAsAChosenOne) {
+    for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(leave == Qt::Key_Tab ? "Tab" : "Enter");
+        Start("名前,市\n山田,東京\n", 1);
+        const std::string path = Reference("都市,県\r\n東京,東京都\r\n");
+        Store().WriteProfileString("System", "FileReplaceFile", "");
+        bool stayedOpen = false;
+        OnDialog(251, [&](CDialog& d) {
+            d.GetWidget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.GetWidget()));
+            CWnd* edit = d.GetDlgItem(CReplaceFileDlg::kPath);
+            edit->SetFocus();
+            QTest::keyClicks(edit->GetWidget(), QString::fromStdString(path));
+            EXPECT_TRUE(ComboLines(d, CReplaceFileDlg::kSearchItem).empty());  // not read while typed
+            QTest::keyClick(QApplication::focusWidget(), leave);
+            EXPECT_EQ(ComboLines(d, CReplaceFileDlg::kSearchItem), (std::vector<std::string>{"都市", "県"}));
+            EXPECT_EQ(DialogListLines(d, CReplaceFileDlg::kSearchValues), std::vector<std::string>{"東京"});
+            stayedOpen = d.GetWidget()->isVisible();
+            static_cast<CComboBox*>(d.GetDlgItem(CReplaceFileDlg::kReplaceItem))->SetCurSel(1);
+            d.ClickButton(IDOK);
+        });
+        host.Answer(IDOK);
+        ASSERT_TRUE(Run(33149));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(Values(1), "東京都");
+        EXPECT_EQ(CStringToUtf8(Store().GetProfileString("System", "FileReplaceFile", "")), path);
+        StopAnswering();
+    }
 }
 
 TEST_F(ReplaceFile, RefusalsAndFilesThatCannotBeRead) {

@@ -3,10 +3,13 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "Codec932.h"
 #include "ColorDialog.h"
@@ -15,6 +18,7 @@
 #include "FontDialog.h"
 #include "Paths.h"
 #include "ScriptedHost.h"
+#include "ToolkitTranslations.h"
 
 namespace {
 
@@ -48,6 +52,49 @@ TEST_F(CommonDialogs, CancelGivesTwoAndKeepsTheFilterIndex) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(title, CStringFromUtf8("ファイルを開く"));
     EXPECT_EQ(dlg.m_ofn.nFilterIndex, 2u);
+}
+
+// The detail view of the files: the size, type and time columns as wide as their headings and
+// contents, the time as year/month/day hours:minutes.
+TEST_F(CommonDialogs, TheDetailColumnsFitAndTheTimeShowsHoursAndMinutes) {
+    ASSERT_TRUE(InstallToolkitTranslations());
+    Touch("住所録.qcsv");
+    QDateTime when(QDate(2021, 3, 4), QTime(5, 6, 7));
+    {
+        QFile f(dir.filePath(QStringLiteral("住所録.qcsv")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    CFileDialog dlg(TRUE, "qcsv", nullptr, OFN_FILEMUSTEXIST, CStringFromUtf8(kFilter));
+    dlg.m_ofn.lpstrInitialDir = folder;
+    QStringList headings, times;
+    std::vector<std::pair<int, int>> widths;  // (width, its heading's or its text's width)
+    int lastRight = 0, room = 0, nameWidth = 0, nameNeeds = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto* view = d.GetWidget()->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+        QApplication::processEvents();
+        for (int column = 1; column <= 3; ++column) {
+            headings << view->model()->headerData(column, Qt::Horizontal).toString();
+            times << view->model()->index(0, column, view->rootIndex()).data().toString();
+            const int text = view->fontMetrics().horizontalAdvance(times.back());
+            widths.emplace_back(view->columnWidth(column), std::max(text, view->header()->sectionSizeHint(column)));
+        }
+        // A short name leaves room: every column shows whole without scrolling.
+        lastRight = view->header()->sectionViewportPosition(3) + view->columnWidth(3);
+        room = view->viewport()->width();
+        nameWidth = view->columnWidth(0);
+        nameNeeds = view->fontMetrics().horizontalAdvance(QStringLiteral("住所録.qcsv"));
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("サイズ"), QStringLiteral("タイプ"), QStringLiteral("更新日")}));
+    ASSERT_EQ(times.size(), 3);
+    EXPECT_EQ(times[2], QStringLiteral("2021/03/04 05:06"));
+    for (const auto& [width, needed] : widths) EXPECT_GE(width, needed);
+    EXPECT_LE(lastRight, room);
+    EXPECT_GT(nameWidth, nameNeeds);
 }
 
 TEST_F(CommonDialogs, ANameWithoutExtensionGetsTheChosenFilters) {

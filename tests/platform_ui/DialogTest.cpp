@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -29,6 +31,43 @@ TEST(DialogLayouts, EveryLayoutLoadsWithItsIds) {
     for (const QString& f : files) {
         const DialogTemplate t = LoadDialogTemplateFile(QStringLiteral(":/dialogs/") + f, nullptr);
         EXPECT_NE(t.form, nullptr) << f.toStdString() << ": " << t.error.toStdString();
+        delete t.form;
+    }
+}
+
+// A label that shows a mnemonic hands it to the control after it in tab order, as a template's
+// static text does: its letter is underlined, not shown as "(&L)", and Alt with it moves there.
+TEST(DialogLayouts, EveryMnemonicLabelNamesTheNextControlAsItsBuddy) {
+    const QStringList files =
+        QDir(QStringLiteral(":/dialogs")).entryList(QStringList{QStringLiteral("*.ui")});
+    int labels = 0;
+    for (const QString& f : files) {
+        const DialogTemplate t = LoadDialogTemplateFile(QStringLiteral(":/dialogs/") + f, nullptr);
+        ASSERT_NE(t.form, nullptr) << f.toStdString();
+        for (QLabel* label : t.form->findChildren<QLabel*>()) {
+            if (QKeySequence::mnemonic(label->text()).isEmpty()) continue;
+            ++labels;
+            const std::string where = f.toStdString() + " " + label->text().toStdString();
+            QWidget* buddy = label->buddy();
+            ASSERT_NE(buddy, nullptr) << where;
+            EXPECT_TRUE(buddy->focusPolicy() & Qt::TabFocus) << where;
+        }
+        delete t.form;
+    }
+    EXPECT_GT(labels, 100);
+    // A label without a buddy of its own takes the next Tab stop after it.
+    const struct {
+        unsigned id;
+        const char* label;
+        const char* buddy;
+    } cases[] = {{1640, "w36", "w37"}, {1640, "w40", "w41"}, {1707, "l19", "e20"}};
+    for (const auto& c : cases) {
+        const DialogTemplate t = LoadDialogTemplate(c.id, nullptr);
+        ASSERT_NE(t.form, nullptr);
+        auto* label = t.form->findChild<QLabel*>(QString::fromLatin1(c.label));
+        ASSERT_NE(label, nullptr) << c.id << " " << c.label;
+        ASSERT_NE(label->buddy(), nullptr) << c.id << " " << c.label;
+        EXPECT_EQ(label->buddy()->objectName().toStdString(), c.buddy) << c.id << " " << c.label;
         delete t.form;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <functional>
 #include <map>
 #include <memory>
@@ -466,6 +468,42 @@ TEST(TagDialogsTest, EachLayoutOpensWithTheTagsValues) {
 }  // namespace
 
 namespace {
+
+// Alt with a label's letter, as a keyboard sends it, moves to the control after the label: in
+// the heading dialog "ﾃｷｽﾄの位置(&T)" leads to its combo box, in the attribute dialog "内容(&V):"
+// and "名前(&E):" to their edits.
+TEST(TagDialogsTest, ALabelsLetterWithAltMovesToTheControlAfterIt) {
+    CScriptedHost host;
+    const std::map<UINT, std::vector<std::pair<Qt::Key, int>>> keys = {
+        {1640, {{Qt::Key_T, 1112}}}, {1586, {{Qt::Key_V, 1154}, {Qt::Key_E, 1187}}}};
+    std::map<UINT, std::vector<int>> reached;  // the control with the focus after each key
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        d.GetWidget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.GetWidget()));
+        for (const auto& [key, wanted] : keys.at(id)) {
+            const QString letter = QString(QChar(static_cast<char16_t>(key))).toLower();
+            QWidget* from = QApplication::focusWidget();
+            QTest::sendKeyEvent(QTest::Press, from, Qt::Key_Alt, QString(), Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Press, from, key, letter, Qt::AltModifier);
+            QWidget* to = QApplication::focusWidget();
+            QTest::sendKeyEvent(QTest::Release, to, key, letter, Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Release, to, Qt::Key_Alt, QString(), Qt::NoModifier);
+            // A combo box's edit is a window of its own inside the combo box.
+            CWnd* focus = CWnd::GetFocus();
+            while (focus && focus->GetParent() != &d) focus = focus->GetParent();
+            reached[id].push_back(focus ? focus->GetDlgCtrlID() : 0);
+        }
+        d.ClickButton(IDCANCEL);
+    });
+    CFsizeDlg heading;
+    EXPECT_EQ(heading.DoModal(), IDCANCEL);
+    CElementDlg attribute;
+    EXPECT_EQ(attribute.DoModal(), IDCANCEL);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(reached[1640], std::vector<int>{1112});
+    EXPECT_EQ(reached[1586], (std::vector<int>{1154, 1187}));
+    EXPECT_TRUE(host.Questions().empty());
+}
 
 // OK on a tag dialog that shows lengths in number fields: a length the field cannot show
 // exactly comes back as it stood, byte for byte; one it shows exactly follows the dialog's own

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "BorderDlg.h"
 #include "ComboBox.h"
@@ -482,6 +483,46 @@ TEST_F(StyleDialogs, EveryPageShowsAndHelpGoesToItsTopic) {
                       "padding: 1px 2px; text-align: center; list-style: square inside}"));
     dlg.DoModal();
     EXPECT_EQ(host.topics, std::vector<UINT>{218});
+}
+
+}  // namespace
+
+namespace {
+
+// The installed families by the first name fontconfig gives each, as fc-list prints them.
+std::set<std::string> FontconfigFamilies() {
+    std::set<std::string> names;
+    FILE* list = ::popen("fc-list --format '%{family[0]}\\n'", "r");
+    if (!list) return names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, list)) {
+        std::string name(line);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+        if (!name.empty()) names.insert(name);
+    }
+    ::pclose(list);
+    return names;
+}
+
+// The picker offers what fontconfig knows, each family once, by the name a style sheet can use
+// (no toolkit name with its foundry in brackets).
+TEST_F(StyleDialogs, TheFontPickerOffersTheFamiliesAsFontconfigNamesThem) {
+    const std::set<std::string> installed = FontconfigFamilies();
+    ASSERT_TRUE(installed.count("IPAGothic"));
+    GetProfileStore().WriteProfileInt("FontFace", "Tatgeki", 0);
+    std::vector<std::string> offered;
+    OnDialog(1707, [&](CDialog& d) {
+        offered = Lines(d, 1004);
+        d.ClickButton(IDCANCEL);
+    });
+    CFontFaceDlg picker;
+    EXPECT_EQ(picker.DoModal(), IDCANCEL);
+    // Less the names code page 932 cannot hold, which could not be written back as picked.
+    std::set<std::string> wanted;
+    for (const std::string& name : installed)
+        if (U(CStringFromUtf8(name.c_str())) == name) wanted.insert(name);
+    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), wanted);
+    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()).size(), offered.size());
 }
 
 }  // namespace

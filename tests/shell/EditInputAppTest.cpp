@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QTest>
 #include <functional>
+#include <QInputMethod>
 
 #include "Codec932.h"
 #include "MyCug.h"
@@ -284,6 +285,74 @@ TEST_F(EditInput, APasteWithNothingOnTheClipboardChangesNothing) {
     EXPECT_EQ(CStringToUtf8(ActiveDoc()->m_data.CardAt(0)->GetValue(0)), "abc");
     Ctrl('S');
     EXPECT_EQ(Saved(), kFile);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the input method is told the caret is, in its window's coordinates: what the desktop's
+// input method places its pre-edit and candidates by.
+QRect CaretForInputMethod() { return QGuiApplication::inputMethod()->cursorRectangle().toRect(); }
+
+// A widget's rectangle, or a rectangle in it, in its window's coordinates.
+QRect InWindow(QWidget* w, const QRect& r) { return QRect(w->mapTo(w->window(), r.topLeft()), r.size()); }
+QRect InWindow(QWidget* w) { return InWindow(w, w->rect()); }
+
+// In a list cell, before and while composing and in the editor the commit opens; in a card
+// value; in the find dialog's edit: the caret the input method hears of lies where the text goes.
+TEST_F(EditInput, TheInputMethodIsToldWhereTheCaretIs) {
+    MyCug* grid = StartList();
+    ASSERT_NE(grid, nullptr);
+    Key(Qt::Key_Right);
+    QWidget* area = grid->m_cellArea->GetWidget();
+    ASSERT_EQ(Focus(), area);
+    int column = 1, row = 0;
+    RECT cell{};
+    grid->JoinedRect(&column, &row, &cell);
+    const QRect current = InWindow(area, QRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top));
+    EXPECT_TRUE(current.contains(CaretForInputMethod())) << "cell";
+    QInputMethodEvent composing(QStringLiteral("にほん"), {});
+    QApplication::sendEvent(area, &composing);
+    Idle();
+    EXPECT_TRUE(current.contains(CaretForInputMethod())) << "composing in the cell";
+    Commit("日本");
+    ASSERT_TRUE(grid->IsEditing());
+    QWidget* editor = grid->m_editor.GetWidget();
+    ASSERT_EQ(Focus(), editor);
+    const QRect caret = CaretForInputMethod();
+    // (A text edit's caret may be a pixel taller than a one-line editor.)
+    EXPECT_TRUE(InWindow(editor).contains(caret.topLeft())) << "the cell's editor";
+    EXPECT_GE(caret.left(), current.left() + editor->fontMetrics().horizontalAdvance(QStringLiteral("日本")));
+    Key(Qt::Key_Escape);
+
+    // The card form, its value's caret after its text.
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Idle();
+    auto* frame = dynamic_cast<CQueltFrame*>(Children()[0]);
+    auto* form = frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+    ASSERT_NE(form, nullptr);
+    QWidget* value = FocusValue(form, 0)->GetWidget();
+    ASSERT_EQ(Focus(), value);
+    EXPECT_TRUE(InWindow(value).contains(CaretForInputMethod())) << "card value";
+    EXPECT_GE(CaretForInputMethod().left(),
+              InWindow(value).left() + value->fontMetrics().horizontalAdvance(QStringLiteral("abc")));
+
+    // The find dialog: its first edit has the focus as it opens.
+    QRect findEdit, findCaret;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        QApplication::setActiveWindow(d.GetWidget());
+        Commit("漢字", "かんじ");
+        if (QWidget* edit = Focus()) {
+            findEdit = InWindow(edit);
+            findCaret = CaretForInputMethod();
+        }
+        d.EndDialog(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, 32774, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_FALSE(findEdit.isEmpty());
+    EXPECT_TRUE(findEdit.contains(findCaret)) << "find dialog";
 }
 
 }  // namespace

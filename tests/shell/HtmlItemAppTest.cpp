@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QImage>
 #include <functional>
 #include <iterator>
 
 #include "Codec932.h"
 #include "HtmlCtrl.h"
+#include "ItemListView.h"
 #include "KeyboardInput.h"
 #include "PumpUntil.h"
 #include "ProfileStore.h"
@@ -118,6 +120,43 @@ TEST_F(HtmlItemApp, TextTypedRightBeforeCtrlSIsInTheFile) {
     EXPECT_FALSE(ActiveDoc()->IsModified());
     EXPECT_EQ(Slurp(CStringToUtf8(path)),
               SJ("name,body\r\na,Go&nbsp;Paste語\r\nb,\r\nc,\r\nd,<i>two</i>\r\n").ToStdString());
+}
+
+// The settings name each item's kind and nothing of its colours: the card list and the values
+// show in the window's colours, their texts readable, with the HTML item's page loaded beside
+// them in its bordered editor.
+TEST_F(HtmlItemApp, ItemsWhoseSettingsNameNoColoursShowTheWindowColours) {
+    ASSERT_TRUE(Start({path}));
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    auto* html = dynamic_cast<CHtmlCtrl*>(form->m_pValues[1]);
+    ASSERT_NE(html, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !html->IsLoadPending(); }));
+    auto* frame = dynamic_cast<CQueltFrame*>(Children()[0]);
+    auto* pane = dynamic_cast<CItemListView*>(frame->m_wndSplitter.GetPane(0, 0));
+    ASSERT_NE(pane, nullptr);
+    const QColor window(255, 255, 255);
+
+    const QImage list = pane->GetList().GetWidget()->grab().toImage();
+    ASSERT_GT(list.height(), 120);
+    EXPECT_EQ(list.pixelColor(list.width() / 2, list.height() - 20), window) << "below the rows";
+    // Card 'b' (the second row, not selected) is drawn in a colour other than its background.
+    const int rowHeight = pane->GetList().GetItemHeight(0);
+    bool rowTextSeen = false;
+    for (int y = rowHeight + 1; y < 2 * rowHeight && !rowTextSeen; ++y)
+        for (int x = 2; x < list.width() / 2 && !rowTextSeen; ++x)
+            rowTextSeen = list.pixelColor(x, y) != list.pixelColor(list.width() / 2, list.height() - 20);
+    EXPECT_TRUE(rowTextSeen) << "the text of card 'b' cannot be seen";
+
+    const QImage value = form->m_pValues[0]->GetWidget()->grab().toImage();
+    EXPECT_EQ(value.pixelColor(value.width() - 8, value.height() / 2), window) << "the value";
+
+    // The HTML item's editor has its border line round the page.
+    const QImage editor = html->GetWidget()->grab().toImage();
+    const QColor line(0x64, 0x64, 0x64);
+    EXPECT_EQ(editor.pixelColor(0, editor.height() / 2), line) << "left edge";
+    EXPECT_EQ(editor.pixelColor(editor.width() - 1, editor.height() / 2), line) << "right edge";
+    EXPECT_EQ(editor.pixelColor(editor.width() / 2, 0), line) << "top edge";
 }
 
 }  // namespace

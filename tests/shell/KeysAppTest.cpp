@@ -37,6 +37,7 @@
 #include "QueltView.h"
 #include "Screenshot.h"
 #include "VirtualKeys.h"
+#include "WaitServing.h"
 
 extern char** environ;
 
@@ -564,19 +565,7 @@ pid_t SpawnProgram(const std::vector<std::string>& args, const std::string& home
     return pid;
 }
 
-class SecondStart : public Keys {
-protected:
-    // Serves events until the process ends or the time is up; its exit status, or -1.
-    int WaitServing(pid_t pid, std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < until) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return -1;
-    }
-};
+using SecondStart = Keys;
 
 TEST_F(SecondStart, HandsItsCommandLineToTheFirstAndEnds) {
     // The test's profile store is $XDG_CONFIG_HOME/quelt/profile.json of the second process.
