@@ -11,40 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
 #include "Codec932.h"
+#include "GeneratedCards.h"
 #include "ProfileStore.h"
 #include "QueltCalcState.h"
 #include "QueltData.h"
 
 namespace {
-
-class NoQuartCheck : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
-
-std::string Folder() {
-    static const std::string folder = [] {
-        static NoQuartCheck host;
-        SetCardDbHost(&host);
-        return BenchFolder();
-    }();
-    return folder;
-}
-
-std::string FilePath(int cards) {
-    static std::map<int, std::string> files;
-    auto it = files.find(cards);
-    if (it != files.end()) return it->second;
-    CardFileSpec spec;
-    spec.cards = cards;
-    const std::string path = Folder() + "/gen-" + std::to_string(cards) + ".csv";
-    if (WriteCardFile(path, spec) < 0) std::abort();
-    return files[cards] = path;
-}
 
 std::size_t HeapInUse() {
     const struct mallinfo2 m = mallinfo2();
@@ -70,7 +43,7 @@ Workload& Loaded(int cards, bool linked) {
     if (slot) return *slot;
     slot = std::make_unique<Workload>();
     CQueltData& data = slot->data;
-    const std::string path = FilePath(cards);
+    const std::string path = GeneratedCardFile(cards);
     if (data.LoadFile(path.c_str(), 0, 0) != 1) std::abort();
     slot->first = data.GetItemCount();
     data.AppendItem(SJ("積"));

@@ -6,13 +6,9 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
-#include "CreateContext.h"
+#include "BenchViews.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltView.h"
@@ -21,11 +17,6 @@
 namespace {
 
 constexpr int kCards = 1'000'000;
-
-class NoQuartCheck : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
 
 // A card form over the generated file, made once.
 struct Form {
@@ -36,24 +27,11 @@ struct Form {
 
 Form& TheForm() {
     static Form* form = [] {
-        static NoQuartCheck host;
-        SetCardDbHost(&host);
-        CardFileSpec spec;
-        spec.cards = kCards;
-        const std::string path = BenchFolder() + "/generated.csv";
-        if (WriteCardFile(path, spec) <= 0) std::abort();
-
         auto* f = new Form;
-        f->doc.m_bAutoDelete = FALSE;
-        if (!f->doc.OnOpenDocument(path.c_str())) std::abort();
+        OpenGeneratedDocument(f->doc, kCards);
         f->top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 900, 700),
                         nullptr, 0);
-        f->view = new CQueltView;
-        CCreateContext context;
-        context.m_pCurrentDoc = &f->doc;
-        if (!f->view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700),
-                             &f->top, 1, &context))
-            std::abort();
+        f->view = NewBenchView<CQueltView>(&f->top, f->doc, nullptr, CRect(0, 0, 900, 700), 1);
         f->view->OnInitialUpdate();
         return f;
     }();

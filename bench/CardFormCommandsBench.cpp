@@ -7,14 +7,8 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <cstdlib>
-#include <string>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
-#include "CreateContext.h"
-#include "FrameWnd.h"
+#include "BenchViews.h"
 #include "ItemListView.h"
 #include "MyCug.h"
 #include "QueltDoc.h"
@@ -31,14 +25,8 @@ constexpr UINT kNextCard = 32769;
 constexpr UINT kCardCut = 32824;
 constexpr UINT kCardPaste = 32826;
 
-class NoQuartCheck : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
-
-struct Views {
-    CFrameWnd* frame = nullptr;
-    CQueltDoc doc;
+struct Views : BenchDocument {
+    Views() : BenchDocument(kCards, 1280, 1024) {}
     CItemListView* pane = nullptr;
     CQueltView* form = nullptr;
     CQueltGridView* list = nullptr;
@@ -46,35 +34,11 @@ struct Views {
 
 Views& TheViews() {
     static Views* views = [] {
-        static NoQuartCheck host;
-        SetCardDbHost(&host);
-        CardFileSpec spec;
-        spec.cards = kCards;
-        const std::string path = BenchFolder() + "/generated.csv";
-        if (WriteCardFile(path, spec) <= 0) std::abort();
-
         auto* v = new Views;
-        v->doc.m_bAutoDelete = FALSE;
-        if (!v->doc.OnOpenDocument(path.c_str())) std::abort();
-        v->frame = new CFrameWnd;
-        v->frame->CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 1280, 1024),
-                           nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &v->doc;
-        v->pane = new CItemListView;
-        v->form = new CQueltView;
-        v->list = new CQueltGridView;
-        if (!v->pane->Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 1024), v->frame, 1,
-                             &context) ||
-            !v->form->Create(nullptr, "form", WS_CHILD | WS_VISIBLE, CRect(240, 0, 760, 1024), v->frame, 2,
-                             &context) ||
-            !v->list->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(760, 0, 1280, 1024), v->frame,
-                             3, &context))
-            std::abort();
-        v->pane->OnInitialUpdate();
-        v->form->OnInitialUpdate();
-        v->list->OnInitialUpdate();
-        QApplication::processEvents();
+        v->pane = NewBenchView<CItemListView>(v->frame, v->doc, "pane", CRect(0, 0, 240, 1024), 1);
+        v->form = NewBenchView<CQueltView>(v->frame, v->doc, "form", CRect(240, 0, 760, 1024), 2);
+        v->list = NewBenchView<CQueltGridView>(v->frame, v->doc, "list", CRect(760, 0, 1280, 1024), 3);
+        FirstUpdate(v->pane, v->form, v->list);
         return v;
     }();
     return *views;

@@ -24,14 +24,22 @@ std::string CardBenchFolder() {
     return folder;
 }
 
+std::string GeneratedCardFile(int cards) {
+    static std::map<int, std::string> paths;
+    auto found = paths.find(cards);
+    if (found != paths.end()) return found->second;
+    CardFileSpec spec;
+    spec.cards = cards;
+    const std::string path = CardBenchFolder() + "/cards" + std::to_string(cards) + ".csv";
+    if (WriteCardFile(path, spec) <= 0) std::abort();
+    return paths[cards] = path;
+}
+
 CQueltData& GeneratedCards(int cards) {
     static std::map<int, CQueltData> files;
     auto found = files.find(cards);
     if (found != files.end()) return found->second;
     CQueltData& data = files[cards];
-    CardFileSpec spec;
-    spec.cards = cards;
-    const std::string path = CardBenchFolder() + "/cards" + std::to_string(cards) + ".csv";
-    if (WriteCardFile(path, spec) <= 0 || data.LoadFile(path.c_str(), 0, 0) != 1) std::abort();
+    if (data.LoadFile(GeneratedCardFile(cards).c_str(), 0, 0) != 1) std::abort();
     return data;
 }

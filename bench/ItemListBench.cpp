@@ -6,15 +6,10 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <cstdlib>
 #include <string>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
-#include "CreateContext.h"
+#include "BenchViews.h"
 #include "Dialog.h"
-#include "FrameWnd.h"
 #include "ItemListView.h"
 #include "MyCug.h"
 #include "QueltDoc.h"
@@ -30,47 +25,19 @@ constexpr int kCards = 1'000'000;
 constexpr UINT kSelectAll = 57642;
 constexpr UINT kSumSelection = 33094;
 
-class NoQuartCheck : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
-
 // The pane (and, for the sum, the list) over the generated file, made once.
-struct Views {
-    CFrameWnd* frame = nullptr;
-    CQueltDoc doc;
+struct Views : BenchDocument {
+    Views() : BenchDocument(kCards, 1280, 1024) {}
     CItemListView* pane = nullptr;
     CQueltGridView* list = nullptr;
 };
 
 Views& TheViews() {
     static Views* views = [] {
-        static NoQuartCheck host;
-        SetCardDbHost(&host);
-        CardFileSpec spec;
-        spec.cards = kCards;
-        const std::string path = BenchFolder() + "/generated.csv";
-        if (WriteCardFile(path, spec) <= 0) std::abort();
-
         auto* v = new Views;
-        v->doc.m_bAutoDelete = FALSE;
-        if (!v->doc.OnOpenDocument(path.c_str())) std::abort();
-        v->frame = new CFrameWnd;
-        v->frame->CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 1280, 1024),
-                           nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &v->doc;
-        v->pane = new CItemListView;
-        if (!v->pane->Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 1024), v->frame,
-                             1, &context))
-            std::abort();
-        v->list = new CQueltGridView;
-        if (!v->list->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(240, 0, 1280, 1024),
-                             v->frame, 2, &context))
-            std::abort();
-        v->pane->OnInitialUpdate();
-        v->list->OnInitialUpdate();
-        QApplication::processEvents();
+        v->pane = NewBenchView<CItemListView>(v->frame, v->doc, "pane", CRect(0, 0, 240, 1024), 1);
+        v->list = NewBenchView<CQueltGridView>(v->frame, v->doc, "list", CRect(240, 0, 1280, 1024), 2);
+        FirstUpdate(v->pane, v->list);
         return v;
     }();
     return *views;

@@ -8,11 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "BenchFolder.h"
-#include "CardDbHost.h"
-#include "CardFileGenerator.h"
-#include "CreateContext.h"
-#include "FrameWnd.h"
+#include "BenchViews.h"
 #include "ItemPropSheet.h"
 #include "OptionDlg.h"
 #include "PreviewListBox.h"
@@ -24,37 +20,16 @@ namespace {
 
 constexpr int kCards = 1'000'000;
 
-class NoQuartCheck : public ICardDbHost {
-public:
-    int GetQuartCheck() override { return 0; }
-};
-
-struct Setup {
-    CFrameWnd* frame = nullptr;
-    CQueltDoc doc;
+struct Setup : BenchDocument {
+    Setup() : BenchDocument(kCards, 1024, 768) {}
     CQueltView* form = nullptr;
 };
 
 Setup& TheSetup() {
     static Setup* s = [] {
-        static NoQuartCheck host;
-        SetCardDbHost(&host);
-        CardFileSpec spec;
-        spec.cards = kCards;
-        const std::string path = BenchFolder() + "/generated.csv";
-        if (WriteCardFile(path, spec) <= 0) std::abort();
         auto* v = new Setup;
-        v->doc.m_bAutoDelete = FALSE;
-        if (!v->doc.OnOpenDocument(path.c_str())) std::abort();
-        v->frame = new CFrameWnd;
-        v->frame->CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 1024, 768), nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &v->doc;
-        v->form = new CQueltView;
-        if (!v->form->Create(nullptr, "form", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1024, 768), v->frame, 1, &context))
-            std::abort();
-        v->form->OnInitialUpdate();
-        QApplication::processEvents();
+        v->form = NewBenchView<CQueltView>(v->frame, v->doc, "form", CRect(0, 0, 1024, 768), 1);
+        FirstUpdate(v->form);
         return v;
     }();
     return *s;

@@ -171,68 +171,64 @@ void FreeRecords(std::vector<CardChunk::Record>& records) {
 
 }  // namespace
 
-namespace {
-
-// A worker's read buffer, kept from one chunk to the next: a private mapping aligned to 2 MiB,
-// whose whole 2 MiB parts the system may back with large pages, so that filling it costs a page
-// fault or two instead of one for every 4 KiB.
-class ReadBuffer {
-public:
-    ReadBuffer() = default;
-    ReadBuffer(const ReadBuffer&) = delete;
-    ReadBuffer& operator=(const ReadBuffer&) = delete;
-    ~ReadBuffer() { Free(); }
-    char* data() const { return m_at; }
-    void Release() { Free(); }
-    // Room for n bytes, without keeping what it held; throws when memory runs out.
-    char* Reserve(std::size_t n) {
-        if (n <= m_size) return m_at;
-        Free();
-        constexpr std::size_t kLarge = std::size_t{2} << 20;
-        const std::size_t size = (std::max<std::size_t>(n, 1) + 4095) & ~std::size_t{4095};
-        // A small chunk (a small file's, or the tail of one) gains nothing from a mapping of its
-        // own, whose setting up and unmapping cost more than reading it.
-        if (size < kLarge) {
-            m_at = static_cast<char*>(std::malloc(size));
-            if (!m_at) throw std::bad_alloc();
-            m_size = size;
-            m_heap = true;
-            return m_at;
-        }
-        void* p = ::mmap(nullptr, size + kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        const auto at = reinterpret_cast<std::uintptr_t>(p);
-        const std::uintptr_t aligned = (at + kLarge - 1) & ~(std::uintptr_t{kLarge} - 1);
-        if (aligned > at) ::munmap(p, aligned - at);
-        const std::uintptr_t stop = at + size + kLarge;
-        if (aligned + size < stop) ::munmap(reinterpret_cast<void*>(aligned + size), stop - aligned - size);
-        // Only whole large pages: a part page past them would be cleared whole for a few bytes.
-        if (size >= kLarge) ::madvise(reinterpret_cast<void*>(aligned), size & ~(kLarge - 1), MADV_HUGEPAGE);
-        m_at = reinterpret_cast<char*>(aligned);
-        m_size = size;
-        return m_at;
-    }
-
-private:
-    void Free() {
-        if (m_heap) {
-            std::free(m_at);
-        } else if (m_at) {
-            ::munmap(m_at, m_size);
-        }
-        m_at = nullptr;
-        m_size = 0;
-        m_heap = false;
-    }
-    char* m_at = nullptr;
-    std::size_t m_size = 0;
-    bool m_heap = false;  // from malloc, not a mapping
-};
-
-}  // namespace
-
 // What a worker keeps from one chunk to the next: its buffers, and its batch of blocks and its maker of cards.
 struct CCardChunkReader::WorkerState {
+    // A worker's read buffer, kept from one chunk to the next: a private mapping aligned to 2 MiB,
+    // whose whole 2 MiB parts the system may back with large pages, so that filling it costs a page
+    // fault or two instead of one for every 4 KiB.
+    class ReadBuffer {
+    public:
+        ReadBuffer() = default;
+        ReadBuffer(const ReadBuffer&) = delete;
+        ReadBuffer& operator=(const ReadBuffer&) = delete;
+        ~ReadBuffer() { Free(); }
+        char* data() const { return m_at; }
+        void Release() { Free(); }
+        // Room for n bytes, without keeping what it held; throws when memory runs out.
+        char* Reserve(std::size_t n) {
+            if (n <= m_size) return m_at;
+            Free();
+            constexpr std::size_t kLarge = std::size_t{2} << 20;
+            const std::size_t size = (std::max<std::size_t>(n, 1) + 4095) & ~std::size_t{4095};
+            // A small chunk (a small file's, or the tail of one) gains nothing from a mapping of its
+            // own, whose setting up and unmapping cost more than reading it.
+            if (size < kLarge) {
+                m_at = static_cast<char*>(std::malloc(size));
+                if (!m_at) throw std::bad_alloc();
+                m_size = size;
+                m_heap = true;
+                return m_at;
+            }
+            void* p = ::mmap(nullptr, size + kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            const auto at = reinterpret_cast<std::uintptr_t>(p);
+            const std::uintptr_t aligned = (at + kLarge - 1) & ~(std::uintptr_t{kLarge} - 1);
+            if (aligned > at) ::munmap(p, aligned - at);
+            const std::uintptr_t stop = at + size + kLarge;
+            if (aligned + size < stop) ::munmap(reinterpret_cast<void*>(aligned + size), stop - aligned - size);
+            // Only whole large pages: a part page past them would be cleared whole for a few bytes.
+            if (size >= kLarge) ::madvise(reinterpret_cast<void*>(aligned), size & ~(kLarge - 1), MADV_HUGEPAGE);
+            m_at = reinterpret_cast<char*>(aligned);
+            m_size = size;
+            return m_at;
+        }
+
+    private:
+        void Free() {
+            if (m_heap) {
+                std::free(m_at);
+            } else if (m_at) {
+                ::munmap(m_at, m_size);
+            }
+            m_at = nullptr;
+            m_size = 0;
+            m_heap = false;
+        }
+        char* m_at = nullptr;
+        std::size_t m_size = 0;
+        bool m_heap = false;  // from malloc, not a mapping
+    };
+
     explicit WorkerState(bool large) : batch(large) {}
     ReadBuffer raw;
     std::string converted;

@@ -9,9 +9,6 @@ namespace {
 
 constexpr LONG kVersion = 700;
 
-void Store(CArchive& ar, int v) { ar << static_cast<LONG>(v); }
-void Load(CArchive& ar, int& v) { v = ReadLong(ar); }
-
 // A colour the settings do not name keeps the item's default: read as 0 it would paint the value
 // and the list black under black text.
 void ReadColor(const JsonNode& obj, const char* key, COLORREF& color) {
@@ -23,73 +20,73 @@ void ReadColor(const JsonNode& obj, const char* key, COLORREF& color) {
 void CItemProperty::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << kVersion;
-        Store(ar, m_isProperty);
+        WriteIntField(ar, m_isProperty);
         WriteRect(ar, m_rect);
         WriteRect(ar, m_labelRect);
-        Store(ar, m_ime);
-        Store(ar, m_type);
-        Store(ar, m_align);
-        Store(ar, m_isFont);
+        WriteIntField(ar, m_ime);
+        WriteIntField(ar, m_type);
+        WriteIntField(ar, m_align);
+        WriteIntField(ar, m_isFont);
         if (m_isFont) WriteFontDescription(ar, m_font);
         ar << static_cast<DWORD>(m_textColor) << static_cast<DWORD>(m_backColor);
-        Store(ar, m_isItemFont);
+        WriteIntField(ar, m_isItemFont);
         if (m_isItemFont) WriteFontDescription(ar, m_itemFont);
         ar << static_cast<DWORD>(m_itemTextColor) << static_cast<DWORD>(m_itemBackColor);
-        Store(ar, m_isView);
+        WriteIntField(ar, m_isView);
         ar << m_calcString;
-        Store(ar, m_isListWidth);
-        Store(ar, m_listWidth);
-        Store(ar, m_multiLine);
-        Store(ar, m_labelViewMode);
-        Store(ar, m_format);
+        WriteIntField(ar, m_isListWidth);
+        WriteIntField(ar, m_listWidth);
+        WriteIntField(ar, m_multiLine);
+        WriteIntField(ar, m_labelViewMode);
+        WriteIntField(ar, m_format);
         WriteRect(ar, m_reservedRect[0]);
         WriteRect(ar, m_reservedRect[1]);
         ar << m_refItem;
-        Store(ar, m_refOptionItem);
+        WriteIntField(ar, m_refOptionItem);
         ar << m_defaultStr;
-        Store(ar, m_isCgiSelect);
-        Store(ar, m_isCgiListView);
-        Store(ar, m_isCgiItemView);
-        Store(ar, m_isHtmlListView);
-        Store(ar, m_isHtmlCardView);
-        Store(ar, m_previewItem);
+        WriteIntField(ar, m_isCgiSelect);
+        WriteIntField(ar, m_isCgiListView);
+        WriteIntField(ar, m_isCgiItemView);
+        WriteIntField(ar, m_isHtmlListView);
+        WriteIntField(ar, m_isHtmlCardView);
+        WriteIntField(ar, m_previewItem);
         ar << m_htmlLinkName << m_previewDir;
         for (const CString& s : m_reservedText) ar << s;
         ar << static_cast<DWORD>(m_options);
-        Store(ar, m_enterMode);
-        Store(ar, m_cgiLinkItem);
-        Store(ar, m_valueLines);
-        for (int v : m_reservedInt) Store(ar, v);
+        WriteIntField(ar, m_enterMode);
+        WriteIntField(ar, m_cgiLinkItem);
+        WriteIntField(ar, m_valueLines);
+        for (int v : m_reservedInt) WriteIntField(ar, v);
         ar << m_checkText;
         m_optionArray.Serialize(ar);
     } else {
         const LONG v = ReadLong(ar);
-        Load(ar, m_isProperty);
+        ReadIntField(ar, m_isProperty);
         ReadRect(ar, m_rect);
         ReadRect(ar, m_labelRect);
-        Load(ar, m_ime);
-        Load(ar, m_type);
-        Load(ar, m_align);
-        Load(ar, m_isFont);
+        ReadIntField(ar, m_ime);
+        ReadIntField(ar, m_type);
+        ReadIntField(ar, m_align);
+        ReadIntField(ar, m_isFont);
         if (m_isFont) ReadFontDescription(ar, m_font);
-        m_textColor = static_cast<COLORREF>(ReadLong(ar));
-        m_backColor = static_cast<COLORREF>(ReadLong(ar));
-        Load(ar, m_isItemFont);
+        ReadColorField(ar, m_textColor);
+        ReadColorField(ar, m_backColor);
+        ReadIntField(ar, m_isItemFont);
         if (m_isItemFont) ReadFontDescription(ar, m_itemFont);
-        m_itemTextColor = static_cast<COLORREF>(ReadLong(ar));
-        m_itemBackColor = static_cast<COLORREF>(ReadLong(ar));
-        Load(ar, m_isView);
+        ReadColorField(ar, m_itemTextColor);
+        ReadColorField(ar, m_itemBackColor);
+        ReadIntField(ar, m_isView);
         ar >> m_calcString;
-        Load(ar, m_isListWidth);
-        Load(ar, m_listWidth);
-        Load(ar, m_multiLine);
+        ReadIntField(ar, m_isListWidth);
+        ReadIntField(ar, m_listWidth);
+        ReadIntField(ar, m_multiLine);
         if (v > 419) {
-            Load(ar, m_labelViewMode);
-            Load(ar, m_format);
+            ReadIntField(ar, m_labelViewMode);
+            ReadIntField(ar, m_format);
             ReadRect(ar, m_reservedRect[0]);
             ReadRect(ar, m_reservedRect[1]);
             ar >> m_refItem;
-            Load(ar, m_refOptionItem);
+            ReadIntField(ar, m_refOptionItem);
             if (v < 570) {
                 // Linked items of older files named their key differently: they start unset.
                 m_refItem.Empty();
@@ -98,23 +95,23 @@ void CItemProperty::Serialize(CArchive& ar) {
         }
         if (v > 460) {
             ar >> m_defaultStr;
-            Load(ar, m_isCgiSelect);
-            Load(ar, m_isCgiListView);
+            ReadIntField(ar, m_isCgiSelect);
+            ReadIntField(ar, m_isCgiListView);
         }
-        if (v > 470) Load(ar, m_isCgiItemView);
+        if (v > 470) ReadIntField(ar, m_isCgiItemView);
         if (v > 519) {
-            Load(ar, m_isHtmlListView);
-            Load(ar, m_isHtmlCardView);
+            ReadIntField(ar, m_isHtmlListView);
+            ReadIntField(ar, m_isHtmlCardView);
         }
-        if (v > 529) Load(ar, m_previewItem);
+        if (v > 529) ReadIntField(ar, m_previewItem);
         if (v > 629) {
             ar >> m_htmlLinkName >> m_previewDir;
             for (CString& s : m_reservedText) ar >> s;
             m_options = static_cast<DWORD>(ReadLong(ar));
-            Load(ar, m_enterMode);
-            Load(ar, m_cgiLinkItem);
-            Load(ar, m_valueLines);
-            for (int& r : m_reservedInt) Load(ar, r);
+            ReadIntField(ar, m_enterMode);
+            ReadIntField(ar, m_cgiLinkItem);
+            ReadIntField(ar, m_valueLines);
+            for (int& r : m_reservedInt) ReadIntField(ar, r);
         }
         if (v > 699) ar >> m_checkText;
         m_optionArray.Serialize(ar);

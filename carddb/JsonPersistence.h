@@ -18,6 +18,7 @@
 #include "Geometry.h"
 #include "JsonTextWriter.h"
 #include "JsonTree.h"
+#include "OwningArray.h"
 
 // ---- Single values.
 CString JsonToText(const JsonNode& v);
@@ -47,6 +48,27 @@ void JsonToRect(const JsonNode& obj, RECT& r);
 void JsonToFont(const JsonNode& obj, FontDescription& font);
 void JsonToStringArray(const JsonNode& array, CStringArray& list);
 void JsonToUIntArray(const JsonNode& array, CUIntArray& list);
+
+// ---- Lists of records (each record with its own WriteJson and FromJson).
+// An array of the records' objects.
+template <class List>
+void WriteJsonRecords(CJsonTextWriter& w, const List& list) {
+    w.BeginArray();
+    for (const auto& record : list) record->WriteJson(w);
+    w.EndArray();
+}
+// The records read from an array replace the list's.
+template <class T>
+void JsonToRecords(const JsonNode& array, OwningArray<T>& list) {
+    OwningArray<T> read;
+    read.Reserve(static_cast<int>(array.Size()));
+    for (const JsonNode element : array) {
+        auto record = std::make_unique<T>();
+        record->FromJson(element);
+        read.Add(std::move(record));
+    }
+    list = std::move(read);
+}
 
 // ---- Documents.
 // The styled text of a value (UTF-8).

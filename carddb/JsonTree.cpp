@@ -94,32 +94,6 @@ bool ReadHex4(const char*& p, std::uint32_t& cp) {
     return true;
 }
 
-enum Expect : std::uint8_t {
-    kValue,
-    kValueOrClose,
-    kKey,
-    kKeyOrClose,
-    kColon,
-    kCommaOrClose,
-    kDone
-};
-
-// A member's key, or a string: its bytes in the text, or in a store of decoded texts.
-struct Key {
-    std::uint32_t off = 0;
-    std::uint32_t len = 0;
-    bool decoded = false;
-    bool ascii = true;  // ASCII bytes only
-};
-
-// An array or object still open, with the values it holds so far.
-struct Open {
-    std::uint32_t index;
-    std::uint32_t count;
-    bool object;
-    std::uint32_t part;  // the part its value is in
-};
-
 // Adds to replaced the members, from first (on by nextOf) to before end, that a later member
 // of the same key replaces; at gives a member's value and keyOf the bytes of its key.
 template <class At, class NextOf, class KeyOf>
@@ -163,6 +137,32 @@ void FindReplacedMembers(std::uint32_t first, std::uint32_t end,
 // text is followed by a zero byte (std::string's), at which every token stops.
 class CJsonTree::Reader {
 public:
+    enum Expect : std::uint8_t {
+        kValue,
+        kValueOrClose,
+        kKey,
+        kKeyOrClose,
+        kColon,
+        kCommaOrClose,
+        kDone
+    };
+
+    // A member's key, or a string: its bytes in the text, or in a store of decoded texts.
+    struct Key {
+        std::uint32_t off = 0;
+        std::uint32_t len = 0;
+        bool decoded = false;
+        bool ascii = true;  // ASCII bytes only
+    };
+
+    // An array or object still open, with the values it holds so far.
+    struct Open {
+        std::uint32_t index;
+        std::uint32_t count;
+        bool object;
+        std::uint32_t part;  // the part its value is in
+    };
+
     struct Event {
         enum Kind : std::uint8_t { kKey, kValue, kClose, kComma };
         Kind kind;
@@ -623,6 +623,10 @@ void CJsonTree::Clear() {
 }
 
 bool CJsonTree::Assemble(std::vector<std::unique_ptr<Reader>>& parts, std::size_t depthLimit) {
+    using Open = Reader::Open;
+    using Key = Reader::Key;
+    using Expect = Reader::Expect;
+    using enum Reader::Expect;
     const std::size_t count = parts.size();
     std::vector<std::uint32_t> decodedBase(count + 1, 0);
     m_parts.resize(count);

@@ -82,9 +82,7 @@ void CPrintProp::WriteJson(CJsonTextWriter& w) const {
     w.Member("PrintItem", PrintItem);
     w.Member("CardForm", CardForm);
     w.Key("PrintProp");
-    w.BeginArray();
-    for (const auto& record : PrintItemProps) record->WriteJson(w);
-    w.EndArray();
+    WriteJsonRecords(w, PrintItemProps);
     w.Member("PrintFont", Font);
     w.EndObject();
 }

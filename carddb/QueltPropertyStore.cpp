@@ -18,10 +18,6 @@ namespace {
 
 constexpr WORD kVersion = 700;
 
-void Store(CArchive& ar, int v) { ar << static_cast<LONG>(v); }
-void Load(CArchive& ar, int& v) { v = ReadLong(ar); }
-void LoadColor(CArchive& ar, COLORREF& c) { c = static_cast<COLORREF>(ReadLong(ar)); }
-
 // Reads one of the saved lists under its own guard: on failure the message, an empty list, and
 // the failure goes on to the caller.
 template <class T>
@@ -43,40 +39,40 @@ void CQueltProperty::Serialize(CArchive& ar) {
         ar << kVersion << static_cast<WORD>(m_property);
         ar << m_title << m_author << m_jsonFileName << static_cast<DWORD>(m_backColor)
            << m_backImage;
-        Store(ar, m_fixed);
-        Store(ar, m_itemList);
-        Store(ar, m_isFirstLineItem);
-        Store(ar, m_isAutoSort);
-        Store(ar, m_firstView);
-        Store(ar, m_printPropNo);
+        WriteIntField(ar, m_fixed);
+        WriteIntField(ar, m_itemList);
+        WriteIntField(ar, m_isFirstLineItem);
+        WriteIntField(ar, m_isAutoSort);
+        WriteIntField(ar, m_firstView);
+        WriteIntField(ar, m_printPropNo);
         ar << m_cgiFile << m_cgiCsvFilePath << m_cgiPath << m_cgiHtmlFile << m_cgiHtmlTitle
            << m_perlPath << m_cgiHtmlReturnUrl;
-        Store(ar, m_cgiJcode);
+        WriteIntField(ar, m_cgiJcode);
         ar << m_cgiHtmlBody.BuildBodyTag(FALSE);
         ar << static_cast<DWORD>(m_cgiItemColor) << static_cast<DWORD>(m_cgiBackColor);
         ar << m_cgiReturn << m_cgiHtmlTemplate;
-        Store(ar, m_isCgiCardView);
+        WriteIntField(ar, m_isCgiCardView);
         ar << m_cgiHtmlCss << m_cgiCss;
-        Store(ar, m_isHtmlColor);
-        Store(ar, m_isHtmlClass);
+        WriteIntField(ar, m_isHtmlColor);
+        WriteIntField(ar, m_isHtmlClass);
         ar << m_htmlTitleStr << m_htmlCss << m_htmlListTemplate << m_htmlCardTemplate
            << m_htmlFileName;
-        Store(ar, m_htmlLinkItem);
-        Store(ar, m_oldCursor);
+        WriteIntField(ar, m_htmlLinkItem);
+        WriteIntField(ar, m_oldCursor);
         ar << m_htmlParamUrl << m_htmlParamTitle << m_htmlParamStr;
-        Store(ar, m_htmlParamCode);
-        Store(ar, m_htmlParamPage);
-        Store(ar, m_htmlParamCgi);
+        WriteIntField(ar, m_htmlParamCode);
+        WriteIntField(ar, m_htmlParamPage);
+        WriteIntField(ar, m_htmlParamCgi);
         ar << m_htmlReturn << m_htmlText << m_htmlCTitle << m_rtfOutFile << m_rtfTemplateFile
            << m_cgiCardTempFile << m_cgiListTempFile << m_readPass << m_writePass << m_netFileID
            << m_cgiTitle << m_cgiListMes << m_cgiPassword;
-        Store(ar, m_form);
+        WriteIntField(ar, m_form);
         ar << static_cast<DWORD>(m_cgiStyle);
-        Store(ar, m_cgiPageMax);
-        Store(ar, m_cgiStrCode);
-        Store(ar, m_options);
-        Store(ar, m_rowHeight);
-        for (int v : m_reservedInt) Store(ar, v);
+        WriteIntField(ar, m_cgiPageMax);
+        WriteIntField(ar, m_cgiStrCode);
+        WriteIntField(ar, m_options);
+        WriteIntField(ar, m_rowHeight);
+        for (int v : m_reservedInt) WriteIntField(ar, v);
         ar.WriteCount(static_cast<DWORD>(m_itemProps.size()));
         for (const auto& p : m_itemProps) ar.WriteObject(p.get());
         ar.WriteCount(0);  // the reserved object list
@@ -91,55 +87,55 @@ void CQueltProperty::Serialize(CArchive& ar) {
     const WORD v = ReadWord(ar);
     m_property = ReadWord(ar);
     ar >> m_title >> m_author >> m_jsonFileName;
-    LoadColor(ar, m_backColor);
+    ReadColorField(ar, m_backColor);
     ar >> m_backImage;
-    Load(ar, m_fixed);
-    Load(ar, m_itemList);
+    ReadIntField(ar, m_fixed);
+    ReadIntField(ar, m_itemList);
     if (v > 419) {
-        Load(ar, m_isFirstLineItem);
-        Load(ar, m_isAutoSort);
-        Load(ar, m_firstView);
-        Load(ar, m_printPropNo);
+        ReadIntField(ar, m_isFirstLineItem);
+        ReadIntField(ar, m_isAutoSort);
+        ReadIntField(ar, m_firstView);
+        ReadIntField(ar, m_printPropNo);
     }
     if (v > 429) {
         ar >> m_cgiFile >> m_cgiCsvFilePath >> m_cgiPath >> m_cgiHtmlFile >> m_cgiHtmlTitle >>
             m_perlPath >> m_cgiHtmlReturnUrl;
-        Load(ar, m_cgiJcode);
+        ReadIntField(ar, m_cgiJcode);
         CString body;
         ar >> body;
         m_cgiHtmlBody.ParseBodyTag(body);
     }
     if (v > 460) {
-        LoadColor(ar, m_cgiItemColor);
-        LoadColor(ar, m_cgiBackColor);
+        ReadColorField(ar, m_cgiItemColor);
+        ReadColorField(ar, m_cgiBackColor);
         ar >> m_cgiReturn >> m_cgiHtmlTemplate;
-        Load(ar, m_isCgiCardView);
+        ReadIntField(ar, m_isCgiCardView);
         ar >> m_cgiHtmlCss >> m_cgiCss;
     }
     if (v > 519) {
-        Load(ar, m_isHtmlColor);
-        Load(ar, m_isHtmlClass);
+        ReadIntField(ar, m_isHtmlColor);
+        ReadIntField(ar, m_isHtmlClass);
         ar >> m_htmlTitleStr >> m_htmlCss >> m_htmlListTemplate >> m_htmlCardTemplate >>
             m_htmlFileName;
-        Load(ar, m_htmlLinkItem);
+        ReadIntField(ar, m_htmlLinkItem);
     }
-    if (v > 529) Load(ar, m_oldCursor);
+    if (v > 529) ReadIntField(ar, m_oldCursor);
     if (v > 629) {
         ar >> m_htmlParamUrl >> m_htmlParamTitle >> m_htmlParamStr;
-        Load(ar, m_htmlParamCode);
-        Load(ar, m_htmlParamPage);
-        Load(ar, m_htmlParamCgi);
+        ReadIntField(ar, m_htmlParamCode);
+        ReadIntField(ar, m_htmlParamPage);
+        ReadIntField(ar, m_htmlParamCgi);
         ar >> m_htmlReturn >> m_htmlText >> m_htmlCTitle >> m_rtfOutFile >> m_rtfTemplateFile >>
             m_cgiCardTempFile >> m_cgiListTempFile >> m_readPass >> m_writePass >> m_netFileID >>
             m_cgiTitle >> m_cgiListMes >> m_cgiPassword;
         KeepPasswordVerifier();
-        Load(ar, m_form);
+        ReadIntField(ar, m_form);
         m_cgiStyle = static_cast<DWORD>(ReadLong(ar));
-        Load(ar, m_cgiPageMax);
-        Load(ar, m_cgiStrCode);
-        Load(ar, m_options);
-        Load(ar, m_rowHeight);
-        for (int& r : m_reservedInt) Load(ar, r);
+        ReadIntField(ar, m_cgiPageMax);
+        ReadIntField(ar, m_cgiStrCode);
+        ReadIntField(ar, m_options);
+        ReadIntField(ar, m_rowHeight);
+        for (int& r : m_reservedInt) ReadIntField(ar, r);
     }
     {
         CObArray read;
@@ -193,9 +189,7 @@ void AddGroups(Tasks& tasks, std::size_t count, std::size_t n,
 template <class List>
 std::string ListText(const List& list, int depth) {
     CJsonTextWriter w(depth);
-    w.BeginArray();
-    for (const auto& element : list) element->WriteJson(w);
-    w.EndArray();
+    WriteJsonRecords(w, list);
     return w.TakeText();
 }
 
@@ -205,18 +199,6 @@ void InsertList(CJsonTextWriter& w, const char* key, std::vector<std::string>& t
     w.BeginArray();
     for (std::string& text : texts) w.Insert(std::move(text));
     w.EndArray();
-}
-
-template <class T>
-void ListFromJson(const JsonNode& array, OwningArray<T>& list) {
-    OwningArray<T> read;
-    read.Reserve(static_cast<int>(array.Size()));
-    for (const JsonNode element : array) {
-        auto record = std::make_unique<T>();
-        record->FromJson(element);
-        read.Add(std::move(record));
-    }
-    list = std::move(read);
 }
 
 }  // namespace
@@ -414,9 +396,9 @@ void CQueltProperty::FromJson(const JsonNode& o) {
     OwningArray<CQueltSelectSet> selects;
     OwningArray<CQueltSortSet> sortSets;
     tasks.push_back([&] {
-        ListFromJson(printNode, printProps);
-        ListFromJson(selectNode, selects);
-        ListFromJson(sortNode, sortSets);
+        JsonToRecords(printNode, printProps);
+        JsonToRecords(selectNode, selects);
+        JsonToRecords(sortNode, sortSets);
     });
     AddGroups(tasks, items.size(), 16, [&](std::size_t i) {
         auto prop = std::make_unique<CItemProperty>();

@@ -17,28 +17,9 @@ void CQueltSelectSet::Serialize(CArchive& ar) {
     Select.SerializeObjects(ar, RUNTIME_CLASS(CQueltSelect));
 }
 
-void CQueltSelectSet::WriteJson(CJsonTextWriter& w) const {
-    w.BeginObject();
-    w.Key("Select");
-    w.BeginArray();
-    for (const auto& select : Select) select->WriteJson(w);
-    w.EndArray();
-    w.Key("QueltSet");
-    CQueltSet::WriteJson(w);
-    w.EndObject();
-}
-
 void CQueltSelectSet::FromJson(const JsonNode& obj) {
     CQueltSet::FromJson(JsonMember(obj, "QueltSet"));
-    const JsonNode list = JsonGetArray(obj, "Select");
-    OwningArray<CQueltSelect> read;
-    read.Reserve(static_cast<int>(list.Size()));
-    for (const JsonNode element : list) {
-        auto select = std::make_unique<CQueltSelect>();
-        select->FromJson(element);
-        read.Add(std::move(select));
-    }
-    Select = std::move(read);
+    JsonToRecords(JsonGetArray(obj, "Select"), Select);
 }
 
 BOOL CQueltSelectSet::OnItemDeleted(int item) {
@@ -54,12 +35,4 @@ BOOL CQueltSelectSet::OnItemDeleted(int item) {
         }
     }
     return FALSE;
-}
-
-void CQueltSelectSet::OnItemInserted(int item) {
-    for (const auto& select : Select) select->OnItemInserted(item);
-}
-
-void CQueltSelectSet::OnItemsSwapped(int a, int b) {
-    for (const auto& select : Select) select->OnItemsSwapped(a, b);
 }

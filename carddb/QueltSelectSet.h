@@ -4,9 +4,7 @@
 #include "QueltSelect.h"
 #include "QueltSet.h"
 
-class CJsonTextWriter;
-
-class CQueltSelectSet : public CQueltSet {
+class CQueltSelectSet : public TQueltRecordSet<OwningArray<CQueltSelect>> {
     DECLARE_SERIAL(CQueltSelectSet)
 public:
     CQueltSelectSet() = default;
@@ -15,7 +13,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // {"Select": [conditions], "QueltSet": {name and options}}.
-    void WriteJson(CJsonTextWriter& w) const;
+    void WriteJson(CJsonTextWriter& w) const { WriteRecordsJson(w, "Select"); }
     void FromJson(const JsonNode& obj);
 
     // Each condition hears of the deletion; a condition that loses its last item is removed.
@@ -25,8 +23,9 @@ public:
     // number of conditions passed before it stopped.
     int Apply(CQueltData& data) override;
     BOOL OnItemDeleted(int item) override;
-    void OnItemInserted(int item) override;
-    void OnItemsSwapped(int a, int b) override;
 
     OwningArray<CQueltSelect> Select;
+
+protected:
+    const OwningArray<CQueltSelect>& Records() const override { return Select; }
 };

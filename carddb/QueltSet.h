@@ -1,10 +1,8 @@
 #pragma once
 // The common part of the named sets kept in a file's settings: a name and an option word.
 #include "CString.h"
-#include "JsonTree.h"
+#include "JsonPersistence.h"
 #include "Object.h"
-
-class CJsonTextWriter;
 
 class CQueltData;
 
@@ -28,4 +26,29 @@ public:
 
     int Options = 0;
     CString Name;
+};
+
+// A set of records (conditions or sort keys): each record hears of the items inserted and
+// swapped, and the JSON form is {"<key>": [records], "QueltSet": {name and options}}.
+template <class List>
+class TQueltRecordSet : public CQueltSet {
+public:
+    void OnItemInserted(int item) override {
+        for (const auto& record : Records()) record->OnItemInserted(item);
+    }
+    void OnItemsSwapped(int a, int b) override {
+        for (const auto& record : Records()) record->OnItemsSwapped(a, b);
+    }
+
+protected:
+    virtual const List& Records() const = 0;
+
+    void WriteRecordsJson(CJsonTextWriter& w, const char* key) const {
+        w.BeginObject();
+        w.Key(key);
+        WriteJsonRecords(w, Records());
+        w.Key("QueltSet");
+        CQueltSet::WriteJson(w);
+        w.EndObject();
+    }
 };

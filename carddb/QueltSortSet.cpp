@@ -17,17 +17,6 @@ void CQueltSortSet::Serialize(CArchive& ar) {
     Sort.Serialize(ar);
 }
 
-void CQueltSortSet::WriteJson(CJsonTextWriter& w) const {
-    w.BeginObject();
-    w.Key("Sort");
-    w.BeginArray();
-    for (const auto& key : Sort) key->WriteJson(w);
-    w.EndArray();
-    w.Key("QueltSet");
-    CQueltSet::WriteJson(w);
-    w.EndObject();
-}
-
 void CQueltSortSet::FromJson(const JsonNode& obj) {
     CQueltSet::FromJson(JsonMember(obj, "QueltSet"));
     CQueltSortArray keys;
@@ -48,12 +37,4 @@ BOOL CQueltSortSet::OnItemDeleted(int item) {
         }
     }
     return Sort.IsEmpty();
-}
-
-void CQueltSortSet::OnItemInserted(int item) {
-    for (const auto& key : Sort) key->OnItemInserted(item);
-}
-
-void CQueltSortSet::OnItemsSwapped(int a, int b) {
-    for (const auto& key : Sort) key->OnItemsSwapped(a, b);
 }

@@ -3,9 +3,7 @@
 #include "QueltSet.h"
 #include "QueltSortArray.h"
 
-class CJsonTextWriter;
-
-class CQueltSortSet : public CQueltSet {
+class CQueltSortSet : public TQueltRecordSet<CQueltSortArray> {
     DECLARE_SERIAL(CQueltSortSet)
 public:
     CQueltSortSet() = default;
@@ -14,18 +12,19 @@ public:
 
     void Serialize(CArchive& ar) override;
     // {"Sort": [keys], "QueltSet": {name and options}}.
-    void WriteJson(CJsonTextWriter& w) const;
+    void WriteJson(CJsonTextWriter& w) const { WriteRecordsJson(w, "Sort"); }
     void FromJson(const JsonNode& obj);
 
     // Removes the keys on the deleted item; 1 when no key is left.
     // Sets the card data's sort keys from the set's keys and sorts; 1.
     int Apply(CQueltData& data) override;
     BOOL OnItemDeleted(int item) override;
-    void OnItemInserted(int item) override;
-    void OnItemsSwapped(int a, int b) override;
 
     // The set's keys become copies of the given keys.
     void SetKeys(const CQueltSortArray& keys) { Sort = keys; }
 
     CQueltSortArray Sort;
+
+protected:
+    const CQueltSortArray& Records() const override { return Sort; }
 };

@@ -35,3 +35,8 @@ inline double ReadDouble(CArchive& ar) {
     ar >> v;
     return v;
 }
+
+// An int field of a settings record, stored as a 32-bit int.
+inline void WriteIntField(CArchive& ar, int v) { ar << static_cast<LONG>(v); }
+inline void ReadIntField(CArchive& ar, int& v) { v = ReadLong(ar); }
+inline void ReadColorField(CArchive& ar, COLORREF& c) { c = static_cast<COLORREF>(ReadLong(ar)); }

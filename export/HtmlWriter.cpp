@@ -147,9 +147,7 @@ void CHtmlWriter::AppendCardTable(std::string& out, int c) const {
     out += cls ? "<table class=\"Quelt\">\r\n" : "<table>\r\n";
     const char* label = cls ? "<tr><td class=\"label\">" : "<tr><td>";
     const char* value = cls ? "</td><td class=\"value\">" : "</td><td>";
-    const int items = m_data->GetItemCount();
-    for (int i = 0; i < items; ++i) {
-        if (!m_data->m_header.GetItemProperty(i).m_isHtmlCardView) continue;
+    for (int i : ShownItems(FALSE)) {
         out += label;
         out += ItemName(i);
         out += value;
@@ -178,9 +176,7 @@ CString CHtmlWriter::BuildCardTable(int c) const {
 std::vector<CHtmlWriter::ListColumn> CHtmlWriter::ListColumns() const {
     std::vector<ListColumn> columns;
     const bool cls = m_data->m_property.m_isHtmlClass != 0;
-    const int items = m_data->GetItemCount();
-    for (int i = 0; i < items; ++i) {
-        if (!m_data->m_header.GetItemProperty(i).m_isHtmlListView) continue;
+    for (int i : ShownItems(TRUE)) {
         columns.push_back({i, cls ? "<td class=\"CItem" + std::to_string(i + 1) + "\">" : std::string("<td>")});
     }
     return columns;
@@ -248,9 +244,7 @@ void CHtmlWriter::AppendListTable(Sink& sink, BOOL withCardPages) {
         out += ViewOf(SJ("詳細"));
         out += "</th>\r\n";
     }
-    const int items = m_data->GetItemCount();
-    for (int i = 0; i < items; ++i) {
-        if (!m_data->m_header.GetItemProperty(i).m_isHtmlListView) continue;
+    for (int i : ShownItems(TRUE)) {
         if (cls) {
             out += "<th class=\"Item";
             out += std::to_string(i + 1);
@@ -576,18 +570,9 @@ CString CHtmlWriter::BuildListCss(BOOL withCardPages) const {
     tdFirst.AppendTo(out);
     // The alignment rules count the columns the table has: the link column, the "詳細" column,
     // then the listed items.
-    int column = (HasListLinkColumn() ? 1 : 0) + (withCardPages && p.m_htmlLinkItem == 0 ? 1 : 0);
-    const int items = m_data->GetItemCount();
-    for (int i = 0; i < items; ++i) {
-        const CItemProperty& item = m_data->m_header.GetItemProperty(i);
-        if (!item.m_isHtmlListView) continue;
-        ++column;
-        if (const char* align = AlignValue(item.m_align)) {
-            CssRule("table.QueltList td:nth-child(" + std::to_string(column) + ")")
-                .Add("text-align", align)
-                .AppendTo(out);
-        }
-    }
+    const int first = (HasListLinkColumn() ? 1 : 0) + (withCardPages && p.m_htmlLinkItem == 0 ? 1 : 0);
+    AppendAlignRules(out, TRUE, first,
+                     [](int column) { return "table.QueltList td:nth-child(" + std::to_string(column) + ")"; });
     return CString(out);
 }
 
@@ -607,17 +592,28 @@ CString CHtmlWriter::BuildCardCss() const {
             .AppendTo(out);
     }
     // The rows are the items shown in the card table.
-    int row = 0;
+    AppendAlignRules(out, FALSE, 0, [](int row) {
+        return "table.Quelt tr:nth-child(" + std::to_string(row) + ") td:last-child";
+    });
+    return CString(out);
+}
+
+std::vector<int> CHtmlWriter::ShownItems(BOOL listView) const {
+    std::vector<int> shown;
     const int items = m_data->GetItemCount();
     for (int i = 0; i < items; ++i) {
         const CItemProperty& item = m_data->m_header.GetItemProperty(i);
-        if (!item.m_isHtmlCardView) continue;
-        ++row;
-        if (const char* align = AlignValue(item.m_align)) {
-            CssRule("table.Quelt tr:nth-child(" + std::to_string(row) + ") td:last-child")
-                .Add("text-align", align)
-                .AppendTo(out);
-        }
+        if (listView ? item.m_isHtmlListView : item.m_isHtmlCardView) shown.push_back(i);
     }
-    return CString(out);
+    return shown;
+}
+
+void CHtmlWriter::AppendAlignRules(std::string& out, BOOL listView, int first,
+                                   const std::function<std::string(int)>& cell) const {
+    int n = first;
+    for (int i : ShownItems(listView)) {
+        ++n;
+        if (const char* align = AlignValue(m_data->m_header.GetItemProperty(i).m_align))
+            CssRule(cell(n)).Add("text-align", align).AppendTo(out);
+    }
 }

@@ -6,6 +6,7 @@
 // Item names, the values of items that are not HTML items, and every attribute value are
 // HTML-escaped; HTML items' values and the page texts the user typed are written as stored.
 // Relative output and template paths are taken from the card file's folder.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ private:
     // Appends the value of item i of the card in HTML form: HTML items as stored.
     void AppendValue(std::string& out, int c, int i) const;
     std::string ItemName(int i) const;
+    // The items shown in the list table (listView) or in the card table, in order.
+    std::vector<int> ShownItems(BOOL listView) const;
+    // A text-align rule for each shown item that is centred or right-aligned; cell(n) is the
+    // selector of the n-th shown item's cell, n counted on from first.
+    void AppendAlignRules(std::string& out, BOOL listView, int first,
+                          const std::function<std::string(int)>& cell) const;
     // Reads the template, or throws the file error.
     static std::string ReadTemplate(const CString& path);
     static void FillTemplate(std::string& page, const std::string& body);

@@ -36,27 +36,6 @@ bool EndsWithNoCase(const CString& text, const CString& tail) {
                          tail.View());
 }
 
-// Hash and equality of names that ignore the case of ASCII letters of one-byte characters.
-struct FoldedHash {
-    std::size_t operator()(std::string_view s) const {
-        std::size_t h = 1469598103934665603ull;
-        for (std::size_t i = 0; i < s.size();) {
-            const int n = CharLen932(s.data() + i, static_cast<int>(s.size() - i));
-            for (int k = 0; k < n; ++k) {
-                const char c = n == 1 ? FoldAscii(s[i]) : s[i + static_cast<std::size_t>(k)];
-                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-            }
-            i += static_cast<std::size_t>(n);
-        }
-        return h;
-    }
-};
-struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const {
-        return a.size() == b.size() && MatchAtNoCase(a, 0, b);
-    }
-};
-
 }  // namespace
 
 // Finds the end tag that matches an element. For a name N, every "<N" followed by a blank, TAB
@@ -128,6 +107,26 @@ private:
         e.positions.push_back(position);
         e.steps.push_back(step);
     }
+    // Hash and equality of names that ignore the case of ASCII letters of one-byte characters.
+    struct FoldedHash {
+        std::size_t operator()(std::string_view s) const {
+            std::size_t h = 1469598103934665603ull;
+            for (std::size_t i = 0; i < s.size();) {
+                const int n = CharLen932(s.data() + i, static_cast<int>(s.size() - i));
+                for (int k = 0; k < n; ++k) {
+                    const char c = n == 1 ? FoldAscii(s[i]) : s[i + static_cast<std::size_t>(k)];
+                    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+                }
+                i += static_cast<std::size_t>(n);
+            }
+            return h;
+        }
+    };
+    struct FoldedEqual {
+        bool operator()(std::string_view a, std::string_view b) const {
+            return a.size() == b.size() && MatchAtNoCase(a, 0, b);
+        }
+    };
     std::unordered_map<std::string_view, Events, FoldedHash, FoldedEqual> m_byName;
 };
 

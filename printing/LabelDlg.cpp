@@ -2,10 +2,8 @@
 
 #include "Codec932.h"
 #include "ComboBox.h"
-#include "HostServices.h"
 #include "InputDlg.h"
 #include "PrintLabelList.h"
-#include "SettingListPrompts.h"
 
 IMPLEMENT_DYNAMIC(CLabelDlg, CDialog)
 
@@ -26,14 +24,16 @@ CPrintLabelList& LoadedLabels(CPrintLabelList& labels) {
 }  // namespace
 
 CLabelDlg::CLabelDlg(CPrintLabelList& labels, CWnd* pParent)
-    : CDialog(118, pParent), m_model(LoadedLabels(labels).Labels()) {}
+    : CDialog(118, pParent),
+      TSettingListCommands(*this, kNames, m_model, m_fields, m_nCurrent),
+      m_model(LoadedLabels(labels).Labels()) {}
 
 BOOL CLabelDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow();
     m_nCurrent = m_model.Valid(m_nCurrent);
-    LoadLabelToControls();
-    FillLabelList(0);
+    LoadCurrentSetting();
+    FillSettingNames(0);
     UpdateData(FALSE);
     static_cast<CComboBox*>(GetDlgItem(kNames))->SetCurSel(m_nCurrent);
     return TRUE;
@@ -54,76 +54,15 @@ void CLabelDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, kYSpace, m_fields.ySpace);
 }
 
-void CLabelDlg::FillLabelList(int index) {
-    auto* names = static_cast<CComboBox*>(GetDlgItem(kNames));
-    names->SetRedraw(FALSE);
-    const int keep = names->GetCurSel();
-    names->ResetContent();
-    for (int i = 0; i < m_model.GetCount(); ++i) names->AddString(m_model.At(i).Name);
-    names->SetCurSel(index >= 0 ? index : keep);
-    names->SetRedraw(TRUE);
-}
-
-void CLabelDlg::ShowCurrent() {
-    FillLabelList(m_nCurrent);
-    LoadLabelToControls();
-    UpdateData(FALSE);
-}
-
-void CLabelDlg::OnSelectSheet() {
-    auto* names = static_cast<CComboBox*>(GetDlgItem(kNames));
-    const int chosen = names->GetCurSel();
-    if (chosen == m_nCurrent) return;
-    if (!UpdateData(TRUE)) {
-        names->SetCurSel(m_nCurrent);
-        return;
-    }
-    StoreControlsToLabel();
-    if (chosen < 0 || chosen >= m_model.GetCount()) return;
-    m_nCurrent = chosen;
-    LoadLabelToControls();
-    UpdateData(FALSE);
-}
-
 void CLabelDlg::OnOK() {
-    if (!UpdateData(TRUE)) return;
-    StoreControlsToLabel();
-    EndDialog(IDOK);
+    if (KeepSettingsOnOK()) EndDialog(IDOK);
 }
 
 void CLabelDlg::OnAdd() {
     if (!UpdateData(TRUE)) return;
-    StoreControlsToLabel();
+    StoreCurrentSetting();
     CInputDlg input(this);
     input.SetPrompt(SJ("新しい設定名を入力してください"));
     if (input.DoModal() != IDOK) return;
-    m_nCurrent = m_model.Add(input.m_strText);
-    ShowCurrent();
-}
-
-void CLabelDlg::OnRename() {
-    if (!UpdateData(TRUE)) return;
-    CString name;
-    if (!AskSettingName(this, m_model.At(m_nCurrent).Name, name)) return;
-    StoreControlsToLabel();
-    m_model.At(m_nCurrent).Name = name;
-    FillLabelList(m_nCurrent);
-    UpdateData(FALSE);
-}
-
-void CLabelDlg::OnDelete() {
-    if (!ConfirmSettingDelete(m_model.GetCount())) return;
-    if (!UpdateData(TRUE)) return;
-    m_nCurrent = m_model.Delete(m_nCurrent);
-    ShowCurrent();
-}
-
-void CLabelDlg::MoveSheet(int delta) {
-    if (!UpdateData(TRUE)) return;
-    const int other = m_nCurrent + delta;
-    if (other < 0 || other >= m_model.GetCount()) return;
-    StoreControlsToLabel();
-    m_model.Move(m_nCurrent, delta);
-    m_nCurrent = other;
-    ShowCurrent();
+    ShowAddedSetting(m_model.Add(input.m_strText));
 }

@@ -4,10 +4,11 @@
 // and move sheets. It edits the list in place; the caller writes it to its file afterwards.
 #include "Dialog.h"
 #include "LabelSheetModel.h"
+#include "SettingListCommands.h"
 
 class CPrintLabelList;
 
-class CLabelDlg : public CDialog {
+class CLabelDlg : public CDialog, private TSettingListCommands<CLabelSheetModel, LabelSheetFields> {
     DECLARE_DYNAMIC(CLabelDlg)
 public:
     enum : int {
@@ -24,23 +25,18 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
-    void OnSelectSheet();
+    void OnSelectSheet() { SelectSetting(); }
     void OnAdd();
-    void OnDelete();
-    void OnRename();
-    void OnUp() { MoveSheet(-1); }
-    void OnDown() { MoveSheet(1); }
+    void OnDelete() { DeleteSetting(); }
+    void OnRename() { RenameSetting(); }
+    void OnUp() { MoveSetting(-1); }
+    void OnDown() { MoveSetting(1); }
 
 private:
     CLabelSheetModel m_model;
     LabelSheetFields m_fields;
 
-    void FillLabelList(int index);
-    void LoadLabelToControls() { m_fields = m_model.Load(m_nCurrent); }
-    void StoreControlsToLabel() { m_model.Store(m_fields, m_nCurrent); }
-    void MoveSheet(int delta);
-    // Refills the names, loads the current sheet and shows it.
-    void ShowCurrent();
+    BOOL ExchangeSettingData(BOOL save) override { return UpdateData(save); }
 
     DECLARE_MESSAGE_MAP()
 };

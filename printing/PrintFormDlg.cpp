@@ -13,7 +13,6 @@
 #include "ProfileStore.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
-#include "SettingListPrompts.h"
 
 IMPLEMENT_DYNAMIC(CPrintFormDlg, TStackedDialog)
 
@@ -33,6 +32,7 @@ END_MESSAGE_MAP()
 
 CPrintFormDlg::CPrintFormDlg(CQueltData& data, CWnd* pParent)
     : TStackedDialog(kPlaceholder, 1561, pParent),
+      TSettingListCommands(*this, kNames, m_model, m_fields, m_nCurrent),
       m_data(data),
       m_model(m_settings, data.m_property.m_formSet.GetSize()) {}
 
@@ -89,13 +89,13 @@ BOOL CPrintFormDlg::OnInitDialog() {
         auto* layouts = static_cast<CComboBox*>(m_pCardPage->GetDlgItem(CPrintCardPage::kLayout));
         for (const auto& form : m_data.m_property.m_formSet) layouts->AddString(form->m_name);
     }
-    FillSettingList(0);
-    ShowCurrent();
+    FillSettingNames(0);
+    ShowCurrentSetting();
     return TRUE;
 }
 
-void CPrintFormDlg::ShowCurrent() {
-    LoadSettingToControls();
+void CPrintFormDlg::ShowCurrentSetting() {
+    LoadCurrentSetting();
     UpdateAllData(FALSE);
     ShowFormPage();
     static_cast<CComboBox*>(GetDlgItem(kNames))->SetCurSel(m_nCurrent);
@@ -119,20 +119,6 @@ BOOL CPrintFormDlg::UpdateAllData(BOOL bSaveAndValidate) {
     return TRUE;
 }
 
-void CPrintFormDlg::LoadSettingToControls() { m_fields = m_model.Load(m_nCurrent); }
-
-void CPrintFormDlg::StoreControlsToSetting() { m_model.Store(m_fields, m_nCurrent); }
-
-void CPrintFormDlg::FillSettingList(int index) {
-    auto* names = static_cast<CComboBox*>(GetDlgItem(kNames));
-    names->SetRedraw(FALSE);
-    const int keep = names->GetCurSel();
-    names->ResetContent();
-    for (int i = 0; i < m_model.GetCount(); ++i) names->AddString(m_model.At(i).Name);
-    names->SetCurSel(index >= 0 ? index : keep);
-    names->SetRedraw(TRUE);
-}
-
 void CPrintFormDlg::ShowFormPage() {
     switch (m_fields.form) {
         case 0:
@@ -152,20 +138,6 @@ void CPrintFormDlg::ShowFormPage() {
     for (int id : {kHeader, kFooter, kTop, kBottom, kLeft, kRight}) GetDlgItem(id)->EnableWindow(enable);
 }
 
-void CPrintFormDlg::OnSelectSetting() {
-    auto* names = static_cast<CComboBox*>(GetDlgItem(kNames));
-    const int chosen = names->GetCurSel();
-    if (chosen == m_nCurrent) return;
-    if (!UpdateAllData(TRUE)) {
-        names->SetCurSel(m_nCurrent);
-        return;
-    }
-    StoreControlsToSetting();
-    if (chosen < 0 || chosen >= m_model.GetCount()) return;
-    m_nCurrent = chosen;
-    ShowCurrent();
-}
-
 void CPrintFormDlg::OnSelectForm() {
     if (!UpdateAllData(TRUE)) return;
     ShowFormPage();
@@ -173,49 +145,15 @@ void CPrintFormDlg::OnSelectForm() {
 }
 
 void CPrintFormDlg::OnOK() {
-    if (!UpdateAllData(TRUE)) return;
-    StoreControlsToSetting();
-    EndDialog(IDOK);
+    if (KeepSettingsOnOK()) EndDialog(IDOK);
 }
 
 void CPrintFormDlg::OnAdd() {
     if (!UpdateAllData(TRUE)) return;
-    StoreControlsToSetting();
+    StoreCurrentSetting();
     CPrintFrmAddDlg dlg(this);
     if (dlg.DoModal() != IDOK) return;
-    m_nCurrent = m_model.Add(dlg.m_strName, dlg.m_nForm);
-    FillSettingList(m_nCurrent);
-    ShowCurrent();
-}
-
-void CPrintFormDlg::OnRename() {
-    if (!UpdateAllData(TRUE)) return;
-    CString name;
-    if (!AskSettingName(this, m_model.At(m_nCurrent).Name, name)) return;
-    StoreControlsToSetting();
-    m_model.At(m_nCurrent).Name = name;
-    FillSettingList(m_nCurrent);
-    UpdateAllData(FALSE);
-}
-
-void CPrintFormDlg::OnDelete() {
-    if (!ConfirmSettingDelete(m_model.GetCount())) return;
-    if (!UpdateAllData(TRUE)) return;
-    m_nCurrent = m_model.Delete(m_nCurrent);
-    FillSettingList(m_nCurrent);
-    ShowCurrent();
-}
-
-void CPrintFormDlg::MoveSetting(int delta) {
-    if (!UpdateAllData(TRUE)) return;
-    const int other = m_nCurrent + delta;
-    if (other < 0 || other >= m_model.GetCount()) return;
-    StoreControlsToSetting();
-    m_model.Move(m_nCurrent, delta);
-    m_nCurrent = other;
-    FillSettingList(m_nCurrent);
-    LoadSettingToControls();
-    UpdateAllData(FALSE);
+    ShowAddedSetting(m_model.Add(dlg.m_strName, dlg.m_nForm));
 }
 
 void CPrintFormDlg::EditHeaderFooter(BOOL header) {
@@ -255,7 +193,7 @@ void CPrintFormDlg::OnFont() {
 
 void CPrintFormDlg::OnItems() {
     if (!UpdateAllData(TRUE)) return;
-    StoreControlsToSetting();
+    StoreCurrentSetting();
     CPrnItemDlg dlg(this);
     dlg.m_pHeader = &m_data.m_header;
     dlg.m_pProp = &m_model.At(m_nCurrent);

@@ -9,6 +9,7 @@
 #include "OwningArray.h"
 #include "PrintFormModel.h"
 #include "PrintProp.h"
+#include "SettingListCommands.h"
 #include "StackedDialog.h"
 
 class CPrintCardPage;
@@ -17,7 +18,7 @@ class CPrintTackPage;
 class CQueltData;
 class CQueltDoc;
 
-class CPrintFormDlg : public TStackedDialog {
+class CPrintFormDlg : public TStackedDialog, private TSettingListCommands<CPrintFormModel, PrintFormFields> {
     DECLARE_DYNAMIC(CPrintFormDlg)
 public:
     enum : int {
@@ -45,17 +46,14 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
 
-    void LoadSettingToControls();
-    void StoreControlsToSetting();
-    void FillSettingList(int index);
     void ShowFormPage();
     BOOL UpdateAllData(BOOL bSaveAndValidate);
 
-    void OnSelectSetting();
+    void OnSelectSetting() { SelectSetting(); }
     void OnSelectForm();
     void OnAdd();
-    void OnDelete();
-    void OnRename();
+    void OnDelete() { DeleteSetting(); }
+    void OnRename() { RenameSetting(); }
     void OnUp() { MoveSetting(-1); }
     void OnDown() { MoveSetting(1); }
     void OnHeader() { EditHeaderFooter(TRUE); }
@@ -71,10 +69,10 @@ private:
     CPrintCardPage* m_pCardPage = nullptr;
     CPrintTackPage* m_pTackPage = nullptr;
 
-    void MoveSetting(int delta);
     void EditHeaderFooter(BOOL header);
-    // Shows the setting at the current index afresh.
-    void ShowCurrent();
+    BOOL ExchangeSettingData(BOOL save) override { return UpdateAllData(save); }
+    // Shows the setting at the current index afresh, its form's page and all.
+    void ShowCurrentSetting() override;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -385,8 +385,12 @@ void CPrintJob::DrawVerticalText(CDC* pDC, const CRect& V, const CString& text, 
     LOGFONT lf{};
     if (CFont* current = pDC->GetCurrentFont()) current->GetLogFont(&lf);
     if (lf.lfFaceName[0] != '@') {
-        char face[LF_FACESIZE];
-        std::snprintf(face, sizeof face, "@%s", lf.lfFaceName);
+        // '@' before the face's name; a name too long for both loses its end, never half a
+        // character.
+        char face[LF_FACESIZE] = "@";
+        const int room = LF_FACESIZE - 2;
+        const int len = LengthWithoutLoneLead932(lf.lfFaceName, static_cast<int>(strnlen(lf.lfFaceName, room)));
+        std::memcpy(face + 1, lf.lfFaceName, static_cast<std::size_t>(len));
         std::memcpy(lf.lfFaceName, face, sizeof face);
     }
     lf.lfEscapement = lf.lfOrientation = 2700;

@@ -12,6 +12,7 @@ case "$config" in
 esac
 # QUELT_TEST_BATCHES=N runs each test binary as N processes instead of one per test case.
 # QUELT_BENCH=OFF leaves the benchmarks out (the test command builds them only where asked).
+# QUELT_WERROR=ON makes compiler warnings errors (the test command's builds).
 cmake -S . -B "$dir" -G Ninja "${extra[@]}" "-DQUELT_TEST_BATCHES=${QUELT_TEST_BATCHES:-0}" \
-  "-DQUELT_BENCH=${QUELT_BENCH:-ON}" >/dev/null
+  "-DQUELT_BENCH=${QUELT_BENCH:-ON}" "-DQUELT_WERROR=${QUELT_WERROR:-OFF}" >/dev/null
 cmake --build "$dir"

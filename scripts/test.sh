@@ -13,6 +13,8 @@ export QUELT_TEST_BATCHES=4
 # The benchmarks are not built here (bench/ builds them on their own); the comparison's job
 # command is, for its test.
 export QUELT_BENCH=OFF
+# A warning in either build fails the command, so that none comes back unread.
+export QUELT_WERROR=ON
 ./scripts/build.sh release
 ctest --test-dir build --output-on-failure -j "$jobs"
 ./scripts/build.sh asan

@@ -1,14 +1,13 @@
 #include "SetFilePage.h"
 
 #include "Codec932.h"
-#include "ComboBox.h"
 #include "FolderChooser.h"
 #include "HostServices.h"
 #include "Mbcs.h"
 
-IMPLEMENT_DYNAMIC(CSetFilePage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CSetFilePage, CDependentFieldsPage)
 
-BEGIN_MESSAGE_MAP(CSetFilePage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CSetFilePage, CDependentFieldsPage)
 ON_CBN_SELCHANGE(262, OnFolderModeChange)
 ON_BN_CLICKED(154, OnChooseFolder)
 END_MESSAGE_MAP()
@@ -25,7 +24,7 @@ BOOL HasBadExtensionCharacter(const CString& ext) {
 }
 
 void CSetFilePage::DoDataExchange(CDataExchange* pDX) {
-    CPropertyPage::DoDataExchange(pDX);
+    CDependentFieldsPage::DoDataExchange(pDX);
     DDX_Check(pDX, 185, m_nFileNewMode);
     DDX_Text(pDX, 309, m_strDefaultExt);
     if (pDX->m_bSaveAndValidate) {
@@ -47,23 +46,6 @@ void CSetFilePage::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, 179, m_nSharedFile);
     DDX_Check(pDX, 184, m_nReadProgress);
     DDX_Check(pDX, 186, m_nNoCalcSave);
-}
-
-BOOL CSetFilePage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    OnFolderModeChange();
-    return TRUE;
-}
-
-BOOL CSetFilePage::OnSetActive() {
-    const BOOL shown = CPropertyPage::OnSetActive();
-    OnFolderModeChange();
-    return shown;
-}
-
-void CSetFilePage::OnFolderModeChange() {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(262));
-    if (CWnd* folder = GetDlgItem(308)) folder->EnableWindow(combo && combo->GetCurSel() == 1);
 }
 
 void CSetFilePage::OnChooseFolder() {

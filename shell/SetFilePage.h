@@ -2,12 +2,12 @@
 // CSetFilePage: the options' file page (dialog 1559): new files, the default extension, what
 // start-up opens and where, XML's encoding, the recent files, reading and saving. It has no
 // help topic of its own.
-#include "PropertyPage.h"
+#include "DependentFieldsPage.h"
 
-class CSetFilePage : public CPropertyPage {
+class CSetFilePage : public CDependentFieldsPage {
     DECLARE_DYNAMIC(CSetFilePage)
 public:
-    CSetFilePage() : CPropertyPage(1559) {}
+    CSetFilePage() : CDependentFieldsPage(1559) {}
 
     int m_nFileNewMode = 1;  // ticked: the item dialog for new files (System\FileNewMode 0)
     CString m_strDefaultExt = "qcsv";
@@ -26,11 +26,12 @@ public:
     // The default extension comes out without blanks around it; one that holds a path
     // separator or a control character would put saved files elsewhere and is refused.
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
     // The folder counts only for "指定フォルダ".
-    void OnFolderModeChange();
+    void OnFolderModeChange() { FollowChoice(); }
     void OnChooseFolder();
+
+protected:
+    void FollowChoice() override { EnableForSecondEntry(262, 308); }
 
     DECLARE_MESSAGE_MAP()
 };

@@ -6,9 +6,9 @@
 #include "FolderChooser.h"
 #include "QueltApp.h"
 
-IMPLEMENT_DYNAMIC(CSetShellPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CSetShellPage, CDependentFieldsPage)
 
-BEGIN_MESSAGE_MAP(CSetShellPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CSetShellPage, CDependentFieldsPage)
 ON_BN_CLICKED(179, OnPluginCheck)
 ON_BN_CLICKED(135, OnChooseEditor)
 ON_BN_CLICKED(136, OnChooseFolder)
@@ -16,25 +16,13 @@ ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 void CSetShellPage::DoDataExchange(CDataExchange* pDX) {
-    CPropertyPage::DoDataExchange(pDX);
+    CDependentFieldsPage::DoDataExchange(pDX);
     DDX_Text(pDX, 133, m_strEditor);
     DDX_Check(pDX, 179, m_nUseSusiePlugin);
     DDX_Text(pDX, 134, m_strSusiePlugin);
 }
 
-BOOL CSetShellPage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    OnPluginCheck();
-    return TRUE;
-}
-
-BOOL CSetShellPage::OnSetActive() {
-    const BOOL shown = CPropertyPage::OnSetActive();
-    OnPluginCheck();
-    return shown;
-}
-
-void CSetShellPage::OnPluginCheck() {
+void CSetShellPage::FollowChoice() {
     const BOOL on = IsDlgButtonChecked(179) != 0;
     for (int id : {134, 136})
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on);

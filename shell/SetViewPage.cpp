@@ -1,17 +1,16 @@
 #include "SetViewPage.h"
 
-#include "ComboBox.h"
 #include "QueltApp.h"
 
-IMPLEMENT_DYNAMIC(CSetViewPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CSetViewPage, CDependentFieldsPage)
 
-BEGIN_MESSAGE_MAP(CSetViewPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CSetViewPage, CDependentFieldsPage)
 ON_CBN_SELCHANGE(333, OnListWidthChange)
 ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 void CSetViewPage::DoDataExchange(CDataExchange* pDX) {
-    CPropertyPage::DoDataExchange(pDX);
+    CDependentFieldsPage::DoDataExchange(pDX);
     DDX_CBIndex(pDX, 190, m_nCard);
     DDX_CBIndex(pDX, 333, m_nListAutoWidth);
     DDX_Text(pDX, 334, m_nListAutoWidthCell);
@@ -29,22 +28,10 @@ void CSetViewPage::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CSetViewPage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
+    CDependentFieldsPage::OnInitDialog();
     // The first page centres the sheet on its owner.
     if (CWnd* sheet = GetParent()) sheet->CenterWindow();
-    OnListWidthChange();
     return TRUE;
-}
-
-BOOL CSetViewPage::OnSetActive() {
-    const BOOL shown = CPropertyPage::OnSetActive();
-    OnListWidthChange();
-    return shown;
-}
-
-void CSetViewPage::OnListWidthChange() {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(333));
-    if (CWnd* cells = GetDlgItem(334)) cells->EnableWindow(combo && combo->GetCurSel() == 1);
 }
 
 void CSetViewPage::OnHelp() {

@@ -2,12 +2,12 @@
 // CSetViewPage: the options' view page (dialog 139): the first view of a file, the list's
 // automatic widths, the card form's layout and borders, the calculated items' digit grouping
 // and blanks, and the sizes of preview and HTML items without a size of their own.
-#include "PropertyPage.h"
+#include "DependentFieldsPage.h"
 
-class CSetViewPage : public CPropertyPage {
+class CSetViewPage : public CDependentFieldsPage {
     DECLARE_DYNAMIC(CSetViewPage)
 public:
-    CSetViewPage() : CPropertyPage(139) {}
+    CSetViewPage() : CDependentFieldsPage(139) {}
 
     int m_nCard = 0;           // View\Card
     int m_nListAutoWidth = 1;  // System\ListAutoWidth
@@ -25,10 +25,12 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
     // The cell count counts only for "セルが指定数以下の時のみ".
-    void OnListWidthChange();
+    void OnListWidthChange() { FollowChoice(); }
     void OnHelp();
+
+protected:
+    void FollowChoice() override { EnableForSecondEntry(333, 334); }
 
     DECLARE_MESSAGE_MAP()
 };

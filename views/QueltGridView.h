@@ -159,7 +159,6 @@ protected:
     void OnUpdateFreeze(CCmdUI* ui);
     void OnUpdateAbsoluteNumbering(CCmdUI* ui);
     void OnUpdateIncreSearch(CCmdUI* ui);
-    void OnUpdateLater(CCmdUI* ui);
     // The print form dialog on the file's print settings.
     void OnPrintForm();
     void OnUpdateAlways(CCmdUI* ui);

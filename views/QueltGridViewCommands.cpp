@@ -525,8 +525,6 @@ void CQueltGridView::OnUpdateDeleteCards(CCmdUI* ui) {
     ui->Enable(doc && row >= 0 && row < doc->m_data.DisplayCardCount() && doc->m_data.DisplayCardCount() >= 2);
 }
 
-void CQueltGridView::OnUpdateLater(CCmdUI* ui) { ui->Enable(FALSE); }
-
 void CQueltGridView::OnPrintForm() {
     if (CQueltDoc* doc = GetDocument()) CPrintFormDlg::RunForDocument(*doc, this);
 }

@@ -88,7 +88,9 @@ CString::Block* CString::Alloc(int cap) {
 
 void CString::Release() noexcept {
     Block* b = Data();
-    if (b->refs < 0) return;
+    // The shared empty block is a static, never freed; other blocks with a negative count live
+    // for the whole run.
+    if (static_cast<void*>(b) == static_cast<void*>(&g_empty) || b->refs < 0) return;
     if (--b->refs == 0) std::free(b);
     m_p = EmptyChars();
 }

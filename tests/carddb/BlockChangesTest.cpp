@@ -96,7 +96,9 @@ TEST_F(BlockChanges, NewCardsEqualOneByOne) {
         for (int k = 0; k < c.count; ++k) single.NewCard(c.at);
         EXPECT_EQ(CardsText(block), CardsText(single));
         // Automatic numbers count on from the largest.
-        if (!c.templated && c.cards == 6 && !c.filtered) EXPECT_EQ(CardsText(block).find("'61'") != std::string::npos, true);
+        if (!c.templated && c.cards == 6 && !c.filtered) {
+            EXPECT_EQ(CardsText(block).find("'61'") != std::string::npos, true);
+        }
     }
 }
 
@@ -213,7 +215,9 @@ TEST_F(BlockChanges, CardsDeletedBySetMatchAPlainModel) {
                 }
                 EXPECT_EQ(allAfter, all);
                 EXPECT_EQ(shownAfter, shown);
-                if (notes == Notes::snapshot) EXPECT_EQ(CardsText(snapshot), shared);
+                if (notes == Notes::snapshot) {
+                    EXPECT_EQ(CardsText(snapshot), shared);
+                }
             }
         }
     }

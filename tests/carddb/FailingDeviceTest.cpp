@@ -80,10 +80,13 @@ protected:
                 // Told by a message, or by the reason the caller shows (2).
                 EXPECT_TRUE(result == 2 || host.Questions().size() > told) << "a failure not reported";
             }
-            if (plan.shortWrite) EXPECT_EQ(result, 1) << "a short write is not a failure";
+            if (plan.shortWrite) {
+                EXPECT_EQ(result, 1) << "a short write is not a failure";
+            }
             // A temporary whose removal was the failing call stays, for the next save to take.
-            if (!(plan.kind == Call::Any && platform_testing::FaultHappened() && unlinkFailed))
+            if (!(plan.kind == Call::Any && platform_testing::FaultHappened() && unlinkFailed)) {
                 EXPECT_EQ(Temporaries(dir), std::vector<std::string>());
+            }
             for (const std::string& t : Temporaries(dir)) std::remove((dir + "/" + t).c_str());
             EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
             const std::string backed = Slurp(backup);
@@ -221,7 +224,9 @@ TEST_F(FailingDeviceTest, AGoodSaveWritesSyncsRenamesAndSyncsTheFolderInTurn) {
                                            Call::FolderFsync, Call::Rename}
                        : std::vector<Call>{Call::Create, Call::Write, Call::Fsync, Call::Rename, Call::FolderFsync};
         EXPECT_EQ(trace, want);
-        if (f.backedUp) EXPECT_EQ(Slurp(Path("backup.bak")), "old bytes\r\n");
+        if (f.backedUp) {
+            EXPECT_EQ(Slurp(Path("backup.bak")), "old bytes\r\n");
+        }
     }
 }
 
@@ -261,8 +266,9 @@ TEST_F(FailingDeviceTest, CardFileReadersReportFailedReads) {
                 const bool failed = platform_testing::FaultHappened();
                 platform_testing::ClearFaultPlan();
                 EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
-                if (failed && result == 1)
+                if (failed && result == 1) {
                     EXPECT_EQ(data.GetAllCardCount(), whole.GetAllCardCount()) << "a partial read reported as whole";
+                }
             }
         }
     }
@@ -358,8 +364,12 @@ TEST_F(FailingDeviceTest, SettingsAndLabelReadersTellAFailedReadAndKeepTheFile) 
               next = list.Labels().size();
           },
           [&](bool faulted, bool told) {
-              if (faulted && got != whole) EXPECT_TRUE(told) << "a failed read not told: " << got << " labels";
-              if (got == 1) EXPECT_EQ(next, whole) << "a failed read not tried again";
+              if (faulted && got != whole) {
+                  EXPECT_TRUE(told) << "a failed read not told: " << got << " labels";
+              }
+              if (got == 1) {
+                  EXPECT_EQ(next, whole) << "a failed read not tried again";
+              }
           });
 }
 

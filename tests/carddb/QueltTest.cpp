@@ -296,7 +296,9 @@ TEST(Quelt, ReplaceValuesStoresAllInOneBlock) {
         EXPECT_EQ(Flags(card), flags);
         EXPECT_EQ(replaced != nullptr, c.newBlock);
         if (replaced) Quelt::FreeBlock(replaced);
-        if (copy) EXPECT_EQ(Values(*copy), before);  // a sharer keeps its values
+        if (copy) {
+            EXPECT_EQ(Values(*copy), before);
+        }  // a sharer keeps its values
         if (c.newBlock && c.values[1].size() == big.size()) {
             // The card goes on changing values in either offset form.
             ASSERT_TRUE(card.ReplaceValue(1, "B"));

@@ -50,10 +50,11 @@ TEST_F(ValueRewriteTest, QuotesOfEveryValueIncludingHiddenCards) {
         FillColumn(data, values);
         HidePositions(data, {0, 1});
         snapshots = 0;
-        if (pairs)
+        if (pairs) {
             EXPECT_EQ(data.CollapseQuotePairs(Snapshot(data)), 4);
-        else
+        } else {
             EXPECT_EQ(data.CollapseDoubledQuotes(Snapshot(data)), static_cast<int>(values.size()));
+        }
         EXPECT_EQ(AllValues(data), expected);
         // One snapshot, taken before anything changed.
         EXPECT_EQ(snapshots, 1);

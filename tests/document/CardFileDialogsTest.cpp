@@ -356,9 +356,10 @@ void ExpectTextsFit(CDialog& d) {
                                            : label->sizeHint().height();
         EXPECT_GE(label->height(), need) << label->text().toStdString();
         for (QLabel* other : labels)
-            if (other != label && !other->text().isEmpty())
+            if (other != label && !other->text().isEmpty()) {
                 EXPECT_FALSE(label->geometry().intersects(other->geometry()))
                     << label->text().toStdString() << " / " << other->text().toStdString() << " " << label->y() << "+" << label->height() << " " << other->y() << "+" << other->height() << " " << label->parentWidget() << " " << other->parentWidget();
+            }
     }
 }
 

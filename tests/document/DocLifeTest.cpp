@@ -152,7 +152,9 @@ TEST_F(DocLife, NewFromTheClipboard) {
         EXPECT_EQ(Texts().back(),
                   "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
                   "「?」に置き換えて貼り付けますか？");
-        if (answer == IDOK) EXPECT_EQ(CStringToUtf8(doc.GetData().m_header.GetValue(1)), "?");
+        if (answer == IDOK) {
+            EXPECT_EQ(CStringToUtf8(doc.GetData().m_header.GetValue(1)), "?");
+        }
     }
     // More than 300 values on a line is refused, not cut.
     std::string wide = "a";
@@ -506,8 +508,12 @@ TEST_F(DocLife, EveryFailingCallOfASaveKeepsTheOldFileAndIsTold) {
             SCOPED_TRACE(std::string(form.name) + ": call " + std::to_string(plan.n) +
                          (plan.shortWrite ? " written short" : " fails"));
             const BOOL saved = save([&plan] { platform_testing::SetFaultPlan(plan); }, &written);
-            if (saved) EXPECT_EQ(written, clean) << "a save reported whole wrote other bytes";
-            if (plan.shortWrite) EXPECT_TRUE(saved) << "a short write is not followed by the rest";
+            if (saved) {
+                EXPECT_EQ(written, clean) << "a save reported whole wrote other bytes";
+            }
+            if (plan.shortWrite) {
+                EXPECT_TRUE(saved) << "a short write is not followed by the rest";
+            }
         }
     }
 }

@@ -402,7 +402,9 @@ TEST_F(FilterCommands, NextAndPreviousMarkAtBothEnds) {
         Run(s.command);
         EXPECT_EQ(doc.ActiveCardIndex(), s.card);
         EXPECT_EQ(host.Questions().size(), asked + (s.message ? 1 : 0));
-        if (s.message) EXPECT_EQ(LastMessage(), "マークが見つかりません");
+        if (s.message) {
+            EXPECT_EQ(LastMessage(), "マークが見つかりません");
+        }
         ASSERT_EQ(form.updates.size(), 1u);
         EXPECT_EQ(form.updates[0].hint, kHintMarks);
         EXPECT_EQ(list.calls.back(), "TakeFocus");

@@ -153,7 +153,9 @@ TEST_F(ItemCommands, TheRefusalsAndTheirMessages) {
         EXPECT_FALSE(doc.IsModified());
         EXPECT_TRUE(form.updates.empty());
         EXPECT_EQ(host.Questions().size(), asked + (c.message.empty() ? 0 : 1));
-        if (!c.message.empty()) EXPECT_EQ(LastMessage(), c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(LastMessage(), c.message);
+        }
         StopAnswering();
     }
 }

@@ -265,9 +265,10 @@ TEST_F(ProgramDialogs, PastesThroughTheUnicodeClipboard) {
             other->GetWindowText(now);
             EXPECT_EQ(U(now), c.result) << c.typed;
             EXPECT_EQ(host.Questions().size() - asked, c.answer ? 1u : 0u);
-            if (c.answer)
+            if (c.answer) {
                 EXPECT_EQ(Texts().back(), "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています"
                                           "（U+1F600）。「?」に置き換えて貼り付けますか？");
+            }
         }
         // The title edit is a CUniEdit: the paste key goes through it. Two equal pastes give
         // the same text; an empty clipboard pastes nothing.

@@ -73,8 +73,12 @@ TEST_F(SeparatorDrawing, TheCaptionSitsOverTheLineByItsStyle) {
         EXPECT_GE(first, c.from);
         EXPECT_LE(last, c.to);
         // Two blanks on the padded side keep the caption off the edge.
-        if (c.style == SS_LEFT) EXPECT_LT(first, 4);
-        if (c.style == SS_RIGHT) EXPECT_GT(last, width - 5);
+        if (c.style == SS_LEFT) {
+            EXPECT_LT(first, 4);
+        }
+        if (c.style == SS_RIGHT) {
+            EXPECT_GT(last, width - 5);
+        }
         // The caption's background hides the line behind it.
         EXPECT_NE(image.pixel((first + last) / 2, 9), Rgb(COLOR_BTNSHADOW));
     }

@@ -159,7 +159,9 @@ TEST_F(TemplateCommands, ApplyingCalculationToALargeFileComputesEveryCardOnEvery
         if (CStringToUtf8(doc.m_data.CardAt(i)->GetValue(2)) != expected) wrong.push_back(i);
     }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " cards, the first " << wrong.front();
-    if (ParallelWorkers() > 1) EXPECT_GT(calc_testing::CardsComputedInParallel() - before, kCards / 2);
+    if (ParallelWorkers() > 1) {
+        EXPECT_GT(calc_testing::CardsComputedInParallel() - before, kCards / 2);
+    }
 }
 
 TEST_F(TemplateCommands, TheCardNumberDialogTakesOnlyADisplayedCard) {

@@ -217,9 +217,15 @@ TEST_F(SearchCgiTest, ConversionMarkersByJcodeAndParameterCode) {
     for (const Case& c : cases) {
         Prop().m_cgiJcode = c.jcode;
         Prop().m_htmlParamCode = c.code;
-        if (c.inc) EXPECT_EQ(Marker("JCODEINC"), c.inc) << c.jcode;
-        if (c.one) EXPECT_EQ(Marker("JCODE1"), c.one) << c.jcode;
-        if (c.two) EXPECT_EQ(Marker("JCODE2"), c.two) << c.jcode;
+        if (c.inc) {
+            EXPECT_EQ(Marker("JCODEINC"), c.inc) << c.jcode;
+        }
+        if (c.one) {
+            EXPECT_EQ(Marker("JCODE1"), c.one) << c.jcode;
+        }
+        if (c.two) {
+            EXPECT_EQ(Marker("JCODE2"), c.two) << c.jcode;
+        }
         EXPECT_EQ(Marker("PARAMENCODE"), c.encode) << c.jcode << "/" << c.code;
     }
 }

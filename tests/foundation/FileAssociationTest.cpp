@@ -246,9 +246,12 @@ TEST_F(FileAssociationTest, EveryFailingCallLeavesEachFileOldOrNewAndIsReported)
         const BOOL registered = registerAs("new", &reason);
         const bool failed = platform_testing::FaultHappened();
         platform_testing::ClearFaultPlan();
-        if (!registered) EXPECT_FALSE(reason.IsEmpty());
-        if (failed && plan.kind != Call::Any && !plan.shortWrite)
+        if (!registered) {
+            EXPECT_FALSE(reason.IsEmpty());
+        }
+        if (failed && plan.kind != Call::Any && !plan.shortWrite) {
             EXPECT_FALSE(registered) << "a failed write reported as success";
+        }
         const std::string nowPackage = Slurp(package), nowEntry = Slurp(entry);
         const std::string nowIcon = Slurp(icon), nowDefaults = Slurp(defaults);
         EXPECT_TRUE(nowPackage == oldPackage || nowPackage == newPackage) << nowPackage;

@@ -159,8 +159,12 @@ TEST_F(StreamFileTest, EveryFailingCallKeepsTheOldFileOrWritesTheNewWhole) {
         platform_testing::ClearFaultPlan();
         const std::string now = Slurp(path);
         EXPECT_TRUE(now == "old" || now == big) << "the file is neither version";
-        if (thrown.empty()) EXPECT_EQ(now, big) << "a success that left the old file";
-        if (plan.shortWrite) EXPECT_EQ(thrown, "") << "a short write is not a failure";
+        if (thrown.empty()) {
+            EXPECT_EQ(now, big) << "a success that left the old file";
+        }
+        if (plan.shortWrite) {
+            EXPECT_EQ(thrown, "") << "a short write is not a failure";
+        }
         EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
     }
 }

@@ -454,8 +454,12 @@ TEST_F(ProfileStoreTest, AFailingDeviceKeepsTheOldFileOrTheNewWhole) {
         const std::string now = Slurp(path);
         EXPECT_TRUE(now == old || now == fresh) << "the file is neither version:\n" << now;
         // A folder that could not be synced after the rename leaves the new file, said or not.
-        if (!ok && now == fresh) EXPECT_EQ(platform_testing::FaultCalls(Call::FolderFsync), 1);
-        if (ok) EXPECT_EQ(now, fresh) << "a success that left the old file";
+        if (!ok && now == fresh) {
+            EXPECT_EQ(platform_testing::FaultCalls(Call::FolderFsync), 1);
+        }
+        if (ok) {
+            EXPECT_EQ(now, fresh) << "a success that left the old file";
+        }
         std::vector<std::string> names = Listing(dir + "/quelt");
         EXPECT_EQ(names, (std::vector<std::string>{"profile.json", "profile.json.lock"}))
             << "a temporary or a damaged copy left";

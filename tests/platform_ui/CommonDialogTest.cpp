@@ -181,7 +181,9 @@ TEST_F(CommonDialogs, EnterTakesTheTypedNameAndEscapeCancels) {
             QTest::keyClick(name, c.key);
         });
         ASSERT_EQ(dlg.DoModal(), c.result);
-        if (c.result == IDOK) EXPECT_EQ(dlg.GetPathName(), folder + "/plain");
+        if (c.result == IDOK) {
+            EXPECT_EQ(dlg.GetPathName(), folder + "/plain");
+        }
     }
 }
 

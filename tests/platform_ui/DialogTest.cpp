@@ -193,10 +193,11 @@ TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledOnEveryWayOut) {
             EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.what;
         } else {
             NumberDlg dlg(c.parent);
-            if (c.throws)
+            if (c.throws) {
                 EXPECT_THROW(dlg.DoModal(), std::runtime_error);
-            else
+            } else {
                 EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.what;
+            }
         }
         EXPECT_TRUE(seen) << c.what;
         EXPECT_EQ(owner.GetWidget()->isEnabled(), !c.ownerDisabledBefore) << c.what;

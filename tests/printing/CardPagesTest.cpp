@@ -138,7 +138,9 @@ TEST_F(CardPagesTest, TheShapeFollowsCardFormAndTheViewsCardForm) {
         EXPECT_EQ(texts[0], c.first) << c.list << c.cardForm;
         const auto* value = Find(dc, "Aoki");
         const bool layout = std::string(c.first) == "name:" && c.cardForm != -2;
-        if (layout) EXPECT_EQ(value->rect.left, Origin(dc).x + 50 * ratio) << c.list << c.cardForm;
+        if (layout) {
+            EXPECT_EQ(value->rect.left, Origin(dc).x + 50 * ratio) << c.list << c.cardForm;
+        }
     }
     EXPECT_EQ(Prop().CardForm, 7);  // the setting keeps its value
 }

@@ -124,7 +124,9 @@ TEST_F(PrintCustomTest, VerticalTextHasFullWidthDigitsAHalfWidthColonAndColumnsF
     EXPECT_GE(ink.top, rect.top);
     EXPECT_GT(ink.Height(), ink.Width());  // written down, not across
     // Two columns side by side, the first at the right.
-    if (xs.size() == 2) EXPECT_GT(xs[0], xs[1]);
+    if (xs.size() == 2) {
+        EXPECT_GT(xs[0], xs[1]);
+    }
 }
 
 }  // namespace

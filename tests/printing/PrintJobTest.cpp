@@ -211,7 +211,9 @@ TEST_F(PrintJobTest, CardFormWrappedRowsBreakWherePaginationDoesAndStayInTheBody
         EXPECT_NE(Find(dc, static_cast<int>(p) + 1, first.c_str()), nullptr) << "page " << p + 1;
     }
     for (const auto& o : dc.outputs)
-        if (o.kind == Kind::Text) EXPECT_LE(o.rect.bottom, bottom) << U(o.text) << " on page " << o.page;
+        if (o.kind == Kind::Text) {
+            EXPECT_LE(o.rect.bottom, bottom) << U(o.text) << " on page " << o.page;
+        }
 }
 
 TEST_F(PrintJobTest, ARowTallerThanTheBodyTakesItsOwnPageAndTheRunEnds) {

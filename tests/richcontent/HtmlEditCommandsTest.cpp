@@ -276,16 +276,18 @@ TEST_F(HtmlEditCommandsTest, QuestionsAnsweredNoChangeNothing) {
     editor.chain = {{"td", "", "", "<td>"}, {"tr", "", "", "<tr>"}, {"table", "", "", "<table>"},
                     {"p", "", "", "<p>"},   {"span", "", "", "<span>"}, {"div", "", "", "<div>"},
                     {"font", "", "", "<font>"}, {"h2", "", "", "<h2>"}, {"a", "x", "", "<a href=x>"}};
-    for (UINT id : {33217u, 33218u, 33219u, 33222u, 33223u, 33224u, 33225u, 33226u, 33206u}) host.Answer(IDNO);
-    for (UINT id : {33217u, 33218u, 33219u, 33222u, 33223u, 33224u, 33225u, 33226u, 33206u}) commands.Execute(id);
+    const UINT asked[] = {33217u, 33218u, 33219u, 33222u, 33223u, 33224u, 33225u, 33226u, 33206u};
+    for (std::size_t i = 0; i < std::size(asked); ++i) host.Answer(IDNO);
+    for (UINT id : asked) commands.Execute(id);
     EXPECT_TRUE(Log().empty());
     ASSERT_EQ(host.Questions().size(), 9u);
     EXPECT_EQ(CStringToUtf8(host.Questions()[2].text), "この列を削除しますか？");
     EXPECT_EQ(CStringToUtf8(host.Questions()[7].text), "見出し設定を解除しますか？");
     EXPECT_EQ(CStringToUtf8(host.Questions()[8].text), "リンクを解除しますか？");
 
-    for (UINT id : {33219u, 33226u, 33206u}) host.Answer(IDYES);
-    for (UINT id : {33219u, 33226u, 33206u}) commands.Execute(id);
+    const UINT removed[] = {33219u, 33226u, 33206u};
+    for (std::size_t i = 0; i < std::size(removed); ++i) host.Answer(IDYES);
+    for (UINT id : removed) commands.Execute(id);
     EXPECT_EQ(Log(), (std::vector<std::string>{"table 33219", "toggle H2", "toggle a"}));
 }
 

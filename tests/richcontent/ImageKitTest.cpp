@@ -242,7 +242,9 @@ TEST_F(ImageKit, FailedResizeConversionOrSaveKeepsTheImage) {
             platform_testing::ClearFaultPlan();
             const std::string now = Slurp(dir + "/keep.png");
             EXPECT_TRUE(now == old || now == saved) << "call " << n;
-            if (result) EXPECT_EQ(now, saved) << "call " << n;
+            if (result) {
+                EXPECT_EQ(now, saved) << "call " << n;
+            }
         }
     }
 

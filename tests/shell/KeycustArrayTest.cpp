@@ -310,8 +310,12 @@ TEST_F(KeyTable, EveryFailingCallOfAReadIsToldOrReadsTheWholeFile) {
         const bool faulted = platform_testing::FaultHappened();
         platform_testing::ClearFaultPlan();
         EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
-        if (read) EXPECT_EQ(All(keys), kThreeBindings) << "a failed read taken for a whole one";
-        if (!faulted) EXPECT_TRUE(read);
+        if (read) {
+            EXPECT_EQ(All(keys), kThreeBindings) << "a failed read taken for a whole one";
+        }
+        if (!faulted) {
+            EXPECT_TRUE(read);
+        }
         EXPECT_EQ(Slurp(F("keys.key")), kThree);
     }
 }

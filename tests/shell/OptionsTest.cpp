@@ -159,11 +159,16 @@ TEST_F(Options, OnAnEmptyProfileTheSheetShowsTheDefaults) {
             CWnd* control = page.GetDlgItem(c.id);
             ASSERT_NE(control, nullptr) << c.page << "/" << c.id;
             EXPECT_EQ(control->IsWindowEnabled() != FALSE, c.enabled) << c.page << "/" << c.id;
-            if (c.kind == 'c') EXPECT_EQ(ComboOf(page, c.id)->currentIndex(), c.value) << c.id;
-            if (c.kind == 'k')
+            if (c.kind == 'c') {
+                EXPECT_EQ(ComboOf(page, c.id)->currentIndex(), c.value) << c.id;
+            }
+            if (c.kind == 'k') {
                 EXPECT_EQ(static_cast<int>(page.IsDlgButtonChecked(c.id)), c.value)
                     << c.page << "/" << c.id;
-            if (c.kind == 'e') EXPECT_EQ(U(TextOf(page, c.id)), c.text) << c.page << "/" << c.id;
+            }
+            if (c.kind == 'e') {
+                EXPECT_EQ(U(TextOf(page, c.id)), c.text) << c.page << "/" << c.id;
+            }
         }
         QDir().mkpath(QStringLiteral("screenshots"));
         for (int i = 0; i < 4; ++i) {
@@ -391,10 +396,11 @@ TEST_F(Options, RefusedValuesKeepThePageOpenAndWriteNothing) {
         host.Answer(IDOK);
         OpenOptions([&](CPropertySheet& sheet) {
             CPropertyPage& page = Page(sheet, c.page);
-            if (c.id == 363 && !*c.typed)
+            if (c.id == 363 && !*c.typed) {
                 EXPECT_EQ(U(TextOf(page, 363)), "40");
-            else
+            } else {
                 page.SetDlgItemText(c.id, c.typed);
+            }
             sheet.ClickButton(IDOK);
             EXPECT_TRUE(sheet.IsWindowVisible()) << c.typed;
             EXPECT_EQ(sheet.GetActiveIndex(), c.page);

@@ -320,7 +320,9 @@ TEST_F(ExportApp, AppendReadOfFilesOfOtherShapesAndEncodings) {
         Send(33089);
         EXPECT_EQ(data.DisplayCardCount(), 3 + c.added) << c.name;
         EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.name;
-        if (c.firstName && data.DisplayCardCount() > 3) EXPECT_EQ(U(CString(data.CardAt(3)->ValueView(0))), c.firstName);
+        if (c.firstName && data.DisplayCardCount() > 3) {
+            EXPECT_EQ(U(CString(data.CardAt(3)->ValueView(0))), c.firstName);
+        }
         if (c.added) Send(57643);
         EXPECT_EQ(data.DisplayCardCount(), 3) << c.name;
     }

@@ -980,8 +980,9 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
                 QString all;
                 for (std::size_t p = 0; p < pages.size(); ++p) {
                     EXPECT_EQ(pages[p].paper.width() < pages[p].paper.height(), portrait) << "page " << p + 1;
-                    if (f.form != 1)
+                    if (f.form != 1) {
                         EXPECT_TRUE(pages[p].text.contains(QString("- %1 -").arg(p + 1))) << "no footer on page " << p + 1;
+                    }
                     all += pages[p].text;
                 }
                 for (int c = 0; c < cards; ++c)
@@ -1119,7 +1120,9 @@ TEST_F(Shell, APdfThatCannotBeWrittenIsToldAndTheOldFileKept) {
         platform_testing::ClearFaultPlan();
         const std::string now = Slurp(path);
         const bool kept = now == old;
-        if (!kept) EXPECT_GT(PdfPages(ToQString(pdf)), 0) << "the file is neither the old nor a whole new one";
+        if (!kept) {
+            EXPECT_GT(PdfPages(ToQString(pdf)), 0) << "the file is neither the old nor a whole new one";
+        }
         if (host.Questions().size() > told) {
             // Told when the file could not be begun, or not written to its end.
             const CString& text = host.Questions().back().text;

@@ -375,10 +375,11 @@ TEST_F(CardFormInsert, WithComboInitOffAChoiceListIsFilledAsItDropsDown) {
         Data().m_header.GetItemProperty(kChoice).m_optionArray.Add("Z");
         view->SendMessage(WM_COMMAND, MAKEWPARAM(CQueltView::kValueIdBase + kChoice, CBN_DROPDOWN),
                           reinterpret_cast<LPARAM>(combo->m_hWnd));
-        if (comboInit)
+        if (comboInit) {
             EXPECT_EQ(combo->GetCount(), before) << "kept as built";
-        else
+        } else {
             EXPECT_EQ(combo->GetCount(), Data().m_header.GetItemProperty(kChoice).m_optionArray.GetSize());
+        }
         EXPECT_EQ(U(Shown(kChoice)), shown) << "the text stays";
     }
 }

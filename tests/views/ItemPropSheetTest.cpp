@@ -299,7 +299,9 @@ TEST_F(ItemSheet, TheButtonsFollowTheItemAndOnlyAChangeMakesTheItemOwnSettings) 
         CRect r[4];
         for (int i = 0; i < 4; ++i) {
             sheet.GetDlgItem(CItemPropSheet::kNextItem + i)->GetWindowRect(&r[i]);
-            if (i) EXPECT_GT(r[i].top, r[i - 1].top);
+            if (i) {
+                EXPECT_GT(r[i].top, r[i - 1].top);
+            }
         }
         EXPECT_GT(r[2].top - r[1].top, r[1].top - r[0].top);
         // No change: IsProperty stays as it was, though every page was made and shown.

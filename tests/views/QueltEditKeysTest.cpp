@@ -257,7 +257,9 @@ TEST_F(EditKeys, AKeyWhoseCommandNoWindowRunsStaysWithTheEditAndLeavingMovesTheF
         CEdit before, after;
         ASSERT_TRUE(before.Create(kSingle, CRect(10, 130, 100, 150), form, 6001));
         Edit(c.style, "ab", 0);
-        if (!c.last) ASSERT_TRUE(after.Create(kSingle, CRect(10, 160, 100, 180), form, 6002));
+        if (!c.last) {
+            ASSERT_TRUE(after.Create(kSingle, CRect(10, 160, 100, 180), form, 6002));
+        }
         Press(c.key);
         EXPECT_EQ(CWnd::GetFocus(), c.focus == kAfter ? &after : &before) << c.what;
         EXPECT_EQ(main.commands, Commands{}) << c.what;
