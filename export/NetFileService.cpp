@@ -45,12 +45,7 @@ NetFileService::NetFileService(const CString& site, const CString& transfer)
     : m_strCommandUrl(site + "/quelt/wfsfile.php"),
       m_strTransferUrl(transfer.IsEmpty() ? site : transfer) {}
 
-CString NetFileService::NormalizeAddress(const CString& address) {
-    CString text = address;
-    text.Trim();
-    text.TrimRight('/');
-    return text;
-}
+CString NetFileService::NormalizeAddress(const CString& address) { return TrimAddress(address); }
 
 BOOL NetFileService::IsUsableAddress(const CString& address) {
     DWORD service = 0;

@@ -11,6 +11,7 @@
 #include "HttpFile.h"
 #include "InternetException.h"
 #include "InternetSession.h"
+#include "InternetUrl.h"
 #include "JisEucCodec.h"
 #include "ProfileStore.h"
 #include "TextEncoding.h"
@@ -19,12 +20,7 @@ namespace {
 
 constexpr const char* kAgent = "Mozilla/4.0*";
 
-CString ServerAddress() {
-    CString server = GetProfileStore().GetProfileString("System", "VersionServer", "");
-    server.Trim();
-    server.TrimRight('/');
-    return server;
-}
+CString ServerAddress() { return TrimAddress(GetProfileStore().GetProfileString("System", "VersionServer", "")); }
 
 bool IsCp932(const std::string& bytes) {
     int unmapped = 0;

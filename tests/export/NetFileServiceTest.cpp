@@ -241,6 +241,13 @@ TEST(TransferReply, TheCodeLineAndTheMessage) {
     }
 }
 
+TEST(NetAddress, ASiteAsTypedEndsWithNeitherBlankNorSlash) {
+    // Trimmed and then cut at its final '/', "https://h /" kept a blank that no address may hold.
+    for (const char* typed : {" https://wfs.example.com/ ", "https://wfs.example.com /", "https://wfs.example.com/ /"})
+        EXPECT_EQ(NetFileService::NormalizeAddress(typed), "https://wfs.example.com") << typed;
+    EXPECT_EQ(NetFileService::AccountPageAddress("https://wfs.example.com / "), "https://wfs.example.com/wfs/");
+}
+
 TEST(NetNames, TitleAndFileId) {
     const struct {
         const char* name;
