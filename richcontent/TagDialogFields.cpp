@@ -63,7 +63,8 @@ void LoadLength(const CHtmlElement& tag, LPCTSTR name, UINT& value, int& percent
 
 void StoreLength(CHtmlElement& tag, LPCTSTR name, UINT value, int percent) {
     tag.SetIntAttribute(name, static_cast<int>(value), FALSE);
-    tag.SetPercentAttribute(name, percent);
+    // A zero removed the attribute: its "%" goes with it, not to another attribute of the name.
+    if (value != 0) tag.SetPercentAttribute(name, percent);
 }
 
 }  // namespace

@@ -176,6 +176,13 @@ TEST(TagDialogFieldsTest, RuleAndCaption) {
                               "<caption ALIGN=\"bottom\">"}});
 }
 
+TEST(TagDialogFieldsTest, ALengthRemovedLeavesAnotherOfItsNameAlone) {
+    // WIDTH=x% reads as 0 with its percent box on: the number removes it, and the "%" is not
+    // written into the second WIDTH that then comes first.
+    EXPECT_EQ(Trip<RuleFields>("<hr width=x% width=50>"), Written("<hr width=50>"));
+    EXPECT_EQ(Trip<CellFields>("<td height=0% height=7 width=-1% width=a>"), Written("<td height=7 width=a>"));
+}
+
 TEST(TagDialogFieldsTest, FontSizeListBothWays) {
     EXPECT_EQ(FontSizeLabel(0, FALSE, 3), SJ("指定なし"));
     const char* relative[] = {"-2（最小)", "-1", "+0（普通)", "+1", "+2", "+3", "+4（最大)"};
