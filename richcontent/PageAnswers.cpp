@@ -29,10 +29,10 @@ bool ReadTableState(const std::string& json, std::vector<CITableRow>& rows, int&
     rows.clear();
     for (int r = 0; r < list.size(); ++r) {
         std::vector<CITableRow::Cell> cells;
-        for (const QJsonValue& c : list[r].toArray()) {
+        for (const QJsonValue& c : list.at(r).toArray()) {
             const QJsonArray spans = c.toArray();
-            cells.push_back({static_cast<unsigned>(std::max(1, spans[0].toInt(1))),
-                             static_cast<unsigned>(std::max(1, spans[1].toInt(1)))});
+            cells.push_back({static_cast<unsigned>(std::max(1, spans.at(0).toInt(1))),
+                             static_cast<unsigned>(std::max(1, spans.at(1).toInt(1)))});
         }
         rows.emplace_back(r, std::move(cells));
     }
@@ -49,14 +49,16 @@ bool ReadSelection(const std::string& json, std::string& kind, CString& html, CS
 
 std::vector<Element> ReadElements(const std::string& json) {
     QJsonArray items = Parse(json).array();
-    if (items.size() == 1 && items[0].isArray()) items = items[0].toArray();
+    if (items.size() == 1 && items.at(0).isArray()) items = items.at(0).toArray();
     std::vector<Element> list;
     for (const QJsonValue& item : items) {
         const QJsonObject o = item.toObject();
         Element element;
-        for (const QJsonValue& a : o.value("attrs").toArray())
-            element.attributes.emplace_back(CStringFromUtf8(a.toArray()[0].toString().toStdString()),
-                                            PageText(a.toArray()[1]));
+        for (const QJsonValue& a : o.value("attrs").toArray()) {
+            // A pair that is short or no array reads as empty texts (never an index past its end).
+            const QJsonArray pair = a.toArray();
+            element.attributes.emplace_back(CStringFromUtf8(pair.at(0).toString().toStdString()), PageText(pair.at(1)));
+        }
         element.handle = o.value("h").toInt(-1);
         element.tag = CStringFromUtf8(o.value("tag").toString().toStdString());
         list.push_back(std::move(element));
@@ -75,8 +77,9 @@ FontState ReadFontState(const std::string& json) {
 }
 
 bool ReadOperationAnswer(const std::string& json, CString& result) {
-    const QJsonValue value = Parse(json).array()[0];
-    if (value.isNull()) return false;
+    // The value at an index of the array (undefined past its end), never a reference into it.
+    const QJsonValue value = Parse(json).array().at(0);
+    if (value.isNull() || value.isUndefined()) return false;
     result = value.isString() ? PageText(value) : CString();
     return true;
 }

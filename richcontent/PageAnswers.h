@@ -37,8 +37,8 @@ struct FontState {
 };
 FontState ReadFontState(const std::string& json);
 
-// The answer of an element operation, an array of one value: false when that value is null;
-// a text gives the result, anything else an empty one.
+// The answer of an element operation, an array of one value: false when that value is null or
+// missing (an answer of another shape); a text gives the result, anything else an empty one.
 bool ReadOperationAnswer(const std::string& json, CString& result);
 
 }  // namespace pageanswers
