@@ -224,9 +224,10 @@ if command -v taskset >/dev/null; then
   done
 fi
 
-# Each target's outcome goes to a file of its own, counted at the end.
-results=$dir/results
-rm -rf "$results"; mkdir -p "$results"
+# Each target's outcome goes to a file of its own, counted at the end, in a folder of this run's
+# own (two runs of single targets may go side by side).
+results=$(mktemp -d "$root/$dir/results.XXXXXX")
+trap 'rm -rf "$results"' EXIT
 # Up to $jobs targets at a time, the next starting as soon as one ends, on the core it freed.
 declare -A core_of=()
 i=0

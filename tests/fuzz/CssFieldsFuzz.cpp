@@ -6,7 +6,7 @@
 // -2 to 13, else a text up to a zero byte), then the declarations (up to a zero byte).
 //
 // Promises: fields as loaded are unchanged and store nothing, so the rule stays as it was to the
-// byte; a changed field counts as a change; whatever the page stores (a change, or the plain
+// byte; the fields are changed exactly when one differs from what was loaded; whatever the page stores (a change, or the plain
 // rewrite of every field), the declarations of properties the page does not handle keep their
 // names, values and order.
 #include <algorithm>
@@ -110,14 +110,17 @@ void FuzzCssFields(const std::uint8_t* bytes, std::size_t size) {
                "fields as loaded change the rule\nbefore: " + quelt_fuzz::Hex(before) +
                    "\nafter:  " + quelt_fuzz::Hex(unchanged.ToText(TRUE, FALSE).ToStdString()));
 
+    std::vector<CString> loaded;
+    for (int f = 0; f < fields->GetFieldCount(); ++f) loaded.push_back(fields->Text(f));
     for (const Change& c : changes) {
         const int field = static_cast<int>(c.field % static_cast<unsigned>(fields->GetFieldCount()));
-        const CString old = fields->Text(field);
         if (c.number)
             fields->SetInt(field, c.value);
         else
             fields->SetText(field, c.text);
-        if (fields->Text(field) != old) FUZZ_CHECK(fields->IsChanged(), "a changed field is no change");
+        bool differs = false;
+        for (int f = 0; f < fields->GetFieldCount(); ++f) differs = differs || fields->Text(f) != loaded[f];
+        FUZZ_CHECK(fields->IsChanged() == differs, "a change, or none, that the fields do not tell");
     }
     CStyle stored = rule;
     fields->StoreToStyle(stored);

@@ -11,7 +11,8 @@
 // Promises: every row's column map is the one the column-map rule gives, built in one pass down
 // the table; each operation at the selection asks the page for exactly the changes the
 // operations' rules give; in a table without row spans a new column widens every row by one and
-// a deleted one narrows every row that has it by one; the changes reach the page script as JSON
+// a deleted one narrows a row that has it by one, or by the span of a cell that begins there;
+// the changes reach the page script as JSON
 // that reads back to them.
 #include <json/json.h>
 
@@ -213,8 +214,13 @@ void FuzzItemTable(const std::uint8_t* bytes, std::size_t size) {
             if (!rowSpans) {
                 const std::vector<std::size_t> widths = WidthsAfter(rows, changes);
                 for (std::size_t r = 0; r < rows.size(); ++r) {
-                    const std::size_t width = maps[r].size();
-                    const std::size_t want = op == 6 ? (static_cast<std::size_t>(at) < width ? width - 1 : width) : width + 1;
+                    const std::vector<unsigned>& map = maps[r];
+                    const std::size_t width = map.size(), c = static_cast<std::size_t>(at);
+                    // A deleted column takes one column of a cell that also covers the column
+                    // before it, and the whole of a cell that begins there.
+                    std::size_t removed = 0;
+                    if (c < width) removed = c > 0 && map[c - 1] == map[c] ? 1 : rows[r][map[c]].colSpan;
+                    const std::size_t want = op == 6 ? width - removed : width + 1;
                     FUZZ_CHECK(widths[r] == want, "row " + std::to_string(r) + " is " + std::to_string(widths[r]) +
                                                       " columns wide after the change, not " + std::to_string(want));
                 }
