@@ -231,6 +231,9 @@ TEST(TransferReply, TheCodeLineAndTheMessage) {
         {"x\nnot a number", true, 0, "not a number"},
         {"", false, -1, "127.0.0.1 から応答がありませんでした。"},
         {" \r\n", false, -1, "127.0.0.1 から応答がありませんでした。"},
+        // A refusal without a message says its code, as a command's error does.
+        {"5\n", false, 5, "127.0.0.1 からエラー（コード 5）が返されました。"},
+        {"5 \r\n \r\n", false, 5, "127.0.0.1 からエラー（コード 5）が返されました。"},
     };
     for (const auto& c : cases) {
         NetFileService service("http://127.0.0.1:1", "");
