@@ -16,7 +16,8 @@
 // that goes with it; a failure always says why; a built answer's texts reach the date, key,
 // message, title and file id as the protocol says; the transfer takes the command answer's key
 // and date and the file id that the command left (an update: the one it sent); the transfer
-// answer reads as its code line and message say, an empty one being no acknowledgement. A name
+// answer reads as its code line and message say (a refusal without a message naming its code),
+// an empty one being no acknowledgement. A name
 // gives back the id and title it was built of. A parsed address names an http or https server,
 // a port and an object path, and parsed again as the requests write it gives the same parts.
 #include <cstdlib>
@@ -264,7 +265,9 @@ void FuzzService(quelt_fuzz::Input& in, bool update) {
     FUZZ_CHECK(service.GetErrorCode() == code, "the transfer answer's code " + std::to_string(service.GetErrorCode()) +
                                                    ", by its rule " + std::to_string(code));
     FUZZ_CHECK(ok == (code == 0), "the transfer's result");
-    if (code != -1) FUZZ_CHECK(service.GetErrorMessage().ToStdString() == message, "the transfer answer's message");
+    // The answer's message; a refusal without one names its code instead.
+    if (code != -1 && !(code != 0 && message.empty()))
+        FUZZ_CHECK(service.GetErrorMessage().ToStdString() == message, "the transfer answer's message");
 }
 
 void FuzzNetName(quelt_fuzz::Input& in) {
