@@ -294,7 +294,7 @@ void FuzzNetName(quelt_fuzz::Input& in) {
     const std::string_view rest = in.Rest();
     const std::string title(rest.substr(0, rest.find('\0')));
     std::erase(id, ';');
-    if (!id.empty() && IsLeadByte932(static_cast<unsigned char>(id.back()))) id.pop_back();
+    id.resize(static_cast<std::size_t>(LengthWithoutLoneLead932(id.data(), static_cast<int>(id.size()))));
     const CString built(("net:" + id + ";" + title).c_str());
     FUZZ_CHECK(IsNetPath(built) && IsNewNetPath(built) == id.empty(), "a built name");
     FUZZ_CHECK(GetNetPathFileId(built).ToStdString() == id, "the id of a built name");
