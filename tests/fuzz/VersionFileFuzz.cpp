@@ -7,9 +7,9 @@
 //
 // Promises: without a server nothing is asked; a download that fails or is refused finds no
 // line; a body of ASCII text is the text less its CRs; the product line is the first line that
-// begins with "QUELT,", its fields are the texts between its commas; a release date taken is one
-// the date rule takes, with the same year, month and day; the check is newer exactly when the
-// program file is older than the release day, and a failed check says so.
+// begins with "QUELT,", its fields are the texts between its commas; a release date is taken
+// exactly when the date rule takes it, with the same year, month and day; the check is newer
+// exactly when the program file is older than the release day, and a failed check says so.
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -24,44 +24,38 @@
 
 namespace {
 
-// The decimal value at the start of a text (0 when it does not begin with digits), as the date
-// rule reads year, month and day; -1 beyond four digits, which no date rule value needs.
+// The decimal value at the start of a text, 0 when it does not begin with digits (held at
+// 100000, beyond any year the rule takes).
 int LeadingNumber(const std::string& text) {
-    int value = 0, digits = 0;
-    for (std::size_t i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
-        value = digits < 4 ? value * 10 + (text[i] - '0') : -1;
-    return digits > 4 ? -1 : value;
+    int value = 0;
+    for (std::size_t i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), 100000);
+    return value;
 }
 
-bool IsDigits(const std::string& text) {
-    return !text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
+// The date rule: year, month and day the values at the start of the texts around the first and
+// the last '/' (two different ones), 2000 < year, a real day of the month. The rule's upper year
+// 2036 is the old 32-bit clock's; this program takes the years to 9999.
 void CheckReleaseDate(const std::string& field) {
     CTime date;
     const BOOL taken = CVersionInfo::ParseReleaseDate(CString(field), date);
-    const std::size_t first = field.find('/'), last = field.rfind('/');
-    const bool twoSlashes = first != std::string::npos && first != last;
-    if (!twoSlashes) {
+    std::size_t first = quelt_fuzz::FindChar932(field, '/'), last = first;
+    for (std::size_t at = first; at != std::string::npos; at = quelt_fuzz::FindChar932(field, '/', at + 1)) last = at;
+    if (first == std::string::npos || first == last) {
         FUZZ_CHECK(!taken, "a date without two '/' taken: " + field);
         return;
     }
-    const std::string ys = field.substr(0, first), ms = field.substr(first + 1, last - first - 1), ds = field.substr(last + 1);
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int y = LeadingNumber(ys), m = LeadingNumber(ms), d = LeadingNumber(ds);
+    const int y = LeadingNumber(field.substr(0, first)), m = LeadingNumber(field.substr(first + 1, last - first - 1)),
+              d = LeadingNumber(field.substr(last + 1));
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    const bool real = m >= 1 && m <= 12 && d >= 1 && d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
-    if (taken) {
-        // Taken only where the rule takes it: 2000 < year, a month, a day of it (the rule's
-        // upper year 2036 is the old 32-bit clock's; this program reads later years too).
-        FUZZ_CHECK(y > 2000 && real, "a date the rule refuses taken: " + field);
+    const bool valid = y > 2000 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 &&
+                       d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+    FUZZ_CHECK(taken == valid, std::string(taken ? "taken" : "refused") + " against the date rule: " + field);
+    if (taken)
         FUZZ_CHECK(date.GetYear() == y && date.GetMonth() == m && date.GetDay() == d && date.GetHour() == 0 &&
                        date.GetMinute() == 0,
                    "the date taken is another day: " + field);
-    }
-    // Plain digits for a real day from 2001 to 2036 are always a date.
-    if (IsDigits(ys) && IsDigits(ms) && IsDigits(ds) && y > 2000 && y <= 2036 && real)
-        FUZZ_CHECK(taken, "a plain date refused: " + field);
 }
 
 void FuzzVersionFile(const std::uint8_t* bytes, std::size_t size) {
@@ -108,7 +102,7 @@ void FuzzVersionFile(const std::uint8_t* bytes, std::size_t size) {
     std::string line;
     bool has = false;
     for (std::size_t start = 0; start <= text.size() && !has;) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = quelt_fuzz::FindChar932(text, '\n', start);
         if (end == std::string::npos) end = text.size();
         if (text.compare(start, 6, "QUELT,") == 0) {
             line = text.substr(start, end - start);
@@ -120,7 +114,7 @@ void FuzzVersionFile(const std::uint8_t* bytes, std::size_t size) {
     if (!found) return;
     std::vector<std::string> fields;
     for (std::size_t start = 0;;) {
-        const std::size_t comma = line.find(',', start);
+        const std::size_t comma = quelt_fuzz::FindChar932(line, ',', start);
         fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
