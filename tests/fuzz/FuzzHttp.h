@@ -1,5 +1,5 @@
 #pragma once
-// The HTTP file of the fuzz targets: in place of the network, each request a reader sends takes
+// The HTTP exchange of the fuzz targets: in place of the network, each request a reader sends takes
 // the next reply a target queued (a status and a body, or a failure of the exchange), and what
 // was sent is kept for the target's checks. No reply left is an exchange that fails.
 #include <string>

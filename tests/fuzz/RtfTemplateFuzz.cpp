@@ -47,7 +47,8 @@ std::string Joined(const std::vector<std::string>& words) {
     return out + "}";
 }
 
-// The filling rules, one byte at a time.
+// The filling rules, one byte at a time (a word's hex escapes decoded by the rules' own
+// DecodeHexWord).
 class FillModel {
 public:
     FillModel(CQueltData& data, int card) : m_data(data), m_card(card) {}
@@ -67,25 +68,6 @@ private:
             if (m_data.m_header.ValueView(i) == name)
                 return std::string(RtfWriter::EscapeText(CString(m_data.CardAt(m_card)->ValueView(i))).View());
         return std::string();
-    }
-    static bool DecodeHex(std::string_view word, std::string& text) {
-        text.clear();
-        while (!word.empty() && (word[0] == '\r' || word[0] == '\n')) word.remove_prefix(1);
-        if (word.empty() || word[0] != '\\') {
-            text = word;
-            return false;
-        }
-        auto digit = [](char c) {
-            return (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        };
-        for (std::size_t i = 0; i + 3 < word.size(); ++i) {
-            if (word[i] == '\\' && word[i + 1] == '\'' && digit(word[i + 2]) >= 0 && digit(word[i + 3]) >= 0) {
-                text += static_cast<char>(digit(word[i + 2]) * 16 + digit(word[i + 3]));
-                i += 3;
-            }
-        }
-        return true;
     }
     void Take(char c) {
         if (!m_inGroup) {
@@ -146,7 +128,7 @@ private:
             return;
         }
         std::string text;
-        const bool escaped = DecodeHex(last, text);
+        const bool escaped = RtfTemplateExporter::DecodeHexWord(last, text);
         m_pendingName += text;
         if (escaped) m_pendingWords = words;
         m_markerPos = m_buffer.size();
