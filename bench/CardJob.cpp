@@ -8,7 +8,9 @@
 // Names and words are UTF-8. The file is read and written in its own encoding and line form.
 // Exit status 0 on success, 1 when the job failed (the reason on stderr). A file that the card
 // data cannot hold as it is (the program opens it read-only) is a failure: its result would lose
-// data. So is writing over a file that is read-only or locked by another holder.
+// data. So is writing over a file that is read-only or locked by another holder, and a UTF-8
+// file holding a look-alike character in both its JIS and its code page form, which the result
+// would write in one form (a file holding either form alone is written back as it was).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,20 @@ std::string ReadOnlyReason(const CQueltData& data, bool sameFile) {
         }
     }
     return why;
+}
+
+// The look-alike characters of the mask, as "U+301C (U+FF5E)" each.
+std::string LookAlikeNames(unsigned mask) {
+    std::string names;
+    char name[32];
+    for (int k = 0; k < cp932::kLookAlikes; ++k) {
+        if (!(mask >> k & 1)) continue;
+        std::snprintf(name, sizeof name, "U+%04X (U+%04X)",
+                      static_cast<unsigned>(cp932::kLookAlikeJisForm[k]),
+                      static_cast<unsigned>(cp932::kLookAlikeCodePageForm[k]));
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return names;
 }
 
 int Usage() {
@@ -98,6 +114,9 @@ int main(int argc, char** argv) {
         if (!why.empty())
             return Fail(paths[0] + " was read read-only, so its result is not written: " + why);
     }
+    if (const unsigned both = data.LookAlikesInBothForms())
+        return Fail(paths[0] + " holds both the JIS and the code page 932 form of " +
+                    LookAlikeNames(both) + ", which its result cannot keep apart");
 
     if (!sortKeys.empty()) {
         CQueltSortArray keys;

@@ -55,7 +55,6 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, co
     if (total == 0) return;
     const std::size_t per = m_blockCards ? m_blockCards : ChooseBlockCards(cards);
     const std::size_t blocks = (total + per - 1) / per;
-    const int code = m_file.GetEncoding();
     const bool crLf = !m_file.HasLfLineEnds();
     std::vector<std::vector<Raise>> raises(blocks);
     auto cardAt = [&](std::size_t k) -> Quelt& { return k < first ? *header : *cards[k - first]; };
@@ -72,7 +71,7 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, co
             for (const int item : items) raises[i].emplace_back(k, item);
         }
         slot.lost = 0;
-        slot.out = CTextFile::ConvertText(code, slot.text, slot.bytes, slot.lost)
+        slot.out = m_file.ConvertText(slot.text, slot.bytes, slot.lost)
                        ? std::string_view(slot.bytes)
                        : std::string_view(slot.text);
     };

@@ -499,7 +499,8 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
         char* const at = raw + (text.data() - raw);
         text = std::string_view(at, CrLfToLf(at, text.size()));
         if (m_encoding == ENCODING_UTF8) {
-            text = std::string_view(at, cp932::FromUtf8InPlace(at, text.size(), &out.lost));
+            text = std::string_view(
+                at, cp932::FromUtf8InPlace(at, text.size(), &out.lost, &out.lookAlikes));
         } else {
             out.lost = ConvertToCp932(m_encoding, text, w.converted);
             text = w.converted;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "Codec932.h"
 #include "Quelt.h"
 #include "WinTypes.h"
 
@@ -45,6 +46,7 @@ struct CardChunk {
     std::uint32_t lines = 0;   // physical lines
     std::uint64_t bytes = 0;   // the file's bytes
     int lost = 0;              // characters that could not be converted
+    cp932::LookAlikes lookAlikes;  // UTF-8's look-alike characters met
     bool failed = false;       // memory ran out or the file could not be read
     bool notUtf8 = false;      // checked for UTF-8 and not well-formed (nothing read then)
     Reading atCard;            // read as if the chunk began with a card

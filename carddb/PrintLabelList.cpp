@@ -5,6 +5,7 @@
 #include "Archive.h"
 #include "Codec932.h"
 #include "File.h"
+#include "FileSystem.h"
 #include "Folders.h"
 #include "HostServices.h"
 #include "PathUtil.h"
@@ -36,9 +37,17 @@ WriteResult WriteLabels(const CString& path, std::vector<CPrintLabel>& labels) {
 }  // namespace
 
 CString CPrintLabelList::GetFilePath() {
+    const CString chosen = GetProfileStore().GetProfileString("System", "PrintTackFile", "");
+    if (!chosen.IsEmpty()) return chosen;
+    const CString user = GetUserFilePath();
+    if (!user.IsEmpty() && PathFileExists(user)) return user;
+    return GetShippedFilePath();
+}
+
+CString CPrintLabelList::GetShippedFilePath() {
     CString folder;
     if (!GetProgramFolder(folder)) folder.Empty();
-    return GetProfileStore().GetProfileString("System", "PrintTackFile", folder + kFileName);
+    return folder + kFileName;
 }
 
 CString CPrintLabelList::GetUserFilePath() { return GetAppDataPath("Hasko", "QUELT", kFileName); }
@@ -81,11 +90,14 @@ void CPrintLabelList::Load() {
 
 BOOL CPrintLabelList::Save() {
     m_retry = false;
-    const CString path = GetFilePath();
-    if (WriteLabels(path, m_labels) == WriteResult::Written) return TRUE;
-
+    // The program's folder is never written: without a place named in the profile the file is
+    // the user's own.
+    const CString chosen = GetProfileStore().GetProfileString("System", "PrintTackFile", "");
     const CString userPath = GetUserFilePath();
-    if (userPath.IsEmpty() || userPath == path) {
+    const bool elsewhere = !chosen.IsEmpty() && chosen != userPath;
+    if (elsewhere && WriteLabels(chosen, m_labels) == WriteResult::Written) return TRUE;
+
+    if (userPath.IsEmpty()) {
         AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
@@ -102,6 +114,6 @@ BOOL CPrintLabelList::Save() {
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    GetProfileStore().WriteProfileString("System", "PrintTackFile", userPath);
+    if (elsewhere) GetProfileStore().WriteProfileString("System", "PrintTackFile", userPath);
     return TRUE;
 }

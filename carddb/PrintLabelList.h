@@ -13,13 +13,17 @@ public:
     // read, so a damaged file keeps the ones read whole before the damage (and says so); no
     // file, or no record, gives the one default sheet "標準".
     void Load();
-    // Writes the whole list. When the file's place cannot be written, the file moves to the
-    // user's data folder and the profile remembers the new place. FALSE (after a message) when
-    // no place could be written: the list then stays in memory only.
+    // Writes the whole list to System\PrintTackFile, or to the user's own file when the profile
+    // names none; never into the program's folder. When a place named in the profile cannot be
+    // written, the file moves to the user's data folder and the profile remembers the new place.
+    // FALSE (after a message) when no place could be written: the list then stays in memory only.
     BOOL Save();
 
-    // System\PrintTackFile, by default "printtack.dat" in the program's folder.
+    // The file read: System\PrintTackFile; else the user's own file once there is one; else the
+    // sheets shipped beside the program.
     static CString GetFilePath();
+    // "printtack.dat" in the program's folder, read only.
+    static CString GetShippedFilePath();
     // The per-user place: the application-data folder, Hasko/QUELT/printtack.dat (the folder is
     // made when it is missing).
     static CString GetUserFilePath();

@@ -40,6 +40,9 @@
 
 class CTextFile;
 class CFileCustom;
+namespace cp932 {
+struct LookAlikes;
+}
 class CPassDisplay;
 class CQueltCalcState;
 
@@ -459,6 +462,9 @@ public:
     static constexpr int kReadOnlyBadValue = 5;
     unsigned ReadOnlyCauses() const { return m_readOnlyCauses; }
     int BadValueLine() const { return m_badValueLine; }
+    // The look-alike characters (a mask of cp932::LookAlikes) that the last LoadFile met in both
+    // their JIS and their code page forms: a save writes each of them in one form.
+    unsigned LookAlikesInBothForms() const { return m_lookAlikesInBothForms; }
 
     // ---- Members -------------------------------------------------------------------------------
     CItemCard m_header;
@@ -508,11 +514,12 @@ private:
     // Appends a card the data now owns, without rebuilding the display list.
     // Reads the cards of a large comma or TAB file on several threads (see CCardChunkReader);
     // the result as LoadFile gives it, with the most and the fewest values of a card, the first
-    // line holding a value the card cannot keep, and the characters not converted. With
-    // checkUtf8, -3 when the file turns out not to be well-formed UTF-8.
+    // line holding a value the card cannot keep, the characters not converted and the
+    // look-alike characters met (added to lookAlikes). With checkUtf8, -3 when the file turns out
+    // not to be well-formed UTF-8.
     int ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
                     bool headerLine, bool progress, int& itemCount, int& fewest, int& badLine,
-                    int& lost, bool checkUtf8 = false);
+                    int& lost, cp932::LookAlikes& lookAlikes, bool checkUtf8 = false);
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);
@@ -558,6 +565,7 @@ private:
     int m_backupFailed = 0;
     unsigned m_readOnlyCauses = 0;
     int m_badValueLine = 0;
+    unsigned m_lookAlikesInBothForms = 0;
     // The card file as this card data last read or wrote it (not copied or exchanged with the
     // undo copy: it belongs to the file, as the lock does).
     CString m_stampPath;

@@ -62,12 +62,42 @@ int FirstLostLine(const CString& path) {
     return 0;
 }
 
-// Why a file whose text code page 932 cannot wholly hold opens read-only: its encoding (none
-// named below 0), how many characters, and the first line holding one (none named at 0).
-CString UnmappableNotice(int encoding, int count, int line) {
+// "このファイル" and the file's encoding (none named below 0).
+CString ThisFile(int encoding) {
     CString text = SJ("このファイル");
     if (encoding >= 0)
         text += SJ("（") + CStringFromUtf8(EncodingName(encoding)) + SJ("）");
+    return text;
+}
+
+// The code page forms of the look-alike characters of the mask, each in 「」.
+CString LookAlikeList(unsigned mask) {
+    CString list;
+    for (int k = 0; k < cp932::kLookAlikes; ++k) {
+        if (!(mask >> k & 1)) continue;
+        const unsigned code = cp932::EncodeChar(cp932::kLookAlikeCodePageForm[k]);
+        const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        list += SJ("「") + CString(std::string_view(bytes, 2)) + SJ("」");
+    }
+    return list;
+}
+
+// How many characters of the file were read as their code page look-alikes, and which.
+CString LookAlikesPart(const cp932::LookAlikes& found) {
+    CString part;
+    part.Format(SJ("シフトJISにない形の文字が%d文字あり（"), found.Replaced());
+    unsigned mask = 0;
+    for (int k = 0; k < cp932::kLookAlikes; ++k)
+        if (found.jisForm[k] > 0) mask |= 1u << k;
+    return part + LookAlikeList(mask) + SJ("）、シフトJISのよく似た文字として読み込みました");
+}
+
+// Why a file whose text code page 932 cannot wholly hold opens read-only: its encoding (none
+// named below 0), how many characters, and the first line holding one (none named at 0); and
+// the characters read as their look-alikes, when there were any.
+CString UnmappableNotice(int encoding, int count, int line,
+                         const cp932::LookAlikes& found = cp932::LookAlikes()) {
+    CString text = ThisFile(encoding);
     CString part;
     part.Format(SJ("には、QUELTで扱えない文字が%d文字あります"), count);
     text += part;
@@ -75,7 +105,21 @@ CString UnmappableNotice(int encoding, int count, int line) {
         part.Format(SJ("（最初は%d行目）"), line);
         text += part;
     }
-    return text + SJ("。保存するとこれらの文字が失われるため、読み取り専用モードで開きます。");
+    text += SJ("。保存するとこれらの文字が失われるため、読み取り専用モードで開きます。");
+    if (found.Replaced() > 0) text += SJ("また、") + LookAlikesPart(found) + SJ("。");
+    return text;
+}
+
+// Tells that a file that opens writable held characters read as their look-alikes, and how a
+// save writes them: as they were, except a character the file held in both forms, which is
+// written in the form it held more often.
+CString LookAlikesNotice(int encoding, const cp932::LookAlikes& found) {
+    CString text = ThisFile(encoding) + SJ("には、") + LookAlikesPart(found) +
+                   SJ("。保存するときは元の形で書き込みます。");
+    if (const unsigned both = found.BothForms())
+        text += SJ("ただし") + LookAlikeList(both) +
+                SJ("はこのファイルに両方の形があるため、保存すると多い方の形にそろえます。");
+    return text;
 }
 
 }  // namespace
@@ -207,6 +251,9 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (!json && !xml && file.HasUtf16Mark()) return 0;
     m_property.m_fileEncoding = file.GetEncoding();
     m_property.m_lfLineEnds = file.HasLfLineEnds() ? 1 : 0;
+    m_property.m_jisForms = 0;
+    m_property.m_kanaEscape = 0;
+    m_lookAlikesInBothForms = 0;
     Reset();
     const ULONGLONG length = file.FileLength();
     if (length == 0) return 0;
@@ -264,6 +311,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     std::string pending, record, scratch;
     std::string_view line;
     int lost = 0;
+    cp932::LookAlikes lookAlikes;
     int fewest = 0;  // the fewest values of a card (0: not known)
     // Files of more than one chunk in an encoding without a shift state are read on several
     // threads.
@@ -275,7 +323,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         if (chunked) {
             const int msCsv = m_property.m_msCsvFormat;
             result = ReadChunked(filePath, length, file.GetEncoding(), tab, joining, headerLine,
-                                 progress, itemCount, fewest, badLine, lost,
+                                 progress, itemCount, fewest, badLine, lost, lookAlikes,
                                  file.Utf8Unchecked());
             if (result == -3) {
                 // Not UTF-8 after all: read again in the encoding the whole check gives.
@@ -283,8 +331,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                 m_property.m_msCsvFormat = msCsv;
                 m_property.m_fileEncoding = file.Utf8Fallback();
                 itemCount = fewest = badLine = lost = 0;
+                lookAlikes = cp932::LookAlikes();
                 result = ReadChunked(filePath, length, file.Utf8Fallback(), tab, joining,
-                                     headerLine, progress, itemCount, fewest, badLine, lost);
+                                     headerLine, progress, itemCount, fewest, badLine, lost,
+                                     lookAlikes);
             }
         }
         while (!chunked && file.NextLine(line)) {
@@ -420,13 +470,23 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
     }
-    if (!chunked) lost = file.ReadLost();
+    if (!chunked) {
+        lost = file.ReadLost();
+        lookAlikes = file.ReadLookAlikes();
+        m_property.m_kanaEscape = file.HasKanaEscape() ? 1 : 0;
+    }
+    // A save gives the look-alike characters back the forms the file held them in.
+    m_property.m_jisForms = lookAlikes.JisForms();
+    m_lookAlikesInBothForms = lookAlikes.BothForms();
     if (lost > 0) {
         MarkReadOnly(kReadOnlyUnmappable);
         if (ask == 1)
-            host.ShowReadOnlyNotice(
-                kReadOnlyUnmappable, filePath,
-                UnmappableNotice(m_property.m_fileEncoding, lost, FirstLostLine(filePath)));
+            host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath,
+                                    UnmappableNotice(m_property.m_fileEncoding, lost,
+                                                     FirstLostLine(filePath), lookAlikes));
+    } else if (lookAlikes.Replaced() > 0 && ask == 1) {
+        AfxMessageBox(LookAlikesNotice(m_property.m_fileEncoding, lookAlikes),
+                      MB_OK | MB_ICONINFORMATION);
     }
     if (settingsUnread) {
         MarkReadOnly(kReadOnlySettingsFile);
@@ -437,7 +497,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
 
 int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab,
                             bool joining, bool headerLine, bool progress, int& itemCount,
-                            int& fewest, int& badLine, int& lost, bool checkUtf8) {
+                            int& fewest, int& badLine, int& lost, cp932::LookAlikes& lookAlikes,
+                            bool checkUtf8) {
     CCardChunkReader reader;
     if (!reader.Start(path, length, encoding, tab, joining, checkUtf8)) return 0;
     IHostServices& host = GetHostServices();
@@ -494,6 +555,7 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
         }
         if (chunk->notUtf8) return -3;
         lost += chunk->lost;
+        lookAlikes += chunk->lookAlikes;
         done += chunk->bytes;
         // A value left open by this chunk began on the line its reading gives.
         auto keepOpen = [&](CardChunk::Reading& reading) {

@@ -244,8 +244,11 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     }
     file.SetEncoding(encoding);
     file.SetBackupPath(backupPath);
-    // A file is written with the line ends it was read with.
+    // A file is written with the line ends it was read with, and in the forms it used where its
+    // encoding has two.
     file.SetLfLineEnds(m_property.m_lfLineEnds != 0);
+    file.SetJisForms(m_property.m_jisForms);
+    file.SetKanaEscape(m_property.m_kanaEscape != 0);
     try {
         const CCardList& cards = displayedOnly ? m_display : m_all;
         Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;

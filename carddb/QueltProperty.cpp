@@ -61,6 +61,8 @@ void CQueltProperty::CopyFileSettings(const CQueltProperty& o) {
     m_fileEncoding = o.m_fileEncoding;
     m_msCsvFormat = o.m_msCsvFormat;
     m_lfLineEnds = o.m_lfLineEnds;
+    m_jisForms = o.m_jisForms;
+    m_kanaEscape = o.m_kanaEscape;
     m_select = o.m_select;
     m_sortSet = o.m_sortSet;
     m_htmlParamUrl = o.m_htmlParamUrl;
@@ -142,6 +144,8 @@ void CQueltProperty::Swap(CQueltProperty& o) noexcept {
     swap(m_fileEncoding, o.m_fileEncoding);
     swap(m_msCsvFormat, o.m_msCsvFormat);
     swap(m_lfLineEnds, o.m_lfLineEnds);
+    swap(m_jisForms, o.m_jisForms);
+    swap(m_kanaEscape, o.m_kanaEscape);
     swap(m_select, o.m_select);
     swap(m_sortSet, o.m_sortSet);
     swap(m_htmlParamUrl, o.m_htmlParamUrl);

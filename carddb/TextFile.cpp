@@ -252,15 +252,17 @@ std::size_t CrLfToLf(char* b, std::size_t n, std::size_t from) {
 
 void CrLfToLf(std::string& s, std::size_t from) { s.resize(CrLfToLf(s.data(), s.size(), from)); }
 
-int ConvertToCp932(int encoding, std::string_view raw, std::string& out) {
+int ConvertToCp932(int encoding, std::string_view raw, std::string& out,
+                   cp932::LookAlikes* lookAlikes) {
     int lost = 0;
+    cp932::LookAlikes uncounted;
     switch (encoding) {
         case ENCODING_EUCJP:
             EucJpToSjisBuf(raw, out, &lost);
             break;
         case ENCODING_UTF8:
             out.clear();
-            cp932::AppendFromUtf8(out, raw, &lost);
+            cp932::AppendFromUtf8(out, raw, &lost, lookAlikes ? lookAlikes : &uncounted);
             break;
         default:
             out.assign(raw);
@@ -289,6 +291,9 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_utf8Unchecked = false;
     m_utf8Fallback = ENCODING_SJIS;
     m_lfLineEnds = false;
+    m_lookAlikes = cp932::LookAlikes();
+    m_kanaEscape = false;
+    m_jisForms = 0;
     m_jis.Reset();
     m_writing = (nOpenFlags & 3) != modeRead;
     if (!m_writing) {
@@ -316,7 +321,7 @@ void CTextFile::Convert(std::string_view raw, std::string& out) {
         JisToSjisBuf(raw, out, m_jis, &lost);
     } else {
         // The byte-order mark of UTF-8 was dropped at the start of the file.
-        lost = ConvertToCp932(m_code, raw, out);
+        lost = ConvertToCp932(m_code, raw, out, &m_lookAlikes);
     }
     m_readLost += lost;
 }
@@ -429,18 +434,22 @@ void AppendCrLf(std::string& out, std::string_view src) {
 
 }  // namespace
 
-bool CTextFile::ConvertText(int code, std::string_view text, std::string& out, int& lost) {
+bool CTextFile::HasKanaEscape() const {
+    return m_code == ENCODING_JIS && m_jis.m_kanaForm == CJisShiftState::kKanaEscape;
+}
+
+bool CTextFile::ConvertText(std::string_view text, std::string& out, int& lost) const {
     int n = 0;
-    switch (code) {
+    switch (m_code) {
         case ENCODING_JIS:
-            SjisToJisBuf(text, out, &n);
+            SjisToJisBuf(text, out, &n, m_kanaEscape);
             break;
         case ENCODING_EUCJP:
             SjisToEucJpBuf(text, out, &n);
             break;
         case ENCODING_UTF8:
             out.clear();
-            cp932::AppendToUtf8(out, text, &n);
+            cp932::AppendToUtf8(out, text, &n, m_jisForms);
             break;
         default:
             return false;
@@ -449,11 +458,11 @@ bool CTextFile::ConvertText(int code, std::string_view text, std::string& out, i
     return true;
 }
 
-void CTextFile::EncodeText(int code, bool lf, std::string_view text, std::string& out, int& lost) {
+void CTextFile::EncodeText(std::string_view text, std::string& out, int& lost) const {
     static thread_local std::string scratch;
     const std::string_view converted =
-        ConvertText(code, text, scratch, lost) ? std::string_view(scratch) : text;
-    if (lf) {
+        ConvertText(text, scratch, lost) ? std::string_view(scratch) : text;
+    if (m_lfLineEnds) {
         out.append(converted);
     } else {
         AppendCrLf(out, converted);
@@ -461,7 +470,7 @@ void CTextFile::EncodeText(int code, bool lf, std::string_view text, std::string
 }
 
 void CTextFile::WriteText(std::string_view text) {
-    EncodeText(m_code, m_lfLineEnds, text, m_out, m_writeLost);
+    EncodeText(text, m_out, m_writeLost);
     if (m_out.size() >= kBlock) FlushOut();
 }
 

@@ -7,12 +7,16 @@
 // the file is opened, reads in large blocks, turns CR LF into LF, converts whole blocks of lines
 // and hands out one physical line at a time, with its line feed. Only a 0x1A that is the file's
 // very last byte ends the text; one anywhere else is data.
+// UTF-8 is read with the JIS forms of the seven look-alike characters (see cp932::LookAlikes)
+// taken as their code page forms, which are not lost characters.
 // Writing converts from code page 932, writes each LF as CR LF (or leaves it a LF, when the
 // line ends are set so) and buffers; a file opened with modeCreate replaces the old one only on
-// a successful Close() (see CFile).
+// a successful Close() (see CFile). Where the encoding has two forms of a character, the
+// writer gives the forms it is set to: a UTF-8 file's look-alikes, a JIS file's kana runs.
 #include <string>
 #include <string_view>
 
+#include "Codec932.h"
 #include "File.h"
 #include "JisShiftState.h"
 
@@ -35,10 +39,10 @@ public:
     // Converts the code page 932 text to the file's encoding and writes it.
     virtual void WriteString(const CString& text) { WriteText(text.View()); }
     void WriteText(std::string_view text);
-    // Replaces out by the text converted to the encoding, its line ends left as they are; false
-    // (out untouched) for an encoding written as the text is. Touches no file, so several
-    // threads may convert their own texts at once.
-    static bool ConvertText(int code, std::string_view text, std::string& out, int& lost);
+    // Replaces out by the text converted to the file's encoding and forms, its line ends left as
+    // they are; false (out untouched) for an encoding written as the text is. Changes nothing,
+    // so several threads may convert their own texts at once.
+    bool ConvertText(std::string_view text, std::string& out, int& lost) const;
     // Writes bytes already in this file's encoding, CR LF line ends included (ConvertText of a
     // text of whole lines); lost counts into WriteLost().
     void WriteEncoded(std::string_view bytes, int lost);
@@ -54,6 +58,16 @@ public:
     // one instead of becoming CR LF (not at first).
     bool HasLfLineEnds() const { return m_lfLineEnds; }
     void SetLfLineEnds(bool lf) { m_lfLineEnds = lf; }
+    // Whether a JIS file's half-width katakana are in runs opened by ESC ( I rather than SO:
+    // read, the form of the first run read (false before any); written, the form of every run
+    // (SO ... SI at first).
+    bool HasKanaEscape() const;
+    void SetKanaEscape(bool escape) { m_kanaEscape = escape; }
+    // The look-alike characters that UTF-8 is written in their JIS forms (a mask of
+    // cp932::LookAlikes; none at first).
+    void SetJisForms(unsigned mask) { m_jisForms = mask; }
+    // What the reading so far met of the look-alike characters.
+    const cp932::LookAlikes& ReadLookAlikes() const { return m_lookAlikes; }
     // Reading a file longer than limit bytes (0, the default: no limit), the detection checks
     // only that many first bytes for UTF-8. When they decide UTF-8, Utf8Unchecked() is true: the
     // caller checks the rest (IsWellFormedUtf8) and, when it is not well-formed, reads the file
@@ -75,8 +89,8 @@ private:
     bool FillLines();
     void Convert(std::string_view raw, std::string& out);
     // Appends to out the bytes that WriteText writes for a text of whole lines: converted,
-    // each LF as CR LF unless lf is set.
-    static void EncodeText(int code, bool lf, std::string_view text, std::string& out, int& lost);
+    // each LF as CR LF unless the line ends are LFs.
+    void EncodeText(std::string_view text, std::string& out, int& lost) const;
     void FlushOut();
     void WriteOut(std::string_view bytes);
 
@@ -87,6 +101,9 @@ private:
     bool m_utf8Unchecked = false;
     int m_utf8Fallback = 0;
     bool m_lfLineEnds = false;
+    bool m_kanaEscape = false;
+    unsigned m_jisForms = 0;
+    cp932::LookAlikes m_lookAlikes;
     bool m_first = true;
     bool m_eof = false;
     ULONGLONG m_length = 0;
@@ -111,5 +128,7 @@ void CrLfToLf(std::string& s, std::size_t from = 0);
 // The same over n bytes at b; returns the bytes left.
 std::size_t CrLfToLf(char* b, std::size_t n, std::size_t from = 0);
 // Converts text of whole lines read in the encoding (any but JIS, whose shift state runs from line
-// to line) to code page 932 in out; returns the characters that could not be converted.
-int ConvertToCp932(int encoding, std::string_view raw, std::string& out);
+// to line) to code page 932 in out; returns the characters that could not be converted. UTF-8's
+// look-alike characters are read as their code page forms and counted in lookAlikes, when given.
+int ConvertToCp932(int encoding, std::string_view raw, std::string& out,
+                   cp932::LookAlikes* lookAlikes = nullptr);

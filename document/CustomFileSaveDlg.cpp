@@ -46,6 +46,10 @@ void CCustomFileSaveDlg::OnTypeChange() {
                                 GetQueltDocHost().GetDefaultExt()));
 }
 
+BOOL CCustomFileSaveDlg::RefusesName(const CString& path) {
+    return m_refuseName && m_refuseName(path) ? TRUE : FALSE;
+}
+
 void CCustomFileSaveDlg::Collect(QDialog* dialog) {
     CFileDialogEx::Collect(dialog);
     OnSaveSettingsClicked();

@@ -3,6 +3,8 @@
 // area 151, whose check box "設定ファイル(.qcv)も保存(&S)" is the save-settings flag (set
 // before the dialog runs, read after). Choosing another file type gives the typed name the
 // type's extension.
+#include <functional>
+
 #include "FileDialogEx.h"
 
 class CCustomFileSaveDlg : public CFileDialogEx {
@@ -14,6 +16,9 @@ public:
                        LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
 
     int m_nSaveSettings = 0;
+    // When set, an accepted name for which it gives true is refused at once (it tells the user
+    // why), before the overwrite question.
+    std::function<bool(const CString& path)> m_refuseName;
 
     // The name with the extension of file type index (1-based): its own extension (from the
     // last '.') removed, then 1 the default extension, 2 to 7 ".qcsv", ".csv", ".tsv", ".txt",
@@ -22,6 +27,7 @@ public:
 
     BOOL OnInitDialog() override;
     void OnTypeChange() override;
+    BOOL RefusesName(const CString& path) override;
     void OnSaveSettingsClicked();
 
 protected:

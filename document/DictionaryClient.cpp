@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "CodePageFit.h"
 #include "Codec932.h"
+#include "DictServer.h"
 #include "HostServices.h"
 #include "Mbcs.h"
 #include "ProfileStore.h"
-#include "UnicodeClipboard.h"
 
 namespace {
 
@@ -42,16 +43,25 @@ CDictionaryClient::CDictionaryClient() : m_limit(g_exchangeLimit) {}
 int CDictionaryClient::Connect(LPCTSTR) {
     if (m_connection.IsOpen()) return 1;
     m_broken = false;
-    const int port = static_cast<int>(GetProfileStore().GetProfileInt("System", "DictPort", 2628));
-    m_openResult = m_connection.Open(ProfileText("DictHost", "localhost"), port, m_limit);
+    m_host = ProfileText("DictHost", "localhost");
+    m_port = static_cast<int>(GetProfileStore().GetProfileInt("System", "DictPort", 2628));
+    m_openResult = m_connection.Open(m_host, m_port, m_limit);
+    // Nothing answers on this machine: the installed dictionary server is started for the
+    // user, on a port of its own.
+    if (m_openResult == CDictConnection::kNoConnection && CDictServer::IsLocalHost(m_host)) {
+        if (const int own = CDictServer::Ensure(m_limit)) {
+            m_host = "127.0.0.1";
+            m_port = own;
+            m_openResult = m_connection.Open(m_host, m_port, m_limit);
+        }
+    }
     m_connection.SetTimeLimit(m_limit);
     return m_openResult == CDictConnection::kOpened ? 1 : 0;
 }
 
 bool CDictionaryClient::Reopen() {
     if (!m_connection.ClosedBeforeAnswer()) return false;
-    const int port = static_cast<int>(GetProfileStore().GetProfileInt("System", "DictPort", 2628));
-    return m_connection.Open(ProfileText("DictHost", "localhost"), port, m_limit) == CDictConnection::kOpened;
+    return m_connection.Open(m_host, m_port, m_limit) == CDictConnection::kOpened;
 }
 
 int CDictionaryClient::Open() {
@@ -122,7 +132,7 @@ CString CDictionaryClient::ShapeReply(const std::vector<std::vector<std::string>
     }
     int invalid = 0;
     std::u16string text = utf::Utf8ToUtf16(utf8, &invalid);
-    CUnicodeClipboard::ReplaceLookAlikes(text);
+    cp932::ReplaceLookAlikes(text);
     int unmapped = 0;
     std::string bytes = cp932::FromUtf16(text, &unmapped);
     lost = unmapped;

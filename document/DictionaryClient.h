@@ -1,12 +1,13 @@
 #pragma once
 // CDictionaryClient: the dictionary for one command, a local dictionary server reached over the
-// DICT protocol (System\DictHost, DictPort, DictDatabase; "localhost", 2628, "!"). It keeps the
-// operations the commands use: Open, the setting "Config", and LookUp, which is the poke "Find"
-// (a MATCH with the strategy "exact": found when a headword equals the word byte for byte)
-// followed by the request "Find" (a DEFINE, shaped into one reply text). Words go out in UTF-8;
-// replies come back in code page 932 with look-alikes for punctuation it lacks, and characters
-// lost even then become '?' and are counted. Every exchange has a limit of 10 seconds; a server
-// that breaks off leaves the client closed.
+// DICT protocol (System\DictHost, DictPort, DictDatabase; "localhost", 2628, "!"), started by
+// the program when none answers. It keeps the operations the commands use: Open, the setting
+// "Config", and LookUp, which is the poke "Find" (a MATCH with the strategy "exact": found when
+// a headword equals the word byte for byte) followed by the request "Find" (a DEFINE, shaped
+// into one reply text). Words go out in UTF-8; replies come back in code page 932 with
+// look-alikes for punctuation it lacks, and characters lost even then become '?' and are
+// counted. Every exchange has a limit of 10 seconds; a server that breaks off leaves the client
+// closed.
 #include "CString.h"
 #include "DictConnection.h"
 #include "WinTypes.h"
@@ -18,7 +19,9 @@ public:
     CDictionaryClient();
     ~CDictionaryClient() = default;
 
-    // Connects and reads the server's greeting: 1, or 0 (see m_openResult).
+    // Connects to System\DictHost:DictPort and reads the server's greeting. When nothing answers
+    // there and the host is this machine, the dictionary server is started (CDictServer) and
+    // connected to instead. 1, or 0 (see m_openResult).
     int Connect(LPCTSTR topic);
     // Connect; a failure shows "接続失敗" (no server) or "辞書ｺﾏﾝﾄﾞ送信に失敗しました" (no
     // greeting) and gives 0. "SetAnsi" and "Open" need nothing more here. 1 when open.
@@ -52,6 +55,8 @@ private:
     bool Reopen();
 
     CDictConnection m_connection;
+    std::string m_host;  // where Connect reached the server
+    int m_port = 0;
     std::chrono::milliseconds m_limit;
     std::string m_word;  // the word of the last successful "Find" poke, UTF-8
     bool m_broken = false;

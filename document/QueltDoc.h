@@ -338,6 +338,8 @@ protected:
     BOOL IsWritablePath(const CString& path) const;
     // The document is read-only and the path names its own file.
     BOOL WritesOverReadOnlyOriginal(const CString& path) const;
+    // The path passes both tests above: a save may write there.
+    BOOL CanSaveTo(const CString& path) const;
 
 public:
     // The open mode a file type of the save dialog gives (1-based): 6 TAB text, 9 on the

@@ -38,6 +38,37 @@ bool IsInFolder(const CString& path, CString folder) {
     return path.GetLength() >= folder.GetLength() && path.Left(folder.GetLength()) == folder;
 }
 
+void TellReadOnly() {
+    AfxMessageBox(SJ("読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool IsWritableFolder(const CString& folder) {
+    std::string fs;
+    return ToFsPath(folder.IsEmpty() ? CString("/") : folder, fs) &&
+           ::access(fs.c_str(), W_OK) == 0;
+}
+
+// A name in the folder for a copy of the file, that no file has yet: "name のコピー.ext", else
+// "name のコピー 2.ext", 3 and on.
+CString FreeCopyName(const CString& folder, const CString& fileName) {
+    const int dot = fileName.ReverseFind('.');
+    const CString base = dot > 0 ? fileName.Left(dot) : fileName;
+    const CString ext = dot > 0 ? fileName.Mid(dot) : CString();
+    CString name;
+    for (int n = 1; n <= 1000; ++n) {
+        name = base + SJ(" のコピー");
+        if (n > 1) {
+            CString number;
+            number.Format(" %d", n);
+            name += number;
+        }
+        name += ext;
+        if (!FileExists(folder + "/" + name)) break;
+    }
+    return name;
+}
+
 }  // namespace
 
 CString CQueltDoc::BackupPathOf(const CString& path) {
@@ -91,10 +122,8 @@ BOOL CQueltDoc::SaveModified() {
 
 BOOL CQueltDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     CString path = lpszPathName ? lpszPathName : "";
-    while (path.IsEmpty() || !IsWritablePath(path) || WritesOverReadOnlyOriginal(path)) {
-        if (!path.IsEmpty())
-            AfxMessageBox(SJ("読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"),
-                          MB_OK | MB_ICONEXCLAMATION);
+    while (path.IsEmpty() || !CanSaveTo(path)) {
+        if (!path.IsEmpty()) TellReadOnly();
         path = AskSaveAsPath();
         if (path.IsEmpty()) return FALSE;
     }
@@ -143,13 +172,29 @@ BOOL CQueltDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     return TRUE;
 }
 
+BOOL CQueltDoc::CanSaveTo(const CString& path) const {
+    return IsWritablePath(path) && !WritesOverReadOnlyOriginal(path);
+}
+
 CString CQueltDoc::AskSaveAsPath() {
     IQueltDocHost& host = GetQueltDocHost();
     const CString current = GetPathName();
     const CString programFolder = GetProgramFilesPath();
-    const bool inProgramFolder = IsInFolder(current, programFolder);
-    CString initial = current;
-    if (inProgramFolder) initial = current.Mid(current.ReverseFind('/') + 1);
+    // In the program's folder only the file name is offered, in the documents folder.
+    bool inDocuments = current.IsEmpty() || IsInFolder(current, programFolder);
+    const CString fileName = current.Mid(current.ReverseFind('/') + 1);
+    CString initial = inDocuments ? fileName : current;
+    // A read-only document is offered a name it can be saved under: a copy's name beside it,
+    // or in the documents folder when its own folder cannot be written.
+    if (m_data.IsReadOnly() && !current.IsEmpty()) {
+        const CString folder = current.Left(current.ReverseFind('/'));
+        if (!inDocuments && IsWritableFolder(folder)) {
+            initial = folder + "/" + FreeCopyName(folder, fileName);
+        } else {
+            inDocuments = true;
+            initial = FreeCopyName(GetMyDocumentsPath(), fileName);
+        }
+    }
 
     const CString ext = host.GetDefaultExt();
     const CString filter = host.BuildSaveFilter();
@@ -163,8 +208,14 @@ CString CQueltDoc::AskSaveAsPath() {
         m_data.NeedsPropertyFile() || (!current.IsEmpty() && m_data.HasBinaryPropertyFile(current))
             ? 1
             : 0;
+    // The read-only file's own name, and any name that cannot be written, is refused at once.
+    dlg.m_refuseName = [this](const CString& path) {
+        if (CanSaveTo(path)) return false;
+        TellReadOnly();
+        return true;
+    };
     CString documents;
-    if (current.IsEmpty() || inProgramFolder) {
+    if (inDocuments) {
         documents = GetMyDocumentsPath();
         if (!documents.IsEmpty()) dlg.m_ofn.lpstrInitialDir = documents;
     }

@@ -11,8 +11,7 @@ END_MESSAGE_MAP()
 LRESULT CUniEdit::OnPaste(WPARAM, LPARAM) {
     CUnicodeClipboard reader;
     const CString text = reader.GetText();
-    if (reader.m_unmapped > 0) MessageBeep(MB_OK);
-    if (text.IsEmpty()) return 0;
+    if (text.IsEmpty() || !reader.ConfirmLoss()) return 0;
     ReplaceSel(text, TRUE);
     return 1;
 }

@@ -3,11 +3,12 @@
 // Unicode text have no place in code page 932 (or stand for another character there); when the
 // clipboard's Unicode text holds any of them, they are replaced by look-alikes that code page
 // 932 has and the Unicode text itself is converted. Otherwise the plain text is taken. Other
-// characters that code page 932 cannot hold become '?'; they are counted, and a paste asks
-// before it stores them.
+// characters that code page 932 cannot hold become '?'; they are counted and named, and a paste
+// asks before it stores them.
 #include <string>
 
 #include "CString.h"
+#include "CodePageFit.h"
 
 class CEdit;
 
@@ -26,18 +27,18 @@ public:
     CString GetText();
     // The plain text alone; FALSE when the clipboard cannot be opened or holds no text.
     BOOL ReadPlainText(CString& text);
-    // TRUE when the text last read lost no character, or the user agrees to paste it with '?'
-    // in their place; FALSE (Cancel) means nothing may be stored.
+    // TRUE when the text last read lost no character, or the user, told which characters they
+    // are, agrees to paste it with '?' in their place; FALSE (Cancel) means nothing may be stored.
     BOOL ConfirmLoss() const;
     // Pastes into an edit: the converted text replaces the selection (undoable) when look-alikes
-    // were put in or characters lost (with one beep); otherwise the edit pastes in its own way.
-    // Returns 1.
+    // were put in, or when characters were lost and the user agrees; otherwise the edit pastes
+    // in its own way. Returns 1.
     int PasteToEdit(CEdit* edit);
-    // Replaces the table's characters in a UTF-16 text; the number replaced.
-    static int ReplaceLookAlikes(std::u16string& text);
 
     CString m_text;
     int m_replaced = 0;
     // Characters of the text last read that code page 932 could not hold (they became '?').
     int m_unmapped = 0;
+    // The first few of them, for the question.
+    cp932::Unstorable m_lost;
 };

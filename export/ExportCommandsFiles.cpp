@@ -145,6 +145,15 @@ void CExportCommands::OnAppendRead() {
             SJ("このファイルにはシフトJISで保存できない文字が含まれています。追加するとその文字が失われるため、追加読み込みしません。"));
         return;
     }
+    // A line with a zero byte or with values past the 300th was read changed, as when the file
+    // opens read-only for it: appending would keep the change.
+    if (other.ReadOnlyCauses() & (1u << CQueltData::kReadOnlyBadValue)) {
+        CString text;
+        text.Format(SJ("%d行目に読み込めない値があります。追加するとその値が変わるため、追加読み込みしません。"),
+                    other.BadValueLine());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CQueltData& data = m_pDoc->GetData();
     if (other.GetItemCount() != data.GetItemCount()) {
         AfxMessageBox(SJ("項目数が違うため、追加読み込み出来ません"), MB_OK | MB_ICONEXCLAMATION);

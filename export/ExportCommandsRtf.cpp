@@ -55,8 +55,11 @@ void CExportCommands::OnRtfExport() {
     const FontDescription& font = data.GetCurrentPrintProp().Font;
     RtfWriter rtf;
     rtf.SetFontName(font.faceName);
-    if (!rtf.Open(dlg.m_strFile)) {
-        AfxMessageBox(SJ("書き込みファイルが開けません"), MB_OK | MB_ICONEXCLAMATION);
+    CString reason;
+    if (!rtf.Open(dlg.m_strFile, &reason)) {
+        AfxMessageBox(
+            MakeFileErrorMessage(SJ("書き込みファイルが開けません"), dlg.m_strFile, reason),
+            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     try {

@@ -23,8 +23,9 @@ BOOL CExportCommands::WriteTextFile(const CString& path, const std::function<voi
     CStreamFile file;
     try {
         file.Open(path, "wt");
-    } catch (const CHaskoFileException&) {
-        AfxMessageBox(SJ("出力ファイルを開けません"), MB_OK | MB_ICONEXCLAMATION);
+    } catch (const CHaskoFileException& e) {
+        AfxMessageBox(MakeFileErrorMessage(SJ("出力ファイルを開けません"), path, e.GetReason()),
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     try {

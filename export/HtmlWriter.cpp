@@ -265,7 +265,15 @@ void CHtmlWriter::AppendListTable(Sink& sink, BOOL withCardPages) {
     const std::vector<ListColumn> columns = ListColumns();
     const int count = m_data->DisplayCardCount();
     for (int c = 0; c < count; ++c) {
-        if (withCardPages) WriteCardPage(c, TRUE);
+        if (withCardPages) {
+            // The first page that cannot be written ends the export: the pages after it would
+            // fail the same way, and a list page must not link to pages that are not there.
+            try {
+                WriteCardPageFile(c, TRUE);
+            } catch (const CHaskoFileException& e) {
+                throw CardPagesStopped{c, count, e.GetText()};
+            }
+        }
         AppendListRow(out, c, withCardPages, columns);
         out += kCrLf;
         sink.Flush(false);
@@ -275,8 +283,22 @@ void CHtmlWriter::AppendListTable(Sink& sink, BOOL withCardPages) {
 
 CString CHtmlWriter::BuildListTable(BOOL withCardPages) {
     Sink sink;
-    AppendListTable(sink, withCardPages);
+    try {
+        AppendListTable(sink, withCardPages);
+    } catch (const CardPagesStopped& stopped) {
+        ReportStopped(stopped);
+        return CString();
+    }
     return CString(sink.Text());
+}
+
+void CHtmlWriter::ReportStopped(const CardPagesStopped& stopped) {
+    CString text;
+    text.Format(
+        static_cast<LPCTSTR>(SJ("カード別ページ %d 件のうち %d 件を書き込んだところで中止しました。"
+                                "一覧表のページは書き換えていません。")),
+        stopped.total, stopped.written);
+    AfxMessageBox(text + "\n" + stopped.why, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CString CHtmlWriter::EncodeParam(const CString& text) const {
@@ -443,6 +465,10 @@ int CHtmlWriter::WriteListPage(BOOL withCardPages) {
     } catch (const CHaskoFileException& e) {
         ReportFileError(e);
         return 0;
+    } catch (const CardPagesStopped& stopped) {
+        // The list page's new file is thrown away with the stream: the old one stays.
+        ReportStopped(stopped);
+        return 0;
     }
 }
 
@@ -489,40 +515,44 @@ int CHtmlWriter::WriteCardsPage() {
 }
 
 int CHtmlWriter::WriteCardPage(int c, BOOL separate) {
-    const CQueltProperty& p = m_data->m_property;
-    const CString target = separate ? CardPagePath(c, TRUE) : OutputPath();
     try {
-        std::string page;
-        if (!p.m_htmlCardTemplate.IsEmpty()) {
-            page = ReadTemplate(ResolvePath(p.m_htmlCardTemplate));
-            std::string table;
-            AppendCardTable(table, c);
-            FillTemplate(page, table);
-        } else {
-            AppendHead(page, p.m_htmlCTitle);
-            AppendStyleSheetLink(page, p.m_htmlCss);
-            page += "</head>\r\n<body>\r\n";
-            if (!p.m_htmlCTitle.IsEmpty()) {
-                page += "<h1>";
-                page += p.m_htmlCTitle.View();
-                page += "</h1>\r\n";
-            }
-            AppendCardTable(page, c);
-            page += "\r\n<hr>\r\n<p><a href=\"";
-            AppendHtmlEscaped(page, MakeRelativeUrl(target, OutputPath()).View());
-            page += "\">";
-            page += SJ("戻る").View();
-            page += "</a></p>\r\n</body>\r\n</html>\r\n";
-        }
-        CStreamFile file;
-        file.Open(target, "wb");
-        WriteAll(file, page);
-        file.Close();
+        WriteCardPageFile(c, separate);
         return 1;
     } catch (const CHaskoFileException& e) {
         ReportFileError(e);
         return 0;
     }
+}
+
+void CHtmlWriter::WriteCardPageFile(int c, BOOL separate) {
+    const CQueltProperty& p = m_data->m_property;
+    const CString target = separate ? CardPagePath(c, TRUE) : OutputPath();
+    std::string page;
+    if (!p.m_htmlCardTemplate.IsEmpty()) {
+        page = ReadTemplate(ResolvePath(p.m_htmlCardTemplate));
+        std::string table;
+        AppendCardTable(table, c);
+        FillTemplate(page, table);
+    } else {
+        AppendHead(page, p.m_htmlCTitle);
+        AppendStyleSheetLink(page, p.m_htmlCss);
+        page += "</head>\r\n<body>\r\n";
+        if (!p.m_htmlCTitle.IsEmpty()) {
+            page += "<h1>";
+            page += p.m_htmlCTitle.View();
+            page += "</h1>\r\n";
+        }
+        AppendCardTable(page, c);
+        page += "\r\n<hr>\r\n<p><a href=\"";
+        AppendHtmlEscaped(page, MakeRelativeUrl(target, OutputPath()).View());
+        page += "\">";
+        page += SJ("戻る").View();
+        page += "</a></p>\r\n</body>\r\n</html>\r\n";
+    }
+    CStreamFile file;
+    file.Open(target, "wb");
+    WriteAll(file, page);
+    file.Close();
 }
 
 CString CHtmlWriter::BuildListCss(BOOL withCardPages) const {

@@ -37,6 +37,8 @@ public:
     CString EncodeParam(const CString& text) const;
     CString CardPagePath(int c, BOOL fullPath) const;
 
+    // With card pages, the first card page that cannot be written stops the export with one
+    // message (how many pages were written, and why); the list page then stays as it was.
     int WriteListPage(BOOL withCardPages);
     int WriteCardsPage();
     int WriteCardPage(int c, BOOL separate);
@@ -57,6 +59,15 @@ public:
 
 private:
     class Sink;
+    // Thrown out of the list table when a card page cannot be written.
+    struct CardPagesStopped {
+        int written;  // the card pages before it, all written whole
+        int total;
+        CString why;  // the file error's text
+    };
+    static void ReportStopped(const CardPagesStopped& stopped);
+    // Writes one card's page, or throws the file error.
+    void WriteCardPageFile(int c, BOOL separate);
     void AppendListTable(Sink& out, BOOL withCardPages);
     // The list table's item columns: the item and its cell's start tag.
     struct ListColumn {

@@ -169,15 +169,19 @@ int RtfTemplateExporter::Fill(int displayIndex, const CString& templatePath, con
     CStreamFile in;
     try {
         in.Open(templatePath, "rb");
-    } catch (const CHaskoFileException&) {
-        AfxMessageBox(SJ("エラー：テンプレートファイルが開けません"), MB_OK | MB_ICONEXCLAMATION);
+    } catch (const CHaskoFileException& e) {
+        AfxMessageBox(MakeFileErrorMessage(SJ("エラー：テンプレートファイルが開けません"),
+                                           templatePath, e.GetReason()),
+                      MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     CStreamFile out;
     try {
         out.Open(outputPath, "wb");
-    } catch (const CHaskoFileException&) {
-        AfxMessageBox(SJ("エラー：出力先ファイルが開けません"), MB_OK | MB_ICONEXCLAMATION);
+    } catch (const CHaskoFileException& e) {
+        AfxMessageBox(MakeFileErrorMessage(SJ("エラー：出力先ファイルが開けません"), outputPath,
+                                           e.GetReason()),
+                      MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     m_card = displayIndex;

@@ -15,17 +15,20 @@ void RtfWriter::SetFontName(const CString& face) { m_fonts[0] = face; }
 
 void RtfWriter::Put(std::string_view bytes) { m_file.Write(bytes.data(), bytes.size()); }
 
-int RtfWriter::Open(const CString& path) {
+int RtfWriter::Open(const CString& path, CString* reason) {
     try {
         m_file.Open(path, "wb");
-    } catch (const CHaskoFileException&) {
+    } catch (const CHaskoFileException& e) {
+        if (reason) *reason = e.GetReason();
         return 0;
     }
     return WriteHeader();
 }
 
 int RtfWriter::WriteHeader() {
-    std::string h = "{\\rtf1\n{\\fonttbl";
+    // The code page and the default font are named, so that a reader on any system reads the
+    // escaped bytes as Shift_JIS in font 0.
+    std::string h = "{\\rtf1\\ansi\\ansicpg932\\deff0\n{\\fonttbl";
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
         h += "{\\f" + std::to_string(i) + "\\fcharset128 ";
         AppendEscaped(h, m_fonts[i].View());

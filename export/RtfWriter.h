@@ -1,9 +1,9 @@
 #pragma once
-// RtfWriter: a minimal RTF document: the header (font table in the Japanese character set,
-// colour table, A4 paper), then text runs with bold switches, paragraph and page breaks, and the
-// closing brace. The file is written in binary through CStreamFile, so an older file at the path
-// stays until the new one is complete; write failures throw CHaskoFileException. Its line ends
-// are single LF characters.
+// RtfWriter: a minimal RTF document: the header (code page 932 and font 0 as the default, font
+// table in the Japanese character set, colour table, A4 paper), then text runs with bold
+// switches, paragraph and page breaks, and the closing brace. The file is written in binary
+// through CStreamFile, so an older file at the path stays until the new one is complete; write
+// failures throw CHaskoFileException. Its line ends are single LF characters.
 #include <vector>
 
 #include "CString.h"
@@ -17,8 +17,9 @@ public:
 
     // Replaces font 0 of the font table.
     void SetFontName(const CString& face);
-    // Opens the file for binary writing and writes the header: 1, or 0 when it cannot be created.
-    int Open(const CString& path);
+    // Opens the file for binary writing and writes the header: 1, or 0 when it cannot be created
+    // (the system's reason then in 'reason', when given).
+    int Open(const CString& path, CString* reason = nullptr);
     int WriteHeader();
     // A blank, then the converted text.
     int WriteText(const CString& text);

@@ -81,8 +81,9 @@ void ReplaceEvery(std::string& text, std::string_view name, std::string_view val
     }
 }
 
-void ShowError(const char* utf8, const CString& path) {
-    AfxMessageBox(MakeFileErrorMessage(CStringFromUtf8(utf8), path), MB_OK | MB_ICONEXCLAMATION);
+void ShowError(const char* utf8, const CHaskoFileException& e, const CString& path) {
+    AfxMessageBox(MakeFileErrorMessage(CStringFromUtf8(utf8), path, e.GetReason()),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Writes bytes through the save routine; FALSE after showing the message.
@@ -94,7 +95,7 @@ BOOL WriteWhole(const CString& path, std::string_view bytes, const char* failure
         file.Close();
         return TRUE;
     } catch (const CHaskoFileException& e) {
-        ShowError(failureUtf8, path);
+        ShowError(failureUtf8, e, path);
         return FALSE;
     }
 }
@@ -479,8 +480,8 @@ BOOL SearchCgiGenerator::WriteFormPage() {
         file.Open(templPath, "rb");
         templ = std::string(file.ReadAll().View());
         file.Close();
-    } catch (const CHaskoFileException&) {
-        ShowError("HTMLテンプレートファイルの読込が出来ません", templPath);
+    } catch (const CHaskoFileException& e) {
+        ShowError("HTMLテンプレートファイルの読込が出来ません", e, templPath);
         return FALSE;
     }
     int code = DetectJapaneseEncodingBuf(templ.c_str());

@@ -77,13 +77,14 @@ int JisToSjisBuf(std::string_view src, std::string& dst, CJisShiftState& st, int
                 continue;
             }
             if (a == '(' && (b == 'J' || b == 'H' || b == 'B')) {
-                st.Reset();
+                st.ToAscii();
                 i += 3;
                 continue;
             }
             if (a == '(' && b == 'I') {
-                st.Reset();
+                st.ToAscii();
                 st.m_kana = true;
+                if (st.m_kanaForm == CJisShiftState::kNoKana) st.m_kanaForm = CJisShiftState::kKanaEscape;
                 i += 3;
                 continue;
             }
@@ -95,13 +96,14 @@ int JisToSjisBuf(std::string_view src, std::string& dst, CJisShiftState& st, int
             }
         }
         if (c == SO) {
-            st.Reset();
+            st.ToAscii();
             st.m_kana = true;
+            if (st.m_kanaForm == CJisShiftState::kNoKana) st.m_kanaForm = CJisShiftState::kKanaShiftOut;
             ++i;
             continue;
         }
         if (c == SI) {
-            st.Reset();
+            st.ToAscii();
             ++i;
             continue;
         }
@@ -144,23 +146,33 @@ int JisToSjisBuf(std::string_view src, std::string& dst, CJisShiftState& st, int
     return count;
 }
 
-int SjisToJisBuf(std::string_view src, std::string& dst, int* lost) {
+int SjisToJisBuf(std::string_view src, std::string& dst, int* lost, bool kanaEscape) {
     dst.clear();
     dst.reserve(src.size() + src.size() / 2 + 8);
     const unsigned char* s = Bytes(src);
     const int n = static_cast<int>(src.size());
     bool kanji = false, kana = false;
     int count = 0, bad = 0;
+    // A kana run opened by SO ends with SI; one opened by ESC ( I ends, as a kanji run does,
+    // with ESC ( B.
     auto toAscii = [&] {
-        if (kana) dst += static_cast<char>(SI);
-        if (kanji) dst += "\x1B(B";
+        if (kana && !kanaEscape)
+            dst += static_cast<char>(SI);
+        else if (kana || kanji)
+            dst += "\x1B(B";
         kanji = kana = false;
     };
     for (int i = 0; i < n;) {
         const unsigned char b = s[i];
         if (CharLen932(src.data() + i, n - i) == 1) {
             if (IsHalfWidthKanaCode(b)) {
-                if (!kana) dst += static_cast<char>(SO);
+                // From a kanji run straight into the kana run: no ESC ( B between them.
+                if (!kana) {
+                    if (kanaEscape)
+                        dst += "\x1B(I";
+                    else
+                        dst += static_cast<char>(SO);
+                }
                 kana = true;
                 kanji = false;
                 dst += static_cast<char>(b & 0x7F);
@@ -173,7 +185,8 @@ int SjisToJisBuf(std::string_view src, std::string& dst, int* lost) {
             continue;
         }
         if (const unsigned code = SjisToJisCode(b, s[i + 1])) {
-            if (kana) dst += static_cast<char>(SI);
+            // ESC $ B ends an ESC ( I run by itself; an SO run is closed by SI first.
+            if (kana && !kanaEscape) dst += static_cast<char>(SI);
             kana = false;
             if (!kanji) dst += "\x1B$B";
             kanji = true;

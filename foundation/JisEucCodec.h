@@ -10,14 +10,16 @@
 
 #include "JisShiftState.h"
 
-// JIS to Shift_JIS, starting and leaving the stream's shift state. Returns the number of
-// two-byte characters written. Accepts ESC $ @, ESC & @, ESC $ B, ESC $ ( D, ESC ( J, ESC ( H,
+// JIS to Shift_JIS, starting and leaving the stream's shift state, which notes the form of the
+// first kana run. Returns the number of two-byte characters written. Accepts ESC $ @, ESC & @, ESC $ B, ESC $ ( D, ESC ( J, ESC ( H,
 // ESC ( B, ESC ( I, SO and SI; CR and LF pass unchanged, also inside a kanji run.
 int JisToSjisBuf(std::string_view src, std::string& dst, CJisShiftState& state, int* lost = nullptr);
 
-// Shift_JIS to JIS: kanji runs in ESC $ B ... ESC ( B, half-width katakana in SO ... SI; ends
-// in the ASCII state. Returns the number of two-byte characters converted.
-int SjisToJisBuf(std::string_view src, std::string& dst, int* lost = nullptr);
+// Shift_JIS to JIS: kanji runs in ESC $ B ... ESC ( B, half-width katakana in SO ... SI (in
+// ESC ( I ... ESC ( B with kanaEscape); ends in the ASCII state. Returns the number of two-byte
+// characters converted.
+int SjisToJisBuf(std::string_view src, std::string& dst, int* lost = nullptr,
+                 bool kanaEscape = false);
 
 // EUC-JP to Shift_JIS. Returns the number of two-byte characters converted.
 int EucJpToSjisBuf(std::string_view src, std::string& dst, int* lost = nullptr);

@@ -71,8 +71,10 @@ namespace foundation_testing {
 void FailReadAllBuffer(bool fail) { g_failReadAllBuffer = fail; }
 }  // namespace foundation_testing
 
-CString MakeFileErrorMessage(const CString& message, const CString& path) {
-    return message + ":" + path;
+CString MakeFileErrorMessage(const CString& message, const CString& path, const CString& reason) {
+    CString text = message + ":" + path;
+    if (!reason.IsEmpty()) text += "\n" + reason;
+    return text;
 }
 
 CStreamFile::CStreamFile() = default;
@@ -90,9 +92,9 @@ CStreamFile::~CStreamFile() {
     }
 }
 
-void CStreamFile::Fail(const CString& message) {
+void CStreamFile::Fail(const CString& message, const CString& reason) {
     m_failed = true;
-    throw CHaskoFileException(message, m_path);
+    throw CHaskoFileException(message, m_path, reason);
 }
 
 void CStreamFile::CheckUsable(const CString& message) {
@@ -106,13 +108,15 @@ BOOL CStreamFile::Open(LPCTSTR path, LPCTSTR mode) {
     bool append = false, readable = false;
     if (!FlagsForMode(mode, flags, append, readable)) throw CHaskoFileException(MsgOpen(), given);
     auto file = std::make_unique<CStdioFile>();
-    if (!file->Open(given, flags)) throw CHaskoFileException(MsgOpen(), given);
+    CFileException error;
+    if (!file->Open(given, flags, &error))
+        throw CHaskoFileException(MsgOpen(), given, error.GetReason());
     if (append) {
         try {
             file->SeekToEnd();
-        } catch (const CFileException&) {
+        } catch (const CFileException& e) {
             file->Abort();
-            throw CHaskoFileException(MsgOpen(), given);
+            throw CHaskoFileException(MsgOpen(), given, e.GetReason());
         }
     }
     m_file = std::move(file);
@@ -132,9 +136,9 @@ BOOL CStreamFile::Close() {
     }
     try {
         file->Close();
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
         file->Abort();
-        throw CHaskoFileException(MsgClose(), m_path);
+        throw CHaskoFileException(MsgClose(), m_path, e.GetReason());
     }
     m_backupFailed = file->BackupFailed() != FALSE;
     return TRUE;
@@ -149,8 +153,8 @@ BOOL CStreamFile::ReadLine(CString& line) {
     if (!m_readable) Fail(MsgRead());
     try {
         return m_file->ReadLine(line);
-    } catch (const CFileException&) {
-        Fail(MsgRead());
+    } catch (const CFileException& e) {
+        Fail(MsgRead(), e.GetReason());
     }
 }
 
@@ -159,8 +163,8 @@ BOOL CStreamFile::WriteString(LPCTSTR text) {
     if (!text) return TRUE;
     try {
         m_file->WriteText(text, std::strlen(text));
-    } catch (const CFileException&) {
-        Fail(MsgWriteString());
+    } catch (const CFileException& e) {
+        Fail(MsgWriteString(), e.GetReason());
     }
     return TRUE;
 }
@@ -176,8 +180,8 @@ std::size_t CStreamFile::Write(const void* buffer, std::size_t count) {
     CheckUsable(MsgWrite());
     try {
         m_file->WriteText(static_cast<const char*>(buffer), count);
-    } catch (const CFileException&) {
-        Fail(MsgWrite());
+    } catch (const CFileException& e) {
+        Fail(MsgWrite(), e.GetReason());
     }
     return count;
 }
@@ -194,8 +198,8 @@ std::size_t CStreamFile::Read(void* buffer, std::size_t count) {
             done += n;
             if (n < chunk) break;
         }
-    } catch (const CFileException&) {
-        Fail(MsgRead());
+    } catch (const CFileException& e) {
+        Fail(MsgRead(), e.GetReason());
     }
     return done;
 }
@@ -206,7 +210,7 @@ BOOL CStreamFile::Seek(LONGLONG offset, int origin) {
     try {
         m_file->Seek(offset, from);
     } catch (const CFileException&) {
-        Fail(MsgSeek());
+        Fail(MsgSeek());  // the reason would only repeat the message
     }
     return TRUE;
 }

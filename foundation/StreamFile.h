@@ -1,7 +1,7 @@
 #pragma once
 // CStreamFile: a file opened with a C mode string ("rb", "wb", "wt", ...) that reports every
 // failed open, close, read, write and seek by throwing CHaskoFileException, whose one text is a
-// Japanese message, ":" and the path.
+// Japanese message, ":" and the path, with the system's reason on a line of its own.
 //
 // Writes are buffered and go through the platform's save routine: a file opened for writing is
 // written to a temporary file beside it and replaces the old file only when Close() succeeds,
@@ -17,18 +17,24 @@
 
 class CStdioFile;
 
-// The message, an ASCII ":" and the path.
-CString MakeFileErrorMessage(const CString& message, const CString& path);
+// The message, an ASCII ":" and the path; then, when the system gave one, a line with the
+// reason as the file error words it ("ディスクがいっぱいです。" for a full disk or quota).
+CString MakeFileErrorMessage(const CString& message, const CString& path,
+                             const CString& reason = CString());
 
 class CHaskoFileException {
 public:
-    CHaskoFileException(const CString& message, const CString& path)
-        : m_text(MakeFileErrorMessage(message, path)) {}
+    CHaskoFileException(const CString& message, const CString& path,
+                        const CString& reason = CString())
+        : m_text(MakeFileErrorMessage(message, path, reason)), m_reason(reason) {}
     // The complete text, as callers show it in a message box.
     const CString& GetText() const { return m_text; }
+    // The system's reason; empty when the failure was the stream's own.
+    const CString& GetReason() const { return m_reason; }
 
 private:
     CString m_text;
+    CString m_reason;
 };
 
 class CStreamFile {
@@ -45,7 +51,6 @@ public:
     // file is thrown away quietly.
     BOOL Close();
     BOOL IsOpen() const { return m_file != nullptr; }
-    const CString& GetPath() const { return m_path; }
     // For a file opened for writing: Close() makes the old file the backup of this path once the
     // new one is in place.
     void SetBackupPath(const CString& path);
@@ -75,7 +80,7 @@ public:
     CString ReadAll();
 
 private:
-    [[noreturn]] void Fail(const CString& message);
+    [[noreturn]] void Fail(const CString& message, const CString& reason = CString());
     void CheckUsable(const CString& message);
 
     std::unique_ptr<CStdioFile> m_file;

@@ -13,6 +13,7 @@
 #include "PrintProp.h"
 #include "ImageKit.h"
 #include "PrinterDC.h"
+#include "PreviewDC.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "View.h"
@@ -29,6 +30,17 @@ CPrintJob::ItemPrompt& ItemPromptSlot() {
 double UsableMargin(double mm) {
     if (!std::isfinite(mm) || mm < 0) return 0;
     return std::min(mm, 1000.0);
+}
+
+// The setting's orientation (0 as the printer is set, 1 portrait, 2 landscape) given to the
+// printer, or to the preview, whose pages then turn alike.
+void TurnPaper(CDC* pDC, int orientation) {
+    if (orientation != 1 && orientation != 2) return;
+    const int paper = orientation == 2 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    if (auto* printer = dynamic_cast<CPrinterDC*>(pDC))
+        printer->SetOrientation(paper);
+    else if (auto* preview = dynamic_cast<CPreviewDC*>(pDC))
+        preview->SetOrientation(paper);
 }
 
 int ClampFontHeight(long long h) { return static_cast<int>(std::clamp(h, -16384LL, 16384LL)); }
@@ -90,9 +102,7 @@ void CPrintJob::OnBeginPrinting(CDC* pDC, CPrintInfo*) {
         if (m_cardForm >= data.m_property.m_formSet.GetSize()) m_cardForm = -1;
         if (m_cardForm >= 0) SwitchCardLayout();
     }
-    const int orientation = prop.GetOrientation();
-    if (!m_view.IsListPrintView() && orientation != 0)
-        if (auto* printer = dynamic_cast<CPrinterDC*>(pDC)) printer->SetOrientation(orientation);
+    if (!m_view.IsListPrintView()) TurnPaper(pDC, prop.GetOrientation());
     // The label sheets; a sheet number past them prints on the first (and is kept so).
     if (IPrintHost* host = GetPrintHost()) {
         const CPrintLabelList& labels = host->LoadLabelDefinitions();
@@ -107,9 +117,7 @@ void CPrintJob::OnBeginPrinting(CDC* pDC, CPrintInfo*) {
 
 void CPrintJob::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     if (!pInfo || !m_printing) return;
-    const int orientation = Prop().GetOrientation();
-    if (m_view.IsListPrintView() && orientation != 0)
-        if (auto* printer = dynamic_cast<CPrinterDC*>(pDC)) printer->SetOrientation(orientation);
+    if (m_view.IsListPrintView()) TurnPaper(pDC, Prop().GetOrientation());
     if (pInfo->m_nCurPage > m_pageStarts.size() && !PaginateTo(pDC, pInfo))
         pInfo->m_bContinuePrinting = FALSE;
 }

@@ -182,18 +182,23 @@ int CPrintJob::PrintListRow(CDC* pDC, int y, int card, BOOL centre, BOOL measure
                             DT_NOPREFIX | DT_EXPANDTABS | wrap;
         CRect cell(left, y, std::max(left, right), y + h);
         int cellHeight;
-        if (!m_view.IsListPrintView() && !measure && pDC->RectVisible(&m_rect)) {
-            // The card form view lays wrapped values out line by line, down to the page's end.
+        const BOOL draw = !measure && pDC->RectVisible(&m_rect);
+        if (!m_view.IsListPrintView() && prop.GetListWrap()) {
+            // The card form view lays wrapped values out line by line, down to the page's end,
+            // a quarter line apart. Measuring lays them out the same way without drawing, so
+            // that a page breaks where its drawn rows end: no row runs past the bottom, and a
+            // pagination that draws nothing (the preview's) finds the pages the printer prints.
             CRect area(cell.left, y, cell.right, y + m_rect.Height());
-            if (prop.GetListWrap()) {
-                PrintTextRun run(value);
-                run.DrawInRect(pDC, area, 0);
-                cellHeight = area.Height() + h / 4;
-            } else {
-                area.bottom = y + h;
-                pDC->DrawText(value, &area, format);
-                cellHeight = h;
-            }
+            const int saved = draw ? 0 : pDC->SaveDC();
+            if (!draw) pDC->IntersectClipRect(0, 0, 0, 0);
+            PrintTextRun run(value);
+            run.DrawInRect(pDC, area, 0);
+            if (!draw) pDC->RestoreDC(saved);
+            cellHeight = area.Height() + h / 4;
+        } else if (!m_view.IsListPrintView() && draw) {
+            CRect area(cell.left, y, cell.right, y + h);
+            pDC->DrawText(value, &area, format);
+            cellHeight = h;
         } else if (measure || !pDC->RectVisible(&cell)) {
             CRect probe = cell;
             cellHeight = pDC->DrawText(value, &probe, format | DT_CALCRECT);

@@ -99,6 +99,18 @@ constexpr ControlCommand kControlCommands[] = {
     {33177, 59},  {33178, 57},  {33179, 60},  {33191, 63},  {33205, 2230}, {33206, 2125},
 };
 
+// Elements that stand inside a line of text (the others are pasted with the engine's own rules,
+// which split the paragraph around a block).
+bool IsInlineTag(const CString& lowerName) {
+    static const char* const kInline[] = {"a",      "abbr", "b",    "big",   "cite", "code",
+                                          "em",     "font", "i",    "kbd",   "mark", "nobr",
+                                          "q",      "s",    "samp", "small", "span", "strike",
+                                          "strong", "sub",  "sup",  "tt",    "u",    "var"};
+    for (const char* name : kInline)
+        if (lowerName == name) return true;
+    return false;
+}
+
 // The point sizes of the seven font sizes of HTML.
 constexpr int kFontSizePoints[] = {8, 10, 12, 14, 18, 24, 36};
 
@@ -574,7 +586,16 @@ void CHtmlCtrl::WrapSelection(const CString& startTag) {
     name.MakeLower();
     const CString controls = GetSelectedControlsHtml();
     if (controls.IsEmpty()) {
-        PasteHtml(startTag + GetSelectionHtml() + tag.GetEndTag());
+        const CString html = startTag + GetSelectionHtml() + tag.GetEndTag();
+        if (IsInlineTag(name)) {
+            // In place, so that the formatting the selection stands in stays around it.
+            const std::string script =
+                "window.__quelt.insertInline(" + ScriptString(CStringToUtf8(html)) + ")";
+            std::string done;
+            if (RoundTrip(script, &done) && done == "true") m_dirty = TRUE;
+        } else {
+            PasteHtml(html);
+        }
         MakeUrlsRelativeAround(name);
         return;
     }

@@ -8,6 +8,25 @@ namespace {
 const LPCTSTR kBoxSides[4] = {"top", "right", "bottom", "left"};
 const LPCTSTR kBoxAspects[3] = {"-style", "-color", "-width"};
 
+// The unit table's px.
+constexpr int kPixelUnit = 0;
+
+// Digits with at most one decimal point, not all zero ("3", "2.5", ".5"; not "0", "0.0", "3em").
+bool IsBareNonZeroNumber(const CString& text) {
+    bool digit = false, nonZero = false, point = false;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+            nonZero = nonZero || c != '0';
+        } else {
+            return false;
+        }
+    }
+    return digit && nonZero;
+}
 
 int StyleEntry(const CString& keyword) {
     return CKeywordLabelArray::BorderStyleTable().FindKeyword(keyword) + 1;
@@ -23,7 +42,7 @@ CString CStyleBoxFields::StyleKeyword(int style) {
 CString CStyleBoxFields::WidthText(const CString& width, int unit) {
     const CKeywordLabelArray& table = CKeywordLabelArray::BorderWidthTable();
     if (table.FindLabel(width) >= 0) return table.GetKeyword(width);
-    return NumberUnitText(width, unit);
+    return NumberUnitText(width, unit < 0 && IsBareNonZeroNumber(width) ? kPixelUnit : unit);
 }
 
 CString CStyleBoxFields::SideValueText(int side, int aspect) const {

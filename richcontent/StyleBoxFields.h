@@ -12,7 +12,9 @@ public:
 
     // The n-th style keyword (1 solid ... 8 dotted), "" for 0 or out of range.
     static CString StyleKeyword(int style);
-    // The width table's keyword for one of its labels, else the width and the unit's text.
+    // The width table's keyword for one of its labels, else the width and the unit's text; a
+    // bare number other than 0 takes px, which the engine assumes but will not read: a border
+    // whose width has no unit is dropped whole.
     static CString WidthText(const CString& width, int unit);
     // Aspect 0 style, 1 colour, 2 width of one side.
     CString SideValueText(int side, int aspect) const;

@@ -1,5 +1,7 @@
 #include "TagDialogFields.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,7 +23,9 @@ void StoreChoice(CHtmlElement& tag, LPCTSTR name, const LPCTSTR* choices, int co
 }
 
 int LoadInt(const CHtmlElement& tag, LPCTSTR name) {
-    return std::atoi(static_cast<LPCTSTR>(tag.GetAttribute(name)));
+    // atoi's reading, with a number beyond int held at its end of the range.
+    const long n = std::strtol(static_cast<LPCTSTR>(tag.GetAttribute(name)), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
 }
 
 }  // namespace tagfields
@@ -54,6 +58,26 @@ CString TargetLabel(int i) {
     }
 }
 
+// A value a number field cannot show exactly (50% in a pixel field, 12.5%, 1e3, a number out of
+// range) stays as it stood while the field still holds what it was loaded with: 'shown' is the
+// text the field's value would be written as.
+bool LeaveAsItStood(const CHtmlElement& tag, LPCTSTR name, const CString& shown, bool asLoaded) {
+    return asLoaded && tag.HasAttribute(name) && tag.GetAttribute(name) != shown;
+}
+
+CString IntText(int n) {
+    CString text;
+    text.Format("%d", n);
+    return text;
+}
+
+// An integer length field (pixels only).
+void StoreIntLength(CHtmlElement& tag, LPCTSTR name, int value) {
+    const int loaded = LoadInt(tag, name);
+    if (LeaveAsItStood(tag, name, IntText(loaded), value == loaded)) return;
+    tag.SetIntAttribute(name, value, FALSE);
+}
+
 // A number field and its percent box over one length attribute.
 void LoadLength(const CHtmlElement& tag, LPCTSTR name, UINT& value, int& percent) {
     const int n = LoadInt(tag, name);
@@ -61,10 +85,18 @@ void LoadLength(const CHtmlElement& tag, LPCTSTR name, UINT& value, int& percent
     percent = tag.IsPercentAttribute(name);
 }
 
-void StoreLength(CHtmlElement& tag, LPCTSTR name, UINT value, int percent) {
+// Without a percent box the field stands for pixels only.
+void StoreLength(CHtmlElement& tag, LPCTSTR name, UINT value, int percent, bool percentBox = true) {
+    UINT loaded = 0;
+    int loadedPercent = FALSE;
+    LoadLength(tag, name, loaded, loadedPercent);
+    if (!percentBox) percent = loadedPercent = FALSE;
+    CString shown;
+    if (loaded > 0) shown = IntText(static_cast<int>(loaded)) + (loadedPercent ? "%" : "");
+    if (LeaveAsItStood(tag, name, shown, value == loaded && !percent == !loadedPercent)) return;
     tag.SetIntAttribute(name, static_cast<int>(value), FALSE);
     // A zero removed the attribute: its "%" goes with it, not to another attribute of the name.
-    if (value != 0) tag.SetPercentAttribute(name, percent);
+    if (percentBox && value != 0) tag.SetPercentAttribute(name, percent);
 }
 
 }  // namespace
@@ -108,14 +140,19 @@ void ImageFields::Store(CHtmlElement& tag) {
     tag.SetAttribute("SRC", src);
     tag.SetAttribute("ALT", alt);
     StoreChoice(tag, "ALIGN", kTagImageAlign, Count(kTagImageAlign), align);
-    tag.SetIntAttribute("VSPACE", vspace, FALSE);
-    tag.SetIntAttribute("HSPACE", hspace, FALSE);
-    if (border)
+    StoreIntLength(tag, "VSPACE", vspace);
+    StoreIntLength(tag, "HSPACE", hspace);
+    const int loadedBorder = LoadInt(tag, "BORDER");
+    const bool borderAsLoaded = border && borderWidth == loadedBorder;
+    if (LeaveAsItStood(tag, "BORDER", IntText(loadedBorder), borderAsLoaded)) {
+        // as it stood
+    } else if (border) {
         tag.SetIntAttribute("BORDER", borderWidth, TRUE);
-    else
+    } else {
         tag.RemoveAttribute("BORDER");
-    tag.SetIntAttribute("WIDTH", width, FALSE);
-    tag.SetIntAttribute("HEIGHT", height, FALSE);
+    }
+    StoreIntLength(tag, "WIDTH", width);
+    StoreIntLength(tag, "HEIGHT", height);
 }
 
 CString TargetLabelOf(const CString& value) {
@@ -166,7 +203,7 @@ void RuleFields::Load(const CHtmlElement& tag) {
 }
 
 void RuleFields::Store(CHtmlElement& tag) {
-    tag.SetIntAttribute("SIZE", static_cast<int>(size), FALSE);
+    StoreLength(tag, "SIZE", size, FALSE, false);
     StoreLength(tag, "WIDTH", width, widthPercent);
     tag.SetFlagAttribute("NOSHADE", noShade);
     StoreChoice(tag, "ALIGN", kTagHorizontal, Count(kTagHorizontal), align);
@@ -301,7 +338,9 @@ CString BuildWizardTable(int rows, int columns) {
     CString html = "<table border=\"1\">";
     for (int r = 0; r < rows; ++r) {
         html += "<tr>";
-        for (int c = 0; c < columns; ++c) html += "<td>&nbsp;</td>";
+        // An empty cell holds a line break, which the engine keeps as the cell's empty line
+        // and drops when the cell gets text (a blank would stay beside the text).
+        for (int c = 0; c < columns; ++c) html += "<td><br></td>";
         html += "</tr>";
     }
     html += "</table>";

@@ -3,7 +3,9 @@
 // Store writes them back. A record touches only the attributes it maps; the rest of the tag
 // passes through. A choice field holds -1 when the tag's value is none the control offers:
 // Store then leaves that attribute as it was, so opening a dialog and pressing OK never drops a
-// value the dialog cannot show.
+// value the dialog cannot show. Likewise a length in a number field that cannot show it exactly
+// (50% in a pixel field, 12.5%, 1e3, a number out of range) stays as it stood until the user
+// changes the field.
 #include "CString.h"
 #include "CssStyle.h"
 #include "HtmlElement.h"
@@ -129,5 +131,6 @@ struct SingleAttributeFields {
     void Store(CHtmlElement& tag);
 };
 
-// The table the wizard inserts: a bordered table of rows x columns cells holding a blank.
+// The table the wizard inserts: a bordered table of rows x columns empty cells, each holding the
+// line break that keeps its line until it gets text.
 CString BuildWizardTable(int rows, int columns);

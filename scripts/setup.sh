@@ -14,9 +14,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   miller sqlite3 openssl xdg-utils shared-mime-info
   clang libclang-rt-14-dev xxd
-  # printed pages read back from PDF files; a private print server for printing to a named
-  # printer
-  qt6-pdf-dev cups-daemon cups-client
+  # printed pages read back from PDF files (and rendered page by page); a private print server
+  # for printing to a named printer, and the print server's library the program asks of a
+  # queue's state
+  qt6-pdf-dev poppler-utils cups-daemon cups-client libcups2-dev
   # HTML items: the browser engine and the channel its page script talks to the program on
   qt6-webengine-dev qt6-webchannel-dev
   # a private session bus, on which the tests stand in for the desktop's file manager, and a

@@ -10,6 +10,7 @@
 
 #include "CardDbHost.h"
 #include "Codec932.h"
+#include "DictServer.h"
 #include "ExportCommands.h"
 #include "ListFrame.h"
 #include "PrintJob.h"
@@ -152,6 +153,7 @@ int CQueltApp::ExitInstance() {
     m_menuArray.Save();
     CQueltFrame::SaveShowCmd();
     CListFrame::SaveShowCmd();
+    CDictServer::Stop();  // the dictionary server the program started for itself, if any
     return CWinApp::ExitInstance();
 }
 

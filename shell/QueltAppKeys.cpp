@@ -1,9 +1,11 @@
 // CQueltApp: the key table and the command catalogue at start-up, and the single-instance
 // channel: handing this start over, or serving later starts.
 #include "CommandCatalogue.h"
+#include "DocNetManager.h"
 #include "InstanceRequest.h"
 #include "InstanceServer.h"
 #include "KeyStartup.h"
+#include "NetNames.h"
 #include "PathUtil.h"
 #include "QueltApp.h"
 #include "QueltCommandLineInfo.h"
@@ -66,7 +68,10 @@ void CQueltApp::OpenHandOver(const HandOverRequest& request) {
             m_pMainWnd->BringWindowToTop();
     }
     if (info.m_strFileName.IsEmpty()) return;
-    const CString path = RequestFilePath(request, info.m_strFileName);
+    // A name of the web file service is no path: it goes on as it was given.
+    const CString& name = info.m_strFileName;
+    const CString path =
+        IsNetFileName(UnquotedDocumentName(name)) ? name : RequestFilePath(request, name);
     if (path.IsEmpty()) return;
     m_nCommandLineCard = CommandLineCardNumber(info);
     OpenDocumentFile(path);

@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CQueltEdit, CEdit)
 ON_WM_KEYDOWN()
 ON_WM_SYSKEYDOWN()
 ON_WM_CHAR()
+ON_MESSAGE(WM_IME_CHAR, OnImeChar)
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEWHEEL()
 ON_WM_CONTEXTMENU()
@@ -147,13 +148,16 @@ void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
         Default();
         return;
     }
-    const int cmd = GetCardFormHost().FindKeyCommand(static_cast<int>(nChar), alt, shift, ctrl);
-    if (MainRuns(static_cast<UINT>(cmd))) {
-        m_nKeyConsumed = 1;
-        SendToMain(static_cast<UINT>(cmd));
-        return;
-    }
+    if (RunBoundCommand(nChar, alt, shift, ctrl)) return;
     Default();
+}
+
+bool CQueltEdit::RunBoundCommand(UINT nChar, int alt, int shift, int ctrl) {
+    const int cmd = GetCardFormHost().FindKeyCommand(static_cast<int>(nChar), alt, shift, ctrl);
+    if (!MainRuns(static_cast<UINT>(cmd))) return false;
+    m_nKeyConsumed = 1;
+    SendToMain(static_cast<UINT>(cmd));
+    return true;
 }
 
 void CQueltEdit::OnSysKeyDown(UINT nChar, UINT, UINT nFlags) {
@@ -162,17 +166,21 @@ void CQueltEdit::OnSysKeyDown(UINT nChar, UINT, UINT nFlags) {
         const int alt = (nFlags & KF_ALTDOWN) ? 1 : 0;
         const int shift = IsDown(VK_SHIFT) ? 1 : 0;
         const int ctrl = IsDown(VK_CONTROL) ? 1 : 0;
-        if (alt || shift || ctrl || nChar >= VK_F1) {
-            const int cmd =
-                GetCardFormHost().FindKeyCommand(static_cast<int>(nChar), alt, shift, ctrl);
-            if (MainRuns(static_cast<UINT>(cmd))) {
-                m_nKeyConsumed = 1;
-                SendToMain(static_cast<UINT>(cmd));
-                return;
-            }
-        }
+        if ((alt || shift || ctrl || nChar >= VK_F1) && RunBoundCommand(nChar, alt, shift, ctrl)) return;
     }
     Default();
+}
+
+BOOL CQueltEdit::PreTranslateChoiceKey(const MSG* pMsg) {
+    if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return FALSE;
+    const UINT nChar = static_cast<UINT>(pMsg->wParam);
+    if (nChar == VK_SHIFT || nChar == VK_CONTROL || nChar == VK_MENU) return FALSE;
+    m_nKeyConsumed = 0;
+    const int alt = (HIWORD(pMsg->lParam) & KF_ALTDOWN) ? 1 : 0;
+    const int shift = IsDown(VK_SHIFT) ? 1 : 0;
+    const int ctrl = IsDown(VK_CONTROL) ? 1 : 0;
+    if (!alt && !shift && !ctrl) return FALSE;
+    return RunBoundCommand(nChar, alt, shift, ctrl) ? TRUE : FALSE;
 }
 
 void CQueltEdit::OnChar(UINT nChar, UINT, UINT) {
@@ -186,6 +194,13 @@ void CQueltEdit::OnChar(UINT nChar, UINT, UINT) {
         return;
     }
     Default();
+}
+
+LRESULT CQueltEdit::OnImeChar(WPARAM, LPARAM) {
+    // The input method takes the keys it composes with, so no key-down comes before a commit to
+    // end the drop of a command key's character.
+    m_nKeyConsumed = 0;
+    return Default();
 }
 
 void CQueltEdit::OnRButtonDown(UINT, CPoint point) {

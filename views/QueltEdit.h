@@ -18,10 +18,16 @@ class CQueltEdit : public CEdit {
 public:
     CQueltEdit() = default;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A choice list's box holds the focus for its edit, so its keys reach the box: a key with a
+    // modifier that the key table binds is taken here before the box acts on it (TRUE), as the
+    // edit of a text value takes it.
+    BOOL PreTranslateChoiceKey(const MSG* pMsg);
 
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A character the input method committed: text like a typed one, whatever key came before.
+    LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
     void OnRButtonDown(UINT nFlags, CPoint point);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     // The edit's own context menu is never shown: the right button shows the card form's.
@@ -32,6 +38,8 @@ public:
 
 private:
     bool IsComboEditChild() const;
+    // Sends the command the key table binds to the key to the main window, when a window runs it.
+    bool RunBoundCommand(UINT nChar, int alt, int shift, int ctrl);
     // Leaves the item with the command (previous item, next item, next item after Enter); while
     // no window runs it, the focus moves to the form's previous or next control instead.
     void LeaveItem(UINT id);

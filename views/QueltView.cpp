@@ -223,9 +223,10 @@ void CQueltView::OnInitialUpdate() {
     DragAcceptFiles(TRUE);
     CQueltDoc* doc = GetDocument();
     if (doc) doc->MarkReadOnlyTitle();
-    // A file without a displayed card shows no controls; later hints and sizes build them.
+    // The controls come from the items: a document without a displayed card shows its items,
+    // closed to typing until a card comes (ShowActiveCard).
     m_nInitialised = 1;
-    if (!doc || doc->m_data.DisplayCardCount() == 0) return;
+    if (!doc || doc->m_data.GetItemCount() == 0) return;
     CQueltData& data = doc->m_data;
 
     MakeBackBrush();
@@ -649,6 +650,10 @@ void CQueltView::ShowActiveCard() {
     if (!doc) return;
     const int count = doc->m_data.DisplayCardCount();
     const int current = doc->m_nCurrentCard;
+    if (count == 0) {
+        ShowNoCard();
+        return;
+    }
     if (current < 0 || current >= count) {
         AfxMessageBox(SJ("Error:カードの範囲を超えています"), MB_OK);
         return;
@@ -656,13 +661,55 @@ void CQueltView::ShowActiveCard() {
     m_nReady = 0;
     m_nTypingItem = -1;
     const int items = std::min(m_nControlCount, doc->m_data.GetItemCount());
-    for (int i = 0; i < items; ++i) SetEditControlItem(i);
+    for (int i = 0; i < items; ++i) {
+        // Open again after a time without a card.
+        if (m_pValues[i] && m_pValues[i]->m_hWnd && !m_pValues[i]->IsWindowEnabled())
+            m_pValues[i]->EnableWindow(TRUE);
+        SetEditControlItem(i);
+    }
     m_nReady = 1;
     m_nShownCard = current;
     // The slider's range follows the displayed count, whoever changed it.
     m_nFinalCardIndex = count - 1;
     if (!m_nHScrollMode) SetCardSlider(current);
     UpdateCardCounter();
+}
+
+void CQueltView::ShowNoCard() {
+    m_nReady = 0;
+    m_nTypingItem = -1;
+    for (int i = 0; i < m_nControlCount; ++i) {
+        CWnd* wnd = m_pValues[i];
+        if (!wnd || !wnd->m_hWnd) continue;
+        if (IRichItemControl* rich = RichItemControlOf(wnd)) {
+            ShowRichValue(rich, -1, i, CString());
+        } else if (CEdit* edit = GetEditControl(i)) {
+            edit->SetWindowText("");
+            edit->SetModify(FALSE);
+        } else if (auto* check = dynamic_cast<CButton*>(wnd)) {
+            check->SetCheck(0);
+        }
+        wnd->EnableWindow(FALSE);
+    }
+    m_nReady = 1;
+    m_nShownCard = 0;
+    m_nFinalCardIndex = -1;
+    if (!m_nHScrollMode) SetCardSlider(0);
+    UpdateCardCounter();
+}
+
+void CQueltView::ShowRichValue(IRichItemControl* rich, int card, int item, const CString& value) {
+    CQueltDoc* doc = GetDocument();
+    if (rich->GetKind() == IRichItemControl::kHtml) {
+        rich->SetContent(MakeHtmlItemPage(doc->GetPathName(), value), TRUE);
+    } else {
+        CString folder = doc->GetPathName();
+        const int slash = folder.ReverseFind('/');
+        folder = slash >= 0 ? folder.Left(slash) : CString();
+        rich->SetImagePath(card < 0 ? CString() : doc->m_data.GetPreviewFilePath(card, item, folder));
+        rich->Reload();
+    }
+    rich->SetValueText(value);
 }
 
 void CQueltView::SetEditControlItem(int item) {
@@ -674,16 +721,7 @@ void CQueltView::SetEditControlItem(int item) {
     const CString value = data.GetItemValue(current, item, FALSE, TRUE);
     CWnd* wnd = m_pValues[item];
     if (IRichItemControl* rich = RichItemControlOf(wnd)) {
-        if (rich->GetKind() == IRichItemControl::kHtml) {
-            rich->SetContent(MakeHtmlItemPage(doc->GetPathName(), value), TRUE);
-        } else {
-            CString folder = doc->GetPathName();
-            const int slash = folder.ReverseFind('/');
-            folder = slash >= 0 ? folder.Left(slash) : CString();
-            rich->SetImagePath(data.GetPreviewFilePath(current, item, folder));
-            rich->Reload();
-        }
-        rich->SetValueText(value);
+        ShowRichValue(rich, current, item, value);
         return;
     }
     if (m_pComboEdit[item]) {

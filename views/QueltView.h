@@ -93,6 +93,10 @@ public:
     virtual void CreateControl();
     virtual CWnd* CreateEditControl(int item, const CRect& rect, const CItemProperty& prop, int tall);
     virtual void ShowActiveCard();
+    // No card shown: every value empty and closed to typing.
+    void ShowNoCard();
+    // An image or HTML item shows the value of the card (-1: none, an empty one).
+    void ShowRichValue(IRichItemControl* rich, int card, int item, const CString& value);
     virtual void SetEditControlItem(int item);
     virtual void SaveEditControl();
     // The write-back itself; at a keystroke the text is stored as typed.
@@ -350,8 +354,9 @@ private:
     void RefillChoices(int item);
     // The item's value in the current card (empty without one).
     CString CurrentValue(int item);
-    // Finds the condition's text in the focused item, forward or back from its selection.
-    void FindInFocusedItem(bool forward);
+    // Finds the condition's text in the item (the focused one), forward or back from its
+    // selection.
+    void FindInItem(int item, bool forward);
     // The font dialog on one of the view's fonts; the chosen font and colour kept and written
     // to the profile section. FALSE when cancelled or when the font cannot be made.
     bool ChooseFormFont(CFont& font, COLORREF& color, const char* section, bool valueFont);

@@ -323,6 +323,10 @@ BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {
     // Move mode's keys (plain Esc and arrows, never with Ctrl) come first, a value's edit
     // holding the focus or not.
     if (HandleMoveModeKey(pMsg)) return TRUE;
+    // A choice list's edit routes the key table's keys from the box that holds the focus.
+    for (int i = 0; i < m_nControlCount; ++i)
+        if (m_pComboEdit[i] && m_pValues[i] && m_pValues[i]->m_hWnd == pMsg->hwnd)
+            if (m_pComboEdit[i]->PreTranslateChoiceKey(pMsg)) return TRUE;
     // Enter and Escape in a value's edit follow the edit's own routing, not the dialog keys.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
         auto* edit = dynamic_cast<CQueltEdit*>(GetFocus());

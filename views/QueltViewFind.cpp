@@ -59,9 +59,8 @@ int CQueltView::SelectItemText(int item, int start, int end) {
     return 1;
 }
 
-void CQueltView::FindInFocusedItem(bool forward) {
+void CQueltView::FindInItem(int item, bool forward) {
     CQueltDoc* doc = GetDocument();
-    const int item = GetFocusedItem();
     if (!doc) return;
     if (item < 0) {
         AfxMessageBox(SJ("項目を選択してください"));
@@ -112,21 +111,24 @@ void CQueltView::OnFindInItem() {
     data.m_foldFlags = (dlg.m_nZSearch ? 0 : 1) | (dlg.m_nISearch ? 0 : 2) | (dlg.m_nHSearch ? 0 : 4) |
                        (dlg.m_nYSearch ? 0 : 8);
     data.SetFindCondition(item, 0, dlg.m_strText, 0);
-    FindInFocusedItem(true);
+    // The item taken before the dialog: the focus may not be back in it yet.
+    FindInItem(item, true);
 }
 
 void CQueltView::OnFindInItemNext() {
-    if (IRichItemControl* html = HtmlControlOf(GetFocusedItem())) {
+    const int item = GetFocusedItem();
+    if (IRichItemControl* html = HtmlControlOf(item)) {
         html->ShowFindDialog();
         return;
     }
-    FindInFocusedItem(true);
+    FindInItem(item, true);
 }
 
 void CQueltView::OnFindInItemPrev() {
-    if (IRichItemControl* html = HtmlControlOf(GetFocusedItem())) {
+    const int item = GetFocusedItem();
+    if (IRichItemControl* html = HtmlControlOf(item)) {
         html->ShowFindDialog();
         return;
     }
-    FindInFocusedItem(false);
+    FindInItem(item, false);
 }

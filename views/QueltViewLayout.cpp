@@ -9,6 +9,7 @@
 #include "CardFormHost.h"
 #include "ClientDC.h"
 #include "CmdUI.h"
+#include "Edit.h"
 #include "ItemCard.h"
 #include "QueltDoc.h"
 #include "QueltView.h"
@@ -215,9 +216,15 @@ void CQueltView::MoveControlItem(CWnd* pWnd, const CRect& rect) {
     // Within what the toolkit can place, normalised.
     const CRect r = ClampStoredRect(rect);
     const int sx = FormScrollX();
+    CRect before;
+    pWnd->GetWindowRect(&before);
     pWnd->MoveWindow(CRect(r) - CPoint(sx, FormScrollY()), TRUE);
     const int item = ItemIndexOfControl(pWnd);
     if (item < 0 || item >= data->GetItemCount()) return;
+    // A value resized shows its text from its start: the caret goes there, so that no scroll
+    // kept from a selection up to the end leaves the text out of view.
+    if (pWnd == m_pValues[item] && before.Size() != r.Size())
+        if (CEdit* edit = GetEditControl(item)) edit->SetSel(0, 0);
     const CRect stored(r.left - sx, r.top, r.right - sx, r.bottom);
     CItemProperty& prop = data->m_header.GetItemProperty(item);
     if (pWnd == m_pLabels[item]) {

@@ -31,8 +31,23 @@ struct Tables {
     // second 0 for a one-byte code; a trail byte never is 0); 0 when none, and below U+0800
     // (overlong forms) and for surrogates, which are no characters there.
     std::vector<std::uint16_t> out3;
+    // The same with no output for either form of the seven look-alike characters, so that a
+    // reading that counts them meets them off its fast path.
+    std::vector<std::uint16_t> out3LookAlikes;
     Tables() : pair(65536, kNone), rev(65536, 0) {}
 };
+
+// The look-alike character whose JIS form, or code page form, is cp; -1 when none is.
+int JisFormIndex(char32_t cp) {
+    for (int k = 0; k < cp932::kLookAlikes; ++k)
+        if (cp932::kLookAlikeJisForm[k] == cp) return k;
+    return -1;
+}
+int CodePageFormIndex(char32_t cp) {
+    for (int k = 0; k < cp932::kLookAlikes; ++k)
+        if (cp932::kLookAlikeCodePageForm[k] == cp) return k;
+    return -1;
+}
 
 // Converts one code page 932 character through glibc's CP932 table.
 char16_t IconvDecode(iconv_t cd, const unsigned char* in, std::size_t n) {
@@ -108,6 +123,11 @@ const Tables& GetTables() {
             const unsigned char bytes[2] = {static_cast<unsigned char>(code < 0x100 ? code : code >> 8),
                                             static_cast<unsigned char>(code < 0x100 ? 0 : code & 0xFF)};
             std::memcpy(&t->out3[cp], bytes, 2);
+        }
+        t->out3LookAlikes = t->out3;
+        for (int k = 0; k < cp932::kLookAlikes; ++k) {
+            t->out3LookAlikes[cp932::kLookAlikeJisForm[k]] = 0;
+            t->out3LookAlikes[cp932::kLookAlikeCodePageForm[k]] = 0;
         }
         iconv_close(dec);
         iconv_close(enc);
@@ -239,18 +259,51 @@ inline std::uint32_t le32(std::uint32_t w) {
 // Converts UTF-8 from p to end into code page 932 at o, which may be p itself: no character
 // takes more bytes than its UTF-8 form (ASCII one, two- and three-byte forms at most two, longer
 // forms and bad bytes one '?'), so the output never passes the input still to be read. Each
-// character's bytes are read before its output is written. Returns the output's end.
+// character's bytes are read before its output is written. With lookAlikes, the JIS forms of
+// the look-alike characters become their code page forms, and both forms are counted there.
+// Returns the output's end.
 char* ConvertFromUtf8(const unsigned char* p, const unsigned char* const end, char* o,
-                      const Tables& t, int& lost) {
+                      const Tables& t, int& lost, cp932::LookAlikes* lookAlikes) {
     const std::string_view whole(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
     const unsigned char* const begin = p;
+    const std::uint16_t* const out3 = lookAlikes ? t.out3LookAlikes.data() : t.out3.data();
+    const auto putCode = [&](unsigned code) {
+        if (code >= 0x100) {
+            o[0] = static_cast<char>(code >> 8);
+            o[1] = static_cast<char>(code & 0xFF);
+            o += 2;
+        } else {
+            *o++ = static_cast<char>(code);
+        }
+    };
+    // A character without output of its own: one of the look-alikes when they are read, else '?'.
+    const auto putOther = [&](char32_t cp) {
+        if (lookAlikes) {
+            if (const int k = JisFormIndex(cp); k >= 0) {
+                ++lookAlikes->jisForm[k];
+                putCode(t.rev[cp932::kLookAlikeCodePageForm[k]]);
+                return;
+            }
+            if (const int k = CodePageFormIndex(cp); k >= 0) {
+                ++lookAlikes->codePageForm[k];
+                putCode(t.rev[cp]);
+                return;
+            }
+        }
+        *o++ = '?';
+        ++lost;
+    };
     // A three-byte form's output: both bytes stored, the second written over when the code has
-    // one byte.
+    // one byte. An overlong form (below U+0800) is no character.
     const auto put3 = [&](unsigned cp) {
-        const std::uint16_t bytes = t.out3[cp];
+        const std::uint16_t bytes = out3[cp];
         if (bytes == 0) {
-            *o++ = '?';
-            ++lost;
+            if (cp >= 0x800) {
+                putOther(cp);
+            } else {
+                *o++ = '?';
+                ++lost;
+            }
             return;
         }
         std::memcpy(o, &bytes, 2);
@@ -313,15 +366,13 @@ char* ConvertFromUtf8(const unsigned char* p, const unsigned char* const end, ch
         const char32_t cp = NextUtf8(whole, i, bad);
         p = begin + i;
         const unsigned code = (bad || cp > 0xFFFF) ? 0 : t.rev[cp];
-        if (code >= 0x100) {
-            o[0] = static_cast<char>(code >> 8);
-            o[1] = static_cast<char>(code & 0xFF);
-            o += 2;
-        } else if (code != 0) {
-            *o++ = static_cast<char>(code);
-        } else {
+        if (code != 0) {
+            putCode(code);
+        } else if (bad) {
             *o++ = '?';
             ++lost;
+        } else {
+            putOther(cp);
         }
     }
     return o;
@@ -330,6 +381,39 @@ char* ConvertFromUtf8(const unsigned char* p, const unsigned char* const end, ch
 }  // namespace
 
 namespace cp932 {
+
+const char16_t kLookAlikeJisForm[kLookAlikes] = {0x301C, 0x2016, 0x2212, 0x00A2,
+                                                 0x00A3, 0x00AC, 0x2014};
+const char16_t kLookAlikeCodePageForm[kLookAlikes] = {0xFF5E, 0x2225, 0xFF0D, 0xFFE0,
+                                                      0xFFE1, 0xFFE2, 0x2015};
+
+LookAlikes& LookAlikes::operator+=(const LookAlikes& o) {
+    for (int k = 0; k < kLookAlikes; ++k) {
+        jisForm[k] += o.jisForm[k];
+        codePageForm[k] += o.codePageForm[k];
+    }
+    return *this;
+}
+
+int LookAlikes::Replaced() const {
+    int n = 0;
+    for (int k = 0; k < kLookAlikes; ++k) n += jisForm[k];
+    return n;
+}
+
+unsigned LookAlikes::JisForms() const {
+    unsigned mask = 0;
+    for (int k = 0; k < kLookAlikes; ++k)
+        if (jisForm[k] > 0 && jisForm[k] >= codePageForm[k]) mask |= 1u << k;
+    return mask;
+}
+
+unsigned LookAlikes::BothForms() const {
+    unsigned mask = 0;
+    for (int k = 0; k < kLookAlikes; ++k)
+        if (jisForm[k] > 0 && codePageForm[k] > 0) mask |= 1u << k;
+    return mask;
+}
 
 char16_t DecodeChar(unsigned code) {
     const Tables& t = GetTables();
@@ -428,7 +512,7 @@ std::string ToUtf8(std::string_view bytes, int* unmapped) {
     return out;
 }
 
-void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped) {
+void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped, unsigned jisForms) {
     const Tables& t = GetTables();
     int lost = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -456,6 +540,9 @@ void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped) {
         if (u == kNone) {
             u = kInvalidPair;
             ++lost;
+        } else if (jisForms) {
+            const int k = CodePageFormIndex(u);
+            if (k >= 0 && (jisForms >> k & 1)) u = kLookAlikeJisForm[k];
         }
         w.PutUtf8(u);
     }
@@ -472,21 +559,24 @@ std::string FromUtf8(std::string_view utf8, int* unmapped) {
     return out;
 }
 
-void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped) {
+void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped,
+                    LookAlikes* lookAlikes) {
     // The converted text is never longer than the UTF-8: room for as many bytes, cut after.
     const std::size_t at = out.size();
     out.resize(at + utf8.size());
     int lost = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    char* const stop = ConvertFromUtf8(p, p + utf8.size(), out.data() + at, GetTables(), lost);
+    char* const stop =
+        ConvertFromUtf8(p, p + utf8.size(), out.data() + at, GetTables(), lost, lookAlikes);
     out.resize(static_cast<std::size_t>(stop - out.data()));
     if (unmapped) *unmapped += lost;
 }
 
-std::size_t FromUtf8InPlace(char* text, std::size_t size, int* unmapped) {
+std::size_t FromUtf8InPlace(char* text, std::size_t size, int* unmapped,
+                            LookAlikes* lookAlikes) {
     int lost = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
-    char* const stop = ConvertFromUtf8(p, p + size, text, GetTables(), lost);
+    char* const stop = ConvertFromUtf8(p, p + size, text, GetTables(), lost, lookAlikes);
     if (unmapped) *unmapped += lost;
     return static_cast<std::size_t>(stop - text);
 }

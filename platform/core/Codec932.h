@@ -15,16 +15,44 @@ std::u16string ToUtf16(std::string_view bytes, int* unmapped = nullptr);
 // Encodes UTF-16 to code page 932 bytes. A character is taken only when it decodes back to
 // itself, so U+301C is not taken for U+FF5E.
 std::string FromUtf16(std::u16string_view text, int* unmapped = nullptr);
+// Seven characters that UTF-8 text made outside Windows (by iconv from EUC-JP, by the input
+// methods of Linux and the Mac) holds in their JIS forms, which code page 932 holds only as
+// look-alikes: U+301C, U+2016, U+2212, U+00A2, U+00A3, U+00AC and U+2014 as U+FF5E, U+2225,
+// U+FF0D, U+FFE0, U+FFE1, U+FFE2 and U+2015. Bit k of a mask stands for character k.
+constexpr int kLookAlikes = 7;
+extern const char16_t kLookAlikeJisForm[kLookAlikes];
+extern const char16_t kLookAlikeCodePageForm[kLookAlikes];
+
+// What a reading of UTF-8 that takes the seven as their look-alikes met of them: how often each
+// came in its JIS form (and was replaced) and in its code page form.
+struct LookAlikes {
+    int jisForm[kLookAlikes] = {};
+    int codePageForm[kLookAlikes] = {};
+    LookAlikes& operator+=(const LookAlikes& o);
+    // Characters replaced by their look-alikes.
+    int Replaced() const;
+    // The characters met in their JIS form at least as often as in the code page form: the
+    // forms a writer gives them back.
+    unsigned JisForms() const;
+    // The characters met in both forms.
+    unsigned BothForms() const;
+};
+
 // Code page 932 bytes to UTF-8, and back.
 std::string ToUtf8(std::string_view bytes, int* unmapped = nullptr);
 std::string FromUtf8(std::string_view utf8, int* unmapped = nullptr);
 // The same two conversions appending to out, for writers and readers that fill one buffer;
-// the characters not mapped are added to *unmapped.
-void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped = nullptr);
-void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped = nullptr);
+// the characters not mapped are added to *unmapped. Given jisForms, the look-alikes of its
+// characters are written in their JIS forms; given lookAlikes, the seven characters' JIS forms
+// are read as their look-alikes (not counted as unmapped) and both forms are counted there.
+void AppendToUtf8(std::string& out, std::string_view bytes, int* unmapped = nullptr,
+                  unsigned jisForms = 0);
+void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped = nullptr,
+                    LookAlikes* lookAlikes = nullptr);
 // Converts UTF-8 to code page 932 in its own buffer (never longer than before); returns the new
-// size. The characters not mapped are added to *unmapped.
-std::size_t FromUtf8InPlace(char* text, std::size_t size, int* unmapped = nullptr);
+// size. The characters not mapped are added to *unmapped; lookAlikes as for AppendFromUtf8.
+std::size_t FromUtf8InPlace(char* text, std::size_t size, int* unmapped = nullptr,
+                            LookAlikes* lookAlikes = nullptr);
 
 // The UTF-16 code of one code page 932 character code (a byte, or lead * 256 + trail);
 // 0xFFFF when it has none.

@@ -32,7 +32,10 @@ public:
     };
     CFileException(int cause = none, int osError = 0, const CString& fileName = CString())
         : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
+    // The file's name, " - " and the reason.
     CString GetErrorMessage() const override;
+    // The reason alone, as the user reads it ("ディスクがいっぱいです。" for a full disk or quota).
+    CString GetReason() const;
     // The cause that an errno value stands for.
     static int CauseFromErrno(int err);
 

@@ -225,7 +225,7 @@ int CFileException::CauseFromErrno(int err) {
     }
 }
 
-CString CFileException::GetErrorMessage() const {
+CString CFileException::GetReason() const {
     const char* what = nullptr;
     switch (m_cause) {
         case fileNotFound: what = "ファイルが見つかりません。"; break;
@@ -239,7 +239,11 @@ CString CFileException::GetErrorMessage() const {
         case endOfFile: what = "ファイルの終わりを越えて読もうとしました。"; break;
         default: what = "ファイルの処理中にエラーが発生しました。"; break;
     }
-    CString text = CStringFromUtf8(what);
+    return CStringFromUtf8(what);
+}
+
+CString CFileException::GetErrorMessage() const {
+    CString text = GetReason();
     if (!m_strFileName.IsEmpty()) text = m_strFileName + " - " + text;
     return text;
 }

@@ -1,7 +1,11 @@
 #include "Process.h"
 
+#include <linux/close_range.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,17 +58,26 @@ bool ToArgument(const CString& text, std::string& out) {
     return ToFsPath(text, out);
 }
 
-// outFd >= 0 becomes the program's standard output.
-INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid, int outFd = -1) {
+// The argument vector of a start: the program and its arguments in UTF-8 (utf8 holds the
+// texts argv points into). 0, or the reason it cannot be made.
+INT_PTR MakeArgv(const CString& program, const std::vector<CString>& args,
+                 std::vector<std::string>& utf8, std::vector<char*>& argv) {
     if (program.IsEmpty()) return SE_ERR_FNF;
-    std::vector<std::string> utf8(args.size() + 1);
+    utf8.assign(args.size() + 1, std::string());
     if (!ToArgument(program, utf8[0])) return SE_ERR_BADARGUMENT;
     for (std::size_t i = 0; i < args.size(); ++i)
         if (!ToArgument(args[i], utf8[i + 1])) return SE_ERR_BADARGUMENT;
-    std::vector<char*> argv;
-    argv.reserve(utf8.size() + 1);
+    argv.clear();
     for (auto& a : utf8) argv.push_back(a.data());
     argv.push_back(nullptr);
+    return 0;
+}
+
+// outFd >= 0 becomes the program's standard output.
+INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid, int outFd = -1) {
+    std::vector<std::string> utf8;
+    std::vector<char*> argv;
+    if (const INT_PTR bad = MakeArgv(program, args, utf8, argv)) return bad;
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
@@ -111,6 +124,65 @@ INT_PTR StartProgram(const CString& program, const std::vector<CString>& args) {
     const INT_PTR result = Spawn(program, args, pid);
     if (result > 32) g_started.push_back(pid);
     return result;
+}
+
+INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
+                          int outFd) {
+    ReapFinished();
+    std::vector<std::string> utf8;
+    std::vector<char*> argv;
+    if (const INT_PTR bad = MakeArgv(program, args, utf8, argv)) return bad;
+    if (utf8[0].find('/') == std::string::npos) return SE_ERR_FNF;
+    // The child tells why exec failed through this pipe; it closes unused when exec succeeds.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return SE_ERR_OOM;
+    // No signal handler of ours may run in the child before exec.
+    sigset_t all, old, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only calls that are safe after fork in a threaded process from here on.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);  // ended before the line above
+        if (outFd >= 0) {
+            ::dup2(outFd, 1);
+            ::dup2(outFd, 2);
+        }
+        ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &standard, nullptr);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(argv[0], argv.data(), environ);
+        const int err = errno;
+        (void)!::write(report[1], &err, sizeof err);
+        ::_exit(127);
+    }
+    const int forkErr = errno;
+    if (child > 0) ::setpgid(child, child);  // as the child does, before anyone signals the group
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::close(report[1]);
+    if (child < 0) {
+        ::close(report[0]);
+        return ResultFromErrno(forkErr);
+    }
+    int err = 0;
+    ssize_t n;
+    do {
+        n = ::read(report[0], &err, sizeof err);
+    } while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof err)) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return ResultFromErrno(err);
+    }
+    pid = child;
+    return PROGRAM_STARTED;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 //
 // Results are as the shell's start function gives them: above 32 counts as started, 32 or less
 // names the reason it was not.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,14 @@ CString ShellErrorText(INT_PTR result);
 // Starts the program (looked up on PATH unless the name holds a '/') with the arguments, and
 // does not wait for it.
 INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
+
+// Starts a program (a path) that this process owns, and gives its process id to the caller, who
+// stops it and waits for it (it is not reaped here). It runs in a process group of its own,
+// whose id is its process id, so that it can be stopped together with the processes it starts,
+// and it is killed when the thread that started it ends (the main thread: when this program
+// ends, however it ends). outFd >= 0 becomes its standard output and error.
+INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
+                          int outFd = -1);
 
 // Starts the program and waits for it to end. When it started, exitCode receives its exit
 // status (128 + the signal number when a signal ended it; -1 when the status could not be

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "CmdUI.h"
 #include "Exceptions.h"
 #include "Codec932.h"
 #include "HandlerErrors.h"
@@ -50,6 +51,15 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
     if (!e) return FALSE;
     if (pHandlerInfo) return TRUE;  // only asked whether a handler exists
     AfxMessage m{WM_COMMAND, nID, 0, 0, nID, nCode, pExtra};
-    CallEntry(e, m);
-    return TRUE;
+    if (kind == AfxKindUpdateUI) {
+        // An update handler that continues the routing has not handled the element.
+        auto* state = static_cast<CCmdUI*>(pExtra);
+        state->m_bContinueRouting = FALSE;
+        CallEntry(e, m);
+        const BOOL handled = !state->m_bContinueRouting;
+        state->m_bContinueRouting = FALSE;
+        return handled;
+    }
+    // A command handler that declines (ON_COMMAND_EX_RANGE) leaves the command to the next target.
+    return CallEntry(e, m);
 }

@@ -33,10 +33,14 @@ public:
     CWnd* m_pOther = nullptr;
     // Set when a handler called Enable.
     BOOL m_bEnableChanged = FALSE;
+    // Set by an update handler that leaves the element to the targets further on the routing.
+    BOOL m_bContinueRouting = FALSE;
 
     virtual void Enable(BOOL bOn = TRUE);
     virtual void SetCheck(int nCheck = 1);
     virtual void SetText(LPCTSTR lpszText);
+    // The handler decides nothing: the update goes on to the next target.
+    void ContinueRouting() { m_bContinueRouting = TRUE; }
 
     // Asks the target (which routes the request on) for the element's state; with
     // disableIfNoHandler an element whose command nobody handles is disabled. TRUE when an

@@ -21,7 +21,6 @@
 #include "Button.h"
 #include "CheckListBox.h"
 #include "ComboBox.h"
-#include "Cp932Validator.h"
 #include "EditLineWidget.h"
 #include "FileDrop.h"
 #include "EditTextWidget.h"
@@ -206,10 +205,8 @@ QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* paren
             const DWORD type = style & 3;
             c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
             c->setInsertPolicy(QComboBox::NoInsert);
-            if (c->lineEdit()) {
-                c->lineEdit()->setValidator(new Cp932Validator(c->lineEdit()));
-                PassFileDropsOn(c->lineEdit());
-            }
+            UseEditLineWidget(c);
+            if (c->lineEdit()) PassFileDropsOn(c->lineEdit());
             w = c;
             break;
         }

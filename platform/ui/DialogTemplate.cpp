@@ -10,7 +10,8 @@
 
 #include "ComboWidget.h"
 #include "ControlFactory.h"
-#include "Cp932Validator.h"
+#include "EditLineWidget.h"
+#include "EditTextWidget.h"
 #include "ListBoxWidget.h"
 #include "SpinWidget.h"
 #include "Wnd.h"
@@ -18,27 +19,24 @@
 
 namespace {
 
-// The loader makes our list box where a layout names a list widget, and our combo box (which
-// tells its dialog before its list drops down) where it names a combo box.
+// The loader makes our list box where a layout names a list widget, our combo box (which tells
+// its dialog before its list drops down) where it names a combo box, and our edits.
 class TemplateLoader : public QUiLoader {
+    static QWidget* Named(QWidget* w, const QString& name) {
+        w->setObjectName(name);
+        return w;
+    }
+
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
-        if (className == QLatin1String("QListWidget")) {
-            auto* w = new ListBoxWidget(parent, WS_CHILD | WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL);
-            w->setObjectName(name);
-            return w;
-        }
+        if (className == QLatin1String("QListWidget"))
+            return Named(new ListBoxWidget(parent, WS_CHILD | WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL), name);
         // The up-down control is our own widget.
-        if (className == QLatin1String("SpinWidget")) {
-            auto* w = new SpinWidget(parent);
-            w->setObjectName(name);
-            return w;
-        }
-        if (className == QLatin1String("QComboBox")) {
-            auto* w = new ComboWidget(parent);
-            w->setObjectName(name);
-            return w;
-        }
+        if (className == QLatin1String("SpinWidget")) return Named(new SpinWidget(parent), name);
+        if (className == QLatin1String("QComboBox")) return Named(new ComboWidget(parent), name);
+        // Edits take only text code page 932 can hold, as edits made at run time do.
+        if (className == QLatin1String("QLineEdit")) return Named(new EditLineWidget(parent), name);
+        if (className == QLatin1String("QPlainTextEdit")) return Named(new EditTextWidget(parent), name);
         return QUiLoader::createWidget(className, parent, name);
     }
 };
@@ -100,7 +98,7 @@ DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
     // page 932 holds, as one made at run time.
     for (auto* combo : form->findChildren<ComboWidget*>()) {
         combo->setInsertPolicy(QComboBox::NoInsert);
-        if (QLineEdit* edit = combo->lineEdit()) edit->setValidator(new Cp932Validator(edit));
+        UseEditLineWidget(combo);
     }
     t.title = form->windowTitle();
     t.child = form->property("childDialog").toBool();

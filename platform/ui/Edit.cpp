@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ControlFactory.h"
+#include "Cp932Input.h"
 #include "GdiData.h"
 #include "QtText.h"
 #include "WndDefaults.h"
@@ -119,12 +120,7 @@ void CEdit::Cut() {
     else if (QPlainTextEdit* t = Text(this))
         t->cut();
 }
-void CEdit::Paste() {
-    if (QLineEdit* l = Line(this))
-        l->paste();
-    else if (QPlainTextEdit* t = Text(this))
-        t->paste();
-}
+void CEdit::Paste() { PasteClipboardText(GetWidget()); }
 
 BOOL CEdit::CanUndo() const {
     if (QLineEdit* l = Line(this)) return l->isUndoAvailable();

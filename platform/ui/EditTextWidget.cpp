@@ -3,19 +3,17 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 
-#include "Beep.h"
-#include "QtText.h"
+#include "Cp932Input.h"
 
 EditTextWidget::EditTextWidget(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
 }
 
 void EditTextWidget::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty() && !FitsCodePage932(e->text())) {
-        LayerBeep();
+    if (TypeFitted(this, isReadOnly(), e, [this](const QString& text) { textCursor().insertText(text); }))
         return;
-    }
     // A line break is a plain one (Shift+Enter would give a line separator).
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         (e->modifiers() & Qt::ShiftModifier)) {
@@ -26,13 +24,7 @@ void EditTextWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void EditTextWidget::inputMethodEvent(QInputMethodEvent* e) {
-    if (!e->commitString().isEmpty() && !FitsCodePage932(e->commitString())) {
-        LayerBeep();
-        QInputMethodEvent cleared(e->preeditString(), e->attributes());
-        QPlainTextEdit::inputMethodEvent(&cleared);
-        return;
-    }
-    QPlainTextEdit::inputMethodEvent(e);
+    CommitFitted(this, isReadOnly(), e, [this](QInputMethodEvent* f) { QPlainTextEdit::inputMethodEvent(f); });
 }
 
 bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const {
@@ -40,10 +32,11 @@ bool EditTextWidget::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void EditTextWidget::insertFromMimeData(const QMimeData* source) {
-    const QString text = source->text();
-    if (!FitsCodePage932(text)) {
-        LayerBeep();
-        return;
-    }
+    QString text = source->hasText() ? source->text() : QString();
+    // Nothing to paste or drop replaces nothing: the selection stays.
+    if (text.isEmpty()) return;
+    const QPointer<EditTextWidget> alive(this);
+    if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     textCursor().insertText(text);
 }

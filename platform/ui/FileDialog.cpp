@@ -185,6 +185,7 @@ BOOL CFileDialog::AcceptNames(const QStringList& files) {
                 MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
+        if (RefusesName(path)) return FALSE;
         if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists &&
             AfxMessageBox(path + CStringFromUtf8(" は既に存在します。\n上書きしますか?"),
                           MB_YESNO | MB_ICONEXCLAMATION) != IDYES)

@@ -58,6 +58,9 @@ public:
     void SetFileNameText(LPCTSTR lpszName);
     // A change of the file type; m_ofn.nFilterIndex already names the new one.
     virtual void OnTypeChange();
+    // Each name the user accepts, before the overwrite question: TRUE refuses it (the override
+    // says why) and keeps the dialog open.
+    virtual BOOL RefusesName(const CString& path) { return FALSE; }
     // Chooses a file type by its 1-based index while the dialog is open.
     void SelectFilterIndex(int nIndex);
 

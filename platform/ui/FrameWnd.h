@@ -129,8 +129,9 @@ public:
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
     // The class library's bar toggles (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR): the bar whose id is
-    // the command's.
-    void OnBarCheck(UINT nID);
+    // the command's. A frame without that bar (a document window) leaves the command and its
+    // menu item to the frames further on the routing (the main frame).
+    BOOL OnBarCheck(UINT nID);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 
     // Bars register themselves with their frame.

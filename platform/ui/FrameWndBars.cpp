@@ -212,14 +212,17 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void CFrameWnd::OnBarCheck(UINT nID) {
-    if (CControlBar* bar = GetControlBar(nID)) ShowControlBar(bar, !bar->IsVisible(), FALSE);
+BOOL CFrameWnd::OnBarCheck(UINT nID) {
+    CControlBar* bar = GetControlBar(nID);
+    if (!bar) return FALSE;
+    ShowControlBar(bar, !bar->IsVisible(), FALSE);
+    return TRUE;
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
     CControlBar* bar = GetControlBar(pCmdUI->m_nID);
     if (!bar) {
-        pCmdUI->Enable(FALSE);
+        pCmdUI->ContinueRouting();
         return;
     }
     pCmdUI->Enable(TRUE);

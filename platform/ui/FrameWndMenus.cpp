@@ -52,6 +52,7 @@ void CFrameWnd::RebuildMenuBar() {
             continue;
         }
         QMenu* menu = bar->addMenu(ToQString(text));
+        ShareMenuLetters(menu);
         const std::vector<int> path{static_cast<int>(i)};
         QObject::connect(menu, &QMenu::aboutToShow, menu,
                          [this, menu, path] { FillToolkitMenu(menu, path); });
@@ -81,6 +82,7 @@ void CFrameWnd::FillToolkitMenu(QMenu* menu, const std::vector<int>& path) {
         m->GetMenuString(i, text, MF_BYPOSITION);
         if (popup) {
             QMenu* sub = menu->addMenu(ToQString(text));
+            ShareMenuLetters(sub);
             sub->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
             std::vector<int> subPath = path;
             subPath.push_back(static_cast<int>(i));

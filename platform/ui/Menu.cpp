@@ -1,12 +1,15 @@
 #include "Menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -368,8 +371,62 @@ UINT CMenu::EnableMenuItem(UINT nID, UINT nEnable) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The letter of an item's text ("&A"), upper case; none without one ("&&" is a plain "&").
+QChar MenuLetterOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&')) continue;
+        if (text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toUpper();
+    }
+    return {};
+}
+
+class SharedLetterFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* menu = qobject_cast<QMenu*>(o);
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        if (!menu || (ke->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) || ke->text().size() != 1)
+            return false;
+        const QChar letter = ke->text().at(0).toUpper();
+        if (!letter.isLetterOrNumber()) return false;
+        std::vector<QAction*> sharing;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isVisible() && MenuLetterOf(a->text()) == letter) sharing.push_back(a);
+        if (sharing.size() < 2) return false;
+        // The next of them after the highlighted one that can be highlighted.
+        const auto at = std::find(sharing.begin(), sharing.end(), menu->activeAction());
+        std::size_t from = at == sharing.end() ? sharing.size() - 1 : static_cast<std::size_t>(at - sharing.begin());
+        for (std::size_t k = 1; k <= sharing.size(); ++k) {
+            QAction* next = sharing[(from + k) % sharing.size()];
+            if (!next->isEnabled()) continue;
+            // Moved to as the arrow keys move, which opens no item's menu.
+            for (qsizetype n = menu->actions().size(); n > 0 && menu->activeAction() != next; --n) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QCoreApplication::sendEvent(menu, &down);
+            }
+            break;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void ShareMenuLetters(QMenu* menu) {
+    static SharedLetterFilter filter;
+    if (menu) menu->installEventFilter(&filter);
+}
+
 QMenu* BuildToolkitMenu(HMENU h, QWidget* parent, const std::function<void(UINT)>& onCommand) {
     auto* menu = new QMenu(parent);
+    ShareMenuLetters(menu);
     if (!h) return menu;
     for (const MenuItem& it : h->items) {
         if (it.flags & MF_SEPARATOR) {

@@ -82,6 +82,10 @@ QString CheckMenuFile(const QString& path);
 // The toolkit's menu showing a menu's items (the frames' menu bars use it too); choosing an item
 // calls onCommand with its id.
 QMenu* BuildToolkitMenu(HMENU hMenu, QWidget* parent, const std::function<void(UINT)>& onCommand);
+// A letter that several items of the toolkit's menu share moves the highlight to the next of
+// them, round again, and neither runs an item nor opens its menu; a letter of one item stays the
+// toolkit's (it runs the item or opens its menu). Set on every menu the program shows.
+void ShareMenuLetters(QMenu* menu);
 
 namespace platform_testing {
 // TrackPopupMenu asks this instead of showing the menu: it answers the chosen id (0: none).

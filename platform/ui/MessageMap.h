@@ -185,6 +185,12 @@ CPoint AfxPointFromLParam(LPARAM l);
     QUELT_MSG_ENTRY(WM_COMMAND, 0, theId, theId, AfxKindCommand, self->fn())
 #define ON_COMMAND_RANGE(theId, theLastId, fn) \
     QUELT_MSG_ENTRY(WM_COMMAND, 0, theId, theLastId, AfxKindCommand, self->fn(m.id))
+// A range handler that may decline: BOOL handler(UINT) returning FALSE lets the command go on
+// along the routing, as if this class had no entry for it.
+#define ON_COMMAND_EX_RANGE(theId, theLastId, fn)                                           \
+    {WM_COMMAND, 0, theId, theLastId, AfxKindCommand, [](CCmdTarget* t, AfxMessage& m) -> BOOL { \
+         return static_cast<ThisClass*>(t)->fn(m.id);                                       \
+     }},
 #define ON_CONTROL(theCode, theId, fn) \
     QUELT_MSG_ENTRY(WM_COMMAND, int(theCode), theId, theId, AfxKindCommand, self->fn())
 #define ON_CONTROL_RANGE(theCode, theId, theLastId, fn) \

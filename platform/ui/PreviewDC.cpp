@@ -1,5 +1,7 @@
 #include "PreviewDC.h"
 
+#include "PrinterDC.h"
+
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -7,11 +9,21 @@
 
 CPreviewDC::CPreviewDC(std::shared_ptr<QPrinter> printer) : m_printer(std::move(printer)) {
     AttachPrinterDevice(m_printer.get());
-    const int res = m_printer->resolution();
-    const QPageLayout layout = m_printer->pageLayout();
-    const QRect full = layout.fullRectPixels(res);
-    const QRect paint = layout.paintRectPixels(res);
-    SetPaper(CSize(full.width(), full.height()), CPoint(paint.left(), paint.top()));
+    ReadPaper();
+}
+
+void CPreviewDC::ReadPaper() {
+    CSize paper;
+    CPoint offset;
+    CPrinterDC::PaperOf(m_printer->pageLayout(), m_printer->resolution(), paper, offset);
+    SetPaper(paper, offset);
+}
+
+void CPreviewDC::SetOrientation(int orientation) {
+    if (orientation != DMORIENT_PORTRAIT && orientation != DMORIENT_LANDSCAPE) return;
+    m_printer->setPageOrientation(orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait);
+    ReadPaper();
 }
 
 CPreviewDC::~CPreviewDC() { EndImage(); }

@@ -21,6 +21,9 @@ public:
     int EndDoc() override { return 1; }
     int AbortDoc() override { return 1; }
 
+    // The paper's orientation (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE), as the printer's turns.
+    void SetOrientation(int orientation);
+
     // Output goes onto the image (the paper at the scale, its top left corner at the point of
     // the scaled paper given) until EndImage.
     void BeginImage(QImage* image, double scale, QPoint from = QPoint());
@@ -28,4 +31,6 @@ public:
 
 private:
     std::shared_ptr<QPrinter> m_printer;
+
+    void ReadPaper();
 };

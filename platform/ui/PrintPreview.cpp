@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -20,6 +18,7 @@
 #include "QtText.h"
 #include "View.h"
 #include "WinApp.h"
+#include "WindowFocusKeeper.h"
 
 namespace {
 CPrintPreview*& CurrentPreview() {
@@ -40,11 +39,14 @@ public:
     }
     // The room the pages are fitted to (the scroll area's viewport).
     QSize room;
+    // The preview has closed; the widget waits to be deleted.
+    void Forget() { m_preview = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.fillRect(e->rect(), QColor(128, 128, 128));
+        if (!m_preview) return;
         const QSize paper = m_preview->PaperSize();
         if (paper.isEmpty()) return;
         const int n = m_preview->PagesShown();
@@ -78,11 +80,12 @@ public:
         setAlignment(Qt::AlignCenter);
         setBackgroundRole(QPalette::Dark);
     }
+    void Forget() { m_preview = nullptr; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QScrollArea::resizeEvent(e);
-        m_preview->Relayout();
+        if (m_preview) m_preview->Relayout();
     }
 
 private:
@@ -103,6 +106,9 @@ BOOL CPrintPreview::Begin() {
     m_dc = std::make_unique<CPreviewDC>(m_info.m_printer);
     m_view->OnBeginPrinting(m_dc.get(), &m_info);
     m_begun = TRUE;
+    // The first page prepared: a view that turns the paper page by page has turned it before
+    // the paper is first measured for the screen.
+    HasPage(1);
     return TRUE;
 }
 
@@ -119,7 +125,11 @@ BOOL CPrintPreview::Open(CView* view) {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (!view || !frame || !frame->GetMainWindowWidget()) return FALSE;
     auto preview = std::make_unique<CPrintPreview>(view, frame);
-    if (!preview->Begin()) return FALSE;
+    preview->m_kept = std::make_unique<WindowFocusKeeper>();
+    if (!preview->Begin()) {
+        preview->m_kept->Restore();
+        return FALSE;
+    }
     const CWinApp* app = AfxGetApp();
     preview->m_shown = app && app->m_nNumPreviewPages == 2 ? 2 : 1;
     preview->BuildWidgets();
@@ -131,9 +141,6 @@ BOOL CPrintPreview::Open(CView* view) {
 
 void CPrintPreview::BuildWidgets() {
     QMainWindow* mw = m_frame->GetMainWindowWidget();
-    QMdiArea* mdi = qobject_cast<QMdiArea*>(mw->centralWidget());
-    if (!mdi && mw->centralWidget()) mdi = mw->centralWidget()->findChild<QMdiArea*>();
-    if (mdi) m_savedActive = mdi->currentSubWindow();
     m_savedCentral = mw->takeCentralWidget();
     if (m_savedCentral) m_savedCentral->hide();
     m_container = new QWidget;
@@ -216,11 +223,14 @@ void CPrintPreview::CloseCurrent() {
         if (preview->m_savedCentral) {
             mw->setCentralWidget(preview->m_savedCentral);
             preview->m_savedCentral->show();
-            // A hidden MDI area forgets its active window; the commands need it back.
-            if (QMdiSubWindow* active = preview->m_savedActive)
-                if (QMdiArea* area = active->mdiArea()) area->setActiveSubWindow(active);
+            // A hidden MDI area forgets its active window; the commands need it back, and the
+            // user the focus where it was.
+            if (preview->m_kept) preview->m_kept->Restore();
         }
-        // The preview's buttons may be calling: the widgets go once they have returned.
+        // The preview's buttons may be calling: the widgets go once they have returned, and
+        // until then events still queued for them find no preview.
+        if (auto* scroller = dynamic_cast<PreviewScroller*>(preview->m_scroller.data())) scroller->Forget();
+        if (auto* area = dynamic_cast<PreviewPageArea*>(preview->m_area.data())) area->Forget();
         if (container) container->deleteLater();
     }
     preview->m_frame->OnSetPreviewMode(FALSE, nullptr);

@@ -4,7 +4,6 @@
 // shown) over the pages, drawn by the view's print overrides on a preview device each time
 // they are painted. The run is prepared and begun at opening and ended at closing.
 #include <QPointer>
-#include <QMdiSubWindow>
 #include <QWidget>
 #include <memory>
 
@@ -16,6 +15,7 @@ class CPreviewDC;
 class CView;
 class QImage;
 class QLabel;
+class WindowFocusKeeper;
 
 class CPrintPreview {
 public:
@@ -76,8 +76,8 @@ private:
     std::unique_ptr<CPreviewDC> m_dc;
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_savedCentral;
-    // The window of the MDI area that was active: it is active again when the preview closes.
-    QPointer<QMdiSubWindow> m_savedActive;
+    // The window that was active and its focus: given back when the preview closes.
+    std::unique_ptr<WindowFocusKeeper> m_kept;
     QPointer<QWidget> m_area;
     QPointer<QWidget> m_scroller;
     QLabel* m_pageLabel = nullptr;

@@ -18,6 +18,7 @@
 #include "Codec932.h"
 #include "View.h"
 #include "WinApp.h"
+#include "WindowFocusKeeper.h"
 
 namespace {
 // A printer for one job, from the run's printer setup: its printer, paper and orientation.
@@ -47,6 +48,15 @@ CString FreePdfName(CString path) {
         out = path + " (" + number + ").pdf";
     }
     return out;
+}
+
+// A print that did not come out, told with the file or printer and the reason when the device
+// knows them.
+void TellPrintFailed(const CString& what, CDC* pDC) {
+    CString text = what;
+    if (const auto* printer = dynamic_cast<const CPrinterDC*>(pDC); printer && !printer->GetFailure().IsEmpty())
+        text += "\n" + printer->GetFailure();
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The main window is disabled while a job runs, so that nothing changes the document.
@@ -140,8 +150,8 @@ BOOL CView::PrintPages(CDC* pDC, CPrintInfo* pInfo, UINT from, UINT to, const CS
 BOOL CView::RunPrintLoop(CDC* pDC, CPrintInfo* pInfo) {
     const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
     if (pDC->StartDoc(title) <= 0) {
-        AfxMessageBox(SJ("印刷を開始できませんでした。"), MB_OK | MB_ICONEXCLAMATION);
         OnEndPrinting(pDC, pInfo);
+        TellPrintFailed(SJ("印刷を開始できませんでした。"), pDC);
         return FALSE;
     }
     MainWindowDisabled disabled;
@@ -150,22 +160,29 @@ BOOL CView::RunPrintLoop(CDC* pDC, CPrintInfo* pInfo) {
     host.BeginProgress(SJ("印刷中"), title, 0, static_cast<int>(std::min<UINT>(pInfo->GetMaxPage(), 0xFFFF)), true);
     const UINT from = std::max(pInfo->GetFromPage(), pInfo->GetMinPage());
     const UINT to = pInfo->GetLastPage();
-    bool aborted = false;
-    for (UINT copy = 0; copy < std::max<UINT>(1, pInfo->m_nCopies) && !aborted; ++copy)
-        aborted = !PrintPages(pDC, pInfo, from, to, title);
+    bool stopped = false, cancelled = false;
+    for (UINT copy = 0; copy < std::max<UINT>(1, pInfo->m_nCopies) && !stopped; ++copy) {
+        stopped = !PrintPages(pDC, pInfo, from, to, title);
+        // A page the device refused is a failure; the user's Cancel is not.
+        cancelled = stopped && host.IsProgressCancelled();
+    }
     host.EndProgress();
-    const bool ended = aborted ? (pDC->AbortDoc(), false) : pDC->EndDoc() > 0;
+    const bool ended = stopped ? (pDC->AbortDoc(), false) : pDC->EndDoc() > 0;
     OnEndPrinting(pDC, pInfo);
-    if (!aborted && !ended)
-        AfxMessageBox(SJ("印刷できませんでした。"), MB_OK | MB_ICONEXCLAMATION);
+    if (!ended && !cancelled) TellPrintFailed(SJ("印刷できませんでした。"), pDC);
     return ended ? TRUE : FALSE;
 }
 
 void CView::OnFilePrint() {
+    // The window printed from keeps the activation and its focus, whatever the dialogs and the
+    // job did to them.
+    WindowFocusKeeper kept;
     CPrintInfo info;
-    if (!OnPreparePrinting(&info) || !info.m_printer) return;
-    CPrinterDC dc(info.m_printer);
-    RunPrintLoop(&dc, &info);
+    if (OnPreparePrinting(&info) && info.m_printer) {
+        CPrinterDC dc(info.m_printer);
+        RunPrintLoop(&dc, &info);
+    }
+    kept.Restore();
 }
 
 namespace {

@@ -92,6 +92,9 @@ constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_IME_NOTIFY = 0x0282;
+// One character the input method committed (wParam: its code page 932 code, the lead byte in
+// the high byte); by default it becomes WM_CHAR for each of its bytes.
+constexpr UINT WM_IME_CHAR = 0x0286;
 // An edit pastes the clipboard's text: sent for the paste key and the paste of its menu.
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_USER = 0x0400;

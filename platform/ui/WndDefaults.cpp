@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "Codec932.h"
+#include "Cp932Input.h"
 #include "Dc.h"
 #include "Font.h"
 #include "GdiData.h"
@@ -83,14 +84,6 @@ void SendKeyToWidget(QWidget* w, int key, const QString& text) {
 QWidget* EditTarget(WndState* st) {
     if (auto* combo = qobject_cast<QComboBox*>(st->widget)) return combo->lineEdit();
     return st->widget;
-}
-
-// The edit's own paste.
-void PasteIntoEdit(QWidget* target) {
-    if (auto* l = qobject_cast<QLineEdit*>(target))
-        l->paste();
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(target))
-        t->paste();
 }
 
 // A paste of an edit, by key or by its menu, goes to the window as WM_PASTE, so that a window
@@ -264,8 +257,14 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         case WM_PASTE:
-            if (st->kind == WndKind::Edit || st->kind == WndKind::ComboBox) PasteIntoEdit(EditTarget(st));
+            if (st->kind == WndKind::Edit || st->kind == WndKind::ComboBox) PasteClipboardText(EditTarget(st));
             return 0;
+        case WM_IME_CHAR: {
+            QPointer<WndState> guard(st);
+            if (wParam > 0xFF) DispatchToWindow(st, WM_CHAR, (wParam >> 8) & 0xFF, lParam);
+            if (guard) DispatchToWindow(guard, WM_CHAR, wParam & 0xFF, lParam);
+            return 0;
+        }
         case WM_CHAR: {
             const unsigned ch = static_cast<unsigned>(wParam) & 0xFF;
             const bool edit =
@@ -321,13 +320,10 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
                     menu = e->createStandardContextMenu();
                 else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
                     menu = e->createStandardContextMenu();
-                if (QAction* paste = menu ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr) {
-                    QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
-                    QPointer<WndState> guard(st);
-                    QObject::connect(paste, &QAction::triggered, [guard] {
-                        if (guard) SendPasteMessage(guard);
-                    });
-                }
+                QPointer<WndState> guard(st);
+                RoutePasteAction(menu, [guard] {
+                    if (guard) SendPasteMessage(guard);
+                });
                 if (menu) {
                     menu->exec(at);
                     delete menu;

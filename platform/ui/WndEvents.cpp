@@ -18,8 +18,9 @@
 #include "CmdTarget.h"
 #include "Codec932.h"
 #include "ControlFactory.h"
+#include "Cp932Input.h"
 #include "ImeComposition.h"
-#include "Beep.h"
+#include "Mbcs.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
 #include "QtText.h"
@@ -82,8 +83,47 @@ void NotifyFocus(WndState* st, bool gained) {
 
 QPointer<QWidget> g_lastFocusOut;
 
+// The widget whose focus a FocusHold keeps, and whether it has lost the focus meanwhile.
+struct HeldFocus {
+    QPointer<QWidget> widget;
+    bool holding = false;
+    bool lost = false;
+} g_held;
+
+// The held widget's window hears now that it lost the focus, to the window that has it.
+void ReleaseHeldFocus(HWND other) {
+    WndState* st = g_held.widget ? WndState::Of(g_held.widget.data()) : nullptr;
+    g_held = HeldFocus{};
+    if (!st || st->destroying) return;
+    QPointer<WndState> guard(st);
+    if (HasPermanent(st)) DispatchToWindow(st, WM_KILLFOCUS, reinterpret_cast<WPARAM>(other), 0);
+    if (guard) NotifyFocus(guard, false);
+}
+
+// A focus change the hold keeps from the window; true when it was one.
+bool KeptByHold(WndState* st, QObject* o, QEvent* e, bool gained) {
+    if (!g_held.widget) return false;
+    if (o == g_held.widget) {
+        if (!gained && g_held.holding) {
+            o->event(e);
+            g_held.lost = true;
+            return true;
+        }
+        if (gained && g_held.lost) {
+            o->event(e);
+            g_held.lost = false;
+            if (!g_held.holding) g_held.widget = nullptr;
+            return true;
+        }
+        return false;
+    }
+    if (gained && g_held.lost && !g_held.holding) ReleaseHeldFocus(CWnd::HandleOf(st->widget));
+    return false;
+}
+
 bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
     if (o != st->widget) return false;
+    if (KeptByHold(st, o, e, gained)) return true;
     HWND other = nullptr;
     if (gained) {
         if (g_lastFocusOut && g_lastFocusOut != st->widget) {
@@ -111,6 +151,26 @@ bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
     if (guard) NotifyFocus(guard, gained);
     return true;
 }
+
+}  // namespace
+
+FocusHold::FocusHold() {
+    if (g_held.holding) return;
+    m_outer = true;
+    QWidget* focus = QApplication::focusWidget();
+    // A focus the last hold kept and that went nowhere since is the one to keep again.
+    if (g_held.widget && g_held.lost && g_held.widget != focus) ReleaseHeldFocus(nullptr);
+    if (!g_held.widget) g_held = HeldFocus{focus, true, false};
+    g_held.holding = true;
+}
+
+FocusHold::~FocusHold() {
+    if (!m_outer) return;
+    g_held.holding = false;
+    if (!g_held.lost) g_held.widget = nullptr;
+}
+
+namespace {
 
 bool HandleMouse(WndState* st, QObject* o, QMouseEvent* me) {
     NoteModifiers(me->modifiers());
@@ -174,6 +234,10 @@ bool HandleWheel(WndState* st, QObject* o, QWheelEvent* we) {
     return true;
 }
 
+// Whether typed text may go into the window: anything but a read-only edit, which would only
+// drop it (a question about it would ask for nothing).
+bool TakesText(const WndState* st) { return !(st->kind == WndKind::Edit && (st->style & ES_READONLY)); }
+
 bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
     const VirtualKey k = VirtualKeyFromEvent(*ke);
     NoteModifiers(ke->modifiers());
@@ -187,18 +251,17 @@ bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
     }
     DispatchToWindow(st, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, k.vk, KeyMessageLParam(k), ke, o);
     if (!guard || k.alt) return true;
-    // The characters the key types follow as WM_CHAR, lead byte first. A character that code
-    // page 932 cannot hold is refused with a beep rather than handed on as '?'.
+    // The characters the key types follow as WM_CHAR, lead byte first. Text that code page 932
+    // cannot hold takes its look-alikes, and what is still left becomes '?' only when the user
+    // agrees.
     QString text = ke->text();
     // With Ctrl held a letter types its control code, as on Windows (Ctrl+A is 1), whatever
     // text the input gave with it.
     if ((ke->modifiers() & Qt::ControlModifier) && text.size() == 1 && text[0].unicode() < 0x80 &&
         text[0].isLetter())
         text = QChar(static_cast<char16_t>(text[0].toUpper().unicode() & 0x1F));
-    if (!FitsCodePage932(text)) {
-        LayerBeep();
+    if (!FitsCodePage932(text) && TakesText(st) && (!FitForCodePage932(text, TextArrival::Typed) || !guard))
         return true;
-    }
     const std::string bytes = FromQString(text).ToStdString();
     for (unsigned char c : bytes) {
         if (!guard) break;
@@ -223,17 +286,25 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
         if (guard && !composing) DispatchToWindow(guard, WM_IME_ENDCOMPOSITION, 0, 0);
         if (!guard) return true;
     }
-    // The pre-edit goes to the widget; committed text arrives as whole characters.
+    // The pre-edit goes to the widget; committed text arrives as whole characters, each as
+    // WM_IME_CHAR, made to fit code page 932 as typed text is.
     QInputMethodEvent rest(ie->preeditString(), ie->attributes());
     o->event(&rest);
-    if (!FitsCodePage932(ie->commitString())) {
-        LayerBeep();
+    if (!guard) return true;
+    QString commit = ie->commitString();
+    if (!FitsCodePage932(commit) && TakesText(guard) && (!FitForCodePage932(commit, TextArrival::Typed) || !guard))
         return true;
-    }
-    const std::string bytes = FromQString(ie->commitString()).ToStdString();
-    for (unsigned char c : bytes) {
-        if (!guard) break;
-        DispatchToWindow(guard, WM_CHAR, c, 1);
+    const std::string bytes = FromQString(commit).ToStdString();
+    for (std::size_t i = 0; i < bytes.size() && guard;) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        WPARAM code = lead;
+        if (IsLeadByte932(lead) && i + 1 < bytes.size()) {
+            code = (code << 8) | static_cast<unsigned char>(bytes[i + 1]);
+            i += 2;
+        } else {
+            ++i;
+        }
+        DispatchToWindow(guard, WM_IME_CHAR, code, 1);
     }
     return true;
 }

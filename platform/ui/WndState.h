@@ -82,5 +82,19 @@ WndState* ParentWindowState(const QWidget* w);
 void NotifyParent(WndState* st, UINT code);
 // The scroll request (SB_ code) of a scroll bar's action; SB_ENDSCROLL for none.
 UINT ScrollCodeOfAction(int action);
+// For its lifetime, the widget that has the focus keeps it as far as its window knows: a question
+// the layer asks while text is on its way into an edit takes the focus away and gives it back,
+// and neither reaches the window (an in-place editor would end its edit). Should the focus go on
+// elsewhere instead of coming back, the window hears then that it lost it.
+class FocusHold {
+public:
+    FocusHold();
+    ~FocusHold();
+    FocusHold(const FocusHold&) = delete;
+    FocusHold& operator=(const FocusHold&) = delete;
+
+private:
+    bool m_outer = false;
+};
 // Hooks a widget: the event filter and the notifications of its kind.
 void HookWidget(WndState* st);

@@ -331,6 +331,27 @@ const char kPageScript[] = R"JS(
     push(false);
     return true;
   }
+  // The selection replaced by markup in its place, inside the elements it stands in, with the
+  // caret after it. (The engine's own paste would move an inline element out of a formatted
+  // run it starts or ends.)
+  function insertInline(html) {
+    var s = getSelection();
+    if (!s.rangeCount || controlOf(s.getRangeAt(0))) return false;
+    var r = s.getRangeAt(0);
+    mark();
+    var fragment = r.createContextualFragment(html), last = fragment.lastChild;
+    r.deleteContents();
+    r.insertNode(fragment);
+    if (last) {
+      var after = document.createRange();
+      after.setStartAfter(last);
+      after.collapse(true);
+      s.removeAllRanges();
+      s.addRange(after);
+    }
+    push(false);
+    return true;
+  }
   // The elements from the one before the caret up to the named one, and that one's children,
   // with their link or image attribute, for turning local file links into relative ones.
   function linksAround(name) {
@@ -398,7 +419,8 @@ const char kPageScript[] = R"JS(
                      fontState: fontState, font: font, reload: reload,
                      tableState: tableState, tableChange: tableChange, setCaption: setCaption,
                      selection: selection, chain: chain, element: element,
-                     replaceControl: replaceControl, linksAround: linksAround, images: images };
+                     replaceControl: replaceControl, insertInline: insertInline,
+                     linksAround: linksAround, images: images };
   // Typing goes only to a focused editable element: the body takes the focus with the page.
   function focusBody() {
     var a = document.activeElement;
@@ -414,6 +436,10 @@ const char kPageScript[] = R"JS(
       if (e.isComposing) return;
       if (/^(Arrow|Home$|End$|Page)/.test(e.key)) typing = false;
       if (e.key !== 'Enter') return;
+      // A selected image or form control stays: Enter pastes a line break, and a paste over a
+      // control does nothing.
+      var s = getSelection();
+      if (s.rangeCount && controlOf(s.getRangeAt(0))) { e.preventDefault(); return; }
       var t = blockTag();
       if (t === '' || t === 'P' || t === 'DIV') {
         e.preventDefault();

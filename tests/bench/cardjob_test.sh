@@ -1,6 +1,6 @@
 #!/bin/sh
 # cardjob refuses, with the reason and without writing a result, the files that the card data
-# cannot hold as they are; it writes the others.
+# cannot hold as they are; it writes the others, in the forms they were read in.
 #   cardjob_test.sh CARDJOB FIXTURES
 set -u
 job=$1
@@ -9,19 +9,40 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 status=0
 
-refuses() {  # file, words the reason holds
-    "$job" "$cards/$1" "$out/result.csv" 2>"$out/err"
+refuses_path() {  # path, words the reason holds
+    "$job" "$1" "$out/result.csv" 2>"$out/err"
     rc=$?
-    if [ "$rc" -ne 1 ] || ! grep -q "$2" "$out/err" || [ -e "$out/result.csv" ]; then
+    if [ "$rc" -ne 1 ] || ! grep -qF "$2" "$out/err" || [ -e "$out/result.csv" ]; then
         echo "FAIL $1: exit $rc, result $(ls "$out/result.csv" 2>/dev/null), said: $(cat "$out/err")"
         status=1
     fi
     rm -f "$out/result.csv"
 }
+refuses() {  # fixture, words the reason holds
+    refuses_path "$cards/$1" "$2"
+}
 
 refuses hostile_many_values.csv "line 2 holds a zero byte or more than 300 values"
 refuses hostile_nul.csv "line 3 holds a zero byte"
 refuses emoji_utf8.csv "characters that code page 932 cannot hold"
+# U+301C and U+FF5E (EF BD 9E) in one file.
+printf 'a\r\n\343\200\234\r\n\357\275\236\r\n' >"$out/both.csv"
+refuses_path "$out/both.csv" "both the JIS and the code page 932 form of U+301C (U+FF5E)"
+
+# Files written back byte for byte: UTF-8 holding the JIS forms of the look-alike characters, JIS
+# with its kana in ESC ( I runs, and a dictionary-like UTF-8 file of many look-alikes, large
+# enough to be read in chunks.
+awk 'BEGIN { printf "\350\246\213\345\207\272\343\201\227,x\n";
+             for (i = 0; i < 150000; i++)
+                 printf "%d\343\200\234\343\201\202,\342\210\222%d\342\200\224\n", i, i % 97 }' \
+    >"$out/dict.csv"
+for input in "$cards/lookalikes_utf8.csv" "$cards/jis_kana_escape.csv" "$out/dict.csv"; do
+    if ! "$job" "$input" "$out/result.csv" || ! cmp -s "$input" "$out/result.csv"; then
+        echo "FAIL $input is not written back as it was read"
+        status=1
+    fi
+    rm -f "$out/result.csv"
+done
 
 # A read-only input is no reason to refuse another file as the result.
 cp "$cards/enc_sjis.csv" "$out/plain.csv"

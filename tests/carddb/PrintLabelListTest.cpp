@@ -197,10 +197,17 @@ TEST_F(PrintLabelList, WhenNoPlaceCanBeWrittenTheUserIsToldAndTheOldFileStays) {
 
 class PrintLabelListPath : public SettingsFixture {};
 
-TEST_F(PrintLabelListPath, DefaultIsBesideTheProgram) {
+TEST_F(PrintLabelListPath, WithNoPlaceInTheProfileTheUsersOwnFileElseTheShippedOne) {
+    ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
     CString folder;
     ASSERT_TRUE(GetProgramFolder(folder));
     EXPECT_EQ(CPrintLabelList::GetFilePath(), folder + "printtack.dat");
+    CPrintLabelList list;
+    list.Load();
+    ASSERT_TRUE(list.Save());
+    const CString user(dir + "/data/Hasko/QUELT/printtack.dat");
+    EXPECT_EQ(CPrintLabelList::GetFilePath(), user);
+    EXPECT_EQ(GetProfileStore().GetProfileString("System", "PrintTackFile"), "");
 }
 
 }  // namespace

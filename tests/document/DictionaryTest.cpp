@@ -12,8 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <deque>
 #include <chrono>
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -21,37 +22,15 @@
 #include "Codec932.h"
 #include "ComboBox.h"
 #include "Dialog.h"
+#include "DictServer.h"
 #include "DictionaryClient.h"
 #include "FakeViews.h"
+#include "LoopbackPorts.h"
 #include "Process.h"
 #include "TextSupport.h"
 #include "Wnd.h"
 
 namespace {
-
-// A port on 127.0.0.1 that nobody listens to at the moment.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool CanConnect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
 
 TEST(DictionaryReplies, CleaningKeepsTheTranslation) {
     const struct {
@@ -90,7 +69,7 @@ protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         ::chmod(dir.c_str(), 0755);  // the server reads its files as its own user
-        port = FreePort();
+        port = UnusedLoopbackPort();
         GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
         GetProfileStore().WriteProfileInt("System", "DictPort", port);
         const std::string cards = "英語,訳\r\nApple,古い訳\r\n\"dog, book\",\r\ncat,猫?\r\n\"  \",\r\nzebra,残る\r\n";
@@ -109,8 +88,12 @@ protected:
             opened.push_back(U(target));
             return PROGRAM_STARTED;
         });
+        // No dictionary server is started unless a test gives one.
+        platform_testing::SetDictServerSources(dir + "/no-dictd", "");
     }
     void TearDown() override {
+        CDictServer::Stop();
+        platform_testing::SetDictServerSources("", "");
         platform_testing::SetDesktopOpener(nullptr);
         platform_testing::SetDialogObserver(nullptr);
         doc.RemoveView(&form);
@@ -118,8 +101,8 @@ protected:
         EXPECT_TRUE(steps.empty());
         ProfileFixture::TearDown();
     }
-    // dictd on 127.0.0.1 with a dictionary whose entries begin with a headword line.
-    void StartDictd() {
+    // A dictionary whose entries begin with a headword line: test.dict and test.index.
+    void BuildDictionary() {
         Put(dir + "/src.txt",
             "_____\n\napple\napple /ˈæpəl/ <n>\n林檎 ◆ りんご\n"
             "_____\n\nbook\nbook /bʊk/ <n>\n【名】本\n"
@@ -127,6 +110,10 @@ protected:
             "_____\n\nwhite dog\nwhite dog /x/\n白い犬\n");
         ASSERT_EQ(std::system(("cd '" + dir + "' && dictfmt -t --utf8 --allchars -s test test < src.txt").c_str()), 0)
             << "dictfmt (package dictfmt) is needed";
+    }
+    // dictd on 127.0.0.1 with that dictionary.
+    void StartDictd() {
+        BuildDictionary();
         Put(dir + "/dictd.conf", "access { allow 127.0.0.1 }\ndatabase test { data \"" + dir + "/test.dict\" index \"" +
                                      dir + "/test.index\" }\n");
         const std::string portText = std::to_string(port), conf = dir + "/dictd.conf";
@@ -139,8 +126,8 @@ protected:
                      "127.0.0.1", "-d", "nodetach", "--locale", "C.UTF-8", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        for (int i = 0; i < 500 && !CanConnect(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(CanConnect(port)) << "dictd (package dictd) did not start";
+        for (int i = 0; i < 500 && !LoopbackAnswers(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(LoopbackAnswers(port)) << "dictd (package dictd) did not start";
     }
     void StopServer() {
         if (server <= 0) return;
@@ -245,6 +232,103 @@ TEST_F(Dictionary, WithTheServerStoppedTheMessagesSayWhyAndNothingChanges) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"接続失敗", "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です",
                                                   "接続失敗", "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"}));
     EXPECT_EQ(Value(0, 1), "古い訳");
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// ---- The server the program starts ---------------------------------------------------------------
+
+// What dictd's Debian list holds, as dictdconfig writes it, with what else a configuration may.
+TEST(DictionaryServer, TheDatabaseListGivesEachDatabaseWithItsFiles) {
+    const std::string list =
+        "# Automatically generated file -- do not edit.\n"
+        "database fd-jpn-eng\n {\n  data  /usr/share/dictd/freedict-jpn-eng.dict.dz\n"
+        "  index /usr/share/dictd/freedict-jpn-eng.index\n}\n"
+        "database_exit\n"
+        "database_virtual all { database_list \"fd-jpn-eng,x\" }\n"
+        "database \"my \\\"words\\\"\" { access { allow data } index \"/d/w.index\" # note\n"
+        "  data \"/d/my words.dict\" name \"mine\" }\n"
+        "database half { data /d/h.dict }\n"
+        "database bad { data \"/d/a\\nb.dict\" index /d/b.index }\n";
+    using D = CDictServer::Database;
+    EXPECT_EQ(CDictServer::ReadDatabaseList(list),
+              (std::vector<D>{{"fd-jpn-eng", "/usr/share/dictd/freedict-jpn-eng.dict.dz",
+                               "/usr/share/dictd/freedict-jpn-eng.index"},
+                              {"my \"words\"", "/d/my words.dict", "/d/w.index"}}));
+    for (const auto& [host, local] : std::vector<std::pair<std::string, bool>>{
+             {"localhost", true}, {"127.0.0.1", true}, {"127.3.2.1", true}, {"::1", true},
+             {"192.0.2.1", false}, {"2001:db8::1", false}, {"", false}})
+        EXPECT_EQ(CDictServer::IsLocalHost(host), local) << host;
+}
+
+TEST_F(Dictionary, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOwnAndStopped) {
+    BuildDictionary();
+    // The list as dictdconfig writes it; the server's run folder goes under XDG_RUNTIME_DIR.
+    Put(dir + "/db.list", "database test\n {\n  data  " + dir + "/test.dict\n  index " + dir + "/test.index\n}\n");
+    platform_testing::SetDictServerSources("", dir + "/db.list");
+    const std::string run = dir + "/run";
+    ::mkdir(run.c_str(), 0755);
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keepRuntime = oldRuntime ? oldRuntime : "";
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+
+    std::string reply;
+    Then([&](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 249u);
+        CString r;
+        d.GetDlgItemText(379, r);
+        reply = U(r);
+        d.ClickButton(IDCANCEL);
+    });
+    doc.OnDictionaryLookup();  // nothing listens on the configured port
+    EXPECT_EQ(reply, "林檎 ◆ りんご");
+    EXPECT_TRUE(host.Questions().empty());
+    const int own = CDictServer::Port();
+    EXPECT_GT(own, 0);
+    EXPECT_NE(own, port);
+    EXPECT_TRUE(LoopbackAnswers(own));
+    EXPECT_FALSE(std::filesystem::is_empty(run)) << "no run folder";
+
+    // The next command finds it running.
+    Translate(0, 1, false);
+    doc.OnTranslate();
+    EXPECT_EQ(Value(0, 1), "林檎 ");
+    EXPECT_EQ(CDictServer::Port(), own);
+
+    CDictServer::Stop();
+    EXPECT_EQ(CDictServer::Port(), 0);
+    EXPECT_FALSE(LoopbackAnswers(own));
+    EXPECT_TRUE(std::filesystem::is_empty(run)) << "the run folder stays";
+    ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
+    if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(Dictionary, WhenNoServerCanBeStartedTheMessagesSayItAndNothingChanges) {
+    BuildDictionary();
+    Put(dir + "/empty.list", "# no dictionary installed\n");
+    Put(dir + "/gone.list", "database gone { data " + dir + "/gone.dict index " + dir + "/gone.index }\n");
+    Put(dir + "/db.list", "database test { data " + dir + "/test.dict index " + dir + "/test.index }\n");
+    const struct {
+        const char* what;
+        std::string program, list;
+    } cases[] = {
+        {"no dictd", dir + "/no-dictd", dir + "/db.list"},
+        {"no list", "", dir + "/no.list"},
+        {"no dictionary", "", dir + "/empty.list"},
+        {"dictionary files missing", "", dir + "/gone.list"},
+        {"a program that is no server", "/bin/true", dir + "/db.list"},
+    };
+    for (const auto& c : cases) {
+        platform_testing::SetDictServerSources(c.program, c.list);
+        host.Answer(IDOK);
+        host.Answer(IDOK);
+        doc.OnDictionaryLookup();
+        EXPECT_EQ(CDictServer::Port(), 0) << c.what;
+    }
+    EXPECT_EQ(Texts().size(), 2 * std::size(cases));
+    for (std::size_t i = 0; i + 1 < Texts().size(); i += 2) {
+        EXPECT_EQ(Texts()[i], "接続失敗");
+        EXPECT_EQ(Texts()[i + 1], "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です");
+    }
     EXPECT_FALSE(doc.IsModified());
 }
 

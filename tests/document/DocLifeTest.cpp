@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QWidget>
 
 #include "../platform_core/ProfileFixture.h"
 #include "Codec932.h"
@@ -149,7 +150,7 @@ TEST_F(DocLife, NewFromTheClipboard) {
         TestDoc doc;
         EXPECT_EQ(doc.OnNewDocument(), answer == IDOK ? TRUE : FALSE);
         EXPECT_EQ(Texts().back(),
-                  "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています。"
+                  "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
                   "「?」に置き換えて貼り付けますか？");
         if (answer == IDOK) EXPECT_EQ(CStringToUtf8(doc.GetData().m_header.GetValue(1)), "?");
     }
@@ -361,19 +362,22 @@ TEST_F(DocLife, AReadOnlyFileOffersSaveAsUntilAWritablePathOrCancel) {
     ASSERT_TRUE(doc.OnOpenDocument(cards));
     ::chmod((dir + "/cards.csv").c_str(), 0444);
     const std::string before = Slurp(dir + "/cards.csv");
-    // First a name that is locked by another holder, then a free one.
+    // First a name that is locked by another holder, refused in the dialog, then a free one.
     Put(dir + "/locked.csv.lock", "x");
     int asked = 0;
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        ++asked;
         auto& f = static_cast<CCustomFileSaveDlg&>(d);
-        f.SetFileNameText(++asked == 1 ? "locked.csv" : "free.csv");
+        f.SetFileNameText("locked.csv");
+        d.ClickButton(IDOK);
+        f.SetFileNameText("free.csv");
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
     host.Answer(IDOK);
     doc.GetData().WritableCardAt(0)->SetValue(0, "Aoki");
     EXPECT_TRUE(doc.OnSaveDocument(cards));
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(Texts(), std::vector<std::string>(
                            2, "読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"));
     EXPECT_EQ(doc.GetPathName(), P("free.csv"));
@@ -540,24 +544,29 @@ TEST_F(DocLife, AReadOnlyDocumentIsNeverSavedOverItsOwnFile) {
     doc.GetData().WritableCardAt(1)->SetValue(0, "edited");
     doc.SetModifiedFlag(TRUE);
 
-    // Saved under its own name: Save As is offered, and its own name (written over when asked)
-    // is refused again.
+    // Saved under its own name: Save As is offered, and its own name is refused in the dialog at
+    // once, before any question to write over it. Each dialog tries its names in turn; null
+    // cancels it.
     std::vector<const char*> names = {"emoji.csv", nullptr};
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         ASSERT_FALSE(names.empty());
-        const char* name = names.front();
-        names.erase(names.begin());
-        if (!name) {
-            d.ClickButton(IDCANCEL);
-            return;
+        while (!names.empty()) {
+            const char* name = names.front();
+            names.erase(names.begin());
+            if (!name) {
+                d.ClickButton(IDCANCEL);
+                return;
+            }
+            static_cast<CCustomFileSaveDlg&>(d).SetFileNameText(name);
+            d.ClickButton(IDOK);
+            if (!d.GetWidget()->isVisible()) return;  // taken
         }
-        static_cast<CCustomFileSaveDlg&>(d).SetFileNameText(name);
-        d.ClickButton(IDOK);
     });
-    host.Answer(IDOK);   // read-only
-    host.Answer(IDYES);  // the file exists: write over it?
-    host.Answer(IDOK);   // read-only
+    host.Answer(IDOK);  // read-only
+    host.Answer(IDOK);  // read-only, in the dialog
     EXPECT_FALSE(doc.OnSaveDocument(P("emoji.csv")));
+    EXPECT_EQ(Texts(), std::vector<std::string>(
+                           2, "読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"));
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(Slurp(dir + "/emoji.csv"), before);
     EXPECT_TRUE(doc.IsModified());

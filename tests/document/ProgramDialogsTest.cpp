@@ -235,18 +235,19 @@ TEST_F(ProgramDialogs, TheDictionaryDialogs) {
 
 TEST_F(ProgramDialogs, PastesThroughTheUnicodeClipboard) {
     CMenuEditDlg dlg;
-    Then([](UINT, CDialog& d) {
+    Then([this](UINT, CDialog& d) {
         auto* edit = static_cast<CEdit*>(d.GetDlgItem(CMenuEditDlg::kTitle));
         auto* other = static_cast<CEdit*>(d.GetDlgItem(CMenuEditDlg::kCommand));
         struct Case {
             const char16_t* clipboard;
             const char* typed;  // before the paste; "|" marks the selection [ ]
             const char* result;
-            int beeps;
+            int answer;  // to the question about characters that cannot be kept; 0: none asked
         } cases[] = {
             {u"A\u2013B", "x[sel]y", "xA-By", 0},    // look-alike: replaces the selection
             {u"plain 日本", "x[sel]y", "xplain 日本y", 0},  // the edit's own paste
-            {u"a\U0001F600b", "[]", "a?b", 1},       // an emoji: '?' and one beep
+            {u"a\U0001F600b", "x[sel]y", "xsely", IDCANCEL},  // an emoji: asked; Cancel pastes nothing
+            {u"a\U0001F600b", "[]", "a?b", IDOK},    // OK: '?' in its place
         };
         for (const Case& c : cases) {
             PutUnicode(c.clipboard);
@@ -256,13 +257,17 @@ TEST_F(ProgramDialogs, PastesThroughTheUnicodeClipboard) {
             typed.erase(typed.find('['), 1);
             other->SetWindowText(S(typed.c_str()));
             other->SetSel(start, end);
-            const int beeps = platform_testing::BeepCount();
+            const std::size_t asked = host.Questions().size();
+            if (c.answer) host.Answer(c.answer);
             CUnicodeClipboard reader;
             EXPECT_EQ(reader.PasteToEdit(other), 1);
             CString now;
             other->GetWindowText(now);
             EXPECT_EQ(U(now), c.result) << c.typed;
-            EXPECT_EQ(platform_testing::BeepCount() - beeps, c.beeps);
+            EXPECT_EQ(host.Questions().size() - asked, c.answer ? 1u : 0u);
+            if (c.answer)
+                EXPECT_EQ(Texts().back(), "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています"
+                                          "（U+1F600）。「?」に置き換えて貼り付けますか？");
         }
         // The title edit is a CUniEdit: the paste key goes through it. Two equal pastes give
         // the same text; an empty clipboard pastes nothing.
@@ -278,11 +283,12 @@ TEST_F(ProgramDialogs, PastesThroughTheUnicodeClipboard) {
         QGuiApplication::clipboard()->clear();
         EXPECT_EQ(edit->SendMessage(WM_PASTE), 0);
         PutUnicode(u"x\U0001F600");
-        const int beeps = platform_testing::BeepCount();
+        host.Answer(IDCANCEL);
+        EXPECT_EQ(edit->SendMessage(WM_PASTE), 0);
+        host.Answer(IDOK);
         EXPECT_EQ(edit->SendMessage(WM_PASTE), 1);
         edit->GetWindowText(pasted);
         EXPECT_EQ(U(pasted), "～1－～1－x?");
-        EXPECT_EQ(platform_testing::BeepCount() - beeps, 1);
         d.ClickButton(IDCANCEL);
     });
     dlg.DoModal();

@@ -7,6 +7,7 @@
 
 #include "Clipboard.h"
 #include "Codec932.h"
+#include "CodePageFit.h"
 #include "DialogTestSupport.h"
 #include "UnicodeClipboard.h"
 
@@ -46,7 +47,7 @@ TEST(UnicodeClipboardTest, EmptyClipboardGivesEmptyText) {
 
 TEST(UnicodeClipboardTest, EveryTableEntry) {
     std::u16string all = u"\u2011\u2012\u2013\u2043\uFE63\u2212\u2014\u301C\u3030\u22EF\u00B7\u2022\u2219\u22C5";
-    EXPECT_EQ(14, CUnicodeClipboard::ReplaceLookAlikes(all));
+    EXPECT_EQ(14, cp932::ReplaceLookAlikes(all));
     EXPECT_EQ(u"-----\uFF0D\u2015\uFF5E\uFF5E\u2026\uFF65\uFF65\uFF65\uFF65", all);
 }
 

@@ -338,13 +338,15 @@ TEST_F(HtmlWriterTest, FailingFileKeepsTheOldOneAndReports) {
     EXPECT_NE(host.Questions()[0].text.Find("list.html"), -1);
     EXPECT_EQ(File("list.html"), "old");
 
-    // A card page that fails is reported and the list goes on.
+    // A card page that fails stops the export with one message; the list page stays.
     ASSERT_EQ(::mkdir((dir + "/list-card0001.html").c_str(), 0700), 0);
     host.Answer(IDOK);
-    EXPECT_EQ(w.WriteListPage(TRUE), 1);
-    EXPECT_EQ(host.Questions().size(), 2u);
-    EXPECT_NE(File("list-card0002.html").find("&lt;b&gt;"), std::string::npos);
-    EXPECT_NE(File("list.html").find("list-card0002.html"), std::string::npos);
+    EXPECT_EQ(w.WriteListPage(TRUE), 0);
+    ASSERT_EQ(host.Questions().size(), 2u);
+    EXPECT_EQ(U(host.Questions()[1].text).rfind("カード別ページ 2 件のうち 0 件を書き込んだところで中止しました。", 0), 0u)
+        << U(host.Questions()[1].text);
+    EXPECT_EQ(File("list-card0002.html"), "");
+    EXPECT_EQ(File("list.html"), "old");
 }
 
 TEST_F(HtmlWriterTest, BadInputGivesAPage) {

@@ -100,7 +100,7 @@ TEST_F(PlainExports, RtfEscapes) {
 
 // The header with the constructor's font (ＭＳ Ｐゴシック, hex-escaped) and colour.
 const std::string kRtfHeader =
-    "{\\rtf1\n{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'82\\'6f\\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\n"
+    "{\\rtf1\\ansi\\ansicpg932\\deff0\n{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'82\\'6f\\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\n"
     "{\\colortbl ;\\red0\\green0\\blue0;}\n\\paperw11907\\paperh16840\n";
 
 TEST_F(PlainExports, RtfWriterHeaderRunsAndBreaks) {

@@ -357,6 +357,8 @@ TEST_F(SearchCgiTest, AFailingWriteKeepsTheOldFileAndLostCharactersAreReported) 
     ASSERT_EQ(host.Questions().size(), 2u);
     EXPECT_NE(U(host.Questions()[0].text).find("CGIファイル書き込みが出来ません"), std::string::npos);
     EXPECT_NE(U(host.Questions()[1].text).find("HTMLファイル書き込みが出来ません"), std::string::npos);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(U(host.Questions()[i].text).find("\nディスクがいっぱいです。"), std::string::npos);
     EXPECT_EQ(File("search.cgi"), "old");
 
     // A character UTF-8 cannot take is reported, and the file is not written with it lost.

@@ -92,6 +92,51 @@ TEST(JisEucCodec, JisEncoding) {
     }
 }
 
+// Half-width katakana in runs opened by ESC ( I, as ISO-2022-JP-3 and CP50221 write them: ESC ( I
+// leaves a kanji run by itself, and ESC ( B (never SI) ends the kana run.
+TEST(JisEucCodec, JisEncodingWithKanaEscapes) {
+    const Case cases[] = {
+        {"\xB1", "\x1B(I\x31\x1B(B", 0},
+        {"\x8A\xBF\xB1\xB2" "A", "\x1B$B\x34\x41\x1B(I\x31\x32\x1B(B" "A", 0},  // 漢ｱｲA
+        {"\xB1\x8A\xBF", "\x1B(I\x31\x1B$B\x34\x41\x1B(B", 0},
+        {"\xB1\r\n\xB2", "\x1B(I\x31\x1B(B\r\n\x1B(I\x32\x1B(B", 0},
+        {"\x82\xA0" "a", "\x1B$B\x24\x22\x1B(Ba", 0},
+    };
+    for (const Case& c : cases) {
+        std::string out = "old";
+        int lost = -1;
+        SjisToJisBuf(c.in, out, &lost, true);
+        EXPECT_EQ(out, c.out) << c.in;
+        EXPECT_EQ(lost, c.lost) << c.in;
+        // And read back.
+        CJisShiftState state;
+        std::string back;
+        JisToSjisBuf(out, back, state);
+        EXPECT_EQ(back, c.in);
+    }
+}
+
+// The stream notes how its first kana run was opened, whatever runs and resets follow.
+TEST(JisEucCodec, JisStateNotesTheFormOfTheFirstKanaRun) {
+    const struct {
+        std::string in;
+        int form;
+    } cases[] = {
+        {"\x1B$B\x24\x22\x1B(Ba", CJisShiftState::kNoKana},
+        {"\x1B$B\x24\x22\x1B(I\x31\x1B(B\x0E\x32\x0F", CJisShiftState::kKanaEscape},
+        {"a\x0E\x31\x0F\x1B(I\x32\x1B(B", CJisShiftState::kKanaShiftOut},
+    };
+    for (const auto& c : cases) {
+        CJisShiftState state;
+        std::string out;
+        JisToSjisBuf(c.in, out, state);
+        EXPECT_EQ(state.m_kanaForm, c.form) << c.in;
+        // A later line of the stream does not change it.
+        JisToSjisBuf("\x1B(I\x33\x1B(B\x0E\x34\x0F", out, state);
+        EXPECT_EQ(state.m_kanaForm, c.form == CJisShiftState::kNoKana ? CJisShiftState::kKanaEscape : c.form) << c.in;
+    }
+}
+
 TEST(JisEucCodec, EucJpDecoding) {
     const Case cases[] = {
         {"\xA4\xA2", "\x82\xA0", 0},

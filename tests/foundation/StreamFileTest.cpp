@@ -37,22 +37,23 @@ protected:
     }
 };
 
-TEST_F(StreamFileTest, EveryFailureThrowsItsMessageColonAndPath) {
+TEST_F(StreamFileTest, EveryFailureThrowsItsMessageColonPathAndTheSystemsReason) {
     const std::string missing = dir + "/no/such/y.html";
     const std::string out = dir + "/out.txt";
     const std::string big(70000, 'x');  // more than the write buffer holds
     struct Case {
         const char* message;
         std::string path;
+        const char* reason;  // the line after the path, "" for the stream's own failures
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"ファイルのオープンに失敗しました", missing,
+        {"ファイルのオープンに失敗しました", missing, "ファイルが見つかりません。",
          [&] {
              CStreamFile f;
              f.Open(missing.c_str(), "rb");
          }},
-        {"ファイルのクローズに失敗しました", out,
+        {"ファイルのクローズに失敗しました", out, "ディスクがいっぱいです。",
          [&] {
              CStreamFile f;
              f.Open(out.c_str(), "wb");
@@ -60,34 +61,41 @@ TEST_F(StreamFileTest, EveryFailureThrowsItsMessageColonAndPath) {
              platform_testing::FailWritesAfter(0, ENOSPC);
              f.Close();
          }},
-        {"ファイルの書込に失敗しました", out,
+        {"ファイルの書込に失敗しました", out, "ディスクがいっぱいです。",
          [&] {
              CStreamFile f;
              f.Open(out.c_str(), "wb");
              platform_testing::FailWritesAfter(10, ENOSPC);
              f << big.c_str();
          }},
-        {"ファイルの書き込みに失敗しました", out,
+        {"ファイルの書き込みに失敗しました", out, "ディスクがいっぱいです。",
          [&] {
              CStreamFile f;
              f.Open(out.c_str(), "wb");
              platform_testing::FailWritesAfter(10, ENOSPC);
              f.Write(big.data(), big.size());
          }},
-        {"ファイルの読込に失敗しました", out,
+        {"ファイルの書き込みに失敗しました", out, "ディスクがいっぱいです。",
+         [&] {
+             CStreamFile f;
+             f.Open(out.c_str(), "wb");
+             platform_testing::FailWritesAfter(10, EDQUOT);
+             f.Write(big.data(), big.size());
+         }},
+        {"ファイルの読込に失敗しました", out, "",
          [&] {
              CStreamFile f;
              f.Open(out.c_str(), "wb");
              char buf[4];
              f.Read(buf, sizeof buf);
          }},
-        {"ファイルのシークに失敗しました", out,
+        {"ファイルのシークに失敗しました", out, "",
          [&] {
              CStreamFile f;
              f.Open(out.c_str(), "wb");
              f.Seek(-100, 0);
          }},
-        {"ファイル読み込みバッファ確保エラー：", out,
+        {"ファイル読み込みバッファ確保エラー：", out, "",
          [&] {
              CStreamFile f;
              f.Open(out.c_str(), "wb");
@@ -96,7 +104,8 @@ TEST_F(StreamFileTest, EveryFailureThrowsItsMessageColonAndPath) {
          }},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Thrown(c.run), std::string(c.message) + ":" + c.path) << c.message;
+        EXPECT_EQ(Thrown(c.run), std::string(c.message) + ":" + c.path + (*c.reason ? "\n" : "") + c.reason)
+            << c.message;
         platform_testing::FailWritesAfter(-1, 0);
         foundation_testing::FailReadAllBuffer(false);
     }

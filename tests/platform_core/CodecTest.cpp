@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,10 +117,15 @@ TEST(Codec932, ThreeByteSequencesAndLongTexts) {
     EXPECT_EQ(lost, 0);
 }
 
+// The seven look-alike characters, JIS form and code page form, as the rule gives them.
+constexpr char16_t kJisForms[] = {0x301C, 0x2016, 0x2212, 0x00A2, 0x00A3, 0x00AC, 0x2014};
+constexpr char16_t kCodePageForms[] = {0xFF5E, 0x2225, 0xFF0D, 0xFFE0, 0xFFE1, 0xFFE2, 0x2015};
+
 // The conversion from UTF-8 one character at a time, as a model: a bad sequence is one '?' for
 // its lead byte and the continuation bytes that did follow; a character code page 932 lacks
-// (every one beyond U+FFFF) is one '?'.
-std::string ModelFromUtf8(std::string_view s, int& lost) {
+// (every one beyond U+FFFF) is one '?'. With alike, the JIS forms of the look-alikes become
+// their code page forms, and both forms are counted there.
+std::string ModelFromUtf8(std::string_view s, int& lost, cp932::LookAlikes* alike = nullptr) {
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -144,6 +150,16 @@ std::string ModelFromUtf8(std::string_view s, int& lost) {
             out += '?';
             ++lost;
         } else {
+            if (alike) {
+                for (int k = 0; k < 7; ++k) {
+                    if (cp == kJisForms[k]) {
+                        ++alike->jisForm[k];
+                        cp = kCodePageForms[k];
+                    } else if (cp == kCodePageForms[k]) {
+                        ++alike->codePageForm[k];
+                    }
+                }
+            }
             int one = 0;
             out += cp932::FromUtf16(std::u16string(1, static_cast<char16_t>(cp)), &one);
             lost += one;
@@ -152,20 +168,35 @@ std::string ModelFromUtf8(std::string_view s, int& lost) {
     return out;
 }
 
-// Both conversions, appending and in place, must give the model's bytes and count.
+bool operator==(const cp932::LookAlikes& a, const cp932::LookAlikes& b) {
+    return std::equal(a.jisForm, a.jisForm + 7, b.jisForm) &&
+           std::equal(a.codePageForm, a.codePageForm + 7, b.codePageForm);
+}
+
+// Both conversions, appending and in place, must give the model's bytes and count, taking the
+// look-alikes as they are and as their code page forms.
 void ExpectAsModel(const std::string& utf8, const std::string& what) {
-    int expectedLost = 0;
-    const std::string expected = ModelFromUtf8(utf8, expectedLost);
-    std::string out = "pre";
-    int lost = 1;
-    cp932::AppendFromUtf8(out, utf8, &lost);
-    ASSERT_EQ(out, "pre" + expected) << what;
-    ASSERT_EQ(lost, expectedLost + 1) << what;
-    std::string buf = utf8;
-    lost = 0;
-    buf.resize(cp932::FromUtf8InPlace(buf.data(), buf.size(), &lost));
-    ASSERT_EQ(buf, expected) << what << " (in place)";
-    ASSERT_EQ(lost, expectedLost) << what << " (in place)";
+    for (const bool alikes : {false, true}) {
+        const std::string how = what + (alikes ? " (look-alikes)" : "");
+        int expectedLost = 0;
+        cp932::LookAlikes expectedAlike;
+        const std::string expected =
+            ModelFromUtf8(utf8, expectedLost, alikes ? &expectedAlike : nullptr);
+        std::string out = "pre";
+        int lost = 1;
+        cp932::LookAlikes alike;
+        cp932::AppendFromUtf8(out, utf8, &lost, alikes ? &alike : nullptr);
+        ASSERT_EQ(out, "pre" + expected) << how;
+        ASSERT_EQ(lost, expectedLost + 1) << how;
+        ASSERT_TRUE(alike == expectedAlike) << how;
+        std::string buf = utf8;
+        lost = 0;
+        alike = cp932::LookAlikes();
+        buf.resize(cp932::FromUtf8InPlace(buf.data(), buf.size(), &lost, alikes ? &alike : nullptr));
+        ASSERT_EQ(buf, expected) << how << " (in place)";
+        ASSERT_EQ(lost, expectedLost) << how << " (in place)";
+        ASSERT_TRUE(alike == expectedAlike) << how << " (in place)";
+    }
 }
 
 TEST(Codec932, FromUtf8GivesTheModelsBytesForEveryForm) {
@@ -204,13 +235,63 @@ TEST(Codec932, FromUtf8GivesTheModelsBytesForEveryForm) {
     const std::vector<std::string> pieces = {
         "a", "abcdefghijklmnopq", "0123456789,", "\xE3\x81\x82", "\xE6\xBC\xA2", "\xEF\xBD\xB1",
         "\xC3\xA9", "\xC2\xA5", "\xF0\x9F\x98\x80", "\x80", "\xFF", "\xE3\x81", "\xE3", "\xF0\x9F",
-        "\xED\xA0\x80", "\xE0\x80\x80", "\xC0\xAF", "\n", "\"", "\xE2\x80\x94"};
+        "\xED\xA0\x80", "\xE0\x80\x80", "\xC0\xAF", "\n", "\"", "\xE2\x80\x94",
+        "\xE3\x80\x9C", "\xEF\xBD\x9E", "\xC2\xA2", "\xEF\xBF\xA0", "\xE2\x80\x95"};
     std::mt19937 rng(7);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         const int n = static_cast<int>(rng() % 40);
         for (int k = 0; k < n; ++k) text += pieces[rng() % pieces.size()];
         ExpectAsModel(text, "mixture " + std::to_string(round));
+    }
+}
+
+// UTF-8 made outside Windows writes seven characters in their JIS forms; a reading that asks
+// for it takes them as their code page forms, and a writer gives the forms back.
+TEST(Codec932, LookAlikesReadAsTheirCodePageFormsAndWriteBack) {
+    struct Case {
+        const char* utf8;  // bytes by the UTF-8 rule
+        const char* sjis;
+    } cases[] = {
+        {"\xE3\x80\x9C", "\x81\x60"},  // U+301C wave dash: ～
+        {"\xE2\x80\x96", "\x81\x61"},  // U+2016 double vertical line: ∥
+        {"\xE2\x88\x92", "\x81\x7C"},  // U+2212 minus sign: －
+        {"\xC2\xA2", "\x81\x91"},      // U+00A2 cent sign: ￠
+        {"\xC2\xA3", "\x81\x92"},      // U+00A3 pound sign: ￡
+        {"\xC2\xAC", "\x81\xCA"},      // U+00AC not sign: ￢
+        {"\xE2\x80\x94", "\x81\x5C"},  // U+2014 em dash: ―
+    };
+    for (int k = 0; k < 7; ++k) {
+        const Case& c = cases[k];
+        // Without the look-alikes: characters code page 932 lacks.
+        int lost = 0;
+        EXPECT_EQ(cp932::FromUtf8(c.utf8, &lost), "?") << k;
+        EXPECT_EQ(lost, 1) << k;
+        // With them: the code page form, not lost, counted as replaced; the code page form
+        // itself is counted apart.
+        std::string out;
+        cp932::LookAlikes alike;
+        lost = 0;
+        cp932::AppendFromUtf8(out, std::string("a") + c.utf8 + "b" + c.utf8, &lost, &alike);
+        EXPECT_EQ(out, std::string("a") + c.sjis + "b" + c.sjis) << k;
+        EXPECT_EQ(lost, 0) << k;
+        EXPECT_EQ(alike.Replaced(), 2) << k;
+        EXPECT_EQ(alike.JisForms(), 1u << k) << k;
+        EXPECT_EQ(alike.BothForms(), 0u) << k;
+        const std::string codePageForm = cp932::ToUtf8(c.sjis);
+        cp932::AppendFromUtf8(out, codePageForm, &lost, &alike);
+        EXPECT_EQ(alike.codePageForm[k], 1) << k;
+        EXPECT_EQ(alike.BothForms(), 1u << k) << k;
+        EXPECT_EQ(alike.JisForms(), 1u << k) << k;  // two against one
+        cp932::AppendFromUtf8(out, codePageForm + codePageForm, &lost, &alike);
+        EXPECT_EQ(alike.JisForms(), 0u) << k;  // two against three
+        // Written back in the JIS form only where asked.
+        std::string utf8 = "x";
+        cp932::AppendToUtf8(utf8, std::string(c.sjis) + "y", nullptr, 1u << k);
+        EXPECT_EQ(utf8, std::string("x") + c.utf8 + "y") << k;
+        utf8.clear();
+        cp932::AppendToUtf8(utf8, c.sjis, nullptr, 0x7Fu & ~(1u << k));
+        EXPECT_EQ(utf8, codePageForm) << k;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,7 +82,38 @@ TEST_F(ProcessTest, FailuresToStartAreResultsNotCrashes) {
         int exitCode = 12345;
         EXPECT_EQ(RunProgram(c.program, c.args, exitCode), c.expected);
         EXPECT_EQ(exitCode, 12345);
+        pid_t pid = -1;
+        EXPECT_EQ(StartOwnedProgram(c.program, c.args, pid), c.expected);
+        EXPECT_EQ(pid, -1);
     }
+}
+
+TEST_F(ProcessTest, AnOwnedProgramLeadsItsOwnGroupAndEndsWithTheThreadThatStartedIt) {
+    const std::string out = dir + "/out";
+    const int log = ::open(out.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    const int held = ::open((dir + "/held").c_str(), O_CREAT | O_WRONLY, 0644);  // inheritable
+    ASSERT_GE(log, 0);
+    ASSERT_GE(held, 0);
+    pid_t pid = -1;
+    INT_PTR started = 0;
+    pid_t group = 0;
+    std::thread starter([&] {
+        const std::string script = "echo out; echo err >&2; [ -e /proc/self/fd/" + std::to_string(held) +
+                                   " ] && echo held; echo done; exec sleep 60";
+        started = StartOwnedProgram("/bin/sh", {"-c", CString(script)}, pid, log);
+        for (int i = 0; i < 500 && Slurp(out).find("done") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        group = ::getpgid(pid);
+    });
+    starter.join();
+    ::close(log);
+    ::close(held);
+    ASSERT_GT(started, 32);
+    EXPECT_EQ(group, pid);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);  // killed as the starting thread ended
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(Slurp(out), "out\nerr\ndone\n");
 }
 
 TEST_F(ProcessTest, StartedProgramsInheritNoDescriptorBeyondStdio) {

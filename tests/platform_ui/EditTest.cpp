@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "DialogTemplate.h"
 #include "Edit.h"
 #include "Font.h"
+#include "ScriptedHost.h"
 #include "Wnd.h"
 #include "WndDefaults.h"
 
@@ -85,26 +91,87 @@ TEST_F(Edits, PositionsCountUtf16UnitsAndLineBreaksCountTwo) {
     EXPECT_TRUE(single.CanUndo());
 }
 
-TEST_F(Edits, CharactersCodePage932CannotHoldAreRefusedWithABeep) {
-    for (CEdit* edit : {&single, &multi}) {
-        edit->SetWindowText("ok");
-        edit->SetFocus();
-        edit->SetSel(2, 2);
-        const int beeps = platform_testing::BeepCount();
-        QKeyEvent emoji(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                        QString::fromUtf8("\xF0\x9F\x98\x80"));
-        QApplication::sendEvent(edit->GetWidget(), &emoji);
-        QInputMethodEvent commit;
-        commit.setCommitString(QString::fromUtf8("\xC3\xA9"));  // é
-        QApplication::sendEvent(edit->GetWidget(), &commit);
-        EXPECT_EQ(Text(*edit), "ok");
-        EXPECT_GT(platform_testing::BeepCount(), beeps);
-        // Japanese committed through the input method arrives whole.
-        QInputMethodEvent jp;
-        jp.setCommitString(QString::fromUtf8("漢字"));
-        QApplication::sendEvent(edit->GetWidget(), &jp);
-        EXPECT_EQ(Text(*edit), CStringFromUtf8("ok漢字"));
+// Every edit of the layer: the windows' own (one line, several lines), and the widgets that
+// dialog layouts get for their edits and editable combo boxes.
+TEST_F(Edits, TextCodePage932CannotHoldGoesInAsQuestionMarksOnlyWhenAgreedAndEmptyPastesNothing) {
+    CScriptedHost host;
+    host.OnUnscripted([](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
+    DialogTemplate line = LoadDialogTemplate(110, top.GetWidget());
+    DialogTemplate lines = LoadDialogTemplate(256, top.GetWidget());
+    DialogTemplate combos = LoadDialogTemplate(101, top.GetWidget());
+    ASSERT_TRUE(line.form && lines.form && combos.form);
+    auto* combo = combos.form->findChild<QComboBox*>();
+    ASSERT_TRUE(combo && combo->isEditable());
+    const struct {
+        const char* what;
+        QWidget* widget;
+    } edits[] = {
+        {"one line", single.GetWidget()},
+        {"several lines", multi.GetWidget()},
+        {"a layout's line", line.form->findChild<QLineEdit*>()},
+        {"a layout's lines", lines.form->findChild<QPlainTextEdit*>()},
+        {"a layout's combo box", combo->lineEdit()},
+    };
+    auto text = [](QWidget* w) {
+        if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text().toStdString();
+        return qobject_cast<QPlainTextEdit*>(w)->toPlainText().toStdString();
+    };
+    auto commit = [](QWidget* w, const char* utf8) {
+        QInputMethodEvent e;
+        e.setCommitString(QString::fromUtf8(utf8));
+        QApplication::sendEvent(w, &e);
+    };
+    auto ctrl = [](QWidget* w, Qt::Key key, char16_t code) {
+        QTest::sendKeyEvent(QTest::Click, w, key, QString(QChar(code)), Qt::ControlModifier);
+    };
+    const std::string typed = "入力した文字にはシフトJISで保存できない文字が";
+    const std::string pasted = "貼り付けるテキストにはシフトJISで保存できない文字が";
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        QWidget* w = e.widget;
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        const std::size_t asked = host.Questions().size();
+        auto question = [&](std::size_t n) { return CStringToUtf8(host.Questions().at(asked + n).text); };
+        commit(w, "ok〜");  // the look-alike, unasked
+        EXPECT_EQ(text(w), "ok～");
+        host.Answer(IDCANCEL);
+        commit(w, "é");
+        EXPECT_EQ(text(w), "ok～");
+        EXPECT_EQ(question(0), typed + "1文字含まれています（U+00E9）。「?」に置き換えて入力しますか？");
+        host.Answer(IDOK);
+        QKeyEvent emoji(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("😀"));
+        QApplication::sendEvent(w, &emoji);
+        EXPECT_EQ(text(w), "ok～?");
+        EXPECT_EQ(question(1), typed + "1文字含まれています（U+1F600）。「?」に置き換えて入力しますか？");
+        // Ctrl+A, Ctrl+V with nothing on the clipboard: the selection stays.
+        QGuiApplication::clipboard()->clear();
+        ctrl(w, Qt::Key_A, 1);
+        ctrl(w, Qt::Key_V, 0x16);
+        EXPECT_EQ(text(w), "ok～?");
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("a–b 1234567😀"));
+        host.Answer(IDOK);
+        ctrl(w, Qt::Key_V, 0x16);
+        EXPECT_EQ(text(w), "a-b 1234567?");
+        EXPECT_EQ(question(2), pasted + "1文字含まれています（U+1F600）。「?」に置き換えて貼り付けますか？");
+        EXPECT_EQ(host.PendingAnswers(), 0);
     }
+    // A read-only edit takes nothing and asks nothing.
+    DialogTemplate shown = LoadDialogTemplate(249, top.GetWidget());
+    ASSERT_NE(shown.form, nullptr);
+    const std::size_t asked = host.Questions().size();
+    for (QWidget* w : {static_cast<QWidget*>(shown.form->findChild<QLineEdit*>()),
+                       static_cast<QWidget*>(shown.form->findChild<QPlainTextEdit*>())}) {
+        commit(w, "é");
+        EXPECT_EQ(text(w), "");
+    }
+    single.SetReadOnly(TRUE);
+    commit(single.GetWidget(), "é");
+    EXPECT_EQ(host.Questions().size(), asked);
+    delete shown.form;
+    delete line.form;
+    delete lines.form;
+    delete combos.form;
 }
 
 TEST_F(Edits, TogglingMultiLineRebuildsWithIdTextFontAndPlace) {

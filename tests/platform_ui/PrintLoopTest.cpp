@@ -144,7 +144,9 @@ TEST(PrintLoopTest, PdfPrinterAt600DpiReportsQtsDefaultMargins) {
     EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 4958);
 }
 
-TEST(PrintLoopTest, PdfPagesTurnFromTheNextPage) {
+// The paper turns at once while no page is open (the first page included: the document opens
+// no page before the first StartPage), and from the next page while one is.
+TEST(PrintLoopTest, PdfPagesTurnAtOnceBetweenPagesAndFromTheNextPageWhileOneIsOpen) {
     const QString path = QDir::temp().filePath("quelt-orient-test.pdf");
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -153,26 +155,34 @@ TEST(PrintLoopTest, PdfPagesTurnFromTheNextPage) {
     printer->setPageSize(QPageSize(QPageSize::A4));
     CPrinterDC dc(printer);
     ASSERT_GT(dc.StartDoc("t"), 0);
-    dc.StartPage();
-    const int portraitWidth = dc.GetDeviceCaps(PHYSICALWIDTH);
-    dc.TextOut(0, 0, "1", 1);
     dc.SetOrientation(DMORIENT_LANDSCAPE);
-    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), portraitWidth);
+    EXPECT_GT(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
+    dc.StartPage();
+    const int landscapeWidth = dc.GetDeviceCaps(PHYSICALWIDTH);
+    dc.TextOut(0, 0, "1", 1);
+    dc.SetOrientation(DMORIENT_PORTRAIT);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), landscapeWidth);
     dc.EndPage();
     dc.StartPage();
-    EXPECT_GT(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
+    EXPECT_LT(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
     dc.TextOut(0, 0, "2", 1);
+    dc.EndPage();
+    dc.SetOrientation(DMORIENT_LANDSCAPE);
+    dc.StartPage();
+    dc.TextOut(0, 0, "3", 1);
     dc.EndPage();
     EXPECT_GT(dc.EndDoc(), 0);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
-    EXPECT_TRUE(pdf.startsWith("%PDF"));
-    // One portrait page, then one landscape page.
-    const int portrait = pdf.indexOf("/MediaBox [0 0 595");
-    const int landscape = pdf.indexOf("/MediaBox [0 0 842");
-    EXPECT_GE(portrait, 0);
-    EXPECT_GT(landscape, portrait);
+    // The pages in the order written: landscape, portrait, landscape.
+    const int first = pdf.indexOf("/MediaBox [0 0 842");
+    const int second = pdf.indexOf("/MediaBox [0 0 595", first);
+    const int third = pdf.indexOf("/MediaBox [0 0 842", second);
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_GT(third, second);
+    EXPECT_EQ(pdf.count("/MediaBox"), 3);
     file.remove();
 }
 

@@ -177,6 +177,43 @@ TEST_F(PrintJobTest, WrapGrowsTheRowWhileASingleLineIsCut) {
     EXPECT_GT(wrapGap, 2 * plainGap);
 }
 
+// The card form view lays wrapped cells out a quarter line apart: its page breaks measure them
+// so too, so that a pagination that draws nothing (a preview's) finds the pages the printer
+// prints, and no row runs past the body's bottom into the clip.
+TEST_F(PrintJobTest, CardFormWrappedRowsBreakWherePaginationDoesAndStayInTheBody) {
+    std::string text = "a,b\n";
+    for (int i = 1; i <= 30; ++i) {
+        text += "row" + std::to_string(i) + ",";
+        for (int w = 0; w < 6 + i % 5; ++w) text += "word ";
+        text += "\n";
+    }
+    Load(text);
+    Prop().GetItemProp(1)->Width = 6;
+    Prop().SetListWrap(1);
+    FakePrintView form(&doc, FALSE);
+    CTestPrinterDC measured = A4At300();
+    CPrintInfo info;
+    form.OnBeginPrinting(&measured, &info);
+    info.m_nCurPage = 0xFFFF;
+    form.OnPrepareDC(&measured, &info);
+    const std::vector<UINT> starts = form.job.PageStarts();
+    form.OnEndPrinting(&measured, &info);
+    ASSERT_GE(starts.size(), 2u);
+
+    CTestPrinterDC dc = A4At300();
+    CPrintInfo all;
+    ASSERT_TRUE(form.RunPrintLoop(&dc, &all));
+    ASSERT_EQ(dc.pages.size(), starts.size());
+    const int perMmY = dc.GetDeviceCaps(VERTRES) / dc.GetDeviceCaps(VERTSIZE);
+    const int bottom = dc.GetDeviceCaps(VERTRES) - (perMmY * 10 - dc.GetDeviceCaps(PHYSICALOFFSETY));
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+        const std::string first = "row" + std::to_string(starts[p] + 1);
+        EXPECT_NE(Find(dc, static_cast<int>(p) + 1, first.c_str()), nullptr) << "page " << p + 1;
+    }
+    for (const auto& o : dc.outputs)
+        if (o.kind == Kind::Text) EXPECT_LE(o.rect.bottom, bottom) << U(o.text) << " on page " << o.page;
+}
+
 TEST_F(PrintJobTest, ARowTallerThanTheBodyTakesItsOwnPageAndTheRunEnds) {
     std::string tall;
     for (int i = 0; i < 400; ++i) tall += "w ";

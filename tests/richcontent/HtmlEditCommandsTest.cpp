@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "Codec932.h"
 #include "HtmlElement.h"
@@ -28,6 +29,8 @@
 #include "Menu.h"
 #include "ScriptedHost.h"
 #include "TagBaseDlg.h"
+#include "TagDialogIds.h"
+#include "TextSupport.h"
 
 namespace {
 
@@ -455,6 +458,60 @@ TEST(TagDialogsTest, EachLayoutOpensWithTheTagsValues) {
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(opened, (std::vector<UINT>{1641, 1640, 1642, 1643, 1644, 1645, 1646, 1647, 1648, 1649, 1650, 1585, 1586}));
     EXPECT_EQ(shownSrc, "a.gif");
+    EXPECT_TRUE(host.Questions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// OK on a tag dialog that shows lengths in number fields: a length the field cannot show
+// exactly comes back as it stood, byte for byte; one it shows exactly follows the dialog's own
+// rules (0 removes, COLSPAN 1 goes); a field the user changed is written as the dialog writes it.
+TEST(TagDialogsTest, OkGivesBackEachLengthAsItStoodUnlessItsFieldWasChanged) {
+    CScriptedHost host;
+    enum Kind { kImage, kRule, kCell, kTable };
+    const struct {
+        Kind kind;
+        const char* tag;
+        int field;  // a field the user types into, 0 for none
+        const char* typed;
+        const char* back;
+    } cases[] = {
+        {kImage, "<img src=\"a.gif\" width=\"50%\">", 0, "", "<img src=\"a.gif\" width=\"50%\">"},
+        {kImage, "<img width=\"12.5%\" height=\"1e3\">", 0, "", "<img width=\"12.5%\" height=\"1e3\">"},
+        {kImage, "<img width=\"99999999999\" vspace=\"3000000000\" hspace=\"-2\">", 0, "",
+         "<img width=\"99999999999\" vspace=\"3000000000\" hspace=\"-2\">"},
+        {kImage, "<img border width=' 40'>", 0, "", "<img border width=' 40'>"},
+        {kImage, "<img vspace=\"0\" border=\"0\" width=\"40\">", 0, "", "<img border=\"0\" width=\"40\">"},
+        {kImage, "<img width=\"50%\">", tagdlg::kWidth, "60", "<img width=\"60\">"},
+        {kImage, "<img border=\"1e3\">", tagdlg::kBorder, "2", "<img border=\"2\">"},
+        {kRule, "<hr size=\"2.5\" width=\"12.5%\">", 0, "", "<hr size=\"2.5\" width=\"12.5%\">"},
+        {kRule, "<hr size=\"5%\" width=\"-5\">", 0, "", "<hr size=\"5%\" width=\"-5\">"},
+        {kRule, "<hr width=\"80%\">", 0, "", "<hr width=\"80%\">"},
+        {kRule, "<hr width=\"12.5%\">", tagdlg::kWidth, "30", "<hr width=\"30%\">"},
+        {kCell, "<td width=\"1e3\" height=\"50.5%\">", 0, "", "<td width=\"1e3\" height=\"50.5%\">"},
+        {kCell, "<td width=\"50%\" colspan=\"1\">", 0, "", "<td width=\"50%\">"},
+        {kCell, "<td width=\"1e3\">", tagdlg::kWidth, "5", "<td width=\"5\">"},
+        {kTable, "<table width=\"12.5%\" border=\"1e3\">", 0, "", "<table width=\"12.5%\" border=\"1e3\">"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CTagBaseDlg> dlg;
+        switch (c.kind) {
+            case kImage: dlg = std::make_unique<CImageDlg>(); break;
+            case kRule: dlg = std::make_unique<CHrDlg>(); break;
+            case kCell: dlg = std::make_unique<CTblDataDlg>(); break;
+            case kTable: dlg = std::make_unique<CTblAreaDlg>(); break;
+        }
+        dlg->m_tag.ConstructFromTag(c.tag);
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            if (c.field) d.GetDlgItem(c.field)->SetWindowText(c.typed);
+            d.ClickButton(IDOK);
+        });
+        EXPECT_EQ(dlg->DoModal(), IDOK) << c.tag;
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(U(dlg->m_tag.GetStartTag()), c.back) << c.tag;
+    }
     EXPECT_TRUE(host.Questions().empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "../views/CardFormFixture.h"
 #include "Codec932.h"
+#include "ComboBox.h"
 #include "Dialog.h"
 #include "HtmlCtrl.h"
 #include "HtmlEditCommands.h"
@@ -125,6 +126,58 @@ TEST_F(EditEngineForm, ALinkEditedThenRemoved) {
     EXPECT_EQ(Stored(), "<p>go here</p>");
 }
 
+TEST_F(EditEngineForm, ALinkOverPartOfAFormattedRunKeepsTheFormatting) {
+    // The body, the selected text (its node and offsets) and the value stored after the link.
+    const struct {
+        const char* body;
+        const char* select;
+        const char* stored;
+    } cases[] = {
+        {"<p><b>bold word</b> x</p>", "var t=document.querySelector('b').firstChild;r.setStart(t,5);r.setEnd(t,9)",
+         "<p><b>bold <a href=\"x.html\">word</a></b> x</p>"},
+        {"<p><i>a<b>bc</b>d</i></p>", "var t=document.querySelector('b').firstChild;r.setStart(t,0);r.setEnd(t,1)",
+         "<p><i>a<b><a href=\"x.html\">b</a>c</b>d</i></p>"},
+        {"<p><span style=\"color: red;\">red text</span></p>",
+         "var t=document.querySelector('span').firstChild;r.setStart(t,4);r.setEnd(t,8)",
+         "<p><span style=\"color: red;\">red <a href=\"x.html\">text</a></span></p>"},
+    };
+    answers[tagdlg::kLinkDlg] = [](CDialog& d) {
+        SetText(d, tagdlg::kLink, "x.html");
+        d.ClickButton(IDOK);
+    };
+    Start("true");
+    for (const auto& c : cases) {
+        Load(std::string("document.body.innerHTML='") + c.body + "';var r=document.createRange();" + c.select +
+             ";getSelection().removeAllRanges();getSelection().addRange(r);window.__quelt.push(false);true");
+        Run(33204);
+        EXPECT_EQ(Stored(), c.stored);
+    }
+}
+
+TEST_F(EditEngineForm, ABorderWidthTypedWithoutAUnitHoldsInTheEngine) {
+    Start(BodyWithCaretIn("<p>a <span>word</span></p>", "span"));
+    answers[kStyleDlgId] = [](CDialog& d) {
+        auto& editor = static_cast<CStyleDlg&>(d);
+        editor.GetSheet().SetActivePage(3);
+        editor.m_boxPage.SendMessage(WM_COMMAND, MAKEWPARAM(1011, BN_CLICKED), 0);  // the top side
+        d.ClickButton(IDOK);
+    };
+    answers[220] = [](CDialog& d) {
+        static_cast<CComboBox*>(d.GetDlgItem(1001))->SetCurSel(7);  // 破線
+        SetText(d, 1002, "3");
+        SetText(d, 1004, "00aa00");
+        d.ClickButton(IDOK);
+    };
+    for (UINT page = kStyleFontPageId; page <= kStyleListPageId; ++page) answers[page] = [](CDialog&) {};
+    Run(33190);
+    std::string computed;
+    ASSERT_TRUE(Html()->RoundTrip("var s=getComputedStyle(document.querySelector('span'));"
+                                  "s.borderTopStyle+' '+s.borderTopWidth+' '+s.borderTopColor",
+                                  &computed));
+    EXPECT_EQ(computed, "dashed 3px rgb(0, 170, 0)");
+    EXPECT_EQ(Stored(), "<p>a <span style=\"border-top: dashed #00aa00 3px;\">word</span></p>");
+}
+
 TEST_F(EditEngineForm, AnImageInsertedWithPreviewAndSize) {
     Start(BodyWithCaretIn("<p>ab</p>", "p"));
     const std::string folder = U(doc->GetPathName()).substr(0, U(doc->GetPathName()).rfind('/'));
@@ -140,6 +193,16 @@ TEST_F(EditEngineForm, AnImageInsertedWithPreviewAndSize) {
     Run(33163);
     EXPECT_TRUE(previewShown);
     EXPECT_EQ(Stored(), "<p>a<img src=\"pic.png\" width=\"2\" height=\"2\">b</p>");
+}
+
+TEST_F(EditEngineForm, OkOnAnUnchangedImageDialogKeepsItsLengths) {
+    const std::string body = "<p>a<img src=\"none.png\" width=\"50%\" height=\"12.5%\" hspace=\"1e3\">b</p>";
+    Start("document.body.innerHTML='" + body + "';var r=document.createRange();"
+          "r.selectNode(document.querySelector('img'));getSelection().removeAllRanges();"
+          "getSelection().addRange(r);window.__quelt.push(false);true");
+    answers[tagdlg::kImageDlg] = [](CDialog& d) { d.ClickButton(IDOK); };
+    Run(33163);
+    EXPECT_EQ(Stored(), body);
 }
 
 TEST_F(EditEngineForm, AHeadingSetAndRemoved) {
@@ -178,8 +241,8 @@ TEST_F(EditEngineForm, AWizardTableThenAColumnAndAJoin) {
     };
     Run(33211);
     const std::string table = Stored();
-    EXPECT_NE(table.find("<table border=\"1\"><tbody><tr><td>&nbsp;</td><td>&nbsp;</td></tr><tr><td>&nbsp;</td>"
-                         "<td>&nbsp;</td></tr><tr><td>&nbsp;</td><td>&nbsp;</td></tr></tbody></table>"),
+    EXPECT_NE(table.find("<table border=\"1\"><tbody><tr><td><br></td><td><br></td></tr><tr><td><br></td>"
+                         "<td><br></td></tr><tr><td><br></td><td><br></td></tr></tbody></table>"),
               std::string::npos)
         << table;
     // A column left of the neighbour of a spanning cell, then two cells joined.

@@ -1,5 +1,6 @@
 // HTML items of the card form on the browser engine, offscreen.
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
@@ -8,9 +9,11 @@
 #include "Codec932.h"
 #include "FontDialog.h"
 #include "HtmlCtrl.h"
+#include "HtmlEditCommands.h"
 #include "HtmlItemControl.h"
 #include "RichItemFactory.h"
 #include "SysColors.h"
+#include "TagDialogIds.h"
 #include "TextSupport.h"
 
 namespace cardform {
@@ -154,6 +157,67 @@ TEST_F(EngineForm, EnterIsALineBreakInTextAndANewBlockInAHeading) {
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body).rfind("<h1>ab</h1>", 0), 0u) << U(body);
     EXPECT_EQ(U(body).find("<br>c"), std::string::npos) << U(body);
+}
+
+TEST_F(EngineForm, EnterLeavesASelectedImageOrFormControl) {
+    Open();
+    WaitLoaded();
+    TypeKeys("");
+    for (const char* control : {"<img src=\"none.png\" width=\"40\" height=\"30\">",
+                                "<input value=\"v\">", "<h1>x<img src=\"none.png\">y</h1>"}) {
+        const std::string body = std::string(control).rfind("<h1>", 0) == 0
+                                     ? std::string(control)
+                                     : std::string("<p>x") + control + "y</p>";
+        Script("document.body.innerHTML='" + body + "';var r=document.createRange();"
+               "r.selectNode(document.body.firstChild.childNodes[1]);"
+               "getSelection().removeAllRanges();getSelection().addRange(r);true");
+        ASSERT_FALSE(Html()->GetSelectedControlsHtml().IsEmpty()) << body;
+        PressEnter();
+        CString now;
+        ASSERT_TRUE(Html()->GetBodyInnerHtml(now));
+        EXPECT_EQ(U(now), body);
+        EXPECT_FALSE(Html()->GetSelectedControlsHtml().IsEmpty()) << body;
+    }
+}
+
+TEST_F(EngineForm, TheWizardsPlaceholderGoesWhenTheCellGetsText) {
+    Open();
+    WaitLoaded();
+    Script("document.body.innerHTML='<p>x</p>';var t=document.querySelector('p').firstChild,"
+           "r=document.createRange();r.setStart(t,1);r.collapse(true);"
+           "getSelection().removeAllRanges();getSelection().addRange(r);window.__quelt.push(false);true");
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        if (id != tagdlg::kTableWizardDlg) {
+            d.ClickButton(IDCANCEL);
+            return;
+        }
+        d.GetDlgItem(tagdlg::kRows)->SetWindowText("1");
+        d.GetDlgItem(tagdlg::kColumns)->SetWindowText("3");
+        d.ClickButton(IDOK);
+    });
+    HtmlEditCommands(Html(), doc->GetPathName()).Execute(33211);
+    platform_testing::SetDialogObserver(nullptr);
+    // The form's window takes the focus back from the closed dialog.
+    QApplication::setActiveWindow(Html()->GetWidget()->window());
+    TypeKeys("");
+    // The caret before, after and over the placeholder of a new cell; the committed text of an
+    // input method as well as keys.
+    const char* places[] = {"r.setStart(c,0)", "r.setStart(c,c.childNodes.length)", "r.selectNodeContents(c)"};
+    for (int i = 0; i < 3; ++i) {
+        Script(std::string("var c=document.querySelectorAll('td')[") + std::to_string(i) + "],r=document.createRange();" +
+               places[i] + ";getSelection().removeAllRanges();getSelection().addRange(r);true");
+        if (i < 2) {
+            TypeKeys("A1");
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8("漢字"));
+            QApplication::sendEvent(QApplication::focusWidget(), &commit);
+            PumpUntil([&] { return Script("document.querySelectorAll('td')[2].textContent") == "\"漢字\""; }, 5000);
+        }
+    }
+    CString body;
+    ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
+    EXPECT_NE(U(body).find("<tr><td>A1</td><td>A1</td><td>漢字</td></tr>"), std::string::npos) << U(body);
 }
 
 TEST_F(EngineForm, BoldOffOnAPartialSelection) {

@@ -425,7 +425,7 @@ TEST_F(StyleDialogs, TheBorderSideDialogEditsOneSide) {
     CStyleDlg dlg;
     dlg.SetRuleText(S("p {}"));
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(U(dlg.m_style.GetProperty("border-top")), "double #12ABEF 3");
+    EXPECT_EQ(U(dlg.m_style.GetProperty("border-top")), "double #12ABEF 3px");
 }
 
 TEST_F(StyleDialogs, TheFontPickerAppendsFiltersAndFallsBackToTheSelection) {

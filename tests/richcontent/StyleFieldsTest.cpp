@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "StyleBoxFields.h"
 #include "StyleColorFields.h"
@@ -218,8 +220,13 @@ TEST(StyleBoxFields, WritesTheFewestDeclarations) {
               "border-top: solid #ff0000 1px; border-right-style: double; "
               "border-bottom-style: double; border-left-style: double");
 
-    Loaded<Box> w("");
-    EXPECT_EQ(w.Store([](Box& f) { f.SetText(Box::kWidth, "3"); }), "border-width: 3");
+    // A bare width other than 0 takes px: the engine drops a border width without a unit.
+    for (const auto& [typed, written] : std::vector<std::pair<const char*, const char*>>{
+             {"3", "border-width: 3px"}, {"2.5", "border-width: 2.5px"}, {"0", "border-width: 0"},
+             {"0.0", "border-width: 0.0"}, {"3e", "border-width: 3e"}}) {
+        Loaded<Box> w("");
+        EXPECT_EQ(w.Store([&](Box& f) { f.SetText(Box::kWidth, typed); }), written) << typed;
+    }
     Loaded<Box> s("");
     EXPECT_EQ(s.Store([](Box& f) { f.SetInt(Box::kStyle, 1); }), "border-style: solid");
     Loaded<Box> sw("");

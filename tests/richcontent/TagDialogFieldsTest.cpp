@@ -225,7 +225,7 @@ TEST(TagDialogFieldsTest, ClassAndStyle) {
 }
 
 TEST(TagDialogFieldsTest, WizardTable) {
-    EXPECT_EQ(BuildWizardTable(2, 1), "<table border=\"1\"><tr><td>&nbsp;</td></tr><tr><td>&nbsp;</td></tr></table>");
+    EXPECT_EQ(BuildWizardTable(2, 1), "<table border=\"1\"><tr><td><br></td></tr><tr><td><br></td></tr></table>");
 }
 
 TEST(AttributeListControllerTest, SelectionsAfterEachOperation) {

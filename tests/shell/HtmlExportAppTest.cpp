@@ -29,6 +29,7 @@
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "StandardIds.h"
+#include "SystemCalls.h"
 #include "TextSupport.h"
 
 namespace {
@@ -190,9 +191,63 @@ TEST_F(HtmlApp, AFailingFileKeepsTheOldOneAndReports) {
     platform_testing::FailWritesAfter(-1, 0);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("old.html"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("old.html\nディスクがいっぱいです。"), std::string::npos) << messages[0];
     EXPECT_EQ(Slurp(files + "/old.html"), "old page");
     EXPECT_TRUE(opened.empty());
+}
+
+// Forty card pages over a device that fails: the export stops at the first page it cannot
+// write, says once how many pages were written and why, and leaves the list page as it was.
+TEST_F(HtmlApp, ACardPageThatCannotBeWrittenStopsTheExportWithOneMessage) {
+    std::string cards = "\"name\",\"price\"\r\n";
+    for (int i = 1; i <= 40; ++i) cards += "\"c" + std::to_string(100 + i) + "\",\"" + std::to_string(1000 + i) + "\"\r\n";
+    Open(cards);
+    // A clean run tells the size of one card page (all are the same size).
+    OkWithFile(files + "/measure.html");
+    Send(33092);
+    ASSERT_EQ(Messages(), std::vector<std::string>{});
+    const long long page = static_cast<long long>(Slurp(files + "/measure-card0004.html").size());
+    ASSERT_GT(page, 0);
+    opened.clear();
+
+    using platform_testing::FaultPlan;
+    const struct {
+        const char* device;
+        std::function<void()> arm;
+    } devices[] = {
+        // The fourth write fails, once.
+        {"one failing write", [] { platform_testing::SetFaultPlan(FaultPlan{sys_io::Call::Write, 4, ENOSPC, false}); }},
+        // The disk is full from the middle of the fourth page on.
+        {"full disk", [page] { platform_testing::FailWritesAfter(3 * page + page / 2, ENOSPC); }},
+    };
+    int run = 0;
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.device);
+        const std::string dir = files + "/run" + std::to_string(++run);
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+        Put(dir + "/list.html", "old list");
+        sheetStep = [&](CPropertySheet& s) {
+            s.GetPage(0)->SetDlgItemText(276, (dir + "/list.html").c_str());
+            s.ClickButton(IDOK);
+            d.arm();  // after the sheet has stored its settings
+        };
+        Send(33092);
+        platform_testing::ClearFaultPlan();
+        platform_testing::FailWritesAfter(-1, 0);
+        const auto messages = Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("カード別ページ 40 件のうち 3 件を書き込んだところで中止しました。"
+                                    "一覧表のページは書き換えていません。\n",
+                                    0),
+                  0u)
+            << messages[0];
+        EXPECT_NE(messages[0].find(":" + dir + "/list-card0004.html\nディスクがいっぱいです。"), std::string::npos)
+            << messages[0];
+        EXPECT_EQ(Slurp(dir + "/list.html"), "old list");
+        EXPECT_EQ(Listing(dir), (std::vector<std::string>{"list-card0001.html", "list-card0002.html",
+                                                          "list-card0003.html", "list.html"}));
+        EXPECT_TRUE(opened.empty());
+    }
 }
 
 TEST_F(HtmlApp, CopiesOfTheSelectedCardAndOfTheWholeList) {

@@ -605,4 +605,19 @@ TEST_F(SecondStart, WithSingleInstanceZeroBothRun) {
     EXPECT_TRUE(App().opened.empty());
 }
 
+TEST_F(SecondStart, HandsANetNameOverAsItIsNotAsAPathInItsFolder) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    // A file of that name in the second start's folder is not what the name means.
+    WriteFile("net:;t", "\"a\"\r\n\"1\"\r\n");
+    host.Answer(IDOK);  // the name cannot be fetched
+    const pid_t pid = SpawnProgram({"net:;t"}, dir, files);
+    EXPECT_EQ(WaitServing(pid, 20s), 0);
+    ASSERT_EQ(App().opened.size(), 1u);
+    EXPECT_EQ(App().opened[0].path, "net:;t");
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "ファイルが開けません - net:;t");
+    EXPECT_TRUE(Children().empty());
+}
+
 }  // namespace

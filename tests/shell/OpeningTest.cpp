@@ -268,4 +268,33 @@ TEST_F(Shell, TheOpenDialogOpensAFileWithoutExtension) {
     EXPECT_EQ(ActiveDoc()->GetData().DisplayCardCount(), 24);
 }
 
+// A UTF-8 file holding the JIS forms of characters that code page 932 has only as look-alikes
+// (as files made on Linux or by iconv from EUC-JP do) opens writable, says once what it replaced,
+// and is saved with every byte it held as it was.
+TEST_F(Shell, AUtf8FileOfLookAlikesOpensWritableAndKeepsItsForms) {
+    const std::string fixture = Slurp(std::string(QUELT_FIXTURES) + "/cards/lookalikes_utf8.csv");
+    const CString path = WriteFile("dict.csv", fixture);
+    host.Answer(IDOK);
+    ASSERT_TRUE(Start({path}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->GetData().IsReadOnly());
+    EXPECT_TRUE(host.ReadOnlyNotices().empty());
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text),
+              "このファイル（UTF-8）には、シフトJISにない形の文字が9文字あり（"
+              "\u300C\uFF5E\u300D\u300C\u2225\u300D\u300C\uFF0D\u300D\u300C\uFFE0\u300D"
+              "\u300C\uFFE1\u300D\u300C\uFFE2\u300D\u300C\u2015\u300D"
+              "）、シフトJISのよく似た文字として読み込みました。保存するときは元の形で書き込みます。");
+    // ～ (code page 932 0x81 0x60) in place of なみ, saved by the program's own command.
+    ASSERT_TRUE(doc->GetData().WritableCardAt(0)->SetValue(1, "\x81\x60"));
+    doc->SetModifiedFlag(TRUE);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_FALSE(doc->IsModified());
+    std::string saved = fixture;
+    const std::string nami = "\xE3\x81\xAA\xE3\x81\xBF";
+    saved.replace(saved.find(nami), nami.size(), "\xE3\x80\x9C");
+    EXPECT_EQ(Slurp(files + "/dict.csv"), saved);
+}
+
 }  // namespace

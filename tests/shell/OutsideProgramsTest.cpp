@@ -1,11 +1,8 @@
 // Outside programs in the running program: the external-program dialog edits the list that the
 // frames' submenu shows, an entry of the submenu runs with the value being edited, and the
-// dictionary commands are reached from their menus.
+// dictionary commands are reached from their menus and answer from the installed dictionaries.
 #include "ShellFixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +13,12 @@
 
 #include "ChildFrames.h"
 #include "Codec932.h"
+#include "ComboBox.h"
 #include "Dialog.h"
+#include "DictServer.h"
 #include "Edit.h"
 #include "HaskoMenuArray.h"
+#include "LoopbackPorts.h"
 #include "MDIChildWnd.h"
 #include "Menu.h"
 #include "QueltDoc.h"
@@ -39,11 +39,22 @@ protected:
     }
     void TearDown() override {
         platform_testing::SetDialogObserver(nullptr);
+        platform_testing::SetDictServerSources("", "");
+        CDictServer::Stop();
         EXPECT_TRUE(steps.empty());
         Shell::TearDown();
     }
     static CMenu* Sub(CMenu* menu, const char* utf8) { return FindSubMenu(menu, CStringFromUtf8(utf8)); }
     CMenu* TopMenu() { return CMenu::FromHandle(Main()->MDIGetActive()->m_hMenuShared); }
+    // Types into the card form's first value, as the user does, without writing it back.
+    bool TypeFirstValue(const CString& text) {
+        auto* form = dynamic_cast<CQueltView*>(ActiveDoc()->FindCardView());
+        CEdit* edit = form ? form->GetEditControl(0) : nullptr;
+        if (!edit) return false;
+        edit->SetWindowText(text);
+        edit->SetModify(TRUE);
+        return true;
+    }
     std::deque<std::function<void(UINT, CDialog&)>> steps;
 };
 
@@ -80,32 +91,58 @@ TEST_F(OutsidePrograms, AnEntryRunsWithTheValueBeingEdited) {
     list.Add("rec", CString(recorder.c_str()) + CStringFromUtf8(" %[氏名]"));
     list.Save();
     ASSERT_TRUE(Start({Sample()}));
-    CQueltDoc* doc = ActiveDoc();
-    auto* form = dynamic_cast<CQueltView*>(doc->FindCardView());
-    ASSERT_NE(form, nullptr);
     // The name being typed, not yet written back.
-    CEdit* edit = form->GetEditControl(0);
-    ASSERT_NE(edit, nullptr);
-    edit->SetWindowText(CStringFromUtf8("新井 三郎"));
-    edit->SetModify(TRUE);
+    ASSERT_TRUE(TypeFirstValue(CStringFromUtf8("新井 三郎")));
     Main()->SendMessage(WM_COMMAND, 32875, 0);
     for (int i = 0; i < 500 && ::access(out.c_str(), F_OK) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Slurp(out), "新井 三郎");
 }
 
+TEST_F(OutsidePrograms, TheDictionaryCommandsAnswerFromTheInstalledDictionariesWithNoServerRunning) {
+    // As on a fresh machine after the setup script: dictd and its dictionaries installed, no
+    // server running on the configured port.
+    GetProfileStore().WriteProfileString("System", "DictHost", "localhost");
+    GetProfileStore().WriteProfileInt("System", "DictPort", UnusedLoopbackPort());
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_TRUE(TypeFirstValue("apple"));
+
+    std::string reply;
+    steps.push_back([&](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 249u);
+        CString text;
+        d.GetDlgItemText(379, text);
+        reply = CStringToUtf8(text);
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, 33143, 0);  // 辞書引き
+    EXPECT_NE(reply.find("林檎"), std::string::npos) << reply;
+    const int own = CDictServer::Port();
+    EXPECT_GT(own, 0);
+
+    steps.push_back([](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 248u);
+        static_cast<CComboBox*>(d.GetDlgItem(378))->SetCurSel(0);
+        static_cast<CComboBox*>(d.GetDlgItem(139))->SetCurSel(7);
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, 33142, 0);  // 単語翻訳
+    const std::string memo = CStringToUtf8(CString(doc->GetData().CardAt(0)->GetValue(7)));
+    EXPECT_NE(memo.find("林檎"), std::string::npos) << memo;
+    EXPECT_TRUE(host.Questions().empty());
+
+    // The program's end stops the server it started.
+    app->ExitInstance();
+    EXPECT_EQ(CDictServer::Port(), 0);
+    EXPECT_FALSE(LoopbackAnswers(own));
+}
+
 TEST_F(OutsidePrograms, TheDictionaryCommandsAreOnTheMenus) {
-    // A port where no server listens.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
     GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
-    GetProfileStore().WriteProfileInt("System", "DictPort", ntohs(a.sin_port));
+    GetProfileStore().WriteProfileInt("System", "DictPort", UnusedLoopbackPort());
+    // No dictionary server can be started either.
+    platform_testing::SetDictServerSources(dir + "/no-dictd", "");
     ASSERT_TRUE(Start({Sample()}));
     for (const char* caption : {"表示(&V)", "編集(&E)"}) {
         CMenu* menu = Sub(TopMenu(), caption);

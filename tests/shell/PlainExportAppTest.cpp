@@ -139,7 +139,67 @@ TEST_F(ExportApp, ATextFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
     fileAnswer = F("none/list.txt");
     Send(32846);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], "出力ファイルを開けません");
+    EXPECT_EQ(messages[1], "出力ファイルを開けません:" + F("none/list.txt") + "\nファイルが見つかりません。");
+}
+
+// Each export that cannot write its file says so once, with the path and the system's reason
+// (a full disk or quota in the words of the card-file save), and the old file stays.
+TEST_F(ExportApp, EveryExportThatCannotWriteSaysWhereAndWhyOnce) {
+    Open();
+    SelectRows(0, 0);
+    WriteFile("t.rtf", "{\\rtf1 {%[name]}}");
+    std::string out;
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (id == 229 || id == 231) {
+            if (id == 231) d.SetDlgItemText(357, F("t.rtf").c_str());
+            d.SetDlgItemText(356, out.c_str());
+            d.ClickButton(IDOK);
+        } else if (id == 257) {
+            d.SetDlgItemText(404, out.c_str());
+            static_cast<CCheckListBox*>(d.GetDlgItem(258))->SetCheck(0, 1);
+            d.ClickButton(IDOK);
+        }
+    };
+    const struct {
+        UINT command;
+        const char* name;
+        const char* cannotOpen;  // the command's own words for a file it cannot create
+    } exports[] = {
+        {32846, "list.txt", "出力ファイルを開けません"},
+        {33026, "cards.txt", "出力ファイルを開けません"},
+        {33097, "cards.rtf", "書き込みファイルが開けません"},
+        {33118, "filled.rtf", "エラー：出力先ファイルが開けません"},
+        {33228, "out.json", "ファイルのオープンに失敗しました"},
+    };
+    const struct {
+        const char* folder;
+        int error;  // of the device, 0 for none
+        const char* reason;
+    } devices[] = {
+        {"", ENOSPC, "ディスクがいっぱいです。"},
+        {"", EDQUOT, "ディスクがいっぱいです。"},
+        {"none/", 0, "ファイルが見つかりません。"},
+    };
+    for (const auto& e : exports) {
+        for (const auto& device : devices) {
+            SCOPED_TRACE(std::to_string(e.command) + " " + device.reason);
+            out = F(std::string(device.folder) + e.name);
+            fileAnswer = out;
+            if (device.error) Put(out, "old");
+            messages.clear();
+            if (device.error) platform_testing::FailWritesAfter(5, device.error);
+            Send(e.command);
+            platform_testing::FailWritesAfter(-1, 0);
+            ASSERT_EQ(messages.size(), 1u);
+            if (device.error) {
+                EXPECT_NE(messages[0].find(":" + out + "\n" + device.reason), std::string::npos) << messages[0];
+                EXPECT_EQ(Slurp(out), "old");
+            } else {
+                EXPECT_EQ(messages[0], e.cannotOpen + (":" + out) + "\n" + device.reason);
+            }
+        }
+    }
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(ExportApp, FilteredCardsAndAnEmptyCopyUnderNewNames) {
@@ -248,6 +308,11 @@ TEST_F(ExportApp, AppendReadOfFilesOfOtherShapesAndEncodings) {
         {"jis.csv", "name,note\r\n" + jis + ",1\r\n", 1, nullptr, "日本語のテキスト"},
         {"utf8.csv", "name,note\r\n\xE6\x97\xA5\xE6\x9C\xAC,1\r\n", 1, nullptr, "日本"},
         {"utf16.csv", std::string("\xFF\xFEn\0a\0m\0e\0", 10), 0, "ファイルが開けません", nullptr},
+        // Read changed, as a file opened read-only for it: a zero byte, values past the 300th.
+        {"zero.csv", std::string("name,note\r\na\0b,1\r\n", 18), 0,
+         "2行目に読み込めない値があります。追加するとその値が変わるため、追加読み込みしません。", nullptr},
+        {"long.csv", "name,note\r\n1,2\r\n" + wide + ",x,y\r\n", 0,
+         "3行目に読み込めない値があります。追加するとその値が変わるため、追加読み込みしません。", nullptr},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -340,7 +405,7 @@ TEST_F(ExportApp, RtfExportOfTheSelectedCardsThenOpenedOnlyAsRtf) {
     };
     Send(33097);
     const std::string header =
-        "{\\rtf1\n{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\n"
+        "{\\rtf1\\ansi\\ansicpg932\\deff0\n{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\n"
         "{\\colortbl ;\\red0\\green0\\blue0;}\n\\paperw11907\\paperh16840\n";
     // The print setting's ＭＳ ゴシック at 36 (a third of it, 12 pixels at 96 dpi): 9 points.
     EXPECT_EQ(Read("cards.rtf"), header + "\\fs18" + "\\b1 name\\b0 \t \\'95\\'5c\n\\par" +

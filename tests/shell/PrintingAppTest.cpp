@@ -18,11 +18,21 @@
 #include <QThread>
 #include <QTest>
 #include <QToolBar>
+#include <QMessageBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
 
+#include <cerrno>
 #include <fstream>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <sys/prctl.h>
+
+#include <cups/cups.h>
 
 #include "Dialog.h"
 #include "CmdUI.h"
@@ -35,11 +45,15 @@
 #include "PrintPreview.h"
 #include "PrintProp.h"
 #include "PrintView.h"
+#include "UGGrid.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "QtText.h"
 #include "WinApp.h"
 #include "Screenshot.h"
+#include "SystemCalls.h"
+#include "File.h"
+#include "Codec932.h"
 
 namespace {
 
@@ -54,9 +68,44 @@ void PrintEveryItem(CQueltData& data) {
     }
 }
 
+// The card file's settings file made to print every item (with top and bottom margins of this
+// many mm: wide ones leave a few rows a page); the path of the PDF beside the card file, empty
+// when the file could not be set so.
+CString KeepPrintSetting(const CString& path, double margin = 10.0) {
+    CQueltData data;
+    if (data.LoadFile(path, 0, 0) <= 0) return CString();
+    PrintEveryItem(data);
+    data.GetCurrentPrintProp().YohakuTop = data.GetCurrentPrintProp().YohakuBottom = margin;
+    data.m_property.m_property = 1;  // kept in a settings file beside the card file
+    if (data.SavePropertyFile(path) != 1) return CString();
+    return path.Left(path.ReverseFind('.')) + ".pdf";
+}
+
 QByteArray ReadAll(const CString& path) {
     QFile file(QString::fromUtf8(CStringToUtf8(path).c_str()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PDF file's pages: the paper in points and the text on it as poppler's pdftotext reads it,
+// which leaves out what lies off the paper (a page can hold text drawn past its edges, which
+// no printer prints).
+struct PdfPage {
+    QSizeF paper;
+    QString text;
+};
+std::vector<PdfPage> PdfPagesOf(const QString& path) {
+    std::vector<PdfPage> pages;
+    QPdfDocument pdf;
+    if (pdf.load(path) != QPdfDocument::Error::None) return pages;
+    QProcess text;
+    text.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    text.waitForFinished(30000);
+    const QStringList texts = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+    EXPECT_GE(texts.size(), pdf.pageCount()) << "pdftotext (poppler-utils) read no pages: "
+                                             << text.errorString().toStdString();
+    for (int i = 0; i < pdf.pageCount(); ++i)
+        pages.push_back({pdf.pagePointSize(i), i < texts.size() ? texts[i] : QString()});
+    return pages;
 }
 
 TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
@@ -245,13 +294,7 @@ TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
 
 TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
     const CString path = Sample();
-    {
-        CQueltData data;
-        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
-        PrintEveryItem(data);
-        data.m_property.m_property = 1;  // kept in a settings file beside the card file
-        ASSERT_EQ(data.SavePropertyFile(path), 1);
-    }
+    ASSERT_FALSE(KeepPrintSetting(path).IsEmpty());
     // A file already under the PDF's name is kept: the PDF takes the next free name.
     const CString base = path.Left(path.ReverseFind('.'));
     {
@@ -271,13 +314,7 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
 // program still ends.
 TEST_F(Shell, CommandLinePrintToAnUnknownPrinterSaysSoAndEnds) {
     const CString path = Sample();
-    {
-        CQueltData data;
-        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
-        PrintEveryItem(data);
-        data.m_property.m_property = 1;
-        ASSERT_EQ(data.SavePropertyFile(path), 1);
-    }
+    ASSERT_FALSE(KeepPrintSetting(path).IsEmpty());
     host.Answer(IDOK);
     EXPECT_FALSE(Start({"/pt", path, "No Such Printer", "driver", "port"}));
     ASSERT_EQ(host.Questions().size(), 1u);
@@ -287,8 +324,11 @@ TEST_F(Shell, CommandLinePrintToAnUnknownPrinterSaysSoAndEnds) {
 }
 
 // A print server of the test's own: cupsd started as the test's child on a socket in a folder
-// of its own, with one queue, "QueltTest", whose backend copies each job into a file. Only
-// processes given CUPS_SERVER=Socket() see it; the test's own process keeps seeing no printer.
+// of its own, with one queue, "QueltTest" (its default printer), whose backend copies each job
+// into a file of the job's number beside a file of the job's arguments (title, copies,
+// options). A queue takes one job at a time; while the file Hold() exists the backend keeps a
+// job, so that the queue is busy. Processes given CUPS_SERVER=Socket() see it, and so does this
+// one while a PrintServerInUse lives; otherwise the test's own process sees no printer.
 class PrivatePrintServer {
 public:
     PrivatePrintServer() {
@@ -303,7 +343,7 @@ public:
             return;
         }
         const QString d = m_dir.path();
-        for (const char* sub : {"spool", "log", "state", "cache", "tmp", "bin/backend"})
+        for (const char* sub : {"spool", "log", "state", "cache", "tmp", "bin/backend", "jobs"})
             QDir().mkpath(d + "/" + sub);
         // The server's helpers come from the system; the backend is ours. Jobs go to a raw queue
         // unfiltered, so the backend gets the program's PDF as it was sent.
@@ -311,15 +351,17 @@ public:
         Write(d + "/bin/backend/quelttest",
               "#!/bin/sh\n"
               "[ $# -eq 0 ] && exit 0\n"
-              "out=\"${DEVICE_URI#quelttest:}\"\n"
+              "out=\"${DEVICE_URI#quelttest:}/job-$1\"\n"
+              "while [ -e \"" + Hold() + "\" ]; do sleep 0.05; done\n"
+              "printf '%s\\n' \"$3\" \"$4\" \"$5\" > \"$out.args\"\n"
               "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
-              "mv \"$out.part\" \"$out\"\n");
+              "mv \"$out.part\" \"$out.pdf\"\n");
         // Owner only: cupsd runs such a backend as the owner.
         QFile::setPermissions(d + "/bin/backend/quelttest",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Write(d + "/cupsd.conf", "Listen " + Socket() +
                                      "\nLogLevel warn\nBrowsing No\nWebInterface No\n"
-                                     "DefaultAuthType None\n"
+                                     "MaxJobsPerPrinter 1\nDefaultAuthType None\n"
                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
         Write(d + "/cups-files.conf", "ServerRoot " + d + "\nServerBin " + d + "/bin\nRequestRoot " +
                                           d + "/spool\nStateDir " + d + "/state\nCacheDir " + d +
@@ -333,24 +375,22 @@ public:
         m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_server.start();
         if (!m_server.waitForStarted(10000)) {
-            m_error = "cupsd did not start: " + m_server.errorString().toStdString();
+            m_cannotRun = "cupsd did not start: " + m_server.errorString().toStdString();
             return;
         }
         QDeadlineTimer until(10000);
         while (!QFileInfo::exists(Socket()) && m_server.state() == QProcess::Running && !until.hasExpired())
             QThread::msleep(50);
         if (!QFileInfo::exists(Socket())) {
-            m_error = "cupsd did not listen: " + Log();
+            m_cannotRun = "cupsd did not listen: " + Log() + m_server.readAll().toStdString();
             return;
         }
-        QProcess admin;
-        admin.setProcessChannelMode(QProcess::MergedChannels);
-        admin.start(lpadmin, {"-h", Socket(), "-p", "QueltTest", "-E", "-v", "quelttest:" + Output(),
-                              "-m", "raw"});
-        if (!admin.waitForFinished(20000) || admin.exitCode() != 0)
-            m_error = "lpadmin failed: " + admin.readAll().toStdString() + Log();
+        if (!Admin("lpadmin", {"-p", "QueltTest", "-E", "-v", "quelttest:" + d + "/jobs", "-m", "raw"}) ||
+            !Admin("lpadmin", {"-d", "QueltTest"}))
+            m_error = "lpadmin failed: " + Log();
     }
     ~PrivatePrintServer() {
+        QFile::remove(Hold());
         if (m_server.state() == QProcess::NotRunning) return;
         m_server.terminate();
         if (!m_server.waitForFinished(5000)) {
@@ -361,13 +401,60 @@ public:
     PrivatePrintServer(const PrivatePrintServer&) = delete;
     PrivatePrintServer& operator=(const PrivatePrintServer&) = delete;
 
-    // Empty when the server runs with its queue.
+    // Empty when the server runs with its queue. CannotRun: why this machine cannot run it at
+    // all (the tests then skip); Error: what went wrong with a server that runs.
+    const std::string& CannotRun() const { return m_cannotRun; }
     const std::string& Error() const { return m_error; }
     QString Socket() const { return m_dir.path() + "/cups.sock"; }
-    QString Output() const { return m_dir.path() + "/out.pdf"; }
+    QString Hold() const { return m_dir.path() + "/hold"; }
     std::string Log() const {
         QFile log(m_dir.path() + "/log/error_log");
         return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+    }
+    // Runs one of the server's administration commands (lpadmin, cupsdisable, cupsreject, lp,
+    // ...) on it; whether it succeeded.
+    bool Admin(const QString& command, QStringList args) const {
+        const QString program = QStandardPaths::findExecutable(command, {"/usr/sbin", "/usr/bin", "/sbin"});
+        QProcess admin;
+        admin.setProcessChannelMode(QProcess::MergedChannels);
+        admin.start(program, QStringList{"-h", Socket()} + args);
+        return admin.waitForFinished(20000) && admin.exitStatus() == QProcess::NormalExit &&
+               admin.exitCode() == 0;
+    }
+    // The jobs the queue's backend has received so far, in their order: the PDF and the
+    // arguments each came with.
+    struct Job {
+        QString pdf;
+        QString title;
+        int copies = 0;
+        QString options;
+    };
+    std::vector<Job> Jobs() const {
+        std::vector<Job> jobs;
+        QDir folder(m_dir.path() + "/jobs");
+        QStringList names = folder.entryList({"job-*.pdf"}, QDir::Files);
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+        });
+        for (const QString& name : names) {
+            QFile args(folder.filePath(name.chopped(4) + ".args"));
+            const QStringList lines = args.open(QIODevice::ReadOnly) ? QString::fromUtf8(args.readAll()).split('\n') : QStringList();
+            jobs.push_back({folder.filePath(name), lines.value(0), lines.value(1).toInt(), lines.value(2)});
+        }
+        return jobs;
+    }
+    // Waits until the backend has received this many jobs; the jobs received.
+    std::vector<Job> WaitForJobs(std::size_t n) const {
+        QDeadlineTimer until(30000);
+        while (Jobs().size() < n && !until.hasExpired()) QThread::msleep(50);
+        return Jobs();
+    }
+    // The jobs the queue holds and has not yet printed.
+    int JobsWaiting() const {
+        QProcess lpstat;
+        lpstat.start(QStandardPaths::findExecutable("lpstat", {"/usr/bin"}), {"-h", Socket(), "-o", "QueltTest"});
+        lpstat.waitForFinished(20000);
+        return static_cast<int>(lpstat.readAllStandardOutput().count('\n'));
     }
 
 private:
@@ -378,8 +465,32 @@ private:
 
     QTemporaryDir m_dir{"/tmp/quelt-cups-XXXXXX"};  // short: a socket path has a limit
     QProcess m_server;
+    std::string m_cannotRun;
     std::string m_error;
 };
+
+// This process prints through the private server while it lives (the toolkit and the program
+// ask the print server of the thread's own), and through the usual one again afterwards.
+class PrintServerInUse {
+public:
+    explicit PrintServerInUse(const PrivatePrintServer& server) {
+        cupsSetServer(server.Socket().toLocal8Bit().constData());
+        ::setenv("CUPS_SERVER", server.Socket().toLocal8Bit().constData(), 1);
+    }
+    ~PrintServerInUse() {
+        ::unsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    PrintServerInUse(const PrintServerInUse&) = delete;
+    PrintServerInUse& operator=(const PrintServerInUse&) = delete;
+};
+
+// Skips the test when this machine cannot run a print server at all.
+#define REQUIRE_PRINT_SERVER(server)                                                  \
+    do {                                                                              \
+        if (!(server).CannotRun().empty()) GTEST_SKIP() << (server).CannotRun();      \
+        ASSERT_EQ((server).Error(), "");                                              \
+    } while (false)
 
 int PdfPages(const QString& path) {
     QPdfDocument pdf;
@@ -391,15 +502,8 @@ int PdfPages(const QString& path) {
 // answer nobody gives) and ends. The queue receives a PDF of as many pages as /p writes to a file.
 TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     const CString path = Sample();
-    {
-        CQueltData data;
-        ASSERT_GT(data.LoadFile(path, 0, 0), 0);
-        PrintEveryItem(data);
-        // Margins that leave a few rows a page: the sample takes several pages.
-        data.GetCurrentPrintProp().YohakuTop = data.GetCurrentPrintProp().YohakuBottom = 138.0;
-        data.m_property.m_property = 1;  // kept in a settings file beside the card file
-        ASSERT_EQ(data.SavePropertyFile(path), 1);
-    }
+    // Margins that leave a few rows a page: the sample takes several pages.
+    ASSERT_FALSE(KeepPrintSetting(path, 138.0).IsEmpty());
     // The same file printed with /p, no printer: the pages expected.
     EXPECT_FALSE(Start({"/p", path}));
     const QString filePdf = ToQString(path.Left(path.ReverseFind('.')) + ".pdf");
@@ -408,7 +512,7 @@ TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     QFile::remove(filePdf);
 
     PrivatePrintServer server;
-    ASSERT_EQ(server.Error(), "");
+    REQUIRE_PRINT_SERVER(server);
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString home = QString::fromStdString(dir) + "/program";
@@ -430,13 +534,201 @@ TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     }
     ASSERT_TRUE(ended) << "the program did not end: " << program.readAll().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    QDeadlineTimer until(30000);
-    while (!QFileInfo::exists(server.Output()) && !until.hasExpired()) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(server.Output()))
-        << "no job reached the printer: " << program.readAll().toStdString() << server.Log();
-    EXPECT_EQ(PdfPages(server.Output()), pages);
+    const auto jobs = server.WaitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << "no job reached the printer: " << program.readAll().toStdString()
+                               << server.Log();
+    EXPECT_EQ(PdfPages(jobs[0].pdf), pages);
     // Nothing was written beside the card file: the pages went to the printer.
     EXPECT_FALSE(QFileInfo::exists(filePdf));
+}
+
+// The dialog's OK button, as the user presses it.
+void PressOk(CDialog& d) {
+    auto* box = d.GetWidget()->findChild<QDialogButtonBox*>();
+    if (box && box->button(QDialogButtonBox::Ok))
+        box->button(QDialogButtonBox::Ok)->click();
+    else
+        d.ClickButton(IDOK);
+}
+
+// The first card of every page of the view's preview (the page's entries run to the next
+// page's first), read while the preview shows all its pages.
+std::vector<UINT> PreviewPageStarts(CMainFrame* main, CPrintJob& job) {
+    main->SendMessage(WM_COMMAND, 57609, 0);
+    CPrintPreview* preview = CPrintPreview::Current();
+    if (!preview) return {};
+    for (UINT n = 2; preview->HasPage(n); ++n) {
+    }
+    const std::vector<UINT> starts = job.PageStarts();
+    CPrintPreview::CloseCurrent();
+    QApplication::processEvents();
+    return starts;
+}
+
+// Whether the page's text holds the values of the item (one no line break divides) of exactly
+// the cards first..last, and of no other card.
+::testing::AssertionResult HoldsCards(const QString& text, CQueltData& data, int item, int first, int last) {
+    for (int c = 0; c < data.DisplayCardCount(); ++c) {
+        const bool on = text.contains(ToQString(data.GetItemValue(c, item, FALSE, FALSE)));
+        if (on != (c >= first && c <= last))
+            return ::testing::AssertionFailure() << "card " << c + 1 << (on ? " is" : " is not")
+                                                 << " on the page of cards " << first + 1 << "-" << last + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The program started on the sample, every item printed, with the tests' print server as the
+// desktop's.
+class PrintQueues : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        server = std::make_unique<PrivatePrintServer>();
+        REQUIRE_PRINT_SERVER(*server);
+        use = std::make_unique<PrintServerInUse>(*server);
+        ASSERT_TRUE(Start({Sample()}));
+        doc = ActiveDoc();
+        ASSERT_NE(doc, nullptr);
+        PrintEveryItem(doc->GetData());
+    }
+    void TearDown() override {
+        Shell::TearDown();
+        use.reset();
+        server.reset();
+    }
+
+    std::unique_ptr<PrivatePrintServer> server;
+    std::unique_ptr<PrintServerInUse> use;
+    CQueltDoc* doc = nullptr;
+};
+
+// The print dialog on the tests' print server: it lists the queue, and the sample printed to it
+// with the paper of the printer setup (A5 landscape), pages 2 to 3 and two copies reaches the
+// queue so: a PDF of those pages, on that paper, holding the cards the preview shows on them,
+// with the copies asked of the queue.
+TEST_F(PrintQueues, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesAsked) {
+    CQueltData& data = doc->GetData();
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.YohakuTop = prop.YohakuBottom = 62.0;  // a few rows a page
+    platform_testing::SetPrintSetupAnswer([](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    Main()->SendMessage(WM_COMMAND, 57606, 0);
+    platform_testing::SetPrintSetupAnswer(nullptr);
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    const std::vector<UINT> starts = PreviewPageStarts(Main(), card->m_printJob);
+    ASSERT_GE(starts.size(), 4u);
+    QStringList listed;
+    QString chosen;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        if (auto* printers = d.GetWidget()->findChild<QComboBox*>("printers")) {
+            for (int i = 0; i < printers->count(); ++i) listed << printers->itemText(i);
+            chosen = printers->currentText();
+        }
+        if (auto* dlg = dynamic_cast<CPrintDialog*>(&d)) {
+            dlg->SetPageRange(2, 3);
+            dlg->SetCopies(2);
+        }
+        PressOk(d);
+    });
+    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_TRUE(listed.contains("QueltTest")) << listed.join(", ").toStdString();
+    EXPECT_EQ(chosen, "QueltTest");
+    const auto jobs = server->WaitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << server->Log();
+    EXPECT_EQ(jobs[0].title, "addressbook.qcsv");
+    EXPECT_EQ(jobs[0].copies, 2);
+    EXPECT_TRUE(jobs[0].options.contains("media=A5")) << jobs[0].options.toStdString();
+    const std::vector<PdfPage> pages = PdfPagesOf(jobs[0].pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 2));
+        EXPECT_EQ(pages[i].paper.toSize(), QSize(595, 420));
+        EXPECT_TRUE(HoldsCards(pages[i].text, data, 0, starts[i + 1], static_cast<int>(starts[i + 2]) - 1));
+    }
+    EXPECT_TRUE(host.Questions().empty());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Text is measured on the device the pages go to, so that the preview of a job and the job
+// printed on the queue break lines and pages alike: each page of the paper holds the cards the
+// preview shows on it, in forms whose lines wrap (a list of narrow wrapped columns, itemised
+// cards).
+TEST_F(PrintQueues, APreviewAndItsPrintOnAQueuePutTheSameCardsOnTheSamePages) {
+    CQueltData& data = doc->GetData();
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.YohakuTop = prop.YohakuBottom = 120.0;  // a few cards a page
+    for (int i = 0; i < prop.GetItemCount(); ++i) prop.GetItemProp(i)->Width = 7;
+    prop.SetListWrap(1);
+    doc->FindItemListView()->SendMessage(WM_COMMAND, 57642, 0);  // itemised cards: all of them
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    const struct {
+        int form, cardForm;
+        const char* name;
+    } forms[] = {{0, -1, "wrapped list"}, {2, -2, "itemised cards"}};
+    std::size_t jobsSent = 0;
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        prop.PrintForm = f.form;
+        prop.CardForm = f.cardForm;
+        const std::vector<UINT> starts = PreviewPageStarts(Main(), card->m_printJob);
+        ASSERT_GE(starts.size(), 3u);
+        platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
+        Main()->SendMessage(WM_COMMAND, 57607, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        const auto jobs = server->WaitForJobs(++jobsSent);
+        ASSERT_EQ(jobs.size(), jobsSent) << server->Log();
+        const std::vector<PdfPage> pages = PdfPagesOf(jobs.back().pdf);
+        ASSERT_EQ(pages.size(), starts.size());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const int last = p + 1 < starts.size() ? static_cast<int>(starts[p + 1]) - 1 : data.DisplayCardCount() - 1;
+            // The postal codes: narrow columns wrap the names.
+            EXPECT_TRUE(HoldsCards(pages[p].text, data, 2, starts[p], last)) << "page " << p + 1;
+        }
+    }
+    EXPECT_TRUE(host.Questions().empty());
+}
+
+// A queue that is stopped (a job would only wait in it), one that refuses jobs, and one that
+// refuses this job when it is handed over (it is busy with as many jobs as it takes): the print
+// says so with the queue and the reason, and sends nothing.
+TEST_F(PrintQueues, AStoppedOrRefusingQueueSaysSoAndPrintsNothing) {
+    host.OnUnscripted([](const std::string&) {});
+    auto print = [&] {
+        platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
+        Main()->SendMessage(WM_COMMAND, 57607, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        return host.Questions().empty() ? CString() : host.Questions().back().text;
+    };
+    ASSERT_TRUE(server->Admin("cupsdisable", {"QueltTest"}));
+    EXPECT_EQ(print(), SJ("印刷を開始できませんでした。\nQueltTest - プリンタが停止しています。"));
+    EXPECT_EQ(server->JobsWaiting(), 0);
+    ASSERT_TRUE(server->Admin("cupsenable", {"QueltTest"}));
+    ASSERT_TRUE(server->Admin("cupsreject", {"QueltTest"}));
+    EXPECT_EQ(print(), SJ("印刷を開始できませんでした。\nQueltTest - プリンタが印刷を受け付けていません。"));
+    EXPECT_EQ(server->JobsWaiting(), 0);
+    ASSERT_TRUE(server->Admin("cupsaccept", {"QueltTest"}));
+    // Busy: another job is printing, and the queue takes one at a time.
+    {
+        QFile hold(server->Hold());
+        ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(server->Admin("lp", {"-d", "QueltTest", ToQString(Sample("other.qcsv"))}));
+    ASSERT_EQ(server->JobsWaiting(), 1);
+    const std::size_t told = host.Questions().size();
+    const CString refused = print();
+    ASSERT_EQ(host.Questions().size(), told + 1) << "a refused job was not told";
+    EXPECT_EQ(refused.Find(SJ("印刷できませんでした。\nQueltTest - ")), 0) << CStringToUtf8(refused);
+    EXPECT_EQ(server->JobsWaiting(), 1);
+    QFile::remove(server->Hold());
+    EXPECT_EQ(server->WaitForJobs(1).size(), 1u);
+    EXPECT_TRUE(Main()->IsWindowEnabled());
+    EXPECT_FALSE(doc->IsModified());
 }
 
 int VisibleToolBars(CMainFrame* frame) {
@@ -621,6 +913,289 @@ TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
         EXPECT_NE(Main()->MDIGetActive(), nullptr);
     }
     EXPECT_FALSE(doc->IsModified());
+}
+
+// The print command's dialog answered with a PDF file of this name, by its own OK button as
+// the user presses it (the dialog checks the file first).
+void PrintToPdf(CMainFrame* main, const CString& pdf) {
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto* dlg = dynamic_cast<CPrintDialog*>(&d);
+        auto* box = dlg ? dlg->GetWidget()->findChild<QDialogButtonBox*>() : nullptr;
+        if (!box || !box->button(QDialogButtonBox::Ok)) return d.ClickButton(IDOK);
+        dlg->SetOutputFileName(pdf);
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    main->SendMessage(WM_COMMAND, 57607, 0);
+    platform_testing::SetDialogObserver(nullptr);
+}
+
+// The print setting's orientation against the printer's: from either view and in every form,
+// every page comes out on the paper the setting asks for, with the footer, and every printed
+// card on it; the preview shows that paper too.
+TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->ShowWindow(SW_SHOW);
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CQueltData& data = doc->GetData();
+    PrintEveryItem(data);
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.Footer[1] = S("- &p -");
+    const int cards = data.DisplayCardCount();
+    // Card forms print the chosen cards: all of them, in either view.
+    auto* pane = doc->FindItemListView();
+    ASSERT_NE(pane, nullptr);
+    pane->SendMessage(WM_COMMAND, 57642, 0);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
+    ASSERT_NE(list, nullptr);
+    list->m_grid.SelectBlock(0, 0, data.GetItemCount() - 1, cards - 1);
+    const struct {
+        int form, cardForm;
+        const char* name;
+    } forms[] = {{0, -1, "list"}, {2, -2, "itemised"}, {2, -1, "layout"}, {1, -1, "label"}};
+    int n = 0;
+    for (const int forced : {1, 2}) {
+        const bool portrait = forced == 1;
+        platform_testing::SetPrintSetupAnswer([portrait](QPrinter& printer) {
+            printer.setPageOrientation(portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+            return true;
+        });
+        Main()->SendMessage(WM_COMMAND, 57606, 0);
+        platform_testing::SetPrintSetupAnswer(nullptr);
+        prop.SetOrientation(forced);
+        for (const UINT viewCommand : {32807u, 32783u}) {
+            Main()->SendMessage(WM_COMMAND, viewCommand, 0);
+            QApplication::processEvents();
+            for (const auto& f : forms) {
+                prop.PrintForm = f.form;
+                prop.CardForm = f.cardForm;
+                SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") +
+                             (viewCommand == 32807 ? "card view " : "list view ") + f.name);
+                CString pdf;
+                pdf.Format("%s/forced%d.pdf", files.c_str(), n++);
+                PrintToPdf(Main(), pdf);
+                const std::vector<PdfPage> pages = PdfPagesOf(ToQString(pdf));
+                ASSERT_FALSE(pages.empty());
+                QString all;
+                for (std::size_t p = 0; p < pages.size(); ++p) {
+                    EXPECT_EQ(pages[p].paper.width() < pages[p].paper.height(), portrait) << "page " << p + 1;
+                    if (f.form != 1)
+                        EXPECT_TRUE(pages[p].text.contains(QString("- %1 -").arg(p + 1))) << "no footer on page " << p + 1;
+                    all += pages[p].text;
+                }
+                for (int c = 0; c < cards; ++c)
+                    EXPECT_TRUE(all.contains(ToQString(data.GetItemValue(c, 0, FALSE, FALSE))))
+                        << "card " << c + 1 << " is on no page";
+                // The preview shows the same paper.
+                Main()->SendMessage(WM_COMMAND, 57609, 0);
+                CPrintPreview* preview = CPrintPreview::Current();
+                ASSERT_NE(preview, nullptr);
+                const QSize paper = preview->PaperSize();
+                EXPECT_EQ(paper.width() < paper.height(), portrait) << "the preview's paper";
+                CPrintPreview::CloseCurrent();
+                QApplication::processEvents();
+            }
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// With two files open, a print or a preview of one, from its card form or its list, leaves that
+// file's window active with the focus where it was: the next key goes into the file printed.
+TEST_F(Shell, AfterAPrintOrAPreviewTheWindowPrintedFromKeepsItsFocus) {
+    ASSERT_TRUE(Start({Sample("first.qcsv")}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* cardFrame = Main()->MDIGetActive();
+    ASSERT_NE(app->OpenDocumentFile(Sample("second.qcsv")), nullptr);
+    PrintEveryItem(doc->GetData());
+    PrintEveryItem(ActiveDoc()->GetData());
+    Main()->ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    cardFrame->ActivateFrame(-1);
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the first file's list too
+    auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
+    ASSERT_NE(list, nullptr);
+    CMDIChildWnd* listFrame = Main()->MDIGetActive();
+    const CString pdf = CString(files.c_str()) + "/first.pdf";
+    for (const bool fromList : {false, true}) {
+        for (const UINT command : {57607u, 57609u}) {
+            SCOPED_TRACE(std::string(fromList ? "list " : "card form ") + (command == 57607 ? "print" : "preview"));
+            CMDIChildWnd* frame = fromList ? listFrame : cardFrame;
+            frame->ActivateFrame(-1);
+            Main()->GetMainWindowWidget()->activateWindow();
+            QApplication::processEvents();
+            if (fromList) {
+                list->m_grid.MoveToCell(2, 3);
+                list->m_grid.m_cellArea->SetFocus();
+            } else {
+                card->m_pValues[2]->SetFocus();
+            }
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            ASSERT_EQ(Main()->MDIGetActive(), frame);
+            ::remove(CStringToUtf8(pdf).c_str());
+            if (command == 57607) {
+                PrintToPdf(Main(), pdf);
+                EXPECT_TRUE(QFileInfo::exists(ToQString(pdf)));
+            } else {
+                Main()->SendMessage(WM_COMMAND, 57609, 0);
+                ASSERT_NE(CPrintPreview::Current(), nullptr);
+                QApplication::processEvents();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(Main()->MDIGetActive(), frame);
+            EXPECT_EQ(QApplication::activeWindow(), Main()->GetMainWindowWidget());
+            EXPECT_EQ(QApplication::focusWidget(), focus);
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// The toolkit's print dialog asks before it lets a PDF file be printed over: Yes, whenever it
+// asks while this lives.
+class OverwriteAnswered {
+public:
+    OverwriteAnswered() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    ++asked;
+                    box->done(QMessageBox::Yes);
+                }
+        });
+        m_timer.start();
+    }
+    int asked = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The save routine's temporaries in a folder.
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(".quelt-save-")) found.push_back(name.toStdString());
+    return found;
+}
+
+// A PDF printed over an existing one on a failing device: whichever file-system call of the
+// print fails, the old file is kept byte for byte (or the new one is whole), a failure is told
+// with the file's name, and no temporary is left.
+TEST_F(Shell, APdfThatCannotBeWrittenIsToldAndTheOldFileKept) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    host.OnUnscripted([](const std::string&) {});
+    const CString pdf = CString(files.c_str()) + "/book.pdf";
+    const std::string path = CStringToUtf8(pdf);
+    OverwriteAnswered overwrite;
+    PrintToPdf(Main(), pdf);
+    const std::string old = Slurp(path);
+    ASSERT_EQ(old.rfind("%PDF", 0), 0u);
+    // A clean print over it, counting the calls.
+    platform_testing::SetFaultPlan(platform_testing::FaultPlan{});
+    PrintToPdf(Main(), pdf);
+    const long calls = platform_testing::FaultCalls(sys_io::Call::Any);
+    platform_testing::ClearFaultPlan();
+    ASSERT_GE(overwrite.asked, 1);
+    ASSERT_GT(calls, 3) << "the PDF is not written through the save routine";
+    ASSERT_TRUE(host.Questions().empty());
+    static const int errors[] = {ENOSPC, EIO, EDQUOT, EACCES};
+    for (long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("call " + std::to_string(n) + " fails");
+        Put(path, old);
+        const std::size_t told = host.Questions().size();
+        platform_testing::SetFaultPlan({sys_io::Call::Any, n, errors[n % 4], false});
+        PrintToPdf(Main(), pdf);
+        platform_testing::ClearFaultPlan();
+        const std::string now = Slurp(path);
+        const bool kept = now == old;
+        if (!kept) EXPECT_GT(PdfPages(ToQString(pdf)), 0) << "the file is neither the old nor a whole new one";
+        if (host.Questions().size() > told) {
+            // Told when the file could not be begun, or not written to its end.
+            const CString& text = host.Questions().back().text;
+            EXPECT_TRUE(text.Find(SJ("印刷を開始できませんでした。\n") + pdf + " - ") == 0 ||
+                        text.Find(SJ("印刷できませんでした。\n") + pdf + " - ") == 0)
+                << CStringToUtf8(text);
+        } else {
+            EXPECT_FALSE(kept) << "a failed print was not told";
+        }
+        EXPECT_EQ(Temporaries(files), std::vector<std::string>());
+        EXPECT_TRUE(Main()->IsWindowEnabled());
+    }
+}
+
+// Files of this process cannot grow past a size while this lives, as on a disk that is full:
+// a write past it fails (EFBIG) for the toolkit's own files as for ours.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// On a full disk the command line's print says so with the file and the reason, and leaves
+// neither a broken PDF nor a temporary.
+TEST_F(Shell, CommandLinePrintOnAFullDiskSaysSoAndLeavesNoFile) {
+    const CString path = Sample();
+    const CString pdf = KeepPrintSetting(path);
+    ASSERT_FALSE(pdf.IsEmpty());
+    host.OnUnscripted([](const std::string&) {});
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(Start({"/p", path}));
+    }
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, SJ("印刷できませんでした。\n") + pdf + " - " + SJ("ディスクがいっぱいです。"));
+    EXPECT_FALSE(QFileInfo::exists(ToQString(pdf)));
+    EXPECT_EQ(Temporaries(files), std::vector<std::string>());
+    EXPECT_TRUE(Children().empty());
+}
+
+// On a full disk a print over an existing PDF from the dialog says so with the file and the
+// reason, and the old PDF is kept byte for byte.
+TEST_F(Shell, APrintOverAPdfOnAFullDiskSaysSoAndKeepsTheOldOne) {
+    ASSERT_TRUE(Start({Sample()}));
+    PrintEveryItem(ActiveDoc()->GetData());
+    host.OnUnscripted([](const std::string&) {});
+    const CString pdf = CString(files.c_str()) + "/book.pdf";
+    OverwriteAnswered overwrite;
+    PrintToPdf(Main(), pdf);
+    const std::string old = Slurp(CStringToUtf8(pdf));
+    ASSERT_EQ(old.rfind("%PDF", 0), 0u);
+    {
+        FileSizeLimit limit(4096);
+        PrintToPdf(Main(), pdf);
+    }
+    EXPECT_GE(overwrite.asked, 1);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, SJ("印刷できませんでした。\n") + pdf + " - " + SJ("ディスクがいっぱいです。"));
+    EXPECT_EQ(Slurp(CStringToUtf8(pdf)), old);
+    EXPECT_EQ(Temporaries(files), std::vector<std::string>());
+    EXPECT_TRUE(Main()->IsWindowEnabled());
 }
 
 }  // namespace

@@ -135,6 +135,33 @@ TEST_F(Saving, TheSaveAsOfTheCloseQuestionTakesATypedNameAndEnter) {
     EXPECT_EQ(Children().size(), windows - 1);
 }
 
+TEST_F(Saving, SaveAsFromAReadOnlyDocumentOffersAFreeNameAndRefusesItsOwnAtOnce) {
+    ASSERT_TRUE(Start());
+    const CString path = WriteFile("emoji.csv", "name\r\n😀\r\n");
+    WriteFile("emoji のコピー.csv", "taken\r\n");
+    auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetData().IsReadOnly());
+    std::vector<std::string> offered;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto& dialog = static_cast<CCustomFileSaveDlg&>(d);
+        offered.push_back(CStringToUtf8(dialog.GetFileNameText()));
+        dialog.SetFileNameText("emoji.csv");  // the read-only file's own name: refused at once
+        d.ClickButton(IDOK);
+        dialog.SetFileNameText(CStringFromUtf8(offered.back()));
+        d.ClickButton(IDOK);
+    });
+    host.Answer(IDOK);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(offered, std::vector<std::string>{"emoji のコピー 2.csv"});
+    // No question to overwrite the file before it.
+    EXPECT_EQ(Texts(), std::vector<std::string>{"読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"});
+    EXPECT_EQ(Slurp(files + "/emoji.csv"), "name\r\n😀\r\n");
+    EXPECT_EQ(Slurp(files + "/emoji のコピー 2.csv"), "name\r\n?\r\n");
+    EXPECT_EQ(CStringToUtf8(doc->GetPathName()), files + "/emoji のコピー 2.csv");
+}
+
 TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     ASSERT_TRUE(Start());
     const CString path = WriteFile("shared.csv", "name\r\nmine\r\n");

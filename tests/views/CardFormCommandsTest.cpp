@@ -315,7 +315,7 @@ TEST_F(CardFormCommands, CharactersCodePage932LacksAreAskedAboutBeforeTheyBecome
         host.Answer(answer);
         FormCommand(32826);
         EXPECT_EQ(U(host.Questions().back().text),
-                  "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています。"
+                  "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
                   "「?」に置き換えて貼り付けますか？");
         EXPECT_EQ(doc->m_data.DisplayCardCount(), answer == IDOK ? 2 : 1);
         if (answer == IDOK) {

@@ -1,5 +1,5 @@
 // The card form's paste: into the focused item's edit through the Unicode clipboard, with
-// look-alikes for punctuation code page 932 lacks and '?' with a beep for what it cannot hold.
+// look-alikes for punctuation code page 932 lacks and, for what it cannot hold, a question first.
 #include <QApplication>
 #include <QClipboard>
 
@@ -23,12 +23,19 @@ TEST_F(CardForm, PasteGoesIntoTheFocusedItemsEdit) {
     CString text;
     edit->GetWindowText(text);
     EXPECT_EQ(U(text), "A-B～");
-    const int beeps = platform_testing::BeepCount();
+    // A character code page 932 lacks is named first: Cancel pastes nothing, OK puts '?'.
     QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\U0001F600"));
+    host.Answer(IDCANCEL);
+    view->SendMessage(WM_COMMAND, 57637, 0);
+    edit->GetWindowText(text);
+    EXPECT_EQ(U(text), "A-B～");
+    host.Answer(IDOK);
     view->SendMessage(WM_COMMAND, 57637, 0);
     edit->GetWindowText(text);
     EXPECT_EQ(U(text), "A-B～?");
-    EXPECT_EQ(platform_testing::BeepCount() - beeps, 1);
+    EXPECT_EQ(U(host.Questions().back().text),
+              "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
+              "「?」に置き換えて貼り付けますか？");
     // The value reaches the card by the write-back.
     doc->WriteBackCardForm();
     EXPECT_EQ(U(Value(0, kName)), "A-B～?");

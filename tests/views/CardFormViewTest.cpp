@@ -243,19 +243,23 @@ TEST_F(CardForm, CardCountHints) {
     EXPECT_EQ(view->GetScrollPos(SB_HORZ), 2);
 }
 
-TEST_F(CardForm, AFileWithoutCardsIsLaidOutOnceItHasOne) {
+// The items stand on the form without a card, closed to typing, and open once there is one.
+TEST_F(CardForm, AFileWithoutCardsShowsItsItemsClosedUntilItHasOne) {
     Put(dir + "/empty.csv", "a,b\r\n1,2\r\n");
     OpenDocument(dir + "/empty.csv");
     Data().DeleteCard(0);
     CreateView();
     ASSERT_EQ(Data().DisplayCardCount(), 0);
-    EXPECT_EQ(view->m_nControlCount, 0);
+    EXPECT_EQ(view->m_nControlCount, 2);
+    EXPECT_FALSE(view->m_pValues[0]->IsWindowEnabled());
+    EXPECT_EQ(U(Shown(0)), "");
     EXPECT_EQ(view->m_nInitialised, 1);
-    view->MoveWindow(0, 0, 700, 500);  // a size change with nothing to lay out
+    view->MoveWindow(0, 0, 700, 500);  // a size change without a card
 
     Data().AddEmptyCard();
-    doc->UpdateAllViews(nullptr, kHintFormCardCount | kHintFormRebuild);
+    doc->UpdateAllViews(nullptr, kHintFormCardCount | kHintFormShowValues);
     EXPECT_EQ(view->m_nControlCount, 2);
+    EXPECT_TRUE(view->m_pValues[0]->IsWindowEnabled());
     view->MoveWindow(0, 0, 800, 600);
     EXPECT_EQ(view->GetLabelRectInForm(0).left, 5);
 }

@@ -333,7 +333,7 @@ TEST_F(ListRangeTest, APasteThatWouldLoseCharactersAsksFirst) {
             Command(c.command);
             ASSERT_EQ(host.Questions().size(), asked + 1) << c.what;
             EXPECT_EQ(host.Questions().back().text,
-                      SJ("貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています。"
+                      SJ("貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
                          "「?」に置き換えて貼り付けますか？"))
                 << c.what;
             if (answer == IDCANCEL) {

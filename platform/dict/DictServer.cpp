@@ -1,0 +1,379 @@
+#include "DictServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "DictConnection.h"
+#include "Paths.h"
+#include "Process.h"
+
+namespace {
+
+constexpr const char* kDefaultDatabaseList = "/var/lib/dictd/db.list";
+constexpr const char* kConfigName = "dictd.conf";
+constexpr const char* kPidName = "dictd.pid";
+
+struct StartedServer {
+    pid_t pid = -1;
+    int port = 0;
+    std::string folder;
+};
+
+StartedServer g_server;
+std::string g_programOverride, g_listOverride;
+bool g_stopAtExit = false;
+
+// ---- The configuration's syntax -----------------------------------------------------------
+
+// The words of a dictd configuration text: quoted strings (escapes undone), bare words and
+// the braces; comments left out. quoted tells a string from a bare word.
+struct ConfigWord {
+    std::string text;
+    bool quoted = false;
+};
+
+std::vector<ConfigWord> ConfigWords(const std::string& text) {
+    std::vector<ConfigWord> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+        } else if (c == '{' || c == '}') {
+            words.push_back({std::string(1, c), false});
+            ++i;
+        } else if (c == '"') {
+            std::string s;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size()) {
+                    ++i;
+                    if (text[i] == 'n')
+                        s += '\n';
+                    else if (text[i] != '\n')
+                        s += text[i];
+                } else {
+                    s += text[i];
+                }
+            }
+            ++i;  // the closing quote
+            words.push_back({s, true});
+        } else {
+            std::string s;
+            while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' &&
+                   text[i] != '\n' && text[i] != '{' && text[i] != '}' && text[i] != '"' &&
+                   text[i] != '#')
+                s += text[i++];
+            words.push_back({s, false});
+        }
+    }
+    return words;
+}
+
+bool HasControl(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+// A string as the configuration writes it: quoted, '"' and '\' escaped.
+std::string ConfigString(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// ---- Finding what is installed -------------------------------------------------------------
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// dictd on PATH, else where Debian installs it (/usr/sbin is not on every user's PATH).
+std::string DictdProgram() {
+    if (!g_programOverride.empty())
+        return IsExecutableFile(g_programOverride) ? g_programOverride : std::string();
+    std::string folders;
+    if (const char* path = std::getenv("PATH")) folders = path;
+    folders += ":/usr/local/sbin:/usr/sbin";
+    std::istringstream in(folders);
+    for (std::string folder; std::getline(in, folder, ':');) {
+        if (folder.empty() || folder[0] != '/') continue;
+        const std::string candidate = folder + "/dictd";
+        if (IsExecutableFile(candidate)) return candidate;
+    }
+    return std::string();
+}
+
+std::vector<CDictServer::Database> InstalledDatabases() {
+    std::ifstream in(g_listOverride.empty() ? kDefaultDatabaseList : g_listOverride.c_str(),
+                     std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<CDictServer::Database> found = CDictServer::ReadDatabaseList(text.str());
+    std::erase_if(found, [](const CDictServer::Database& d) {
+        return ::access(d.data.c_str(), R_OK) != 0 || ::access(d.index.c_str(), R_OK) != 0;
+    });
+    return found;
+}
+
+// ---- The run folder --------------------------------------------------------------------------
+
+// A new folder only this user may enter, in $XDG_RUNTIME_DIR when that names a folder, else in
+// the temporary folder; empty when none could be made. Run by root, the server reads it as its
+// own user, who must be able to pass through the folder it is made in.
+std::string MakeRunFolder() {
+    std::string base;
+    struct stat st {};
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* value = std::getenv(name);
+        if (value && value[0] == '/' && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode) &&
+            (::geteuid() != 0 || (st.st_mode & S_IXOTH))) {
+            base = value;
+            break;
+        }
+    }
+    if (base.empty()) base = "/tmp";
+    std::string folder = base + "/quelt-dictd-XXXXXX";
+    if (!::mkdtemp(folder.data())) return std::string();  // mode 0700
+    return folder;
+}
+
+// Run by root, dictd gives up root for its own user before it reads its configuration: that
+// user's group may then read the folder and the file, nobody else.
+bool OpenToServerUser(const std::string& path, mode_t mode) {
+    if (::geteuid() != 0) return true;
+    const passwd* user = ::getpwnam("dictd");
+    if (!user) user = ::getpwnam("nobody");
+    if (!user) return false;
+    return ::chown(path.c_str(), 0, user->pw_gid) == 0 && ::chmod(path.c_str(), mode) == 0;
+}
+
+bool WriteConfig(const std::string& folder, const std::vector<CDictServer::Database>& databases) {
+    std::string text = "access { allow 127.0.0.1 }\n";
+    for (const CDictServer::Database& d : databases)
+        text += "database " + ConfigString(d.name) + " {\n  data " + ConfigString(d.data) +
+                "\n  index " + ConfigString(d.index) + "\n}\n";
+    const std::string path = folder + "/" + kConfigName;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    return done == text.size() && closed && OpenToServerUser(folder, 0750) &&
+           OpenToServerUser(path, 0640);
+}
+
+void RemoveRunFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    ::unlink((folder + "/" + kConfigName).c_str());
+    ::unlink((folder + "/" + kPidName).c_str());
+    ::rmdir(folder.c_str());
+}
+
+// A port on 127.0.0.1 that nobody listens on at the moment; 0 when none was had.
+int FreeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// Whether a socket still listens on the port of 127.0.0.1 (it cannot be bound).
+bool PortHeld(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool held =
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno == EADDRINUSE;
+    ::close(fd);
+    return held;
+}
+
+bool ServerRuns() {
+    if (g_server.pid <= 0) return false;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(g_server.pid, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0) return true;
+    g_server.pid = -1;  // it ended (and is reaped)
+    return false;
+}
+
+void StopAtExit() { CDictServer::Stop(); }
+
+// Starts dictd; the started server's pid, port and folder, or false.
+bool StartServer(const std::string& program, const std::vector<CDictServer::Database>& databases) {
+    const std::string folder = MakeRunFolder();
+    if (folder.empty()) return false;
+    const int port = FreeLoopbackPort();
+    CString cProgram, cConfig, cPid;
+    if (port == 0 || !WriteConfig(folder, databases) || !FromFsPath(program, cProgram) ||
+        !FromFsPath(folder + "/" + kConfigName, cConfig) ||
+        !FromFsPath(folder + "/" + kPidName, cPid)) {
+        RemoveRunFolder(folder);
+        return false;
+    }
+    // In the foreground (nodetach), so that it stays this process's child; its log is not ours.
+    const std::vector<CString> args = {
+        "--config",    cConfig,     "--port",     CString(std::to_string(port).c_str()),
+        "--listen-to", "127.0.0.1", "--pid-file", cPid,
+        "-d",          "nodetach",  "--locale",   "C.UTF-8"};
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_t pid = -1;
+    const INT_PTR started = StartOwnedProgram(cProgram, args, pid, quiet);
+    if (quiet >= 0) ::close(quiet);
+    if (started <= 32) {
+        RemoveRunFolder(folder);
+        return false;
+    }
+    g_server = {pid, port, folder};
+    if (!g_stopAtExit) {
+        g_stopAtExit = true;
+        std::atexit(StopAtExit);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace platform_testing {
+void SetDictServerSources(const std::string& program, const std::string& databaseList) {
+    g_programOverride = program;
+    g_listOverride = databaseList;
+}
+}  // namespace platform_testing
+
+std::vector<CDictServer::Database> CDictServer::ReadDatabaseList(const std::string& text) {
+    const std::vector<ConfigWord> words = ConfigWords(text);
+    std::vector<Database> found;
+    int depth = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const ConfigWord& w = words[i];
+        if (!w.quoted && w.text == "{") ++depth;
+        if (!w.quoted && w.text == "}" && depth > 0) --depth;
+        if (depth != 0 || w.quoted || w.text != "database" || i + 2 >= words.size()) continue;
+        if (words[i + 2].quoted || words[i + 2].text != "{") continue;
+        Database d;
+        d.name = words[i + 1].text;
+        // The section's own settings: those inside a nested block (access) are not looked at.
+        std::size_t j = i + 3;
+        for (int inner = 1; j < words.size() && inner > 0; ++j) {
+            const ConfigWord& s = words[j];
+            if (!s.quoted && s.text == "{")
+                ++inner;
+            else if (!s.quoted && s.text == "}")
+                --inner;
+            else if (inner == 1 && !s.quoted && (s.text == "data" || s.text == "index") &&
+                     j + 1 < words.size())
+                (s.text == "data" ? d.data : d.index) = words[++j].text;
+        }
+        i = j - 1;
+        if (!d.name.empty() && !d.data.empty() && !d.index.empty() && !HasControl(d.name) &&
+            !HasControl(d.data) && !HasControl(d.index))
+            found.push_back(d);
+    }
+    return found;
+}
+
+bool CDictServer::IsLocalHost(const std::string& host) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (host.empty() || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return false;
+    bool local = found != nullptr;
+    for (const addrinfo* ai = found; ai; ai = ai->ai_next) {
+        if (ai->ai_family == AF_INET) {
+            const auto* a = reinterpret_cast<const sockaddr_in*>(ai->ai_addr);
+            local = local && (ntohl(a->sin_addr.s_addr) >> 24) == 127;
+        } else if (ai->ai_family == AF_INET6) {
+            const auto* a = reinterpret_cast<const sockaddr_in6*>(ai->ai_addr);
+            local = local && IN6_IS_ADDR_LOOPBACK(&a->sin6_addr);
+        } else {
+            local = false;
+        }
+    }
+    ::freeaddrinfo(found);
+    return local;
+}
+
+int CDictServer::Port() { return ServerRuns() ? g_server.port : 0; }
+
+int CDictServer::Ensure(std::chrono::milliseconds limit) {
+    if (ServerRuns()) return g_server.port;
+    Stop();  // one that ended leaves its folder
+    const std::string program = DictdProgram();
+    if (program.empty()) return 0;
+    const std::vector<Database> databases = InstalledDatabases();
+    if (databases.empty() || !StartServer(program, databases)) return 0;
+    // It answers once it has read its dictionaries.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        CDictConnection probe;
+        if (probe.Open("127.0.0.1", g_server.port, std::chrono::milliseconds(500)) ==
+            CDictConnection::kOpened)
+            return g_server.port;
+        if (!ServerRuns()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Stop();
+    return 0;
+}
+
+void CDictServer::Stop() {
+    if (ServerRuns()) {
+        // The server and the processes it forked for connections are its process group; it
+        // keeps nothing to save, and dictd's own SIGTERM handler can hang a process that is
+        // already ending, so the group is killed outright.
+        ::kill(-g_server.pid, SIGKILL);
+        while (::waitpid(g_server.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        // Each of them held the listening socket: it is gone once they all are.
+        for (int i = 0; i < 100 && PortHeld(g_server.port); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    RemoveRunFolder(g_server.folder);
+    g_server = StartedServer{};
+}

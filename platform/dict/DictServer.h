@@ -1,0 +1,38 @@
+#pragma once
+// CDictServer: the dictionary server this program starts for itself when none answers on this
+// machine: the installed dictd, run as the user, listening on 127.0.0.1 on a free port of its
+// own, with its own configuration in a private run folder that lists the installed
+// dictionaries (the databases of dictd's own Debian list, /var/lib/dictd/db.list, whose files
+// can be read). It stays in the foreground as this program's child, so that it can be stopped:
+// by Stop, and at the latest when the process exits.
+#include <chrono>
+#include <string>
+#include <vector>
+
+class CDictServer {
+public:
+    // The port of the server this program started, started now when none runs; 0 when it
+    // cannot be: no dictd, no dictionary, or no answer within the limit.
+    static int Ensure(std::chrono::milliseconds limit);
+    // Stops the started server, waits for it and removes its run folder.
+    static void Stop();
+    // The port of the started server while it runs, else 0.
+    static int Port();
+
+    // Whether every address of the host is one of this machine's loopback addresses.
+    static bool IsLocalHost(const std::string& host);
+
+    struct Database {
+        std::string name, data, index;
+        bool operator==(const Database&) const = default;
+    };
+    // The "database" sections of a dictd configuration text that name a data and an index file,
+    // in their order. Other sections (global, access, virtual and plug-in databases) are passed
+    // over; a name or path holding a control character is left out.
+    static std::vector<Database> ReadDatabaseList(const std::string& text);
+};
+
+namespace platform_testing {
+// The dictd program and the database list used from now on (empty: the installed ones).
+void SetDictServerSources(const std::string& program, const std::string& databaseList);
+}  // namespace platform_testing

@@ -1,0 +1,36 @@
+#include "PrintQueue.h"
+
+#include <cups/cups.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Codec932.h"
+
+CString PrintQueue::ProblemOf(const CString& printer) {
+    if (printer.IsEmpty()) return CString();
+    // The toolkit names a printer's instance after a slash.
+    const std::string name = CStringToUtf8(printer);
+    const auto slash = name.find('/');
+    const std::string queue = name.substr(0, slash);
+    const std::string instance = slash == std::string::npos ? std::string() : name.substr(slash + 1);
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
+                                         instance.empty() ? nullptr : instance.c_str());
+    if (!dest) return CString();
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    CString problem;
+    if (accepting && std::strcmp(accepting, "false") == 0)
+        problem = SJ("プリンタが印刷を受け付けていません。");
+    else if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
+        problem = SJ("プリンタが停止しています。");
+    cupsFreeDests(1, dest);
+    return problem;
+}
+
+CString PrintQueue::LastError() {
+    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return CString();
+    const char* text = cupsLastErrorString();
+    return CStringFromUtf8(text && *text ? text : ippErrorString(cupsLastError()));
+}

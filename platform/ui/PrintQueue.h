@@ -1,0 +1,14 @@
+#pragma once
+// PrintQueue: what the desktop's print server (CUPS) says of a printer's queue. The toolkit
+// prints through the same server but does not tell whether the queue took the job.
+#include "CString.h"
+
+class PrintQueue {
+public:
+    // Why the queue would not print a job now: it is stopped (a job would only wait in it) or
+    // it refuses jobs; empty when it takes them, or when the server cannot be asked.
+    static CString ProblemOf(const CString& printer);
+    // Why the server refused the last request of this thread (the toolkit's hand-over of a job
+    // included); empty when it took it.
+    static CString LastError();
+};

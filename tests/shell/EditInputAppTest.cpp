@@ -1,0 +1,289 @@
+// Text as a user gives it to the running program, into a card value and into a list cell: keys
+// as a keyboard sends them (Ctrl and Shift pressed and released on their own), text the input
+// method commits (with and without a pre-edit), pastes; then the saved file's bytes.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <functional>
+
+#include "Codec932.h"
+#include "MyCug.h"
+#include "ProfileStore.h"
+#include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltGridView.h"
+#include "QueltView.h"
+#include "Screenshot.h"
+#include "UGEdit.h"
+#include "UGGrid.h"
+
+namespace {
+
+constexpr const char* kFile = "name,note\r\nabc,x\r\n";
+
+class EditInput : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        // The shipped key table: Ctrl+C, Ctrl+Z, Ctrl+V, Ctrl+A and Ctrl+S are commands.
+        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
+    }
+    // Starts the program on a card file of two items and one card; the card form.
+    CQueltView* StartCards() {
+        path = WriteFile("cards.csv", kFile);
+        if (!Start({path})) return nullptr;
+        auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
+        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+    }
+    // The value of the item has the focus, its caret at the end.
+    CWnd* FocusValue(CQueltView* form, int item) {
+        CWnd* value = form->m_pValues[item];
+        value->SetFocus();
+        Idle();
+        Key(Qt::Key_End);
+        return value;
+    }
+    // The same file shown as a list, its first cell current and the grid holding the keys.
+    MyCug* StartList() {
+        if (!StartCards()) return nullptr;
+        Main()->SendMessage(WM_COMMAND, 32783, 0);
+        Idle();
+        auto* view = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+        if (!view) return nullptr;
+        view->m_grid.MoveToCell(0, 0);
+        view->m_grid.m_cellArea->SetFocus();
+        Idle();
+        return &view->m_grid;
+    }
+    void Idle() {
+        QApplication::processEvents();
+        LONG count = 0;
+        while (app->OnIdle(count++)) {
+        }
+    }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+    void Send(QTest::KeyAction action, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+        ASSERT_NE(Focus(), nullptr);
+        QTest::sendKeyEvent(action, Focus(), key, text, mods);
+        Idle();
+    }
+    void Key(Qt::Key key) {
+        Send(QTest::Press, key, Qt::NoModifier);
+        Send(QTest::Release, key, Qt::NoModifier);
+    }
+    // Ctrl with a letter as a keyboard sends it: Ctrl down, the letter with its control
+    // character, the letter up, Ctrl up.
+    void Ctrl(char letter) {
+        const auto key = static_cast<Qt::Key>(Qt::Key_A + (letter - 'A'));
+        Send(QTest::Press, Qt::Key_Control, Qt::ControlModifier);
+        Send(QTest::Press, key, Qt::ControlModifier, QString(QChar(letter & 0x1F)));
+        Send(QTest::Release, key, Qt::ControlModifier, QString(QChar(letter & 0x1F)));
+        Send(QTest::Release, Qt::Key_Control, Qt::NoModifier);
+    }
+    // A key that types text no key of a Japanese keyboard has (from a layout or a compose key).
+    void TypeText(const char* utf8) {
+        const QString text = QString::fromUtf8(utf8);
+        Send(QTest::Press, Qt::Key_unknown, Qt::NoModifier, text);
+        Send(QTest::Release, Qt::Key_unknown, Qt::NoModifier, text);
+    }
+    // Text the input method commits, after showing it as a pre-edit when one is given.
+    void Commit(const char* utf8, const char* preedit = nullptr) {
+        ASSERT_NE(Focus(), nullptr);
+        if (preedit) {
+            const QString shown = QString::fromUtf8(preedit);
+            QInputMethodEvent composing(
+                shown, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, static_cast<int>(shown.size()), 1)});
+            QApplication::sendEvent(Focus(), &composing);
+            Idle();
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(utf8));
+        QApplication::sendEvent(Focus(), &commit);
+        Idle();
+    }
+    static std::string Text(CWnd* wnd) {
+        CString s;
+        wnd->GetWindowText(s);
+        return CStringToUtf8(s);
+    }
+    std::string Saved() const { return Slurp(files + "/cards.csv"); }
+    std::string LastQuestion() const {
+        return asking->Questions().empty() ? std::string() : CStringToUtf8(asking->Questions().back().text);
+    }
+
+    // Runs the step with the answer queued; the question it asked (empty when none).
+    std::string Asked(int answer, const std::function<void()>& step) {
+        const std::size_t before = asking->Questions().size();
+        if (answer) asking->Answer(answer);
+        step();
+        EXPECT_EQ(asking->PendingAnswers(), 0);
+        return asking->Questions().size() > before ? LastQuestion() : std::string();
+    }
+    static void Put(const char* utf8) { QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8)); }
+
+    CString path;
+    CScriptedHost* asking = &host;  // the host that answers the questions
+};
+
+// The message box of the desktop takes the focus while it asks and gives it back after.
+class FocusTakingHost : public CScriptedHost {
+public:
+    int MessageBox(const CString& text, const CString& caption, UINT type) override {
+        QWidget* owner = QApplication::activeWindow();
+        QWidget box;
+        box.setFocusPolicy(Qt::StrongFocus);
+        box.show();
+        box.activateWindow();
+        box.setFocus();
+        QApplication::processEvents();
+        tookFocus = tookFocus || QApplication::focusWidget() == &box;
+        const int answer = CScriptedHost::MessageBox(text, caption, type);
+        box.hide();
+        if (owner) owner->activateWindow();
+        QApplication::processEvents();
+        return answer;
+    }
+    bool tookFocus = false;
+};
+
+const char* const kTyped1 =
+    "入力した文字にはシフトJISで保存できない文字が1文字含まれています（U+D55C）。"
+    "「?」に置き換えて入力しますか？";
+const char* const kTypedEmoji =
+    "入力した文字にはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
+    "「?」に置き換えて入力しますか？";
+const char* const kPasted3 =
+    "貼り付けるテキストにはシフトJISで保存できない文字が3文字含まれています"
+    "（U+00E9、U+00FC、U+1F600）。「?」に置き換えて貼り付けますか？";
+
+TEST_F(EditInput, TextCommittedAfterACommandKeyIsKeptInACardValue) {
+    CQueltView* form = StartCards();
+    ASSERT_NE(form, nullptr);
+    CWnd* name = FocusValue(form, 0);
+    // Ctrl+C runs the copy command; the input method's commit that follows is typing.
+    Ctrl('C');
+    Commit("日本", "にほん");
+    Ctrl('C');
+    Commit("語");
+    EXPECT_EQ(Text(name), "abc日本語");
+
+    // After the undo command too, into the other value.
+    CWnd* note = FocusValue(form, 1);
+    Send(QTest::Press, Qt::Key_Shift, Qt::ShiftModifier);
+    Send(QTest::Press, Qt::Key_Y, Qt::ShiftModifier, "Y");
+    Send(QTest::Release, Qt::Key_Y, Qt::ShiftModifier, "Y");
+    Send(QTest::Release, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(Text(note), "xY");
+    Ctrl('Z');
+    EXPECT_EQ(Text(note), "x");
+    Commit("漢字", "かんじ");
+    EXPECT_EQ(Text(note), "x漢字");
+    EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "commit-after-command-key"));
+
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc\x93\xFA\x96\x7B\x8C\xEA,x\x8A\xBF\x8E\x9A\r\n");
+}
+
+TEST_F(EditInput, TextCommittedAfterACommandKeyIsKeptInAListCell) {
+    MyCug* grid = StartList();
+    ASSERT_NE(grid, nullptr);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    Key(Qt::Key_End);
+    Ctrl('C');
+    Commit("日本", "にほん");
+    Ctrl('C');
+    Commit("語");
+    Key(Qt::Key_Return);
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc\x93\xFA\x96\x7B\x8C\xEA,x\r\n");
+}
+
+TEST_F(EditInput, CharactersTheFileCannotHoldAreNamedAndGoInAsQuestionMarksOnlyWhenAgreed) {
+    CQueltView* form = StartCards();
+    ASSERT_NE(form, nullptr);
+    CWnd* name = FocusValue(form, 0);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        int answer;
+        const char* question;
+        const char* after;
+    } steps[] = {
+        {"a wave dash takes its look-alike", [&] { Commit("〜", "〜"); }, 0, "", "abc～"},
+        {"committed Hangul, cancelled", [&] { Commit("한", "한"); }, IDCANCEL, kTyped1, "abc～"},
+        {"committed Hangul, kept", [&] { Commit("한"); }, IDOK, kTyped1, "abc～?"},
+        {"a typed emoji, cancelled", [&] { TypeText("😀"); }, IDCANCEL, kTypedEmoji, "abc～?"},
+        {"a typed emoji, kept", [&] { TypeText("😀"); }, IDOK, kTypedEmoji, "abc～??"},
+        {"a paste, cancelled", [&] { Put("café ü 😀"); Ctrl('V'); }, IDCANCEL, kPasted3, "abc～??"},
+        {"a paste, kept", [&] { Ctrl('V'); }, IDOK, kPasted3, "abc～??caf? ? ?"},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(Asked(s.answer, s.step), s.question) << s.what;
+        EXPECT_EQ(Text(name), s.after) << s.what;
+    }
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc\x81\x60??caf? ? ?,x\r\n");
+}
+
+TEST_F(EditInput, CharactersTheFileCannotHoldInAListCell) {
+    MyCug* grid = StartList();
+    ASSERT_NE(grid, nullptr);
+    // The desktop's question takes the focus from the cell's editor and gives it back: the edit
+    // goes on, and what was agreed goes into it.
+    FocusTakingHost desktop;
+    asking = &desktop;
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    Key(Qt::Key_End);
+    EXPECT_EQ(Asked(IDOK, [&] { Commit("한", "한"); }), kTyped1);
+    EXPECT_TRUE(desktop.tookFocus);
+    ASSERT_TRUE(grid->IsEditing());
+    Put("café ü 😀");
+    EXPECT_EQ(Asked(IDCANCEL, [&] { Ctrl('V'); }), kPasted3);
+    ASSERT_TRUE(grid->IsEditing());
+    Commit("〜");
+    Key(Qt::Key_Return);
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc?\x81\x60,x\r\n");
+}
+
+TEST_F(EditInput, APasteWithNothingOnTheClipboardChangesNothing) {
+    CQueltView* form = StartCards();
+    ASSERT_NE(form, nullptr);
+    CWnd* name = FocusValue(form, 0);
+    QGuiApplication::clipboard()->clear();
+    Ctrl('A');
+    Ctrl('V');
+    EXPECT_EQ(Text(name), "abc");
+    // An empty text is nothing to paste either.
+    QGuiApplication::clipboard()->setText(QString());
+    Ctrl('V');
+    EXPECT_EQ(Text(name), "abc");
+    Key(Qt::Key_Tab);
+    Ctrl('S');
+    EXPECT_EQ(Saved(), kFile);
+
+    // The list cell's editor.
+    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Idle();
+    MyCug& grid = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView())->m_grid;
+    grid.MoveToCell(0, 0);
+    grid.m_cellArea->SetFocus();
+    Idle();
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid.IsEditing());
+    QGuiApplication::clipboard()->clear();
+    Ctrl('A');
+    Ctrl('V');
+    Key(Qt::Key_Return);  // stores the cell and edits the next one
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(CStringToUtf8(ActiveDoc()->m_data.CardAt(0)->GetValue(0)), "abc");
+    Ctrl('S');
+    EXPECT_EQ(Saved(), kFile);
+}
+
+}  // namespace
