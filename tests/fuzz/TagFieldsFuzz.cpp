@@ -10,11 +10,14 @@
 // record does not map, the tag's name (a heading's aside) and its flags stay as they were, in
 // order and quoting; a mapped attribute is written through the model's SetAttribute (an empty
 // value or two double quotes remove it, quotes come off both ends of the rest), a number field
-// as "%d" of the atoi of its text (0 removes it), a length also with its "%", a choice as its
+// as "%d" of the number at its start (0 removes it), a length also with its "%", unless the
+// field cannot show the text as it stands (50% in a pixel field, 1e3), which stays; a choice as its
 // keyword in the list's spelling (the empty first entry removes it; a value the list does not
 // hold stays as it was), a colour trimmed and with "#" before six hexadecimal digits, a flag as
 // it was; and the few rules of single dialogs (a table's bare BORDER is 1, a cell's spans from
 // 2, a link's HREF split at its last "#" and its TARGET label, a FONT SIZE by the size list).
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,20 +47,36 @@ Value Set(const std::string& text) {
 
 std::string Number(long n) { return std::to_string(n); }
 
+// A number field's reading: the decimal number at the start, held within int.
+long Read(const Value& v) {
+    const long n = std::strtol(v ? v->c_str() : "", nullptr, 10);
+    return std::clamp<long>(n, INT_MIN, INT_MAX);
+}
+
+// A text the field shows otherwise than it stands (50% in a pixel field, 1e3, " 7") stays as
+// it stood; the rest is written as the field shows it, nothing for an empty field.
+Value Shown(const Value& v, const Value& shown, const Value& written) {
+    if (v && *v != shown.value_or("")) return v;
+    return written;
+}
+
+Value Shown(const Value& v, const Value& shown) { return Shown(v, shown, shown); }
+
+// A field of any integer shows 0 as "0", which removes the attribute.
 Value Int(const Value& v) {
-    const int n = std::atoi(v ? v->c_str() : "");
-    return n == 0 ? std::nullopt : Value(Number(n));
+    const long n = Read(v);
+    return Shown(v, Number(n), n == 0 ? std::nullopt : Value(Number(n)));
 }
 
 Value UInt(const Value& v) {
-    const int n = std::atoi(v ? v->c_str() : "");
-    return n > 0 ? Value(Number(n)) : std::nullopt;
+    const long n = Read(v);
+    return Shown(v, n > 0 ? Value(Number(n)) : std::nullopt);
 }
 
 Value Length(const Value& v) {
-    const Value number = UInt(v);
-    if (!number) return std::nullopt;
-    return *number + (v && !v->empty() && v->back() == '%' ? "%" : "");
+    const long n = Read(v);
+    const bool percent = v && !v->empty() && v->back() == '%';
+    return Shown(v, n > 0 ? Value(Number(n) + (percent ? "%" : "")) : std::nullopt);
 }
 
 Value Text(const Value& v) { return Set(v ? *v : std::string()); }
@@ -201,7 +220,7 @@ void FuzzTagFields(const std::uint8_t* bytes, std::size_t size) {
         const bool border = Find(before, "BORDER") >= 0;
         mappings = {{"SRC", Text}, {"ALT", Text}, {"ALIGN", Choice({"", "top", "middle", "bottom", "left", "right"})},
                     {"VSPACE", Int}, {"HSPACE", Int},
-                    {"BORDER", [border](const Value& v) { return border ? Set(Number(std::atoi(v->c_str()))) : Value(); }},
+                    {"BORDER", [border](const Value& v) { return border ? Shown(v, Number(Read(v))) : Value(); }},
                     {"WIDTH", Int}, {"HEIGHT", Int}};
         break;
     }
@@ -249,7 +268,7 @@ void FuzzTagFields(const std::uint8_t* bytes, std::size_t size) {
         CellFields f;
         Round(tag, f);
         auto span = [](const Value& v) {
-            const int n = std::atoi(v ? v->c_str() : "");
+            const long n = Read(v);
             return n >= 2 ? Value(Number(n)) : Value();
         };
         mappings = {{"ROWSPAN", span}, {"COLSPAN", span}, {"ALIGN", Choice(kHorizontal)}, {"VALIGN", Choice(kVertical)},

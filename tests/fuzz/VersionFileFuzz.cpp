@@ -5,11 +5,11 @@
 // does not parse), a byte that moves the program file's time (in steps of 30 days around
 // 2019/10/16 12:00), then the body of the version file.
 //
-// Promises: without a server nothing is asked; a download that fails or is refused finds no
-// line; a body of ASCII text is the text less its CRs; the product line is the first line that
-// begins with "QUELT,", its fields are the texts between its commas; a release date is taken
-// exactly when the date rule takes it, with the same year, month and day; the check is newer
-// exactly when the program file is older than the release day, and a failed check says so.
+// Promises: without a server nothing is asked; a download that fails or is refused finds no line; a
+// body of ASCII text (no ESC or SO, which mark JIS) is the text less its CRs; the product line is
+// the first line that begins with "QUELT,", its fields are the texts between its commas; a release
+// date is taken exactly when the date rule takes it, with the same year, month and day; the check
+// is newer exactly when the program file is older than the release day, and a failed check says so.
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -90,7 +90,8 @@ void FuzzVersionFile(const std::uint8_t* bytes, std::size_t size) {
         return;
     }
     const std::string text = info.GetText().ToStdString();
-    const bool ascii = body.find_first_of(std::string("\0\x1b", 2)) == std::string::npos &&
+    // ESC and SO mark a JIS text (SO opens a run of half-width kana).
+    const bool ascii = body.find_first_of(std::string("\0\x1b\x0e", 3)) == std::string::npos &&
                        std::all_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         std::string expected = body;
