@@ -177,10 +177,15 @@ TEST(TagDialogFieldsTest, RuleAndCaption) {
 }
 
 TEST(TagDialogFieldsTest, ALengthRemovedLeavesAnotherOfItsNameAlone) {
-    // WIDTH=x% reads as 0 with its percent box on: the number removes it, and the "%" is not
-    // written into the second WIDTH that then comes first.
-    EXPECT_EQ(Trip<RuleFields>("<hr width=x% width=50>"), Written("<hr width=50>"));
-    EXPECT_EQ(Trip<CellFields>("<td height=0% height=7 width=-1% width=a>"), Written("<td height=7 width=a>"));
+    // A length cleared with its percent box on removes the attribute; its "%" is not written into
+    // the second attribute of the name, which then comes first.
+    RunFieldsCases<RuleFields>({
+        {"rule width cleared", "<hr width=50% width=7>", [](RuleFields& f) { f.width = 0; }, "<hr width=7>"},
+    });
+    RunFieldsCases<CellFields>({
+        {"cell height cleared", "<td height=10% height=7 width=-1% width=a>", [](CellFields& f) { f.height = 0; },
+         "<td height=7 width=-1% width=a>"},
+    });
 }
 
 TEST(TagDialogFieldsTest, FontSizeListBothWays) {
