@@ -375,8 +375,10 @@ void ResidentBytes(long long& now, long long& peak) {
     }
 }
 
-// The child's work: load the file, then take an undo snapshot; prints the growth of the peak
-// resident set over the start for each.
+// The child's work: load the file, then take an undo snapshot; prints the growth over the start
+// of the peak resident set after the load, of the resident set after the load and of the
+// resident set after the snapshot. The snapshot's memory shows in the resident set, not in the
+// peak: the load's own peak (its buffers, since freed) may stand above it.
 int MeasurePeakMemory(const char* path) {
     const std::string folder(path, std::strrchr(path, '/'));
     platform_testing::SetProfileStorePath(folder + "/profile.json");
@@ -387,40 +389,44 @@ int MeasurePeakMemory(const char* path) {
     ResidentBytes(base, peak);
     CQueltData data;
     if (data.LoadFile(path, 0, 0) != 1) return 1;
-    long long now, loaded, snapshot;
-    ResidentBytes(now, loaded);
+    long long afterLoad, loaded, afterSnapshot;
+    ResidentBytes(afterLoad, loaded);
     CQueltData undo;
     undo.CopyFrom(data);
-    ResidentBytes(now, snapshot);
-    std::printf("%lld %lld\n", loaded - base, snapshot - base);
+    ResidentBytes(afterSnapshot, peak);
+    std::printf("%lld %lld %lld\n", loaded - base, afterLoad - base, afterSnapshot - base);
     std::fflush(stdout);
     std::_Exit(0);
 }
 
 // Runs the child on the file; false when it failed.
-bool ChildPeaks(const std::string& path, long long& loaded, long long& snapshot) {
+bool ChildPeaks(const std::string& path, long long& loaded, long long& afterLoad,
+                long long& afterSnapshot) {
     const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --peak-memory='" +
                                 path + "'";
     FILE* out = ::popen(command.c_str(), "r");
     if (!out) return false;
-    const int got = std::fscanf(out, "%lld %lld", &loaded, &snapshot);
-    return ::pclose(out) == 0 && got == 2;
+    const int got = std::fscanf(out, "%lld %lld %lld", &loaded, &afterLoad, &afterSnapshot);
+    return ::pclose(out) == 0 && got == 3;
 }
 
-// Peak resident memory of a fresh process that loads the file, and that then takes one undo
-// snapshot, as multiples of the file's size on disk.
+// Peak resident memory of a fresh process that loads the file; the resident memory after it
+// then takes one undo snapshot, and the snapshot's own share of it; as multiples of the file's
+// size on disk.
 void BM_PeakMemory(benchmark::State& state) {
     const Generated& file = File(static_cast<int>(state.range(0)));
     state.SetLabel(EncodingName(static_cast<int>(state.range(0))));
-    long long loaded = 0, snapshot = 0;
+    long long loaded = 0, afterLoad = 0, afterSnapshot = 0;
     for (auto _ : state) {
         const double start = Seconds();
-        if (!ChildPeaks(file.path, loaded, snapshot)) state.SkipWithError("the child failed");
+        if (!ChildPeaks(file.path, loaded, afterLoad, afterSnapshot))
+            state.SkipWithError("the child failed");
         state.SetIterationTime(Seconds() - start);
     }
     const double size = static_cast<double>(file.size);
     state.counters["loaded_x_file"] = static_cast<double>(loaded) / size;
-    state.counters["with_undo_x_file"] = static_cast<double>(snapshot) / size;
+    state.counters["with_undo_x_file"] = static_cast<double>(afterSnapshot) / size;
+    state.counters["undo_x_file"] = static_cast<double>(afterSnapshot - afterLoad) / size;
     state.counters["file_MB"] = size / 1e6;
 }
 BENCHMARK(BM_PeakMemory)->DenseRange(0, 1)->Apply(Repeat);

@@ -37,11 +37,15 @@
 
 namespace {
 
-// A card form beside the list that counts the cards it is asked to show.
+// The card form beside the list, created as the program creates it, counting the cards it is
+// asked to show (and showing them).
 class CountingCardView : public CQueltView {
 public:
     int shown = 0;
-    void OnUpdate(CView*, LPARAM, CObject*) override { ++shown; }
+    void ShowCardValues() override {
+        ++shown;
+        CQueltView::ShowCardValues();
+    }
 };
 
 std::string FilePath(int cards) {
@@ -58,6 +62,7 @@ std::string FilePath(int cards) {
 
 struct List {
     std::unique_ptr<CWnd> frame;
+    std::unique_ptr<CWnd> cardFrame;
     CQueltDoc* doc = nullptr;
     CQueltGridView* view = nullptr;
     CountingCardView* card = nullptr;
@@ -74,12 +79,15 @@ List& ListOf(int cards) {
     list.doc = new CQueltDoc;
     list.doc->m_bAutoDelete = FALSE;
     list.doc->m_data.LoadFile(FilePath(cards).c_str(), 0, 0);
-    list.card = new CountingCardView;
-    list.doc->AddView(list.card);
-    const std::size_t before = HeapCounterInUse();
-    list.view = new CQueltGridView;
     CCreateContext context;
     context.m_pCurrentDoc = list.doc;
+    list.cardFrame = std::make_unique<CWnd>();
+    list.cardFrame->CreateEx(0, nullptr, "card", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0);
+    list.card = new CountingCardView;
+    list.card->Create(nullptr, "card", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), list.cardFrame.get(), 1, &context);
+    list.card->OnInitialUpdate();
+    const std::size_t before = HeapCounterInUse();
+    list.view = new CQueltGridView;
     list.view->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 1024), list.frame.get(), 1, &context);
     list.view->OnInitialUpdate();
     QApplication::processEvents();

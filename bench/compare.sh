@@ -10,9 +10,10 @@
 # median time over ours: above 1 means our job is faster.
 #
 # After each job the three tools' results are compared, read back through one CSV reader
-# (Miller's): the same number of records after load and save, the same records in the same
-# order after the sort, the same kept cards after the filter. A job whose results differ is
-# marked in the table, and the script then fails (exit status 1).
+# (Miller's): the input's records, in its order, after load and save; the same records in the
+# same order after the sort; the same kept cards after the filter. Each run of a job starts
+# without its result file, and a run that exits with an error fails its job. A job that failed
+# or whose results differ is marked in the table, and the script then fails (exit status 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cards="${1:-1000000}"
@@ -42,12 +43,19 @@ in="$data/cards-$cards-utf8.csv"
 [ -s "$in" ] || build/bench/cardfile_gen "$cards" utf8 "$in"
 word="大阪"
 
-# The median wall time in seconds of running the command $runs times (output discarded).
-median() {
-  local times=() start end
+# The median wall time in seconds of running the command $runs times (output discarded), the
+# result file (when one is named) removed before each run; FAILED and status 1 when a run exits
+# with an error.
+median() {  # result file or "", command...
+  local out=$1 times=() start end
+  shift
   for ((i = 0; i < runs; i++)); do
+    [ -z "$out" ] || rm -f "$out"
     start=$(date +%s%N)
-    "$@" >/dev/null
+    if ! "$@" >/dev/null; then
+      echo FAILED
+      return 1
+    fi
     end=$(date +%s%N)
     times+=("$(((end - start) / 1000))")
   done
@@ -95,28 +103,35 @@ sql_keep() {
 read_cat() { cat "$in" >/dev/null; }
 read_wc() { wc -l "$in"; }
 
-# The records of a CSV file as Miller reads them, one JSON object a line, every value a text.
-records() { mlr --icsv --ojsonl --infer-none cat "$1"; }
-# How many records the file holds.
-count() { mlr --icsv --onidx count "$1"; }
-
-# Compares the tools' results of a job: "count" (each holds as many records as the input) or
-# "records" (Miller's and sqlite3's records are ours, in the same order). Prints "ok", or whose
-# result differs.
-check() {  # job, what to compare
-  local tool differs=() cards
-  declare -A name=([ours]=cardjob [mlr]=miller [sql]=sqlite3)
-  if [ "$2" = count ]; then
-    cards=$(count "$in")
-    for tool in ours mlr sql; do
-      [ "$(count "$(result "$tool" "$1")")" = "$cards" ] || differs+=("${name[$tool]}")
-    done
+# The records of a CSV file as Miller reads them (one JSON object a line, every value a text),
+# as one digest; a file that is missing or cannot be read is named instead, so that it equals
+# no other.
+records() {
+  local digest
+  if digest=$(mlr --icsv --ojsonl --infer-none cat "$1" 2>/dev/null | sha256sum); then
+    echo "$digest"
   else
-    for tool in mlr sql; do
-      cmp -s <(records "$(result ours "$1")") <(records "$(result "$tool" "$1")") ||
-        differs+=("${name[$tool]}")
-    done
+    echo "unreadable $1"
   fi
+}
+
+# Compares the tools' results of a job with a reference: "input" (every tool's records are the
+# input's, in its order) or "ours" (Miller's and sqlite3's records are ours, in the same order).
+# Prints "ok", or whose result differs.
+check() {  # job, reference
+  local tool tools reference differs=()
+  declare -A name=([ours]=cardjob [mlr]=miller [sql]=sqlite3)
+  if [ "$2" = input ]; then
+    reference=$(records "$in")
+    tools=(ours mlr sql)
+  else
+    reference=$(records "$(result ours "$1")")
+    [[ $reference != *unreadable* ]] || differs+=(cardjob)
+    tools=(mlr sql)
+  fi
+  for tool in "${tools[@]}"; do
+    [ "$(records "$(result "$tool" "$1")")" = "$reference" ] || differs+=("${name[$tool]}")
+  done
   if ((${#differs[@]})); then
     echo "DIFFERS: ${differs[*]}"
   else
@@ -125,30 +140,35 @@ check() {  # job, what to compare
 }
 
 failed=0
-row() {  # job name, job, what to compare; the functions are <tool>_<job>
-  local ours mlr sq verdict
-  ours=$(median "ours_$2")
-  mlr=$(median "mlr_$2")
-  sq=$(median "sql_$2")
-  verdict=$(check "$2" "$3")
+row() {  # job name, job, reference; the functions are <tool>_<job>
+  local ours mlr sq verdict failing=()
+  ours=$(median "$(result ours "$2")" "ours_$2") || failing+=(cardjob)
+  mlr=$(median "$(result mlr "$2")" "mlr_$2") || failing+=(miller)
+  sq=$(median "$(result sql "$2")" "sql_$2") || failing+=(sqlite3)
+  if ((${#failing[@]})); then
+    verdict="FAILED: ${failing[*]}"
+  else
+    verdict=$(check "$2" "$3")
+  fi
   [ "$verdict" = ok ] || failed=1
-  awk -v n="$1" -v o="$ours" -v m="$mlr" -v s="$sq" -v c="$verdict" \
-    'BEGIN { printf "%-26s %8s %8s %6.1f %8s %6.1f   %s\n", n, o, m, m / o, s, s / o, c }'
+  awk -v n="$1" -v o="$ours" -v m="$mlr" -v s="$sq" -v c="$verdict" '
+    function ratio(a, b) { return a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0 ? sprintf("%6.1f", a / b) : sprintf("%6s", "-") }
+    BEGIN { printf "%-26s %8s %8s %s %8s %s   %s\n", n, o, m, ratio(m, o), s, ratio(s, o), c }'
 }
 
 size=$(stat -c %s "$in")
 echo "cards: $cards   file: $in ($((size / 1000000)) MB)   runs: $runs   load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-26s %8s %8s %6s %8s %6s   %s\n' "job (median seconds)" cardjob miller ratio sqlite3 ratio \
   results
-row "load and save" save count
-row "sort by two keys and save" sort records
-row "keep matching and save" keep records
-printf '%-26s %8s   (machine limit)\n' "cat > /dev/null" "$(median read_cat)"
-printf '%-26s %8s   (machine limit)\n' "wc -l" "$(median read_wc)"
+row "load and save" save input
+row "sort by two keys and save" sort ours
+row "keep matching and save" keep ours
+printf '%-26s %8s   (machine limit)\n' "cat > /dev/null" "$(median "" read_cat)"
+printf '%-26s %8s   (machine limit)\n' "wc -l" "$(median "" read_wc)"
 for tool in ours mlr sql; do
   for kind in save sort keep; do rm -f "$(result "$tool" "$kind")"; done
 done
 if ((failed)); then
-  echo "compare.sh: the tools' results differ (see above); the figures compare different work" >&2
+  echo "compare.sh: a job failed or the tools' results differ (see above); the figures compare different work" >&2
   exit 1
 fi

@@ -17,7 +17,9 @@ namespace {
 
 const char kHex[] = "0123456789ABCDEF";
 
-// The escape of one byte of a JSON string, or null when the byte stands for itself.
+// The escape of one byte of a JSON string, or null when the byte stands for itself. Besides
+// backslash, quote, slash, LF, CR and TAB, the other control characters below 0x20 are escaped
+// as \u00XX: written raw they would make the file invalid JSON.
 const char* JsonEscape(unsigned char c, char (&control)[7]) {
     switch (c) {
         case '\\':

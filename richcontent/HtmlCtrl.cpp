@@ -1,10 +1,7 @@
 #include "HtmlCtrl.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QInputDialog>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -16,6 +13,7 @@
 #include "HtmlLinks.h"
 #include "MessageMap.h"
 #include "PageAnswers.h"
+#include "PageWait.h"
 #include "SysColors.h"
 #include "WinUser.h"
 
@@ -52,21 +50,6 @@ std::string ScriptString(const std::string& text) {
         }
     }
     return out + "\"";
-}
-
-// Pumps the event loop, user input held back, until 'done' holds or the time is up.
-template <typename Done>
-bool WaitForPage(Done done) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    tick.start(10);
-    while (!done()) {
-        if (clock.elapsed() > kPageWaitMs) return false;
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
 }
 
 // The engine command names of the command numbers the program issues.
@@ -170,8 +153,12 @@ void CHtmlCtrl::SetContent(const CString& html, BOOL editable) {
     m_editable = editable;
     m_hasCopy = false;
     m_copy.clear();
-    m_keysSent = 0;
-    m_keysPushed = 0;
+    // Input given to the page before is the old page's; markers start again from what the
+    // load's own push reports.
+    m_inputPending = false;
+    m_markerSent = 0;
+    m_markerTaken = 0;
+    m_unanswered = false;
     if (!m_page) return;
     const std::string path = CStringToUtf8(m_documentPath);
     const std::string base =
@@ -183,7 +170,7 @@ void CHtmlCtrl::SetContent(const CString& html, BOOL editable) {
                  base, editable != FALSE, m_generation);
 }
 
-void CHtmlCtrl::OnPagePush(int generation, const std::string& bodyHtml, int keys, bool loaded) {
+void CHtmlCtrl::OnPagePush(int generation, const std::string& bodyHtml, int marker, bool loaded) {
     if (generation != m_generation) return;
     if (loaded) {
         m_baseline = bodyHtml;
@@ -195,20 +182,41 @@ void CHtmlCtrl::OnPagePush(int generation, const std::string& bodyHtml, int keys
     }
     m_copy = bodyHtml;
     m_hasCopy = true;
-    m_keysPushed = keys;
+    m_markerTaken = marker;
+    if (m_markerTaken >= m_markerSent) m_unanswered = false;
 }
 
 bool CHtmlCtrl::CatchUp() const {
-    if (m_keysSent <= m_keysPushed) return true;
-    if (WaitForPage([this] { return m_keysSent <= m_keysPushed || m_loadPending; })) return !m_loadPending;
-    // The page missed a key: start counting again from what it has.
-    m_keysSent = m_keysPushed;
-    return false;
+    QElapsedTimer clock;
+    clock.start();
+    // Input that comes while waiting (an input method's text needs no key) gets a marker too.
+    while (m_inputPending || m_markerTaken < m_markerSent) {
+        if (m_loadPending || !m_page) return false;
+        if (m_inputPending) {
+            m_inputPending = false;
+            const int marker = m_page->SendMarker();
+            if (marker == 0) {
+                m_unanswered = true;
+                return false;
+            }
+            m_markerSent = marker;
+            continue;
+        }
+        // A page that let one wait run out is not waited for again until it answers.
+        const qint64 limit = m_unanswered ? 0 : kPageWaitMs - clock.elapsed();
+        if (!WaitForPage([this] { return m_markerTaken >= m_markerSent || m_inputPending || m_loadPending; },
+                         std::max<qint64>(limit, 0))) {
+            m_unanswered = true;
+            return false;
+        }
+    }
+    return !m_loadPending;
 }
 
 BOOL CHtmlCtrl::IsUserEdited() const {
     if (m_loadPending || !m_hasCopy) return FALSE;
-    CatchUp();
+    // Unknown when the page does not answer: the read that follows says so.
+    if (!CatchUp()) return TRUE;
     return m_dirty && m_copy != m_baseline;
 }
 
@@ -220,12 +228,12 @@ BOOL CHtmlCtrl::GetBodyInnerHtml(CString& html) const {
 
 bool CHtmlCtrl::RoundTrip(const std::string& script, std::string* result) {
     if (!m_page || m_loadPending || !m_hasCopy) return false;
-    // Keys already given to the page come first: a command acts on what the user typed.
-    CatchUp();
+    // Input already given to the page comes first: a command acts on what the user typed.
+    if (!CatchUp()) return false;
     auto answer = std::make_shared<std::optional<std::string>>();
     const int generation = m_generation;
     m_page->RunScript(script, [answer](const std::string& value) { *answer = value; });
-    if (!WaitForPage([&] { return answer->has_value() || m_generation != generation; }) ||
+    if (!WaitForPage([&] { return answer->has_value() || m_generation != generation; }, kPageWaitMs) ||
         !answer->has_value())
         return false;
     if (result) *result = **answer;
@@ -259,9 +267,9 @@ BOOL CHtmlCtrl::ExecCommand(int command) {
             return name && ExecInPage(name) ? TRUE : FALSE;
         }
     }
-    // The engine's own actions change the body; its next push reports it.
+    // The engine's own actions take the road of the user's input: the next read waits for them.
     m_dirty = TRUE;
-    RoundTrip("window.__quelt.push(false), true");
+    m_inputPending = true;
     return TRUE;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The in-place HTML editor of HTML items over the browser engine. The engine runs on its own;
-// the page script pushes a copy of the body at each input and after each command, and the
-// control answers the load state, the dirty state and the body from that copy. A command that
-// needs the page's answer waits for it in a local loop that holds back user input, up to a limit.
+// the page script pushes a copy of the body at each input, after each command and at each
+// marker, and the control answers the load state, the dirty state and the body from that copy.
+// Before it reads the copy or runs a command after the user's input, it sends the page a marker
+// behind that input and waits for the push that reports it. A wait runs in a local loop that
+// holds back user input, up to a limit; a page that does not answer is not read.
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,10 +39,12 @@ public:
     BOOL IsDirty() const { return m_dirty; }
     void SetDirty(BOOL dirty) { m_dirty = dirty; }
     // The user changed the body since the latest load: input or a command, and the body no
-    // longer what the load gave.
+    // longer what the load gave. TRUE too when the page has not answered for the input it was
+    // given, so that the caller's read reports it.
     BOOL IsUserEdited() const;
-    // The body's inner HTML of the latest load as a card value (one line, code page 932);
-    // FALSE while the load is pending or when the page did not answer in time.
+    // The body's inner HTML of the latest load after every input given to the page, as a card
+    // value (one line, code page 932); FALSE while the load is pending or when the page did not
+    // answer for that input.
     BOOL GetBodyInnerHtml(CString& html) const;
 
     // Editing commands by their command ids (the edit menu's and the HTML edit commands');
@@ -120,9 +124,9 @@ public:
     int GetGeneration() const { return m_generation; }
 
     // IWebPageClient
-    void OnPagePush(int generation, const std::string& bodyHtml, int keys, bool loaded) override;
+    void OnPagePush(int generation, const std::string& bodyHtml, int marker, bool loaded) override;
     void OnAppAddress(const std::string& rest) override;
-    void OnPageKeyReleased() override { ++m_keysSent; }
+    void OnPageInput() override { m_inputPending = true; }
     void OnPageMouse(MouseEvent event, int x, int y, unsigned flags) override;
     void OnPageUndoKey(bool redo) override { ExecCommand(redo ? 29 : 43); }
 
@@ -141,7 +145,8 @@ private:
     // The table at the selection (rows, the selection's row and cell); false without one.
     bool ReadTable(std::vector<CITableRow>& rows, int& row, int& cell);
     void ApplyTableChanges(const std::vector<TableChange>& changes);
-    // Waits until the page has pushed the input it was given; FALSE on time-out.
+    // Waits until the page has pushed its body after all the input it was given; false when it
+    // did not answer in time (then later calls do not wait again until it answers).
     bool CatchUp() const;
 
     std::unique_ptr<IWebPage> m_page;
@@ -153,9 +158,12 @@ private:
     bool m_hasCopy = false;
     std::string m_copy;      // the latest pushed body of the latest load
     std::string m_baseline;  // the body right after the latest load
-    // Key releases given to the page since the load, and the count its last push reported.
-    mutable int m_keysSent = 0;
-    int m_keysPushed = 0;
+    // Input given to the page since the last marker; the latest marker sent, the latest the
+    // page reported taking; a marker the page let the wait run out on.
+    mutable bool m_inputPending = false;
+    mutable int m_markerSent = 0;
+    int m_markerTaken = 0;
+    mutable bool m_unanswered = false;
     bool m_doubleClickPending = false;
 
 protected:

@@ -23,6 +23,9 @@ namespace {
 
 constexpr UINT kCmdRefreshPane = 32864;
 
+// The HTML item whose editor the user was last told could not be read (only compared).
+const IRichItemControl* g_toldUnread = nullptr;
+
 // The document's item list pane and the item whose values it shows (-1 without a pane).
 CWnd* FindItemListPane(CQueltDoc* doc, int& shownItem) {
     shownItem = -1;
@@ -80,11 +83,25 @@ void CQueltView::WriteBack(bool keystroke) {
         const CItemProperty& prop = data.m_header.GetItemProperty(i);
         if (IRichItemControl* rich = RichItemControlOf(wnd)) {
             // An HTML item is written only after its editor reports a change by the user.
-            if (rich->GetKind() != IRichItemControl::kHtml || rich->IsLoadPending() ||
-                !rich->IsUserEdited())
+            if (rich->GetKind() != IRichItemControl::kHtml || rich->IsLoadPending()) continue;
+            if (!rich->IsUserEdited()) {
+                if (g_toldUnread == rich) g_toldUnread = nullptr;
                 continue;
+            }
             CString html;
-            if (!rich->GetBodyInnerHtml(html)) continue;
+            if (!rich->GetBodyInnerHtml(html)) {
+                // The editor could not give its body after the user's last input: the card keeps
+                // its value rather than take an older copy, and the user learns of it, once
+                // until the editor answers again.
+                if (g_toldUnread != rich) {
+                    g_toldUnread = rich;
+                    AfxMessageBox(SJ("HTML項目「") + data.m_header.GetValue(i) +
+                                      SJ("」の編集内容を読み取れませんでした。\nこの項目の最後の変更はカードに書き込まれていません。"),
+                                  MB_OK | MB_ICONEXCLAMATION);
+                }
+                continue;
+            }
+            if (g_toldUnread == rich) g_toldUnread = nullptr;
             html.Remove('\r');
             html.Remove('\n');
             if (html != card->GetValue(i)) {

@@ -1,5 +1,7 @@
 #include "WebEngineView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QContextMenuEvent>
@@ -14,6 +16,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include "PageWait.h"
 #include "WebContentPage.h"
 #include "WebLargePages.h"
 #include "WebPageBridge.h"
@@ -23,16 +26,27 @@ namespace {
 // The page script, in the program's own world (card content's own scripts never run). It reads
 // the load's generation and editable flag from the page address, switches design mode on, keeps
 // Enter in a normal block a line break, and pushes the body to the program after the load, at
-// each input and key release and after each command.
+// each input, after each command and at each of the program's markers.
 const char kPageScript[] = R"JS(
 (function () {
   'use strict';
   var m = /#quelt-generation=(\d+)(&edit=1)?$/.exec(location.href);
   var gen = m ? parseInt(m[1], 10) : -1;
   var editable = !!(m && m[2]);
-  var host = null, keys = 0;
+  var host = null, marker = 0;
   function bodyHtml() { return document.body ? document.body.innerHTML : ''; }
-  function push(loaded) { if (host) host.push(gen, bodyHtml(), keys, !!loaded); }
+  function push(loaded) { if (host) host.push(gen, bodyHtml(), marker, !!loaded); }
+  // The program's marker: the release of a key no keyboard has (no key, no code, on the keypad,
+  // with every modifier), sent behind the input it gave the page. Everything before it has been
+  // taken when it comes; no one else sees it.
+  window.addEventListener('keyup', function (e) {
+    if (e.key !== '' || e.code !== '' || e.keyCode !== 0 || e.location !== 3 ||
+        !(e.ctrlKey && e.altKey && e.shiftKey && e.metaKey)) return;
+    e.stopImmediatePropagation();
+    e.preventDefault();
+    ++marker;
+    push(false);
+  }, true);
   var blockTags = /^(P|DIV|H[1-6]|PRE|ADDRESS|LI)$/;
   function blockOf(node) {
     for (var n = node; n && n !== document.body; n = n.parentNode)
@@ -404,7 +418,6 @@ const char kPageScript[] = R"JS(
     document.replaceChild(document.adoptNode(parsed.documentElement), document.documentElement);
     addFaces();
     gen = generation;
-    keys = 0;
     handles = [];
     undoList = [];
     redoList = [];
@@ -465,7 +478,6 @@ const char kPageScript[] = R"JS(
     }, true);
   }
   document.addEventListener('input', function () { push(false); }, true);
-  document.addEventListener('keyup', function () { ++keys; push(false); }, true);
   document.addEventListener('submit', function (e) { e.preventDefault(); }, true);
   new QWebChannel(qt.webChannelTransport, function (channel) {
     host = channel.objects.host;
@@ -513,6 +525,14 @@ qint64 InputSerial() {
     return counter ? counter->count : 0;
 }
 
+// A key the engine handed back, posted again to the same widget.
+class CHandedBackKey : public QKeyEvent {
+public:
+    explicit CHandedBackKey(const QKeyEvent& e)
+        : QKeyEvent(e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(),
+                    e.nativeModifiers(), e.text(), e.isAutoRepeat(), static_cast<quint16>(e.count())) {}
+};
+
 QWebEngineScript ScriptInProgramWorld(const char* name, const QString& source,
                                       QWebEngineScript::InjectionPoint point) {
     QWebEngineScript script;
@@ -534,10 +554,12 @@ CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
         m_client.OnAppAddress(rest.toStdString());
     };
     m_bridge = new CWebPageBridge(m_page);
-    m_bridge->onPush = [this](int generation, const QString& html, int keys, bool loaded) {
+    m_bridge->onPush = [this](int generation, const QString& html, int marker, bool loaded) {
         // The page script of a navigation has started: later pages may replace it in place.
         if (loaded && m_navigating && generation == m_navigationGeneration) m_navigating = false;
-        m_client.OnPagePush(generation, html.toStdString(), keys, loaded);
+        if (!m_navigating || generation == m_navigationGeneration)
+            m_markersTaken = std::max(m_markersTaken, marker);
+        m_client.OnPagePush(generation, html.toStdString(), marker, loaded);
     };
     auto* channel = new QWebChannel(m_page);
     channel->registerObject("host", m_bridge);
@@ -568,10 +590,12 @@ CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
                      });
     m_view->installEventFilter(this);
     WatchInputWidget();
+    WatchViewParent();
 }
 
 CWebEngineView::~CWebEngineView() {
     if (m_input) m_input->removeEventFilter(this);
+    if (m_viewParent) m_viewParent->removeEventFilter(this);
     if (m_view) {
         m_view->removeEventFilter(this);
         delete m_view;
@@ -586,8 +610,10 @@ void CWebEngineView::Load(const std::string& html, const std::string& baseUrl, b
     if (!m_page) return;
     const QByteArray bytes = QByteArray::fromStdString(html);
     // A page that loaded with the same editable flag takes the next one in place, much faster
-    // than a navigation; pages given in a row replace each other in order.
-    if (!m_navigating && editable == m_editable && bytes.size() <= kDirectLoadLimit) {
+    // than a navigation; pages given in a row replace each other in order. One that has not
+    // taken every marker it was sent is in doubt: the next page starts afresh.
+    if (!m_navigating && editable == m_editable && bytes.size() <= kDirectLoadLimit &&
+        m_markersTaken >= m_markersSent) {
         const QByteArray text = QJsonDocument(QJsonArray{QString::fromUtf8(bytes)}).toJson(QJsonDocument::Compact);
         m_page->runJavaScript(QString("window.__quelt.reload(%1,%2)").arg(generation).arg(QString::fromUtf8(text)),
                               QWebEngineScript::ApplicationWorld);
@@ -598,6 +624,7 @@ void CWebEngineView::Load(const std::string& html, const std::string& baseUrl, b
     m_editable = editable;
     m_page->ExpectOwnLoad();
     m_sentSerial = -1;
+    m_markersSent = m_markersTaken = 0;  // the page script starts again
     if (bytes.size() <= kDirectLoadLimit) {
         m_page->setHtml(QString::fromUtf8(bytes), QUrl(QString::fromStdString(baseUrl) + mark));
     } else {
@@ -666,14 +693,60 @@ void CWebEngineView::WatchInputWidget() {
     m_input->installEventFilter(this);
 }
 
+void CWebEngineView::WatchViewParent() {
+    QWidget* parent = m_view ? m_view->parentWidget() : nullptr;
+    if (parent == m_viewParent) return;
+    if (m_viewParent) m_viewParent->removeEventFilter(this);
+    m_viewParent = parent;
+    if (m_viewParent) m_viewParent->installEventFilter(this);
+}
+
+int CWebEngineView::SendMarker() {
+    if (!m_page || !m_input) return 0;
+    // Through the widget that takes the user's keys, so that the engine hands it to the page
+    // behind them, and behind the input-method texts and edit actions that share their road.
+    QKeyEvent marker(QEvent::KeyRelease, Qt::Key_F35,
+                     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier |
+                         Qt::KeypadModifier);
+    m_sendingMarker = true;
+    QCoreApplication::sendEvent(m_input, &marker);
+    m_sendingMarker = false;
+    return ++m_markersSent;
+}
+
 bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_viewObject) {
         // The engine makes the widget that takes input when its first page is shown.
         if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) && m_view)
             WatchInputWidget();
+        if (event->type() == QEvent::ParentChange) WatchViewParent();
+        if (event->type() == QEvent::Drop) m_client.OnPageInput();
         return false;
     }
+    if (watched == m_viewParent && watched != m_input) {
+        // The engine hands back a key the page did not use (a key of the program's key table)
+        // from inside its own work, where no page can answer the program: the key goes round
+        // the event loop once, so that what it starts can wait for the page. It is the user's
+        // input, so it waits for a wait for the page to end, as the user's other input does.
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        if (dynamic_cast<CHandedBackKey*>(event) && !IsWaitingForPage()) return false;
+        PostAfterPageWait(m_viewParent, new CHandedBackKey(*static_cast<QKeyEvent*>(event)));
+        return true;
+    }
     if (watched != m_input) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+            if (!m_sendingMarker) m_client.OnPageInput();
+            break;
+        default:
+            break;
+    }
     switch (event->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
@@ -699,7 +772,6 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
                 if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_heldKey = 0;
                 return true;
             }
-            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_client.OnPageKeyReleased();
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

@@ -1,7 +1,7 @@
 #pragma once
 // The browser engine behind a web page: a view on the card content profile, its page script in
-// the program's own world, the body pushed over a web channel, keys and mouse reported before
-// the engine sees them.
+// the program's own world, the body pushed over a web channel, input and mouse reported before
+// the engine sees them, markers sent on the road of the input.
 #include <QObject>
 #include <QPointer>
 #include <QWebEngineView>
@@ -25,12 +25,14 @@ public:
     void TriggerEdit(EditAction action) override;
     void Focus() override;
     bool HasFocus() const override;
+    int SendMarker() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void WatchInputWidget();
+    void WatchViewParent();
     IWebPageClient& m_client;
     // The view goes with the window that holds it; the page, channel and bridge with the view.
     QPointer<QWebEngineView> m_view;
@@ -40,6 +42,8 @@ private:
     QPointer<CWebContentPage> m_page;
     CWebPageBridge* m_bridge = nullptr;
     QPointer<QWidget> m_input;
+    // The view's parent, where the engine hands back the keys the page had no use for.
+    QPointer<QWidget> m_viewParent;
     // A right press whose context menu request is the client's right release, not a menu key.
     bool m_rightPressed = false;
     // An undo or redo key the page never saw pressed, so it sees no release either.
@@ -51,4 +55,10 @@ private:
     bool m_navigating = true;
     int m_navigationGeneration = -1;
     bool m_editable = false;
+    // Markers sent to the current page script (each navigation starts a new one) and the latest
+    // it reported taking; a marker on its way through the event filter, which is no input of
+    // the user's.
+    int m_markersSent = 0;
+    int m_markersTaken = 0;
+    bool m_sendingMarker = false;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // One web page of the browser engine as the HTML editor uses it: a page loaded with a base
 // address, an editable flag and a generation; scripts run in the program's own world (the
-// page's own scripts never run); the page script's pushes of the body, load completion, keys
-// and mouse reported to a client. A factory makes the engine's pages; tests install a fake.
+// page's own scripts never run); the page script's pushes of the body, load completion, input
+// and mouse reported to a client; markers that tell when the page has taken all the input it
+// was given. A factory makes the engine's pages; tests install a fake.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,13 +14,14 @@ class IWebPageClient {
 public:
     virtual ~IWebPageClient() = default;
     // The page script's copy of the body's inner HTML (UTF-8), with the generation of the load
-    // it belongs to and the number of key releases the page has seen; 'loaded' marks the first
-    // push after a load.
-    virtual void OnPagePush(int generation, const std::string& bodyHtml, int keys, bool loaded) = 0;
+    // it belongs to and the number of the last marker the page has taken (see SendMarker);
+    // 'loaded' marks the first push after a load.
+    virtual void OnPagePush(int generation, const std::string& bodyHtml, int marker, bool loaded) = 0;
     // A navigation to an "app:" address (any case): the rest after the colon.
     virtual void OnAppAddress(const std::string& rest) = 0;
-    // A key released in the page, before the page sees it.
-    virtual void OnPageKeyReleased() = 0;
+    // Input of the user (a key, an input method's text, a mouse button, a drop) handed to the
+    // page, before the page has taken it.
+    virtual void OnPageInput() = 0;
     enum MouseEvent { kLeftDown, kLeftUp, kLeftDouble, kRightUp, kContextMenu };
     // Mouse in the page widget's coordinates, with Windows key flags.
     virtual void OnPageMouse(MouseEvent event, int x, int y, unsigned flags) = 0;
@@ -46,6 +48,11 @@ public:
     virtual void TriggerEdit(EditAction action) = 0;
     virtual void Focus() = 0;
     virtual bool HasFocus() const = 0;
+    // Sends the page a marker behind every input and edit action given to it so far, on the
+    // road they take, and returns its number (counting up; 0 when no page can take one). The
+    // page pushes its body when it takes the marker: the push that reports this number or a
+    // later one holds the body after all of them.
+    virtual int SendMarker() = 0;
 };
 
 class IWebPageFactory {

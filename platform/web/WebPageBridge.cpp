@@ -1,5 +1,5 @@
 #include "WebPageBridge.h"
 
-void CWebPageBridge::push(int generation, const QString& bodyHtml, int keys, bool loaded) {
-    if (onPush) onPush(generation, bodyHtml, keys, loaded);
+void CWebPageBridge::push(int generation, const QString& bodyHtml, int marker, bool loaded) {
+    if (onPush) onPush(generation, bodyHtml, marker, loaded);
 }

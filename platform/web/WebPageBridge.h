@@ -9,5 +9,5 @@ public:
     using QObject::QObject;
     std::function<void(int, const QString&, int, bool)> onPush;
 public slots:
-    void push(int generation, const QString& bodyHtml, int keys, bool loaded);
+    void push(int generation, const QString& bodyHtml, int marker, bool loaded);
 };

@@ -321,13 +321,11 @@ TEST_F(CardFileTest, TheUnmappableNoticeNamesTheEncodingTheFirstLineAndTheCount)
 TEST_F(CardFileTest, ReadOnlyNoticesAndTheLock) {
     Put(Path("ro.csv"), "a\r\n1\r\n");
     ::chmod(Path("ro.csv").c_str(), 0444);
-    const bool root = ::geteuid() == 0;
     CQueltData ro;
     ASSERT_EQ(ro.LoadFile(Path("ro.csv").c_str(), 1, 0), 1);
     EXPECT_EQ(ro.m_readOnly, 1);
     ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
     EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyAttribute);
-    (void)root;
 
     Put(Path("locked.csv"), "a\r\n1\r\n");
     Put(Path("locked.csv.lock"), "someone else\r\n");

@@ -134,7 +134,10 @@ protected:
     }
     static void MakeSample(CQueltData& data) {
         ASSERT_TRUE(data.LoadFromText(S("名前,memo\n山田,x\n,x\n"), FALSE));
-        data.WritableAllCard(0)->SetValue(1, "a\\b/c\"d\r\ne\tf\x01");
+        // Control characters other than LF, CR and TAB are written as six-character escapes
+        // of four hexadecimal digits (a raw one is no valid JSON; no two-character escape for
+        // backspace or form feed); DEL stands for itself.
+        data.WritableAllCard(0)->SetValue(1, "a\\b/c\"d\r\ne\tf\x01\x08\x0c\x1a\x1f\x7f");
         data.WritableAllCard(1)->SetSelected(0);
         data.RebuildDisplayList();
     }
@@ -189,7 +192,7 @@ TEST_F(JsonCardFileTest, EscapesCharacterByCharacter) {
         {"\"q\"", "\\\"q\\\""},
         {"1/2", "1\\/2"},
         {"\r\n\t", "\\r\\n\\t"},
-        {"\x01\x1f", "\\u0001\\u001F"},
+        {"\x01\x08\x0c\x1a\x1f", "\\u0001\\u0008\\u000C\\u001A\\u001F"},
         {"表ソ", "表ソ"},  // trail bytes 0x5C stay
         {"\x7f", "\x7f"},
     };

@@ -30,6 +30,7 @@
 #include "Process.h"
 #include "QueltHints.h"
 #include "TextSupport.h"
+#include "UnprivilegedUser.h"
 #include "WinApp.h"
 
 namespace {
@@ -366,7 +367,7 @@ TEST_F(FileProperties, TheFileManagerShowsThePropertiesOrOurBoxTellsWhatWeKnow) 
     EXPECT_NE(box.find("ファイル: " + dir + "/my cards#1.csv\n"), std::string::npos) << box;
     EXPECT_NE(box.find("サイズ: 10 バイト\n"), std::string::npos) << box;
     EXPECT_NE(box.find("更新日時: "), std::string::npos) << box;
-    if (::geteuid() != 0) EXPECT_NE(box.find("書き込み: できません"), std::string::npos) << box;
+    EXPECT_NE(box.find("書き込み: "), std::string::npos) << box;
     EXPECT_EQ(U(host.Questions()[1].text), box);
 
     // A file manager takes the file's address, and no box of ours comes.
@@ -390,6 +391,20 @@ TEST_F(FileProperties, TheFileManagerShowsThePropertiesOrOurBoxTellsWhatWeKnow) 
     worker.quit();
     worker.wait();
     delete manager;
+}
+
+TEST_F(FileProperties, TheBoxTellsAUserWhoMayNotWriteTheFileSo) {
+    Put(dir + "/ro.csv", "a,b\r\n1,2\r\n");
+    ::chmod((dir + "/ro.csv").c_str(), 0444);
+    Put(dir + "/rw.csv", "a,b\r\n");
+    // Root may write any file, so the refused user is an unprivileged one.
+    EXPECT_EQ(AsUnprivilegedUser(dir, [&] {
+                  return U(CFilePropDlg::DescribeFile(P("ro.csv"))).find("書き込み: できません") !=
+                             std::string::npos &&
+                         U(CFilePropDlg::DescribeFile(P("rw.csv"))).find("書き込み: できます") !=
+                             std::string::npos;
+              }),
+              0);
 }
 
 // ---- The command ---------------------------------------------------------------------------------

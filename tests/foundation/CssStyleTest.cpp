@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -349,15 +350,51 @@ TEST(CssStyleTest, UnitTable) {
     units.FillComboBox(nullptr);
 }
 
-TEST(CssStyleTest, MarkupOfAnyShapeGivesSomeModel) {
+// Whatever the markup, the model it gives is one the program can keep working with: its
+// declarations written out read back as the same declarations, the preview's markup is made
+// only of its own tags (nothing of the selectors ends a tag), and a value's parts are pieces of
+// the value in their order.
+TEST(CssStyleTest, MarkupOfAnyShapeGivesAModelThatHoldsTogether) {
     std::string noise;
     for (int i = 0; i < 8192; ++i) noise += static_cast<char>((i * 97 + 13) % 256);
-    for (const std::string& text : {noise, std::string("{{{;:;:/*/*}"), std::string("a{b:\"}")}) {
+    std::string selectors;  // every byte but NUL and the braces in the selector group
+    for (int c = 1; c < 256; ++c)
+        if (c != '{' && c != '}') selectors += static_cast<char>(c);
+    const std::regex openings(R"((<[A-Z0-9_-]+( (ID|CLASS)="[^"<>]*")?( HREF=dummy)?>(<TD>)?)+)");
+    const std::regex closings(R"(((</TD>)?</[A-Z0-9_-]+>)+)");
+    const std::string texts[] = {noise,
+                                 "{{{;:;:/*/*}",
+                                 "a{b:\"}",
+                                 selectors + "{a:b}",
+                                 "p.x\"><script>, #y'<{ a : 'q r' s\"t u\" ;; /* c */ :v; w }",
+                                 " {\x81:\x81;\x81"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text.substr(0, 40)));
         CStyle style;
         style.ParseRule(CString(std::string_view(text)));
+        CStyle again;
+        again.SetDeclarationText(style.ToText(TRUE, FALSE));
+        EXPECT_EQ(Elements(again), Elements(style));
+
+        const std::string preview = style.BuildPreviewHtml("@sample@").ToStdString();
+        const std::size_t at = preview.find("\r\n@sample@\r\n");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_TRUE(std::regex_match(preview.substr(0, at), openings)) << preview;
+        EXPECT_TRUE(std::regex_match(preview.substr(at + 12), closings)) << preview;
+
+        for (CStyleElement& e : style.GetElements()) {
+            const int parts = e.SplitValueParts();
+            const std::string value = e.GetValue().ToStdString();
+            std::size_t from = 0;
+            for (int i = 0; i < parts; ++i) {
+                const std::string part = e.GetWordCopy(i).ToStdString();
+                EXPECT_FALSE(part.empty()) << value;
+                const std::size_t found = value.find(part, from);
+                ASSERT_NE(found, std::string::npos) << value;
+                from = found + part.size();
+            }
+        }
         style.ToText(FALSE, TRUE);
-        style.BuildPreviewHtml("x");
-        for (CStyleElement& e : style.GetElements()) e.SplitValueParts();
     }
 }
 

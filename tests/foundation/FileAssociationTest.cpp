@@ -15,6 +15,7 @@
 #include "Folders.h"
 #include "SystemCalls.h"
 #include "TempDir.h"
+#include "UnprivilegedUser.h"
 
 namespace {
 
@@ -183,11 +184,15 @@ TEST_F(FileAssociationTest, ADataFolderThatCannotBeWrittenIsReported) {
               "ファイルを書き込めません - " + data + "/mime/packages/quelt-qcsvfile.xml");
     EXPECT_EQ(CStringToUtf8(FailureOf(".csv")),
               "ファイルを書き込めません - " + data + "/applications/quelt.desktop");
-    if (::geteuid() != 0) {  // root writes anywhere
-        ::unlink(data.c_str());
-        ::mkdir(data.c_str(), 0555);
-        EXPECT_FALSE(FailureOf().IsEmpty());
-    }
+    // A folder without write permission.
+    ::unlink(data.c_str());
+    ASSERT_EQ(::mkdir(data.c_str(), 0555), 0);
+    EXPECT_EQ(AsUnprivilegedUser(dir, [&] {
+                  return CStringToUtf8(FailureOf()) ==
+                         "ファイルを書き込めません - " + data + "/mime/packages/quelt-qcsvfile.xml";
+              }),
+              0);
+    EXPECT_FALSE(Exists(data + "/mime"));
     EXPECT_FALSE(Exists(log));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Codec932.h"
+#include "CpuTime.h"
 #include "JisEucCodec.h"
 
 namespace {
@@ -220,6 +221,7 @@ TEST(HxmlDocumentTest, MarkupOfAnyShapeParsesQuickly) {
     static const char binary[] = "<r>\0\xff<\x81<\x82\x5c></r>";
     std::string open;
     for (int i = 0; i < 100000; ++i) open += "<a>";
+    const double start = ProcessCpuSeconds();
     const std::string texts[] = {
         "<r>" + open + "</a></r>",
         "<r>" + open + "</r>",
@@ -238,6 +240,9 @@ TEST(HxmlDocumentTest, MarkupOfAnyShapeParsesQuickly) {
     CHXMLDocument doc;
     doc.LoadFromText(CString(std::string_view("<" + noise)));
     doc.SaveToText(FALSE);
+    // Linear work takes about a second, a few under the sanitizers; a rescan of the text per tag
+    // takes far longer.
+    EXPECT_LT(ProcessCpuSeconds() - start, 10.0);
 }
 
 }  // namespace

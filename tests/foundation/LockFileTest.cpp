@@ -16,6 +16,7 @@
 #include "SystemInfo.h"
 #include "TempDir.h"
 #include "TimeFormat.h"
+#include "UnprivilegedUser.h"
 
 namespace {
 
@@ -122,19 +123,19 @@ TEST_F(LockFileTest, AnyLockFileContentOrAFolderCountsAsAnotherHolder) {
     EXPECT_FALSE(a.Lock());
 }
 
-TEST_F(LockFileTest, UnwritableFolderGivesNoLock) {
-    if (::geteuid() == 0) {
-        // root writes anywhere; a missing folder stands in for one it may not write
-        CLockFile a;
-        a.SetPath((dir + "/missing/list.csv").c_str());
-        EXPECT_FALSE(a.Lock());
-        EXPECT_FALSE(a.IsOwned());
-        return;
-    }
+TEST_F(LockFileTest, UnwritableOrMissingFolderGivesNoLock) {
+    CLockFile missing;
+    missing.SetPath((dir + "/missing/list.csv").c_str());
+    EXPECT_FALSE(missing.Lock());
+    EXPECT_FALSE(missing.IsOwned());
+
     ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
-    CLockFile a;
-    a.SetPath(card.c_str());
-    EXPECT_FALSE(a.Lock());
+    EXPECT_EQ(AsUnprivilegedUser(dir, [&] {
+                  CLockFile a;
+                  a.SetPath(card.c_str());
+                  return !a.Lock() && !a.IsOwned();
+              }),
+              0);
     EXPECT_FALSE(Exists(lock));
 }
 

@@ -16,6 +16,7 @@
 #include "ProfileStore.h"
 #include "Registry.h"
 #include "SystemCalls.h"
+#include "UnprivilegedUser.h"
 
 namespace {
 
@@ -379,14 +380,15 @@ TEST_F(ProfileStoreTest, WritesToAnUnwritablePlaceFailWithoutHarm) {
     EXPECT_EQ(nextRun.GetProfileString("System", "IniFile"), CString("a"));
     EXPECT_EQ(host.Questions().size(), 1u);
 
-    // A folder that may not be written (root may write anywhere, so only checked for others).
+    // A folder that may not be written: the write fails, the value is held for this run.
     ASSERT_TRUE(Store().WriteProfileInt("System", "MRU", 4));
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod((dir + "/quelt").c_str(), 0500), 0);
-        EXPECT_FALSE(Store().WriteProfileInt("System", "MRU", 7));
-        EXPECT_EQ(Store().GetProfileInt("System", "MRU", 10), 7u);
-        EXPECT_EQ(CProfileStore(path).GetProfileInt("System", "MRU", 10), 4u);
-    }
+    ASSERT_EQ(::chmod((dir + "/quelt").c_str(), 0500), 0);
+    EXPECT_EQ(AsUnprivilegedUser(dir, [&] {
+                  return !Store().WriteProfileInt("System", "MRU", 7) &&
+                         Store().GetProfileInt("System", "MRU", 10) == 7u;
+              }),
+              0);
+    EXPECT_EQ(CProfileStore(path).GetProfileInt("System", "MRU", 10), 4u);
 }
 
 TEST_F(ProfileStoreTest, AWriteThatFailsPartWayKeepsTheOldFile) {

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "ItemProperty.h"
 #include "PrintFixture.h"
@@ -22,16 +25,52 @@ QImage Reduced(const QImage& page) {
         .scaled(page.width() / 4, page.height() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The mean difference of two reduced pages, 0-255.
-double MeanDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* pa = a.constScanLine(y);
-        const uchar* pb = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) sum += std::abs(int(pa[x]) - int(pb[x]));
+// A reduced pixel darker than this (0-255) is ink.
+constexpr int kInk = 128;
+// Bands down the page, compared each on its own.
+constexpr int kBands = 8;
+// How far the ink of a page may be from its reviewed image: on the test printer, whose pages the
+// images were made from, and read back from a PDF file, which another renderer draws. A page's
+// own text moved by a pixel differs by about 16, the PDF renderer's by about 28; a band whose
+// print is missing differs by 150 or more.
+constexpr double kPrinterTolerance = 32;
+constexpr double kPdfTolerance = 56;
+
+// The difference of pixel (x, y) of one page from the nearest match within a pixel of it on the
+// other, so that print moved by a pixel's edge does not count.
+int NearestDifference(const QImage& from, const QImage& to, int x, int y) {
+    const int v = from.constScanLine(y)[x];
+    int best = 255;
+    for (int ty = std::max(0, y - 1); ty <= std::min(to.height() - 1, y + 1); ++ty) {
+        const uchar* row = to.constScanLine(ty);
+        for (int tx = std::max(0, x - 1); tx <= std::min(to.width() - 1, x + 1); ++tx)
+            best = std::min(best, std::abs(v - int(row[tx])));
     }
-    return sum / (double(a.width()) * a.height());
+    return best;
+}
+
+// How far the ink of two reduced pages differs, 0-255: the mean difference over the pixels that
+// are ink in either page, taken band by band down the page, the worst band counting. The white
+// paper is left out, so that a page that lacks its print, or the print of a band, differs by
+// about as much as the missing ink is dark, however much paper surrounds it.
+double InkDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 255;
+    double worst = 0;
+    for (int band = 0; band < kBands; ++band) {
+        double sum = 0;
+        long ink = 0;
+        for (int y = a.height() * band / kBands; y < a.height() * (band + 1) / kBands; ++y) {
+            const uchar* pa = a.constScanLine(y);
+            const uchar* pb = b.constScanLine(y);
+            for (int x = 0; x < a.width(); ++x) {
+                if (pa[x] >= kInk && pb[x] >= kInk) continue;
+                sum += std::max(NearestDifference(a, b, x, y), NearestDifference(b, a, x, y));
+                ++ink;
+            }
+        }
+        if (ink) worst = std::max(worst, sum / double(ink));
+    }
+    return worst;
 }
 
 class GoldenPageTest : public PrintFixture {
@@ -69,7 +108,7 @@ TEST_F(GoldenPageTest, TestPrinterPageMatchesTheReviewedImage) {
         Reduced(paper).save(QStringLiteral("members-page1.png"));
         FAIL() << "no reviewed image; this run's page is in members-page1.png";
     }
-    EXPECT_LT(MeanDifference(Reduced(paper), golden), 1.0);
+    EXPECT_LT(InkDifference(Reduced(paper), golden), kPrinterTolerance);
 }
 
 TEST_F(GoldenPageTest, PdfPageReadBackMatchesTheReviewedImage) {
@@ -97,7 +136,7 @@ TEST_F(GoldenPageTest, PdfPageReadBackMatchesTheReviewedImage) {
     QPainter(&flat).drawImage(0, 0, page);
     const QImage golden(kGolden);
     ASSERT_FALSE(golden.isNull());
-    EXPECT_LT(MeanDifference(Reduced(flat), golden), 2.0);
+    EXPECT_LT(InkDifference(Reduced(flat), golden), kPdfTolerance);
 }
 
 // The whole paper of a test printer's page.
@@ -116,7 +155,7 @@ void ExpectLikeGolden(const QImage& paper, const char* name, double tolerance) {
         Reduced(paper).save(QString::fromUtf8(name));
         FAIL() << "no reviewed image; this run's page is in " << name;
     }
-    EXPECT_LT(MeanDifference(Reduced(paper), golden), tolerance) << name;
+    EXPECT_LT(InkDifference(Reduced(paper), golden), tolerance) << name;
 }
 
 // One page of cards.csv: itemised cards, a card layout (own fonts, frames, a check box,
@@ -240,7 +279,7 @@ TEST_F(CardGoldenTest, TestPrinterPagesMatchTheReviewedImages) {
         CPrintInfo info;
         ASSERT_TRUE(ViewFor(form).RunPrintLoop(&dc, &info));
         ASSERT_EQ(dc.pages.size(), 1u) << c.image;
-        ExpectLikeGolden(OnPaper(dc.pages[0]), c.image, 1.0);
+        ExpectLikeGolden(OnPaper(dc.pages[0]), c.image, kPrinterTolerance);
     }
 }
 
@@ -267,7 +306,35 @@ TEST_F(CardGoldenTest, PdfPagesReadBackMatchTheReviewedImages) {
         QImage flat(page.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
         QPainter(&flat).drawImage(0, 0, page);
-        ExpectLikeGolden(flat, c.image, 2.0);
+        ExpectLikeGolden(flat, c.image, kPdfTolerance);
+    }
+}
+
+// The comparison itself: a blank page, and each reviewed image with the lower half of its print
+// painted white (from halfway between its first and its last inked row), are far from the
+// reviewed image, farther than either tolerance allows.
+TEST(GoldenComparison, ABlankPageOrAPageWithoutTheLowerHalfOfItsPrintIsNotLikeTheReviewedImage) {
+    for (const char* name : {"members-page1.png", "cards-itemised.png", "cards-layout.png", "cards-labels.png"}) {
+        const QImage reviewed = QImage(QStringLiteral(QUELT_FIXTURES "/printing/") + QString::fromUtf8(name))
+                                    .convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(reviewed.isNull()) << name;
+        QImage blank(reviewed.size(), QImage::Format_Grayscale8);
+        blank.fill(255);
+        int first = -1, last = -1;
+        for (int y = 0; y < reviewed.height(); ++y) {
+            const uchar* p = reviewed.constScanLine(y);
+            if (std::any_of(p, p + reviewed.width(), [](uchar v) { return v < kInk; })) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        }
+        ASSERT_GE(first, 0) << name;
+        QImage upperHalf = reviewed.copy();
+        for (int y = (first + last + 1) / 2; y < upperHalf.height(); ++y)
+            std::memset(upperHalf.scanLine(y), 255, static_cast<std::size_t>(upperHalf.width()));
+        EXPECT_EQ(InkDifference(reviewed, reviewed), 0) << name;
+        EXPECT_GT(InkDifference(blank, reviewed), kPdfTolerance) << name;
+        EXPECT_GT(InkDifference(upperHalf, reviewed), kPdfTolerance) << name;
     }
 }
 

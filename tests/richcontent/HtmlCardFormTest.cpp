@@ -24,7 +24,8 @@ protected:
     }
     // The page script's push after input, for the latest load unless told otherwise.
     void Input(const char* utf8, int generation = 0) {
-        html->OnPagePush(generation ? generation : page->loads.back().generation, utf8, 0, false);
+        if (!generation) return page->Push(utf8);
+        html->OnPagePush(generation, utf8, 0, false);
     }
     FakeWebPageFactory pages;
     CRichItemFactory richFactory{factory};
@@ -69,6 +70,32 @@ TEST_F(HtmlItemForm, APushOfAnEarlierCardNeverReachesTheNextOne) {
     EXPECT_EQ(U(Value(1, kBody)), "<i>斜体</i>");
     EXPECT_EQ(U(Value(0, kBody)), "<b>太字</b>");
     EXPECT_EQ(snapshots, 0);
+}
+
+// A page that does not answer for the user's input leaves the card as it was and says so,
+// rather than store the copy it pushed before that input.
+TEST_F(HtmlItemForm, AnEditorThatCannotBeReadLeavesTheCardAndSaysSo) {
+    page->FinishLoad("<b>太字</b>");
+    Input("<b>太字</b>x");  // pushed: typed before
+    html->OnPageInput();    // typed, not yet pushed
+    page->answerMarkers = false;
+    host.Answer(IDOK);
+    view->SaveEditControl();
+    EXPECT_EQ(U(Value(0, kBody)), "<b>太字</b>");
+    EXPECT_EQ(snapshots, 0);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_NE(U(host.Questions()[0].text).find("HTML項目「本文」の編集内容を読み取れませんでした"),
+              std::string::npos)
+        << U(host.Questions()[0].text);
+    // Told once, until the editor answers again.
+    view->SaveEditControl();
+    EXPECT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(U(Value(0, kBody)), "<b>太字</b>");
+    page->markersTaken = page->markersSent;
+    page->Push("<b>太字</b>xy");
+    view->SaveEditControl();
+    EXPECT_EQ(U(Value(0, kBody)), "<b>太字</b>xy");
+    EXPECT_EQ(host.Questions().size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "FakeWebPage.h"
@@ -41,9 +42,7 @@ protected:
         top.DestroyWindow();
     }
     // A push of the page script after input.
-    void Input(const std::string& body, int keys = 0) {
-        html.OnPagePush(page->loads.back().generation, body, keys, false);
-    }
+    void Input(const std::string& body) { page->Push(body); }
     CString Body() {
         CString body;
         EXPECT_TRUE(html.GetBodyInnerHtml(body));
@@ -113,22 +112,60 @@ TEST_F(HtmlCtrlTest, OnlyAnEditThatChangesTheLoadedBodyCounts) {
     EXPECT_FALSE(html.IsDirty());
 }
 
-TEST_F(HtmlCtrlTest, AWriteBackWaitsForTheKeysThePageWasGiven) {
+// The page has taken input whose push has not come: a read sends a marker behind it and takes
+// the push that reports the marker, not the older copy; input during the wait gets its own.
+TEST_F(HtmlCtrlTest, AReadAfterInputWaitsForTheMarkerBehindIt) {
     html.SetContent("a", TRUE);
     page->FinishLoad("a");
-    html.OnPageKeyReleased();
-    html.OnPageKeyReleased();
-    // The page reports the first key, then the second.
-    QTimer::singleShot(0, [&] { Input("ab", 1); });
-    QTimer::singleShot(5, [&] { Input("abc", 2); });
-    EXPECT_EQ(Body(), "abc");
-    EXPECT_TRUE(html.IsUserEdited());
+    EXPECT_EQ(Body(), "a");
+    EXPECT_EQ(page->markersSent, 0) << "no input, no marker";
 
-    // A page that never reports its key leaves the card alone; counting starts again after.
-    html.OnPageKeyReleased();
+    html.OnPageInput();
+    page->body = "ab";
+    EXPECT_TRUE(html.IsUserEdited());
+    EXPECT_EQ(Body(), "ab");
+    EXPECT_EQ(page->markersSent, 1);
+
+    html.OnPageInput();
+    page->body = "abc";
+    QTimer::singleShot(0, [&] {
+        html.OnPageInput();  // an input method's text, while the first marker is on its way
+        page->body = "abcd";
+    });
+    EXPECT_EQ(Body(), "abcd");
+    EXPECT_EQ(page->markersSent, 3);
+
+    // An edit action of the engine's own takes the input's road too.
+    html.OnEditPaste();
+    page->body = "abcde";
+    EXPECT_EQ(Body(), "abcde");
+    EXPECT_EQ(page->edits.back(), IWebPage::kPaste);
+}
+
+// A page that does not answer for its input is not read: no older copy stands in for it, and
+// after one full wait the reads fail at once until the page answers.
+TEST_F(HtmlCtrlTest, APageThatDoesNotAnswerIsNeverReadFromAnOlderCopy) {
+    html.SetContent("a", TRUE);
+    page->FinishLoad("a");
+    page->answerMarkers = false;
+    html.OnPageInput();
     CString body;
     EXPECT_FALSE(html.GetBodyInnerHtml(body));
-    EXPECT_EQ(Body(), "abc");
+    EXPECT_TRUE(html.IsUserEdited()) << "unknown, so that the read reports it";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(html.GetBodyInnerHtml(body));
+    EXPECT_FALSE(html.RoundTrip("1"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    // The page answers late: reads work again.
+    page->markersTaken = page->markersSent;
+    page->Push("ab");
+    EXPECT_EQ(Body(), "ab");
+    // A new load starts afresh.
+    html.OnPageInput();
+    html.SetContent("z", TRUE);
+    page->FinishLoad("z");
+    EXPECT_EQ(Body(), "z");
 }
 
 TEST_F(HtmlCtrlTest, CommandsDoNothingBeforeTheFirstLoad) {

@@ -1,9 +1,11 @@
 // HTML items of the card form on the browser engine, offscreen.
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
+#include <functional>
 
 #include "../views/CardFormFixture.h"
 #include "Codec932.h"
@@ -11,6 +13,8 @@
 #include "HtmlCtrl.h"
 #include "HtmlEditCommands.h"
 #include "HtmlItemControl.h"
+#include "KeyboardInput.h"
+#include "PumpUntil.h"
 #include "RichItemFactory.h"
 #include "SysColors.h"
 #include "TagDialogIds.h"
@@ -18,18 +22,6 @@
 
 namespace cardform {
 namespace {
-
-// Pumps events until 'done' holds, up to a limit (the engine's first start is slow).
-template <typename Done>
-bool PumpUntil(Done done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The caret at the end of the body's last text.
 const char kCaretAtEnd[] =
@@ -112,6 +104,51 @@ TEST_F(EngineForm, TypedKeysReachTheCardOnceThroughTheWriteBack) {
     EXPECT_EQ(snapshots, 1);
     view->SaveEditControl();
     EXPECT_EQ(snapshots, 1);
+}
+
+// Whatever the user gave the editor last, with Shift, Ctrl or an input method, the write-back
+// right after it holds, without waiting for the page's pushes and without stalling.
+TEST_F(EngineForm, TheWriteBackRightAfterAnyInputHoldsAllOfIt) {
+    QApplication::clipboard()->setText(QString::fromUtf8("貼付"));
+    const keyboard::Case cases[] = {
+        {"capitals with Shift", [](QWidget* w) { keyboard::Type(w, "Ab C!"); }, "Ab C!"},
+        {"Shift let go first", [](QWidget* w) { keyboard::CapitalShiftReleasedFirst(w, 'Q'); }, "Q"},
+        {"Ctrl+V", [](QWidget* w) {
+             keyboard::Type(w, "X");
+             keyboard::Chord(w, Qt::Key_V, Qt::ControlModifier);
+         }, "X貼付"},
+        {"a commit", [](QWidget* w) { keyboard::Compose(w, nullptr, "日本"); }, "日本"},
+        {"a preedit, then its commit", [](QWidget* w) {
+             keyboard::Type(w, "K");
+             keyboard::Compose(w, "にほんご", nullptr);
+             keyboard::Compose(w, nullptr, "日本語");
+         }, "K日本語"},
+        {"a preedit still shown", [](QWidget* w) {
+             keyboard::Type(w, "M");
+             keyboard::Compose(w, "にほん", nullptr);
+         }, "Mにほん"},
+        {"the paste command", [this](QWidget* w) {
+             keyboard::Type(w, "P");
+             view->SendMessage(WM_COMMAND, 57637);
+         }, "P貼付"},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().WritableCardAt(0)->SetValue(kBody, CString());
+        ShowCard(0);
+        WaitLoaded();
+        Html()->FocusBrowser();
+        QApplication::processEvents();
+        QWidget* input = QApplication::focusWidget();
+        ASSERT_NE(input, nullptr);
+        c.input(input);
+        QElapsedTimer clock;
+        clock.start();
+        view->SaveEditControl();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(U(Value(0, kBody)), c.stored);
+    }
 }
 
 TEST_F(EngineForm, AQuickMoveNeverStoresOneCardsHtmlInAnother) {

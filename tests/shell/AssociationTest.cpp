@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ExtDlg.h"
 #include "Icons.h"
 #include "ShellFixture.h"
+#include "SystemCalls.h"
 #include "TextSupport.h"
 
 namespace {
@@ -152,13 +154,18 @@ TEST_F(Association, AFolderThatCannotBeWrittenIsReportedAndNothingElse) {
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], "拡張子の登録に失敗しました：.csv - ファイルを書き込めません - " + data +
                            "/applications/quelt.desktop");
-    if (::geteuid() != 0) {  // root writes anywhere
-        ::unlink(data.c_str());
-        ::mkdir(data.c_str(), 0555);
-        const std::vector<std::string> again = Associate({179}, 0);
-        ASSERT_EQ(again.size(), 1u);
-        EXPECT_EQ(again[0].rfind("拡張子の登録に失敗しました：.qcsv - ", 0), 0u);
-    }
+    // A folder that refuses the files made in it (root may write anywhere, so the device
+    // refuses): the first file made is refused and reported, and nothing else.
+    ::unlink(data.c_str());
+    ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
+    platform_testing::SetFaultPlan({sys_io::Call::Create, 1, EACCES});
+    const std::vector<std::string> again = Associate({179}, 0);
+    const bool refused = platform_testing::FaultHappened();
+    platform_testing::ClearFaultPlan();
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0], "拡張子の登録に失敗しました：.qcsv - ファイルを書き込めません - " + data +
+                            "/mime/packages/quelt-qcsvfile.xml");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A web page without the browser engine: it records what it is asked and lets a test play the
-// page script's part (pushes of the body, answers to scripts).
+// page script's part (pushes of the body, answers to scripts and markers).
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -32,8 +33,26 @@ public:
     void TriggerEdit(EditAction action) override { edits.push_back(action); }
     void Focus() override {}
     bool HasFocus() const override { return false; }
+    // A marker is answered once the event loop runs, unless the test holds the page back.
+    int SendMarker() override {
+        const int marker = ++markersSent;
+        if (answerMarkers)
+            QTimer::singleShot(0, widget, [this, marker] {
+                markersTaken = marker;
+                Push(body);
+            });
+        return marker;
+    }
     // The page of the latest load has loaded with this body.
-    void FinishLoad(const std::string& body) { client.OnPagePush(loads.back().generation, body, 0, true); }
+    void FinishLoad(const std::string& loaded) {
+        body = loaded;
+        client.OnPagePush(loads.back().generation, body, markersTaken, true);
+    }
+    // The page script's push after input, for the latest load.
+    void Push(const std::string& now) {
+        body = now;
+        client.OnPagePush(loads.back().generation, body, markersTaken, false);
+    }
 
     IWebPageClient& client;
     QPointer<QWidget> widget;
@@ -41,6 +60,9 @@ public:
     std::vector<std::string> scripts, found;
     std::vector<EditAction> edits;
     std::function<std::string(const std::string&)> answer;
+    std::string body;  // the page's body as last pushed
+    bool answerMarkers = true;
+    int markersSent = 0, markersTaken = 0;
 };
 
 class FakeWebPageFactory : public IWebPageFactory {

@@ -1,0 +1,38 @@
+#pragma once
+// Runs a check as a user whom the file modes refuse. Root may write anywhere, so under root the
+// check runs in a child process that has given the test's folder to the unprivileged user
+// "nobody" and then become that user; for any other user the child stays who it is.
+#include <grp.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+// The child's exit status: 0 the check held, 1 it did not, 2 the user could not be taken on,
+// 3 that user cannot reach the folder (a parent folder closed to others).
+template <class Check>
+int AsUnprivilegedUser(const std::string& folder, Check check) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        std::error_code ec;
+        if (::lchown(folder.c_str(), kNobody, kNobody) != 0) return 2;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (::lchown(it->path().c_str(), kNobody, kNobody) != 0) return 2;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        if (::access(folder.c_str(), X_OK) != 0) ::_exit(3);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = -1;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
