@@ -303,7 +303,9 @@ void FontFields::Load(const CHtmlElement& tag) {
         const bool signedValue = value[0] == '+' || value[0] == '-';
         char* end = nullptr;
         const long n = std::strtol(static_cast<LPCTSTR>(value), &end, 10);
-        const long entry = signedValue ? n + baseSize : n;
+        // A step beyond the list's length is off the list (and strtol's LONG_MAX plus the base
+        // would overflow).
+        const long entry = !signedValue ? n : (n < -7 || n > 7 ? -1 : n + baseSize);
         relative = signedValue;
         // A value the list cannot show stays as it is unless the user picks an entry.
         size = (end && *end == '\0' && entry >= 1 && entry <= 7) ? static_cast<int>(entry) : -1;

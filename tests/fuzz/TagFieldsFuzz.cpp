@@ -174,7 +174,7 @@ Value FontSize(const Value& v) {
     const bool relative = text[0] == '+' || text[0] == '-';
     char* end = nullptr;
     const long n = std::strtol(text.c_str(), &end, 10);
-    const long entry = relative ? n + 3 : n;
+    const long entry = !relative ? n : (n < -7 || n > 7 ? -1 : n + 3);
     if (*end != '\0' || entry < 1 || entry > 7) return v;  // outside the list: left as it was
     if (relative && entry == 3) return std::nullopt;
     char buffer[16];

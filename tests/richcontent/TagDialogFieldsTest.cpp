@@ -207,6 +207,8 @@ TEST(TagDialogFieldsTest, FontSizeListBothWays) {
          "<font size=\"4\">"},
         {"+0 is removed", "<font size=+0 face=x>", {}, "<font face=x>"},
         {"+9 stays", "<font size=+9>", [](FontFields& f) { EXPECT_EQ(f.size, -1); }, "<font size=+9>"},
+        {"a step beyond long stays", "<font size=+99999999999999999999>", [](FontFields& f) { EXPECT_EQ(f.size, -1); },
+         "<font size=+99999999999999999999>"},
         {"12 stays", "<font size=12>", {}, "<font size=12>"},
         {"12 replaced when chosen", "<font size=12>", [](FontFields& f) { f.size = 2; }, "<font size=\"2\">"},
         {"unset removes", "<font size=2>", [](FontFields& f) { f.size = 0; }, "<font>"},
