@@ -45,12 +45,7 @@ NetFileService::NetFileService(const CString& site, const CString& transfer)
     : m_strCommandUrl(site + "/quelt/wfsfile.php"),
       m_strTransferUrl(transfer.IsEmpty() ? site : transfer) {}
 
-CString NetFileService::NormalizeAddress(const CString& address) {
-    CString text = address;
-    text.Trim();
-    text.TrimRight('/');
-    return text;
-}
+CString NetFileService::NormalizeAddress(const CString& address) { return TrimAddress(address); }
 
 BOOL NetFileService::IsUsableAddress(const CString& address) {
     DWORD service = 0;
@@ -96,6 +91,13 @@ CString NetFileService::MakePass() {
     return Md5Context::HexDigestOf(inner + m_strDate + kSalt);
 }
 
+CString NetFileService::CodeMessage(const CString& url, int code) {
+    // Never an empty message box: the code at least.
+    CString message;
+    message.Format(SJ("%s からエラー（コード %d）が返されました。"), static_cast<LPCTSTR>(HostOf(url)), code);
+    return message;
+}
+
 CString NetFileService::HostOf(const CString& url) {
     DWORD service = 0;
     CString server, object;
@@ -133,13 +135,7 @@ BOOL NetFileService::Request(LPCTSTR mode, LPCTSTR title, LPCTSTR fileId) {
         m_nErrorCode = std::atoi(error);
         bool hasMessage = false;
         const CString message = FirstText(*root, "errormes", &hasMessage);
-        if (hasMessage && !message.IsEmpty()) {
-            m_strErrorMessage = message;
-        } else {
-            // Never an empty message box: the code at least.
-            m_strErrorMessage.Format(SJ("%s からエラー（コード %d）が返されました。"),
-                                     static_cast<LPCTSTR>(HostOf(m_strCommandUrl)), m_nErrorCode);
-        }
+        m_strErrorMessage = hasMessage && !message.IsEmpty() ? message : CodeMessage(m_strCommandUrl, m_nErrorCode);
         return FALSE;
     }
     const CString date = FirstText(*root, "date", &found);
@@ -212,6 +208,6 @@ BOOL NetFileService::ParseTransferReply() {
     code.TrimRight();
     message.TrimRight();
     m_nErrorCode = std::atoi(code);
-    m_strErrorMessage = message;
+    m_strErrorMessage = m_nErrorCode != 0 && message.IsEmpty() ? CodeMessage(m_strTransferUrl, m_nErrorCode) : message;
     return m_nErrorCode == 0;
 }

@@ -42,7 +42,8 @@ public:
     BOOL Upload(LPCTSTR path, LPCTSTR title = nullptr);
     // "save", then its transfer.
     BOOL Update(LPCTSTR path, LPCTSTR title = nullptr, LPCTSTR fileId = nullptr);
-    // Reads the transfer answer: 1 when its code is 0.
+    // Reads the transfer answer: 1 when its code is 0; a code without a message gives one that
+    // names the code.
     BOOL ParseTransferReply();
 
     CString GetTitle() const { return m_strTitle; }
@@ -59,6 +60,8 @@ private:
     BOOL Transfer(LPCTSTR object, LPCTSTR path, bool publish);
     // The name of the host of an address (the address itself when it cannot be parsed).
     static CString HostOf(const CString& url);
+    // The failure of an answer that gave a code and no message, as the host's.
+    static CString CodeMessage(const CString& url, int code);
 
     CString m_strCommandUrl;
     CString m_strTransferUrl;

@@ -3,9 +3,6 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QInputDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -16,6 +13,7 @@
 #include "HtmlElement.h"
 #include "HtmlLinks.h"
 #include "MessageMap.h"
+#include "PageAnswers.h"
 #include "PageWait.h"
 #include "SysColors.h"
 #include "WinUser.h"
@@ -301,11 +299,10 @@ bool CHtmlCtrl::ChooseFont() {
     // The font at the selection starts the chooser: face, size (1 to 7) and colour.
     std::string state;
     if (!RoundTrip("window.__quelt.fontState()", &state)) return false;
-    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(state)).object();
-    const CString face = htmlbody::ToCodePage(o.value("face").toString().toStdString());
-    const int size = std::clamp(o.value("size").toInt(3), 1, 7);
-    const QJsonArray rgb = o.value("color").toArray();
-    const COLORREF color = RGB(rgb.at(0).toInt(), rgb.at(1).toInt(), rgb.at(2).toInt());
+    const pageanswers::FontState font = pageanswers::ReadFontState(state);
+    const CString face = font.face;
+    const int size = font.size;
+    const COLORREF color = font.color;
 
     LOGFONT initial{};
     std::strncpy(initial.lfFaceName, face.GetString(), LF_FACESIZE - 1);
@@ -443,22 +440,7 @@ void CHtmlCtrl::OnPageMouse(MouseEvent event, int x, int y, unsigned flags) {
 bool CHtmlCtrl::ReadTable(std::vector<CITableRow>& rows, int& row, int& cell) {
     std::string state;
     if (!RoundTrip("window.__quelt.tableState()", &state)) return false;
-    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(state)).object();
-    if (!o.value("table").toBool()) return false;
-    row = o.value("row").toInt(-1);
-    cell = o.value("cell").toInt(-1);
-    const QJsonArray list = o.value("rows").toArray();
-    rows.clear();
-    for (int r = 0; r < list.size(); ++r) {
-        std::vector<CITableRow::Cell> cells;
-        for (const QJsonValue& c : list[r].toArray()) {
-            const QJsonArray spans = c.toArray();
-            cells.push_back({static_cast<unsigned>(std::max(1, spans[0].toInt(1))),
-                             static_cast<unsigned>(std::max(1, spans[1].toInt(1)))});
-        }
-        rows.emplace_back(r, std::move(cells));
-    }
-    return true;
+    return pageanswers::ReadTableState(state, rows, row, cell);
 }
 
 void CHtmlCtrl::ApplyTableChanges(const std::vector<TableChange>& changes) {
@@ -548,11 +530,7 @@ void CHtmlCtrl::SetTableCaption(const CString& html) {
 bool CHtmlCtrl::ReadSelection(std::string& kind, CString& html, CString& text) {
     std::string state;
     if (!RoundTrip("window.__quelt.selection()", &state)) return false;
-    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(state)).object();
-    kind = o.value("kind").toString().toStdString();
-    html = htmlbody::ToCodePage(o.value("html").toString().toStdString());
-    text = htmlbody::ToCodePage(o.value("text").toString().toStdString());
-    return !kind.empty();
+    return pageanswers::ReadSelection(state, kind, html, text);
 }
 
 CString CHtmlCtrl::GetSelectionHtml() {
@@ -585,19 +563,8 @@ void CHtmlCtrl::ReplaceFirstSelectedControl(const CString& html) {
 bool CHtmlCtrl::ReadElements(const std::string& script, std::vector<CIElement>& list) {
     std::string answer;
     if (!RoundTrip(script, &answer)) return false;
-    QJsonArray items = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).array();
-    // An element operation answers inside an array of one.
-    if (items.size() == 1 && items[0].isArray()) items = items[0].toArray();
-    for (const QJsonValue& item : items) {
-        const QJsonObject o = item.toObject();
-        CIElement::Attributes attributes;
-        for (const QJsonValue& a : o.value("attrs").toArray())
-            attributes.emplace_back(CStringFromUtf8(a.toArray()[0].toString().toStdString()),
-                                    htmlbody::ToCodePage(a.toArray()[1].toString().toStdString()));
-        list.emplace_back(this, o.value("h").toInt(-1),
-                          CStringFromUtf8(o.value("tag").toString().toStdString()),
-                          std::move(attributes));
-    }
+    for (pageanswers::Element& element : pageanswers::ReadElements(answer))
+        list.emplace_back(this, element.handle, element.tag, std::move(element.attributes));
     return true;
 }
 
@@ -611,11 +578,11 @@ bool CHtmlCtrl::ElementOperation(int handle, const char* op, const CString& a, c
                        "," + ScriptString(utf8(a)) + "," + ScriptString(utf8(b)) + ")",
                    &answer))
         return false;
-    const QJsonValue value = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).array()[0];
-    if (value.isNull()) return false;
+    CString value;
+    if (!pageanswers::ReadOperationAnswer(answer, value)) return false;
     if (std::string_view(op).substr(0, 3) == "set" || std::string_view(op) == "removeAttribute")
         m_dirty = TRUE;
-    result = value.isString() ? htmlbody::ToCodePage(value.toString().toStdString()) : CString();
+    result = value;
     return true;
 }
 

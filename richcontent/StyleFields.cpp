@@ -7,8 +7,9 @@
 
 namespace {
 // Declarations kept while a page stores carry this mark in front of their name, so that the
-// page's removals and writes pass them by.
-const char kKeptMark[] = "\x01kept\x01";
+// page's removals and writes pass them by. It begins with a colon, which ends a name read from
+// declarations, so that no name of the rule's own can begin as it does.
+const char kKeptMark[] = ":kept:";
 
 CString Lower(const CString& text) {
     CString lower(text);

@@ -95,7 +95,8 @@ void StoreLength(CHtmlElement& tag, LPCTSTR name, UINT value, int percent, bool 
     if (loaded > 0) shown = IntText(static_cast<int>(loaded)) + (loadedPercent ? "%" : "");
     if (LeaveAsItStood(tag, name, shown, value == loaded && !percent == !loadedPercent)) return;
     tag.SetIntAttribute(name, static_cast<int>(value), FALSE);
-    if (percentBox) tag.SetPercentAttribute(name, percent);
+    // A zero removed the attribute: its "%" goes with it, not to another attribute of the name.
+    if (percentBox && value != 0) tag.SetPercentAttribute(name, percent);
 }
 
 }  // namespace
@@ -302,7 +303,9 @@ void FontFields::Load(const CHtmlElement& tag) {
         const bool signedValue = value[0] == '+' || value[0] == '-';
         char* end = nullptr;
         const long n = std::strtol(static_cast<LPCTSTR>(value), &end, 10);
-        const long entry = signedValue ? n + baseSize : n;
+        // A step beyond the list's length is off the list (and strtol's LONG_MAX plus the base
+        // would overflow).
+        const long entry = !signedValue ? n : (n < -7 || n > 7 ? -1 : n + baseSize);
         relative = signedValue;
         // A value the list cannot show stays as it is unless the user picks an entry.
         size = (end && *end == '\0' && entry >= 1 && entry <= 7) ? static_cast<int>(entry) : -1;

@@ -14,6 +14,8 @@
 #                                            root for the namespaces it runs the targets in)
 #   scripts/fuzz.sh all --runs PERCENT%      the same with that share of each target's inputs
 #   scripts/fuzz.sh TARGET SECONDS --afl     fuzz with afl-fuzz instead (installs afl++ if missing)
+#   QUELT_FUZZ_TIMEOUT=120 scripts/fuzz.sh …  a timed run's limit for one input, in seconds of
+#                                            wall time (default 10; more under nice on a busy machine)
 #
 # The fuzz configuration lives in build-fuzz (clang, QUELT_FUZZ); corpora grow in
 # build-fuzz/corpus/TARGET, crashes land in build-fuzz/findings/TARGET. A finding fails the run
@@ -23,7 +25,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 target="${1:-}"
-[ -n "$target" ] || { sed -n '2,18p' "$0" >&2; exit 2; }
+[ -n "$target" ] || { sed -n '2,20p' "$0" >&2; exit 2; }
 shift
 seconds=60 budget="" replay=0 afl=0 fixed=0 share=100
 while [ $# -gt 0 ]; do
@@ -138,7 +140,9 @@ run_one() {
     echo "$t: clean ($execs inputs, $rate a second, $edges edges, afl-fuzz)"
     return 0
   fi
-  local mode=(-max_total_time="$seconds" -timeout=10) work=() dirs=("$root/$corpus" "$root/$seeds") at=$root
+  # An input may take ten seconds of wall time; QUELT_FUZZ_TIMEOUT gives more to a run that
+  # shares a busy machine at a low priority, where an input can wait that long for a core.
+  local mode=(-max_total_time="$seconds" -timeout="${QUELT_FUZZ_TIMEOUT:-10}") work=() dirs=("$root/$corpus" "$root/$seeds") at=$root
   # A replay allows more per input: every seed and finding must pass, and a busy machine can
   # slow one many times over.
   [ "$replay" = 1 ] && mode=(-runs=0 -timeout=60)
@@ -224,9 +228,10 @@ if command -v taskset >/dev/null; then
   done
 fi
 
-# Each target's outcome goes to a file of its own, counted at the end.
-results=$dir/results
-rm -rf "$results"; mkdir -p "$results"
+# Each target's outcome goes to a file of its own, counted at the end, in a folder of this run's
+# own (two runs of single targets may go side by side).
+results=$(mktemp -d "$root/$dir/results.XXXXXX")
+trap 'rm -rf "$results"' EXIT
 # Up to $jobs targets at a time, the next starting as soon as one ends, on the core it freed.
 declare -A core_of=()
 i=0

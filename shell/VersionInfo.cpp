@@ -1,5 +1,6 @@
 #include "VersionInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "HttpFile.h"
 #include "InternetException.h"
 #include "InternetSession.h"
+#include "InternetUrl.h"
 #include "JisEucCodec.h"
 #include "ProfileStore.h"
 #include "TextEncoding.h"
@@ -19,12 +21,7 @@ namespace {
 
 constexpr const char* kAgent = "Mozilla/4.0*";
 
-CString ServerAddress() {
-    CString server = GetProfileStore().GetProfileString("System", "VersionServer", "");
-    server.Trim();
-    server.TrimRight('/');
-    return server;
-}
+CString ServerAddress() { return TrimAddress(GetProfileStore().GetProfileString("System", "VersionServer", "")); }
 
 bool IsCp932(const std::string& bytes) {
     int unmapped = 0;
@@ -67,16 +64,12 @@ bool DecodeBody(const std::string& body, CString& text) {
     return true;
 }
 
-// A whole number of at most four digits, blanks around it allowed; -1 otherwise.
-int SmallNumber(CString part) {
-    part.TrimLeft(" \t");
-    part.TrimRight(" \t");
-    if (part.IsEmpty() || part.GetLength() > 4) return -1;
+// The decimal value at the start of a text, 0 when it does not begin with digits; held at
+// 100000, beyond any year, month or day taken.
+int LeadingNumber(const CString& part) {
     int value = 0;
-    for (int i = 0; i < part.GetLength(); ++i) {
-        if (part[i] < '0' || part[i] > '9') return -1;
-        value = value * 10 + (part[i] - '0');
-    }
+    for (int i = 0; i < part.GetLength() && part[i] >= '0' && part[i] <= '9'; ++i)
+        value = std::min(value * 10 + (part[i] - '0'), 100000);
     return value;
 }
 
@@ -163,9 +156,9 @@ BOOL CVersionInfo::ParseReleaseDate(const CString& text, CTime& date) {
     const int first = text.Find('/');
     const int last = text.ReverseFind('/');
     if (first < 0 || first == last) return FALSE;
-    const int year = SmallNumber(text.Left(first));
-    const int month = SmallNumber(text.Mid(first + 1, last - first - 1));
-    const int day = SmallNumber(text.Mid(last + 1));
+    const int year = LeadingNumber(text.Left(first));
+    const int month = LeadingNumber(text.Mid(first + 1, last - first - 1));
+    const int day = LeadingNumber(text.Mid(last + 1));
     if (year < 2001 || year > 9999 || month < 1 || month > 12 || day < 1) return FALSE;
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -24,7 +24,9 @@ public:
     CString GetField(int n) const;
     CString GetLatestVersion() const { return GetField(1); }
     CString GetNotice() const { return GetField(3); }
-    // Field 2 as a date at 00:00:00: years 2001 to 9999, a real day of its month.
+    // Field 2 as a date at 00:00:00: year, month and day the decimal values at the start of the
+    // texts before the first '/', between it and the last one, and after that (0 when a text
+    // does not begin with digits); years 2001 to 9999, a real day of its month.
     BOOL GetReleaseDate(CTime& date) const;
     static BOOL ParseReleaseDate(const CString& text, CTime& date);
     // The downloaded text (code page 932, LF line ends).

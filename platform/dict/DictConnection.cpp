@@ -58,9 +58,18 @@ CDictConnection::OpenResult CDictConnection::Open(const std::string& host, int p
     if (port <= 0 || port > 65535 ||
         ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
         return kNoConnection;
-    for (const addrinfo* ai = found; ai && m_fd < 0; ai = ai->ai_next) m_fd = ConnectTo(ai, deadline);
+    int fd = -1;
+    for (const addrinfo* ai = found; ai && fd < 0; ai = ai->ai_next) fd = ConnectTo(ai, deadline);
     ::freeaddrinfo(found);
-    if (m_fd < 0) return kNoConnection;
+    if (fd < 0) return kNoConnection;
+    return Attach(fd, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+}
+
+CDictConnection::OpenResult CDictConnection::Attach(int fd, std::chrono::milliseconds limit) {
+    Close();
+    if (fd < 0) return kNoConnection;
+    m_fd = fd;
+    const Clock::time_point deadline = Clock::now() + limit;
     std::string line;
     std::size_t budget = kMaxReply;
     if (!ReadLine(line, deadline, budget) || StatusOf(line) != 220) {

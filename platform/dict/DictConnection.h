@@ -23,6 +23,9 @@ public:
 
     // Connects to host:port and reads the server's greeting (status 220).
     OpenResult Open(const std::string& host, int port, std::chrono::milliseconds limit);
+    // Takes over a connected stream socket and reads the greeting within the limit, as Open does
+    // once connected; the socket is closed when no greeting comes.
+    OpenResult Attach(int fd, std::chrono::milliseconds limit);
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
 

@@ -55,6 +55,15 @@ BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CStr
     return TRUE;
 }
 
+CString TrimAddress(const CString& address) {
+    CString text = address;
+    // Slashes and blanks in any order at the end ("h/ /"), so that the result is both trimmed
+    // and without a final '/'.
+    text.TrimRight(" \t\n\v\f\r/");
+    text.TrimLeft();
+    return text;
+}
+
 BOOL IsLoopbackServer(const CString& server) {
     std::string host = server.ToStdString();
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']')

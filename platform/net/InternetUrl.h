@@ -18,5 +18,9 @@ constexpr INTERNET_PORT INTERNET_DEFAULT_HTTPS_PORT = 443;
 BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CString& strObject,
                  INTERNET_PORT& nPort);
 
+// An address as typed, for the settings that name a server: without white space at either end
+// and without a final '/' (the paths are added after one).
+CString TrimAddress(const CString& address);
+
 // "localhost", 127.x.x.x or ::1: a server that the traffic never leaves this machine for.
 BOOL IsLoopbackServer(const CString& server);

@@ -231,6 +231,9 @@ TEST(TransferReply, TheCodeLineAndTheMessage) {
         {"x\nnot a number", true, 0, "not a number"},
         {"", false, -1, "127.0.0.1 から応答がありませんでした。"},
         {" \r\n", false, -1, "127.0.0.1 から応答がありませんでした。"},
+        // A refusal without a message says its code, as a command's error does.
+        {"5\n", false, 5, "127.0.0.1 からエラー（コード 5）が返されました。"},
+        {"5 \r\n \r\n", false, 5, "127.0.0.1 からエラー（コード 5）が返されました。"},
     };
     for (const auto& c : cases) {
         NetFileService service("http://127.0.0.1:1", "");
@@ -239,6 +242,13 @@ TEST(TransferReply, TheCodeLineAndTheMessage) {
         EXPECT_EQ(service.GetErrorCode(), c.code) << c.reply;
         EXPECT_EQ(U(service.GetErrorMessage()), c.message) << c.reply;
     }
+}
+
+TEST(NetAddress, ASiteAsTypedEndsWithNeitherBlankNorSlash) {
+    // Trimmed and then cut at its final '/', "https://h /" kept a blank that no address may hold.
+    for (const char* typed : {" https://wfs.example.com/ ", "https://wfs.example.com /", "https://wfs.example.com/ /"})
+        EXPECT_EQ(NetFileService::NormalizeAddress(typed), "https://wfs.example.com") << typed;
+    EXPECT_EQ(NetFileService::AccountPageAddress("https://wfs.example.com / "), "https://wfs.example.com/wfs/");
 }
 
 TEST(NetNames, TitleAndFileId) {

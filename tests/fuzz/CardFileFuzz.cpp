@@ -1,13 +1,16 @@
 // The comma, TAB and user-defined card-file readers through CQueltData::LoadFile.
 //
 // Input: an options byte (bits 0-1: the file's extension csv, tsv, txt or a user format; bit 2:
-// load with ask 1; bit 3: MS-CSV joining off; bit 4: answers follow), when bit 4 is set the
+// load with ask 1; bit 3: MS-CSV joining off; bit 4: answers follow; bit 5: a txt file opened as
+// TAB text, open mode 1, as the save dialog's TAB text type does), when bit 4 is set the
 // answers to the program's questions (a length byte and one byte a question, in the order
 // asked; none left, the default button), for a user format its separator and Enter text (each a
 // length byte and bytes), then the file.
 //
-// Promises: a load gives 1, 0, -1 or -2 and leaves consistent card data; the chunked reader
-// agrees with the line reader; a file read with 1 and not read-only saves in its dialect and
+// Promises: a load gives 1, 0, -1 or -2 and leaves consistent card data; the chunked reader, in
+// chunks scaled to the file so that every file of two bytes or more is read in several, agrees
+// with the line reader; a file read with 1 and not read-only saves, or the save tells the user
+// why it did not (a message, or a question the user refused); it saves in its dialect and
 // reloads to the same values and flags, and a second save gives the same bytes, unless the save
 // asked before writing what the dialect or encoding cannot hold (a loss the user agreed to); a
 // save refused at that question writes nothing.
@@ -32,7 +35,7 @@ CardFileOptions ChooseCardFile(quelt_fuzz::Input& in) {
     CardFileOptions o;
     static const char* const exts[] = {"csv", "tsv", "txt", "dat"};
     o.ext = exts[options & 3];
-    o.openMode = (options & 3) == 1 ? 1 : 0;
+    o.openMode = (options & 3) == 1 || ((options & 3) == 2 && (options & 32)) ? 1 : 0;
     o.ask = options & 4 ? 1 : 0;
     CProfileStore& profile = GetProfileStore();
     if (options & 8) profile.WriteProfileInt("System", "MsCsvIn", 0);
@@ -101,11 +104,11 @@ void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
     CQueltData data;
     const LoadOutcome lines = LoadCards(data, path, o);
 
-    // The chunked reader, in chunks far smaller than the file, reads the same. (User formats and
-    // JIS are never read in chunks.)
-    if (o.openMode < 1000 && file.size() > 64) {
+    // The chunked reader, in chunks of a half to a sixth of the file, reads the same. (User
+    // formats and JIS are never read in chunks.)
+    if (o.openMode < 1000 && file.size() >= 2) {
         const std::size_t saved = CCardChunkReader::s_chunkBytes;
-        CCardChunkReader::s_chunkBytes = 16 + file.size() % 48;
+        CCardChunkReader::s_chunkBytes = 1 + file.size() / (2 + file.size() % 5);
         CQueltData chunkedData;
         const LoadOutcome chunked = LoadCards(chunkedData, path, o);
         CCardChunkReader::s_chunkBytes = saved;
@@ -121,25 +124,17 @@ void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
     }
 
     if (lines.result != 1 || lines.readOnly) return;
-    // The one-line form writes a quote in a value as 0x03 0x03, a comma as 0x04 and a line break
-    // as 0x01 0x02, and its reader takes those bytes back so wherever they stand: a value that
-    // holds them itself (read from a file where they stood alone) cannot come back the same.
-    if (lines.cards.find_first_of("\x03\x04") != std::string::npos ||
-        lines.cards.find("\x01\x02") != std::string::npos)
-        return;
-    // A user format writes values as they are between its separator and Enter text: a value
-    // holding their first byte, or ending in a lead byte that takes their first byte for its
-    // trail, may read back cut elsewhere.
-    if (o.openMode >= 1000 && !UserFormatCanWrite(data, o)) return;
     // The save takes the answers after those the load took.
     quelt_fuzz::FuzzHost& host = quelt_fuzz::Host();
     host.SetAnswers(std::string_view(o.answers).substr(std::min(o.answers.size(), lines.questions)));
     const std::string saved1 = quelt_fuzz::WorkFolder() + "/saved1." + o.ext;
-    const int askedBefore = host.questions;
+    const int askedBefore = host.questions, toldBefore = host.messages, refusedBefore = host.refusals;
     const int savedResult = data.SaveFile(CString(saved1), FALSE, FALSE, o.openMode);
     const bool asked = host.questions != askedBefore;
     if (savedResult != 1) {
-        if (asked && host.lastAnswer == IDNO)
+        FUZZ_CHECK(host.ToldSince(toldBefore, refusedBefore),
+                   "a file read whole failed to save without telling why (result " + std::to_string(savedResult) + ")");
+        if (host.refusals > refusedBefore)
             FUZZ_CHECK(quelt_fuzz::ReadWorkFile(saved1).empty(), "a refused save wrote its file");
         return;
     }
@@ -150,6 +145,16 @@ void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
         LoadCards(reread, saved1, o);
         return;
     }
+    // The one-line form writes a quote in a value as 0x03 0x03, a comma as 0x04 and a line break
+    // as 0x01 0x02, and its reader takes those bytes back so wherever they stand: a value that
+    // holds them itself (read from a file where they stood alone) cannot come back the same.
+    if (lines.cards.find_first_of("\x03\x04") != std::string::npos ||
+        lines.cards.find("\x01\x02") != std::string::npos)
+        return;
+    // A user format writes values as they are between its separator and Enter text: a value
+    // holding their first byte, or ending in a lead byte that takes their first byte for its
+    // trail, may read back cut elsewhere.
+    if (o.openMode >= 1000 && !UserFormatCanWrite(data, o)) return;
     CQueltData reread;
     const LoadOutcome again = LoadCards(reread, saved1, o);
     FUZZ_CHECK(again.result == 1, "the saved file reads back with " + std::to_string(again.result));

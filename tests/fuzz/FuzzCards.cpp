@@ -40,6 +40,17 @@ std::string CardSummary(CQueltData& data) {
     return s;
 }
 
+void LoadOneCard(Input& in, CQueltData& data, int maxItems) {
+    const int items = 1 + static_cast<int>(in.Pick(static_cast<unsigned>(maxItems)));
+    std::string text(static_cast<std::size_t>(items - 1), ',');
+    text = "a" + text + "\n" + text + "\n";
+    FUZZ_CHECK(data.LoadFromText(text.c_str(), FALSE), "a card of " + std::to_string(items) + " items");
+    for (int i = 0; i < items; ++i) {
+        data.m_header.SetValue(i, CString(in.Part()));
+        data.WritableCardAt(0)->SetValue(i, CString(in.Part()));
+    }
+}
+
 namespace {
 
 // A value as the text formats keep it: a line break is a line break whatever its bytes (CR LF,

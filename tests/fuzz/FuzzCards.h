@@ -16,5 +16,8 @@ void CheckConsistent(CQueltData& data, const char* what);
 void CheckSameCards(CQueltData& a, CQueltData& b, const char* what);
 // The header and every card, values with their quoted flags, as one text.
 std::string CardSummary(CQueltData& data);
+// Card data of one card, its items named by the input: a count byte (1 to maxItems items), then
+// each item's name and value, each up to a zero byte.
+void LoadOneCard(Input& in, CQueltData& data, int maxItems);
 
 }  // namespace quelt_fuzz

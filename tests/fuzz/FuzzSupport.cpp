@@ -14,10 +14,12 @@
 #include "CardDbHost.h"
 #include "Clock.h"
 #include "Folders.h"
+#include "Mbcs.h"
 #include "Parallel.h"
 #include "PasswordVerifier.h"
 #include "Process.h"
 #include "ProfileStore.h"
+#include "TextWidth.h"
 
 namespace quelt_fuzz {
 namespace {
@@ -165,14 +167,20 @@ int FuzzHost::MessageBox(const CString&, const CString&, UINT type) {
     const unsigned choice = m_next < m_answers.size() ? static_cast<unsigned char>(m_answers[m_next++]) : 0u;
     switch (type & 0xF) {
     case MB_YESNO:
-        return lastAnswer = choice & 1 ? IDNO : IDYES;
+        lastAnswer = choice & 1 ? IDNO : IDYES;
+        break;
     case MB_YESNOCANCEL:
-        return lastAnswer = choice % 3 == 0 ? IDYES : choice % 3 == 1 ? IDNO : IDCANCEL;
+        lastAnswer = choice % 3 == 0 ? IDYES : choice % 3 == 1 ? IDNO : IDCANCEL;
+        break;
     case MB_OKCANCEL:
-        return lastAnswer = choice & 1 ? IDCANCEL : IDOK;
+        lastAnswer = choice & 1 ? IDCANCEL : IDOK;
+        break;
     default:
+        ++messages;
         return lastAnswer = IDOK;
     }
+    if (lastAnswer == IDNO || lastAnswer == IDCANCEL) ++refusals;
+    return lastAnswer;
 }
 
 bool FuzzHost::IsProgressCancelled() { return cancelProgress; }
@@ -189,6 +197,40 @@ std::string Hex(std::string_view bytes, std::size_t max) {
     }
     if (bytes.size() > max) out += "...";
     return out;
+}
+
+namespace {
+
+std::size_t CharLength(std::string_view text, std::size_t at) {
+    return static_cast<std::size_t>(CharLen932(text.data() + at, static_cast<int>(text.size() - at)));
+}
+
+bool Trimmed(std::string_view text, std::size_t at, std::size_t length, char c) {
+    return length == 1 && (c ? text[at] == c : IsAsciiSpace(static_cast<unsigned char>(text[at])));
+}
+
+}  // namespace
+
+std::size_t FindChar932(std::string_view text, char c, std::size_t from) {
+    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i))
+        if (i >= from && text[i] == c && CharLength(text, i) == 1) return i;
+    return std::string_view::npos;
+}
+
+std::string TrimRight932(std::string_view text, char c) {
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = CharLength(text, i);
+        if (!Trimmed(text, i, n, c)) keep = i + n;
+        i += n;
+    }
+    return std::string(text.substr(0, keep));
+}
+
+std::string TrimLeft932(std::string_view text, char c) {
+    std::size_t i = 0;
+    while (i < text.size() && Trimmed(text, i, CharLength(text, i), c)) ++i;
+    return std::string(text.substr(i));
 }
 
 int Run(std::string_view name, const std::uint8_t* data, std::size_t size) {

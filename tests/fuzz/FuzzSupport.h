@@ -98,7 +98,8 @@ std::string ReadWorkFile(const std::string& path);
 void ClearWorkFolder();
 
 // The host of a run: questions are answered from the bytes the target hands it (each question
-// takes the next one; none left, the default button), notices are counted.
+// takes the next one; none left, the default button), notices are counted. Every message box
+// counts as a question.
 class FuzzHost : public IHostServices {
 public:
     void SetAnswers(std::string_view answers) {
@@ -117,9 +118,17 @@ public:
     void ShowReadOnlyNotice(int mode, const CString& path, const CString& message) override {
         ++notices;
     }
+    // Whether the user was told something went wrong, or refused, since the counts were taken.
+    bool ToldSince(int messagesBefore, int refusalsBefore) const {
+        return messages > messagesBefore || refusals > refusalsBefore;
+    }
     int questions = 0;
     int lastAnswer = 0;  // IDYES, IDNO, ... given to the last question
     int notices = 0;
+    // Message boxes with an OK button alone (a message, not a question), and questions answered
+    // No or Cancel: what tells that an operation failed, or was refused, and why.
+    int messages = 0;
+    int refusals = 0;
     bool cancelProgress = false;
 
 private:
@@ -136,6 +145,14 @@ std::string Literal(const char (&s)[N]) {
 
 // Hex of at most the first max bytes, for messages.
 std::string Hex(std::string_view bytes, std::size_t max = 256);
+
+// Code page 932 texts taken a character at a time, as the program's texts are (a lead byte takes
+// the byte after it, whatever that is), for the targets' models: the first character c at or
+// after from (npos when none); the text without the characters c (blanks when c is 0) at its end
+// or at its start.
+std::size_t FindChar932(std::string_view text, char c, std::size_t from = 0);
+std::string TrimRight932(std::string_view text, char c = 0);
+std::string TrimLeft932(std::string_view text, char c = 0);
 
 }  // namespace quelt_fuzz
 

@@ -1,8 +1,9 @@
 // The JSON card file (".qcj") through LoadFile, over the card scanner of our own.
 //
 // Input: the file. Promises: consistent card data; on a document JsonCpp accepts in strict mode
-// with the card file's shape, the scanner reads the same cards and values; a file read writes
-// and reads back the same.
+// with the card file's shape, the scanner reads the same cards and values; a file read whole and
+// not read-only saves, or the save tells the user why not, and what it saves reads back the
+// same.
 #include <json/json.h>
 
 #include <memory>
@@ -73,7 +74,13 @@ void FuzzJsonCards(const std::uint8_t* bytes, std::size_t size) {
 
     if (result != 1 || data.IsReadOnly()) return;
     const std::string saved1 = quelt_fuzz::WorkFolder() + "/saved1.qcj";
-    if (data.SaveJson(CString(saved1)) != 1) return;
+    // A file read whole saves, or the save tells the user why not.
+    quelt_fuzz::FuzzHost& host = quelt_fuzz::Host();
+    const int toldBefore = host.messages, refusedBefore = host.refusals;
+    if (data.SaveJson(CString(saved1)) != 1) {
+        FUZZ_CHECK(host.ToldSince(toldBefore, refusedBefore), "a file read whole failed to save without telling why");
+        return;
+    }
     CQueltData reread;
     FUZZ_CHECK(reread.LoadFile(CString(saved1), 0, 0) == 1, "the saved file does not read back");
     quelt_fuzz::CheckSameCards(data, reread, "saved and reread");

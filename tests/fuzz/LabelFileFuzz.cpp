@@ -1,8 +1,8 @@
 // The label-sheet file ("printtack.dat"): a count, then the records without class tags.
 //
 // Input: the file. Promises: a damaged file keeps the sheets read whole and says so; the list
-// is never empty; a list read from a whole file writes, rereads and writes again to the same
-// bytes.
+// is never empty; a list read from a whole file saves, or the save tells the user why not, and
+// what it writes rereads and writes again to the same bytes.
 #include "FuzzSupport.h"
 #include "PrintLabelList.h"
 #include "ProfileStore.h"
@@ -19,7 +19,13 @@ void FuzzLabelFile(const std::uint8_t* bytes, std::size_t size) {
     if (quelt_fuzz::Host().questions > 0) return;  // a damaged file, said so
     const std::string saved = quelt_fuzz::WorkFolder() + "/saved.dat";
     GetProfileStore().WriteProfileString("System", "PrintTackFile", CString(saved));
-    if (!list.Save()) return;
+    // A list read whole saves, or the save tells the user why not.
+    quelt_fuzz::FuzzHost& host = quelt_fuzz::Host();
+    const int toldBefore = host.messages, refusedBefore = host.refusals;
+    if (!list.Save()) {
+        FUZZ_CHECK(host.ToldSince(toldBefore, refusedBefore), "a list read whole failed to save without telling why");
+        return;
+    }
     const std::string first = quelt_fuzz::ReadWorkFile(saved);
     CPrintLabelList again;
     again.Load();

@@ -1,8 +1,9 @@
 // The XML card file through LoadFile, over the XML reader (libxml2 with DTDs, entities and the
 // network off).
 //
-// Input: the file. Promises: consistent card data; a file read writes and reads back the same,
-// and a second save gives the same bytes.
+// Input: the file. Promises: consistent card data; a file read whole and not read-only saves,
+// or the save tells the user why not; what it saves reads back the same, and a second save gives
+// the same bytes.
 #include "FuzzCards.h"
 
 namespace {
@@ -16,7 +17,13 @@ void FuzzXmlCards(const std::uint8_t* bytes, std::size_t size) {
     quelt_fuzz::CheckConsistent(data, "after load");
     if (result != 1 || data.IsReadOnly()) return;
     const std::string saved1 = quelt_fuzz::WorkFolder() + "/saved1.xml";
-    if (data.SaveXml(CString(saved1)) != 1) return;
+    // A file read whole saves, or the save tells the user why not.
+    quelt_fuzz::FuzzHost& host = quelt_fuzz::Host();
+    const int toldBefore = host.messages, refusedBefore = host.refusals;
+    if (data.SaveXml(CString(saved1)) != 1) {
+        FUZZ_CHECK(host.ToldSince(toldBefore, refusedBefore), "a file read whole failed to save without telling why");
+        return;
+    }
     CQueltData reread;
     FUZZ_CHECK(reread.LoadFile(CString(saved1), 0, 0) == 1, "the saved file does not read back");
     quelt_fuzz::CheckSameCards(data, reread, "saved and reread");

@@ -56,6 +56,13 @@ TEST(InternetUrl, ParsesHttpAndHttpsAddressesAndRefusesTheRest) {
     }
 }
 
+TEST(InternetUrl, AnAddressAsTypedLosesItsBlanksAndFinalSlashes) {
+    for (const char* typed : {"https://h", " https://h/ ", "https://h /", "https://h/ / \t", "https://h//"})
+        EXPECT_EQ(TrimAddress(typed), "https://h") << typed;
+    EXPECT_EQ(TrimAddress(" / "), "");
+    EXPECT_EQ(TrimAddress("https://h/a b"), "https://h/a b");
+}
+
 TEST(InternetUrl, LoopbackServers) {
     for (const char* s : {"localhost", "127.0.0.1", "127.9.8.7", "::1", "[::1]"})
         EXPECT_TRUE(IsLoopbackServer(s)) << s;

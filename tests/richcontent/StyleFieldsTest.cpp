@@ -340,6 +340,15 @@ TEST(StyleFields, UntouchedAndInexactDeclarationsKeepTheirText) {
               "position: relative;");
 }
 
+TEST(StyleFields, ADeclarationNamedLikeAKeptOneKeepsItsName) {
+    // A page keeps an inexact declaration (background-image without an address) by marking its
+    // name while it stores; a name of the rule's own that begins as the mark once did stays as
+    // it is.
+    EXPECT_EQ(AfterChange<Color>("\x01kept\x01x: 1; background-image: none; color: red",
+                                 [](Color& f) { f.SetInt(Color::kOverflow, 2); }),
+              "\x01kept\x01x: 1; background-image: none; color: red;overflow: hidden;");
+}
+
 TEST(StyleFields, HostileDeclarationsLoadAndStoreWithoutHarm) {
     std::string big = "font: " + std::string(5000, 'x') + "; border: ";
     for (int i = 0; i < 1000; ++i) big += "1px ";

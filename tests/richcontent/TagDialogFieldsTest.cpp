@@ -176,6 +176,18 @@ TEST(TagDialogFieldsTest, RuleAndCaption) {
                               "<caption ALIGN=\"bottom\">"}});
 }
 
+TEST(TagDialogFieldsTest, ALengthRemovedLeavesAnotherOfItsNameAlone) {
+    // A length cleared with its percent box on removes the attribute; its "%" is not written into
+    // the second attribute of the name, which then comes first.
+    RunFieldsCases<RuleFields>({
+        {"rule width cleared", "<hr width=50% width=7>", [](RuleFields& f) { f.width = 0; }, "<hr width=7>"},
+    });
+    RunFieldsCases<CellFields>({
+        {"cell height cleared", "<td height=10% height=7 width=-1% width=a>", [](CellFields& f) { f.height = 0; },
+         "<td height=7 width=-1% width=a>"},
+    });
+}
+
 TEST(TagDialogFieldsTest, FontSizeListBothWays) {
     EXPECT_EQ(FontSizeLabel(0, FALSE, 3), SJ("指定なし"));
     const char* relative[] = {"-2（最小)", "-1", "+0（普通)", "+1", "+2", "+3", "+4（最大)"};
@@ -195,6 +207,8 @@ TEST(TagDialogFieldsTest, FontSizeListBothWays) {
          "<font size=\"4\">"},
         {"+0 is removed", "<font size=+0 face=x>", {}, "<font face=x>"},
         {"+9 stays", "<font size=+9>", [](FontFields& f) { EXPECT_EQ(f.size, -1); }, "<font size=+9>"},
+        {"a step beyond long stays", "<font size=+99999999999999999999>", [](FontFields& f) { EXPECT_EQ(f.size, -1); },
+         "<font size=+99999999999999999999>"},
         {"12 stays", "<font size=12>", {}, "<font size=12>"},
         {"12 replaced when chosen", "<font size=12>", [](FontFields& f) { f.size = 2; }, "<font size=\"2\">"},
         {"unset removes", "<font size=2>", [](FontFields& f) { f.size = 0; }, "<font>"},

@@ -31,16 +31,20 @@ constexpr const char* kAsk =
 constexpr const char* kFailed = "バージョンアップ情報の取得に失敗しました";
 constexpr const char* kLatest = "現在お使いのバージョンが最新版です";
 
+// Each of year, month and day is the decimal value at the start of its text (text after the
+// digits does not count, a text not beginning with a digit is 0).
 TEST(ReleaseDates, YearsToNineThousandNineHundredNinetyNineAndRealDaysOnly) {
     const struct {
         const char* text;
         bool valid;
     } cases[] = {
         {"2019/10/17", true}, {"2001/1/1", true},         {"2037/1/1", true},
-        {"9999/12/31", true}, {"2020/2/29", true},        {" 2019 / 10 / 17", true},
+        {"9999/12/31", true}, {"2020/2/29", true},        {"2019/10/17x", true},
+        {"02019/010/017", true},
         {"2000/1/1", false},  {"10000/1/1", false},       {"2019/13/1", false},
         {"2019/0/1", false},  {"2019/10/0", false},       {"2019/2/29", false},
-        {"2019/4/31", false}, {"2019/10", false},         {"2019/10/17x", false},
+        {"2019/4/31", false}, {"2019/10", false},         {" 2019/10/17", false},
+        {"2019/10/ 17", false},
         {"/1/1", false},      {"99999999999/1/1", false}, {"2019//17", false},
         {"", false},          {"-2019/1/1", false},
     };
