@@ -45,7 +45,7 @@ BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CStr
     const long number = std::strtol(port.c_str(), nullptr, 10);
     if (number <= 0 || number > 65535) return FALSE;
     std::string object = Part(url.get(), CURLUPART_PATH);
-    if (object.empty()) object = "/";
+    if (object.empty()) object.push_back('/');
     const std::string query = Part(url.get(), CURLUPART_QUERY);
     if (!query.empty()) object += "?" + query;
     dwServiceType = scheme == "https" ? AFX_INET_SERVICE_HTTPS : AFX_INET_SERVICE_HTTP;

@@ -210,7 +210,7 @@ TEST_F(SortTest, ManyCardsSortAsCardByCardComparisonsOrderThem) {
         for (int i = 0; i < data.GetAllCardCount(); ++i) {
             const Quelt& card = *data.GetAllCard(i);
             ASSERT_EQ(card.GetSerial(), serialOfId[std::stoul(U(card.ValueView(3)))]);
-            if (i > 0) ASSERT_LT(data.CompareCards(*data.GetAllCard(i - 1), card), 0) << i;
+            if (i > 0) { ASSERT_LT(data.CompareCards(*data.GetAllCard(i - 1), card), 0) << i; }
             if (card.IsSelected()) shown.push_back(U(card.ValueView(3)));
         }
         EXPECT_EQ(ShownValues(data, 3), shown);

@@ -333,9 +333,11 @@ protected:
     walk::Failure failure;
 };
 
-// Text typed into an HTML item before Ctrl+S is in the saved file, but typing after the save
+// Text typed into an HTML item before Ctrl+S is in the saved file, but here typing after the save
 // starts again from the value the card had before: the next save loses it. Open (the walk
-// found it with seed 60); both tests stay off until it is mended.
+// found it with seed 60): the program on a display, driven by real keys, keeps every character
+// of the same steps, so the fault may lie in how these tests give the page its keys after a
+// save; both tests stay off until that is known.
 TEST_F(HtmlTypingWalk, DISABLED_TypingBeforeAndAfterASaveIsKept) {
     const std::vector<Step> steps = {{Op::kType, 0, 0, "Ab"}, {Op::kSave}, {Op::kType, 0, 0, "Tokyo"}};
     EXPECT_EQ(Run(steps).what, "");

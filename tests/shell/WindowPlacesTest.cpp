@@ -249,7 +249,7 @@ TEST_F(WindowPlaces, TheFunctionKeyBarSwitchedOnLaysItsButtonsOutAtOnce) {
         CRect r;
         bar.GetButton(i).GetWindowRect(&r);
         EXPECT_EQ(r.Width(), width) << "F" << i + 1;
-        if (i > 0) EXPECT_GE(r.left, before.right) << "F" << i + 1 << " beside F" << i;
+        if (i > 0) { EXPECT_GE(r.left, before.right) << "F" << i + 1 << " beside F" << i; }
         before = r;
     }
     CRect barRect;
