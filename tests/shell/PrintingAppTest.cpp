@@ -517,6 +517,9 @@ TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString home = QString::fromStdString(dir) + "/program";
     QDir().mkpath(home);
+    // Owner only, or the program will not keep its single-instance channel there and would
+    // hand the print to a program another test runs beside this one.
+    QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert("CUPS_SERVER", server.Socket());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", home);
