@@ -12,25 +12,6 @@
 #include "SystemInfo.h"
 #include "Time.h"
 
-namespace {
-
-// Writes all bytes; false on any error.
-bool WriteAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = sys_io::Write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (w == 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-}  // namespace
-
 CString GetLockFileName(const CString& path) { return path + ".lock"; }
 
 void CLockFile::SetPath(const CString& path) {
@@ -61,7 +42,7 @@ BOOL CLockFile::Lock() {
     const int fd = sys_io::Open(fs.c_str(), flags, 0666);
     if (fd < 0) return FALSE;
     const CString text = BuildText();
-    bool ok = WriteAll(fd, text.GetString(), static_cast<std::size_t>(text.GetLength()));
+    bool ok = sys_io::WriteAll(fd, text.GetString(), static_cast<std::size_t>(text.GetLength()));
     if (sys_io::Close(fd) != 0 && errno != EINTR) ok = false;
     if (!ok) {
         if (!m_owned) sys_io::Unlink(fs.c_str());

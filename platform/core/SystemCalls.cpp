@@ -76,6 +76,21 @@ ssize_t Write(int fd, const void* buffer, std::size_t count) {
     }
 }
 
+bool WriteAll(int fd, const void* buffer, std::size_t count) {
+    const char* p = static_cast<const char*>(buffer);
+    while (count > 0) {
+        const ssize_t w = Write(fd, p, count);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) return false;
+        p += w;
+        count -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 int Fsync(int fd) {
     if (Decide(Call::Fsync) == Verdict::Fail) return -1;
     return ::fsync(fd);

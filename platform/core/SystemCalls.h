@@ -20,6 +20,8 @@ int CreateTemporary(char* pathTemplate, int flags);
 ssize_t Read(int fd, void* buffer, std::size_t count);
 ssize_t Pread(int fd, void* buffer, std::size_t count, off_t offset);
 ssize_t Write(int fd, const void* buffer, std::size_t count);
+// Write until every byte is written, again after an interruption; false on any error.
+bool WriteAll(int fd, const void* buffer, std::size_t count);
 int Fsync(int fd);
 int Close(int fd);
 int Rename(const char* from, const char* to);

@@ -20,6 +20,7 @@
 #include "DictConnection.h"
 #include "Paths.h"
 #include "Process.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -178,15 +179,9 @@ bool WriteConfig(const std::string& folder, const std::vector<CDictServer::Datab
     const std::string path = folder + "/" + kConfigName;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    const bool written = sys_io::WriteAll(fd, text.data(), text.size());
     const bool closed = ::close(fd) == 0;
-    return done == text.size() && closed && OpenToServerUser(folder, 0750) &&
+    return written && closed && OpenToServerUser(folder, 0750) &&
            OpenToServerUser(path, 0640);
 }
 
