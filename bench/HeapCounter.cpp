@@ -18,7 +18,9 @@ void* Take(std::size_t size) {
     return static_cast<char*>(p) + kHeader;
 }
 
-void Give(void* p) noexcept {
+// Kept out of line: inlined into operator delete, the compiler takes the free of the header
+// for a free of what operator new returned.
+[[gnu::noinline]] void Give(void* p) noexcept {
     if (!p) return;
     char* block = static_cast<char*>(p) - kHeader;
     g_inUse -= *reinterpret_cast<std::size_t*>(block);

@@ -5,9 +5,9 @@
 // activation meanwhile (the toolkit, giving the main window back, may activate another document
 // window); the user goes on where they were, not in another file's window.
 #include <QPointer>
+#include <QWidget>
 
 class QMdiSubWindow;
-class QWidget;
 
 class WindowFocusKeeper {
 public:
