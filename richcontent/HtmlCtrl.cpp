@@ -191,6 +191,7 @@ void CHtmlCtrl::OnPagePush(int generation, const std::string& bodyHtml, int mark
     if (generation != m_generation) return;
     if (loaded) {
         m_baseline = bodyHtml;
+        m_leftBaseline = false;
         m_loadPending = FALSE;
     } else if (!m_hasCopy) {
         return;  // the load's own push has not come yet
@@ -234,11 +235,12 @@ BOOL CHtmlCtrl::IsUserEdited() const {
     if (m_loadPending || !m_hasCopy) return FALSE;
     // Unknown when the page does not answer: the read that follows says so.
     if (!CatchUp()) return TRUE;
-    return m_dirty && m_copy != m_baseline;
+    return m_dirty && (m_copy != m_baseline || m_leftBaseline);
 }
 
 BOOL CHtmlCtrl::GetBodyInnerHtml(CString& html) const {
     if (m_loadPending || !m_hasCopy || !CatchUp()) return FALSE;
+    if (m_copy != m_baseline) m_leftBaseline = true;
     html = htmlbody::ToCardValue(m_copy);
     return TRUE;
 }
@@ -264,6 +266,9 @@ bool CHtmlCtrl::ExecInPage(const char* name, const std::string& value, bool with
     std::string result;
     if (!RoundTrip(script, &result)) return false;
     m_dirty = TRUE;
+    // The page pushes its body over its channel, which may bring it after the answer: the
+    // next read takes a marker's push, which comes after the command's.
+    m_inputPending = true;
     return result == "true";
 }
 

@@ -158,6 +158,9 @@ private:
     bool m_hasCopy = false;
     std::string m_copy;      // the latest pushed body of the latest load
     std::string m_baseline;  // the body right after the latest load
+    // An edited body was read for the card since the load: the card holds it, so a body back
+    // at the load's (an undo, the text deleted) is the user's edit too.
+    mutable bool m_leftBaseline = false;
     // Input given to the page since the last marker; the latest marker sent, the latest the
     // page reported taking; a marker the page let the wait run out on.
     mutable bool m_inputPending = false;

@@ -533,6 +533,35 @@ public:
                     e.nativeModifiers(), e.text(), e.isAutoRepeat(), static_cast<quint16>(e.count())) {}
 };
 
+// Whether the page's editor has a use for the key: text, the caret and selection keys, the
+// deleting keys and the clipboard and character-format keys. Function keys and the other Ctrl
+// and Alt keys are the program's: the engine would only hand them back.
+bool IsPageKey(const QKeyEvent& e) {
+    const int key = e.key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return false;
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Meta)
+        return true;
+    // Tab and Escape move among the card's items and leave the editor: the program's.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape) return false;
+    if (mods == Qt::NoModifier) return true;
+    // Ctrl with Alt typing a character is the third level of some keyboards (AltGr).
+    if (mods == (Qt::ControlModifier | Qt::AltModifier))
+        return !e.text().isEmpty() && e.text().at(0).isPrint();
+    if (mods != Qt::ControlModifier) return false;
+    switch (key) {
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Insert:
+        case Qt::Key_C: case Qt::Key_X: case Qt::Key_V:
+        case Qt::Key_B: case Qt::Key_I: case Qt::Key_U:
+        case Qt::Key_Z: case Qt::Key_Y:
+            return true;
+        default:
+            return false;
+    }
+}
+
 QWebEngineScript ScriptInProgramWorld(const char* name, const QString& source,
                                       QWebEngineScript::InjectionPoint point) {
     QWebEngineScript script;
@@ -729,6 +758,11 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
         // the event loop once, so that what it starts can wait for the page. It is the user's
         // input, so it waits for a wait for the page to end, as the user's other input does.
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        // Releases and lone modifiers carry no command; late, they would only start a write-back.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (event->type() == QEvent::KeyRelease || key == Qt::Key_Control || key == Qt::Key_Shift ||
+            key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr)
+            return true;
         if (dynamic_cast<CHandedBackKey*>(event) && !IsWaitingForPage()) return false;
         PostAfterPageWait(m_viewParent, new CHandedBackKey(*static_cast<QKeyEvent*>(event)));
         return true;
@@ -750,6 +784,22 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Alt alone is the menu bar's: the engine would hand its press and release back
+            // late, and the menu bar, seeing them alone, would take the keyboard.
+            if (key->key() == Qt::Key_Alt) return true;
+            if (m_viewParent && !IsPageKey(*key)) {
+                // A key of the program's goes to it now, in its place among the user's keys:
+                // handed back by the engine it would come only after the engine had taken the
+                // keys typed behind it, and what it starts (select all, a save, the next card)
+                // would act on them. The engine does not see its shortcut check either, where
+                // it would keep an edit command of its own for the next key.
+                if (event->type() == QEvent::ShortcutOverride) return true;
+                m_heldKey = key->key();
+                CHandedBackKey program(*key);
+                QCoreApplication::sendEvent(m_viewParent, &program);
+                return true;
+            }
             // The undo keys go to the editor's own history, not to the engine's: the engine
             // sees neither their shortcut check (which would keep its own undo for the next
             // key) nor the keys.
@@ -768,6 +818,7 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) return true;
             if (m_heldKey && static_cast<QKeyEvent*>(event)->key() == m_heldKey) {
                 if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_heldKey = 0;
                 return true;

@@ -98,6 +98,12 @@ TEST_F(HtmlCtrlTest, OnlyAnEditThatChangesTheLoadedBodyCounts) {
     // Undone: the body is the loaded one again.
     Input("<b>x</b>");
     EXPECT_FALSE(html.IsUserEdited());
+    // Unless the edit was read for the card meanwhile: the card holds it until the undo is read.
+    Input("<b>xz</b>");
+    CString read;
+    ASSERT_TRUE(html.GetBodyInnerHtml(read));
+    Input("<b>x</b>");
+    EXPECT_TRUE(html.IsUserEdited());
 
     // A load keeps the dirty state, but the new page is not edited until it changes.
     html.SetContent("<i>z</i>", TRUE);

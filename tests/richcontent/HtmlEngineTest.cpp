@@ -370,8 +370,9 @@ TEST_F(EngineForm, UndoAndRedoOfTypingAndOfACommandThroughTheForm) {
     view->SendMessage(WM_COMMAND, 57643);  // then the typing
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b>太字</b>");
-    // Back at the loaded body, the item is not edited: the write-back stores nothing.
-    EXPECT_FALSE(Html()->IsUserEdited());
+    // Back at the loaded body: the write-back leaves the card as it was.
+    view->SaveEditControl();
+    EXPECT_FALSE(doc->IsModified());
     view->SendMessage(WM_COMMAND, 57644);
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b>太字xy</b>");

@@ -333,19 +333,32 @@ protected:
     walk::Failure failure;
 };
 
-// Text typed into an HTML item before Ctrl+S is in the saved file, but here typing after the save
-// starts again from the value the card had before: the next save loses it. Open (the walk
-// found it with seed 60): the program on a display, driven by real keys, keeps every character
-// of the same steps, so the fault may lie in how these tests give the page its keys after a
-// save; both tests stay off until that is known.
-TEST_F(HtmlTypingWalk, DISABLED_TypingBeforeAndAfterASaveIsKept) {
-    const std::vector<Step> steps = {{Op::kType, 0, 0, "Ab"}, {Op::kSave}, {Op::kType, 0, 0, "Tokyo"}};
-    EXPECT_EQ(Run(steps).what, "");
+// Cases the walk found. The first failed before the program's keys (select all, a save, a card
+// change) went to the program ahead of the engine: they came back from the engine after the
+// keys typed behind them. The others failed on the way there.
+TEST_F(HtmlTypingWalk, CasesItFound) {
+    const struct {
+        const char* fault;
+        std::vector<Step> steps;
+    } cases[] = {
+        // Ctrl+A's select all ran after "Ab" and the save, so "Tokyo" replaced the whole text.
+        {"typing before and after a save kept", {{Op::kType, 0, 0, "Ab"}, {Op::kSave}, {Op::kType, 0, 0, "Tokyo"}}},
+        // The engine kept select all for the next key, which selected "a" as it was typed.
+        {"select all before typing", {{Op::kCtrlA}, {Op::kType, 0, 0, "ab"}, {Op::kType, 0, 0, "X9"}}},
+        // An undo back to the loaded text after a write-back was not written: the card kept "X9".
+        {"an undo back to the loaded text", {{Op::kType, 0, 0, "X9"}, {Op::kCtrlA}, {Op::kCtrlZ}, {Op::kShiftFirst, 0, 0, "Z"}}},
+        // Alt, handed back alone after Alt+Left, gave the menu bar the keyboard.
+        {"typing after Alt+Left on the first card", {{Op::kBackSpace, 0, 0, "", true}, {Op::kPrevCard},
+                                                     {Op::kCompose, 5, 0, "ｶﾅ", true}}},
+        {"a compose, copy and typing after select all", {{Op::kCtrlA}, {Op::kCompose, 2, 1, "カード"},
+                                                         {Op::kCtrlC}, {Op::kType, 0, 0, "X9"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run(c.steps).what, "") << c.fault;
 }
 
-TEST_F(HtmlTypingWalk, DISABLED_WhatIsTypedIsWhatTheCardsAndTheFileHold) {
+TEST_F(HtmlTypingWalk, WhatIsTypedIsWhatTheCardsAndTheFileHold) {
     const unsigned long seed = walk::EnvNumber("QUELT_WALK_SEED", 60);
-    const std::size_t count = walk::EnvNumber("QUELT_WALK_STEPS", 120);
+    const std::size_t count = walk::EnvNumber("QUELT_WALK_STEPS", 300);
     const std::vector<Step> steps = Generate(seed, count);
     if (const walk::Failure first = Run(steps))
         walk::ReportShrunk(seed, steps, first, [this](const std::vector<Step>& s) { return Run(s); }, 25);

@@ -199,13 +199,15 @@ TEST_F(Keys, ShippedKeysShowInTheMenusAndOnTheFunctionKeyBar) {
                                 "F7", "F8", "計算結果の反映", "F10", "F11", "名前を付けて保存"};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Caption(i), CStringFromUtf8(want[i])) << i;
 
-    // Shift held: a key event refreshes the bar at once, before any idle pass.
-    QTest::keyPress(Main()->GetWidget(), Qt::Key_Shift, Qt::ShiftModifier);
+    // Shift held: a key event refreshes the bar at once, before any idle pass. Keys go where
+    // the focus is.
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : Main()->GetWidget();
+    QTest::keyPress(focus, Qt::Key_Shift, Qt::ShiftModifier);
     EXPECT_EQ(bar.GetState(), 1);
     EXPECT_EQ(Caption(2), SJ("後検索"));
     EXPECT_EQ(Caption(0), "B1");
     EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "main-shift"));
-    QTest::keyRelease(Main()->GetWidget(), Qt::Key_Shift, Qt::NoModifier);
+    QTest::keyRelease(focus, Qt::Key_Shift, Qt::NoModifier);
     EXPECT_EQ(Caption(2), SJ("次検索"));
 
     // The idle refresh sees a state changed behind the bar's back.
