@@ -191,7 +191,10 @@ void CHtmlCtrl::OnPagePush(int generation, const std::string& bodyHtml, int mark
     if (generation != m_generation) return;
     if (loaded) {
         m_baseline = bodyHtml;
-        m_leftBaseline = false;
+        // Input given since the load began may already be in the load's body: the body is the
+        // user's then, whatever the load's was.
+        m_leftBaseline = m_inputPending;
+        if (m_inputPending) m_dirty = TRUE;
         m_loadPending = FALSE;
     } else if (!m_hasCopy) {
         return;  // the load's own push has not come yet
@@ -229,6 +232,14 @@ bool CHtmlCtrl::CatchUp() const {
         }
     }
     return !m_loadPending;
+}
+
+BOOL CHtmlCtrl::FinishLoadTypedInto() {
+    if (!m_loadPending) return TRUE;
+    if (!m_inputPending || !m_page) return FALSE;
+    const int generation = m_generation;
+    WaitForPage([&] { return !m_loadPending || m_generation != generation; }, kPageWaitMs);
+    return !m_loadPending && m_generation == generation;
 }
 
 BOOL CHtmlCtrl::IsUserEdited() const {

@@ -16,6 +16,7 @@ public:
         CHtmlCtrl::SetContent(page, editable);
     }
     BOOL IsLoadPending() const override { return CHtmlCtrl::IsLoadPending(); }
+    BOOL FinishLoadTypedInto() override { return CHtmlCtrl::FinishLoadTypedInto(); }
     BOOL GetBodyInnerHtml(CString& html) override { return CHtmlCtrl::GetBodyInnerHtml(html); }
     BOOL ContainsFocus() const override { return CHtmlCtrl::ContainsFocus(); }
     BOOL IsUserEdited() const override { return CHtmlCtrl::IsUserEdited(); }

@@ -83,7 +83,8 @@ void CQueltView::WriteBack(bool keystroke) {
         const CItemProperty& prop = data.m_header.GetItemProperty(i);
         if (IRichItemControl* rich = RichItemControlOf(wnd)) {
             // An HTML item is written only after its editor reports a change by the user.
-            if (rich->GetKind() != IRichItemControl::kHtml || rich->IsLoadPending()) continue;
+            if (rich->GetKind() != IRichItemControl::kHtml) continue;
+            if (rich->IsLoadPending() && !rich->FinishLoadTypedInto()) continue;
             if (!rich->IsUserEdited()) {
                 if (g_toldUnread == rich) g_toldUnread = nullptr;
                 continue;

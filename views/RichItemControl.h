@@ -26,6 +26,9 @@ public:
     // Ignored while a load is pending.
     virtual void SetContent(const CString& page, BOOL editable) = 0;
     virtual BOOL IsLoadPending() const = 0;
+    // A load still pending whose page the user already typed into: waits for it to end, so that
+    // what was typed can be read. FALSE when no such input was given or the load did not end.
+    virtual BOOL FinishLoadTypedInto() { return FALSE; }
     // The inner HTML of the body element; FALSE when the page has none.
     virtual BOOL GetBodyInnerHtml(CString& html) = 0;
     virtual BOOL ContainsFocus() const = 0;
