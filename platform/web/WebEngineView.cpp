@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineScript>
@@ -486,6 +487,8 @@ const char kPageScript[] = R"JS(
 })();
 )JS";
 
+// The longest that input waits for a page's load.
+constexpr int kHoldInputMs = 3000;
 // Pages larger than this go through the large-page scheme (the direct load takes 2 MB encoded).
 constexpr qsizetype kDirectLoadLimit = 1024 * 1024;
 
@@ -586,6 +589,10 @@ CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
     m_bridge->onPush = [this](int generation, const QString& html, int marker, bool loaded) {
         // The page script of a navigation has started: later pages may replace it in place.
         if (loaded && m_navigating && generation == m_navigationGeneration) m_navigating = false;
+        if (loaded && generation == m_holdGeneration)
+            QMetaObject::invokeMethod(this, [this, generation] {
+                if (m_holdGeneration == generation) ReplayHeldInput();
+            }, Qt::QueuedConnection);
         if (!m_navigating || generation == m_navigationGeneration)
             m_markersTaken = std::max(m_markersTaken, marker);
         m_client.OnPagePush(generation, html.toStdString(), marker, loaded);
@@ -637,6 +644,11 @@ void CWebEngineView::Load(const std::string& html, const std::string& baseUrl, b
                           int generation) {
     const QString mark = QString("#quelt-generation=%1%2").arg(generation).arg(editable ? "&edit=1" : "");
     if (!m_page) return;
+    m_holdGeneration = generation;
+    // A page that never reports its load lets the input go after a while.
+    QTimer::singleShot(kHoldInputMs, this, [this, generation] {
+        if (m_holdGeneration == generation) ReplayHeldInput();
+    });
     const QByteArray bytes = QByteArray::fromStdString(html);
     // A page that loaded with the same editable flag takes the next one in place, much faster
     // than a navigation; pages given in a row replace each other in order. One that has not
@@ -662,6 +674,29 @@ void CWebEngineView::Load(const std::string& html, const std::string& baseUrl, b
         // A page of the large-page scheme takes no page in place: the next one navigates too.
         m_navigationGeneration = -1;
         m_page->load(url);
+    }
+}
+
+void CWebEngineView::ReplayHeldInput() {
+    if (IsWaitingForPage()) {
+        // Not inside the program's wait for a page, where the keys' commands could not wait in
+        // turn: once it has ended.
+        const int generation = m_holdGeneration;
+        QTimer::singleShot(10, this, [this, generation] {
+            if (m_holdGeneration == generation) ReplayHeldInput();
+        });
+        return;
+    }
+    m_holdGeneration = -1;
+    std::vector<std::unique_ptr<QEvent>> held;
+    held.swap(m_heldInput);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        // A key that loads another page (the next card) holds the rest for that one.
+        if (m_holdGeneration >= 0 || !m_input) {
+            for (std::size_t j = i; j < held.size(); ++j) m_heldInput.push_back(std::move(held[j]));
+            return;
+        }
+        QCoreApplication::sendEvent(m_input, held[i].get());
     }
 }
 
@@ -768,6 +803,18 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched != m_input) return false;
+    // Alt alone is the menu bar's: the engine would hand its press and release back late, and
+    // the menu bar, seeing them alone, would take the keyboard.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+         event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+        return true;
+    if (m_holdGeneration >= 0 && !m_sendingMarker &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+         event->type() == QEvent::ShortcutOverride || event->type() == QEvent::InputMethod)) {
+        if (event->type() != QEvent::ShortcutOverride) m_heldInput.emplace_back(event->clone());
+        return true;
+    }
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -785,9 +832,6 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            // Alt alone is the menu bar's: the engine would hand its press and release back
-            // late, and the menu bar, seeing them alone, would take the keyboard.
-            if (key->key() == Qt::Key_Alt) return true;
             if (m_viewParent && !IsPageKey(*key)) {
                 // A key of the program's goes to it now, in its place among the user's keys:
                 // handed back by the engine it would come only after the engine had taken the
@@ -818,7 +862,6 @@ bool CWebEngineView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::KeyRelease:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) return true;
             if (m_heldKey && static_cast<QKeyEvent*>(event)->key() == m_heldKey) {
                 if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) m_heldKey = 0;
                 return true;

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QWebEngineView>
+#include <memory>
+#include <vector>
 
 #include "WebContentPage.h"
 #include "WebPage.h"
@@ -61,4 +63,10 @@ private:
     int m_markersSent = 0;
     int m_markersTaken = 0;
     bool m_sendingMarker = false;
+    // Keys and input-method text given while a page loads wait for it (the page being replaced
+    // would take them and lose them), then go in their order: the generation whose load ends
+    // the wait (-1: none), and what waits.
+    void ReplayHeldInput();
+    int m_holdGeneration = -1;
+    std::vector<std::unique_ptr<QEvent>> m_heldInput;
 };

@@ -102,6 +102,29 @@ TEST_F(HtmlItemApp, TextTypedRightBeforeTheNextCardKeyIsInTheCard) {
     }
 }
 
+// Typed at once after a card key, before the next card's page has loaded: the keys wait for it
+// and go in their order, the program's keys among them.
+TEST_F(HtmlItemApp, TextTypedAtOnceAfterACardKeyGoesToTheNextCard) {
+    ASSERT_TRUE(Start({path}));
+    ASSERT_NE(ActiveDoc(), nullptr);
+    QWidget* input = FocusHtml();
+    ASSERT_NE(input, nullptr);
+    keyboard::Type(input, "Ab");
+    keyboard::Chord(input, Qt::Key_Right, Qt::AltModifier);
+    keyboard::Type(input, "Xy");
+    keyboard::Compose(input, "にほん", nullptr);
+    keyboard::Compose(input, nullptr, "日本");
+    keyboard::Chord(input, Qt::Key_Right, Qt::AltModifier);
+    keyboard::Type(input, "Q");
+    const std::string before = Slurp(CStringToUtf8(path));
+    keyboard::Chord(input, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(PumpUntil([&] { return Slurp(CStringToUtf8(path)) != before && !ActiveDoc()->IsModified(); }, 5000));
+    EXPECT_EQ(ActiveDoc()->m_nCurrentCard, 2);
+    EXPECT_EQ(Card(0), "Ab");
+    EXPECT_EQ(Card(1), "Xy日本");
+    EXPECT_EQ(Card(2), "Q");
+}
+
 // The same typed at once before Ctrl+S: the file holds it, and the save does not wait on the page.
 TEST_F(HtmlItemApp, TextTypedRightBeforeCtrlSIsInTheFile) {
     ASSERT_TRUE(Start({path}));
