@@ -409,6 +409,12 @@ struct LineMasks {
     char sepByte = 0;
     std::uint64_t lowAll = 0;
     std::vector<Span> spans;
+    // A plain line is one whose every quote opens a value at its start or closes it before a
+    // separator or the line's end: its values end at the separators outside quotes (fieldEnds),
+    // and both readings follow from those alone. plainOpen: whether the last value stays open.
+    std::vector<std::uint64_t> fieldEnds;
+    bool plain = false;
+    bool plainOpen = false;
 };
 thread_local LineMasks t_masks;
 
@@ -521,6 +527,46 @@ bool MarkPairs(std::size_t len, bool endsInQuote) {
     return true;
 }
 
+// Whether the line of len bytes whose quotes and separators t_masks holds is plain (see
+// LineMasks), found for all its words at once: the quotes' running parity marks what lies inside
+// quotes, and a plain line has every opening quote at a value's start and every closing quote
+// before a separator outside quotes or the line's end.
+void ClassifyPlain(std::size_t len) {
+    LineMasks& m = t_masks;
+    const std::size_t words = m.quote.size();
+    m.fieldEnds.resize(words);
+    std::uint64_t odd = 0;         // all ones while a quote is open at the word's start
+    std::uint64_t lastEnd = 1;     // a value starts at the line's first byte
+    std::uint64_t closing = 0;     // the previous word's closing quotes
+    std::uint64_t stops = 0;       // and its values' ends, the line's end among them
+    std::uint64_t bad = 0;
+    for (std::size_t w = 0; w <= words; ++w) {
+        std::uint64_t inside = 0, ends = 0;
+        if (w < words) {
+            inside = m.quote[w];
+            inside ^= inside << 1;
+            inside ^= inside << 2;
+            inside ^= inside << 4;
+            inside ^= inside << 8;
+            inside ^= inside << 16;
+            inside ^= inside << 32;
+            inside ^= odd;
+            ends = m.sep[w] & ~inside;
+            m.fieldEnds[w] = ends;
+            bad |= m.quote[w] & inside & ~((ends << 1) | lastEnd);
+            lastEnd = ends >> 63;
+        }
+        const std::uint64_t lineEnd = (len >> 6) == w ? std::uint64_t{1} << (len & 63) : 0;
+        bad |= closing & ~((stops >> 1) | ((ends | lineEnd) << 63));
+        if (w == words) break;
+        closing = m.quote[w] & ~inside;
+        stops = ends | lineEnd;
+        odd = 0 - (inside >> 63);
+    }
+    m.plain = bad == 0;
+    m.plainOpen = odd != 0;
+}
+
 // Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
 // line without zero bytes or line feeds; -2 for any other line, else the number of values.
 // markers tells whether any value may hold marker bytes, marked whether the escaped-quote
@@ -555,7 +601,37 @@ bool MaskLine(std::string_view line, char sep) {
         stop |= wm.stop;
     }
     m.lowAll = low;
+    if (!stop) ClassifyPlain(len);
     return !stop;
+}
+
+// The spans of a plain line without an open value or a doubled quote past its first byte, from
+// its values' ends: a value opening with a quote closes on the byte before its end. 0 when the
+// line holds more values than a card does (the general walk then reads it).
+int PlainSpans(std::size_t len) {
+    LineMasks& m = t_masks;
+    const std::size_t words = m.fieldEnds.size();
+    std::size_t values = 1;
+    for (std::size_t w = 0; w < words; ++w)
+        values += static_cast<std::size_t>(__builtin_popcountll(m.fieldEnds[w]));
+    if (values > static_cast<std::size_t>(Quelt::kMaxValues)) return 0;
+    if (m.spans.size() < values) m.spans.resize(static_cast<std::size_t>(Quelt::kMaxValues));
+    Span* out = m.spans.data();
+    std::size_t start = 0;
+    const auto put = [&](std::size_t end) {
+        const bool quoted = start < len && Has(m.quote, start);
+        out->start = start + (quoted ? 1 : 0);
+        out->len = end - start - (quoted ? 2 : 0);
+        out->quoted = quoted ? 1 : 0;
+        ++out;
+        start = end + 1;
+    };
+    for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = m.fieldEnds[w]; bits; bits &= bits - 1)
+            put((w << 6) + static_cast<std::size_t>(__builtin_ctzll(bits)));
+    }
+    put(len);
+    return static_cast<int>(values);
 }
 
 int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers, bool& marked) {
@@ -574,6 +650,15 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
         const std::uint64_t nextSep = w + 1 < words ? m.sep[w + 1] << 63 : 0;
         m.quoteSep[w] = m.quote[w] & ((m.sep[w] >> 1) | nextSep);
         pairs |= m.quote[w] & ((m.quote[w] >> 1) | nextQuote) & (w == 0 ? ~std::uint64_t{1} : ~std::uint64_t{0});
+    }
+    if (!pairs && m.plain && !m.plainOpen) {
+        const int count = PlainSpans(len);
+        if (count > 0) {
+            truncated = false;
+            marked = false;
+            markers = low != 0;
+            return count;
+        }
     }
     // A doubled quote after the first byte: the escaped-quote pre-pass, whose marked quotes
     // are written as 0x03 and decoded with the markers.
@@ -629,6 +714,7 @@ int DirectQuoteState(std::string_view line, BOOL tab) {
     m.line = line.data();
     m.size = line.size();
     m.sepByte = sep;
+    if (m.plain) return m.plainOpen ? 1 : 0;
     // The joining reader's quote state, from a field's start (0), through an unquoted field (1)
     // and a quoted one (2), taken from the masks: a closing quote skips the byte after it.
     const std::size_t len = line.size();

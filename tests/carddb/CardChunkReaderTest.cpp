@@ -450,6 +450,59 @@ TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
     EXPECT_GT(direct, 1000);
 }
 
+// Lines made of values, as card files hold them: quoted or not, holding separators, doubled
+// quotes, marker bytes and multi-byte characters, some across 64-byte words, some cut open,
+// some with a stray quote or a byte after a closing quote. Both readings of each line agree with
+// the full ones.
+TEST(BlockBatchTest, ValueShapedLinesReadAsTheFullReadingsDo) {
+    Quelt::BlockBatch batch;
+    std::mt19937 rng(65);
+    const std::string inner[] = {"a", "xyz", ",", "\t", "\x01\x02", "\x03", "\x04", B("日本"), "\r",
+                                 "\"\"", std::string(40, 'w')};
+    int opened = 0;
+    for (int n = 0; n < 30000; ++n) {
+        const BOOL tab = n % 3 == 0 ? TRUE : FALSE;
+        const char sep = tab ? '\t' : ',';
+        std::string line;
+        const int values = 1 + static_cast<int>(rng() % (n % 50 == 0 ? 320 : 14));
+        for (int v = 0; v < values; ++v) {
+            if (v > 0) line += sep;
+            std::string text;
+            const int parts = static_cast<int>(rng() % 4);
+            for (int k = 0; k < parts; ++k) {
+                const std::string& part = inner[rng() % std::size(inner)];
+                // Unquoted values mostly hold no separator or quote, as written files have them.
+                if (rng() % 8 && (part == "\"\"" || part.find(sep) != std::string::npos)) continue;
+                text += part;
+            }
+            const unsigned shape = rng() % 16;
+            if (shape < 7) {
+                line += '"' + text + '"';
+            } else if (shape == 7) {
+                line += '"' + text + '"' + "x";  // a byte after the closing quote
+            } else if (shape == 8 && v + 1 == values) {
+                line += '"' + text;  // left open
+            } else if (shape == 9) {
+                line += text + '"' + text;  // a quote inside an unquoted value
+            } else {
+                line += text;
+            }
+        }
+        int state = 0;
+        const bool open = CQueltData::NextQuoteState(line, tab, state);
+        opened += open;
+        ASSERT_EQ(DirectQuoteState(line, tab), open ? 1 : 0) << testing::PrintToString(line);
+        bool fullCut = false, directCut = false;
+        Quelt::Block* full = Quelt::ParseBlock(line, tab, &fullCut);
+        Quelt::Block* fast = batch.ParseDirect(line, tab, &directCut);
+        const BlockContents want = Contents(full, fullCut);
+        ASSERT_EQ(fast != nullptr, !line.empty());  // an empty line is left to the full reading
+        if (!fast) continue;
+        ASSERT_EQ(Contents(fast, directCut), want) << testing::PrintToString(line);
+    }
+    EXPECT_GT(opened, 500);
+}
+
 }  // namespace
 
 namespace {
