@@ -482,8 +482,8 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
     // Only the file's final byte 0x1A ends the text.
     if (end == m_length && !text.empty() && text.back() == '\x1A') text.remove_suffix(1);
     // Chunks begin after a line feed, which no multi-byte sequence holds: the file is
-    // well-formed when every chunk is.
-    if (m_checkUtf8 && !IsWellFormedUtf8(text)) {
+    // well-formed when every chunk is. A UTF-8 chunk is checked by its conversion below.
+    if (m_checkUtf8 && m_encoding != ENCODING_UTF8 && !IsWellFormedUtf8(text)) {
         out.notUtf8 = true;
         return;
     }
@@ -495,8 +495,19 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
         char* const at = raw + (text.data() - raw);
         text = std::string_view(at, CrLfToLf(at, text.size()));
         if (m_encoding == ENCODING_UTF8) {
+            // Dropping the CR of a CR LF neither makes nor mends a broken sequence: the check
+            // holds for the text as the file has it. A chunk found not to be UTF-8 is dropped
+            // whole (the caller reads the file again).
+            bool malformed = false;
             text = std::string_view(
-                at, cp932::FromUtf8InPlace(at, text.size(), &out.lost, &out.lookAlikes));
+                at, cp932::FromUtf8InPlace(at, text.size(), &out.lost, &out.lookAlikes,
+                                           m_checkUtf8 ? &malformed : nullptr));
+            if (malformed) {
+                out.notUtf8 = true;
+                out.lost = 0;
+                out.lookAlikes = cp932::LookAlikes();
+                return;
+            }
         } else {
             out.lost = ConvertToCp932(m_encoding, text, w.converted);
             text = w.converted;

@@ -288,11 +288,22 @@ TEST(Utf8CheckTest, AgreesWithTheDetection) {
                 text += "\xC3\xA9";
             else if (pick == 4)
                 text += "\xF0\x9F\x98\x80";
+            else if (pick == 5)
+                text += rng() % 2 ? "\n" : "\r";
             else
                 text += 'x';
         }
         const bool expected = IsValidUtf8Buf(text.c_str()) != FALSE;
         EXPECT_EQ(IsWellFormedUtf8(text), expected) << n;
+        // A UTF-8 chunk is checked by its conversion, after its CR LFs became LFs.
+        std::string converted = text;
+        for (std::size_t at = 0; (at = converted.find('\n', at)) != std::string::npos; ++at)
+            converted.insert(at++, 1, '\r');
+        converted.resize(CrLfToLf(converted.data(), converted.size()));
+        bool malformed = false;
+        cp932::LookAlikes alikes;
+        cp932::FromUtf8InPlace(converted.data(), converted.size(), nullptr, &alikes, &malformed);
+        EXPECT_EQ(!malformed, expected) << testing::PrintToString(text);
         wellFormed += expected;
     }
     EXPECT_GT(wellFormed, 1000);
