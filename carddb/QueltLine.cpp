@@ -605,33 +605,36 @@ bool MaskLine(std::string_view line, char sep) {
     return !stop;
 }
 
-// The spans of a plain line without an open value or a doubled quote past its first byte, from
-// its values' ends: a value opening with a quote closes on the byte before its end. 0 when the
-// line holds more values than a card does (the general walk then reads it).
-int PlainSpans(std::size_t len) {
+// The spans of a plain line with no value left open, from its values' ends alone: a value
+// opening with a quote closes on the byte before its end. text: the bytes of their text, each
+// with its zero byte. 0 when the line holds more values than a card does.
+int PlainSpans(std::size_t len, std::size_t& text) {
     LineMasks& m = t_masks;
-    const std::size_t words = m.fieldEnds.size();
-    std::size_t values = 1;
-    for (std::size_t w = 0; w < words; ++w)
-        values += static_cast<std::size_t>(__builtin_popcountll(m.fieldEnds[w]));
-    if (values > static_cast<std::size_t>(Quelt::kMaxValues)) return 0;
-    if (m.spans.size() < values) m.spans.resize(static_cast<std::size_t>(Quelt::kMaxValues));
-    Span* out = m.spans.data();
-    std::size_t start = 0;
+    if (m.spans.size() < static_cast<std::size_t>(Quelt::kMaxValues))
+        m.spans.resize(static_cast<std::size_t>(Quelt::kMaxValues));
+    Span* const out = m.spans.data();
+    int count = 0;
+    std::size_t start = 0, quoted = 0;
     const auto put = [&](std::size_t end) {
-        const bool quoted = start < len && Has(m.quote, start);
-        out->start = start + (quoted ? 1 : 0);
-        out->len = end - start - (quoted ? 2 : 0);
-        out->quoted = quoted ? 1 : 0;
-        ++out;
+        const bool q = start < len && Has(m.quote, start);
+        Span& sp = out[count++];
+        sp.start = start + (q ? 1 : 0);
+        sp.len = end - start - (q ? 2 : 0);
+        sp.quoted = q ? 1 : 0;
+        quoted += q ? 1 : 0;
         start = end + 1;
     };
-    for (std::size_t w = 0; w < words; ++w) {
-        for (std::uint64_t bits = m.fieldEnds[w]; bits; bits &= bits - 1)
+    for (std::size_t w = 0; w < m.fieldEnds.size(); ++w) {
+        for (std::uint64_t bits = m.fieldEnds[w]; bits; bits &= bits - 1) {
+            if (count + 1 >= Quelt::kMaxValues) return 0;
             put((w << 6) + static_cast<std::size_t>(__builtin_ctzll(bits)));
+        }
     }
     put(len);
-    return static_cast<int>(values);
+    // Each quoted value loses its two quotes; each separator becomes the zero byte after its
+    // value, and the line's end the last one.
+    text = len + 1 - 2 * quoted;
+    return count;
 }
 
 int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers, bool& marked) {
@@ -650,15 +653,6 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
         const std::uint64_t nextSep = w + 1 < words ? m.sep[w + 1] << 63 : 0;
         m.quoteSep[w] = m.quote[w] & ((m.sep[w] >> 1) | nextSep);
         pairs |= m.quote[w] & ((m.quote[w] >> 1) | nextQuote) & (w == 0 ? ~std::uint64_t{1} : ~std::uint64_t{0});
-    }
-    if (!pairs && m.plain && !m.plainOpen) {
-        const int count = PlainSpans(len);
-        if (count > 0) {
-            truncated = false;
-            marked = false;
-            markers = low != 0;
-            return count;
-        }
     }
     // A doubled quote after the first byte: the escaped-quote pre-pass, whose marked quotes
     // are written as 0x03 and decoded with the markers.
@@ -744,43 +738,66 @@ int DirectQuoteState(std::string_view line, BOOL tab) {
     return state == 2 ? 1 : 0;
 }
 
+namespace {
+// Puts a value of the line (l bytes from start) into the block's text at pos, which goes past it
+// and its zero byte. Quotes the escaped-quote pre-pass marked (marked) are written as 0x03, and a
+// value holding a marker byte is decoded (low: the line holds some), which only shortens it: the
+// block's room may end up a few bytes larger.
+[[gnu::always_inline]] inline void PutValue(Quelt::Block* b, int i, std::uint32_t& pos, std::size_t text,
+                     std::string_view line, std::size_t start, std::size_t l, bool quoted,
+                     bool low, bool marked) {
+    char* const t = b->text();
+    b->SetOffset(i, pos);
+    if (quoted) b->SetFlag(i, true);
+    if (l <= 16 && pos + 16 <= text && start + 16 <= line.size()) {
+        // A short value as one sixteen-byte move inside the line and the block; the bytes past
+        // it are written over by the values after it or left unused.
+        std::memcpy(t + pos, line.data() + start, 16);
+    } else if (l) {
+        std::memcpy(t + pos, line.data() + start, l);
+    }
+    const std::size_t end = start + l;
+    bool decode = low && NextSet(t_masks.low, start) < end;
+    if (marked) {
+        for (std::size_t k = NextSet(t_masks.marked, start); k < end; k = NextSet(t_masks.marked, k + 1)) {
+            t[pos + (k - start)] = 3;
+            decode = true;
+        }
+    }
+    if (decode) DecodeFound(t + pos, l);
+    pos += static_cast<std::uint32_t>(l);
+    t[pos++] = 0;
+}
+}  // namespace
+
 Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bool* truncated) {
+    const char sep = tab ? '\t' : ',';
+    LineMasks& m = t_masks;
+    if (line.empty()) return nullptr;
+    if (m.line != line.data() || m.size != line.size() || m.sepByte != sep) {
+        if (!MaskLine(line, sep)) return nullptr;
+        m.line = line.data();
+        m.size = line.size();
+        m.sepByte = sep;
+    }
     bool cut = false, markers = false, marked = false;
-    const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers, marked);
-    if (count <= 0) return nullptr;
-    const Span* const spans = t_masks.spans.data();
     std::size_t text = 0;
-    for (int i = 0; i < count; ++i) text += spans[i].len + 1;
+    int count = m.plain && !m.plainOpen ? PlainSpans(line.size(), text) : 0;
+    if (count > 0) {
+        m.line = nullptr;
+        markers = m.lowAll != 0;
+    } else {
+        count = SplitDirect(line, sep, cut, markers, marked);
+        if (count <= 0) return nullptr;
+        for (int i = 0; i < count; ++i) text += t_masks.spans[static_cast<std::size_t>(i)].len + 1;
+    }
+    const Span* const spans = t_masks.spans.data();
     Block* b = Place(count, text);
     b->Init(count, text);
-    char* t = b->text();
     std::uint32_t pos = 0;
     for (int i = 0; i < count; ++i) {
         const Span& s = spans[i];
-        b->SetOffset(i, pos);
-        if (s.quoted) b->SetFlag(i, true);
-        std::size_t l = s.len;
-        if (l <= 16 && pos + 16 <= text && s.start + 16 <= line.size()) {
-            // A short value as one sixteen-byte move inside the line and the block; the bytes
-            // past it are written over by the values after it or left unused.
-            std::memcpy(t + pos, line.data() + s.start, 16);
-        } else if (l) {
-            std::memcpy(t + pos, line.data() + s.start, l);
-        }
-        const std::size_t end = s.start + l;
-        bool decode = markers && NextSet(t_masks.low, s.start) < end;
-        if (marked) {
-            for (std::size_t k = NextSet(t_masks.marked, s.start); k < end;
-                 k = NextSet(t_masks.marked, k + 1)) {
-                t[pos + (k - s.start)] = 3;
-                decode = true;
-            }
-        }
-        // Decoding only shortens a value: the block's room may end up a few bytes larger. Only
-        // a value holding a marker byte is decoded.
-        if (decode) DecodeFound(t + pos, l);
-        pos += static_cast<std::uint32_t>(l);
-        t[pos++] = 0;
+        PutValue(b, i, pos, text, line, s.start, s.len, s.quoted != 0, markers, marked);
     }
     b->SetOffset(count, pos);
     if (truncated) *truncated = cut;
