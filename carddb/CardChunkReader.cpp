@@ -240,8 +240,10 @@ struct CCardChunkReader::WorkerState {
     std::size_t endOf = static_cast<std::size_t>(-1);
     std::uint64_t endAt = 0;
     // Gives back the buffers once the worker has no chunk left, so that they are not part of the
-    // load's peak while the last chunks are being taken (the batch holds the cards' blocks).
+    // load's peak while the last chunks are being taken, and the unused end of the batch's last
+    // allocation (the blocks in it stay).
     void ReleaseBuffers() {
+        batch.ReleaseTail();
         raw.Release();
         std::string().swap(converted);
         std::vector<std::string_view>().swap(lines);
