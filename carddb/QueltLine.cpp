@@ -19,6 +19,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -567,10 +570,72 @@ void ClassifyPlain(std::size_t len) {
     m.plainOpen = odd != 0;
 }
 
-// Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
-// line without zero bytes or line feeds; -2 for any other line, else the number of values.
-// markers tells whether any value may hold marker bytes, marked whether the escaped-quote
-// pre-pass marked quotes (t_masks.marked), which the values then hold as 0x03.
+// The masks of a line's words into m, with the words' zero bytes and line feeds (stop) and
+// marker bytes (low) gathered; Mask makes those of 64 bytes.
+template <WordMasks (*Mask)(const char*, char)>
+[[gnu::always_inline]] inline void MaskWords(std::string_view line, char sep, LineMasks& m,
+                                             std::uint64_t& low, std::uint64_t& stop) {
+    const std::size_t len = line.size();
+    const std::size_t words = m.quote.size();
+    for (std::size_t w = 0; w < words; ++w) {
+        const char* p = line.data() + 64 * w;
+        WordMasks wm;
+        if (64 * w + 64 <= len) {
+            wm = Mask(p, sep);
+        } else {
+            // The last part word, padded with blanks (none of the bytes looked for).
+            char tail[64];
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, p, len - 64 * w);
+            wm = Mask(tail, sep);
+        }
+        m.quote[w] = wm.quote;
+        m.sep[w] = wm.sep;
+        m.low[w] = wm.low;
+        low |= wm.low;
+        stop |= wm.stop;
+    }
+}
+
+void MaskWordsNarrow(std::string_view line, char sep, LineMasks& m, std::uint64_t& low,
+                     std::uint64_t& stop) {
+    MaskWords<MaskWord>(line, sep, m, low, stop);
+}
+
+#if defined(__x86_64__)
+// The masks of 64 bytes, 32 bytes at a time, where the processor can.
+[[gnu::target("avx2")]] inline WordMasks MaskWordWide(const char* p, char sep) {
+    WordMasks m;
+    const __m256i q = _mm256_set1_epi8('"');
+    const __m256i s = _mm256_set1_epi8(sep);
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i four = _mm256_set1_epi8(4);
+    const __m256i zero = _mm256_setzero_si256();
+    for (int k = 0; k < 2; ++k) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+        const __m256i isZero = _mm256_cmpeq_epi8(x, zero);
+        const unsigned quote = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, q)));
+        const unsigned sepAt = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, s)));
+        const unsigned lowAt = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_andnot_si256(isZero, _mm256_cmpeq_epi8(_mm256_min_epu8(x, four), x))));
+        const unsigned stopAt =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(isZero, _mm256_cmpeq_epi8(x, lf))));
+        m.quote |= std::uint64_t{quote} << (32 * k);
+        m.sep |= std::uint64_t{sepAt} << (32 * k);
+        m.low |= std::uint64_t{lowAt} << (32 * k);
+        m.stop |= std::uint64_t{stopAt} << (32 * k);
+    }
+    return m;
+}
+
+[[gnu::target("avx2")]] void MaskWordsWide(std::string_view line, char sep, LineMasks& m,
+                                           std::uint64_t& low, std::uint64_t& stop) {
+    MaskWords<MaskWordWide>(line, sep, m, low, stop);
+}
+#endif
+
+bool g_narrowMasks = false;  // the wide masks are not used (tests of the narrow ones)
+
 // Makes the masks of quotes, separators and marker bytes of a line; false when it holds a zero
 // byte or a line feed (the masks are not whole then).
 bool MaskLine(std::string_view line, char sep) {
@@ -582,24 +647,15 @@ bool MaskLine(std::string_view line, char sep) {
     m.sep.resize(words);
     m.low.resize(words);
     std::uint64_t low = 0, stop = 0;
-    for (std::size_t w = 0; w < words; ++w) {
-        const char* p = line.data() + 64 * w;
-        WordMasks wm;
-        if (64 * w + 64 <= len) {
-            wm = MaskWord(p, sep);
-        } else {
-            // The last part word, padded with blanks (none of the bytes looked for).
-            char tail[64];
-            std::memset(tail, ' ', sizeof tail);
-            std::memcpy(tail, p, len - 64 * w);
-            wm = MaskWord(tail, sep);
-        }
-        m.quote[w] = wm.quote;
-        m.sep[w] = wm.sep;
-        m.low[w] = wm.low;
-        low |= wm.low;
-        stop |= wm.stop;
-    }
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide && !g_narrowMasks)
+        MaskWordsWide(line, sep, m, low, stop);
+    else
+        MaskWordsNarrow(line, sep, m, low, stop);
+#else
+    MaskWordsNarrow(line, sep, m, low, stop);
+#endif
     m.lowAll = low;
     if (!stop) ClassifyPlain(len);
     return !stop;
@@ -637,6 +693,10 @@ int PlainSpans(std::size_t len, std::size_t& text) {
     return count;
 }
 
+// Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
+// line without zero bytes or line feeds; -2 for any other line, else the number of values.
+// markers tells whether any value may hold marker bytes, marked whether the escaped-quote
+// pre-pass marked quotes (t_masks.marked), which the values then hold as 0x03.
 int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers, bool& marked) {
     const std::size_t len = line.size();
     if (len == 0) return -2;
@@ -699,6 +759,8 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
 }
 
 }  // namespace
+
+void carddb_testing::UseNarrowLineMasks(bool narrow) { g_narrowMasks = narrow; }
 
 int DirectQuoteState(std::string_view line, BOOL tab) {
     const char sep = tab ? '\t' : ',';

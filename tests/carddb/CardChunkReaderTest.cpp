@@ -465,7 +465,13 @@ TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
 // quotes, marker bytes and multi-byte characters, some across 64-byte words, some cut open,
 // some with a stray quote or a byte after a closing quote. Both readings of each line agree with
 // the full ones.
-TEST(BlockBatchTest, ValueShapedLinesReadAsTheFullReadingsDo) {
+class ValueShapedLinesTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { carddb_testing::UseNarrowLineMasks(GetParam()); }
+    void TearDown() override { carddb_testing::UseNarrowLineMasks(false); }
+};
+
+TEST_P(ValueShapedLinesTest, ReadAsTheFullReadingsDo) {
     Quelt::BlockBatch batch;
     std::mt19937 rng(65);
     const std::string inner[] = {"a", "xyz", ",", "\t", "\x01\x02", "\x03", "\x04", B("日本"), "\r",
@@ -513,6 +519,9 @@ TEST(BlockBatchTest, ValueShapedLinesReadAsTheFullReadingsDo) {
     }
     EXPECT_GT(opened, 500);
 }
+
+// The masks 32 bytes at a time where the processor can, and 16 bytes at a time.
+INSTANTIATE_TEST_SUITE_P(Masks, ValueShapedLinesTest, testing::Bool());
 
 }  // namespace
 
