@@ -491,11 +491,10 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
     }
     const bool converted = m_encoding == ENCODING_EUCJP || m_encoding == ENCODING_UTF8;
     if (converted) {
-        // Line ends become LFs before the conversion, as the line-by-line reader has them (in
-        // the read buffer itself, which is the worker's own). UTF-8 is converted there too: its
+        // Line ends become LFs, as the line-by-line reader has them (in the read buffer itself,
+        // which is the worker's own). UTF-8 is converted there too, its CR LFs as it goes: its
         // code page 932 form is never longer.
         char* const at = raw + (text.data() - raw);
-        text = std::string_view(at, CrLfToLf(at, text.size()));
         if (m_encoding == ENCODING_UTF8) {
             // Dropping the CR of a CR LF neither makes nor mends a broken sequence: the check
             // holds for the text as the file has it. A chunk found not to be UTF-8 is dropped
@@ -503,7 +502,7 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
             bool malformed = false;
             text = std::string_view(
                 at, cp932::FromUtf8InPlace(at, text.size(), &out.lost, &out.lookAlikes,
-                                           m_checkUtf8 ? &malformed : nullptr));
+                                           m_checkUtf8 ? &malformed : nullptr, true));
             if (malformed) {
                 out.notUtf8 = true;
                 out.lost = 0;
@@ -511,6 +510,7 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
                 return;
             }
         } else {
+            text = std::string_view(at, CrLfToLf(at, text.size()));
             out.lost = ConvertToCp932(m_encoding, text, w.converted);
             text = w.converted;
         }

@@ -290,20 +290,31 @@ TEST(Utf8CheckTest, AgreesWithTheDetection) {
                 text += "\xF0\x9F\x98\x80";
             else if (pick == 5)
                 text += rng() % 2 ? "\n" : "\r";
+            else if (pick == 6)
+                text += "\xE3\x81\xBC\xEF\xBD\x9E\xE3\x80\x9C";  // a look-alike in both forms
             else
                 text += 'x';
         }
         const bool expected = IsValidUtf8Buf(text.c_str()) != FALSE;
         EXPECT_EQ(IsWellFormedUtf8(text), expected) << n;
-        // A UTF-8 chunk is checked by its conversion, after its CR LFs became LFs.
-        std::string converted = text;
-        for (std::size_t at = 0; (at = converted.find('\n', at)) != std::string::npos; ++at)
-            converted.insert(at++, 1, '\r');
-        converted.resize(CrLfToLf(converted.data(), converted.size()));
+        // A UTF-8 chunk is checked by its conversion, which makes its CR LFs LFs as it goes:
+        // the same text, lost characters and look-alikes as a conversion after the CR LFs went.
+        std::string crLf = text;
+        for (std::size_t at = 0; (at = crLf.find('\n', at)) != std::string::npos; ++at)
+            crLf.insert(at++, 1, '\r');
+        std::string lf = crLf;
+        lf.resize(CrLfToLf(lf.data(), lf.size()));
+        int lostCrLf = 0, lostLf = 0;
         bool malformed = false;
-        cp932::LookAlikes alikes;
-        cp932::FromUtf8InPlace(converted.data(), converted.size(), nullptr, &alikes, &malformed);
+        cp932::LookAlikes alikesCrLf, alikesLf;
+        crLf.resize(cp932::FromUtf8InPlace(crLf.data(), crLf.size(), &lostCrLf, &alikesCrLf,
+                                           &malformed, true));
+        lf.resize(cp932::FromUtf8InPlace(lf.data(), lf.size(), &lostLf, &alikesLf));
         EXPECT_EQ(!malformed, expected) << testing::PrintToString(text);
+        EXPECT_EQ(crLf, lf) << testing::PrintToString(text);
+        EXPECT_EQ(lostCrLf, lostLf);
+        EXPECT_EQ(alikesCrLf.JisForms(), alikesLf.JisForms());
+        EXPECT_EQ(alikesCrLf.Replaced(), alikesLf.Replaced());
         wellFormed += expected;
     }
     EXPECT_GT(wellFormed, 1000);
