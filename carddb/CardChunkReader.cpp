@@ -240,8 +240,10 @@ struct CCardChunkReader::WorkerState {
     std::size_t endOf = static_cast<std::size_t>(-1);
     std::uint64_t endAt = 0;
     // Gives back the buffers once the worker has no chunk left, so that they are not part of the
-    // load's peak while the last chunks are being taken (the batch holds the cards' blocks).
+    // load's peak while the last chunks are being taken, and the unused end of the batch's last
+    // allocation (the blocks in it stay).
     void ReleaseBuffers() {
+        batch.ReleaseTail();
         raw.Release();
         std::string().swap(converted);
         std::vector<std::string_view>().swap(lines);
@@ -482,22 +484,33 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
     // Only the file's final byte 0x1A ends the text.
     if (end == m_length && !text.empty() && text.back() == '\x1A') text.remove_suffix(1);
     // Chunks begin after a line feed, which no multi-byte sequence holds: the file is
-    // well-formed when every chunk is.
-    if (m_checkUtf8 && !IsWellFormedUtf8(text)) {
+    // well-formed when every chunk is. A UTF-8 chunk is checked by its conversion below.
+    if (m_checkUtf8 && m_encoding != ENCODING_UTF8 && !IsWellFormedUtf8(text)) {
         out.notUtf8 = true;
         return;
     }
     const bool converted = m_encoding == ENCODING_EUCJP || m_encoding == ENCODING_UTF8;
     if (converted) {
-        // Line ends become LFs before the conversion, as the line-by-line reader has them (in
-        // the read buffer itself, which is the worker's own). UTF-8 is converted there too: its
+        // Line ends become LFs, as the line-by-line reader has them (in the read buffer itself,
+        // which is the worker's own). UTF-8 is converted there too, its CR LFs as it goes: its
         // code page 932 form is never longer.
         char* const at = raw + (text.data() - raw);
-        text = std::string_view(at, CrLfToLf(at, text.size()));
         if (m_encoding == ENCODING_UTF8) {
+            // Dropping the CR of a CR LF neither makes nor mends a broken sequence: the check
+            // holds for the text as the file has it. A chunk found not to be UTF-8 is dropped
+            // whole (the caller reads the file again).
+            bool malformed = false;
             text = std::string_view(
-                at, cp932::FromUtf8InPlace(at, text.size(), &out.lost, &out.lookAlikes));
+                at, cp932::FromUtf8InPlace(at, text.size(), &out.lost, &out.lookAlikes,
+                                           m_checkUtf8 ? &malformed : nullptr, true));
+            if (malformed) {
+                out.notUtf8 = true;
+                out.lost = 0;
+                out.lookAlikes = cp932::LookAlikes();
+                return;
+            }
         } else {
+            text = std::string_view(at, CrLfToLf(at, text.size()));
             out.lost = ConvertToCp932(m_encoding, text, w.converted);
             text = w.converted;
         }

@@ -132,4 +132,6 @@ void FailChunkReaderStart(bool fail);
 // Reads every chunk on the caller's thread as the reader starts, so that a run takes the same
 // paths every time (the fuzz targets).
 void ReadChunksInline(bool inlineRead);
+// Makes the lines' masks 16 bytes at a time even where the processor could take 32.
+void UseNarrowLineMasks(bool narrow);
 }  // namespace carddb_testing

@@ -278,6 +278,17 @@ void Quelt::BlockBatch::Drop() noexcept {
     m_slab = nullptr;
 }
 
+void Quelt::BlockBatch::ReleaseTail() noexcept {
+    if (!m_slab) return;
+    if (reinterpret_cast<SlabHead*>(m_slab)->mapped) {
+        // Only whole pages past the last block; a large page is split by the system.
+        constexpr std::size_t kPage = 4096;
+        const std::size_t from = (m_used + kPage - 1) & ~(kPage - 1);
+        if (from < m_size) ::madvise(m_slab + from, m_size - from, MADV_DONTNEED);
+    }
+    Drop();
+}
+
 Quelt::Block* Quelt::BlockBatch::Place(int count, std::size_t textBytes) {
     // Blocks need only their header's alignment.
     const std::size_t bytes = (BlockSize(count, textBytes) + 3) & ~std::size_t{3};

@@ -202,6 +202,10 @@ public:
             b->Init(count, textBytes);
             return b;
         }
+        // Ends the batch's use of its current allocation, giving the system back the memory
+        // past its last block: a batch that will place no more blocks leaves no unused tail
+        // resident. The blocks stay; a later Parse or New starts a new allocation.
+        void ReleaseTail() noexcept;
 
     private:
         // Room for a block in the current allocation, or in a new one.

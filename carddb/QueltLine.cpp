@@ -19,6 +19,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -409,6 +412,12 @@ struct LineMasks {
     char sepByte = 0;
     std::uint64_t lowAll = 0;
     std::vector<Span> spans;
+    // A plain line is one whose every quote opens a value at its start or closes it before a
+    // separator or the line's end: its values end at the separators outside quotes (fieldEnds),
+    // and both readings follow from those alone. plainOpen: whether the last value stays open.
+    std::vector<std::uint64_t> fieldEnds;
+    bool plain = false;
+    bool plainOpen = false;
 };
 thread_local LineMasks t_masks;
 
@@ -521,10 +530,112 @@ bool MarkPairs(std::size_t len, bool endsInQuote) {
     return true;
 }
 
-// Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
-// line without zero bytes or line feeds; -2 for any other line, else the number of values.
-// markers tells whether any value may hold marker bytes, marked whether the escaped-quote
-// pre-pass marked quotes (t_masks.marked), which the values then hold as 0x03.
+// Whether the line of len bytes whose quotes and separators t_masks holds is plain (see
+// LineMasks), found for all its words at once: the quotes' running parity marks what lies inside
+// quotes, and a plain line has every opening quote at a value's start and every closing quote
+// before a separator outside quotes or the line's end.
+void ClassifyPlain(std::size_t len) {
+    LineMasks& m = t_masks;
+    const std::size_t words = m.quote.size();
+    m.fieldEnds.resize(words);
+    std::uint64_t odd = 0;         // all ones while a quote is open at the word's start
+    std::uint64_t lastEnd = 1;     // a value starts at the line's first byte
+    std::uint64_t closing = 0;     // the previous word's closing quotes
+    std::uint64_t stops = 0;       // and its values' ends, the line's end among them
+    std::uint64_t bad = 0;
+    for (std::size_t w = 0; w <= words; ++w) {
+        std::uint64_t inside = 0, ends = 0;
+        if (w < words) {
+            inside = m.quote[w];
+            inside ^= inside << 1;
+            inside ^= inside << 2;
+            inside ^= inside << 4;
+            inside ^= inside << 8;
+            inside ^= inside << 16;
+            inside ^= inside << 32;
+            inside ^= odd;
+            ends = m.sep[w] & ~inside;
+            m.fieldEnds[w] = ends;
+            bad |= m.quote[w] & inside & ~((ends << 1) | lastEnd);
+            lastEnd = ends >> 63;
+        }
+        const std::uint64_t lineEnd = (len >> 6) == w ? std::uint64_t{1} << (len & 63) : 0;
+        bad |= closing & ~((stops >> 1) | ((ends | lineEnd) << 63));
+        if (w == words) break;
+        closing = m.quote[w] & ~inside;
+        stops = ends | lineEnd;
+        odd = 0 - (inside >> 63);
+    }
+    m.plain = bad == 0;
+    m.plainOpen = odd != 0;
+}
+
+// The masks of a line's words into m, with the words' zero bytes and line feeds (stop) and
+// marker bytes (low) gathered; Mask makes those of 64 bytes.
+template <WordMasks (*Mask)(const char*, char)>
+[[gnu::always_inline]] inline void MaskWords(std::string_view line, char sep, LineMasks& m,
+                                             std::uint64_t& low, std::uint64_t& stop) {
+    const std::size_t len = line.size();
+    const std::size_t words = m.quote.size();
+    for (std::size_t w = 0; w < words; ++w) {
+        const char* p = line.data() + 64 * w;
+        WordMasks wm;
+        if (64 * w + 64 <= len) {
+            wm = Mask(p, sep);
+        } else {
+            // The last part word, padded with blanks (none of the bytes looked for).
+            char tail[64];
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, p, len - 64 * w);
+            wm = Mask(tail, sep);
+        }
+        m.quote[w] = wm.quote;
+        m.sep[w] = wm.sep;
+        m.low[w] = wm.low;
+        low |= wm.low;
+        stop |= wm.stop;
+    }
+}
+
+void MaskWordsNarrow(std::string_view line, char sep, LineMasks& m, std::uint64_t& low,
+                     std::uint64_t& stop) {
+    MaskWords<MaskWord>(line, sep, m, low, stop);
+}
+
+#if defined(__x86_64__)
+// The masks of 64 bytes, 32 bytes at a time, where the processor can.
+[[gnu::target("avx2")]] inline WordMasks MaskWordWide(const char* p, char sep) {
+    WordMasks m;
+    const __m256i q = _mm256_set1_epi8('"');
+    const __m256i s = _mm256_set1_epi8(sep);
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i four = _mm256_set1_epi8(4);
+    const __m256i zero = _mm256_setzero_si256();
+    for (int k = 0; k < 2; ++k) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+        const __m256i isZero = _mm256_cmpeq_epi8(x, zero);
+        const unsigned quote = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, q)));
+        const unsigned sepAt = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, s)));
+        const unsigned lowAt = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_andnot_si256(isZero, _mm256_cmpeq_epi8(_mm256_min_epu8(x, four), x))));
+        const unsigned stopAt =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(isZero, _mm256_cmpeq_epi8(x, lf))));
+        m.quote |= std::uint64_t{quote} << (32 * k);
+        m.sep |= std::uint64_t{sepAt} << (32 * k);
+        m.low |= std::uint64_t{lowAt} << (32 * k);
+        m.stop |= std::uint64_t{stopAt} << (32 * k);
+    }
+    return m;
+}
+
+[[gnu::target("avx2")]] void MaskWordsWide(std::string_view line, char sep, LineMasks& m,
+                                           std::uint64_t& low, std::uint64_t& stop) {
+    MaskWords<MaskWordWide>(line, sep, m, low, stop);
+}
+#endif
+
+bool g_narrowMasks = false;  // the wide masks are not used (tests of the narrow ones)
+
 // Makes the masks of quotes, separators and marker bytes of a line; false when it holds a zero
 // byte or a line feed (the masks are not whole then).
 bool MaskLine(std::string_view line, char sep) {
@@ -536,28 +647,56 @@ bool MaskLine(std::string_view line, char sep) {
     m.sep.resize(words);
     m.low.resize(words);
     std::uint64_t low = 0, stop = 0;
-    for (std::size_t w = 0; w < words; ++w) {
-        const char* p = line.data() + 64 * w;
-        WordMasks wm;
-        if (64 * w + 64 <= len) {
-            wm = MaskWord(p, sep);
-        } else {
-            // The last part word, padded with blanks (none of the bytes looked for).
-            char tail[64];
-            std::memset(tail, ' ', sizeof tail);
-            std::memcpy(tail, p, len - 64 * w);
-            wm = MaskWord(tail, sep);
-        }
-        m.quote[w] = wm.quote;
-        m.sep[w] = wm.sep;
-        m.low[w] = wm.low;
-        low |= wm.low;
-        stop |= wm.stop;
-    }
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide && !g_narrowMasks)
+        MaskWordsWide(line, sep, m, low, stop);
+    else
+        MaskWordsNarrow(line, sep, m, low, stop);
+#else
+    MaskWordsNarrow(line, sep, m, low, stop);
+#endif
     m.lowAll = low;
+    if (!stop) ClassifyPlain(len);
     return !stop;
 }
 
+// The spans of a plain line with no value left open, from its values' ends alone: a value
+// opening with a quote closes on the byte before its end. text: the bytes of their text, each
+// with its zero byte. 0 when the line holds more values than a card does.
+int PlainSpans(std::size_t len, std::size_t& text) {
+    LineMasks& m = t_masks;
+    if (m.spans.size() < static_cast<std::size_t>(Quelt::kMaxValues))
+        m.spans.resize(static_cast<std::size_t>(Quelt::kMaxValues));
+    Span* const out = m.spans.data();
+    int count = 0;
+    std::size_t start = 0, quoted = 0;
+    const auto put = [&](std::size_t end) {
+        const bool q = start < len && Has(m.quote, start);
+        Span& sp = out[count++];
+        sp.start = start + (q ? 1 : 0);
+        sp.len = end - start - (q ? 2 : 0);
+        sp.quoted = q ? 1 : 0;
+        quoted += q ? 1 : 0;
+        start = end + 1;
+    };
+    for (std::size_t w = 0; w < m.fieldEnds.size(); ++w) {
+        for (std::uint64_t bits = m.fieldEnds[w]; bits; bits &= bits - 1) {
+            if (count + 1 >= Quelt::kMaxValues) return 0;
+            put((w << 6) + static_cast<std::size_t>(__builtin_ctzll(bits)));
+        }
+    }
+    put(len);
+    // Each quoted value loses its two quotes; each separator becomes the zero byte after its
+    // value, and the line's end the last one.
+    text = len + 1 - 2 * quoted;
+    return count;
+}
+
+// Splits a line into t_masks.spans (positions in the line) exactly as SplitValues does, for a
+// line without zero bytes or line feeds; -2 for any other line, else the number of values.
+// markers tells whether any value may hold marker bytes, marked whether the escaped-quote
+// pre-pass marked quotes (t_masks.marked), which the values then hold as 0x03.
 int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers, bool& marked) {
     const std::size_t len = line.size();
     if (len == 0) return -2;
@@ -621,6 +760,8 @@ int SplitDirect(std::string_view line, char sep, bool& truncated, bool& markers,
 
 }  // namespace
 
+void carddb_testing::UseNarrowLineMasks(bool narrow) { g_narrowMasks = narrow; }
+
 int DirectQuoteState(std::string_view line, BOOL tab) {
     const char sep = tab ? '\t' : ',';
     if (line.empty()) return 0;
@@ -629,6 +770,7 @@ int DirectQuoteState(std::string_view line, BOOL tab) {
     m.line = line.data();
     m.size = line.size();
     m.sepByte = sep;
+    if (m.plain) return m.plainOpen ? 1 : 0;
     // The joining reader's quote state, from a field's start (0), through an unquoted field (1)
     // and a quoted one (2), taken from the masks: a closing quote skips the byte after it.
     const std::size_t len = line.size();
@@ -658,43 +800,66 @@ int DirectQuoteState(std::string_view line, BOOL tab) {
     return state == 2 ? 1 : 0;
 }
 
+namespace {
+// Puts a value of the line (l bytes from start) into the block's text at pos, which goes past it
+// and its zero byte. Quotes the escaped-quote pre-pass marked (marked) are written as 0x03, and a
+// value holding a marker byte is decoded (low: the line holds some), which only shortens it: the
+// block's room may end up a few bytes larger.
+[[gnu::always_inline]] inline void PutValue(Quelt::Block* b, int i, std::uint32_t& pos, std::size_t text,
+                     std::string_view line, std::size_t start, std::size_t l, bool quoted,
+                     bool low, bool marked) {
+    char* const t = b->text();
+    b->SetOffset(i, pos);
+    if (quoted) b->SetFlag(i, true);
+    if (l <= 16 && pos + 16 <= text && start + 16 <= line.size()) {
+        // A short value as one sixteen-byte move inside the line and the block; the bytes past
+        // it are written over by the values after it or left unused.
+        std::memcpy(t + pos, line.data() + start, 16);
+    } else if (l) {
+        std::memcpy(t + pos, line.data() + start, l);
+    }
+    const std::size_t end = start + l;
+    bool decode = low && NextSet(t_masks.low, start) < end;
+    if (marked) {
+        for (std::size_t k = NextSet(t_masks.marked, start); k < end; k = NextSet(t_masks.marked, k + 1)) {
+            t[pos + (k - start)] = 3;
+            decode = true;
+        }
+    }
+    if (decode) DecodeFound(t + pos, l);
+    pos += static_cast<std::uint32_t>(l);
+    t[pos++] = 0;
+}
+}  // namespace
+
 Quelt::Block* Quelt::BlockBatch::ParseDirect(std::string_view line, BOOL tab, bool* truncated) {
+    const char sep = tab ? '\t' : ',';
+    LineMasks& m = t_masks;
+    if (line.empty()) return nullptr;
+    if (m.line != line.data() || m.size != line.size() || m.sepByte != sep) {
+        if (!MaskLine(line, sep)) return nullptr;
+        m.line = line.data();
+        m.size = line.size();
+        m.sepByte = sep;
+    }
     bool cut = false, markers = false, marked = false;
-    const int count = SplitDirect(line, tab ? '\t' : ',', cut, markers, marked);
-    if (count <= 0) return nullptr;
-    const Span* const spans = t_masks.spans.data();
     std::size_t text = 0;
-    for (int i = 0; i < count; ++i) text += spans[i].len + 1;
+    int count = m.plain && !m.plainOpen ? PlainSpans(line.size(), text) : 0;
+    if (count > 0) {
+        m.line = nullptr;
+        markers = m.lowAll != 0;
+    } else {
+        count = SplitDirect(line, sep, cut, markers, marked);
+        if (count <= 0) return nullptr;
+        for (int i = 0; i < count; ++i) text += t_masks.spans[static_cast<std::size_t>(i)].len + 1;
+    }
+    const Span* const spans = t_masks.spans.data();
     Block* b = Place(count, text);
     b->Init(count, text);
-    char* t = b->text();
     std::uint32_t pos = 0;
     for (int i = 0; i < count; ++i) {
         const Span& s = spans[i];
-        b->SetOffset(i, pos);
-        if (s.quoted) b->SetFlag(i, true);
-        std::size_t l = s.len;
-        if (l <= 16 && pos + 16 <= text && s.start + 16 <= line.size()) {
-            // A short value as one sixteen-byte move inside the line and the block; the bytes
-            // past it are written over by the values after it or left unused.
-            std::memcpy(t + pos, line.data() + s.start, 16);
-        } else if (l) {
-            std::memcpy(t + pos, line.data() + s.start, l);
-        }
-        const std::size_t end = s.start + l;
-        bool decode = markers && NextSet(t_masks.low, s.start) < end;
-        if (marked) {
-            for (std::size_t k = NextSet(t_masks.marked, s.start); k < end;
-                 k = NextSet(t_masks.marked, k + 1)) {
-                t[pos + (k - s.start)] = 3;
-                decode = true;
-            }
-        }
-        // Decoding only shortens a value: the block's room may end up a few bytes larger. Only
-        // a value holding a marker byte is decoded.
-        if (decode) DecodeFound(t + pos, l);
-        pos += static_cast<std::uint32_t>(l);
-        t[pos++] = 0;
+        PutValue(b, i, pos, text, line, s.start, s.len, s.quoted != 0, markers, marked);
     }
     b->SetOffset(count, pos);
     if (truncated) *truncated = cut;

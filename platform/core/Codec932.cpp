@@ -263,9 +263,11 @@ inline std::uint32_t le32(std::uint32_t w) {
 // the look-alike characters become their code page forms, and both forms are counted there.
 // Returns the output's end.
 char* ConvertFromUtf8(const unsigned char* p, const unsigned char* const end, char* o,
-                      const Tables& t, int& lost, cp932::LookAlikes* lookAlikes) {
+                      const Tables& t, int& lost, cp932::LookAlikes* lookAlikes,
+                      bool* malformed = nullptr, bool crLf = false) {
     const std::string_view whole(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
     const unsigned char* const begin = p;
+    const unsigned char* formedTo = p;  // the bytes before it are known to be well-formed
     const std::uint16_t* const out3 = lookAlikes ? t.out3LookAlikes.data() : t.out3.data();
     const auto putCode = [&](unsigned code) {
         if (code >= 0x100) {
@@ -312,12 +314,20 @@ char* ConvertFromUtf8(const unsigned char* p, const unsigned char* const end, ch
     while (p < end) {
         unsigned char c = *p;
         if (c < 0x80) {
+            if (c == '\r' && crLf) {
+                // The CR of a CR LF is dropped; a lone CR stays.
+                if (end - p < 2 || p[1] != '\n') *o++ = '\r';
+                ++p;
+                continue;
+            }
 #if defined(__SSE2__)
             // ASCII runs sixteen bytes at a time; the bytes before the first other byte of a
-            // block one by one.
+            // block (or CR) one by one.
+            const __m128i cr = _mm_set1_epi8('\r');
             while (end - p >= 16) {
                 const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x));
+                unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x));
+                if (crLf) high |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr)));
                 if (high == 0) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
                     p += 16;
@@ -337,7 +347,7 @@ char* ConvertFromUtf8(const unsigned char* p, const unsigned char* const end, ch
                 break;
             }
 #endif
-            while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+            while (p < end && *p < 0x80 && !(crLf && *p == '\r')) *o++ = static_cast<char>(*p++);
             continue;
         }
         // Runs of the three-byte forms (every Japanese character), four bytes read at once while
@@ -360,6 +370,18 @@ char* ConvertFromUtf8(const unsigned char* p, const unsigned char* const end, ch
             p += 3;
             put3(cp);
             continue;
+        }
+        if (malformed && p >= formedTo) {
+            // Whether the bytes are a lead and as many continuation bytes as it asks for
+            // (0x80-0xBF); the runs above are such sequences already.
+            const int more = c < 0xC0 ? -1 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF5 ? 3 : -1;
+            bool formed = more > 0 && end - p > more;
+            for (int k = 1; formed && k <= more; ++k) formed = (p[k] & 0xC0) == 0x80;
+            if (formed) {
+                formedTo = p + more + 1;
+            } else {
+                *malformed = true;
+            }
         }
         std::size_t i = static_cast<std::size_t>(p - begin);
         bool bad;
@@ -573,10 +595,11 @@ void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped,
 }
 
 std::size_t FromUtf8InPlace(char* text, std::size_t size, int* unmapped,
-                            LookAlikes* lookAlikes) {
+                            LookAlikes* lookAlikes, bool* malformed, bool crLf) {
     int lost = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
-    char* const stop = ConvertFromUtf8(p, p + size, text, GetTables(), lost, lookAlikes);
+    char* const stop =
+        ConvertFromUtf8(p, p + size, text, GetTables(), lost, lookAlikes, malformed, crLf);
     if (unmapped) *unmapped += lost;
     return static_cast<std::size_t>(stop - text);
 }

@@ -51,8 +51,14 @@ void AppendFromUtf8(std::string& out, std::string_view utf8, int* unmapped = nul
                     LookAlikes* lookAlikes = nullptr);
 // Converts UTF-8 to code page 932 in its own buffer (never longer than before); returns the new
 // size. The characters not mapped are added to *unmapped; lookAlikes as for AppendFromUtf8.
+// Given malformed, it is set when the text is not well-formed UTF-8 (a byte that begins no
+// sequence, a lead without its continuation bytes, a stray continuation byte); overlong forms
+// and surrogates are well-formed in this sense, as the encoding detection has them. With crLf,
+// the CR of every CR LF is dropped as the text is converted (a file's lines, as a text-mode
+// reading has them).
 std::size_t FromUtf8InPlace(char* text, std::size_t size, int* unmapped = nullptr,
-                            LookAlikes* lookAlikes = nullptr);
+                            LookAlikes* lookAlikes = nullptr, bool* malformed = nullptr,
+                            bool crLf = false);
 
 // The UTF-16 code of one code page 932 character code (a byte, or lead * 256 + trail);
 // 0xFFFF when it has none.

@@ -288,11 +288,33 @@ TEST(Utf8CheckTest, AgreesWithTheDetection) {
                 text += "\xC3\xA9";
             else if (pick == 4)
                 text += "\xF0\x9F\x98\x80";
+            else if (pick == 5)
+                text += rng() % 2 ? "\n" : "\r";
+            else if (pick == 6)
+                text += "\xE3\x81\xBC\xEF\xBD\x9E\xE3\x80\x9C";  // a look-alike in both forms
             else
                 text += 'x';
         }
         const bool expected = IsValidUtf8Buf(text.c_str()) != FALSE;
         EXPECT_EQ(IsWellFormedUtf8(text), expected) << n;
+        // A UTF-8 chunk is checked by its conversion, which makes its CR LFs LFs as it goes:
+        // the same text, lost characters and look-alikes as a conversion after the CR LFs went.
+        std::string crLf = text;
+        for (std::size_t at = 0; (at = crLf.find('\n', at)) != std::string::npos; ++at)
+            crLf.insert(at++, 1, '\r');
+        std::string lf = crLf;
+        lf.resize(CrLfToLf(lf.data(), lf.size()));
+        int lostCrLf = 0, lostLf = 0;
+        bool malformed = false;
+        cp932::LookAlikes alikesCrLf, alikesLf;
+        crLf.resize(cp932::FromUtf8InPlace(crLf.data(), crLf.size(), &lostCrLf, &alikesCrLf,
+                                           &malformed, true));
+        lf.resize(cp932::FromUtf8InPlace(lf.data(), lf.size(), &lostLf, &alikesLf));
+        EXPECT_EQ(!malformed, expected) << testing::PrintToString(text);
+        EXPECT_EQ(crLf, lf) << testing::PrintToString(text);
+        EXPECT_EQ(lostCrLf, lostLf);
+        EXPECT_EQ(alikesCrLf.JisForms(), alikesLf.JisForms());
+        EXPECT_EQ(alikesCrLf.Replaced(), alikesLf.Replaced());
         wellFormed += expected;
     }
     EXPECT_GT(wellFormed, 1000);
@@ -449,6 +471,68 @@ TEST(BlockBatchTest, DirectReadingGivesWhatTheFullReadingGives) {
     }
     EXPECT_GT(direct, 1000);
 }
+
+// Lines made of values, as card files hold them: quoted or not, holding separators, doubled
+// quotes, marker bytes and multi-byte characters, some across 64-byte words, some cut open,
+// some with a stray quote or a byte after a closing quote. Both readings of each line agree with
+// the full ones.
+class ValueShapedLinesTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { carddb_testing::UseNarrowLineMasks(GetParam()); }
+    void TearDown() override { carddb_testing::UseNarrowLineMasks(false); }
+};
+
+TEST_P(ValueShapedLinesTest, ReadAsTheFullReadingsDo) {
+    Quelt::BlockBatch batch;
+    std::mt19937 rng(65);
+    const std::string inner[] = {"a", "xyz", ",", "\t", "\x01\x02", "\x03", "\x04", B("日本"), "\r",
+                                 "\"\"", std::string(40, 'w')};
+    int opened = 0;
+    for (int n = 0; n < 30000; ++n) {
+        const BOOL tab = n % 3 == 0 ? TRUE : FALSE;
+        const char sep = tab ? '\t' : ',';
+        std::string line;
+        const int values = 1 + static_cast<int>(rng() % (n % 50 == 0 ? 320 : 14));
+        for (int v = 0; v < values; ++v) {
+            if (v > 0) line += sep;
+            std::string text;
+            const int parts = static_cast<int>(rng() % 4);
+            for (int k = 0; k < parts; ++k) {
+                const std::string& part = inner[rng() % std::size(inner)];
+                // Unquoted values mostly hold no separator or quote, as written files have them.
+                if (rng() % 8 && (part == "\"\"" || part.find(sep) != std::string::npos)) continue;
+                text += part;
+            }
+            const unsigned shape = rng() % 16;
+            if (shape < 7) {
+                line += '"' + text + '"';
+            } else if (shape == 7) {
+                line += '"' + text + '"' + "x";  // a byte after the closing quote
+            } else if (shape == 8 && v + 1 == values) {
+                line += '"' + text;  // left open
+            } else if (shape == 9) {
+                line += text + '"' + text;  // a quote inside an unquoted value
+            } else {
+                line += text;
+            }
+        }
+        int state = 0;
+        const bool open = CQueltData::NextQuoteState(line, tab, state);
+        opened += open;
+        ASSERT_EQ(DirectQuoteState(line, tab), open ? 1 : 0) << testing::PrintToString(line);
+        bool fullCut = false, directCut = false;
+        Quelt::Block* full = Quelt::ParseBlock(line, tab, &fullCut);
+        Quelt::Block* fast = batch.ParseDirect(line, tab, &directCut);
+        const BlockContents want = Contents(full, fullCut);
+        ASSERT_EQ(fast != nullptr, !line.empty());  // an empty line is left to the full reading
+        if (!fast) continue;
+        ASSERT_EQ(Contents(fast, directCut), want) << testing::PrintToString(line);
+    }
+    EXPECT_GT(opened, 500);
+}
+
+// The masks 32 bytes at a time where the processor can, and 16 bytes at a time.
+INSTANTIATE_TEST_SUITE_P(Masks, ValueShapedLinesTest, testing::Bool());
 
 }  // namespace
 
