@@ -34,6 +34,24 @@ void CFoldedText::Assign(std::string_view text, int flags, int start) {
     }
 }
 
+CCodeFolder::CCodeFolder(int flags) : m_flags(flags), m_map(fold_detail::MapTable(flags)) {}
+
+std::span<const std::uint16_t> CCodeFolder::Fold(std::string_view text) {
+    // Every character takes at least one byte.
+    if (m_codes.size() < text.size()) m_codes.resize(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* te = p + text.size();
+    std::uint16_t* out = m_codes.data();
+    for (;;) {
+        unsigned c;
+        const int n = fold_detail::ReadChar(p, te, m_flags, c);
+        if (n == 0) break;
+        *out++ = m_map[c];
+        p += n;
+    }
+    return {m_codes.data(), static_cast<std::size_t>(out - m_codes.data())};
+}
+
 int CFoldedText::Compare(const CFoldedText& a, const CFoldedText& b) {
     // The text that ends first reads code 0 where the other one goes on.
     const std::size_t na = a.m_codes.size(), nb = b.m_codes.size();

@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -79,4 +80,18 @@ private:
     bool m_pairAnchor = false;
     std::array<unsigned char, 16> m_literal{};
     std::size_t m_literalLen = 0;
+};
+
+// Folds text after text into their folded codes only, as CFoldedText folds them, without the
+// offsets: for passes that fold a value of every card to compare or group them.
+class CCodeFolder {
+public:
+    explicit CCodeFolder(int flags);
+    // The folded codes of the text, valid until the next call (the buffer is kept).
+    std::span<const std::uint16_t> Fold(std::string_view text);
+
+private:
+    int m_flags;
+    const std::uint16_t* m_map;
+    std::vector<std::uint16_t> m_codes;
 };
