@@ -241,10 +241,11 @@ const SortRecord<K>* SortRecords(SortRecord<K>* v, SortRecord<K>* spare, std::si
 // Sorts the cards by the keys: every card's ordinals are computed in one pass over the cards on
 // all cores, texts become the ranks of their folded forms, and the records are sorted. With
 // numberCards each card's serial is its place in the cards, written to it here; otherwise the
-// cards carry their serials. False when the folded texts are too large for this form.
+// cards carry their serials. shown receives the number of shown cards. False when the folded
+// texts are too large for this form.
 template <int K>
 bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, int flags,
-                   bool numberCards) {
+                   bool numberCards, std::size_t& shown) {
     const std::size_t n = all.size();
     const std::size_t blocks = (n + kSortBlock - 1) / kSortBlock;
     // Left unset: the pass over the cards writes every record.
@@ -252,8 +253,10 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
     // The distinct texts of each block and text key, apart: the blocks' ids are made one below.
     std::vector<std::array<std::unique_ptr<FoldedTextRanks>, K>> local(blocks);
     std::atomic<bool> tooLarge{false};
+    std::atomic<std::size_t> shownCount{0};
     RunParallel(blocks, [&](std::size_t b) {
         auto& ranks = local[b];
+        std::size_t blockShown = 0;
         for (int k = 0; k < K; ++k) {
             if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text)
                 ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
@@ -263,6 +266,7 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
             CQueltData::PrefetchCards(all, i);
             Quelt& card = *all[i];
             if (numberCards) card.SetSerial(static_cast<int>(i));
+            blockShown += card.IsSelected() ? 1 : 0;
             SortRecord<K>& r = records[i];
             for (int k = 0; k < K; ++k) {
                 const SortKey& key = keys[static_cast<std::size_t>(k)];
@@ -289,8 +293,10 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
             const int serial = numberCards ? static_cast<int>(i) : card.GetSerial();
             r.words[K] = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(serial)) << 32) | i;
         }
+        shownCount += blockShown;
     });
     if (tooLarge) return false;
+    shown = shownCount;
     for (int k = 0; k < K; ++k) {
         const bool descending = keys[static_cast<std::size_t>(k)].descending;
         if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text) {
@@ -424,31 +430,33 @@ void CQueltData::Sort() {
     // The order is found beside the window, which may draw the cards meanwhile: only the
     // vector of cards (and the serials, which nothing drawing reads) changes until it is taken.
     bool moved = false;
+    // The cards shown, counted by the pass (n + 1 while not counted).
+    std::size_t shown = m_all.size() + 1;
     RunReadingPass(m_all.size(), [&] {
         all = m_all.ToVector();
         bool done = false;
         const bool n = numberInPass;
         switch (keys.size()) {
             case 0:
-                done = SortByRecords<0>(all, keys, m_foldFlags, n);
+                done = SortByRecords<0>(all, keys, m_foldFlags, n, shown);
                 break;
             case 1:
-                done = SortByRecords<1>(all, keys, m_foldFlags, n);
+                done = SortByRecords<1>(all, keys, m_foldFlags, n, shown);
                 break;
             case 2:
-                done = SortByRecords<2>(all, keys, m_foldFlags, n);
+                done = SortByRecords<2>(all, keys, m_foldFlags, n, shown);
                 break;
             case 3:
-                done = SortByRecords<3>(all, keys, m_foldFlags, n);
+                done = SortByRecords<3>(all, keys, m_foldFlags, n, shown);
                 break;
             case 4:
-                done = SortByRecords<4>(all, keys, m_foldFlags, n);
+                done = SortByRecords<4>(all, keys, m_foldFlags, n, shown);
                 break;
             case 5:
-                done = SortByRecords<5>(all, keys, m_foldFlags, n);
+                done = SortByRecords<5>(all, keys, m_foldFlags, n, shown);
                 break;
             case 6:
-                done = SortByRecords<6>(all, keys, m_foldFlags, n);
+                done = SortByRecords<6>(all, keys, m_foldFlags, n, shown);
                 break;
             default:
                 break;
@@ -469,7 +477,11 @@ void CQueltData::Sort() {
         m_all.Reorder(all);
         AllCardChanged();
     }
-    RebuildDisplayList();
+    if (shown == m_all.size()) {
+        SetDisplayList(nullptr);
+    } else {
+        RebuildDisplayList();
+    }
 }
 
 int CQueltData::FindCardByValue(int item, LPCTSTR text) const {

@@ -150,4 +150,39 @@ TEST_F(FindManyCardsTest, FilterKeepsTheCardsAndStateOfACardByCardWalk) {
     EXPECT_EQ(VisiblePositions(data), byValue);
 }
 
+// The filter over cards an undo copy shares, and over cards already filtered: the same cards are
+// shown as a card-by-card walk shows, and the copy keeps its own.
+TEST_F(FindManyCardsTest, FilterOverSharedAndFilteredCards) {
+    Load({{100, "中央区,,"}, {30000, ",,中央区"}, {45000, "ｶﾞｯｺｳ,,"}, {59000, ",中央区x,"}});
+    auto matchingPositions = [&](const char* text) {
+        Condition(0, text, 0);
+        std::vector<int> positions;
+        for (int i = 0; i < kCards; ++i) {
+            if (reference.MatchCardAt(i, TRUE, 1)) positions.push_back(i);
+        }
+        return positions;
+    };
+    const std::vector<int> wide = matchingPositions("中央区 or がっこう");
+    const std::vector<int> narrow = matchingPositions("中央区");
+    ASSERT_GT(wide.size(), narrow.size());
+
+    Condition(0, "中央区 or がっこう", 0);
+    CQueltData copy;
+    copy.CopyFrom(data);
+    EXPECT_EQ(data.FilterMatching(), static_cast<int>(wide.size()));
+    EXPECT_EQ(VisiblePositions(data), wide);
+    EXPECT_EQ(copy.DisplayCardCount(), kCards);
+    EXPECT_EQ(VisiblePositions(copy).size(), static_cast<std::size_t>(kCards));
+
+    // Narrowed again: only the shown cards are matched, the hidden ones stay hidden.
+    Condition(0, "中央区", 0);
+    EXPECT_EQ(data.FilterMatching(), static_cast<int>(narrow.size()));
+    EXPECT_EQ(VisiblePositions(data), narrow);
+    // Every card matching shows every card.
+    Condition(0, "", 4);
+    data.ShowAllCards();
+    EXPECT_EQ(data.FilterMatching(), kCards);
+    EXPECT_EQ(data.DisplayCardCount(), kCards);
+}
+
 }  // namespace
