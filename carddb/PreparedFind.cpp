@@ -271,6 +271,15 @@ bool CPreparedFind::MayMatchCard(const Quelt& card, const CUIntArray& items) con
 }
 
 bool CPreparedFind::MatchWords(std::string_view value, int& start, int& end) const {
+    if (m_words.size() == 1) {
+        // One word: the value matches where the word is found, and that is the stretch.
+        int len = 0;
+        const int at = m_words[0].FindIn(value, len, 0);
+        if (at < 0) return false;
+        start = at;
+        end = at + len;
+        return true;
+    }
     // Left to right without precedence, from false. Every word is searched until one is found,
     // since the first found word gives the stretch; after that only words that can change the
     // result are searched.

@@ -72,9 +72,14 @@ private:
     // one (or may join a mark), else the bytes its character takes.
     bool m_prepared = false;
     std::array<std::uint8_t, 256> m_skip{};
-    // When few bytes can begin the first character: those bytes, scanned for directly.
-    std::array<std::uint8_t, 4> m_anchors{};
+    // When few bytes can begin the first character: those bytes, scanned for directly (each
+    // repeated over 16 bytes, as the scan compares them).
+    std::array<std::uint8_t, 64> m_anchors{};
     int m_anchorCount = 0;
+    // The bytes after an anchor that is a lead byte with which the two can begin the first
+    // character: other pairs (hiragana, when the first character is a full-width letter of the
+    // same lead byte) are passed over without reading them.
+    std::bitset<256> m_anchorTrails;
     // The bytes of the leading characters that read from one two-byte code each (up to eight of
     // them): every occurrence begins with these bytes.
     bool m_pairAnchor = false;
