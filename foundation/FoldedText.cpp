@@ -195,6 +195,21 @@ int CFoldedText::FindAnchored(const unsigned char* t, std::size_t size, std::siz
     return -1;
 }
 
+std::size_t CFoldedText::NextAnchor(std::string_view text, std::size_t from) const {
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = t + text.size();
+    for (const unsigned char* p = t + std::min(from, text.size()); p < end;) {
+        const unsigned char* j = ScanForAnchors(t, p, end, m_anchors, m_skip);
+        if (j == end) break;
+        if (j + 1 < end && j[1] != 0 && IsLeadByte932(*j) && !m_anchorTrails.test(j[1])) {
+            p = j + 1;
+            continue;
+        }
+        return static_cast<std::size_t>(j - t);
+    }
+    return text.size();
+}
+
 bool CFoldedText::MayOccurIn(std::string_view text) const {
     if (!m_pairAnchor) return true;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());

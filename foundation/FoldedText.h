@@ -49,6 +49,13 @@ public:
     bool MayOccurIn(std::string_view text) const;
     // Whether MayOccurIn can ever say false.
     bool HasPairAnchor() const { return m_pairAnchor; }
+    // After PrepareSearch: whether the first character begins with one of a few bytes, which
+    // NextAnchor then finds.
+    bool HasAnchors() const { return m_anchorCount > 0; }
+    // The offset of the first byte at or after from where an occurrence may begin, by the bytes
+    // alone (a byte that begins the first character, with a byte after it that can go with it;
+    // a lead byte before a 0 counts), or the text's size: a quick look over many values at once.
+    std::size_t NextAnchor(std::string_view text, std::size_t from) const;
 
 private:
     // The byte length of a match of this pattern at p (a character start before end), or 0;
