@@ -101,11 +101,8 @@ namespace {
 // The cards FindNext tries on the calling thread before it searches the rest on all cores: a
 // search that finds its next card soon (the common case when stepping from match to match)
 // pays no thread start.
-constexpr int kFindAlone = 512;
-// Cards per task of a search on all cores: the first tasks take few cards, so that a match a
-// few thousand cards on is found by several cores at once, and each round of tasks (one per
-// core) takes twice as many as the last, up to the most.
-constexpr int kFindFirstBlock = 512;
+constexpr int kFindAlone = 16384;
+// Cards per task of a search on all cores.
 constexpr int kFindBlock = 8192;
 // How often a task looks whether an earlier card has matched already.
 constexpr int kFindCheck = 256;
@@ -131,21 +128,12 @@ int CQueltData::FindNext(int displayIndex, BOOL first) {
     // so that the item, the stretch and the rest of the state are the ones a search card by card
     // leaves. Without a match the last card searched is matched again for the same reason.
     m_prepared.Prepare(m_findType, m_findText, m_foldFlags);
-    std::vector<int> starts;
-    for (int at = alone, size = kFindFirstBlock; at < n;) {
-        for (unsigned k = 0; k < ParallelWorkers() && at < n; ++k) {
-            starts.push_back(at);
-            at += std::min(size, n - at);
-        }
-        size = std::min(size * 2, kFindBlock);
-    }
-    const std::size_t blocks = starts.size();
-    starts.push_back(n);
+    const std::size_t blocks = static_cast<std::size_t>((n - alone + kFindBlock - 1) / kFindBlock);
     std::atomic<int> found{INT_MAX};
     std::vector<int> lastSearched(blocks, -1);
     RunParallel(blocks, [&](std::size_t b) {
-        const int begin = starts[b];
-        const int end = starts[b + 1];
+        const int begin = alone + static_cast<int>(b) * kFindBlock;
+        const int end = std::min(n, begin + kFindBlock);
         for (int i = begin; i < end; ++i) {
             if ((i - begin) % kFindCheck == 0 && found.load(std::memory_order_relaxed) < i) return;
             PrefetchCards(m_display, static_cast<std::size_t>(i));
