@@ -237,9 +237,11 @@ CPreparedFind::CardOutcome CPreparedFind::TestCard(const Quelt& card, const CUIn
     if (m_text.IsEmpty() && m_type != CQueltData::kFindEqual && m_type != CQueltData::kFindNotEqual)
         return CardOutcome::Passed;
     if (!MayMatchCard(card, items)) return CardOutcome::NoMatch;
+    const std::uint64_t may = MayMatchValues(card);
     int start = 0, end = 0;
     for (int i = 0, count = items.GetSize(); i < count; ++i) {
         const int item = static_cast<int>(items[i]);
+        if (item >= 0 && item < 64 && !((may >> item) & 1)) continue;
         const std::string_view value =
             item >= 0 && item < card.GetCount() ? card.ValueView(item) : std::string_view("");
         if (Match(value, start, end)) return CardOutcome::InItem;
@@ -270,7 +272,41 @@ bool CPreparedFind::MayMatchCard(const Quelt& card, const CUIntArray& items) con
                        [&](const CFoldedText& w) { return w.MayOccurIn(text); });
 }
 
+std::uint64_t CPreparedFind::MayMatchValues(const Quelt& card) const {
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    const CFoldedText* pattern = m_type == 2                          ? &m_pattern
+                                 : m_type == 0 && m_words.size() == 1 ? &m_words[0]
+                                                                      : nullptr;
+    const int values = card.GetCount();
+    if (!pattern || !pattern->HasAnchors() || values == 0 || values > 64) return kAll;
+    // The values lie one after another, each ended by a 0: a match lies within one value, and
+    // begins where the bytes of its first character are.
+    const char* base = card.GetValue(0);
+    const char* last = card.GetValue(values - 1) + card.GetValueLength(values - 1);
+    const std::string_view text(base, static_cast<std::size_t>(last - base));
+    std::uint64_t may = 0;
+    int value = 0;
+    for (std::size_t at = pattern->NextAnchor(text, 0); at < text.size();) {
+        while (value + 1 < values &&
+               static_cast<std::size_t>(card.GetValue(value + 1) - base) <= at)
+            ++value;
+        may |= std::uint64_t{1} << value;
+        if (value + 1 >= values) break;
+        at = pattern->NextAnchor(text, static_cast<std::size_t>(card.GetValue(value + 1) - base));
+    }
+    return may;
+}
+
 bool CPreparedFind::MatchWords(std::string_view value, int& start, int& end) const {
+    if (m_words.size() == 1) {
+        // One word: the value matches where the word is found, and that is the stretch.
+        int len = 0;
+        const int at = m_words[0].FindIn(value, len, 0);
+        if (at < 0) return false;
+        start = at;
+        end = at + len;
+        return true;
+    }
     // Left to right without precedence, from false. Every word is searched until one is found,
     // since the first found word gives the stretch; after that only words that can change the
     // result are searched.

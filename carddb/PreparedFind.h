@@ -4,6 +4,7 @@
 // the comparison types. Preparing again for the same condition costs one comparison, so the
 // card data prepares before every card and each operation prepares in effect once.
 // The regular-expression type is tested by the card data's regular expression, not here.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     // card's text for the bytes a match must begin with (types 0, 2 and 3 whose words begin with
     // a character only one code reads as); true when the values must be tested.
     bool MayMatchCard(const Quelt& card, const CUIntArray& items) const;
+    // The values of the card that may match (bit i for value i), found by one look over the
+    // card's text for the bytes a match begins with (types 0 with one word and 2); every bit
+    // when the look cannot tell. The others cannot match.
+    std::uint64_t MayMatchValues(const Quelt& card) const;
     // Whether a match of the prepared type records the matched stretch.
     bool GivesStretch() const { return m_type == 0 || m_type == 2 || m_type == 3; }
 

@@ -99,22 +99,27 @@ BOOL CQueltData::ResetWithHeader(const CItemCard& header) {
 // ---- Display list ------------------------------------------------------------------------------
 
 int CQueltData::RebuildDisplayList() {
-    change_stamps::NoteStructureChanged();
-    NoteChanged();
-    m_displayInFileOrder = true;
     std::size_t visible = 0;
     for (const Quelt* card : m_all) visible += card->IsSelected() ? 1 : 0;
-    if (visible == m_all.size()) {
-        // Every card shown: the display list is a view of AllCard's chunks.
-        m_display.ShareView(m_all);
-        return GetAllCardCount();
-    }
+    if (visible == m_all.size()) return SetDisplayList(nullptr);
     std::vector<Quelt*> shown;
     shown.reserve(visible);
     for (Quelt* card : m_all) {
         if (card->IsSelected()) shown.push_back(card);
     }
-    m_display.Assign(shown);
+    return SetDisplayList(&shown);
+}
+
+int CQueltData::SetDisplayList(const std::vector<Quelt*>* shown) {
+    change_stamps::NoteStructureChanged();
+    NoteChanged();
+    m_displayInFileOrder = true;
+    if (!shown) {
+        // Every card shown: the display list is a view of AllCard's chunks.
+        m_display.ShareView(m_all);
+    } else {
+        m_display.Assign(*shown);
+    }
     return GetAllCardCount();
 }
 

@@ -79,6 +79,10 @@ public:
 
     // ---- Display list -------------------------------------------------------------------------
     int RebuildDisplayList();
+    // RebuildDisplayList where the caller knows which cards are shown: every card (shown null),
+    // or exactly the cards of shown, in AllCard order. A pass that read every card spares the
+    // walk over them.
+    int SetDisplayList(const std::vector<Quelt*>* shown);
     int DisplayCardCount() const { return static_cast<int>(m_display.size()); }
     // Cards to read. A card may be shared with an undo snapshot: whoever changes one asks for it
     // with WritableCardAt or WritableAllCard.

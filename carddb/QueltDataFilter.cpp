@@ -190,10 +190,39 @@ int CQueltData::FilterMatching() {
         }
     });
     if (failed) return -1;
-    if (count > 0) {
+    if (count == 0) {
+        RebuildDisplayList();
+        return 0;
+    }
+    // Where every card is shown in file order, the matched ones are exactly the cards shown
+    // after: the display list is made of them without a walk over every card.
+    const bool wholeFile = m_display.SharesAllChunksOf(m_all);
+    if (!m_all.MayShare() && !m_display.MayShare()) {
+        // Every card is this data's own: the flags are set in place on all cores.
+        RunParallel((static_cast<std::size_t>(n) + kFilterBlock - 1) / kFilterBlock,
+                    [&](std::size_t b) {
+                        const std::size_t end = std::min<std::size_t>(n, (b + 1) * kFilterBlock);
+                        for (std::size_t i = b * kFilterBlock; i < end; ++i)
+                            m_display[i]->SetSelected(matched[i]);
+                    });
+    } else {
         for (int i = 0; i < n; ++i) SetDisplayedVisible(i, matched[static_cast<std::size_t>(i)]);
     }
-    RebuildDisplayList();
+    if (!wholeFile) {
+        RebuildDisplayList();
+        return count;
+    }
+    if (count == n) {
+        SetDisplayList(nullptr);
+        return count;
+    }
+    std::vector<Quelt*> shown;
+    shown.reserve(static_cast<std::size_t>(count));
+    std::size_t i = 0;
+    for (Quelt* card : m_all) {
+        if (matched[i++]) shown.push_back(card);
+    }
+    SetDisplayList(&shown);
     return count;
 }
 

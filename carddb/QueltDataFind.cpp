@@ -74,8 +74,13 @@ BOOL CQueltData::MatchCard(const Quelt& card, BOOL fresh, int step) {
             return FALSE;
         }
     }
+    // The values a search passes over without testing them: those that cannot match.
+    const std::uint64_t may =
+        m_findType == kFindRegExp ? ~std::uint64_t{0} : m_prepared.MayMatchValues(card);
     for (; m_findItemPos >= 0 && m_findItemPos < count; m_findItemPos += step) {
-        const std::string_view value = ValueOf(card, static_cast<int>(m_findItems[m_findItemPos]));
+        const UINT item = m_findItems[m_findItemPos];
+        if (item < 64 && !((may >> item) & 1)) continue;
+        const std::string_view value = ValueOf(card, static_cast<int>(item));
         if (m_findType == kFindRegExp) {
             const BOOL hit = m_regExp.Test(CString(value));
             if (TakeRegExpError()) return FALSE;

@@ -42,12 +42,11 @@ std::uint64_t NumberOrdinal(double v) {
 // id its place in the order of the folded comparison. Only distinct texts are kept.
 class FoldedTextRanks {
 public:
-    explicit FoldedTextRanks(int flags) : m_flags(flags), m_starts{0} {}
+    explicit FoldedTextRanks(int flags) : m_folder(flags), m_starts{0} {}
 
     // The id of the value's folded text; false when the texts outgrow 32-bit offsets.
     bool Add(std::string_view value, std::uint32_t& id) {
-        m_scratch.Assign(value, m_flags);
-        const std::vector<std::uint16_t>& codes = m_scratch.Codes();
+        const std::span<const std::uint16_t> codes = m_folder.Fold(value);
         return AddCodes(codes.data(), codes.size(), id);
     }
     // The same for a text already folded.
@@ -124,8 +123,7 @@ private:
         m_table.swap(table);
     }
 
-    int m_flags;
-    CFoldedText m_scratch;
+    CCodeFolder m_folder;
     std::vector<std::uint16_t> m_pool;    // the distinct texts' folded codes, one after another
     std::vector<std::uint32_t> m_starts;  // where each id's codes start; one more for the end
     std::vector<std::uint32_t> m_table;   // open addressing: id + 1, or 0 for a free slot
@@ -142,17 +140,11 @@ struct SortKey {
 };
 
 // One card in the sort: an ordinal per key, then its serial (high half) and its place in
-// AllCard (low half). Records compare as their words do, so the sort reads no card.
+// AllCard (low half). Records order as their words do, the first word first, so the sort reads
+// no card; the last word makes every record distinct.
 template <int K>
 struct SortRecord {
-    std::array<std::uint64_t, K> keys;
-    std::uint64_t tail;
-    bool operator<(const SortRecord& o) const {
-        for (int k = 0; k < K; ++k) {
-            if (keys[k] != o.keys[k]) return keys[k] < o.keys[k];
-        }
-        return tail < o.tail;
-    }
+    std::array<std::uint64_t, K + 1> words;
 };
 
 // The value of the item on the card; empty when the card has none (zero-terminated either way).
@@ -163,52 +155,108 @@ std::string_view CardValue(const Quelt& card, int item) {
 // Cards per task of the sort's passes on all cores.
 constexpr std::size_t kSortBlock = 32768;
 
-// Sorts distinct records on all cores: pieces are sorted apart, then merged pairwise. The records
-// being distinct, the order is the one a single sort gives.
-template <class T>
-void SortOnAllCores(std::vector<T>& v) {
-    const std::size_t n = v.size();
-    std::size_t pieces = 1;
-    while (pieces * 2 <= ParallelWorkers() && n / (pieces * 2) >= kSortBlock) pieces *= 2;
-    if (pieces == 1) {
-        std::sort(v.begin(), v.end());
-        return;
-    }
+// Bits of a word the radix sort takes in one pass.
+constexpr int kDigitBits = 8;
+constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+
+// Sorts distinct records by their words on all cores: a radix sort, least significant digit
+// first, each pass stable, over only the bits in which some records differ. Ranks and small
+// numbers differ in a few low bits, so a few passes order the whole list. With lastInOrder the
+// records are already in the order of their last word, whose passes are left out. The passes
+// go back and forth between the records and spare, of the same size; the sorted records are
+// in the one returned.
+template <int K>
+const SortRecord<K>* SortRecords(SortRecord<K>* v, SortRecord<K>* spare, std::size_t n,
+                                 bool lastInOrder) {
+    constexpr int kWords = K + 1;
+    const std::size_t pieces =
+        std::max<std::size_t>(1, std::min<std::size_t>(ParallelWorkers(), n / kSortBlock));
     std::vector<std::size_t> bounds(pieces + 1);
     for (std::size_t p = 0; p <= pieces; ++p) bounds[p] = n * p / pieces;
+
+    // The bits in which records differ: those set in some word and clear in another.
+    using Words = std::array<std::uint64_t, kWords>;
+    std::vector<Words> ors(pieces), ands(pieces);
     RunParallel(pieces, [&](std::size_t p) {
-        std::sort(v.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
-                  v.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
+        Words o{}, a;
+        a.fill(~std::uint64_t{0});
+        for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+            for (int w = 0; w < kWords; ++w) {
+                o[static_cast<std::size_t>(w)] |= v[i].words[static_cast<std::size_t>(w)];
+                a[static_cast<std::size_t>(w)] &= v[i].words[static_cast<std::size_t>(w)];
+            }
+        }
+        ors[p] = o;
+        ands[p] = a;
     });
-    std::vector<T> other(n);
-    T* from = v.data();
-    T* to = other.data();
-    for (std::size_t width = 1; width < pieces; width *= 2) {
-        RunParallel(pieces / (2 * width), [&](std::size_t j) {
-            const std::size_t lo = bounds[2 * width * j], mid = bounds[2 * width * j + width],
-                              hi = bounds[2 * width * (j + 1)];
-            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo);
+    Words orAll{}, andAll;
+    andAll.fill(~std::uint64_t{0});
+    for (std::size_t p = 0; p < pieces; ++p) {
+        for (std::size_t w = 0; w < kWords; ++w) {
+            orAll[w] |= ors[p][w];
+            andAll[w] &= ands[p][w];
+        }
+    }
+
+    SortRecord<K>* from = v;
+    SortRecord<K>* to = spare;
+    std::vector<std::array<std::size_t, kDigits>> counts(pieces);
+    auto pass = [&](std::size_t w, int shift) {
+        auto digit = [&](const SortRecord<K>& r) {
+            return static_cast<std::size_t>(r.words[w] >> shift) & (kDigits - 1);
+        };
+        RunParallel(pieces, [&](std::size_t p) {
+            std::array<std::size_t, kDigits>& c = counts[p];
+            c.fill(0);
+            for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i) ++c[digit(from[i])];
+        });
+        // Each piece writes its records of a digit after those of the earlier digits and after
+        // the earlier pieces' records of the same digit: the pass keeps the order of equals.
+        std::size_t at = 0;
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            for (std::size_t p = 0; p < pieces; ++p) {
+                const std::size_t count = counts[p][d];
+                counts[p][d] = at;
+                at += count;
+            }
+        }
+        RunParallel(pieces, [&](std::size_t p) {
+            std::array<std::size_t, kDigits>& next = counts[p];
+            for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i)
+                to[next[digit(from[i])]++] = from[i];
         });
         std::swap(from, to);
+    };
+    for (int w = kWords - 1; w >= 0; --w) {
+        if (w == kWords - 1 && lastInOrder) continue;
+        const std::uint64_t d =
+            orAll[static_cast<std::size_t>(w)] ^ andAll[static_cast<std::size_t>(w)];
+        for (int shift = 0; shift < 64; shift += kDigitBits) {
+            if (((d >> shift) & (kDigits - 1)) != 0) pass(static_cast<std::size_t>(w), shift);
+        }
     }
-    if (from != v.data()) v.swap(other);
+    return from;
 }
 
 // Sorts the cards by the keys: every card's ordinals are computed in one pass over the cards on
 // all cores, texts become the ranks of their folded forms, and the records are sorted. With
 // numberCards each card's serial is its place in the cards, written to it here; otherwise the
-// cards carry their serials. False when the folded texts are too large for this form.
+// cards carry their serials. shown receives the number of shown cards. False when the folded
+// texts are too large for this form.
 template <int K>
 bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, int flags,
-                   bool numberCards) {
+                   bool numberCards, std::size_t& shown) {
     const std::size_t n = all.size();
     const std::size_t blocks = (n + kSortBlock - 1) / kSortBlock;
-    std::vector<SortRecord<K>> records(n);
+    // Left unset: the pass over the cards writes every record.
+    const auto records = std::make_unique_for_overwrite<SortRecord<K>[]>(n);
     // The distinct texts of each block and text key, apart: the blocks' ids are made one below.
     std::vector<std::array<std::unique_ptr<FoldedTextRanks>, K>> local(blocks);
     std::atomic<bool> tooLarge{false};
+    std::atomic<std::size_t> shownCount{0};
     RunParallel(blocks, [&](std::size_t b) {
         auto& ranks = local[b];
+        std::size_t blockShown = 0;
         for (int k = 0; k < K; ++k) {
             if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text)
                 ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
@@ -218,17 +266,18 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
             CQueltData::PrefetchCards(all, i);
             Quelt& card = *all[i];
             if (numberCards) card.SetSerial(static_cast<int>(i));
+            blockShown += card.IsSelected() ? 1 : 0;
             SortRecord<K>& r = records[i];
             for (int k = 0; k < K; ++k) {
                 const SortKey& key = keys[static_cast<std::size_t>(k)];
                 switch (key.kind) {
                     case SortKey::Mark:
-                        r.keys[k] = static_cast<std::uint64_t>(
-                                        static_cast<std::int64_t>(card.IsMarked())) ^
-                                    kTopBit;
+                        r.words[k] =
+                            static_cast<std::uint64_t>(static_cast<std::int64_t>(card.IsMarked())) ^
+                            kTopBit;
                         break;
                     case SortKey::Number:
-                        r.keys[k] = NumberOrdinal(ParseNumber(CardValue(card, key.item).data()));
+                        r.words[k] = NumberOrdinal(ParseNumber(CardValue(card, key.item).data()));
                         break;
                     case SortKey::Text: {
                         std::uint32_t id = 0;
@@ -236,16 +285,18 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
                             tooLarge = true;
                             return;
                         }
-                        r.keys[k] = id;
+                        r.words[k] = id;
                         break;
                     }
                 }
             }
             const int serial = numberCards ? static_cast<int>(i) : card.GetSerial();
-            r.tail = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(serial)) << 32) | i;
+            r.words[K] = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(serial)) << 32) | i;
         }
+        shownCount += blockShown;
     });
     if (tooLarge) return false;
+    shown = shownCount;
     for (int k = 0; k < K; ++k) {
         const bool descending = keys[static_cast<std::size_t>(k)].descending;
         if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text) {
@@ -262,22 +313,23 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
                 for (std::uint32_t& id : map) id = rank[id];
                 const std::size_t end = std::min(n, (b + 1) * kSortBlock);
                 for (std::size_t i = b * kSortBlock; i < end; ++i) {
-                    std::uint64_t& key = records[i].keys[k];
+                    std::uint64_t& key = records[i].words[k];
                     key = descending ? ~std::uint64_t{map[key]} : map[key];
                 }
             });
         } else if (descending) {
-            for (SortRecord<K>& r : records) r.keys[k] = ~r.keys[k];
+            for (std::size_t i = 0; i < n; ++i) records[i].words[k] = ~records[i].words[k];
         }
     }
-    SortOnAllCores(records);
+    // Records are made in AllCard order: numbered here, they are in the order of their serials.
+    const auto spare = std::make_unique_for_overwrite<SortRecord<K>[]>(n);
+    const SortRecord<K>* order = SortRecords(records.get(), spare.get(), n, numberCards);
     std::vector<Quelt*> sorted(n);
     RunParallel(blocks, [&](std::size_t b) {
         const std::size_t end = std::min(n, (b + 1) * kSortBlock);
         for (std::size_t i = b * kSortBlock; i < end; ++i)
-            sorted[i] = all[records[i].tail & 0xFFFFFFFFu];
+            sorted[i] = all[order[i].words[K] & 0xFFFFFFFFu];
     });
-    records = std::vector<SortRecord<K>>();
     all.swap(sorted);
     return true;
 }
@@ -378,31 +430,33 @@ void CQueltData::Sort() {
     // The order is found beside the window, which may draw the cards meanwhile: only the
     // vector of cards (and the serials, which nothing drawing reads) changes until it is taken.
     bool moved = false;
+    // The cards shown, counted by the pass (n + 1 while not counted).
+    std::size_t shown = m_all.size() + 1;
     RunReadingPass(m_all.size(), [&] {
         all = m_all.ToVector();
         bool done = false;
         const bool n = numberInPass;
         switch (keys.size()) {
             case 0:
-                done = SortByRecords<0>(all, keys, m_foldFlags, n);
+                done = SortByRecords<0>(all, keys, m_foldFlags, n, shown);
                 break;
             case 1:
-                done = SortByRecords<1>(all, keys, m_foldFlags, n);
+                done = SortByRecords<1>(all, keys, m_foldFlags, n, shown);
                 break;
             case 2:
-                done = SortByRecords<2>(all, keys, m_foldFlags, n);
+                done = SortByRecords<2>(all, keys, m_foldFlags, n, shown);
                 break;
             case 3:
-                done = SortByRecords<3>(all, keys, m_foldFlags, n);
+                done = SortByRecords<3>(all, keys, m_foldFlags, n, shown);
                 break;
             case 4:
-                done = SortByRecords<4>(all, keys, m_foldFlags, n);
+                done = SortByRecords<4>(all, keys, m_foldFlags, n, shown);
                 break;
             case 5:
-                done = SortByRecords<5>(all, keys, m_foldFlags, n);
+                done = SortByRecords<5>(all, keys, m_foldFlags, n, shown);
                 break;
             case 6:
-                done = SortByRecords<6>(all, keys, m_foldFlags, n);
+                done = SortByRecords<6>(all, keys, m_foldFlags, n, shown);
                 break;
             default:
                 break;
@@ -423,7 +477,11 @@ void CQueltData::Sort() {
         m_all.Reorder(all);
         AllCardChanged();
     }
-    RebuildDisplayList();
+    if (shown == m_all.size()) {
+        SetDisplayList(nullptr);
+    } else {
+        RebuildDisplayList();
+    }
 }
 
 int CQueltData::FindCardByValue(int item, LPCTSTR text) const {

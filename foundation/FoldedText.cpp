@@ -34,6 +34,24 @@ void CFoldedText::Assign(std::string_view text, int flags, int start) {
     }
 }
 
+CCodeFolder::CCodeFolder(int flags) : m_flags(flags), m_map(fold_detail::MapTable(flags)) {}
+
+std::span<const std::uint16_t> CCodeFolder::Fold(std::string_view text) {
+    // Every character takes at least one byte.
+    if (m_codes.size() < text.size()) m_codes.resize(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* te = p + text.size();
+    std::uint16_t* out = m_codes.data();
+    for (;;) {
+        unsigned c;
+        const int n = fold_detail::ReadChar(p, te, m_flags, c);
+        if (n == 0) break;
+        *out++ = m_map[c];
+        p += n;
+    }
+    return {m_codes.data(), static_cast<std::size_t>(out - m_codes.data())};
+}
+
 int CFoldedText::Compare(const CFoldedText& a, const CFoldedText& b) {
     // The text that ends first reads code 0 where the other one goes on.
     const std::size_t na = a.m_codes.size(), nb = b.m_codes.size();
@@ -106,24 +124,33 @@ int CFoldedText::FindIn(std::string_view text, int& matchLen, int start) const {
 
 namespace {
 
-// The first byte in [p, end) that is one of the four anchors (repeated to fill them), or end.
-const unsigned char* ScanForAnchors(const unsigned char* p, const unsigned char* end,
-                                    const std::array<std::uint8_t, 4>& anchors,
+// The first byte in [p, end) that is one of the four anchors (each repeated over 16 bytes), or
+// end; text is where the text begins (at or before p).
+const unsigned char* ScanForAnchors(const unsigned char* text, const unsigned char* p,
+                                    const unsigned char* end,
+                                    const std::array<std::uint8_t, 64>& anchors,
                                     const std::array<std::uint8_t, 256>& skip) {
 #if defined(__SSE2__)
-    const __m128i a0 = _mm_set1_epi8(static_cast<char>(anchors[0]));
-    const __m128i a1 = _mm_set1_epi8(static_cast<char>(anchors[1]));
-    const __m128i a2 = _mm_set1_epi8(static_cast<char>(anchors[2]));
-    const __m128i a3 = _mm_set1_epi8(static_cast<char>(anchors[3]));
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit =
+    const auto* a = reinterpret_cast<const __m128i*>(anchors.data());
+    const __m128i a0 = _mm_loadu_si128(a), a1 = _mm_loadu_si128(a + 1);
+    const __m128i a2 = _mm_loadu_si128(a + 2), a3 = _mm_loadu_si128(a + 3);
+    auto hits = [&](const unsigned char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<unsigned>(_mm_movemask_epi8(
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a0), _mm_cmpeq_epi8(v, a1)),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, a2), _mm_cmpeq_epi8(v, a3)));
-        if (const int mask = _mm_movemask_epi8(hit))
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
+                         _mm_or_si128(_mm_cmpeq_epi8(v, a2), _mm_cmpeq_epi8(v, a3)))));
+    };
+    for (; end - p >= 16; p += 16) {
+        if (const unsigned mask = hits(p)) return p + __builtin_ctz(mask);
+    }
+    if (p < end && end - text >= 16) {
+        // The last few bytes: the 16 that end there are read, and those before p left out.
+        const auto left = static_cast<unsigned>(end - p);
+        const unsigned mask = hits(end - 16) >> (16 - left);
+        return mask ? p + __builtin_ctz(mask) : end;
     }
 #else
+    (void)text;
     (void)anchors;
 #endif
     while (p < end && skip[*p] != 0) ++p;
@@ -139,8 +166,13 @@ int CFoldedText::FindAnchored(const unsigned char* t, std::size_t size, std::siz
     const unsigned char* scanEnd = te - (m_codes.size() - 1);
     const unsigned char* known = t + start;  // a character start at or before the scan
     for (const unsigned char* p = known; p < scanEnd;) {
-        const unsigned char* j = ScanForAnchors(p, scanEnd, m_anchors, m_skip);
+        const unsigned char* j = ScanForAnchors(t, p, scanEnd, m_anchors, m_skip);
         if (j == scanEnd) return -1;
+        if (j + 1 < te && IsLeadByte932(*j) && !m_anchorTrails.test(j[1])) {
+            // Whether j starts a character or not, no match starts there.
+            p = j + 1;
+            continue;
+        }
         // The byte after one that is not a lead byte starts a character; from there (or from the
         // known start) the lead bytes before j pair with the bytes after them, so j starts a
         // character when their number is even. The walk back never passes the last known start,
@@ -161,6 +193,21 @@ int CFoldedText::FindAnchored(const unsigned char* t, std::size_t size, std::siz
         p = j + 1;
     }
     return -1;
+}
+
+std::size_t CFoldedText::NextAnchor(std::string_view text, std::size_t from) const {
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = t + text.size();
+    for (const unsigned char* p = t + std::min(from, text.size()); p < end;) {
+        const unsigned char* j = ScanForAnchors(t, p, end, m_anchors, m_skip);
+        if (j == end) break;
+        if (j + 1 < end && j[1] != 0 && IsLeadByte932(*j) && !m_anchorTrails.test(j[1])) {
+            p = j + 1;
+            continue;
+        }
+        return static_cast<std::size_t>(j - t);
+    }
+    return text.size();
 }
 
 bool CFoldedText::MayOccurIn(std::string_view text) const {
@@ -274,13 +321,32 @@ void CFoldedText::PrepareSearch() {
     }
     // A few start bytes are found faster by a scan for them than by stepping character by
     // character; a character start is told by the lead bytes before it.
-    if (!markFirst && first.count() > 0 && first.count() <= m_anchors.size()) {
+    if (!markFirst && first.count() > 0 && first.count() <= 4) {
+        std::array<std::uint8_t, 4> bytes{};
         for (unsigned b = 0; b < 256; ++b) {
             if (first.test(b))
-                m_anchors[static_cast<std::size_t>(m_anchorCount++)] = static_cast<std::uint8_t>(b);
+                bytes[static_cast<std::size_t>(m_anchorCount++)] = static_cast<std::uint8_t>(b);
         }
-        for (std::size_t i = static_cast<std::size_t>(m_anchorCount); i < m_anchors.size(); ++i)
-            m_anchors[i] = m_anchors[0];
+        for (std::size_t i = 0; i < m_anchors.size(); ++i) {
+            const std::size_t k = i / 16;
+            m_anchors[i] = bytes[k < static_cast<std::size_t>(m_anchorCount) ? k : 0];
+        }
+        // The trail bytes with which an anchor that is a lead byte reads as the first character,
+        // alone or joined with a following mark.
+        m_anchorTrails.reset();
+        for (int k = 0; k < m_anchorCount; ++k) {
+            const unsigned lead = bytes[static_cast<std::size_t>(k)];
+            if (!IsLeadByte932(static_cast<unsigned char>(lead))) continue;
+            for (unsigned trail = 0; trail < 256; ++trail) {
+                const unsigned code = (lead << 8) | trail;
+                bool reads = m_map[code] == target;
+                for (unsigned char mark = 0x4A; mark <= 0x4B && !reads; ++mark) {
+                    if (code >= 0x829F && code <= 0x8396)
+                        reads = m_map[fold_detail::JoinMark(code, mark)] == target;
+                }
+                if (reads) m_anchorTrails.set(trail);
+            }
+        }
     }
 }
 

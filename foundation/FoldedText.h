@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     bool MayOccurIn(std::string_view text) const;
     // Whether MayOccurIn can ever say false.
     bool HasPairAnchor() const { return m_pairAnchor; }
+    // After PrepareSearch: whether the first character begins with one of a few bytes, which
+    // NextAnchor then finds.
+    bool HasAnchors() const { return m_anchorCount > 0; }
+    // The offset of the first byte at or after from where an occurrence may begin, by the bytes
+    // alone (a byte that begins the first character, with a byte after it that can go with it;
+    // a lead byte before a 0 counts), or the text's size: a quick look over many values at once.
+    std::size_t NextAnchor(std::string_view text, std::size_t from) const;
 
 private:
     // The byte length of a match of this pattern at p (a character start before end), or 0;
@@ -71,12 +79,31 @@ private:
     // one (or may join a mark), else the bytes its character takes.
     bool m_prepared = false;
     std::array<std::uint8_t, 256> m_skip{};
-    // When few bytes can begin the first character: those bytes, scanned for directly.
-    std::array<std::uint8_t, 4> m_anchors{};
+    // When few bytes can begin the first character: those bytes, scanned for directly (each
+    // repeated over 16 bytes, as the scan compares them).
+    std::array<std::uint8_t, 64> m_anchors{};
     int m_anchorCount = 0;
+    // The bytes after an anchor that is a lead byte with which the two can begin the first
+    // character: other pairs (hiragana, when the first character is a full-width letter of the
+    // same lead byte) are passed over without reading them.
+    std::bitset<256> m_anchorTrails;
     // The bytes of the leading characters that read from one two-byte code each (up to eight of
     // them): every occurrence begins with these bytes.
     bool m_pairAnchor = false;
     std::array<unsigned char, 16> m_literal{};
     std::size_t m_literalLen = 0;
+};
+
+// Folds text after text into their folded codes only, as CFoldedText folds them, without the
+// offsets: for passes that fold a value of every card to compare or group them.
+class CCodeFolder {
+public:
+    explicit CCodeFolder(int flags);
+    // The folded codes of the text, valid until the next call (the buffer is kept).
+    std::span<const std::uint16_t> Fold(std::string_view text);
+
+private:
+    int m_flags;
+    const std::uint16_t* m_map;
+    std::vector<std::uint16_t> m_codes;
 };

@@ -150,4 +150,116 @@ TEST_F(FindManyCardsTest, FilterKeepsTheCardsAndStateOfACardByCardWalk) {
     EXPECT_EQ(VisiblePositions(data), byValue);
 }
 
+// The filter over cards an undo copy shares, and over cards already filtered: the same cards are
+// shown as a card-by-card walk shows, and the copy keeps its own.
+TEST_F(FindManyCardsTest, FilterOverSharedAndFilteredCards) {
+    Load({{100, "中央区,,"}, {30000, ",,中央区"}, {45000, "ｶﾞｯｺｳ,,"}, {59000, ",中央区x,"}});
+    auto matchingPositions = [&](const char* text) {
+        Condition(0, text, 0);
+        std::vector<int> positions;
+        for (int i = 0; i < kCards; ++i) {
+            if (reference.MatchCardAt(i, TRUE, 1)) positions.push_back(i);
+        }
+        return positions;
+    };
+    const std::vector<int> wide = matchingPositions("中央区 or がっこう");
+    const std::vector<int> narrow = matchingPositions("中央区");
+    ASSERT_GT(wide.size(), narrow.size());
+
+    Condition(0, "中央区 or がっこう", 0);
+    CQueltData copy;
+    copy.CopyFrom(data);
+    EXPECT_EQ(data.FilterMatching(), static_cast<int>(wide.size()));
+    EXPECT_EQ(VisiblePositions(data), wide);
+    EXPECT_EQ(copy.DisplayCardCount(), kCards);
+    EXPECT_EQ(VisiblePositions(copy).size(), static_cast<std::size_t>(kCards));
+
+    // Narrowed again: only the shown cards are matched, the hidden ones stay hidden.
+    Condition(0, "中央区", 0);
+    EXPECT_EQ(data.FilterMatching(), static_cast<int>(narrow.size()));
+    EXPECT_EQ(VisiblePositions(data), narrow);
+    // Every card matching shows every card.
+    Condition(0, "", 4);
+    data.ShowAllCards();
+    EXPECT_EQ(data.FilterMatching(), kCards);
+    EXPECT_EQ(data.DisplayCardCount(), kCards);
+}
+
+// Cards of values whose bytes meet in awkward ways (shared lead bytes, trail bytes that are
+// letters, kana joining marks, lone lead bytes at a value's end), searched for words and
+// beginnings under several fold flags and item lists: every card matches, in the same item and
+// stretch, as the folded find of each value on its own says.
+TEST(FindManyCardsDifferential, MatchesAreThoseOfEachValueOnItsOwn) {
+    std::vector<std::string> fragments;
+    for (const char* p : {"中", "央", "丁", "表", "ガ", "カ", "゛", "ｶ",  "ﾞ",  "a", "A", "ａ",
+                          "u",  "Ｕ", "ｕ", "う", "ウ", "ヴ", "9",  "９", "ー", "@", "J", "ぱ"})
+        fragments.push_back(CStringFromUtf8(p).ToStdString());
+    for (const char* raw : {"\x92", "\x82", "\x83"}) fragments.emplace_back(raw);
+    std::mt19937 rng(23);
+    auto pick = [&] { return fragments[rng() % fragments.size()]; };
+    constexpr int kValues = 6;
+    CQueltData data;
+    ASSERT_TRUE(data.LoadFromText("a,b,c,d,e,f\n", FALSE));
+    data.DeleteDisplayedCards();
+    for (int i = 0; i < 10000; ++i) {
+        Quelt card;
+        const int values = 1 + static_cast<int>(rng() % kValues);  // some cards lack values
+        for (int v = 0; v < values; ++v) {
+            std::string value;
+            for (int k = static_cast<int>(rng() % 9); k > 0; --k) value += pick();
+            card.AppendValue(CString(std::string_view(value)));
+        }
+        data.AppendCard(card);
+    }
+    std::vector<std::string> words;
+    for (const char* p : {"Ｕu", "ｕ", "う", "中央", "ガ", "ｶﾞ", "ヴ", "９a", "ぱ", "J"})
+        words.push_back(CStringFromUtf8(p).ToStdString());
+    words.emplace_back("\x82");
+    const std::vector<std::vector<UINT>> itemLists = {{0, 1, 2, 3, 4, 5}, {4, 1}, {5, 0, 3}};
+    for (int flags : {0, 1, 15, 255}) {
+        data.m_foldFlags = flags;
+        for (const std::string& word : words) {
+            for (int type : {static_cast<int>(CQueltData::kFindWords), 2}) {
+                for (const std::vector<UINT>& list : itemLists) {
+                    SCOPED_TRACE(U(CString(std::string_view(word))) + " flags " +
+                                 std::to_string(flags) + " type " + std::to_string(type) +
+                                 " items " + std::to_string(list.size()));
+                    CUIntArray items;
+                    for (UINT item : list) items.Add(item);
+                    ASSERT_TRUE(data.SetFindConditionItems(items, type, word.c_str(), 0));
+                    std::vector<int> expected;
+                    for (int i = 0; i < data.DisplayCardCount(); ++i) {
+                        const Quelt& card = *data.CardAt(i);
+                        int at = -1, len = 0, start = -1;
+                        for (UINT item : list) {
+                            const char* value = static_cast<int>(item) < card.GetCount()
+                                                    ? card.GetValue(static_cast<int>(item))
+                                                    : "";
+                            at = FindFoldedAt(value, word.c_str(), flags, len, 0);
+                            if (type == 2 ? at == 0 : at >= 0) break;
+                            at = -1;
+                        }
+                        if (at >= 0) {
+                            expected.push_back(i);
+                            start = at;
+                        }
+                        data.m_foundStart = data.m_foundEnd = -1;
+                        ASSERT_EQ(data.MatchCardAt(i, TRUE, 1) != FALSE, at >= 0) << "card " << i;
+                        if (at >= 0) {
+                            ASSERT_EQ(data.GetFoundStart(), start) << "card " << i;
+                            ASSERT_EQ(data.GetFoundEnd(), start + len) << "card " << i;
+                        }
+                    }
+                    std::vector<int> found;
+                    for (int i = data.FindNext(0, TRUE); i >= 0; i = data.FindNext(i + 1, TRUE))
+                        found.push_back(i);
+                    EXPECT_EQ(found, expected);
+                    EXPECT_EQ(data.FilterMatching(), static_cast<int>(expected.size()));
+                    data.ShowAllCards();
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -159,10 +159,13 @@ TEST_F(SortTest, SortAgreesWithCompareCards) {
 TEST_F(SortTest, ManyCardsSortAsCardByCardComparisonsOrderThem) {
     std::mt19937 rng(5);
     static const char* const kNames[] = {"あ", "ア", "ｱ", "a", "A", "b", "ｶﾞ", "ガ", "", "10"};
+    // Numbers whose ordinals differ in high and low bits alike, and texts that read as 0.
+    static const char* const kNumbers[] = {"-3", "0", "-0", "2.5",         "\"1,000\"",   "1e3",
+                                           "x",  "",  "3",  "-1000000.25", "99999999999", "-1"};
     std::string text = "name,n,key,id\n";
     for (int i = 0; i < 90000; ++i) {
         text += kNames[rng() % 10];
-        text += "," + std::to_string(static_cast<int>(rng() % 7) - 3) + ",";
+        text += std::string(",") + kNumbers[rng() % 12] + ",";
         text += "x" + std::to_string(rng() % 50000) + "," + std::to_string(i) + "\n";
     }
     struct Case {
