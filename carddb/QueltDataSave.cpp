@@ -319,7 +319,6 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             // flags writing raises are noted, and raised once the writing has ended or failed (a
             // card shared with the undo copy is copied first). The header is written from a copy
             // for the same reason.
-            std::vector<Quelt*> list;
             std::unique_ptr<Quelt> headerCopy(header ? new Quelt(*header) : nullptr);
             std::vector<std::pair<std::size_t, int>> raised;
             auto raise = [&] {
@@ -335,9 +334,8 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             };
             try {
                 RunReadingPass(cards.size(), [&] {
-                    list = cards.ToVector();
                     CCardBlockWriter(file, multiLine, tab)
-                        .Write(headerCopy.get(), list,
+                        .Write(headerCopy.get(), cards,
                                [&](std::size_t k, int item) { raised.emplace_back(k, item); });
                     // Closing waits until the file is on the disk.
                     file.Close();
