@@ -125,6 +125,14 @@ void CCardBlockWriter::WriteCards(Quelt* header, const List& cards, const RaiseF
             if (r.compare_exchange_strong(pending, 2)) r.notify_all();
         }
     };
+    // Called where formatting has thrown: keeps the first exception and stops.
+    auto failFormat = [&] {
+        {
+            std::lock_guard<std::mutex> hold(errorLock);
+            if (!formatError) formatError = std::current_exception();
+        }
+        halt();
+    };
     std::thread formatter;
     if (slots.size() > 1) {
         try {
@@ -141,22 +149,14 @@ void CCardBlockWriter::WriteCards(Quelt* header, const List& cards, const RaiseF
                         try {
                             format(i, slots[i % window]);
                         } catch (...) {
-                            {
-                                std::lock_guard<std::mutex> hold(errorLock);
-                                if (!formatError) formatError = std::current_exception();
-                            }
-                            halt();
+                            failFormat();
                             return;
                         }
                         ready[i].store(1, std::memory_order_release);
                         ready[i].notify_all();
                     });
                 } catch (...) {
-                    {
-                        std::lock_guard<std::mutex> hold(errorLock);
-                        if (!formatError) formatError = std::current_exception();
-                    }
-                    halt();
+                    failFormat();
                 }
             });
         } catch (const std::system_error&) {
