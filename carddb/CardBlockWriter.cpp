@@ -1,7 +1,7 @@
 #include "CardBlockWriter.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "CardList.h"
 #include "Parallel.h"
 #include "Quelt.h"
 #include "QueltData.h"
@@ -21,7 +22,8 @@ constexpr std::size_t kBlockBytes = 512 << 10;
 
 // Cards per block for blocks of about kBlockBytes, judged from up to 256 cards spread over the
 // list, so that a file of large cards keeps as little waiting in memory as one of small cards.
-std::size_t ChooseBlockCards(const std::vector<Quelt*>& cards) {
+template <class List>
+std::size_t ChooseBlockCards(const List& cards) {
     if (cards.empty()) return 1;
     const std::size_t samples = std::min<std::size_t>(cards.size(), 256);
     std::size_t bytes = 0;
@@ -32,24 +34,33 @@ std::size_t ChooseBlockCards(const std::vector<Quelt*>& cards) {
     return std::clamp<std::size_t>(kBlockBytes * samples / std::max<std::size_t>(bytes, 1), 1, 8192);
 }
 
+// A flag that writing raises: the card's place in the written order and the item.
+using Raise = std::pair<std::size_t, int>;
+
+}  // namespace
+
 // One block's text on its way to the file.
-struct Slot {
+struct CCardBlockWriter::Slot {
     std::string text;   // code page 932, with the file's line ends
     std::string bytes;  // the text in the file's encoding, unless written as it is
     std::string_view out;  // what goes to the file
     int lost = 0;
 };
 
-// A flag that writing raises: the card's place in the written order and the item.
-using Raise = std::pair<std::size_t, int>;
-
-}  // namespace
-
 CCardBlockWriter::CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab,
                                    std::size_t blockCards)
     : m_file(file), m_multiLine(multiLine), m_tab(tab), m_blockCards(blockCards) {}
 
 void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, const RaiseFn& raise) {
+    WriteCards(header, cards, raise);
+}
+
+void CCardBlockWriter::Write(Quelt* header, const CCardList& cards, const RaiseFn& raise) {
+    WriteCards(header, cards, raise);
+}
+
+template <class List>
+void CCardBlockWriter::WriteCards(Quelt* header, const List& cards, const RaiseFn& raise) {
     const std::size_t first = header ? 1 : 0;  // written places before the first card
     const std::size_t total = cards.size() + first;
     if (total == 0) return;
@@ -88,42 +99,65 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, co
         }
     };
 
+    // Blocks are formatted on the pass's threads into a ring of slots and written in order on
+    // this one. Each side waits on the one word the other changes for it (a block formatted, a
+    // slot written), so that no thread wakes for another's block.
     const std::size_t window = std::min<std::size_t>(blocks, 2 * ParallelWorkers() + 2);
     std::vector<Slot> slots(blocks > 1 && ParallelWorkers() > 1 ? window : 1);
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<char> ready(blocks, 0);
-    std::size_t written = 0;
-    bool stop = false;
+    // Per block: 0 not yet formatted, 1 formatted, 2 never to be (formatting has stopped).
+    std::vector<std::atomic<int>> ready(blocks);
+    // Per slot: the block that may be formatted into it next (block i uses slot i % window once
+    // block i - window is written); -1 once the writing has stopped.
+    std::vector<std::atomic<int>> turn(slots.size());
+    for (std::size_t s = 0; s < turn.size(); ++s) turn[s].store(static_cast<int>(s));
+    std::atomic<bool> stop{false};
     std::exception_ptr formatError;
+    std::mutex errorLock;
+    // Stops both sides: no slot is handed out any more and no block is waited for.
+    auto halt = [&] {
+        stop.store(true);
+        for (std::atomic<int>& t : turn) {
+            t.store(-1);
+            t.notify_all();
+        }
+        for (std::atomic<int>& r : ready) {
+            int pending = 0;
+            if (r.compare_exchange_strong(pending, 2)) r.notify_all();
+        }
+    };
+    // Called where formatting has thrown: keeps the first exception and stops.
+    auto failFormat = [&] {
+        {
+            std::lock_guard<std::mutex> hold(errorLock);
+            if (!formatError) formatError = std::current_exception();
+        }
+        halt();
+    };
     std::thread formatter;
     if (slots.size() > 1) {
         try {
             formatter = std::thread([&] {
                 try {
                     RunParallel(blocks, [&](std::size_t i) {
-                        {
-                            std::unique_lock<std::mutex> hold(lock);
-                            // Block i reuses the slot of block i - window once that is written.
-                            changed.wait(hold, [&] { return stop || i < written + window; });
-                            if (stop) return;
+                        std::atomic<int>& slotTurn = turn[i % window];
+                        for (;;) {
+                            const int at = slotTurn.load(std::memory_order_acquire);
+                            if (at == static_cast<int>(i)) break;
+                            if (stop.load()) return;
+                            slotTurn.wait(at, std::memory_order_acquire);
                         }
-                        format(i, slots[i % window]);
-                        {
-                            std::lock_guard<std::mutex> hold(lock);
-                            ready[i] = 1;
+                        try {
+                            format(i, slots[i % window]);
+                        } catch (...) {
+                            failFormat();
+                            return;
                         }
-                        changed.notify_all();
+                        ready[i].store(1, std::memory_order_release);
+                        ready[i].notify_all();
                     });
                 } catch (...) {
-                    std::lock_guard<std::mutex> hold(lock);
-                    formatError = std::current_exception();
+                    failFormat();
                 }
-                {
-                    std::lock_guard<std::mutex> hold(lock);
-                    stop = true;
-                }
-                changed.notify_all();
             });
         } catch (const std::system_error&) {
             slots.resize(1);  // no thread to spare: everything on this one
@@ -136,30 +170,30 @@ void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, co
             Slot* slot = &slots[0];
             if (formatter.joinable()) {
                 slot = &slots[i % window];
-                std::unique_lock<std::mutex> hold(lock);
-                changed.wait(hold, [&] { return ready[i] || stop; });
-                if (!ready[i]) break;  // formatting failed before this block
+                int state = ready[i].load(std::memory_order_acquire);
+                while (state == 0) {
+                    ready[i].wait(0, std::memory_order_acquire);
+                    state = ready[i].load(std::memory_order_acquire);
+                }
+                if (state != 1 || stop.load()) break;  // formatting failed
             } else {
                 format(i, *slot);
             }
             m_file.WriteEncoded(slot->out, slot->lost);
-            if (formatter.joinable()) {
-                {
-                    std::lock_guard<std::mutex> hold(lock);
-                    ++written;
-                }
-                changed.notify_all();
+            if (formatter.joinable() && i + window < blocks) {
+                std::atomic<int>& slotTurn = turn[i % window];
+                int expected = static_cast<int>(i);
+                // Not after a halt, which has taken every slot back.
+                if (slotTurn.compare_exchange_strong(expected, static_cast<int>(i + window),
+                                                     std::memory_order_acq_rel))
+                    slotTurn.notify_all();
             }
         }
     } catch (...) {
         writeError = std::current_exception();
     }
     if (formatter.joinable()) {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            stop = true;
-        }
-        changed.notify_all();
+        halt();
         formatter.join();
     }
     applyRaises();

@@ -1,16 +1,18 @@
 #pragma once
 // CCardBlockWriter: writes cards as the records of a comma or TAB card file, in blocks of cards
 // formatted and converted to the file's encoding on several threads and written in order on the
-// calling one. The bytes written and the quoted flags raised are those of writing each card in
-// turn with Quelt::AppendLine; the flags are raised on the calling thread once no other thread
-// reads the cards. Lines end as the file's line ends are set. Only a few blocks wait in memory
-// at a time.
+// calling one, each side waiting only for the block or slot it needs. The bytes written and the
+// quoted flags raised are those of writing each card in turn with Quelt::AppendLine; the flags
+// are raised on the calling thread once no other thread reads the cards. Lines end as the
+// file's line ends are set. Only a few blocks wait in memory at a time. A failure on either side
+// stops both at once.
 #include <cstddef>
 #include <functional>
 #include <vector>
 
 #include "WinTypes.h"
 
+class CCardList;
 class CTextFile;
 class Quelt;
 
@@ -27,8 +29,13 @@ public:
     // of the cards formatted before a failure are raised all the same, through raise when it is
     // given (the cards may be shared with an undo copy), else on the cards themselves.
     void Write(Quelt* header, const std::vector<Quelt*>& cards, const RaiseFn& raise = nullptr);
+    void Write(Quelt* header, const CCardList& cards, const RaiseFn& raise = nullptr);
 
 private:
+    struct Slot;
+    template <class List>
+    void WriteCards(Quelt* header, const List& cards, const RaiseFn& raise);
+
     CTextFile& m_file;
     BOOL m_multiLine;
     BOOL m_tab;

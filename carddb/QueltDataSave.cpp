@@ -23,8 +23,8 @@
 namespace {
 
 constexpr std::size_t kWriteBlock = 1 << 20;
-// Cards of one task of the scan for unquoted separators.
-constexpr std::size_t kQuoteScanCards = 4096;
+// Cards of one task of the scans before writing (unquoted separators, unwritable values).
+constexpr std::size_t kScanCards = 4096;
 
 // Whether a code page 932 text holds a character that JIS and EUC-JP cannot write.
 bool LacksJisForm(std::string_view v) {
@@ -89,7 +89,7 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
     // Each chunk of cards marks in its own row the items where an unquoted value holds the
     // separator; a chunk stops once every item is marked, and the chunks not yet started are
     // skipped once any chunk has marked them all.
-    const std::size_t chunks = (m_all.size() + kQuoteScanCards - 1) / kQuoteScanCards;
+    const std::size_t chunks = (m_all.size() + kScanCards - 1) / kScanCards;
     std::vector<char> marked(chunks * items, 0);
     std::atomic<bool> allMarked{false};
     // Beside the window, which may draw the cards meanwhile; the flags are raised afterwards.
@@ -98,8 +98,9 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
             if (allMarked.load(std::memory_order_relaxed)) return;
             char* selected = marked.data() + c * items;
             int left = count;
-            const std::size_t end = std::min(m_all.size(), (c + 1) * kQuoteScanCards);
-            for (std::size_t k = c * kQuoteScanCards; k < end; ++k) {
+            const std::size_t end = std::min(m_all.size(), (c + 1) * kScanCards);
+            for (std::size_t k = c * kScanCards; k < end; ++k) {
+                PrefetchCards(m_all, k);
                 const Quelt* card = m_all[k];
                 const int n = std::min(count, card->GetCount());
                 for (int i = 0; i < n; ++i) {
@@ -129,19 +130,28 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
     }
 }
 
-// Finds, in one pass over what will be written, the first value that the target cannot hold and
-// asks whether to save anyway. false: do not save.
+// Finds the first value, in the order of writing, that the target cannot hold and asks whether
+// to save anyway. false: do not save.
 bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int encoding,
                                    int displayedOnly) {
     const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
+    const bool jisFile = encoding == ENCODING_JIS;
     auto problem = [&](const Quelt& card, int& item) -> int {
         const int n = card.GetCount();
+        if (!custom && !jis && n > 0) {
+            // Here only shift bytes matter, and a card holds none as a rule: one look over its
+            // values, which lie one after another, passes it.
+            const char* text = card.GetValue(0);
+            const auto bytes =
+                static_cast<std::size_t>(card.GetValue(n - 1) + card.GetValueLength(n - 1) - text);
+            if (!std::memchr(text, '\x1B', bytes) && !std::memchr(text, '\x0E', bytes)) return 0;
+        }
         for (int i = 0; i < n; ++i) {
             int what = custom ? custom->FindUnwritable(card.GetValue(i), i + 1 < n) : 0;
             if (!what && jis && LacksJisForm(card.ValueView(i))) what = 5;
             // A value's own shift bytes cannot be written as text: ESC $ B would turn what
             // follows into kanji when the file is read again.
-            if (!what && HoldsJisShift(card.ValueView(i), encoding == ENCODING_JIS)) what = 5;
+            if (!what && HoldsJisShift(card.ValueView(i), jisFile)) what = 5;
             if (what) {
                 item = i;
                 return what;
@@ -155,12 +165,43 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     if (m_property.m_isFirstLineItem) what = problem(m_header, item);
     if (!what) {
         const CCardList& cards = displayedOnly ? m_display : m_all;
+        // The cards are looked at in chunks on several threads; the first problem is that of
+        // the first chunk that has one, and chunks after one that has are not looked at. A
+        // user-defined format's check shares its texts, so it keeps to one thread.
+        const std::size_t per = custom ? std::max<std::size_t>(cards.size(), 1) : kScanCards;
+        const std::size_t chunks = (cards.size() + per - 1) / per;
+        struct Found {
+            int what = 0;
+            int item = 0;
+            std::size_t card = 0;
+        };
+        std::vector<Found> found(chunks);
+        std::atomic<std::size_t> firstFound{chunks};
         RunReadingPass(cards.size(), [&] {
-            for (std::size_t k = 0; k < cards.size() && !what; ++k) {
-                what = problem(*cards[k], item);
-                cardNumber = static_cast<int>(k) + 1;
-            }
+            RunParallel(chunks, [&](std::size_t c) {
+                if (c > firstFound.load(std::memory_order_relaxed)) return;
+                const std::size_t end = std::min(cards.size(), (c + 1) * per);
+                for (std::size_t k = c * per; k < end; ++k) {
+                    // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
+                    PrefetchCards(cards, k);
+                    int at = 0;
+                    if (const int w = problem(*cards[k], at)) {
+                        found[c] = Found{w, at, k};
+                        std::size_t first = firstFound.load(std::memory_order_relaxed);
+                        while (c < first && !firstFound.compare_exchange_weak(first, c)) {
+                        }
+                        return;
+                    }
+                }
+            });
         });
+        for (const Found& f : found) {
+            if (!f.what) continue;
+            what = f.what;
+            item = f.item;
+            cardNumber = static_cast<int>(f.card) + 1;
+            break;
+        }
     }
     if (!what) return true;
     CString where;
@@ -278,7 +319,6 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             // flags writing raises are noted, and raised once the writing has ended or failed (a
             // card shared with the undo copy is copied first). The header is written from a copy
             // for the same reason.
-            std::vector<Quelt*> list;
             std::unique_ptr<Quelt> headerCopy(header ? new Quelt(*header) : nullptr);
             std::vector<std::pair<std::size_t, int>> raised;
             auto raise = [&] {
@@ -294,9 +334,8 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             };
             try {
                 RunReadingPass(cards.size(), [&] {
-                    list = cards.ToVector();
                     CCardBlockWriter(file, multiLine, tab)
-                        .Write(headerCopy.get(), list,
+                        .Write(headerCopy.get(), cards,
                                [&](std::size_t k, int item) { raised.emplace_back(k, item); });
                     // Closing waits until the file is on the disk.
                     file.Close();

@@ -8,6 +8,7 @@
 
 #include "CardBlockWriter.h"
 #include "CardFixture.h"
+#include "CardList.h"
 #include "Exceptions.h"
 #include "File.h"
 #include "TextEncoding.h"
@@ -89,30 +90,39 @@ TEST_F(CardBlockWriterTest, WritesWhatWritingEachCardInTurnWrites) {
             for (BOOL tab : {FALSE, TRUE}) {
                 for (bool withHeader : {false, true}) {
                     for (std::size_t blockCards : {1, 3, 1000}) {
-                        SCOPED_TRACE(::testing::Message()
-                                     << "encoding " << encoding << " multiLine " << multiLine
-                                     << " tab " << tab << " header " << withHeader
-                                     << " block " << blockCards);
-                        Cards expected = Copies(originals);
-                        Quelt expectedHeader(*header);
-                        CTextFile one;
-                        Open(one, "one.csv", encoding);
-                        if (withHeader) expectedHeader.WriteLine(one, multiLine, tab);
-                        for (const auto& card : expected) card->WriteLine(one, multiLine, tab);
-                        one.Close();
+                        // The cards given as a vector, and as the card data's list holds them.
+                        for (bool asList : {false, true}) {
+                            SCOPED_TRACE(::testing::Message()
+                                         << "encoding " << encoding << " multiLine " << multiLine
+                                         << " tab " << tab << " header " << withHeader
+                                         << " block " << blockCards << " list " << asList);
+                            Cards expected = Copies(originals);
+                            Quelt expectedHeader(*header);
+                            CTextFile one;
+                            Open(one, "one.csv", encoding);
+                            if (withHeader) expectedHeader.WriteLine(one, multiLine, tab);
+                            for (const auto& card : expected) card->WriteLine(one, multiLine, tab);
+                            one.Close();
 
-                        Cards actual = Copies(originals);
-                        Quelt actualHeader(*header);
-                        CTextFile blocks;
-                        Open(blocks, "blocks.csv", encoding);
-                        CCardBlockWriter(blocks, multiLine, tab, blockCards)
-                            .Write(withHeader ? &actualHeader : nullptr, Pointers(actual));
-                        blocks.Close();
+                            Cards actual = Copies(originals);
+                            Quelt actualHeader(*header);
+                            CTextFile blocks;
+                            Open(blocks, "blocks.csv", encoding);
+                            CCardBlockWriter writer(blocks, multiLine, tab, blockCards);
+                            CCardList list(false);
+                            list.Assign(Pointers(actual));
+                            if (asList) {
+                                writer.Write(withHeader ? &actualHeader : nullptr, list);
+                            } else {
+                                writer.Write(withHeader ? &actualHeader : nullptr, Pointers(actual));
+                            }
+                            blocks.Close();
 
-                        EXPECT_EQ(Slurp(Path("blocks.csv")), Slurp(Path("one.csv")));
-                        EXPECT_EQ(blocks.WriteLost(), one.WriteLost());
-                        EXPECT_EQ(AllFlags(actual), AllFlags(expected));
-                        EXPECT_EQ(Flags(actualHeader), Flags(expectedHeader));
+                            EXPECT_EQ(Slurp(Path("blocks.csv")), Slurp(Path("one.csv")));
+                            EXPECT_EQ(blocks.WriteLost(), one.WriteLost());
+                            EXPECT_EQ(AllFlags(actual), AllFlags(expected));
+                            EXPECT_EQ(Flags(actualHeader), Flags(expectedHeader));
+                        }
                     }
                 }
             }

@@ -516,6 +516,35 @@ TEST_F(CardFileTest, AValueHoldingJisShiftsAsksBeforeTheSave) {
     }
 }
 
+// A large file is looked over in parts: the question names the first value in the order of
+// writing (all cards, or the shown cards in display order), whichever part finds it, and the
+// item it is in even where the card's earlier values are clean.
+TEST_F(CardFileTest, TheQuestionNamesTheFirstUnwritableValueOfALargeFile) {
+    std::string text = "a,b,c\r\n";
+    for (int i = 0; i < 10000; ++i) text += "1,2,3\r\n";
+    Put(Path("big.csv"), text);
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("big.csv").c_str(), 0, 0), 1);
+    data.WritableAllCard(9000)->SetValue(0, "x\x1B$By");
+    data.WritableAllCard(5000)->SetValue(2, "x\x0E");
+    data.WritableAllCard(5000)->SetValue(1, "x\x1B(By");  // written as it stands
+    data.WritableAllCard(3)->SetValue(1, "x\x1B");
+    data.WritableAllCard(3)->SetSelected(0);
+    data.RebuildDisplayList();
+    const struct {
+        int displayedOnly;
+        const char* where;
+    } cases[] = {{0, "4枚目のカードの項目「b」"}, {1, "5000枚目のカードの項目「c」"}};
+    for (const auto& c : cases) {
+        host.Answer(IDNO);
+        EXPECT_EQ(data.SaveFile(Path("big.csv").c_str(), c.displayedOnly, 0, 0), 0);
+        ASSERT_FALSE(host.Questions().empty());
+        EXPECT_NE(host.Questions().back().text.Find(S(c.where)), -1)
+            << c.displayedOnly << ": " << CStringToUtf8(host.Questions().back().text);
+    }
+    EXPECT_EQ(Slurp(Path("big.csv")), text);
+}
+
 TEST_F(CardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {
     Put(Path("b.csv"), "a\r\nold\r\n");
     Put(Path("b.bak"), "older backup");
