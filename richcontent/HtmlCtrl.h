@@ -35,8 +35,9 @@ public:
     // page given while another is loading replaces it (the latest wins).
     void SetContent(const CString& html, BOOL editable);
     BOOL IsLoadPending() const { return m_loadPending; }
-    // Waits for a pending load whose page has taken the user's input (keys typed at once after
-    // a card change); FALSE when there was none or the load did not end in time.
+    // Waits for a pending load whose page has taken the user's input (keys wait for the load,
+    // but a drop does not, nor keys the page let wait too long); FALSE when there was none or
+    // the load did not end in time.
     BOOL FinishLoadTypedInto();
     // Input or a command since the load; a load keeps it.
     BOOL IsDirty() const { return m_dirty; }

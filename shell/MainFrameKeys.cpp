@@ -1,6 +1,5 @@
 // CMainFrame: keys and the function-key bar, the key dialog, and command lines handed over by
 // later starts.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QObject>
@@ -20,7 +19,9 @@ class ModifierFilter : public QObject {
 public:
     explicit ModifierFilter(CFuncBar* bar) : m_bar(bar) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && WhereKeysStart(o)) {
+        // Only the key where it starts: a late Ctrl release the page's engine hands back would
+        // make a Ctrl key pressed meanwhile look plain.
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && IsWhereKeyStarts(o)) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Shift || key == Qt::Key_Control) {
                 NoteKeyEvent(key == Qt::Key_Shift ? VK_SHIFT : VK_CONTROL,
@@ -32,15 +33,6 @@ public:
     }
 
 private:
-    // Only the key where it starts: the focused widget, else the window. The copies a page's
-    // engine hands back to its parent come late, after the user's later keys, and a late Ctrl
-    // release would make a Ctrl key pressed meanwhile look plain.
-    static bool WhereKeysStart(QObject* o) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus) return o == focus;
-        auto* w = qobject_cast<QWidget*>(o);
-        return w && w->isWindow();
-    }
     CFuncBar* m_bar;
 };
 

@@ -1,6 +1,8 @@
 #include "QtKeys.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QKeyEvent>
 #include <array>
 
@@ -161,6 +163,13 @@ void NoteKeyEvent(UINT vk, bool down) {
     } else {
         b &= static_cast<BYTE>(~0x80);
     }
+}
+
+bool IsWhereKeyStarts(const QObject* receiver) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus) return receiver == focus;
+    const auto* w = qobject_cast<const QWidget*>(receiver);
+    return w && w->isWindow();
 }
 
 short GetKeyState(int vk) {

@@ -5,6 +5,7 @@
 #include "WinTypes.h"
 
 class QKeyEvent;
+class QObject;
 
 struct VirtualKey {
     UINT vk = 0;  // 0 when the key has no virtual-key code
@@ -22,3 +23,7 @@ VirtualKey VirtualKeyFromEvent(const QKeyEvent& e);
 LPARAM KeyMessageLParam(const VirtualKey& key, bool release = false);
 // Records a key press or release in the keyboard state.
 void NoteKeyEvent(UINT vk, bool down);
+// Whether a key event delivered to the object is where the key starts: the focused widget, else
+// a window when nothing has the focus. A key a child ignores travels on to its parents, and the
+// copies a page's engine hands back to its parent come late; neither is the key itself.
+bool IsWhereKeyStarts(const QObject* receiver);

@@ -477,11 +477,7 @@ public:
             seen.valid = false;
             return true;
         }
-        // Only where the key starts: a key that a child ignores travels on to its parents.
-        QWidget* focus = QApplication::focusWidget();
-        if (focus ? o != focus
-                  : !(qobject_cast<QWidget*>(o) && static_cast<QWidget*>(o)->isWindow()))
-            return false;
+        if (!IsWhereKeyStarts(o)) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::ShortcutOverride) {
             const BOOL done = PreTranslateKey(o, ke);

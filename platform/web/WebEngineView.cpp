@@ -543,8 +543,7 @@ bool IsPageKey(const QKeyEvent& e) {
     const int key = e.key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return false;
     const Qt::KeyboardModifiers mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Meta)
-        return true;
+    if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Meta) return true;
     // Tab and Escape move among the card's items and leave the editor: the program's.
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape) return false;
     if (mods == Qt::NoModifier) return true;
@@ -564,6 +563,18 @@ bool IsPageKey(const QKeyEvent& e) {
             return false;
     }
 }
+
+// Lets the input held for a page's load go: posted once the page reports its load, and again
+// after the program's wait for a page when one runs.
+class CReplayInput : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit CReplayInput(int generation) : QEvent(Kind()), generation(generation) {}
+    const int generation;
+};
 
 QWebEngineScript ScriptInProgramWorld(const char* name, const QString& source,
                                       QWebEngineScript::InjectionPoint point) {
@@ -589,10 +600,7 @@ CWebEngineView::CWebEngineView(IWebPageClient& client) : m_client(client) {
     m_bridge->onPush = [this](int generation, const QString& html, int marker, bool loaded) {
         // The page script of a navigation has started: later pages may replace it in place.
         if (loaded && m_navigating && generation == m_navigationGeneration) m_navigating = false;
-        if (loaded && generation == m_holdGeneration)
-            QMetaObject::invokeMethod(this, [this, generation] {
-                if (m_holdGeneration == generation) ReplayHeldInput();
-            }, Qt::QueuedConnection);
+        if (loaded && generation == m_holdGeneration) PostAfterPageWait(this, new CReplayInput(generation));
         if (!m_navigating || generation == m_navigationGeneration)
             m_markersTaken = std::max(m_markersTaken, marker);
         m_client.OnPagePush(generation, html.toStdString(), marker, loaded);
@@ -681,23 +689,27 @@ void CWebEngineView::ReplayHeldInput() {
     if (IsWaitingForPage()) {
         // Not inside the program's wait for a page, where the keys' commands could not wait in
         // turn: once it has ended.
-        const int generation = m_holdGeneration;
-        QTimer::singleShot(10, this, [this, generation] {
-            if (m_holdGeneration == generation) ReplayHeldInput();
-        });
+        PostAfterPageWait(this, new CReplayInput(m_holdGeneration));
         return;
     }
     m_holdGeneration = -1;
     std::vector<std::unique_ptr<QEvent>> held;
     held.swap(m_heldInput);
     for (std::size_t i = 0; i < held.size(); ++i) {
+        if (!m_input) return;  // the page's input went with its view
         // A key that loads another page (the next card) holds the rest for that one.
-        if (m_holdGeneration >= 0 || !m_input) {
+        if (m_holdGeneration >= 0) {
             for (std::size_t j = i; j < held.size(); ++j) m_heldInput.push_back(std::move(held[j]));
             return;
         }
         QCoreApplication::sendEvent(m_input, held[i].get());
     }
+}
+
+bool CWebEngineView::event(QEvent* event) {
+    if (event->type() != CReplayInput::Kind()) return QObject::event(event);
+    if (static_cast<CReplayInput*>(event)->generation == m_holdGeneration) ReplayHeldInput();
+    return true;
 }
 
 void CWebEngineView::RunScript(const std::string& script,

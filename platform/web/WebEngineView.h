@@ -30,6 +30,7 @@ public:
     int SendMarker() override;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
