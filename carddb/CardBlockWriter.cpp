@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "CardList.h"
 #include "Parallel.h"
@@ -22,8 +23,7 @@ constexpr std::size_t kBlockBytes = 512 << 10;
 
 // Cards per block for blocks of about kBlockBytes, judged from up to 256 cards spread over the
 // list, so that a file of large cards keeps as little waiting in memory as one of small cards.
-template <class List>
-std::size_t ChooseBlockCards(const List& cards) {
+std::size_t ChooseBlockCards(const CCardList& cards) {
     if (cards.empty()) return 1;
     const std::size_t samples = std::min<std::size_t>(cards.size(), 256);
     std::size_t bytes = 0;
@@ -51,16 +51,7 @@ CCardBlockWriter::CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab,
                                    std::size_t blockCards)
     : m_file(file), m_multiLine(multiLine), m_tab(tab), m_blockCards(blockCards) {}
 
-void CCardBlockWriter::Write(Quelt* header, const std::vector<Quelt*>& cards, const RaiseFn& raise) {
-    WriteCards(header, cards, raise);
-}
-
 void CCardBlockWriter::Write(Quelt* header, const CCardList& cards, const RaiseFn& raise) {
-    WriteCards(header, cards, raise);
-}
-
-template <class List>
-void CCardBlockWriter::WriteCards(Quelt* header, const List& cards, const RaiseFn& raise) {
     const std::size_t first = header ? 1 : 0;  // written places before the first card
     const std::size_t total = cards.size() + first;
     if (total == 0) return;

@@ -8,7 +8,6 @@
 // stops both at once.
 #include <cstddef>
 #include <functional>
-#include <vector>
 
 #include "WinTypes.h"
 
@@ -28,13 +27,10 @@ public:
     // Writes the header (when not null), then the cards. Throws what the file throws; the flags
     // of the cards formatted before a failure are raised all the same, through raise when it is
     // given (the cards may be shared with an undo copy), else on the cards themselves.
-    void Write(Quelt* header, const std::vector<Quelt*>& cards, const RaiseFn& raise = nullptr);
     void Write(Quelt* header, const CCardList& cards, const RaiseFn& raise = nullptr);
 
 private:
     struct Slot;
-    template <class List>
-    void WriteCards(Quelt* header, const List& cards, const RaiseFn& raise);
 
     CTextFile& m_file;
     BOOL m_multiLine;

@@ -60,10 +60,13 @@ Cards Copies(const Cards& cards) {
     return copies;
 }
 
-std::vector<Quelt*> Pointers(const Cards& cards) {
+// The cards as the card data's list holds them.
+std::unique_ptr<CCardList> ListOf(const Cards& cards) {
     std::vector<Quelt*> p;
     for (const auto& card : cards) p.push_back(card.get());
-    return p;
+    auto list = std::make_unique<CCardList>(false);
+    list->Assign(p);
+    return list;
 }
 
 std::vector<std::vector<int>> AllFlags(const Cards& cards) {
@@ -90,39 +93,30 @@ TEST_F(CardBlockWriterTest, WritesWhatWritingEachCardInTurnWrites) {
             for (BOOL tab : {FALSE, TRUE}) {
                 for (bool withHeader : {false, true}) {
                     for (std::size_t blockCards : {1, 3, 1000}) {
-                        // The cards given as a vector, and as the card data's list holds them.
-                        for (bool asList : {false, true}) {
-                            SCOPED_TRACE(::testing::Message()
-                                         << "encoding " << encoding << " multiLine " << multiLine
-                                         << " tab " << tab << " header " << withHeader
-                                         << " block " << blockCards << " list " << asList);
-                            Cards expected = Copies(originals);
-                            Quelt expectedHeader(*header);
-                            CTextFile one;
-                            Open(one, "one.csv", encoding);
-                            if (withHeader) expectedHeader.WriteLine(one, multiLine, tab);
-                            for (const auto& card : expected) card->WriteLine(one, multiLine, tab);
-                            one.Close();
+                        SCOPED_TRACE(::testing::Message()
+                                     << "encoding " << encoding << " multiLine " << multiLine
+                                     << " tab " << tab << " header " << withHeader
+                                     << " block " << blockCards);
+                        Cards expected = Copies(originals);
+                        Quelt expectedHeader(*header);
+                        CTextFile one;
+                        Open(one, "one.csv", encoding);
+                        if (withHeader) expectedHeader.WriteLine(one, multiLine, tab);
+                        for (const auto& card : expected) card->WriteLine(one, multiLine, tab);
+                        one.Close();
 
-                            Cards actual = Copies(originals);
-                            Quelt actualHeader(*header);
-                            CTextFile blocks;
-                            Open(blocks, "blocks.csv", encoding);
-                            CCardBlockWriter writer(blocks, multiLine, tab, blockCards);
-                            CCardList list(false);
-                            list.Assign(Pointers(actual));
-                            if (asList) {
-                                writer.Write(withHeader ? &actualHeader : nullptr, list);
-                            } else {
-                                writer.Write(withHeader ? &actualHeader : nullptr, Pointers(actual));
-                            }
-                            blocks.Close();
+                        Cards actual = Copies(originals);
+                        Quelt actualHeader(*header);
+                        CTextFile blocks;
+                        Open(blocks, "blocks.csv", encoding);
+                        CCardBlockWriter(blocks, multiLine, tab, blockCards)
+                            .Write(withHeader ? &actualHeader : nullptr, *ListOf(actual));
+                        blocks.Close();
 
-                            EXPECT_EQ(Slurp(Path("blocks.csv")), Slurp(Path("one.csv")));
-                            EXPECT_EQ(blocks.WriteLost(), one.WriteLost());
-                            EXPECT_EQ(AllFlags(actual), AllFlags(expected));
-                            EXPECT_EQ(Flags(actualHeader), Flags(expectedHeader));
-                        }
+                        EXPECT_EQ(Slurp(Path("blocks.csv")), Slurp(Path("one.csv")));
+                        EXPECT_EQ(blocks.WriteLost(), one.WriteLost());
+                        EXPECT_EQ(AllFlags(actual), AllFlags(expected));
+                        EXPECT_EQ(Flags(actualHeader), Flags(expectedHeader));
                     }
                 }
             }
@@ -140,7 +134,7 @@ TEST_F(CardBlockWriterTest, AFailedWriteStopsEveryThreadAndLeavesTheOldFile) {
     CTextFile file;
     Open(file, "full.csv", ENCODING_UTF8);
     platform_testing::FailWritesAfter(1 << 20, ENOSPC);
-    EXPECT_THROW(CCardBlockWriter(file, FALSE, FALSE, 50).Write(nullptr, Pointers(cards)),
+    EXPECT_THROW(CCardBlockWriter(file, FALSE, FALSE, 50).Write(nullptr, *ListOf(cards)),
                  CFileException);
     platform_testing::FailWritesAfter(-1, 0);
     file.Abort();
