@@ -34,6 +34,9 @@ public:
     void ShowDocumentView(CDocTemplate* pTemplate, const CRuntimeClass* pViewClass);
     // Opens a help page: topic N's page, or the index.
     void OpenHelpPage(UINT nTopic);
+    // Opens a help page with the desktop's opener; when it cannot, at once or once the opener
+    // has given up, the user is told which page and why.
+    void OpenHelpFile(const CString& page);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -67,6 +70,8 @@ public:
     void OnWebPage(UINT nID);
     void OnSize(UINT nType, int cx, int cy);
     void OnDestroy();
+    // Looks after the opener of a help page.
+    void OnTimer(UINT_PTR nIDEvent);
     void OnToggleFuncBar();
     void OnUpdateFuncBar(CCmdUI* pCmdUI);
     void OnRefreshFuncBar();

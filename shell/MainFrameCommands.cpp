@@ -48,6 +48,7 @@ ON_COMMAND_RANGE(33004, 33005, OnWebPage)
 ON_COMMAND_RANGE(33029, 33029, OnWebPage)
 ON_WM_SIZE()
 ON_WM_DESTROY()
+ON_WM_TIMER()
 ON_COMMAND(33082, OnToggleFuncBar)
 ON_UPDATE_COMMAND_UI(33082, OnUpdateFuncBar)
 ON_COMMAND(33083, OnRefreshFuncBar)
@@ -144,8 +145,33 @@ void CMainFrame::OpenHelpPage(UINT nTopic) {
     CString page;
     page.Format("%s/topic-%u.html", static_cast<LPCTSTR>(folder), nTopic);
     if (nTopic == 2 || !PathFileExists(page)) page = folder + "/index.html";
-    if (OpenWithDesktop(page) <= 32)
-        AfxMessageBox(SJ("ヘルプを表示できません：") + page, MB_OK | MB_ICONEXCLAMATION);
+    OpenHelpFile(page);
+}
+
+namespace {
+// The timer that looks after the desktop's opener of a help page.
+constexpr UINT_PTR kHelpOpenerTimer = 1;
+constexpr UINT kHelpOpenerPeriod = 200;
+
+void TellHelpNotShown(const CString& page, INT_PTR reason) {
+    AfxMessageBox(SJ("ヘルプを表示できません：") + page + "\n" + SJ("エラー：") + ShellErrorText(reason),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+}  // namespace
+
+void CMainFrame::OpenHelpFile(const CString& page) {
+    const INT_PTR started = OpenWithDesktop(page, [page](INT_PTR reason) { TellHelpNotShown(page, reason); });
+    if (started <= 32)
+        TellHelpNotShown(page, started);
+    else
+        SetTimer(kHelpOpenerTimer, kHelpOpenerPeriod, nullptr);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kHelpOpenerTimer) return;
+    // Stopped while a message may be shown, so that no second look runs meanwhile.
+    KillTimer(kHelpOpenerTimer);
+    if (PollDesktopOpeners()) SetTimer(kHelpOpenerTimer, kHelpOpenerPeriod, nullptr);
 }
 
 void CMainFrame::WinHelp(DWORD_PTR dwData, UINT nCmd) {
@@ -168,7 +194,7 @@ void CMainFrame::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     if (app) app->EndWaitCursor();
 }
 
-void CMainFrame::OnHelpKeyword() { OpenWithDesktop(HelpFolder() + "/index.html"); }
+void CMainFrame::OnHelpKeyword() { OpenHelpFile(HelpFolder() + "/index.html"); }
 
 void CMainFrame::OnWebPage(UINT nID) {
     const UINT address = nID == 32860 ? 33300 : nID == 33004 ? 33301 : nID == 33005 ? 33302 : 33303;

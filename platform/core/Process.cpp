@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <utility>
 #include <string>
 
 #include "Codec932.h"
@@ -239,6 +241,32 @@ std::function<INT_PTR(const CString&)>& DesktopOpener() {
     static std::function<INT_PTR(const CString&)> opener;
     return opener;
 }
+
+// What the opener's exit status says: 0 it opened the target, 2 the target is missing, 3 no
+// application is set up for it, anything else it failed.
+INT_PTR OpenerResult(int status) {
+    switch (ExitCodeOf(status)) {
+        case 0:
+            return PROGRAM_STARTED;
+        case 2:
+            return SE_ERR_FNF;
+        case 3:
+            return SE_ERR_NOASSOC;
+        default:
+            return SE_ERR_OPENFAILED;
+    }
+}
+
+// An opener that was still at work when its start returned, watched for a late failure. One
+// that has not ended by then is taken to have handed the target over (a browser it runs itself
+// keeps it that long).
+struct WatchedOpener {
+    pid_t pid;
+    std::chrono::steady_clock::time_point until;
+    std::function<void(INT_PTR)> late;
+};
+constexpr auto kOpenerWatch = std::chrono::seconds(30);
+std::vector<WatchedOpener> g_openers;
 }  // namespace
 
 namespace platform_testing {
@@ -247,7 +275,9 @@ void SetDesktopOpener(std::function<INT_PTR(const CString&)> opener) {
 }
 }  // namespace platform_testing
 
-INT_PTR OpenWithDesktop(const CString& target) {
+INT_PTR OpenWithDesktop(const CString& target) { return OpenWithDesktop(target, nullptr); }
+
+INT_PTR OpenWithDesktop(const CString& target, std::function<void(INT_PTR reason)> late) {
     if (target.IsEmpty()) return SE_ERR_FNF;
     if (DesktopOpener()) return DesktopOpener()(target);
     const CString arg = target[0] == '-' ? CString("./") + target : target;
@@ -261,23 +291,36 @@ INT_PTR OpenWithDesktop(const CString& target) {
     for (int i = 0; i < 50; ++i) {
         int status = 0;
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            switch (ExitCodeOf(status)) {
-                case 0:
-                    return PROGRAM_STARTED;
-                case 2:
-                    return SE_ERR_FNF;
-                case 3:
-                    return SE_ERR_NOASSOC;
-                default:
-                    return SE_ERR_OPENFAILED;
-            }
-        }
+        if (r == pid) return OpenerResult(status);
         if (r < 0 && errno != EINTR) return PROGRAM_STARTED;
         ::usleep(20000);
     }
-    g_started.push_back(pid);
+    if (late)
+        g_openers.push_back({pid, std::chrono::steady_clock::now() + kOpenerWatch, std::move(late)});
+    else
+        g_started.push_back(pid);
     return result;
+}
+
+bool PollDesktopOpeners() {
+    std::vector<std::pair<std::function<void(INT_PTR)>, INT_PTR>> failed;
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(g_openers, [&failed, now](WatchedOpener& w) {
+        int status = 0;
+        const pid_t r = ::waitpid(w.pid, &status, WNOHANG);
+        if (r == w.pid) {
+            const INT_PTR result = OpenerResult(status);
+            if (result <= 32) failed.emplace_back(std::move(w.late), result);
+            return true;
+        }
+        if (r < 0 && errno != EINTR) return true;
+        if (now < w.until) return false;
+        g_started.push_back(w.pid);
+        return true;
+    });
+    // Told after the list is settled: a message box may let another poll run meanwhile.
+    for (auto& [late, result] : failed) late(result);
+    return !g_openers.empty();
 }
 
 CString ShellErrorText(INT_PTR result) {

@@ -60,6 +60,14 @@ INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int
 // up for it SE_ERR_NOASSOC, any other failure SE_ERR_OPENFAILED; a missing opener gives
 // SE_ERR_NOOPENER.
 INT_PTR OpenWithDesktop(const CString& target);
+// The same, and an opener still at work when the call returns (it counts as started) is watched
+// on: when it then ends without having opened the target, PollDesktopOpeners calls late with the
+// reason.
+INT_PTR OpenWithDesktop(const CString& target, std::function<void(INT_PTR reason)> late);
+// Looks at the openers watched: calls the late answer of each that has ended without opening its
+// target, and stops watching one that has run for long (it has handed the target over). True
+// while some are still watched.
+bool PollDesktopOpeners();
 
 namespace platform_testing {
 // OpenWithDesktop asks this instead of starting the opener (null: the desktop's again).

@@ -5,12 +5,27 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
 
 #include "CmdUI.h"
 #include "FrameWnd.h"
+#include "Menu.h"
 #include "QtText.h"
 
 namespace {
+std::function<void(UINT)>& MenuCommandObserver() {
+    static std::function<void(UINT)> observer;
+    return observer;
+}
+
+// A command chosen from the menu bar: posted to the frame, as the system's menus do.
+void ChooseMenuCommand(CFrameWnd* frame, UINT id) {
+    if (MenuCommandObserver())
+        MenuCommandObserver()(id);
+    else
+        frame->PostMessage(WM_COMMAND, id, 0);
+}
+
 // The submenu reached from a menu by a path of positions.
 HMENU MenuAt(HMENU top, const std::vector<int>& path) {
     CMenu* m = CMenu::FromHandle(top);
@@ -21,6 +36,12 @@ HMENU MenuAt(HMENU top, const std::vector<int>& path) {
     return m ? m->m_hMenu : nullptr;
 }
 }  // namespace
+
+namespace platform_testing {
+void SetMenuCommandObserver(std::function<void(UINT)> observer) {
+    MenuCommandObserver() = std::move(observer);
+}
+}  // namespace platform_testing
 
 void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) {
     HMENU menu = hMenuAlt ? hMenuAlt : m_hMenuDefault;
@@ -48,7 +69,7 @@ void CFrameWnd::RebuildMenuBar() {
             const UINT id = top->GetMenuItemID(static_cast<int>(i));
             QAction* a = bar->addAction(ToQString(text));
             QObject::connect(a, &QAction::triggered, bar,
-                             [this, id] { PostMessage(WM_COMMAND, id, 0); });
+                             [this, id] { ChooseMenuCommand(this, id); });
             continue;
         }
         QMenu* menu = bar->addMenu(ToQString(text));
@@ -100,7 +121,7 @@ void CFrameWnd::FillToolkitMenu(QMenu* menu, const std::vector<int>& path) {
         }
         a->setStatusTip(ToQString(AfxCommandPrompt(id)));
         QObject::connect(a, &QAction::triggered, menu,
-                         [this, id] { PostMessage(WM_COMMAND, id, 0); });
+                         [this, id] { ChooseMenuCommand(this, id); });
     }
     AppendToMenu(menu, h);
 }

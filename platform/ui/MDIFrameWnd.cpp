@@ -262,10 +262,15 @@ BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (HIWORD(wParam) == 0 && id >= AFX_IDM_FIRST_MDICHILD &&
         id <= AFX_IDM_FIRST_MDICHILD + kMaxListedWindows) {
-        const std::vector<CMDIChildWnd*> children = GetChildFrames();
-        size_t index = id - AFX_IDM_FIRST_MDICHILD;
-        if (index == kMaxListedWindows) index = ChooseWindow(children);
-        if (index < children.size()) children[index]->ActivateFrame(-1);
+        const size_t index = id - AFX_IDM_FIRST_MDICHILD;
+        if (index == kMaxListedWindows) {
+            const std::vector<CMDIChildWnd*> children = GetChildFrames();
+            const size_t chosen = ChooseWindow(children);
+            if (chosen < children.size()) children[chosen]->ActivateFrame(-1);
+        } else {
+            const std::vector<CMDIChildWnd*> listed = ListedWindows();
+            if (index < listed.size()) listed[index]->ActivateFrame(-1);
+        }
         return TRUE;
     }
     return CFrameWnd::OnCommand(wParam, lParam);
@@ -283,6 +288,16 @@ size_t CMDIFrameWnd::ChooseWindow(const std::vector<CMDIChildWnd*>& children) {
     CSelectWindowDialog dlg(std::move(captions), active, this);
     if (dlg.DoModal() != IDOK || dlg.m_nChosen < 0) return children.size();
     return static_cast<size_t>(dlg.m_nChosen);
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::ListedWindows() const {
+    std::vector<CMDIChildWnd*> windows = GetChildFrames();
+    if (windows.size() <= kMaxListedWindows) return windows;
+    CMDIChildWnd* active = MDIGetActive();
+    const bool later = std::find(windows.begin() + kMaxListedWindows, windows.end(), active) != windows.end();
+    windows.resize(kMaxListedWindows);
+    if (later) windows.back() = active;
+    return windows;
 }
 
 void CMDIFrameWnd::OnMDIActivated(CMDIChildWnd* pActive) {
@@ -367,7 +382,7 @@ void CMDIFrameWnd::AppendToMenu(QMenu* menu, HMENU hMenu) {
     CMenu* m = CMenu::FromHandle(hMenu);
     // The window menu is the one that holds the window commands.
     if (!m || m->GetMenuState(ID_WINDOW_CASCADE, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
-    const std::vector<CMDIChildWnd*> children = GetChildFrames();
+    const std::vector<CMDIChildWnd*> children = ListedWindows();
     if (children.empty()) return;
     bool inThisMenu = false;
     for (UINT i = 0; i < m->GetMenuItemCount(); ++i)
@@ -375,7 +390,7 @@ void CMDIFrameWnd::AppendToMenu(QMenu* menu, HMENU hMenu) {
     if (!inThisMenu) return;
     menu->addSeparator();
     CMDIChildWnd* active = MDIGetActive();
-    for (size_t i = 0; i < children.size() && i < kMaxListedWindows; ++i) {
+    for (size_t i = 0; i < children.size(); ++i) {
         CString caption;
         children[i]->GetWindowText(caption);
         CString text;
@@ -389,7 +404,7 @@ void CMDIFrameWnd::AppendToMenu(QMenu* menu, HMENU hMenu) {
                          [this, id] { PostMessage(WM_COMMAND, id, 0); });
     }
     // The windows past the ninth are reached through a list of them all.
-    if (children.size() > kMaxListedWindows) {
+    if (GetChildFrames().size() > kMaxListedWindows) {
         QAction* more = menu->addAction(QString::fromUtf8("その他のウィンドウ(&M)..."));
         const UINT id = AFX_IDM_FIRST_MDICHILD + kMaxListedWindows;
         QObject::connect(more, &QAction::triggered, menu,

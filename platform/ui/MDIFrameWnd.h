@@ -72,6 +72,9 @@ protected:
     // The window list's last entry: every window to choose from; the index chosen, or the
     // count when none was.
     size_t ChooseWindow(const std::vector<CMDIChildWnd*>& children);
+    // The windows the window list shows, in their places: the first nine, or the first eight
+    // and the active window ninth when it comes later.
+    std::vector<CMDIChildWnd*> ListedWindows() const;
     void AppendToMenu(QMenu* menu, HMENU hMenu) override;
 
     CWnd* m_pMDIClient = nullptr;

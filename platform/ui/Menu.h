@@ -90,4 +90,7 @@ void ShareMenuLetters(QMenu* menu);
 namespace platform_testing {
 // TrackPopupMenu asks this instead of showing the menu: it answers the chosen id (0: none).
 void SetPopupMenuObserver(std::function<UINT(CMenu& menu, CPoint at)> observer);
+// A command chosen from a frame's menu bar goes to this instead of the frame (null: to the frame
+// again).
+void SetMenuCommandObserver(std::function<void(UINT id)> observer);
 }  // namespace platform_testing

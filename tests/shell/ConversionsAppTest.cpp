@@ -1,5 +1,5 @@
-// The value conversions through the program: every command of the Edit menu's 変換 submenu and
-// the two of the Data menu are enabled in the card and list windows, and the reference-file
+// The value conversions through the program: every command of the Edit menu's さまざまな置換
+// submenu and the two of the Data menu are enabled in the card and list windows, and the reference-file
 // replacement is reached from the submenu of the list window and changes the open file.
 #include "ShellFixture.h"
 
@@ -45,7 +45,7 @@ TEST_F(ConversionsApp, TheCommandsAreOnTheMenusOfBothWindows) {
                                33088, 33099, 33100, 33036, 33037, 33149};
     for (CMDIChildWnd* frame : Children()) {
         CMenu* bar = CMenu::FromHandle(frame->m_hMenuShared);
-        CMenu* convert = Sub(Sub(bar, "編集(&E)"), "変換(&O)");
+        CMenu* convert = Sub(Sub(bar, "編集(&E)"), "さまざまな置換(&S)");
         ASSERT_NE(convert, nullptr);
         for (UINT id : convertIds) EXPECT_GE(PositionOf(convert, id), 0) << id;
         const int at = PositionOf(convert, 33149);
@@ -59,7 +59,7 @@ TEST_F(ConversionsApp, TheCommandsAreOnTheMenusOfBothWindows) {
     for (UINT id : {32811u, 32852u}) EXPECT_TRUE(IsCommandEnabled(Main(), id)) << id;
 
     // Chosen from the list window's submenu: the list's current column (code) is the target.
-    CMenu* convert = Sub(Sub(CMenu::FromHandle(Main()->MDIGetActive()->m_hMenuShared), "編集(&E)"), "変換(&O)");
+    CMenu* convert = Sub(Sub(CMenu::FromHandle(Main()->MDIGetActive()->m_hMenuShared), "編集(&E)"), "さまざまな置換(&S)");
     const UINT command = convert->GetMenuItemID(PositionOf(convert, 33149));
     int opened = 0;
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {

@@ -1,4 +1,4 @@
-// The HTML export through the running program: the commands of the File menu's output submenu
+// The HTML export through the running program: the commands of the File menu's エクスポート › HTML
 // reach the export commands through the document, their sheets through the dialog observer;
 // the settings-only case, the folder question, the preview, the copies on the clipboard, pages
 // never shown and the link page's parameter names; and the five pages and the CSS dialog as
@@ -115,8 +115,13 @@ TEST_F(HtmlApp, TheSubmenuOffersTheSixCommandsEnabledInBothViews) {
     for (UINT i = 0; i < file->GetMenuItemCount(); ++i) {
         CString text;
         file->GetMenuString(i, text, MF_BYPOSITION);
-        if (U(text) == "出力(&K)") out = file->GetSubMenu(static_cast<int>(i));
+        if (U(text) == "エクスポート(&K)") out = file->GetSubMenu(static_cast<int>(i));
     }
+    ASSERT_NE(out, nullptr);
+    CString html;
+    ASSERT_GT(out->GetMenuString(0, html, MF_BYPOSITION), 0);
+    EXPECT_EQ(U(html), "HTML(&H)");
+    out = out->GetSubMenu(0);
     ASSERT_NE(out, nullptr);
     Main()->OnInitMenuPopup(out, 0, FALSE);
     for (UINT id : {33092u, 32849u, 33027u, 32848u, 33128u, 33028u})

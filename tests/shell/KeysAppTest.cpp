@@ -325,7 +325,7 @@ TEST_F(Keys, ACtrlKeyAfterEscapeFromASubmenuLeavesTheMenuBarAndRuns) {
     Press(Qt::Key_F, Qt::AltModifier);
     auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(file, nullptr);
-    QTest::keyClick(file, Qt::Key_K);  // 出力
+    QTest::keyClick(file, Qt::Key_K);  // エクスポート
     QApplication::processEvents();
     QWidget* sub = QApplication::activePopupWidget();
     ASSERT_NE(sub, file);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <map>
@@ -27,7 +28,11 @@
 #include "Menu.h"
 #include "ProfileStore.h"
 #include "QtText.h"
+#include "QueltData.h"
+#include "QueltDoc.h"
 #include "QueltFrame.h"
+#include "QueltSelectSet.h"
+#include "QueltSortSet.h"
 #include "QueltView.h"
 #include "VirtualKeys.h"
 
@@ -278,7 +283,8 @@ TEST_F(MenusApp, TheMenuBarsLettersRunTheirItems) {
         Qt::Key item;
         UINT dialog;
     } cases[] = {
-        {Qt::Key_D, Qt::Key_S, 106},   // データ › 整列(ソート)
+        {Qt::Key_D, Qt::Key_S, 106},   // データ › 整列（&S)
+        {Qt::Key_D, Qt::Key_T, 1537},  // データ › 絞り込み...(&T)
         {Qt::Key_D, Qt::Key_A, 1599},  // データ › 他ファイルとの重複絞り込み
         {Qt::Key_F, Qt::Key_P, 150},   // ファイル › このファイルのプロパティ
     };
@@ -291,6 +297,212 @@ TEST_F(MenusApp, TheMenuBarsLettersRunTheirItems) {
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
     platform_testing::SetDialogObserver(nullptr);
+}
+
+// ---- The paths the program's texts give ---------------------------------------------------
+
+// Every menu path whose letters the program's own texts give, with its command (0: the path
+// ends in a menu, the outside programs'), each caption as the menu shows it. Where the texts
+// give the path a menu without its letter, that menu's own letter stands in (ファイル, 表示).
+struct NamedPath {
+    std::vector<std::string> captions;
+    UINT id;
+};
+const NamedPath kNamedPaths[] = {
+    {{"ファイル(&F)", "このファイルのプロパティ(&P)..."}, 33009},
+    {{"ファイル(&F)", "単純追加読み込み(&M)..."}, 33089},
+    {{"ファイル(&F)", "エクスポート(&K)", "XML出力(&X)..."}, 33090},
+    {{"ファイル(&F)", "エクスポート(&K)", "ブラウザ表示(&B)"}, 33106},
+    {{"ファイル(&F)", "エクスポート(&K)", "ブラウザ表示設定(&S)..."}, 33107},
+    {{"ファイル(&F)", "QUELT for Web(&N)", "アップロード(&U)"}, 33145},
+    {{"ファイル(&F)", "QUELT for Web(&N)", "検索フォームを開く(&F)"}, 33146},
+    {{"ファイル(&F)", "QUELT for Web(&N)", "検索フォーム設定(&S)..."}, 33148},
+    {{"ファイル(&F)", "QUELT for Web(&N)", "Hasko Webアカウントの設定(&W)..."}, 33147},
+    {{"編集(&E)", "前の項目へ(&O)"}, 33086},
+    {{"編集(&E)", "次検索(&G)"}, 32782},
+    {{"編集(&E)", "後検索(&B)"}, 32784},
+    {{"編集(&E)", "次のマークへ(&M)"}, 33039},
+    {{"編集(&E)", "前のマークへ(&V)"}, 33040},
+    {{"編集(&E)", "置換(&R)..."}, 57641},
+    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　英数カナ(&H)"}, 32829},
+    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　数字のみ(&U)"}, 33119},
+    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　英数字のみ(&L)"}, 33120},
+    {{"編集(&E)", "さまざまな置換(&S)", "半角→全角　英数カナ(&Z)"}, 32830},
+    {{"編集(&E)", "さまざまな置換(&S)", "半角→全角　カナ(&K)"}, 33121},
+    {{"編集(&E)", "さまざまな置換(&S)", "最初に挿入(&S)..."}, 32831},
+    {{"編集(&E)", "さまざまな置換(&S)", "最後に挿入(&G)..."}, 32832},
+    {{"編集(&E)", "さまざまな置換(&S)", "カンマ付き数字に変換(&C)..."}, 33034},
+    {{"編集(&E)", "さまざまな置換(&S)", "カンマなし数字に変換(&N)..."}, 33035},
+    {{"編集(&E)", "さまざまな置換(&S)", "改行削除(&R)"}, 33088},
+    // The texts write its letter without the ampersand; it is a letter like the others.
+    {{"編集(&E)", "さまざまな置換(&S)", "全項目で\"\"を\"に変換(&Q)"}, 33099},
+    {{"編集(&E)", "さまざまな置換(&S)", "全項目で複数\"を一つの\"に変換(&A)"}, 33100},
+    {{"編集(&E)", "さまざまな置換(&S)", "日付の正規化(&D)..."}, 33036},
+    {{"編集(&E)", "さまざまな置換(&S)", "時刻の正規化(&T)..."}, 33037},
+    {{"編集(&E)", "さまざまな置換(&S)", "ファイル参照して置換(&F)..."}, 33149},
+    {{"編集(&E)", "さまざまな置換(&S)", "単語翻訳(&E)..."}, 33142},
+    {{"カード(&C)", "カードの追加(&A)"}, 32776},  // written "(A)" there, as above
+    {{"カード(&C)", "カードの挿入(&I)"}, 32827},
+    {{"カード(&C)", "このカードの複製(&U)"}, 33084},
+    {{"カード(&C)", "カードの複数枚挿入・追加(&W)..."}, 33122},
+    {{"カード(&C)", "カードを一つ上へ(&H)"}, 33050},
+    {{"カード(&C)", "カードを一つ下へ(&L)"}, 33051},
+    {{"カード(&C)", "項目の追加(&B)..."}, 32817},
+    {{"カード(&C)", "項目の挿入(&S)..."}, 33093},
+    {{"カード(&C)", "項目名の変更(&N)..."}, 32818},
+    {{"カード(&C)", "項目の削除(&R)..."}, 32819},
+    {{"カード(&C)", "項目を一つ下へ移動(&O)"}, 32822},
+    {{"カード(&C)", "項目を一つ上へ移動(&M)"}, 32821},
+    {{"カード(&C)", "項目の編集(&K)..."}, 32781},
+    {{"カード(&C)", "テンプレート(&E)", "このカードをテンプレートに設定(&C)"}, 33134},
+    {{"カード(&C)", "テンプレート(&E)", "テンプレートの使用(&T)"}, 33135},
+    {{"カード(&C)", "テンプレート(&E)", "テンプレートの修正(&E)..."}, 33136},
+    {{"カード(&C)", "マークON(&G)", "全てマーク(&M)"}, 33041},
+    {{"カード(&C)", "マークON(&G)", "このカード以降を全てマーク(&A)"}, 33042},
+    {{"カード(&C)", "マークON(&G)", "このカード以前を全てマーク(&B)"}, 33043},
+    {{"カード(&C)", "マークOFF(&J)", "全てマークOFF(&M)"}, 33044},
+    {{"カード(&C)", "マークOFF(&J)", "このカード以降を全てマークOFF(&A)"}, 33045},
+    {{"カード(&C)", "マークOFF(&J)", "このカード以前を全てマークOFF(&B)"}, 33046},
+    {{"データ(&D)", "整列（&S)..."}, 32778},
+    {{"データ(&D)", "複数キー整列(&M)..."}, 32795},
+    {{"データ(&D)", "保存した整列を実行(&B)..."}, 33113},
+    {{"データ(&D)", "絞り込み...(&T)"}, 32785},
+    {{"データ(&D)", "絞り込み解除...(&K)"}, 32786},
+    {{"データ(&D)", "補集合...(&H)\t"}, 32814},
+    {{"データ(&D)", "廃棄(&D)..."}, 32787},
+    {{"データ(&D)", "別ファイルへ抽出 - 検索語(&E)..."}, 32793},
+    {{"データ(&D)", "別ファイルへ抽出 - 項目(&I)..."}, 33071},
+    {{"データ(&D)", "重複の排除(&C)..."}, 32806},
+    {{"データ(&D)", "重複カードの絞り込み(&U)..."}, 33103},
+    {{"データ(&D)", "他ファイルとの重複絞り込み(&A)..."}, 33227},
+    {{"データ(&D)", "マーク(&N)", "マークしたカードを絞り込み(&B)"}, 33047},
+    {{"データ(&D)", "マーク(&N)", "マークしたカードを絞り込み解除(&N)"}, 33101},
+    {{"データ(&D)", "マーク(&N)", "マークしたカードを削除(&A)"}, 33048},
+    {{"データ(&D)", "このカードのみ絞り込み解除(&J)"}, 33102},
+    {{"データ(&D)", "現在の絞り込み条件を保存(&L)..."}, 33111},
+    {{"データ(&D)", "保存した絞り込み条件を実行(&F)..."}, 33112},
+    {{"データ(&D)", "件数集計(&Y)"}, 32794},
+    {{"データ(&D)", "合計と平均(&G)"}, 32858},
+    {{"データ(&D)", "集計(&P)..."}, 33033},
+    {{"データ(&D)", "クロス集計(&X)..."}, 33070},
+    {{"データ(&D)", "項目内容の統一(&Q)..."}, 32811},
+    {{"データ(&D)", "連番の挿入(&R)..."}, 32852},
+    {{"表示(&V)", "指定した番号のカードへ(&C)..."}, 33077},
+    {{"表示(&V)", "計算結果の反映(&U)"}, 33132},
+    {{"表示(&V)", "辞書引き(&B)..."}, 33143},
+    {{"オプション(&O)", "エディタ起動(&E)"}, 32805},
+    {{"オプション(&O)", "外部プログラム(&P)..."}, 32812},
+    {{"オプション(&O)", "外部プログラム実行(&X)"}, 0},
+};
+
+// The key of a caption's letter.
+Qt::Key LetterKey(const std::string& caption) {
+    const char c = MenuLetter(CStringFromUtf8(caption));
+    return c >= 'A' && c <= 'Z' ? static_cast<Qt::Key>(Qt::Key_A + (c - 'A'))
+                                : static_cast<Qt::Key>(Qt::Key_0 + (c - '0'));
+}
+
+// The item of a menu with this caption (the key text after a TAB aside); -1 when there is none.
+int ItemWithCaption(CMenu* menu, const std::string& caption) {
+    for (UINT i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(i, text, MF_BYPOSITION);
+        if (CStringToUtf8(text) == caption) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The card window's menus and the list window's hold every named path, caption for caption, and
+// it ends in its command; the other menu bars name those of the commands they hold alike.
+TEST_F(MenusApp, TheDocumentMenusHoldEveryNamedPath) {
+    for (UINT resource : {2u, 154u}) {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(resource));
+        int held = 0;
+        for (const NamedPath& p : kNamedPaths) {
+            CString text;
+            if (p.id == 0 || menu.GetMenuString(p.id, text, MF_BYCOMMAND) <= 0) continue;
+            ++held;
+            EXPECT_EQ(CStringToUtf8(text), p.captions.back()) << resource;
+        }
+        EXPECT_EQ(held, resource == 2 ? 1 : 0) << resource;  // 外部プログラム
+    }
+    for (UINT resource : {3u, 5u}) {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(resource));
+        for (const NamedPath& p : kNamedPaths) {
+            CMenu* at = &menu;
+            std::string where = std::to_string(resource);
+            for (std::size_t i = 0; i < p.captions.size(); ++i) {
+                const int pos = ItemWithCaption(at, p.captions[i]);
+                ASSERT_GE(pos, 0) << where << ": no " << p.captions[i];
+                where += " > " + p.captions[i];
+                if (i + 1 < p.captions.size() || p.id == 0) {
+                    at = at->GetSubMenu(pos);
+                    ASSERT_NE(at, nullptr) << where << " is no menu";
+                } else {
+                    EXPECT_EQ(at->GetMenuItemID(pos), p.id) << where;
+                }
+            }
+        }
+    }
+}
+
+// Every named path, walked through the menu bar of the card window and of the list window as a
+// user who follows the texts does: Alt with the first letter, then each letter, each menu opening
+// on the way, and the last letter chooses the command.
+TEST_F(MenusApp, EveryNamedPathChoosesItsCommandByItsLetters) {
+    ASSERT_TRUE(Start({Sample()}));
+    // A state in which every command of the paths is enabled: a template, a filter of three
+    // cards or more with the second current, a saved filter, a saved sort and an uploaded file.
+    const auto command = [this](UINT id) { Main()->SendMessage(WM_COMMAND, id, 0); };
+    command(33134);
+    command(32769);
+    command(33042);
+    command(33047);
+    command(32769);
+    CQueltData& data = ActiveDoc()->GetData();
+    ASSERT_TRUE(data.IsFiltered());
+    ASSERT_GE(data.DisplayCardCount(), 3);
+    data.m_property.m_select.Add(new CQueltSelectSet);
+    data.m_property.m_sortSet.Add(new CQueltSortSet);
+    data.m_property.m_netFileID = "1234";
+
+    std::vector<UINT> chosen;
+    platform_testing::SetMenuCommandObserver([&chosen](UINT id) { chosen.push_back(id); });
+    for (UINT view : {32807u, 32783u}) {  // the card window, the list window
+        command(view);
+        if (view == 32807) {
+            auto* frame = dynamic_cast<CQueltFrame*>(Main()->MDIGetActive());
+            ASSERT_NE(frame, nullptr);
+            dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1))->m_pValues[0]->SetFocus();
+        }
+        for (const NamedPath& p : kNamedPaths) {
+            // 前の項目へ is the card form's own: the list window greys it.
+            if (view == 32783 && p.id == 33086) continue;
+            SCOPED_TRACE(::testing::Message() << view << " " << p.captions.back());
+            chosen.clear();
+            Press(LetterKey(p.captions[0]), Qt::AltModifier);
+            for (std::size_t i = 1; i < p.captions.size(); ++i) {
+                auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(open, nullptr) << "no menu after " << p.captions[i - 1];
+                EXPECT_EQ(open->title().toStdString(), p.captions[i - 1]);
+                Press(LetterKey(p.captions[i]));
+            }
+            if (p.id) {
+                EXPECT_EQ(chosen, std::vector<UINT>{p.id});
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            } else {
+                auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(open, nullptr);
+                EXPECT_EQ(open->title().toStdString(), p.captions.back());
+                EXPECT_TRUE(chosen.empty());
+            }
+            while (QApplication::activePopupWidget()) Press(Qt::Key_Escape);
+            if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Press(Qt::Key_Escape);
+        }
+    }
+    platform_testing::SetMenuCommandObserver(nullptr);
 }
 
 // Through the real menu bar, a letter that two entries share (the user's own titles of outside

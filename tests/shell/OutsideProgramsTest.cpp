@@ -149,7 +149,7 @@ TEST_F(OutsidePrograms, TheDictionaryCommandsAreOnTheMenus) {
         ASSERT_NE(menu, nullptr) << caption;
     }
     CMenu* view = Sub(TopMenu(), "表示(&V)");
-    CMenu* convert = Sub(Sub(TopMenu(), "編集(&E)"), "変換(&O)");
+    CMenu* convert = Sub(Sub(TopMenu(), "編集(&E)"), "さまざまな置換(&S)");
     ASSERT_NE(convert, nullptr);
     CString text;
     EXPECT_TRUE(view->GetMenuString(33143, text, MF_BYCOMMAND));

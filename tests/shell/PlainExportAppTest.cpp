@@ -514,13 +514,20 @@ TEST_F(ExportApp, TheMenuBarOffersTheNewCommandsEnabled) {
     emit file->aboutToShow();
     QMenu* out = nullptr;
     for (QAction* a : file->actions())
-        if (a->text() == QStringLiteral("出力(&K)")) out = a->menu();
+        if (a->text() == QStringLiteral("エクスポート(&K)")) out = a->menu();
     ASSERT_NE(out, nullptr);
+    // The enabled entries, those of its menus too ("menu > entry").
     std::vector<std::string> enabled;
-    for (QAction* a : out->actions())
-        if (a->isEnabled() && !a->isSeparator()) enabled.push_back(a->text().toStdString());
-    for (const char* entry : {"TAB区切り表形式で保存(&J)...", "はてな記法でコピー - 選択(&R)", "RTF埋め込み出力(&U)...",
-                              "JSON出力(&O)...", "ブラウザ表示(&B)", "ブラウザ表示設定(&S)..."})
+    for (QAction* a : out->actions()) {
+        if (!a->isEnabled() || a->isSeparator()) continue;
+        enabled.push_back(a->text().toStdString());
+        if (QMenu* sub = a->menu())
+            for (QAction* b : sub->actions())
+                if (b->isEnabled() && !b->isSeparator())
+                    enabled.push_back(a->text().toStdString() + " > " + b->text().toStdString());
+    }
+    for (const char* entry : {"TAB区切りテキスト(&T) > 表形式での保存(&I)...", "はてな記法でコピー - 選択(&R)",
+                              "RTF埋め込み出力(&U)...", "JSON出力(&O)...", "ブラウザ表示(&B)", "ブラウザ表示設定(&S)..."})
         EXPECT_NE(std::find(enabled.begin(), enabled.end(), entry), enabled.end()) << entry;
 }
 

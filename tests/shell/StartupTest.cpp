@@ -1,12 +1,16 @@
 // Start-up in its order, the switches, idle, help and the colour chooser.
 #include "ShellFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <memory>
 
 #include "ColorDialog.h"
@@ -233,6 +237,43 @@ TEST_F(Help, WithoutHelpPagesTheUserIsTold) {
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(host.Questions()[0].text, SJ("ヘルプファイルがありません：") + (dir + "/nohelp").c_str());
+}
+
+// With nothing to show the help pages with, ヘルプ › 目次 tells which page and why: with no opener,
+// with an opener that finds no program for the page at once, and with one that takes its time
+// over it (the desktop's goes through its list of browsers first).
+TEST_F(Help, WithNothingToShowThePagesWithTheUserIsToldWhichPageAndWhy) {
+    platform_testing::SetDesktopOpener(nullptr);
+    const std::string bin = dir + "/bin";
+    ::mkdir(bin.c_str(), 0755);
+    const std::string opener = bin + "/xdg-open";
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const struct {
+        const char* script;  // the opener's; none when null
+        INT_PTR reason;
+    } cases[] = {
+        {nullptr, SE_ERR_NOOPENER},
+        {"exit 3", SE_ERR_NOASSOC},
+        {"sleep 2; exit 3", SE_ERR_NOASSOC},
+        {"sleep 2; exit 4", SE_ERR_OPENFAILED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script ? c.script : "no opener");
+        ::unlink(opener.c_str());
+        if (c.script) {
+            Put(opener, std::string("#!/bin/sh\n") + c.script + "\n");
+            ::chmod(opener.c_str(), 0755);
+        }
+        ::setenv("PATH", (c.script ? bin + ":" + path : bin).c_str(), 1);
+        host.Answer(IDOK);
+        const std::size_t asked = host.Questions().size();
+        Main()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
+        for (int i = 0; i < 250 && host.Questions().size() == asked; ++i) QTest::qWait(20);
+        ASSERT_EQ(host.Questions().size(), asked + 1);
+        EXPECT_EQ(host.Questions().back().text, SJ("ヘルプを表示できません：") + (folder + "/index.html").c_str() +
+                                                    "\n" + SJ("エラー：") + ShellErrorText(c.reason));
+    }
+    ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(Shell, PickColorHexGivesTheChosenColourOrKeepsTheValue) {

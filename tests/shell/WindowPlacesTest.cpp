@@ -28,6 +28,7 @@
 #include "ProfileStore.h"
 #include "PropertySheet.h"
 #include "QtHostServices.h"
+#include "QtText.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltView.h"
@@ -457,6 +458,55 @@ TEST_F(WindowPlaces, PastTheNinthWindowTheWindowMenuOffersAListOfThemAll) {
     }
     EXPECT_EQ(chosenAtFirst, 10) << "the active window";
     EXPECT_EQ(Main()->MDIGetActive(), children[9]);
+}
+
+// Past the ninth window the active window stands in the ninth place, checked, whichever it is;
+// the eight before it and the way to the others stay.
+TEST_F(WindowPlaces, TheActiveWindowPastTheNinthStandsNinthInTheWindowMenu) {
+    ASSERT_TRUE(Start());
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_NE(app->OpenDocumentFile(Sample("book" + std::to_string(i) + ".qcsv")), nullptr);
+        Idle();
+    }
+    const std::vector<CMDIChildWnd*> children = Children();
+    ASSERT_EQ(children.size(), 12u);
+    const auto caption = [](CMDIChildWnd* w) {
+        CString text;
+        w->GetWindowText(text);
+        return ToQString(text);
+    };
+    // The listed entries, "n caption" with a mark where checked.
+    const auto listed = [this] {
+        std::vector<std::string> entries;
+        for (QAction* a : WindowMenu()->actions())
+            if (a->text().startsWith(QLatin1Char('&')) && a->text().at(1).isDigit())
+                entries.push_back((a->isChecked() ? "* " : "") + a->text().mid(1).toStdString());
+        return entries;
+    };
+    const auto expected = [&](CMDIChildWnd* ninth, CMDIChildWnd* active) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < 9; ++i) {
+            CMDIChildWnd* w = i < 8 ? children[i] : ninth;
+            entries.push_back((w == active ? "* " : "") + std::to_string(i + 1) + " " + caption(w).toStdString());
+        }
+        return entries;
+    };
+    ASSERT_EQ(Main()->MDIGetActive(), children[11]);
+    EXPECT_EQ(listed(), expected(children[11], children[11])) << "the twelfth, active";
+    EXPECT_EQ(WindowMenu()->actions().last()->text(), QString::fromUtf8("その他のウィンドウ(&M)..."));
+
+    Choose(("&9 " + caption(children[11])).toUtf8().constData());
+    EXPECT_EQ(Main()->MDIGetActive(), children[11]) << "the ninth place is the active window";
+
+    Main()->MDIActivate(children[9]);
+    Idle();
+    EXPECT_EQ(listed(), expected(children[9], children[9])) << "the tenth, active";
+
+    Choose(("&3 " + caption(children[2])).toUtf8().constData());
+    ASSERT_EQ(Main()->MDIGetActive(), children[2]);
+    EXPECT_EQ(listed(), expected(children[8], children[2])) << "an active window of the first nine";
+    Choose(("&9 " + caption(children[8])).toUtf8().constData());
+    EXPECT_EQ(Main()->MDIGetActive(), children[8]);
 }
 
 }  // namespace
