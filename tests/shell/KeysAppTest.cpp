@@ -17,6 +17,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -550,6 +551,8 @@ pid_t SpawnProgram(const std::vector<std::string>& args, const std::string& home
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + home,
                                     "XDG_CONFIG_HOME=" + home, "XDG_DATA_HOME=" + home + "/data",
                                     "HOME=" + home};
+    // The print server of the test's own, or none: never the machine's.
+    if (const char* server = std::getenv("CUPS_SERVER")) env.push_back(std::string("CUPS_SERVER=") + server);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -25,6 +25,8 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <fstream>
 
 #include <signal.h>
@@ -470,19 +472,28 @@ private:
 };
 
 // This process prints through the private server while it lives (the toolkit and the program
-// ask the print server of the thread's own), and through the usual one again afterwards.
+// ask the print server of the thread's own), and through the one it had before afterwards (the
+// tests' none, never the machine's).
 class PrintServerInUse {
 public:
     explicit PrintServerInUse(const PrivatePrintServer& server) {
+        const char* before = std::getenv("CUPS_SERVER");
+        m_before = before ? before : "";
         cupsSetServer(server.Socket().toLocal8Bit().constData());
         ::setenv("CUPS_SERVER", server.Socket().toLocal8Bit().constData(), 1);
     }
     ~PrintServerInUse() {
-        ::unsetenv("CUPS_SERVER");
+        if (m_before.empty())
+            ::unsetenv("CUPS_SERVER");
+        else
+            ::setenv("CUPS_SERVER", m_before.c_str(), 1);
         cupsSetServer(nullptr);
     }
     PrintServerInUse(const PrintServerInUse&) = delete;
     PrintServerInUse& operator=(const PrintServerInUse&) = delete;
+
+private:
+    std::string m_before;
 };
 
 // Skips the test when this machine cannot run a print server at all.
