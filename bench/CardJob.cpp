@@ -5,7 +5,9 @@
 //
 // ITEM is an item name; MODE is 0 text ascending, 1 numbers ascending, 2 text descending,
 // 3 numbers descending. --keep keeps the cards that hold WORD in any item (the folded find).
-// Names and words are UTF-8. The file is read and written in its own encoding and line form.
+// Names and words are UTF-8, taken as the cards are read: a character that code page 932 holds
+// only as a look-alike is looked for as that look-alike. The file is read and written in its own
+// encoding and line form.
 // Exit status 0 on success, 1 when the job failed (the reason on stderr). A file that the card
 // data cannot hold as it is (the program opens it read-only) is a failure: its result would lose
 // data. So is writing over a file that is read-only or locked by another holder, and a UTF-8
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "Codec932.h"
+#include "CodePageFit.h"
 #include "HostServices.h"
 #include "QueltData.h"
 
@@ -70,6 +73,26 @@ std::string LookAlikeNames(unsigned mask) {
     return names;
 }
 
+// A name or word of the job (UTF-8) in code page 932, as the cards hold it: the punctuation of the
+// look-alike table, and the JIS forms that a UTF-8 card file is read with, become their code page
+// look-alikes. False when the text is not UTF-8 or holds a character code page 932 cannot hold.
+bool JobText(const std::string& utf8, CString& text) {
+    int invalid = 0;
+    std::u16string units = utf::Utf8ToUtf16(utf8, &invalid);
+    cp932::ReplaceLookAlikes(units);
+    std::string converted;
+    int lost = 0;
+    cp932::LookAlikes taken;
+    cp932::AppendFromUtf8(converted, utf::Utf16ToUtf8(units), &lost, &taken);
+    if (invalid || lost) return false;
+    text = CString(converted);
+    return true;
+}
+
+int CannotHold(const std::string& what) {
+    return Fail(what + " holds characters that code page 932 cannot hold");
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: cardjob [--sort ITEM:MODE]... [--keep WORD] IN OUT\n");
     return 2;
@@ -101,6 +124,15 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.size() != 2) return Usage();
+    // The names and the word as the cards hold them, before the file is read.
+    std::vector<CString> sortNames;
+    for (const auto& key : sortKeys) {
+        CString name;
+        if (!JobText(key.first, name)) return CannotHold("the item name " + key.first);
+        sortNames.push_back(name);
+    }
+    CString word;
+    if (!keep.empty() && !JobText(keep, word)) return CannotHold("the word " + keep);
 
     // The card data lives until the process ends: the system takes back its memory at once,
     // as it does for the other tools the job is compared with.
@@ -120,18 +152,17 @@ int main(int argc, char** argv) {
 
     if (!sortKeys.empty()) {
         CQueltSortArray keys;
-        for (const auto& [name, mode] : sortKeys) {
-            const int item = data.m_header.FindValue(CStringFromUtf8(name));
-            if (item < 0) return Fail("no item named " + name);
-            keys.Add(new CQueltSort(item, mode));
+        for (std::size_t k = 0; k < sortKeys.size(); ++k) {
+            const int item = data.m_header.FindValue(sortNames[k]);
+            if (item < 0) return Fail("no item named " + sortKeys[k].first);
+            keys.Add(new CQueltSort(item, sortKeys[k].second));
         }
         if (!data.SetSortKeys(keys)) return Fail("cannot sort");
     }
     if (!keep.empty()) {
         CUIntArray items;
         for (int i = 0; i < data.GetItemCount(); ++i) items.Add(static_cast<UINT>(i));
-        data.SetFindConditionItems(items, CQueltData::kFindWords, CStringFromUtf8(keep),
-                                   CQueltData::kMarkAny);
+        data.SetFindConditionItems(items, CQueltData::kFindWords, word, CQueltData::kMarkAny);
         const int kept = data.FilterMatching();
         if (kept < 0) return Fail("cannot search for " + keep);
         // Nothing matching leaves every card shown; the job then has no result.

@@ -327,7 +327,7 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
     if (g_failStart) return FALSE;
     std::string fs;
     if (!ToFsPath(path, fs)) return FALSE;
-    m_fd = sys_io::Open(fs.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd = sys_io::OpenToRead(fs.c_str());
     if (m_fd < 0) return FALSE;
     m_length = length;
     m_encoding = encoding;

@@ -548,7 +548,7 @@ CJsonCardScanner::Result CJsonCardScanner::Scan(const CString& path, const CardS
     m_cards.clear();
     std::string fsPath;
     if (!ToFsPath(path, fsPath)) return kUnreadable;
-    const int fd = sys_io::Open(fsPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = sys_io::OpenToRead(fsPath.c_str());
     if (fd < 0) return kUnreadable;
     struct Closer {
         int fd;

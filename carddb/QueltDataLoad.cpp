@@ -8,6 +8,7 @@
 #include "CardChunkReader.h"
 #include "Codec932.h"
 #include "FileCustom.h"
+#include "FileSystem.h"
 #include "FileUtil.h"
 #include "HostServices.h"
 #include "Parallel.h"
@@ -217,6 +218,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_unclosedLine = 0;
     m_filePath = filePath;
     const CString ext = CardFileExtension(filePath);
+    // Only a regular file is a card file: a pipe, device, socket or folder is refused before
+    // anything is done with it (its reading would block or never end). The opens below refuse
+    // one that takes the name meanwhile.
+    if (!PathIsRegularFile(filePath)) return 0;
 
     // Read-only checks; only a load that may ask shows notices and takes the lock.
     m_lock.SetPath(filePath);

@@ -15,7 +15,6 @@
 #include "JisEucCodec.h"
 #include "Parallel.h"
 #include "SystemCalls.h"
-#include "Paths.h"
 #include "TextEncoding.h"
 
 #if defined(__SSE2__)
@@ -296,22 +295,25 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_jisForms = 0;
     m_jis.Reset();
     m_writing = (nOpenFlags & 3) != modeRead;
-    if (!m_writing) {
-        std::string fs;
-        if (ToFsPath(CString(lpszFileName), fs)) {
-            if (std::FILE* fp = std::fopen(fs.c_str(), "rb")) {
-                static thread_local std::vector<char> buffer(kBlock);
-                std::setvbuf(fp, buffer.data(), _IOFBF, buffer.size());
-                __fsetlocking(fp, FSETLOCKING_BYCALLER);
-                m_code = DetectEncoding(fp, m_utf16Mark, m_utf8CheckLimit, m_utf8Unchecked,
-                                        m_utf8Fallback);
-                if (!m_utf16Mark) m_lfLineEnds = FirstLineEndIsLf(fp);
-                std::fclose(fp);
-            }
-        }
-    }
     if (!CFile::Open(lpszFileName, (nOpenFlags & ~typeText) | typeBinary, pError)) return FALSE;
-    if (!m_writing) m_length = CFile::GetLength();
+    if (!m_writing) {
+        // The encoding and the line ends, read from the file just opened through a second
+        // descriptor (which shares its position: it goes back to the start after).
+        const int copy = ::fcntl(m_hFile, F_DUPFD_CLOEXEC, 0);
+        if (std::FILE* fp = copy >= 0 ? ::fdopen(copy, "rb") : nullptr) {
+            static thread_local std::vector<char> buffer(kBlock);
+            std::setvbuf(fp, buffer.data(), _IOFBF, buffer.size());
+            __fsetlocking(fp, FSETLOCKING_BYCALLER);
+            m_code = DetectEncoding(fp, m_utf16Mark, m_utf8CheckLimit, m_utf8Unchecked,
+                                    m_utf8Fallback);
+            if (!m_utf16Mark) m_lfLineEnds = FirstLineEndIsLf(fp);
+            std::fclose(fp);
+        } else if (copy >= 0) {
+            ::close(copy);
+        }
+        ::lseek(m_hFile, 0, SEEK_SET);
+        m_length = CFile::GetLength();
+    }
     return TRUE;
 }
 

@@ -1,12 +1,9 @@
 #include "ImageSize.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <iterator>
 #include <string>
 
-#include "Paths.h"
+#include "File.h"
 
 namespace {
 
@@ -71,18 +68,17 @@ ImageSizeResult ReadImageSizeFromFile(const CString& path, int& width, int& heig
     extension.MakeUpper();
     if (extension != "GIF" && extension != "JPG" && extension != "JPEG" && extension != "PNG")
         return ImageSizeResult::kUnchanged;
-    // Only a plain file is read: a pipe or a device would block or never end.
-    std::string fsPath;
-    struct stat st {};
-    if (!ToFsPath(path, fsPath) || ::stat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return ImageSizeResult::kMissing;
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) return ImageSizeResult::kMissing;
     // A header is enough for GIF and PNG; a JPEG is scanned up to its frame (at most 64 MiB).
+    // Only a regular file opens: a pipe or a device would block or never end.
     std::string bytes;
     const std::size_t limit = extension == "GIF" || extension == "PNG" ? 24 : (64u << 20);
-    bytes.resize(limit);
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    try {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return ImageSizeResult::kMissing;
+        bytes.resize(limit);
+        bytes.resize(file.Read(bytes.data(), static_cast<UINT>(limit)));
+    } catch (const CFileException&) {
+        return ImageSizeResult::kMissing;
+    }
     return ReadImageSizeFromBytes(bytes, extension, width, height);
 }

@@ -1,12 +1,9 @@
 #include "UrlShortcut.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <string>
 
 #include "Codec932.h"
-#include "Paths.h"
+#include "File.h"
 
 namespace {
 
@@ -67,15 +64,14 @@ BOOL ReadUrlShortcutText(std::string_view text, CString& url) {
 }
 
 BOOL ReadUrlShortcutFile(const CString& path, CString& url) {
-    std::string fsPath;
-    struct stat st {};
-    if (!ToFsPath(path, fsPath) || ::stat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return FALSE;
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) return FALSE;
-    // A shortcut is a few lines; more than 1 MiB is no shortcut.
+    // A shortcut is a few lines; more than 1 MiB is no shortcut. Only a regular file opens.
     std::string bytes(1u << 20, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    try {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return FALSE;
+        bytes.resize(file.Read(bytes.data(), static_cast<UINT>(bytes.size())));
+    } catch (const CFileException&) {
+        return FALSE;
+    }
     return ReadUrlShortcutText(bytes, url);
 }

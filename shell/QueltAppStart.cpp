@@ -103,7 +103,16 @@ BOOL CQueltApp::InitInstance() {
     // 7. A running instance may take this start over.
     OnStartupStep(7);
     m_nSingleInstance = static_cast<int>(GetProfileInt("System", "SingleInstance", 1));
-    if (HandOverToRunningInstance()) return FALSE;
+    if (HandOverToRunningInstance()) {
+        // The running instance opens the file it is handed and prints nothing: a print asked
+        // for here did not come out, which the exit status says.
+        CQueltCommandLineInfo info;
+        ParseStartCommandLine(info);
+        if (info.m_nShellCommand == CCommandLineInfo::FilePrint ||
+            info.m_nShellCommand == CCommandLineInfo::FilePrintTo)
+            m_nExitCode = 1;
+        return FALSE;
+    }
 
     // 8. The external programs.
     OnStartupStep(8);

@@ -130,7 +130,7 @@ void TakeOwnerAndMode(int fd, const struct stat* old) {
 
 // Copies the file's bytes into the open descriptor and syncs it.
 bool CopyInto(const std::string& from, int to) {
-    const int in = sys_io::Open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = sys_io::OpenToRead(from.c_str());
     if (in < 0) return false;
     std::vector<char> buf(1 << 16);
     bool ok = true;
@@ -217,6 +217,7 @@ int CFileException::CauseFromErrno(int err) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return diskFull;
+        case ENXIO: return invalidFile;
         case ESPIPE: return badSeek;
         case EIO: return hardIO;
         case EBUSY:
@@ -237,6 +238,7 @@ CString CFileException::GetReason() const {
         case hardIO: what = "ファイルの入出力でハードウェアエラーが発生しました。"; break;
         case sharingViolation: what = "ファイルは使用中です。"; break;
         case endOfFile: what = "ファイルの終わりを越えて読もうとしました。"; break;
+        case invalidFile: what = "通常のファイルではありません。"; break;
         default: what = "ファイルの処理中にエラーが発生しました。"; break;
     }
     return CStringFromUtf8(what);
@@ -319,8 +321,17 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         TakeOwnerAndMode(fd, exists ? &st : nullptr);
         m_fsTarget = target;
         m_fsTemp = name;
+    } else if (access == O_RDONLY && !create) {
+        // Only a regular file is read: a pipe, a device or a folder would block or never end.
+        fd = sys_io::OpenToRead(fs.c_str());
+        if (fd < 0) {
+            const int err = errno;
+            if (pError) *pError = CFileException(CFileException::CauseFromErrno(err), err, m_strFileName);
+            return FALSE;
+        }
     } else {
-        int flags = access | O_CLOEXEC;
+        // The open does not wait for a pipe's reader: without one it fails at once.
+        int flags = access | O_CLOEXEC | O_NONBLOCK;
         if (create) flags |= O_CREAT;
         if (truncate) flags |= O_TRUNC;
         fd = sys_io::Open(fs.c_str(), flags, 0666);
@@ -335,6 +346,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
             if (pError) *pError = CFileException(CFileException::accessDenied, EISDIR, m_strFileName);
             return FALSE;
         }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     m_hFile = fd;
     m_backupFailed = FALSE;

@@ -42,7 +42,7 @@ CFileStamp CFileStamp::Of(const CString& path) {
     CFileStamp stamp;
     std::string fs;
     if (!ToFsPath(path, fs)) return stamp;
-    const int fd = ::open(fs.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(fs.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // never wait on a pipe
     if (fd < 0) return stamp;
     struct stat st {};
     std::vector<char> buf;

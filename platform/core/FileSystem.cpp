@@ -179,6 +179,12 @@ BOOL PathIsDirectory(LPCTSTR path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+BOOL PathIsRegularFile(LPCTSTR path) {
+    std::string fs;
+    struct stat st {};
+    return Fs(path, fs) && ::stat(fs.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 BOOL CreateDirectory(LPCTSTR path, LPVOID) {
     std::string fs;
     return Fs(path, fs) && ::mkdir(fs.c_str(), 0777) == 0;

@@ -19,6 +19,8 @@ DWORD AttributesFromMode(unsigned mode, unsigned uid, unsigned gid);
 // Whether a file or folder exists there, and whether it is a folder.
 BOOL PathFileExists(LPCTSTR path);
 BOOL PathIsDirectory(LPCTSTR path);
+// Whether a regular file exists there: not a folder, pipe, device or socket.
+BOOL PathIsRegularFile(LPCTSTR path);
 
 // Creates one folder; FALSE when it exists already or its parent does not.
 BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes = nullptr);

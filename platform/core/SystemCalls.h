@@ -3,6 +3,7 @@
 // put a failing device under them: the double counts every call and fails the n-th (of any
 // kind, or of one kind) with an error number, or cuts the n-th write short. Thread-safe; without
 // a plan each call is the system's own.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -15,6 +16,10 @@ namespace sys_io {
 enum class Call { Any, Open, Create, Read, Pread, Write, Fsync, Close, Rename, Unlink, FolderFsync, Stat, Mkdir };
 
 int Open(const char* path, int flags, mode_t mode = 0);
+// Opens a file for reading (O_RDONLY with the flags given), and only a regular file: the open
+// never waits (on a pipe without a writer, a terminal, a device), and anything else is closed
+// again with errno EISDIR for a folder and ENXIO for a pipe, device or socket.
+int OpenToRead(const char* path, int flags = O_CLOEXEC);
 // mkostemp(3): a new file from the template, which receives its name.
 int CreateTemporary(char* pathTemplate, int flags);
 ssize_t Read(int fd, void* buffer, std::size_t count);

@@ -74,7 +74,7 @@ int CWinApp::Run() {
 
 int CWinApp::ExitInstance() {
     if (m_pRecentFileList) m_pRecentFileList->WriteList();
-    return 0;
+    return m_nExitCode;
 }
 
 BOOL CWinApp::OnIdle(LONG lCount) {
@@ -197,6 +197,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
         case CCommandLineInfo::FilePrintTo: {
             // Prints without a dialog, closes the document and ends the program.
             CDocument* doc = OpenDocumentFile(rCmdInfo.m_strFileName);
+            BOOL printed = FALSE;
             if (doc) {
                 CView* view = nullptr;
                 if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
@@ -206,11 +207,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
                     view = pos ? doc->GetNextView(pos) : nullptr;
                 }
                 if (view)
-                    view->PrintDirect(rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
-                                          ? rCmdInfo.m_strPrinterName.GetString()
-                                          : nullptr);
+                    printed = view->PrintDirect(rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                                                    ? rCmdInfo.m_strPrinterName.GetString()
+                                                    : nullptr);
                 doc->OnCloseDocument();
             }
+            // A script that printed learns from the exit status whether the pages came out.
+            if (!printed) m_nExitCode = 1;
             result = FALSE;
             break;
         }

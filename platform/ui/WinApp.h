@@ -42,6 +42,9 @@ public:
     int m_nNumPreviewPages = 0;
     // The words of the command line after the program's name (code page 932).
     std::vector<CString> m_args;
+    // The process's exit status, which ExitInstance returns: 0, or 1 once a print asked for on
+    // the command line did not come out.
+    int m_nExitCode = 0;
 
     virtual BOOL InitInstance();
     // The event loop; returns ExitInstance's result.
@@ -66,7 +69,8 @@ public:
     // The command line.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     // Opens what the command line names: FALSE when that fails (a file that cannot be opened).
-    // /dde is ignored; print commands open the file (printing comes later).
+    // /dde is ignored; print commands print the file without a dialog and give FALSE, with the
+    // exit status 1 when the print did not come out.
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
     // Help: WinHelp goes to the main window's help.

@@ -166,7 +166,7 @@ BOOL CXmlReader::Open(const CString& path) {
         m_state->Fail("the path cannot be given to the file system");
         return FALSE;
     }
-    m_state->file = sys_io::Open(fsPath.c_str(), O_RDONLY | O_CLOEXEC);
+    m_state->file = sys_io::OpenToRead(fsPath.c_str());
     if (m_state->file < 0) {
         m_state->Fail(std::strerror(errno));
         return FALSE;

@@ -44,6 +44,26 @@ for input in "$cards/lookalikes_utf8.csv" "$cards/jis_kana_escape.csv" "$out/dic
     rm -f "$out/result.csv"
 done
 
+# --keep looks for its word as the cards hold it: U+2212 (E2 88 92), which a UTF-8 file is read
+# with as its code page look-alike, is found, and the cards holding it are written back as they
+# were. A word code page 932 cannot hold at all is refused.
+awk 'BEGIN { printf "name,value\n";
+             for (i = 0; i < 30000; i++)
+                 if (i % 3 == 0) printf "a%d,\342\210\222%d\n", i, i; else printf "b%d,%d\n", i, i }' \
+    >"$out/minus.csv"
+awk 'NR == 1 || /\342\210\222/' "$out/minus.csv" >"$out/expected.csv"
+if ! "$job" --keep "$(printf '\342\210\222')" "$out/minus.csv" "$out/result.csv" 2>"$out/err" ||
+    ! cmp -s "$out/expected.csv" "$out/result.csv"; then
+    echo "FAIL --keep U+2212 does not keep the cards holding it: $(cat "$out/err")"
+    status=1
+fi
+rm -f "$out/result.csv"
+"$job" --keep "$(printf '\360\237\230\200')" "$out/minus.csv" "$out/result.csv" 2>"$out/err"
+if [ $? -ne 1 ] || ! grep -qF "code page 932 cannot hold" "$out/err" || [ -e "$out/result.csv" ]; then
+    echo "FAIL --keep U+1F600 is not refused: $(cat "$out/err")"
+    status=1
+fi
+
 # A read-only input is no reason to refuse another file as the result.
 cp "$cards/enc_sjis.csv" "$out/plain.csv"
 chmod 0444 "$out/plain.csv"

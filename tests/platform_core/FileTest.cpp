@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +20,7 @@
 
 #include "Codec932.h"
 #include "File.h"
+#include "PipeWatch.h"
 
 namespace {
 
@@ -250,6 +257,58 @@ TEST_F(FileTest, OpenFailuresAndPaths) {
     CFile::Rename(name, (dir + "/b.csv").c_str());
     CFile::Remove((dir + "/b.csv").c_str());
     EXPECT_FALSE(CFile::GetStatus((dir + "/b.csv").c_str(), st));
+}
+
+// Only a regular file is read: a named pipe (whose open would wait for a writer), a socket and a
+// device (which may never end) are refused at once with their own reason, a folder as before.
+// Written, a pipe without a reader fails at once instead of waiting for one.
+TEST_F(FileTest, NamesThatAreNoRegularFileAreRefusedAtOnce) {
+    PipeWatch pipe(dir + "/pipe");
+    ASSERT_TRUE(pipe.Made());
+    ASSERT_EQ(::mkdir((dir + "/folder").c_str(), 0755), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, (dir + "/socket").c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::close(sock);
+    const struct {
+        std::string path;
+        int cause;
+    } cases[] = {
+        {dir + "/pipe", CFileException::invalidFile},
+        {dir + "/socket", CFileException::invalidFile},
+        {"/dev/zero", CFileException::invalidFile},
+        {dir + "/folder", CFileException::accessDenied},
+    };
+    for (const auto& c : cases) {
+        CStdioFile f;
+        CFileException e;
+        EXPECT_FALSE(f.Open(c.path.c_str(), CFile::modeRead, &e)) << c.path;
+        EXPECT_EQ(e.m_cause, c.cause) << c.path;
+    }
+    // The user reads why.
+    CFileException e;
+    CFile f;
+    EXPECT_FALSE(f.Open((dir + "/pipe").c_str(), CFile::modeRead, &e));
+    EXPECT_EQ(CStringToUtf8(e.GetErrorMessage()), dir + "/pipe - 通常のファイルではありません。");
+    EXPECT_EQ(pipe.Released(), 0) << "a read waited in the open of a named pipe";
+
+    auto written = std::async(std::launch::async, [&] {
+        CFile w;
+        CFileException error;
+        return w.Open((dir + "/pipe").c_str(), CFile::modeCreate | CFile::modeWrite, &error)
+                   ? -1
+                   : error.m_cause;
+    });
+    if (written.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        ADD_FAILURE() << "a write waited in the open of a named pipe without a reader";
+        const int reader = ::open((dir + "/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+        written.wait();
+        ::close(reader);
+    } else {
+        EXPECT_EQ(written.get(), CFileException::invalidFile);
+    }
 }
 
 }  // namespace

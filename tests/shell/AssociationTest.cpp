@@ -295,6 +295,8 @@ TEST_F(InstallTree, EverythingGoesUnderThePrefixAndThePathStartsTheProgram) {
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + dir,
                                     "XDG_CONFIG_HOME=" + dir, "XDG_DATA_HOME=" + dir + "/data",
                                     "HOME=" + home, "PATH=" + prefix + "/bin:/usr/bin:/bin"};
+    // The print server of the test's own, or none: never the machine's.
+    if (const char* server = std::getenv("CUPS_SERVER")) env.push_back(std::string("CUPS_SERVER=") + server);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -550,6 +551,8 @@ pid_t SpawnProgram(const std::vector<std::string>& args, const std::string& home
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + home,
                                     "XDG_CONFIG_HOME=" + home, "XDG_DATA_HOME=" + home + "/data",
                                     "HOME=" + home};
+    // The print server of the test's own, or none: never the machine's.
+    if (const char* server = std::getenv("CUPS_SERVER")) env.push_back(std::string("CUPS_SERVER=") + server);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -581,6 +584,19 @@ TEST_F(SecondStart, HandsItsCommandLineToTheFirstAndEnds) {
     EXPECT_EQ(App().opened[0].path, CString((files + "/addressbook.qcsv").c_str()));
     EXPECT_EQ(App().opened[0].card, 3);
     EXPECT_EQ(Children().size(), 1u);
+}
+
+// A print handed over to the running instance only opens the file there: the second start's
+// exit status says that nothing was printed.
+TEST_F(SecondStart, APrintHandedOverEndsWithAFailingStatus) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    Sample();
+    const pid_t pid = SpawnProgram({"/p", "addressbook.qcsv"}, dir, files);
+    EXPECT_EQ(WaitServing(pid, 20s), 1);
+    ASSERT_EQ(App().opened.size(), 1u);
+    EXPECT_EQ(App().opened[0].path, CString((files + "/addressbook.qcsv").c_str()));
+    EXPECT_EQ(Listing(files), std::vector<std::string>{"addressbook.qcsv"});  // no PDF
 }
 
 TEST_F(SecondStart, WithSingleInstanceZeroBothRun) {

@@ -7,7 +7,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "Codec932.h"
 #include "Dialog.h"
@@ -15,6 +20,7 @@
 #include "FileDialog.h"
 #include "ListFrame.h"
 #include "MDIChildWnd.h"
+#include "PipeWatch.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
@@ -166,9 +172,29 @@ TEST_F(Shell, IniFileModeChoosesTheFirstDocument) {
     }
 }
 
+// A unix socket bound at the path, as a server leaves one behind.
+void BindSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof a.sun_path);
+    std::strcpy(a.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::close(fd);
+}
+
+// Names that are no regular file (a named pipe, whose open would wait for a writer, a folder, a
+// socket, a device) are refused at once with the same message as a missing file.
 TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
     const CString missing = CString((files + "/missing.qcsv").c_str());
     const CString unclosed = WriteFile("unclosed.csv", "a,b\r\n1,x\r\n2,\"open\r\n3,y\r\n");
+    const CString pipe = CString((files + "/pipe.csv").c_str());
+    PipeWatch watch(pipe.GetString());
+    ASSERT_TRUE(watch.Made());
+    const CString folder = CString((files + "/folder.csv").c_str());
+    ASSERT_EQ(::mkdir(folder, 0755), 0);
+    const CString socket = CString((files + "/socket.csv").c_str());
+    BindSocket(socket.GetString());
     const struct {
         CString path;
         CString says;
@@ -176,6 +202,10 @@ TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
         {missing, SJ("ファイルが開けません - ") + missing},
         {unclosed, SJ("データを最後まで読み込めませんでした - ") + unclosed +
                        SJ("\n3行目から始まる値の引用符が閉じていません。")},
+        {pipe, SJ("ファイルが開けません - ") + pipe},
+        {folder, SJ("ファイルが開けません - ") + folder},
+        {socket, SJ("ファイルが開けません - ") + socket},
+        {"/dev/null", SJ("ファイルが開けません - /dev/null")},
     };
     for (const int mode : {0, 1}) {
         for (const auto& c : cases) {
@@ -190,6 +220,26 @@ TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
             app.reset();
         }
     }
+    EXPECT_EQ(watch.Released(), 0) << "the program waited in the open of a named pipe";
+}
+
+// Other files the program reads by a name beside or from the user never wait on a named pipe:
+// a settings file beside the card file leaves the card file read-only with its notice, a key
+// file leaves the keys as they are.
+TEST_F(Shell, NamedPipesForTheSettingsAndKeyFilesAreNotWaitedOn) {
+    const CString card = WriteFile("a.csv", "x\r\n1\r\n");
+    PipeWatch settings(files + "/a.qcv");
+    PipeWatch keys(files + "/keys.key");
+    ASSERT_TRUE(settings.Made() && keys.Made());
+    GetProfileStore().WriteProfileString("System", "KeycustFile", (files + "/keys.key").c_str());
+    host.OnUnscripted([](const std::string&) {});
+    ASSERT_TRUE(Start({card}));
+    EXPECT_EQ(settings.Released(), 0) << "the settings file's pipe was waited on";
+    EXPECT_EQ(keys.Released(), 0) << "the key file's pipe was waited on";
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_TRUE(ActiveDoc()->GetData().IsReadOnly());
+    ASSERT_FALSE(host.ReadOnlyNotices().empty());
+    EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlySettingsFile);
 }
 
 TEST_F(Shell, FileOpenStartsInTheActiveDocumentsFolderElseTheLastOneUsed) {

@@ -25,6 +25,8 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <fstream>
 
 #include <signal.h>
@@ -308,6 +310,7 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
     EXPECT_EQ(ReadAll(base + ".pdf"), QByteArray("keep me"));
     EXPECT_TRUE(ReadAll(base + " (2).pdf").startsWith("%PDF"));
     EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(app->ExitInstance(), 0) << "the exit status of a print that came out";
 }
 
 // Print-to names a printer: one that does not exist is told, nothing is written and the
@@ -321,6 +324,7 @@ TEST_F(Shell, CommandLinePrintToAnUnknownPrinterSaysSoAndEnds) {
     EXPECT_EQ(host.Questions()[0].text, SJ("プリンタが見つかりません: No Such Printer"));
     EXPECT_TRUE(ReadAll(path.Left(path.ReverseFind('.')) + ".pdf").isEmpty());
     EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(app->ExitInstance(), 1) << "the exit status of a print that did not come out";
 }
 
 // A print server of the test's own: cupsd started as the test's child on a socket in a folder
@@ -470,19 +474,28 @@ private:
 };
 
 // This process prints through the private server while it lives (the toolkit and the program
-// ask the print server of the thread's own), and through the usual one again afterwards.
+// ask the print server of the thread's own), and through the one it had before afterwards (the
+// tests' none, never the machine's).
 class PrintServerInUse {
 public:
     explicit PrintServerInUse(const PrivatePrintServer& server) {
+        const char* before = std::getenv("CUPS_SERVER");
+        m_before = before ? before : "";
         cupsSetServer(server.Socket().toLocal8Bit().constData());
         ::setenv("CUPS_SERVER", server.Socket().toLocal8Bit().constData(), 1);
     }
     ~PrintServerInUse() {
-        ::unsetenv("CUPS_SERVER");
+        if (m_before.empty())
+            ::unsetenv("CUPS_SERVER");
+        else
+            ::setenv("CUPS_SERVER", m_before.c_str(), 1);
         cupsSetServer(nullptr);
     }
     PrintServerInUse(const PrintServerInUse&) = delete;
     PrintServerInUse& operator=(const PrintServerInUse&) = delete;
+
+private:
+    std::string m_before;
 };
 
 // Skips the test when this machine cannot run a print server at all.
@@ -537,6 +550,7 @@ TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     }
     ASSERT_TRUE(ended) << "the program did not end: " << program.readAll().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
     const auto jobs = server.WaitForJobs(1);
     ASSERT_EQ(jobs.size(), 1u) << "no job reached the printer: " << program.readAll().toStdString()
                                << server.Log();
@@ -1179,6 +1193,7 @@ TEST_F(Shell, CommandLinePrintOnAFullDiskSaysSoAndLeavesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(ToQString(pdf)));
     EXPECT_EQ(Temporaries(files), std::vector<std::string>());
     EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(app->ExitInstance(), 1) << "the exit status of a print that did not come out";
 }
 
 // On a full disk a print over an existing PDF from the dialog says so with the file and the

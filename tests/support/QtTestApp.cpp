@@ -2,6 +2,7 @@
 // binaries of windowed code add this file with quelt_test(... QT).
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QApplication>
 
@@ -9,6 +10,11 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // No test reaches the machine's print server, whatever queues it has: the print server
+        // is the one CUPS_SERVER names, asked by the program and the toolkit's print support
+        // alike, and here it names none (no server listens on /dev/null) before anything asks.
+        // A test that needs a printer starts a server of its own and names it for a while.
+        ::setenv("CUPS_SERVER", "/dev/null", 1);
         // The binary's own name, as the toolkit would take it from a real command line.
         static int argc = 1;
         static char* argv[] = {program_invocation_short_name, nullptr};
