@@ -8,6 +8,7 @@
 #include "CalcFunction.h"
 #include "CardDbHost.h"
 #include "CommandLineInfo.h"
+#include "DesktopTime.h"
 #include "DocNetManager.h"
 #include "ExportCommands.h"
 #include "ImageKit.h"
@@ -34,6 +35,7 @@
 #include "RecentNetFileList.h"
 #include "SecretServiceStore.h"
 #include "StringTable.h"
+#include "TimeFormat.h"
 #include "ToolkitTranslations.h"
 
 namespace {
@@ -92,8 +94,8 @@ BOOL CQueltApp::InitInstance() {
 
     // 3. Japan's time zone; numbers keep the C locale whatever the desktop's is.
     OnStartupStep(3);
-    ::setenv("TZ", "JST-9", 1);
-    ::tzset();
+    KeepDesktopTimeZone();  // the file dialogs show file times as the desktop does
+    SetProcessTimeZone();
     std::setlocale(LC_NUMERIC, "C");
 
     // 4. The help pages beside the program.
