@@ -9,6 +9,7 @@
 #include "CardDbHost.h"
 #include "CommandLineInfo.h"
 #include "DesktopTime.h"
+#include "DictServer.h"
 #include "DocNetManager.h"
 #include "ExportCommands.h"
 #include "ImageKit.h"
@@ -106,6 +107,8 @@ BOOL CQueltApp::InitInstance() {
     OnStartupStep(7);
     m_nSingleInstance = static_cast<int>(GetProfileInt("System", "SingleInstance", 1));
     if (HandOverToRunningInstance()) return FALSE;
+    // What earlier runs of this user's program left when they were killed.
+    CDictServer::RemoveStaleRunFolders();
 
     // 8. The external programs.
     OnStartupStep(8);

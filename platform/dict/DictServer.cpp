@@ -1,6 +1,7 @@
 #include "DictServer.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "DictConnection.h"
@@ -141,22 +143,27 @@ std::vector<CDictServer::Database> InstalledDatabases() {
 
 // ---- The run folder --------------------------------------------------------------------------
 
-// A new folder only this user may enter, in $XDG_RUNTIME_DIR when that names a folder, else in
-// the temporary folder; empty when none could be made. Run by root, the server reads it as its
-// own user, who must be able to pass through the folder it is made in.
-std::string MakeRunFolder() {
-    std::string base;
+// Where run folders are made: $XDG_RUNTIME_DIR when that names a folder, else the temporary
+// folder. Run by root, the server reads its folder as its own user, who must be able to pass
+// through the folder it is made in.
+std::string RunFolderBase() {
     struct stat st {};
     for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
         const char* value = std::getenv(name);
         if (value && value[0] == '/' && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode) &&
-            (::geteuid() != 0 || (st.st_mode & S_IXOTH))) {
-            base = value;
-            break;
-        }
+            (::geteuid() != 0 || (st.st_mode & S_IXOTH)))
+            return value;
     }
-    if (base.empty()) base = "/tmp";
-    std::string folder = base + "/quelt-dictd-XXXXXX";
+    return "/tmp";
+}
+
+// A run folder's name holds the id of the process that made it, so that a later start can tell
+// the folder of a program that was killed (and could not remove it) from one in use.
+constexpr std::string_view kRunFolderPrefix = "quelt-dictd-";
+
+// A new folder only this user may enter, in the base above; empty when none could be made.
+std::string MakeRunFolder() {
+    std::string folder = RunFolderBase() + "/" + std::string(kRunFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(folder.data())) return std::string();  // mode 0700
     return folder;
 }
@@ -190,6 +197,21 @@ void RemoveRunFolder(const std::string& folder) {
     ::unlink((folder + "/" + kConfigName).c_str());
     ::unlink((folder + "/" + kPidName).c_str());
     ::rmdir(folder.c_str());
+}
+
+// The id of the process that made a run folder of this name ("quelt-dictd-<id>-XXXXXX"), or 0
+// when the name is none of ours.
+pid_t RunFolderOwner(std::string_view name) {
+    if (!name.starts_with(kRunFolderPrefix)) return 0;
+    name.remove_prefix(kRunFolderPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 7) return 0;
+    pid_t owner = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9') return 0;
+        owner = owner * 10 + (c - '0');
+    }
+    return owner;
 }
 
 // A port on 127.0.0.1 that nobody listens on at the moment; 0 when none was had.
@@ -371,4 +393,23 @@ void CDictServer::Stop() {
     }
     RemoveRunFolder(g_server.folder);
     g_server = StartedServer{};
+}
+
+void CDictServer::RemoveStaleRunFolders() {
+    const std::string base = RunFolderBase();
+    DIR* folder = ::opendir(base.c_str());
+    if (!folder) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        const pid_t owner = RunFolderOwner(entry->d_name);
+        if (owner <= 0 || owner == ::getpid()) continue;
+        // Only this user's folders, and only those whose maker has ended.
+        const std::string path = base + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        stale.push_back(path);
+    }
+    ::closedir(folder);
+    for (const std::string& path : stale) RemoveRunFolder(path);
 }

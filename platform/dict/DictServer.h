@@ -3,8 +3,8 @@
 // machine: the installed dictd, run as the user, listening on 127.0.0.1 on a free port of its
 // own, with its own configuration in a private run folder that lists the installed
 // dictionaries (the databases of dictd's own Debian list, /var/lib/dictd/db.list, whose files
-// can be read). It stays in the foreground as this program's child, so that it can be stopped:
-// by Stop, and at the latest when the process exits.
+// can be read). It stays in the foreground as a program this one owns (StartOwnedProgram), so
+// that it is stopped by Stop, and at the latest when this program ends, however it ends.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -18,6 +18,9 @@ public:
     static void Stop();
     // The port of the started server while it runs, else 0.
     static int Port();
+    // Removes the run folders that this user's earlier runs of the program left when they were
+    // killed: those of our naming whose maker has ended. Run at start.
+    static void RemoveStaleRunFolders();
 
     // Whether every address of the host is one of this machine's loopback addresses.
     static bool IsLocalHost(const std::string& host);

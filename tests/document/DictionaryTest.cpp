@@ -302,6 +302,50 @@ TEST_F(Dictionary, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOw
     if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
 }
 
+// The program killed outright (kill -9) takes the server it started along, also when the server
+// has given up root for its own user (which clears a parent-death signal of its own); the run
+// folder it could not remove goes at the next start.
+TEST_F(Dictionary, AKilledProgramTakesItsServerAlongAndItsFolderGoesAtTheNextStart) {
+    BuildDictionary();
+    Put(dir + "/db.list", "database test { data " + dir + "/test.dict index " + dir + "/test.index }\n");
+    platform_testing::SetDictServerSources("", dir + "/db.list");
+    const std::string run = dir + "/run";
+    ::mkdir(run.c_str(), 0755);
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keepRuntime = oldRuntime ? oldRuntime : "";
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+
+    // The program: a child process that starts the server, says its port and waits.
+    int ports[2];
+    ASSERT_EQ(::pipe(ports), 0);
+    std::fflush(nullptr);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::close(ports[0]);
+        const int own = CDictServer::Ensure(std::chrono::seconds(10));
+        (void)!::write(ports[1], &own, sizeof own);
+        for (;;) ::pause();
+    }
+    ASSERT_GT(program, 0);
+    ::close(ports[1]);
+    int own = 0;
+    const bool told = ::read(ports[0], &own, sizeof own) == static_cast<ssize_t>(sizeof own);
+    ::close(ports[0]);
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    ASSERT_TRUE(told && own > 0) << "no server started";
+
+    bool gone = false;
+    for (int i = 0; i < 500 && !(gone = !LoopbackAnswers(own)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(gone) << "the server outlived the program";
+    ASSERT_FALSE(std::filesystem::is_empty(run)) << "no run folder left to remove";
+    CDictServer::RemoveStaleRunFolders();
+    EXPECT_TRUE(std::filesystem::is_empty(run)) << "the killed program's run folder stays";
+    ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
+    if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST_F(Dictionary, WhenNoServerCanBeStartedTheMessagesSayItAndNothingChanges) {
     BuildDictionary();
     Put(dir + "/empty.list", "# no dictionary installed\n");
