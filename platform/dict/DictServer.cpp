@@ -161,35 +161,61 @@ std::string RunFolderBase() {
 // the folder of a program that was killed (and could not remove it) from one in use.
 constexpr std::string_view kRunFolderPrefix = "quelt-dictd-";
 
-// A new folder only this user may enter, in the base above; empty when none could be made.
-std::string MakeRunFolder() {
-    std::string folder = RunFolderBase() + "/" + std::string(kRunFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(folder.data())) return std::string();  // mode 0700
+// A new folder only this user may enter, in the base above; empty when none could be made (the
+// failure then names the base folder).
+std::string MakeRunFolder(CDictServer::Failure& failure) {
+    const std::string base = RunFolderBase();
+    std::string folder = base + "/" + std::string(kRunFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(folder.data())) {  // mode 0700
+        failure = {base, errno};
+        return std::string();
+    }
     return folder;
 }
 
 // Run by root, dictd gives up root for its own user before it reads its configuration: that
 // user's group may then read the folder and the file, nobody else.
-bool OpenToServerUser(const std::string& path, mode_t mode) {
-    if (::geteuid() != 0) return true;
+// 0, or the system's error number.
+int OpenToServerUser(const std::string& path, mode_t mode) {
+    if (::geteuid() != 0) return 0;
     const passwd* user = ::getpwnam("dictd");
     if (!user) user = ::getpwnam("nobody");
-    if (!user) return false;
-    return ::chown(path.c_str(), 0, user->pw_gid) == 0 && ::chmod(path.c_str(), mode) == 0;
+    if (!user) return ENOENT;  // no user to give it to
+    return ::chown(path.c_str(), 0, user->pw_gid) == 0 && ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
-bool WriteConfig(const std::string& folder, const std::vector<CDictServer::Database>& databases) {
+// The configuration in the run folder; false with the file (or folder) and the system's error
+// when it cannot be written.
+bool WriteConfig(const std::string& folder, const std::vector<CDictServer::Database>& databases,
+                 CDictServer::Failure& failure) {
     std::string text = "access { allow 127.0.0.1 }\n";
     for (const CDictServer::Database& d : databases)
         text += "database " + ConfigString(d.name) + " {\n  data " + ConfigString(d.data) +
                 "\n  index " + ConfigString(d.index) + "\n}\n";
     const std::string path = folder + "/" + kConfigName;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool written = sys_io::WriteAll(fd, text.data(), text.size());
-    const bool closed = ::close(fd) == 0;
-    return written && closed && OpenToServerUser(folder, 0750) &&
-           OpenToServerUser(path, 0640);
+    const int fd = sys_io::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = {path, errno};
+        return false;
+    }
+    errno = 0;
+    bool written = sys_io::WriteAll(fd, text.data(), text.size());
+    int err = errno;
+    if (sys_io::Close(fd) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    if (!written) {
+        failure = {path, err ? err : ENOSPC};  // a write of nothing: no room
+        return false;
+    }
+    for (const auto& [target, mode] : {std::pair{folder, mode_t{0750}}, std::pair{path, mode_t{0640}}}) {
+        if (const int e = OpenToServerUser(target, mode)) {
+            failure = {target, e};
+            return false;
+        }
+    }
+    return true;
 }
 
 void RemoveRunFolder(const std::string& folder) {
@@ -261,12 +287,13 @@ bool ServerRuns() {
 void StopAtExit() { CDictServer::Stop(); }
 
 // Starts dictd; the started server's pid, port and folder, or false.
-bool StartServer(const std::string& program, const std::vector<CDictServer::Database>& databases) {
-    const std::string folder = MakeRunFolder();
+bool StartServer(const std::string& program, const std::vector<CDictServer::Database>& databases,
+                 CDictServer::Failure& failure) {
+    const std::string folder = MakeRunFolder(failure);
     if (folder.empty()) return false;
     const int port = FreeLoopbackPort();
     CString cProgram, cConfig, cPid;
-    if (port == 0 || !WriteConfig(folder, databases) || !FromFsPath(program, cProgram) ||
+    if (port == 0 || !WriteConfig(folder, databases, failure) || !FromFsPath(program, cProgram) ||
         !FromFsPath(folder + "/" + kConfigName, cConfig) ||
         !FromFsPath(folder + "/" + kPidName, cPid)) {
         RemoveRunFolder(folder);
@@ -358,13 +385,18 @@ bool CDictServer::IsLocalHost(const std::string& host) {
 
 int CDictServer::Port() { return ServerRuns() ? g_server.port : 0; }
 
-int CDictServer::Ensure(std::chrono::milliseconds limit) {
+int CDictServer::Ensure(std::chrono::milliseconds limit, Failure* failure) {
     if (ServerRuns()) return g_server.port;
     Stop();  // one that ended leaves its folder
     const std::string program = DictdProgram();
     if (program.empty()) return 0;
     const std::vector<Database> databases = InstalledDatabases();
-    if (databases.empty() || !StartServer(program, databases)) return 0;
+    Failure unwritten;
+    if (databases.empty()) return 0;
+    if (!StartServer(program, databases, unwritten)) {
+        if (failure) *failure = unwritten;
+        return 0;
+    }
     // It answers once it has read its dictionaries.
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {

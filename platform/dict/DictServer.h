@@ -11,9 +11,16 @@
 
 class CDictServer {
 public:
+    // Why a server could not be started when its run folder or configuration could not be
+    // written: the file or folder, and the system's error number.
+    struct Failure {
+        std::string path;
+        int error = 0;
+    };
     // The port of the server this program started, started now when none runs; 0 when it
-    // cannot be: no dictd, no dictionary, or no answer within the limit.
-    static int Ensure(std::chrono::milliseconds limit);
+    // cannot be: no dictd, no dictionary, its configuration could not be written (then told in
+    // 'failure', when given), or no answer within the limit.
+    static int Ensure(std::chrono::milliseconds limit, Failure* failure = nullptr);
     // Stops the started server, waits for it and removes its run folder.
     static void Stop();
     // The port of the started server while it runs, else 0.

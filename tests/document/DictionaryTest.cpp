@@ -27,6 +27,7 @@
 #include "FakeViews.h"
 #include "LoopbackPorts.h"
 #include "Process.h"
+#include "SystemCalls.h"
 #include "TextSupport.h"
 #include "Wnd.h"
 
@@ -342,6 +343,54 @@ TEST_F(Dictionary, AKilledProgramTakesItsServerAlongAndItsFolderGoesAtTheNextSta
     ASSERT_FALSE(std::filesystem::is_empty(run)) << "no run folder left to remove";
     CDictServer::RemoveStaleRunFolders();
     EXPECT_TRUE(std::filesystem::is_empty(run)) << "the killed program's run folder stays";
+    ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
+    if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The server's configuration cannot be written: the message names the file (or the folder it
+// goes in) and the system's reason, and nothing is left behind.
+TEST_F(Dictionary, AnUnwritableConfigurationIsToldWithItsFileAndTheReason) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    BuildDictionary();
+    Put(dir + "/db.list", "database test { data " + dir + "/test.dict index " + dir + "/test.index }\n");
+    platform_testing::SetDictServerSources("", dir + "/db.list");
+    const std::string run = dir + "/run";
+    ::mkdir(run.c_str(), 0755);
+    const std::string config = run + "/quelt-dictd-" + std::to_string(::getpid()) + "-";
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keepRuntime = oldRuntime ? oldRuntime : "";
+    const struct {
+        const char* what;
+        std::string runtime;  // XDG_RUNTIME_DIR
+        FaultPlan fault;
+        std::string start, end;  // of the message, around the run folder's six random letters
+    } cases[] = {
+        // The kernel's own folder, where not even root makes a folder.
+        {"no folder", "/sys", {}, "接続失敗:/sys\nファイルへのアクセスが拒否されました。", ""},
+        {"no file", run, {Call::Create, 1, EACCES}, "接続失敗:" + config,
+         "/dictd.conf\nファイルへのアクセスが拒否されました。"},
+        {"a full disk", run, {Call::Write, 1, ENOSPC}, "接続失敗:" + config, "/dictd.conf\nディスクがいっぱいです。"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+        host.Answer(IDOK);
+        host.Answer(IDOK);
+        const std::size_t before = Texts().size();
+        platform_testing::SetFaultPlan(c.fault);
+        doc.OnDictionaryLookup();
+        platform_testing::ClearFaultPlan();
+        const std::vector<std::string> all = Texts();
+        const std::vector<std::string> texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        ASSERT_EQ(texts.size(), 2u) << c.what;
+        std::string told = texts[0];
+        if (!c.end.empty() && told.starts_with(c.start) && told.size() >= c.start.size() + 6)
+            told.erase(c.start.size(), 6);
+        EXPECT_EQ(told, c.start + c.end) << c.what;
+        EXPECT_EQ(texts[1], "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です") << c.what;
+        EXPECT_EQ(CDictServer::Port(), 0) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(run)) << c.what;
+    }
     ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
     if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
 }
