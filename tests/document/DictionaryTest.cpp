@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "../platform_core/ProfileFixture.h"
@@ -261,17 +262,33 @@ TEST(DictionaryServer, TheDatabaseListGivesEachDatabaseWithItsFiles) {
         EXPECT_EQ(CDictServer::IsLocalHost(host), local) << host;
 }
 
-TEST_F(Dictionary, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOwnAndStopped) {
-    BuildDictionary();
-    // The list as dictdconfig writes it; the server's run folder goes under XDG_RUNTIME_DIR.
-    Put(dir + "/db.list", "database test\n {\n  data  " + dir + "/test.dict\n  index " + dir + "/test.index\n}\n");
-    platform_testing::SetDictServerSources("", dir + "/db.list");
-    const std::string run = dir + "/run";
-    ::mkdir(run.c_str(), 0755);
-    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string keepRuntime = oldRuntime ? oldRuntime : "";
-    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+// The installed dictionaries as dictdconfig lists them, the test's dictionary among them; the
+// server's run folder goes under XDG_RUNTIME_DIR, a folder of the test's own.
+class OwnServer : public Dictionary {
+protected:
+    void SetUp() override {
+        Dictionary::SetUp();
+        run = dir + "/run";
+        BuildDictionary();
+        Put(dir + "/db.list", "database test\n {\n  data  " + dir + "/test.dict\n  index " + dir + "/test.index\n}\n");
+        platform_testing::SetDictServerSources("", dir + "/db.list");
+        ::mkdir(run.c_str(), 0755);
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        oldRuntime = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldRuntime)
+            ::setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        Dictionary::TearDown();
+    }
+    std::string run;
+    std::optional<std::string> oldRuntime;
+};
 
+TEST_F(OwnServer, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOwnAndStopped) {
     std::string reply;
     Then([&](UINT id, CDialog& d) {
         EXPECT_EQ(id, 249u);
@@ -299,23 +316,12 @@ TEST_F(Dictionary, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOw
     EXPECT_EQ(CDictServer::Port(), 0);
     EXPECT_FALSE(LoopbackAnswers(own));
     EXPECT_TRUE(std::filesystem::is_empty(run)) << "the run folder stays";
-    ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
-    if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The program killed outright (kill -9) takes the server it started along, also when the server
 // has given up root for its own user (which clears a parent-death signal of its own); the run
 // folder it could not remove goes at the next start.
-TEST_F(Dictionary, AKilledProgramTakesItsServerAlongAndItsFolderGoesAtTheNextStart) {
-    BuildDictionary();
-    Put(dir + "/db.list", "database test { data " + dir + "/test.dict index " + dir + "/test.index }\n");
-    platform_testing::SetDictServerSources("", dir + "/db.list");
-    const std::string run = dir + "/run";
-    ::mkdir(run.c_str(), 0755);
-    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string keepRuntime = oldRuntime ? oldRuntime : "";
-    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-
+TEST_F(OwnServer, AKilledProgramTakesItsServerAlongAndItsFolderGoesAtTheNextStart) {
     // The program: a child process that starts the server, says its port and waits.
     int ports[2];
     ASSERT_EQ(::pipe(ports), 0);
@@ -343,23 +349,14 @@ TEST_F(Dictionary, AKilledProgramTakesItsServerAlongAndItsFolderGoesAtTheNextSta
     ASSERT_FALSE(std::filesystem::is_empty(run)) << "no run folder left to remove";
     CDictServer::RemoveStaleRunFolders();
     EXPECT_TRUE(std::filesystem::is_empty(run)) << "the killed program's run folder stays";
-    ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
-    if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The server's configuration cannot be written: the message names the file (or the folder it
 // goes in) and the system's reason, and nothing is left behind.
-TEST_F(Dictionary, AnUnwritableConfigurationIsToldWithItsFileAndTheReason) {
+TEST_F(OwnServer, AnUnwritableConfigurationIsToldWithItsFileAndTheReason) {
     using platform_testing::FaultPlan;
     using sys_io::Call;
-    BuildDictionary();
-    Put(dir + "/db.list", "database test { data " + dir + "/test.dict index " + dir + "/test.index }\n");
-    platform_testing::SetDictServerSources("", dir + "/db.list");
-    const std::string run = dir + "/run";
-    ::mkdir(run.c_str(), 0755);
     const std::string config = run + "/quelt-dictd-" + std::to_string(::getpid()) + "-";
-    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string keepRuntime = oldRuntime ? oldRuntime : "";
     const struct {
         const char* what;
         std::string runtime;  // XDG_RUNTIME_DIR
@@ -391,8 +388,6 @@ TEST_F(Dictionary, AnUnwritableConfigurationIsToldWithItsFileAndTheReason) {
         EXPECT_EQ(CDictServer::Port(), 0) << c.what;
         EXPECT_TRUE(std::filesystem::is_empty(run)) << c.what;
     }
-    ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
-    if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(Dictionary, WhenNoServerCanBeStartedTheMessagesSayItAndNothingChanges) {
