@@ -10,6 +10,7 @@
 #include "HostServices.h"
 #include "PathUtil.h"
 #include "ProfileStore.h"
+#include "StreamFile.h"
 
 namespace {
 
@@ -17,18 +18,27 @@ constexpr const char* kFileName = "printtack.dat";
 
 enum class WriteResult { Written, OpenFailed, WriteFailed };
 
-WriteResult WriteLabels(const CString& path, std::vector<CPrintLabel>& labels) {
+// reason: the system's reason, as the user reads it, when the file could not be written.
+WriteResult WriteLabels(const CString& path, std::vector<CPrintLabel>& labels, CString& reason) {
     CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+    CFileException error;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
+        reason = error.GetReason();
         return WriteResult::OpenFailed;
+    }
     try {
         CArchive ar(&file, CArchive::store);
         ar << static_cast<LONG>(labels.size());
         for (CPrintLabel& label : labels) label.Serialize(ar);
         ar.Close();
         file.Close();
-    } catch (const CException&) {
+    } catch (const CFileException& e) {
         file.Abort();
+        reason = e.GetReason();
+        return WriteResult::WriteFailed;
+    } catch (const CException& e) {
+        file.Abort();
+        reason = e.GetErrorMessage();
         return WriteResult::WriteFailed;
     }
     return WriteResult::Written;
@@ -95,22 +105,27 @@ BOOL CPrintLabelList::Save() {
     const CString chosen = GetProfileStore().GetProfileString("System", "PrintTackFile", "");
     const CString userPath = GetUserFilePath();
     const bool elsewhere = !chosen.IsEmpty() && chosen != userPath;
-    if (elsewhere && WriteLabels(chosen, m_labels) == WriteResult::Written) return TRUE;
+    CString reason;
+    if (elsewhere && WriteLabels(chosen, m_labels, reason) == WriteResult::Written) return TRUE;
 
     if (userPath.IsEmpty()) {
-        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
+        // No per-user place: the place named in the profile is the one that failed.
+        AfxMessageBox(elsewhere ? MakeFileErrorMessage(SJ("タックシール設定ファイルの書き込みに失敗しました"), chosen, reason)
+                                : SJ("タックシール設定ファイルの書き込みに失敗しました"),
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    const WriteResult result = WriteLabels(userPath, m_labels);
+    // The message names the file tried last and the system's reason.
+    reason.Empty();
+    const WriteResult result = WriteLabels(userPath, m_labels, reason);
     if (result == WriteResult::OpenFailed) {
         AfxMessageBox(SJ("タックシール設定ファイル - ") + userPath +
-                          SJ(" の書き込み用オープンに失敗しました"),
+                          SJ(" の書き込み用オープンに失敗しました") + "\n" + reason,
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (result == WriteResult::WriteFailed) {
-        AfxMessageBox(SJ("タックシール設定ファイルの書き込みに失敗しました"),
+        AfxMessageBox(MakeFileErrorMessage(SJ("タックシール設定ファイルの書き込みに失敗しました"), userPath, reason),
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -22,13 +22,18 @@ int CQueltData::GetMinValueLength(int n) const {
     return best;
 }
 
+namespace {
+// The average length the card form's widths use: the total over one more than the displayed
+// cards, or the item name's length when that is larger.
+int AverageLength(long long total, std::size_t displayed, int nameLength) {
+    return static_cast<int>(std::max<long long>(total / (static_cast<long long>(displayed) + 1), nameLength));
+}
+}  // namespace
+
 int CQueltData::GetAverageValueLength(int n) const {
     long long total = 0;
     for (const Quelt* card : m_display) total += card->GetValueLength(n);
-    const int nameLength = m_header.GetValueLength(n);
-    if (m_display.empty()) return nameLength;
-    const long long average = total / static_cast<long long>(m_display.size());
-    return static_cast<int>(std::max<long long>(average, nameLength));
+    return AverageLength(total, m_display.size(), m_header.GetValueLength(n));
 }
 
 int CQueltData::GetMaxLineCount(int n) {
@@ -64,17 +69,15 @@ std::vector<CQueltData::ItemFigures> CQueltData::ComputeItemFigures(const std::v
             f.maxLineCount = std::max(f.maxLineCount, lines);
         }
     }
-    for (std::size_t k = 0; k < count; ++k) {
-        const int nameLength = m_header.GetValueLength(items[k]);
-        figures[k].averageLength =
-            m_display.empty() ? nameLength
-                              : static_cast<int>(std::max<long long>(totals[k] / static_cast<long long>(m_display.size()), nameLength));
-    }
+    for (std::size_t k = 0; k < count; ++k)
+        figures[k].averageLength = AverageLength(totals[k], m_display.size(), m_header.GetValueLength(items[k]));
     return figures;
 }
 
 int CQueltData::IsNumericItem(int n) const {
-    // Empty values say nothing either way; at least one value must be a number.
+    // Every displayed value that is not empty is a number without digit grouping, and at least
+    // one is. Empty values say nothing either way: the search form and the upload offer the
+    // number comparisons for an item of numbers with some left blank.
     int numbers = 0;
     for (const Quelt* card : m_display) {
         const char* v = card->GetValue(n);

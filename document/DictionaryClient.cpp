@@ -5,9 +5,11 @@
 #include "CodePageFit.h"
 #include "Codec932.h"
 #include "DictServer.h"
+#include "Exceptions.h"
 #include "HostServices.h"
 #include "Mbcs.h"
 #include "ProfileStore.h"
+#include "StreamFile.h"
 
 namespace {
 
@@ -49,11 +51,14 @@ int CDictionaryClient::Connect(LPCTSTR) {
     // Nothing answers on this machine: the installed dictionary server is started for the
     // user, on a port of its own.
     if (m_openResult == CDictConnection::kNoConnection && CDictServer::IsLocalHost(m_host)) {
-        if (const int own = CDictServer::Ensure(m_limit)) {
+        CDictServer::Failure failure;
+        if (const int own = CDictServer::Ensure(m_limit, &failure)) {
             m_host = "127.0.0.1";
             m_port = own;
             m_openResult = m_connection.Open(m_host, m_port, m_limit);
         }
+        m_unwritten = failure.path;
+        m_unwrittenError = failure.error;
     }
     m_connection.SetTimeLimit(m_limit);
     return m_openResult == CDictConnection::kOpened ? 1 : 0;
@@ -68,6 +73,12 @@ int CDictionaryClient::Open() {
     if (!Connect("Dictionary")) {
         if (m_openResult == CDictConnection::kNoGreeting)
             AfxMessageBox(SJ("辞書ｺﾏﾝﾄﾞ送信に失敗しました"), MB_OK | MB_ICONSTOP);
+        else if (!m_unwritten.empty())
+            AfxMessageBox(MakeFileErrorMessage(SJ("接続失敗"), CStringFromUtf8(m_unwritten),
+                                               CFileException(CFileException::CauseFromErrno(m_unwrittenError),
+                                                              m_unwrittenError)
+                                                   .GetReason()),
+                          MB_OK);
         else
             AfxMessageBox(SJ("接続失敗"), MB_OK);
         return 0;

@@ -23,8 +23,9 @@ public:
     // there and the host is this machine, the dictionary server is started (CDictServer) and
     // connected to instead. 1, or 0 (see m_openResult).
     int Connect(LPCTSTR topic);
-    // Connect; a failure shows "接続失敗" (no server) or "辞書ｺﾏﾝﾄﾞ送信に失敗しました" (no
-    // greeting) and gives 0. "SetAnsi" and "Open" need nothing more here. 1 when open.
+    // Connect; a failure shows "接続失敗" (no server; followed by the file and the system's
+    // reason when the started server's configuration could not be written) or
+    // "辞書ｺﾏﾝﾄﾞ送信に失敗しました" (no greeting) and gives 0. "SetAnsi" and "Open" need nothing more here. 1 when open.
     int Open();
     // The dictionary program's setting: nothing to set here, 1.
     int SetConfig(LPCTSTR config);
@@ -60,6 +61,8 @@ private:
     std::chrono::milliseconds m_limit;
     std::string m_word;  // the word of the last successful "Find" poke, UTF-8
     bool m_broken = false;
+    std::string m_unwritten;  // the file the started server's configuration failed on, UTF-8
+    int m_unwrittenError = 0;
 };
 
 namespace platform_testing {

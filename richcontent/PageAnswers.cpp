@@ -18,6 +18,16 @@ QJsonDocument Parse(const std::string& json) { return QJsonDocument::fromJson(QB
 
 CString PageText(const QJsonValue& value) { return htmlbody::ToCodePage(value.toString().toStdString()); }
 
+// The browser lays a table out with at most these spans, whatever its markup says; a larger one
+// would only make the table operations walk columns and rows that are not there.
+constexpr int kMaxColSpan = 1000;
+constexpr int kMaxRowSpan = 65534;
+
+// A span as the page gives it, held to 1 to the most; what is no number is 1.
+unsigned Span(const QJsonValue& value, int most) {
+    return static_cast<unsigned>(std::clamp(value.toDouble(1), 1.0, static_cast<double>(most)));
+}
+
 }  // namespace
 
 bool ReadTableState(const std::string& json, std::vector<CITableRow>& rows, int& row, int& cell) {
@@ -31,8 +41,7 @@ bool ReadTableState(const std::string& json, std::vector<CITableRow>& rows, int&
         std::vector<CITableRow::Cell> cells;
         for (const QJsonValue& c : list.at(r).toArray()) {
             const QJsonArray spans = c.toArray();
-            cells.push_back({static_cast<unsigned>(std::max(1, spans.at(0).toInt(1))),
-                             static_cast<unsigned>(std::max(1, spans.at(1).toInt(1)))});
+            cells.push_back({Span(spans.at(0), kMaxColSpan), Span(spans.at(1), kMaxRowSpan)});
         }
         rows.emplace_back(r, std::move(cells));
     }

@@ -12,8 +12,9 @@
 
 namespace pageanswers {
 
-// The table at the selection: its rows with each cell's column and row span (at least 1), and
-// the selection's row and cell (-1 when outside). False when the selection is in no table.
+// The table at the selection: its rows with each cell's column and row span (at least 1, at most
+// the browser's 1,000 columns and 65,534 rows), and the selection's row and cell (-1 when
+// outside). False when the selection is in no table.
 bool ReadTableState(const std::string& json, std::vector<CITableRow>& rows, int& row, int& cell);
 
 // The selection's kind ("text", "control", or empty for none), its HTML and its text. False

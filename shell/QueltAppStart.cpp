@@ -8,6 +8,8 @@
 #include "CalcFunction.h"
 #include "CardDbHost.h"
 #include "CommandLineInfo.h"
+#include "DesktopTime.h"
+#include "DictServer.h"
 #include "DocNetManager.h"
 #include "ExportCommands.h"
 #include "ImageKit.h"
@@ -34,6 +36,7 @@
 #include "RecentNetFileList.h"
 #include "SecretServiceStore.h"
 #include "StringTable.h"
+#include "TimeFormat.h"
 #include "ToolkitTranslations.h"
 
 namespace {
@@ -92,8 +95,8 @@ BOOL CQueltApp::InitInstance() {
 
     // 3. Japan's time zone; numbers keep the C locale whatever the desktop's is.
     OnStartupStep(3);
-    ::setenv("TZ", "JST-9", 1);
-    ::tzset();
+    KeepDesktopTimeZone();  // the file dialogs show file times as the desktop does
+    SetProcessTimeZone();
     std::setlocale(LC_NUMERIC, "C");
 
     // 4. The help pages beside the program.
@@ -113,6 +116,8 @@ BOOL CQueltApp::InitInstance() {
             m_nExitCode = 1;
         return FALSE;
     }
+    // What earlier runs of this user's program left when they were killed.
+    CDictServer::RemoveStaleRunFolders();
 
     // 8. The external programs.
     OnStartupStep(8);

@@ -128,6 +128,63 @@ INT_PTR StartProgram(const CString& program, const std::vector<CString>& args) {
     return result;
 }
 
+namespace {
+
+// The guard of an owned program: a copy of this process that leads the program's process group,
+// starts the program and waits. When the thread that started it ends (the parent-death signal,
+// which the guard keeps because it never changes its user), the whole group is killed, however
+// the program itself changed its user or its own parent-death signal. When the program ends, the
+// guard ends with its exit code (128 + the signal number for a signal). Only calls that are safe
+// after fork in a threaded process; every signal is blocked on entry.
+[[noreturn]] void RunGuard(pid_t parent, int reportFd, int outFd, char* const* argv) {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);  // ended before the line above
+    if (outFd >= 0) {
+        ::dup2(outFd, 1);
+        ::dup2(outFd, 2);
+    }
+    // Nothing of this program stays open in the guard but standard input, output and error and
+    // the report pipe, moved to descriptor 3 (closed in the program when it execs).
+    if (reportFd != 3 && ::dup3(reportFd, 3, O_CLOEXEC) < 0) ::_exit(127);
+    ::syscall(SYS_close_range, 4U, ~0U, 0U);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &standard, nullptr);
+    const pid_t guard = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != guard) ::_exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(argv[0], argv, environ);
+        const int err = errno;
+        (void)!::write(3, &err, sizeof err);
+        ::_exit(127);
+    }
+    if (child < 0) {
+        const int err = errno;
+        (void)!::write(3, &err, sizeof err);
+        ::_exit(127);
+    }
+    ::close(3);
+    sigset_t waitFor;
+    sigemptyset(&waitFor);
+    sigaddset(&waitFor, SIGCHLD);
+    sigaddset(&waitFor, SIGTERM);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        siginfo_t info;
+        if (::sigwaitinfo(&waitFor, &info) == SIGTERM) ::kill(0, SIGKILL);  // the guard goes too
+    }
+}
+
+}  // namespace
+
 INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
                           int outFd) {
     ReapFinished();
@@ -135,40 +192,21 @@ INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& ar
     std::vector<char*> argv;
     if (const INT_PTR bad = MakeArgv(program, args, utf8, argv)) return bad;
     if (utf8[0].find('/') == std::string::npos) return SE_ERR_FNF;
-    // The child tells why exec failed through this pipe; it closes unused when exec succeeds.
+    // The program tells why exec failed through this pipe; it closes unused when exec succeeds.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return SE_ERR_OOM;
-    // No signal handler of ours may run in the child before exec.
-    sigset_t all, old, none;
+    // No signal handler of ours may run in the guard.
+    sigset_t all, old;
     sigfillset(&all);
-    sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &all, &old);
     const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Only calls that are safe after fork in a threaded process from here on.
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127);  // ended before the line above
-        if (outFd >= 0) {
-            ::dup2(outFd, 1);
-            ::dup2(outFd, 2);
-        }
-        ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
-        struct sigaction standard {};
-        standard.sa_handler = SIG_DFL;
-        for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &standard, nullptr);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve(argv[0], argv.data(), environ);
-        const int err = errno;
-        (void)!::write(report[1], &err, sizeof err);
-        ::_exit(127);
-    }
+    const pid_t guard = ::fork();
+    if (guard == 0) RunGuard(parent, report[1], outFd, argv.data());
     const int forkErr = errno;
-    if (child > 0) ::setpgid(child, child);  // as the child does, before anyone signals the group
+    if (guard > 0) ::setpgid(guard, guard);  // as the guard does, before anyone signals the group
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::close(report[1]);
-    if (child < 0) {
+    if (guard < 0) {
         ::close(report[0]);
         return ResultFromErrno(forkErr);
     }
@@ -179,11 +217,11 @@ INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& ar
     } while (n < 0 && errno == EINTR);
     ::close(report[0]);
     if (n == static_cast<ssize_t>(sizeof err)) {
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        while (::waitpid(guard, nullptr, 0) < 0 && errno == EINTR) {
         }
         return ResultFromErrno(err);
     }
-    pid = child;
+    pid = guard;
     return PROGRAM_STARTED;
 }
 

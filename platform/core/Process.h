@@ -36,11 +36,13 @@ CString ShellErrorText(INT_PTR result);
 // does not wait for it.
 INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
 
-// Starts a program (a path) that this process owns, and gives its process id to the caller, who
-// stops it and waits for it (it is not reaped here). It runs in a process group of its own,
-// whose id is its process id, so that it can be stopped together with the processes it starts,
-// and it is killed when the thread that started it ends (the main thread: when this program
-// ends, however it ends). outFd >= 0 becomes its standard output and error.
+// Starts a program (a path) that this process owns, and gives the caller the id of the process
+// that stands for it, which the caller stops and waits for (it is not reaped here): a small
+// guard that leads the program's process group, ends with the program's exit code when the
+// program ends, and kills the whole group when the thread that started it ends (the main thread:
+// when this program ends, however it ends), also when the program has changed its user (which
+// clears a parent-death signal of its own). Killing the group (-id) stops the program, the
+// processes it starts and the guard. outFd >= 0 becomes its standard output and error.
 INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
                           int outFd = -1);
 

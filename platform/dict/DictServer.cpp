@@ -1,6 +1,7 @@
 #include "DictServer.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "DictConnection.h"
@@ -141,48 +143,79 @@ std::vector<CDictServer::Database> InstalledDatabases() {
 
 // ---- The run folder --------------------------------------------------------------------------
 
-// A new folder only this user may enter, in $XDG_RUNTIME_DIR when that names a folder, else in
-// the temporary folder; empty when none could be made. Run by root, the server reads it as its
-// own user, who must be able to pass through the folder it is made in.
-std::string MakeRunFolder() {
-    std::string base;
+// Where run folders are made: $XDG_RUNTIME_DIR when that names a folder, else the temporary
+// folder. Run by root, the server reads its folder as its own user, who must be able to pass
+// through the folder it is made in.
+std::string RunFolderBase() {
     struct stat st {};
     for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
         const char* value = std::getenv(name);
         if (value && value[0] == '/' && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode) &&
-            (::geteuid() != 0 || (st.st_mode & S_IXOTH))) {
-            base = value;
-            break;
-        }
+            (::geteuid() != 0 || (st.st_mode & S_IXOTH)))
+            return value;
     }
-    if (base.empty()) base = "/tmp";
-    std::string folder = base + "/quelt-dictd-XXXXXX";
-    if (!::mkdtemp(folder.data())) return std::string();  // mode 0700
+    return "/tmp";
+}
+
+// A run folder's name holds the id of the process that made it, so that a later start can tell
+// the folder of a program that was killed (and could not remove it) from one in use.
+constexpr std::string_view kRunFolderPrefix = "quelt-dictd-";
+
+// A new folder only this user may enter, in the base above; empty when none could be made (the
+// failure then names the base folder).
+std::string MakeRunFolder(CDictServer::Failure& failure) {
+    const std::string base = RunFolderBase();
+    std::string folder = base + "/" + std::string(kRunFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(folder.data())) {  // mode 0700
+        failure = {base, errno};
+        return std::string();
+    }
     return folder;
 }
 
 // Run by root, dictd gives up root for its own user before it reads its configuration: that
 // user's group may then read the folder and the file, nobody else.
-bool OpenToServerUser(const std::string& path, mode_t mode) {
-    if (::geteuid() != 0) return true;
+// 0, or the system's error number.
+int OpenToServerUser(const std::string& path, mode_t mode) {
+    if (::geteuid() != 0) return 0;
     const passwd* user = ::getpwnam("dictd");
     if (!user) user = ::getpwnam("nobody");
-    if (!user) return false;
-    return ::chown(path.c_str(), 0, user->pw_gid) == 0 && ::chmod(path.c_str(), mode) == 0;
+    if (!user) return ENOENT;  // no user to give it to
+    return ::chown(path.c_str(), 0, user->pw_gid) == 0 && ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
-bool WriteConfig(const std::string& folder, const std::vector<CDictServer::Database>& databases) {
+// The configuration in the run folder; false with the file (or folder) and the system's error
+// when it cannot be written.
+bool WriteConfig(const std::string& folder, const std::vector<CDictServer::Database>& databases,
+                 CDictServer::Failure& failure) {
     std::string text = "access { allow 127.0.0.1 }\n";
     for (const CDictServer::Database& d : databases)
         text += "database " + ConfigString(d.name) + " {\n  data " + ConfigString(d.data) +
                 "\n  index " + ConfigString(d.index) + "\n}\n";
     const std::string path = folder + "/" + kConfigName;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool written = sys_io::WriteAll(fd, text.data(), text.size());
-    const bool closed = ::close(fd) == 0;
-    return written && closed && OpenToServerUser(folder, 0750) &&
-           OpenToServerUser(path, 0640);
+    const int fd = sys_io::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = {path, errno};
+        return false;
+    }
+    errno = 0;
+    bool written = sys_io::WriteAll(fd, text.data(), text.size());
+    int err = errno;
+    if (sys_io::Close(fd) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    if (!written) {
+        failure = {path, err ? err : ENOSPC};  // a write of nothing: no room
+        return false;
+    }
+    for (const auto& [target, mode] : {std::pair{folder, mode_t{0750}}, std::pair{path, mode_t{0640}}}) {
+        if (const int e = OpenToServerUser(target, mode)) {
+            failure = {target, e};
+            return false;
+        }
+    }
+    return true;
 }
 
 void RemoveRunFolder(const std::string& folder) {
@@ -190,6 +223,21 @@ void RemoveRunFolder(const std::string& folder) {
     ::unlink((folder + "/" + kConfigName).c_str());
     ::unlink((folder + "/" + kPidName).c_str());
     ::rmdir(folder.c_str());
+}
+
+// The id of the process that made a run folder of this name ("quelt-dictd-<id>-XXXXXX"), or 0
+// when the name is none of ours.
+pid_t RunFolderOwner(std::string_view name) {
+    if (!name.starts_with(kRunFolderPrefix)) return 0;
+    name.remove_prefix(kRunFolderPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 7) return 0;
+    pid_t owner = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9') return 0;
+        owner = owner * 10 + (c - '0');
+    }
+    return owner;
 }
 
 // A port on 127.0.0.1 that nobody listens on at the moment; 0 when none was had.
@@ -239,12 +287,13 @@ bool ServerRuns() {
 void StopAtExit() { CDictServer::Stop(); }
 
 // Starts dictd; the started server's pid, port and folder, or false.
-bool StartServer(const std::string& program, const std::vector<CDictServer::Database>& databases) {
-    const std::string folder = MakeRunFolder();
+bool StartServer(const std::string& program, const std::vector<CDictServer::Database>& databases,
+                 CDictServer::Failure& failure) {
+    const std::string folder = MakeRunFolder(failure);
     if (folder.empty()) return false;
     const int port = FreeLoopbackPort();
     CString cProgram, cConfig, cPid;
-    if (port == 0 || !WriteConfig(folder, databases) || !FromFsPath(program, cProgram) ||
+    if (port == 0 || !WriteConfig(folder, databases, failure) || !FromFsPath(program, cProgram) ||
         !FromFsPath(folder + "/" + kConfigName, cConfig) ||
         !FromFsPath(folder + "/" + kPidName, cPid)) {
         RemoveRunFolder(folder);
@@ -336,13 +385,18 @@ bool CDictServer::IsLocalHost(const std::string& host) {
 
 int CDictServer::Port() { return ServerRuns() ? g_server.port : 0; }
 
-int CDictServer::Ensure(std::chrono::milliseconds limit) {
+int CDictServer::Ensure(std::chrono::milliseconds limit, Failure* failure) {
     if (ServerRuns()) return g_server.port;
     Stop();  // one that ended leaves its folder
     const std::string program = DictdProgram();
     if (program.empty()) return 0;
     const std::vector<Database> databases = InstalledDatabases();
-    if (databases.empty() || !StartServer(program, databases)) return 0;
+    Failure unwritten;
+    if (databases.empty()) return 0;
+    if (!StartServer(program, databases, unwritten)) {
+        if (failure) *failure = unwritten;
+        return 0;
+    }
     // It answers once it has read its dictionaries.
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -371,4 +425,23 @@ void CDictServer::Stop() {
     }
     RemoveRunFolder(g_server.folder);
     g_server = StartedServer{};
+}
+
+void CDictServer::RemoveStaleRunFolders() {
+    const std::string base = RunFolderBase();
+    DIR* folder = ::opendir(base.c_str());
+    if (!folder) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        const pid_t owner = RunFolderOwner(entry->d_name);
+        if (owner <= 0 || owner == ::getpid()) continue;
+        // Only this user's folders, and only those whose maker has ended.
+        const std::string path = base + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        stale.push_back(path);
+    }
+    ::closedir(folder);
+    for (const std::string& path : stale) RemoveRunFolder(path);
 }

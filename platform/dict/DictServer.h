@@ -3,21 +3,31 @@
 // machine: the installed dictd, run as the user, listening on 127.0.0.1 on a free port of its
 // own, with its own configuration in a private run folder that lists the installed
 // dictionaries (the databases of dictd's own Debian list, /var/lib/dictd/db.list, whose files
-// can be read). It stays in the foreground as this program's child, so that it can be stopped:
-// by Stop, and at the latest when the process exits.
+// can be read). It stays in the foreground as a program this one owns (StartOwnedProgram), so
+// that it is stopped by Stop, and at the latest when this program ends, however it ends.
 #include <chrono>
 #include <string>
 #include <vector>
 
 class CDictServer {
 public:
+    // Why a server could not be started when its run folder or configuration could not be
+    // written: the file or folder, and the system's error number.
+    struct Failure {
+        std::string path;
+        int error = 0;
+    };
     // The port of the server this program started, started now when none runs; 0 when it
-    // cannot be: no dictd, no dictionary, or no answer within the limit.
-    static int Ensure(std::chrono::milliseconds limit);
+    // cannot be: no dictd, no dictionary, its configuration could not be written (then told in
+    // 'failure', when given), or no answer within the limit.
+    static int Ensure(std::chrono::milliseconds limit, Failure* failure = nullptr);
     // Stops the started server, waits for it and removes its run folder.
     static void Stop();
     // The port of the started server while it runs, else 0.
     static int Port();
+    // Removes the run folders that this user's earlier runs of the program left when they were
+    // killed: those of our naming whose maker has ended. Run at start.
+    static void RemoveStaleRunFolders();
 
     // Whether every address of the host is one of this machine's loopback addresses.
     static bool IsLocalHost(const std::string& host);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "Codec932.h"
+#include "DesktopTime.h"
 #include "DialogTemplate.h"
 #include "FileDialogWidget.h"
 #include "HostServices.h"
@@ -48,7 +49,7 @@ void ClearViewSelections(QFileDialog* dlg) {
 }
 
 // The files' list as the dialog shows it: the modification time as year/month/day and
-// hours:minutes, whatever the desktop's locale would make of it.
+// hours:minutes in the desktop's zone (not the program's own).
 class FileTimeModel : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -57,7 +58,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole && index.column() == kTimeColumn) {
             if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
-                return files->lastModified(mapToSource(index)).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+                return DesktopTimeText(files->lastModified(mapToSource(index)));
         }
         return QIdentityProxyModel::data(index, role);
     }

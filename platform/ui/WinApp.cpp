@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QObject>
 
@@ -271,9 +272,17 @@ void CWinApp::EndWaitCursor() { GetHostServices().EndWaitCursor(); }
 int AfxWinMain(CWinApp& app, int argc, char** argv) {
     // The browser engine's sandbox cannot start for the superuser, and without it the engine
     // ends the whole program when a card with an HTML item is shown. Card pages run no script
-    // and reach no network, so the superuser's program runs the engine without that sandbox.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // and reach no network, so the superuser's program runs the engine without that sandbox,
+    // asked through the engine's own switches (the toolkit's variable for it would have the
+    // toolkit say so on standard error at every start).
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.split(' ').contains("--no-sandbox"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+    }
+    // The engine reports its set-up as information each time it starts; a normal run keeps that
+    // off standard error (QT_LOGGING_RULES can still show it).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // The browser engine of HTML items shares the toolkit's OpenGL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);

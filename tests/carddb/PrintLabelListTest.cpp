@@ -177,8 +177,9 @@ TEST_F(PrintLabelList, WhenNoPlaceCanBeWrittenTheUserIsToldAndTheOldFileStays) {
     EXPECT_FALSE(list.Save());
     platform_testing::FailWritesAfter(-1, 0);
     EXPECT_EQ(Slurp(path), before);
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>{"タックシール設定ファイルの書き込みに失敗しました"});
+    // The message names the file tried last and the system's reason.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"タックシール設定ファイルの書き込みに失敗しました:" + dir +
+                                                   "/data/Hasko/QUELT/printtack.dat\nディスクがいっぱいです。"});
 
     // The user folder cannot be made either (a file stands in its place).
     GetProfileStore().WriteProfileString("System", "PrintTackFile",
@@ -190,7 +191,8 @@ TEST_F(PrintLabelList, WhenNoPlaceCanBeWrittenTheUserIsToldAndTheOldFileStays) {
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[1],
               "タックシール設定ファイル - " + dir +
-                  "/datafile/Hasko/QUELT/printtack.dat の書き込み用オープンに失敗しました");
+                  "/datafile/Hasko/QUELT/printtack.dat の書き込み用オープンに失敗しました\n"
+                  "パス名が正しくありません。");
     EXPECT_EQ(GetProfileStore().GetProfileString("System", "PrintTackFile"),
               CString(dir + "/no/printtack.dat"));
 }

@@ -258,18 +258,26 @@ TEST_F(QueltDataTest, Statistics) {
     ASSERT_TRUE(data.LoadFromText("name,n\n1234,1\n,2.5\n12,x\n", FALSE));
     EXPECT_EQ(data.GetMaxValueLength(0), 4);
     EXPECT_EQ(data.GetMinValueLength(0), 2);
-    EXPECT_EQ(data.GetAverageValueLength(0), 4);  // 6 / 3 = 2, less than the name
-    EXPECT_EQ(data.GetAverageValueLength(1), 1);
+    EXPECT_EQ(data.GetAverageValueLength(0), 4);  // 6 / (3 + 1) = 1, less than the name
+    EXPECT_EQ(data.GetAverageValueLength(1), 1);  // 5 / 4 = 1
     EXPECT_EQ(data.IsNumericItem(1), 0);
     data.WritableCardAt(2)->SetValue(1, "-3");
     EXPECT_EQ(data.IsNumericItem(1), 1);
-    data.WritableCardAt(1)->SetValue(1, "");  // an empty value does not count against it
+    // An empty value does not count against it (the search form offers its number comparisons
+    // for an item with blanks); with no value that is a number it is not numeric.
+    data.WritableCardAt(1)->SetValue(1, "");
     EXPECT_EQ(data.IsNumericItem(1), 1);
     data.WritableCardAt(2)->SetValue(1, "1,000");
     EXPECT_EQ(data.IsNumericItem(1), 0);
     data.WritableCardAt(0)->SetValue(0, "x\r\ny\r\nz");
     EXPECT_EQ(data.GetMaxLineCount(0), 3);
     EXPECT_EQ(data.m_lineCount, 3);
+
+    // The total is divided by one more than the displayed cards: 16 / (2 + 1) = 5, not 8.
+    CQueltData wide;
+    ASSERT_TRUE(wide.LoadFromText("k\nabcdefgh\nabcdefgh\n", FALSE));
+    EXPECT_EQ(wide.GetAverageValueLength(0), 5);
+    EXPECT_EQ(wide.ComputeItemFigures({0})[0].averageLength, 5);
 
     CQueltData blank;
     ASSERT_TRUE(blank.LoadFromText("longname\n\"\"\n\"\"\n", FALSE));

@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "../platform_core/ProfileFixture.h"
@@ -27,6 +28,7 @@
 #include "FakeViews.h"
 #include "LoopbackPorts.h"
 #include "Process.h"
+#include "SystemCalls.h"
 #include "TextSupport.h"
 #include "Wnd.h"
 
@@ -260,17 +262,33 @@ TEST(DictionaryServer, TheDatabaseListGivesEachDatabaseWithItsFiles) {
         EXPECT_EQ(CDictServer::IsLocalHost(host), local) << host;
 }
 
-TEST_F(Dictionary, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOwnAndStopped) {
-    BuildDictionary();
-    // The list as dictdconfig writes it; the server's run folder goes under XDG_RUNTIME_DIR.
-    Put(dir + "/db.list", "database test\n {\n  data  " + dir + "/test.dict\n  index " + dir + "/test.index\n}\n");
-    platform_testing::SetDictServerSources("", dir + "/db.list");
-    const std::string run = dir + "/run";
-    ::mkdir(run.c_str(), 0755);
-    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string keepRuntime = oldRuntime ? oldRuntime : "";
-    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+// The installed dictionaries as dictdconfig lists them, the test's dictionary among them; the
+// server's run folder goes under XDG_RUNTIME_DIR, a folder of the test's own.
+class OwnServer : public Dictionary {
+protected:
+    void SetUp() override {
+        Dictionary::SetUp();
+        run = dir + "/run";
+        BuildDictionary();
+        Put(dir + "/db.list", "database test\n {\n  data  " + dir + "/test.dict\n  index " + dir + "/test.index\n}\n");
+        platform_testing::SetDictServerSources("", dir + "/db.list");
+        ::mkdir(run.c_str(), 0755);
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        oldRuntime = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldRuntime)
+            ::setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        Dictionary::TearDown();
+    }
+    std::string run;
+    std::optional<std::string> oldRuntime;
+};
 
+TEST_F(OwnServer, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOwnAndStopped) {
     std::string reply;
     Then([&](UINT id, CDialog& d) {
         EXPECT_EQ(id, 249u);
@@ -298,8 +316,78 @@ TEST_F(Dictionary, WithNothingAnsweringTheInstalledServerIsStartedOnAPortOfItsOw
     EXPECT_EQ(CDictServer::Port(), 0);
     EXPECT_FALSE(LoopbackAnswers(own));
     EXPECT_TRUE(std::filesystem::is_empty(run)) << "the run folder stays";
-    ::setenv("XDG_RUNTIME_DIR", keepRuntime.c_str(), 1);
-    if (!oldRuntime) ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The program killed outright (kill -9) takes the server it started along, also when the server
+// has given up root for its own user (which clears a parent-death signal of its own); the run
+// folder it could not remove goes at the next start.
+TEST_F(OwnServer, AKilledProgramTakesItsServerAlongAndItsFolderGoesAtTheNextStart) {
+    // The program: a child process that starts the server, says its port and waits.
+    int ports[2];
+    ASSERT_EQ(::pipe(ports), 0);
+    std::fflush(nullptr);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::close(ports[0]);
+        const int own = CDictServer::Ensure(std::chrono::seconds(10));
+        (void)!::write(ports[1], &own, sizeof own);
+        for (;;) ::pause();
+    }
+    ASSERT_GT(program, 0);
+    ::close(ports[1]);
+    int own = 0;
+    const bool told = ::read(ports[0], &own, sizeof own) == static_cast<ssize_t>(sizeof own);
+    ::close(ports[0]);
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    ASSERT_TRUE(told && own > 0) << "no server started";
+
+    bool gone = false;
+    for (int i = 0; i < 500 && !(gone = !LoopbackAnswers(own)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(gone) << "the server outlived the program";
+    ASSERT_FALSE(std::filesystem::is_empty(run)) << "no run folder left to remove";
+    CDictServer::RemoveStaleRunFolders();
+    EXPECT_TRUE(std::filesystem::is_empty(run)) << "the killed program's run folder stays";
+}
+
+// The server's configuration cannot be written: the message names the file (or the folder it
+// goes in) and the system's reason, and nothing is left behind.
+TEST_F(OwnServer, AnUnwritableConfigurationIsToldWithItsFileAndTheReason) {
+    using platform_testing::FaultPlan;
+    using sys_io::Call;
+    const std::string config = run + "/quelt-dictd-" + std::to_string(::getpid()) + "-";
+    const struct {
+        const char* what;
+        std::string runtime;  // XDG_RUNTIME_DIR
+        FaultPlan fault;
+        std::string start, end;  // of the message, around the run folder's six random letters
+    } cases[] = {
+        // The kernel's own folder, where not even root makes a folder.
+        {"no folder", "/sys", {}, "接続失敗:/sys\nファイルへのアクセスが拒否されました。", ""},
+        {"no file", run, {Call::Create, 1, EACCES}, "接続失敗:" + config,
+         "/dictd.conf\nファイルへのアクセスが拒否されました。"},
+        {"a full disk", run, {Call::Write, 1, ENOSPC}, "接続失敗:" + config, "/dictd.conf\nディスクがいっぱいです。"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+        host.Answer(IDOK);
+        host.Answer(IDOK);
+        const std::size_t before = Texts().size();
+        platform_testing::SetFaultPlan(c.fault);
+        doc.OnDictionaryLookup();
+        platform_testing::ClearFaultPlan();
+        const std::vector<std::string> all = Texts();
+        const std::vector<std::string> texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        ASSERT_EQ(texts.size(), 2u) << c.what;
+        std::string told = texts[0];
+        if (!c.end.empty() && told.starts_with(c.start) && told.size() >= c.start.size() + 6)
+            told.erase(c.start.size(), 6);
+        EXPECT_EQ(told, c.start + c.end) << c.what;
+        EXPECT_EQ(texts[1], "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です") << c.what;
+        EXPECT_EQ(CDictServer::Port(), 0) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(run)) << c.what;
+    }
 }
 
 TEST_F(Dictionary, WhenNoServerCanBeStartedTheMessagesSayItAndNothingChanges) {

@@ -11,9 +11,9 @@
 // a number). Texts are code page 932, each up to a zero byte.
 //
 // Promises: a built answer reads back as it was made (texts in code page 932, spans, handles,
-// the font size held to 1 to 7); an answer as it is reads into spans of at least 1, a font size
-// of 1 to 7; and the table operations on any table read finish (the most a page can report
-// bounds them).
+// the font size held to 1 to 7); an answer as it is reads into column spans of 1 to 1,000 and
+// row spans of 1 to 65,534 (the browser's limits), a font size of 1 to 7; and the table
+// operations on any table read finish (the spans' limits bound them).
 #include <algorithm>
 #include <cstdio>
 
@@ -104,6 +104,7 @@ void FuzzPageAnswers(const std::uint8_t* bytes, std::size_t size) {
             for (int c = 0; c < rows[r].GetCellCount(); ++c) {
                 const CITableRow::Cell& spans = rows[r].GetCell(c);
                 FUZZ_CHECK(spans.colSpan >= 1 && spans.rowSpan >= 1, "a span below 1");
+                FUZZ_CHECK(spans.colSpan <= 1000 && spans.rowSpan <= 65534, "a span past the browser's limits");
                 if (built)
                     FUZZ_CHECK(static_cast<int>(spans.colSpan) == table[r][static_cast<std::size_t>(c)].first &&
                                    static_cast<int>(spans.rowSpan) == table[r][static_cast<std::size_t>(c)].second,

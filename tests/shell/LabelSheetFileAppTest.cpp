@@ -41,6 +41,33 @@ protected:
         Shell::TearDown();
     }
     static CComboBox* Combo(CWnd& d, int id) { return static_cast<CComboBox*>(d.GetDlgItem(id)); }
+    // 印刷形式, the label form's sheet button, one more sheet named "A4", OK: the sheets are
+    // saved. Returns the sheets the label dialog offered.
+    std::vector<std::string> AddSheet() {
+        std::vector<std::string> offered;
+        platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+            if (id == 1561) {
+                Combo(d, 196)->SetCurSel(1);
+                d.SendMessage(WM_COMMAND, MAKEWPARAM(196, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Combo(d, 196)->m_hWnd));
+                static_cast<CPrintFormDlg&>(d).FindPage(1564)->page->GetDlgItem(177)->SendMessage(BM_CLICK);
+                d.ClickButton(IDCANCEL);
+            } else if (id == 118) {
+                for (int i = 0; i < Combo(d, 246)->GetCount(); ++i) {
+                    CString name;
+                    Combo(d, 246)->GetLBText(i, name);
+                    offered.push_back(U(name));
+                }
+                d.ClickButton(170);
+                d.ClickButton(IDOK);
+            } else if (id == 102) {
+                d.SetDlgItemText(104, "A4");
+                d.ClickButton(IDOK);
+            }
+        });
+        Main()->SendMessage(WM_COMMAND, 32810, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        return offered;
+    }
     std::string oldData;
     bool hadData = false;
 };
@@ -53,27 +80,7 @@ TEST_F(LabelSheetFile, TheShippedSheetsAreReadAndTheChangesGoToTheUsersDataFolde
     Put(shippedPath, std::string(shipped.begin(), shipped.end()));
     ASSERT_TRUE(Start({Sample()}));
 
-    std::vector<std::string> offered;
-    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
-        if (id == 1561) {  // 印刷形式: the label form, its sheet button
-            Combo(d, 196)->SetCurSel(1);
-            d.SendMessage(WM_COMMAND, MAKEWPARAM(196, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Combo(d, 196)->m_hWnd));
-            static_cast<CPrintFormDlg&>(d).FindPage(1564)->page->GetDlgItem(177)->SendMessage(BM_CLICK);
-            d.ClickButton(IDCANCEL);
-        } else if (id == 118) {  // the label sheets: one more, named in dialog 102
-            for (int i = 0; i < Combo(d, 246)->GetCount(); ++i) {
-                CString name;
-                Combo(d, 246)->GetLBText(i, name);
-                offered.push_back(U(name));
-            }
-            d.ClickButton(170);
-            d.ClickButton(IDOK);
-        } else if (id == 102) {
-            d.SetDlgItemText(104, "A4");
-            d.ClickButton(IDOK);
-        }
-    });
-    Main()->SendMessage(WM_COMMAND, 32810, 0);
+    const std::vector<std::string> offered = AddSheet();
     EXPECT_EQ(offered, std::vector<std::string>{"A4 24"});
 
     // The program's folder keeps what was shipped; the user's file has both sheets.
@@ -87,6 +94,20 @@ TEST_F(LabelSheetFile, TheShippedSheetsAreReadAndTheChangesGoToTheUsersDataFolde
     EXPECT_EQ(U(nextStart[0].Name), "A4 24");
     EXPECT_EQ(U(nextStart[1].Name), "A4");
     EXPECT_EQ(ProfileText("System", "PrintTackFile"), "");
+}
+
+// The user's data folder cannot be made (a file stands where it goes): the message names the
+// file and the system's reason.
+TEST_F(LabelSheetFile, AFileThatCannotBeWrittenIsToldWithItsPathAndTheReason) {
+    ::mkdir((dir + "/data").c_str(), 0700);
+    Put(dir + "/data/Hasko", "a file");
+    ASSERT_TRUE(Start({Sample()}));
+    host.Answer(IDOK);
+    EXPECT_EQ(AddSheet(), std::vector<std::string>{"標準"});
+    ASSERT_FALSE(host.Questions().empty());
+    EXPECT_EQ(U(host.Questions().back().text),
+              "タックシール設定ファイル - " + dir +
+                  "/data/Hasko/QUELT/printtack.dat の書き込み用オープンに失敗しました\nパス名が正しくありません。");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -27,6 +29,7 @@
 #include "Screenshot.h"
 #include "StandardIds.h"
 #include "StatusBar.h"
+#include "Time.h"
 
 namespace {
 
@@ -292,6 +295,41 @@ TEST_F(Shell, TheSampleOpensInACardFrameWithTheCounter) {
     app->OnIdle(0);
     QApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "main-window"));
+}
+
+// On a desktop outside Japan the open dialog shows a file's time in the desktop's zone, while
+// the program's own dates keep Japan's.
+TEST_F(Shell, TheOpenDialogShowsFileTimesInTheDesktopsZone) {
+    const char* oldZone = std::getenv("TZ");
+    const std::string keepZone = oldZone ? oldZone : "";
+    ::setenv("TZ", "EST5", 1);  // five hours behind UTC, no summer time
+    ::tzset();
+    const CString path = WriteFile("old.qcsv", "x\r\n1\r\n");
+    // 2024-01-02 03:04 UTC: 2024-01-01 22:04 on the desktop, 2024-01-02 12:04 in Japan.
+    const std::time_t when = 1704164640;
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.GetString(), times, 0), 0);
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    QString shown;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto* dlg = qobject_cast<QFileDialog*>(d.GetWidget());
+        dlg->setDirectory(QString::fromStdString(files));
+        auto* view = d.GetWidget()->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+        shown = view->model()->index(0, 3, view->rootIndex()).data().toString();
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(shown, QStringLiteral("2024/01/01 22:04"));
+    EXPECT_EQ(CTime(when).Format("%Y/%m/%d %H:%M"), "2024/01/02 12:04");
+    if (oldZone)
+        ::setenv("TZ", keepZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 // A file whose name has no extension opens from the open dialog as its name was typed.

@@ -1,8 +1,13 @@
 // A normal run writes no toolkit warning: every dialog opened once in the running program, by its
-// menu command and by its layout, leaves standard error empty.
+// menu command and by its layout, leaves standard error empty, and so does the program started
+// as a user starts it on a card with an HTML item.
 #include "ShellFixture.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,8 +15,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Dialog.h"
@@ -112,6 +124,98 @@ TEST_F(QuietRun, OpeningEveryDialogOnceWritesNoWarning) {
     closer.stop();
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(caught.Stop(), "");
+}
+
+// Whether a page renderer of the browser engine runs among the process's descendants; their ids
+// in 'descendants'.
+bool RendererRunsUnder(pid_t program, std::vector<pid_t>& descendants) {
+    std::map<pid_t, pid_t> parents;
+    std::vector<pid_t> renderers;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        const std::size_t close = stat.rfind(')');  // the name before it may hold anything
+        if (close == std::string::npos || close + 2 > stat.size()) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        parents[pid] = parent;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if (args.find("--type=renderer") != std::string::npos) renderers.push_back(pid);
+    }
+    descendants.clear();
+    for (const auto& [pid, parent] : parents) {
+        for (pid_t p = parent; p > 1; p = parents.count(p) ? parents[p] : 0) {
+            if (p != program) continue;
+            descendants.push_back(pid);
+            break;
+        }
+    }
+    return std::any_of(renderers.begin(), renderers.end(), [&](pid_t r) {
+        return std::find(descendants.begin(), descendants.end(), r) != descendants.end();
+    });
+}
+
+// The program as a user starts it, on a card file whose first card shows an HTML item: nothing
+// reaches standard error, neither a warning nor the browser engine's report of its set-up
+// (which the engine gives as it starts, before it renders the first page), run by root too.
+TEST_F(QuietRun, ShowingAnHtmlItemWritesNothing) {
+    const std::string home = dir + "/home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    const CString cards = WriteFile("notes.csv", "name,body\r\na,<b>bold</b> text\r\n");
+    WriteFile("notes.qcj", "{\"prop\":{\"IsFirstLineItem\":1,\"ItemProps\":[{\"IsView\":1},"
+                           "{\"IsView\":1,\"Type\":5}]}}\r\n");
+    // Its own folders and no service of this machine; the engine without a GPU, as the test
+    // command gives it, and otherwise as the program sets it up itself.
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    std::vector<std::string> env = {
+        "QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8", "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
+        "XDG_DATA_HOME=" + home + "/data", "XDG_CACHE_HOME=" + home + "/cache", "XDG_RUNTIME_DIR=" + home,
+        "CUPS_SERVER=" + home + "/no-print-server", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home + "/no-bus",
+        std::string("QTWEBENGINE_CHROMIUM_FLAGS=") + (flags ? flags : "--disable-gpu")};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = QUELT_PROGRAM, file = cards.GetString();
+    char* argv[] = {program.data(), file.data(), nullptr};
+    const std::string caught = dir + "/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Once the engine renders the card's page, it has started; a moment more for the page.
+    std::vector<pid_t> engine;
+    bool rendered = false;
+    for (int i = 0; i < 600 && !(rendered = RendererRunsUnder(pid, engine)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (rendered) std::this_thread::sleep_for(std::chrono::seconds(1));
+    RendererRunsUnder(pid, engine);
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    // The engine's processes end with it, and may still write.
+    for (int i = 0; i < 100 && std::any_of(engine.begin(), engine.end(), [](pid_t p) { return ::kill(p, 0) == 0; }); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(rendered) << "the card's HTML item was not shown";
+
+    // The offscreen platform has no window manager and no OpenGL, and says so; a desktop has both.
+    const std::string all = Slurp(caught);
+    std::istringstream lines(all);
+    std::string written;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line != "This plugin does not support propagateSizeHints()" &&
+            line != "No suitable graphics backend found")
+            written += line + "\n";
+    EXPECT_EQ(written, "") << all;
 }
 
 }  // namespace

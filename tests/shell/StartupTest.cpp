@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ColorDialog.h"
 #include "Codec932.h"
@@ -40,6 +43,33 @@ TEST_F(Shell, StartsInOrderAndOpensANewCardFileOnAnEmptyProfile) {
     EXPECT_EQ(ActiveDoc()->GetData().GetItemCount(), 1);
     EXPECT_EQ(CStringToUtf8(ActiveDoc()->GetData().m_header.GetValue(0)), "項目１");
     EXPECT_EQ(std::getenv("TZ"), std::string("JST-9"));
+}
+
+// The dictionary server's run folders that killed runs of the program left are removed at the
+// next start: only those of the program's naming whose maker has ended.
+TEST_F(Shell, TheStartRemovesTheRunFoldersOfKilledRuns) {
+    std::fflush(nullptr);
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    // A runtime folder that root's server, which reads as its own user, may pass.
+    const std::string run = dir + "/run";
+    ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    const std::string stale = run + "/quelt-dictd-" + std::to_string(ended) + "-a1B2c3";
+    const std::string running = run + "/quelt-dictd-" + std::to_string(::getpid()) + "-a1B2c3";
+    const std::string other = run + "/quelt-dictd-notes";
+    for (const std::string& folder : {stale, running, other}) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        Put(folder + "/dictd.conf", "access { allow 127.0.0.1 }\n");
+    }
+    Put(stale + "/dictd.pid", "1\n");
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(Start());
+    const auto exists = [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; };
+    EXPECT_FALSE(exists(stale));
+    EXPECT_TRUE(exists(running + "/dictd.conf"));
+    EXPECT_TRUE(exists(other + "/dictd.conf"));
 }
 
 // The toolkit's own dialogs and edit menus speak Japanese once the program has started.
