@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "Codec932.h"
+#include "EditUndoTracker.h"
 #include "HostServices.h"
 #include "QtText.h"
 #include "WndState.h"
@@ -80,6 +81,7 @@ bool PasteClipboardText(QWidget* edit) {
     if (text.isEmpty()) return false;
     const QPointer<QWidget> alive(edit);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return false;
+    const EditUndoTracker::Scope scope(edit, EditUndo::Kind::Whole);
     if (line) {
         line->insert(text);
     } else {

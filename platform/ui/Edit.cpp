@@ -11,6 +11,7 @@
 
 #include "ControlFactory.h"
 #include "Cp932Input.h"
+#include "EditUndoTracker.h"
 #include "GdiData.h"
 #include "QtText.h"
 #include "WndDefaults.h"
@@ -95,8 +96,11 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL) {
     }
 }
 
+// Undoable in either case: emptying the undo would send the next undo to the document, whose
+// copy of the card lacks what was typed since the last write-back.
 void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL) {
     QString text = ToQString(lpszNewText);
+    const EditUndoTracker::Scope scope(GetWidget(), EditUndo::Kind::Whole);
     if (QLineEdit* l = Line(this)) {
         l->insert(text);
     } else if (QPlainTextEdit* t = Text(this)) {
@@ -115,6 +119,7 @@ void CEdit::Copy() {
         t->copy();
 }
 void CEdit::Cut() {
+    const EditUndoTracker::Scope scope(GetWidget(), EditUndo::Kind::Whole);
     if (QLineEdit* l = Line(this))
         l->cut();
     else if (QPlainTextEdit* t = Text(this))
@@ -123,36 +128,17 @@ void CEdit::Cut() {
 void CEdit::Paste() { PasteClipboardText(GetWidget()); }
 
 BOOL CEdit::CanUndo() const {
-    if (QLineEdit* l = Line(this)) return l->isUndoAvailable();
-    if (QPlainTextEdit* t = Text(this)) return t->document()->isUndoAvailable();
-    return FALSE;
+    const EditUndoTracker* tracker = EditUndoTracker::Of(GetWidget());
+    return tracker && tracker->CanUndo();
 }
 
 BOOL CEdit::Undo() {
-    if (!CanUndo()) return FALSE;
-    if (QLineEdit* l = Line(this))
-        l->undo();
-    else if (QPlainTextEdit* t = Text(this))
-        t->undo();
-    return TRUE;
+    EditUndoTracker* tracker = EditUndoTracker::Of(GetWidget());
+    return tracker && tracker->Undo();
 }
 
 void CEdit::EmptyUndoBuffer() {
-    if (QPlainTextEdit* t = Text(this))
-        t->document()->clearUndoRedoStacks();
-    else if (QLineEdit* l = Line(this)) {
-        const QString keep = l->text();
-        const int pos = l->cursorPosition();
-        WndState* st = State(this);
-        const bool modified = st && st->modified;
-        if (st) st->settingText = true;
-        l->setText(keep);
-        l->setCursorPosition(pos);
-        if (st) {
-            st->settingText = false;
-            st->modified = modified;
-        }
-    }
+    if (EditUndoTracker* tracker = EditUndoTracker::Of(GetWidget())) tracker->Empty();
 }
 
 BOOL CEdit::GetModify() const {

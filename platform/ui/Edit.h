@@ -1,7 +1,9 @@
 #pragma once
 // An edit control. Text goes in and out with CR LF line breaks; positions count UTF-16 units,
 // a line break counting two. Typing and ReplaceSel set the modified flag; SetWindowText clears
-// it. Text that code page 932 cannot hold is refused with a beep.
+// it. Text that code page 932 cannot hold is refused with a beep. The undo is an edit
+// control's one level (EditUndoTracker): the last edit, whole; SetWindowText leaves nothing to
+// undo, and every ReplaceSel is an edit of its own.
 #include "Wnd.h"
 
 class CEdit : public CWnd {

@@ -10,10 +10,12 @@
 
 #include "Cp932Input.h"
 #include "Cp932Validator.h"
+#include "EditUndoTracker.h"
 
 EditLineWidget::EditLineWidget(QWidget* parent) : QLineEdit(parent) {
     setValidator(new Cp932Validator(this));
     setFrame(true);
+    new EditUndoTracker(this);
 }
 
 void EditLineWidget::SetEdge(EditEdge edge) {
@@ -33,22 +35,26 @@ void EditLineWidget::paintEvent(QPaintEvent* e) {
 }
 
 void EditLineWidget::keyPressEvent(QKeyEvent* e) {
+    if (EditUndoTracker::TakeUndoKey(this, e)) return;
     if (e->matches(QKeySequence::Paste)) {
         PasteClipboardText(this);
         e->accept();
         return;
     }
+    const EditUndoTracker::Scope scope(this, EditUndoTracker::KindOfKey(e));
     if (TypeFitted(this, isReadOnly(), e, [this](const QString& text) { insert(text); })) return;
     QLineEdit::keyPressEvent(e);
 }
 
 void EditLineWidget::inputMethodEvent(QInputMethodEvent* e) {
+    const EditUndoTracker::Scope scope(this, EditUndo::Kind::Typing);
     CommitFitted(this, isReadOnly(), e, [this](QInputMethodEvent* f) { QLineEdit::inputMethodEvent(f); });
 }
 
 void EditLineWidget::contextMenuEvent(QContextMenuEvent* e) {
     QMenu* menu = createStandardContextMenu();
     const QPointer<EditLineWidget> self(this);
+    EditUndoTracker::RouteMenu(menu, this);
     RoutePasteAction(menu, [self] {
         if (self) PasteClipboardText(self);
     });

@@ -7,9 +7,11 @@
 #include <QPointer>
 
 #include "Cp932Input.h"
+#include "EditUndoTracker.h"
 
 EditTextWidget::EditTextWidget(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
+    new EditUndoTracker(this);
 }
 
 void EditTextWidget::SetEdge(EditEdge edge) {
@@ -33,6 +35,8 @@ bool EditTextWidget::event(QEvent* e) {
 }
 
 void EditTextWidget::keyPressEvent(QKeyEvent* e) {
+    if (EditUndoTracker::TakeUndoKey(this, e)) return;
+    const EditUndoTracker::Scope scope(this, EditUndoTracker::KindOfKey(e));
     if (TypeFitted(this, isReadOnly(), e, [this](const QString& text) { textCursor().insertText(text); }))
         return;
     // A line break is a plain one (Shift+Enter would give a line separator).
@@ -45,6 +49,7 @@ void EditTextWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void EditTextWidget::inputMethodEvent(QInputMethodEvent* e) {
+    const EditUndoTracker::Scope scope(this, EditUndo::Kind::Typing);
     CommitFitted(this, isReadOnly(), e, [this](QInputMethodEvent* f) { QPlainTextEdit::inputMethodEvent(f); });
 }
 
@@ -59,5 +64,12 @@ void EditTextWidget::insertFromMimeData(const QMimeData* source) {
     const QPointer<EditTextWidget> alive(this);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const EditUndoTracker::Scope scope(this, EditUndo::Kind::Whole);
     textCursor().insertText(text);
+}
+
+void EditTextWidget::dropEvent(QDropEvent* e) {
+    // Text moved inside the edit leaves its place and goes in at the drop: one edit.
+    const EditUndoTracker::Scope scope(this, EditUndo::Kind::Whole);
+    QPlainTextEdit::dropEvent(e);
 }

@@ -22,6 +22,7 @@
 #include "Codec932.h"
 #include "Cp932Input.h"
 #include "Dc.h"
+#include "EditUndoTracker.h"
 #include "Font.h"
 #include "GdiData.h"
 #include "Mbcs.h"
@@ -114,6 +115,8 @@ CString ControlGetText(WndState* st) {
 void ControlSetText(WndState* st, const CString& text) {
     QWidget* w = st->widget;
     st->settingText = true;
+    // Text set by the program leaves nothing to undo.
+    if (EditUndoTracker* undo = EditUndoTracker::Of(EditTarget(st))) undo->Empty();
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(ToQString(text));
         st->modified = false;
@@ -322,6 +325,7 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
                 else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
                     menu = e->createStandardContextMenu();
                 QPointer<WndState> guard(st);
+                EditUndoTracker::RouteMenu(menu, w);
                 RoutePasteAction(menu, [guard] {
                     if (guard) SendPasteMessage(guard);
                 });

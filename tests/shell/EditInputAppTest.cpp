@@ -11,6 +11,7 @@
 #include <QInputMethod>
 
 #include "Codec932.h"
+#include "KeyboardInput.h"
 #include "MyCug.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
@@ -111,6 +112,26 @@ protected:
         return CStringToUtf8(s);
     }
     std::string Saved() const { return Slurp(files + "/cards.csv"); }
+    // Types into the note's value, undoes, undoes the undo, commits, undoes and saves.
+    void UndoTypedRunInTheNote(WndKind kind) {
+        CQueltView* form = StartCards();
+        ASSERT_NE(form, nullptr);
+        CWnd* note = FocusValue(form, 1);
+        ASSERT_EQ(note->GetKind(), kind);
+        keyboard::Type(Focus, "hello world");
+        Idle();
+        EXPECT_EQ(Text(note), "xhello world");
+        Ctrl('Z');
+        EXPECT_EQ(Text(note), "x");
+        Ctrl('Z');
+        EXPECT_EQ(Text(note), "xhello world");
+        Commit("TOKYO", "tokyo");
+        EXPECT_EQ(Text(note), "xhello worldTOKYO");
+        Ctrl('Z');
+        EXPECT_EQ(Text(note), "xhello world");
+        Ctrl('S');
+        EXPECT_EQ(Saved(), "name,note\r\nabc,xhello world\r\n");
+    }
     std::string LastQuestion() const {
         return asking->Questions().empty() ? std::string() : CStringToUtf8(asking->Questions().back().text);
     }
@@ -201,6 +222,57 @@ TEST_F(EditInput, TextCommittedAfterACommandKeyIsKeptInAListCell) {
     Key(Qt::Key_Return);
     Ctrl('S');
     EXPECT_EQ(Saved(), "name,note\r\nabc\x93\xFA\x96\x7B\x8C\xEA,x\r\n");
+}
+
+// An edit's own undo holds its last edit whole: "hello world" typed key by key goes at one
+// Ctrl+Z and comes back at the next; an input method's commit is one edit too. The saved file
+// holds what the value shows.
+TEST_F(EditInput, UndoInACardValueTakesBackTheWholeTypedRunAndTheNextUndoBringsItBack) {
+    UndoTypedRunInTheNote(WndKind::Edit);
+}
+
+TEST_F(EditInput, UndoInAChoiceListsEditTakesBackTheWholeTypedRun) {
+    WriteFile("cards.qcj",
+              "{\"prop\": {\"IsFirstLineItem\": 1, \"ItemProps\": [{\"IsProperty\": 1, \"Type\": 0},"
+              "{\"IsProperty\": 1, \"Type\": 1, \"OptionArray\": [\"A\", \"B\"]}]}}");
+    UndoTypedRunInTheNote(WndKind::ComboBox);
+}
+
+// A command that puts text into the value (here a TAB) is an edit of the value's own: its undo
+// takes back the TAB alone, not what was typed before it and is not yet in the card.
+TEST_F(EditInput, UndoAfterAnInsertionCommandKeepsTheTypingBeforeIt) {
+    CQueltView* form = StartCards();
+    ASSERT_NE(form, nullptr);
+    CWnd* note = FocusValue(form, 1);
+    keyboard::Type(Focus, "yz");
+    Idle();
+    Main()->SendMessage(WM_COMMAND, 33076);
+    Idle();
+    EXPECT_EQ(Text(note), "xyz\t");
+    Ctrl('Z');
+    EXPECT_EQ(Text(note), "xyz");
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc,xyz\r\n");
+}
+
+TEST_F(EditInput, UndoInAListCellTakesBackTheWholeTypedRun) {
+    MyCug* grid = StartList();
+    ASSERT_NE(grid, nullptr);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    Key(Qt::Key_End);
+    keyboard::Type(Focus, " hello world");
+    Idle();
+    CWnd* editor = grid->m_editWindow;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Text(editor), "abc hello world");
+    Ctrl('Z');
+    EXPECT_EQ(Text(editor), "abc");
+    Ctrl('Z');
+    EXPECT_EQ(Text(editor), "abc hello world");
+    Key(Qt::Key_Return);
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc hello world,x\r\n");
 }
 
 TEST_F(EditInput, CharactersTheFileCannotHoldAreNamedAndGoInAsQuestionMarksOnlyWhenAgreed) {
