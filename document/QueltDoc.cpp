@@ -311,7 +311,10 @@ void CQueltDoc::MarkReadOnlyTitle() {
 }
 
 BOOL CQueltDoc::CanCloseFrame(CFrameWnd* pFrame) {
-    WriteBackCardForm();
+    if (m_nClosing) return FALSE;
+    ++m_nClosing;
+    WriteBackEditors();
+    --m_nClosing;
     return CDocument::CanCloseFrame(pFrame);
 }
 

@@ -57,10 +57,12 @@ public:
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     // Whether a name is one of the web file service's ("net:", in any case).
     static BOOL IsWebServiceName(const CString& name);
-    // The card form writes back its edit first.
+    // The editors write back first (also when another frame keeps the document open). FALSE
+    // while another close of the document runs.
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
-    // The close question; a read-only document says that its changes go under another name,
-    // and Yes goes to Save As. A cancelled Save As stops the close, as Cancel does.
+    // The close question, after the editors wrote back; a read-only document says that its
+    // changes go under another name, and Yes goes to Save As. A cancelled Save As stops the
+    // close, as Cancel does. FALSE while another close of the document runs.
     BOOL SaveModified() override;
     // Gives the file's lock back, then closes.
     void OnCloseDocument() override;
@@ -105,6 +107,11 @@ public:
     int GetCurrentItem();
     // The card form writes back its pending edit (nothing without a card form).
     void WriteBackCardForm();
+    // Every open editor of the document gives its text to the card data: each card form's
+    // pending value (an HTML item's body, once its page has answered), each list's cell in
+    // edit. Whatever asks whether the document is modified (save, close, save all, the end of
+    // the program or of the session) calls this first.
+    void WriteBackEditors();
     // Gives the keyboard focus to a view of this document (nothing for null).
     static void FocusView(CView* view);
 
@@ -379,6 +386,13 @@ private:
     // System\IniCursor.
     void ChooseStartCard(int cardNumber);
     CView* FindViewOfKind(int kind) const;
+    // A close of this document is writing back or asking: a second close that comes meanwhile
+    // (a command posted before, delivered while an HTML item's page is waited for) is refused,
+    // so that no window goes from under the first.
+    int m_nClosing = 0;
+    // SaveModified's question, the editors written back first.
+    BOOL AskToSave();
+
     // The saved-set dialog over a list of the file's settings, with a caption (empty: its own):
     // the chosen set's index, or -1. Changes made to the list there make the settings the file's
     // own and modify the document.

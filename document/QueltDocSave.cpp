@@ -105,6 +105,15 @@ BOOL CQueltDoc::WritesOverReadOnlyOriginal(const CString& path) const {
 }
 
 BOOL CQueltDoc::SaveModified() {
+    if (m_nClosing) return FALSE;
+    ++m_nClosing;
+    const BOOL result = AskToSave();
+    --m_nClosing;
+    return result;
+}
+
+BOOL CQueltDoc::AskToSave() {
+    WriteBackEditors();
     if (!IsModified() || !m_data.IsReadOnly() || GetPathName().IsEmpty())
         return CDocument::SaveModified();
     const CString& path = GetPathName();
@@ -132,14 +141,7 @@ BOOL CQueltDoc::OnSaveDocument(LPCTSTR lpszPathName) {
         return FALSE;
     const CString oldPath = GetPathName();
 
-    WriteBackCardForm();
-    if (CView* list = FindGridView()) {
-        IQueltDocView* view = DocViewOf(list);
-        if (view && view->IsEditingInPlace()) {
-            view->EndInPlaceEdit();
-            view->TakeFocus();
-        }
-    }
+    WriteBackEditors();
     GetProfileStore().WriteProfileString("System", "IniFile", path);
     m_data.m_property.m_oldCursor =
         m_nCurrentCard < m_data.DisplayCardCount() ? m_data.GetAllCardIndex(m_nCurrentCard) : 0;

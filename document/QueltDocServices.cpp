@@ -120,6 +120,18 @@ void CQueltDoc::WriteBackCardForm() {
     if (IQueltDocView* view = DocViewOf(FindCardView())) view->WriteBackEdits();
 }
 
+void CQueltDoc::WriteBackEditors() {
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        IQueltDocView* view = DocViewOf(GetNextView(pos));
+        if (!view) continue;
+        if (view->GetDocViewKind() == IQueltDocView::kCardForm) view->WriteBackEdits();
+        if (view->GetDocViewKind() == IQueltDocView::kList && view->IsEditingInPlace()) {
+            view->EndInPlaceEdit();
+            view->TakeFocus();
+        }
+    }
+}
+
 // ---- Selections -------------------------------------------------------------------------------
 
 int CQueltDoc::GetItemListSelection(CUIntArray& cards) {

@@ -16,7 +16,6 @@
 #include "ProfileStore.h"
 #include "QueltApp.h"
 #include "QueltDoc.h"
-#include "QueltView.h"
 #include "QtText.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
@@ -230,13 +229,7 @@ void CMainFrame::OnClose() {
     GetProfileStore().WriteProfileInt("Toolbar", "Arrow", m_nArrow);
     GetProfileStore().WriteProfileInt("Toolbar", "Extend", m_nExtend);
     GetProfileStore().WriteProfileInt("Toolbar", "Mini", m_nMini);
-    if (CMDIChildWnd* child = MDIGetActive())
-        if (CDocument* doc = child->GetActiveDocument())
-            for (POSITION pos = doc->GetFirstViewPosition(); pos;)
-                if (auto* card = dynamic_cast<CQueltView*>(doc->GetNextView(pos))) {
-                    card->SaveEditControl();
-                    break;
-                }
+    // Each document's editors write back before its save question (CQueltDoc::SaveModified).
     CMDIFrameWnd::OnClose();
 }
 

@@ -13,6 +13,7 @@
 #include "PrintView.h"
 #include "Process.h"
 #include "QueltApp.h"
+#include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltView.h"
 #include "StringTable.h"
@@ -120,7 +121,8 @@ void CMainFrame::OnUpdateExtend(CCmdUI* pCmdUI) { UpdateBar(pCmdUI, m_wndExtendB
 void CMainFrame::OnUpdateArrow(CCmdUI* pCmdUI) { UpdateBar(pCmdUI, m_wndArrowBar, m_nArrow); }
 
 // ---------------------------------------------------------------------------------------------
-// Save All: each modified document once, from the last window in window order to the first.
+// Save All: each modified document once, from the last window in window order to the first;
+// a change still in an editor counts.
 
 void CMainFrame::OnSaveAll() {
     std::vector<CDocument*> docs;
@@ -128,8 +130,10 @@ void CMainFrame::OnSaveAll() {
         CDocument* doc = child->GetActiveDocument();
         if (doc && std::find(docs.begin(), docs.end(), doc) == docs.end()) docs.push_back(doc);
     }
-    for (CDocument* doc : docs)
+    for (CDocument* doc : docs) {
+        if (auto* quelt = dynamic_cast<CQueltDoc*>(doc)) quelt->WriteBackEditors();
         if (doc->IsModified()) doc->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

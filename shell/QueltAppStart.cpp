@@ -246,5 +246,7 @@ BOOL CQueltApp::InitInstance() {
     OnStartupStep(25);
     m_nCmdShow = showCmd;
     if (m_pMainWnd) m_pMainWnd->UpdateWindow();
+    // From here on the desktop's end (SIGTERM, the session manager) asks as 終了 does.
+    WatchEndRequests();
     return TRUE;
 }

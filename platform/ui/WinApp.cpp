@@ -14,6 +14,7 @@
 #include "Codec932.h"
 #include "DocManager.h"
 #include "Document.h"
+#include "EndRequestWatch.h"
 #include "FrameWnd.h"
 #include "HostServices.h"
 #include "Paths.h"
@@ -22,6 +23,7 @@
 #include "StringTable.h"
 #include "View.h"
 #include "Wnd.h"
+#include "WndState.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -58,6 +60,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+    m_pEndWatch.reset();
     StopIdleProcessing();
     delete m_pDocManager;
     delete m_pRecentFileList;
@@ -147,6 +150,33 @@ void CWinApp::OnFileOpen() {
 
 void CWinApp::OnAppExit() {
     if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The desktop's requests to end the program.
+
+void CWinApp::WatchEndRequests() {
+    m_pEndWatch.reset();
+    m_pEndWatch = std::make_unique<CEndRequestWatch>([this] { OnEndRequest(); },
+                                                     [this] { return OnQueryEndSession() != FALSE; });
+}
+
+BOOL CWinApp::OnQueryEndSession() { return SaveAllModified(); }
+
+void CWinApp::OnEndRequest() {
+    // The close of an earlier request asks already.
+    if (m_bEnding || !m_pMainWnd) return;
+    // An open menu goes; a handler that runs (a command, a wait inside one) or a modal window
+    // would lose its windows under it: the close waits for them.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (DispatchNesting() > 0 || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget()) {
+        m_pEndWatch->RetryLater();
+        return;
+    }
+    m_bEnding = TRUE;
+    m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    m_bEnding = FALSE;
 }
 
 void CWinApp::OnOpenRecentFile(UINT nID) {

@@ -19,6 +19,7 @@ class CCommandLineInfo;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
+class CEndRequestWatch;
 class CRecentFileList;
 class CWnd;
 
@@ -102,9 +103,24 @@ public:
     void BeginWaitCursor();
     void EndWaitCursor();
 
+    // The desktop's requests to end the program, answered from now on. SIGTERM (the log-out's,
+    // the shutdown's) closes as 終了 does: each modified document asks, and a cancelled question
+    // keeps the program running. The close waits while a handler or a modal window runs, and a
+    // request that comes while its close asks is dropped. The session manager's commit-data
+    // request asks with OnQueryEndSession, and a cancel there cancels the log-out. The signal's
+    // former action comes back with the application object.
+    void WatchEndRequests();
+    // Whether the session may end: each modified document asks (the frame's answer to the end
+    // of a session).
+    virtual BOOL OnQueryEndSession();
+
 private:
     struct IdleDriver;
     std::unique_ptr<IdleDriver> m_idle;
+    std::unique_ptr<CEndRequestWatch> m_pEndWatch;
+    BOOL m_bEnding = FALSE;  // the close a SIGTERM started is running
+    // A SIGTERM arrived (or waited): the close, once nothing runs that it would cut short.
+    void OnEndRequest();
     std::shared_ptr<QPrinter> m_printerSetup;
 
     DECLARE_MESSAGE_MAP()

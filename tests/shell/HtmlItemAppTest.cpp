@@ -146,6 +146,52 @@ TEST_F(HtmlItemApp, TextTypedRightBeforeCtrlSIsInTheFile) {
               SJ("name,body\r\na,Go&nbsp;Paste語\r\nb,\r\nc,\r\nd,<i>two</i>\r\n").ToStdString());
 }
 
+// Text just typed into an HTML item is in the card before a road asks whether the document is
+// modified: the close command (Ctrl+F4, ファイル › 閉じる) and 終了 ask, and Yes writes it;
+// 全て保存 writes it. 終了 also takes it from a document whose window is not the active one.
+// Ctrl+F4 as these tests' keyboard gives it posts the close twice: the second close comes while
+// the first waits for the page, and must leave the first's windows alone.
+TEST_F(HtmlItemApp, EveryRoadThatAsksToSaveTakesTheTypedTextFirst) {
+    const auto command = [this](UINT id) { return [this, id] { Main()->SendMessage(WM_COMMAND, id, 0); }; };
+    const struct {
+        const char* name;
+        std::function<void()> road;
+        bool asks;
+        bool otherFileActive;
+    } roads[] = {
+        {"Ctrl+F4", [] { keyboard::Chord(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier); }, true, false},
+        {"ファイル › 閉じる", command(57602), true, false},
+        {"全て保存", command(33074), false, false},
+        {"終了", command(57665), true, false},
+        {"終了 with another file in front", command(57665), true, true},
+    };
+    const std::string question = "notes.csv への変更を保存しますか?";
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        path = WriteFile("notes.csv", "name,body\r\na,\r\nb,\r\n");
+        ASSERT_TRUE(Start({path}));
+        QWidget* input = FocusHtml();
+        ASSERT_NE(input, nullptr);
+        keyboard::Type(input, "Typed");
+        if (r.otherFileActive) {
+            ASSERT_NE(app->OpenDocumentFile(Sample()), nullptr);
+            QApplication::processEvents();
+        }
+        const std::size_t asked = host.Questions().size();
+        if (r.asks) host.Answer(IDYES);
+        r.road();
+        PumpUntil([&] { return Slurp(CStringToUtf8(path)).find("Typed") != std::string::npos; }, 3000);
+        EXPECT_EQ(Slurp(CStringToUtf8(path)), "name,body\r\na,Typed\r\nb,\r\n");
+        EXPECT_EQ(host.Questions().size(), asked + (r.asks ? 1 : 0));
+        if (r.asks && host.Questions().size() > asked) {
+            EXPECT_EQ(CStringToUtf8(host.Questions().back().text), question);
+        }
+        if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+    }
+}
+
 // The settings name each item's kind and nothing of its colours: the card list and the values
 // show in the window's colours, their texts readable, with the HTML item's page loaded beside
 // them in its bordered editor.
