@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "Codec932.h"
+#include "Dialog.h"
 #include "HtmlCtrl.h"
 #include "ItemListView.h"
 #include "KeyboardInput.h"
@@ -19,6 +20,7 @@
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
+#include "WebServiceTestServer.h"
 #include "TypingWalk.h"
 
 namespace {
@@ -190,6 +192,27 @@ TEST_F(HtmlItemApp, EveryRoadThatAsksToSaveTakesTheTypedTextFirst) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.reset();
     }
+}
+
+// The upload saves a modified document first: text still in the HTML item counts, so that the
+// file uploaded holds it.
+TEST_F(HtmlItemApp, AnUploadSavesTheTextStillInTheItemFirst) {
+    WebServiceTestServer server;
+    server.AddAccount("a@example.com", "pw");
+    GetProfileStore().WriteProfileString("System", "WebServiceSite", server.Base().c_str());
+    GetProfileStore().WriteProfileString("System", "WebID", "a@example.com");
+    ASSERT_TRUE(Start({path}));
+    app->m_webAccount.SetPassword("pw");
+    QWidget* input = FocusHtml();
+    ASSERT_NE(input, nullptr);
+    keyboard::Type(input, "Typed");
+    host.OnUnscripted([](const std::string&) {});  // the end message, answered with OK
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) { d.ClickButton(IDOK); });
+    Main()->SendMessage(WM_COMMAND, 33145, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(Slurp(CStringToUtf8(path)), "name,body\r\na,Typed\r\nb,\r\nc,\r\nd,<i>two</i>\r\n");
+    ASSERT_EQ(server.Uploads().size(), 1u);
+    EXPECT_NE(server.Uploads()[0].file.find("a,Typed"), std::string::npos);
 }
 
 // The settings name each item's kind and nothing of its colours: the card list and the values
