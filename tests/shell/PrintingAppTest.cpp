@@ -796,6 +796,17 @@ TEST_F(Shell, PreviewShowsFacingPagesInPlaceOfTheWindowsAndGivesThemBack) {
     EXPECT_FALSE(doc->IsModified());
 }
 
+// Every dialog that opens is answered with OK; the print dialog first writes into this PDF file.
+void AnswerPrintDialogWithPdf(const CString& pdf) {
+    platform_testing::SetDialogObserver([pdf](UINT, CDialog& d) {
+        auto* dlg = dynamic_cast<CPrintDialog*>(&d);
+        auto* box = dlg ? dlg->GetWidget()->findChild<QDialogButtonBox*>() : nullptr;
+        if (!box || !box->button(QDialogButtonBox::Ok)) return d.ClickButton(IDOK);
+        dlg->SetOutputFileName(pdf);
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
 // Closes the preview shown with Escape, as the user does.
 void ClosePreviewByKey() {
     ASSERT_NE(CPrintPreview::Current(), nullptr);
@@ -875,13 +886,7 @@ TEST_F(Shell, AfterAPreviewTheViewComesBackAsItWas) {
              for (QPushButton* b : CPrintPreview::Current()->Widget()->findChildren<QPushButton*>())
                  if (b->text() == QString::fromUtf8("印刷...")) print = b;
              ASSERT_NE(print, nullptr);
-             platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
-                 auto* dlg = dynamic_cast<CPrintDialog*>(&d);
-                 auto* box = dlg ? dlg->GetWidget()->findChild<QDialogButtonBox*>() : nullptr;
-                 if (!box || !box->button(QDialogButtonBox::Ok)) return d.ClickButton(IDOK);
-                 dlg->SetOutputFileName(pdf);
-                 box->button(QDialogButtonBox::Ok)->click();
-             });
+             AnswerPrintDialogWithPdf(pdf);
              print->click();
              QApplication::processEvents();
              platform_testing::SetDialogObserver(nullptr);
@@ -1040,13 +1045,7 @@ TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
 // The print command's dialog answered with a PDF file of this name, by its own OK button as
 // the user presses it (the dialog checks the file first).
 void PrintToPdf(CMainFrame* main, const CString& pdf) {
-    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
-        auto* dlg = dynamic_cast<CPrintDialog*>(&d);
-        auto* box = dlg ? dlg->GetWidget()->findChild<QDialogButtonBox*>() : nullptr;
-        if (!box || !box->button(QDialogButtonBox::Ok)) return d.ClickButton(IDOK);
-        dlg->SetOutputFileName(pdf);
-        box->button(QDialogButtonBox::Ok)->click();
-    });
+    AnswerPrintDialogWithPdf(pdf);
     main->SendMessage(WM_COMMAND, 57607, 0);
     platform_testing::SetDialogObserver(nullptr);
 }
