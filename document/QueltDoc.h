@@ -85,7 +85,8 @@ public:
     const Quelt* GetCursorCard();
     // Keeps the current card among the displayed cards (0 when none is displayed).
     void ClampCurrentCard();
-    // Pane 1 of the main window's status bar: "%5d/%5d" (current card + 1, displayed cards).
+    // Pane 1 of the main window's status bar: "%5d/%5d" (current card + 1, displayed cards),
+    // while this is the active window's document.
     void ShowCardCounter();
     // Appends "(読み取り専用)" to the title once per document when the data is read-only.
     void MarkReadOnlyTitle();

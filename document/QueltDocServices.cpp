@@ -39,7 +39,9 @@ void CQueltDoc::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
 void CQueltDoc::ShowCardCounter() {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     auto* bar = frame ? dynamic_cast<CStatusBar*>(frame->GetMessageBar()) : nullptr;
-    if (!bar) return;
+    // The counter is the active window's: a window of another file that shows its card again
+    // meanwhile (sized by an arrangement, refilled) leaves it alone.
+    if (!bar || frame->GetActiveDocument() != this) return;
     const int count = m_data.DisplayCardCount();
     // The pane grows to the widest counter the file can show (its count of cards, twice).
     CString widest;

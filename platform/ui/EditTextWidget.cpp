@@ -5,6 +5,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <algorithm>
 
 #include "Cp932Input.h"
 #include "EditUndoTracker.h"
@@ -12,6 +16,24 @@
 EditTextWidget::EditTextWidget(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     new EditUndoTracker(this);
+    connect(this, &QPlainTextEdit::textChanged, this, &EditTextWidget::KeepTopLineInText);
+}
+
+void EditTextWidget::scrollContentsBy(int dx, int dy) {
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    KeepTopLineInText();
+}
+
+void EditTextWidget::KeepTopLineInText() {
+    if (firstVisibleBlock().isValid()) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int last = std::max(0, document()->lineCount() - 1);
+    {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(std::min(bar->value(), last));
+    }
+    // The top line follows the bar.
+    QPlainTextEdit::scrollContentsBy(0, 0);
 }
 
 void EditTextWidget::SetEdge(EditEdge edge) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,7 +11,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Codec932.h"
 #include "FrameWnd.h"
@@ -87,9 +90,38 @@ protected:
         QScrollArea::resizeEvent(e);
         if (m_preview) m_preview->Relayout();
     }
+    // Tab stays in the preview: the windows under it are not there for the user.
+    bool focusNextPrevChild(bool) override { return true; }
 
 private:
     CPrintPreview* m_preview;
+};
+
+// The preview covers the main window between its menu bar and its status bar: the room of the
+// tool bars and the windows.
+void PlaceOverWindows(QWidget* preview) {
+    auto* mw = qobject_cast<QMainWindow*>(preview->parentWidget());
+    if (!mw) return;
+    int top = 0;
+    if (QWidget* menu = mw->menuWidget(); menu && menu->isVisible()) top = menu->geometry().bottom() + 1;
+    int bottom = mw->height();
+    if (auto* status = mw->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); status && status->isVisible())
+        bottom = status->geometry().top();
+    preview->setGeometry(0, top, mw->width(), std::max(bottom - top, 0));
+}
+
+// Keeps the preview over the windows as the main window is sized or laid out.
+class PreviewFollower : public QObject {
+public:
+    explicit PreviewFollower(QWidget* preview) : QObject(preview), m_preview(preview) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && o == m_preview->parentWidget())
+            PlaceOverWindows(m_preview);
+        return false;
+    }
+
+private:
+    QWidget* m_preview;
 };
 }  // namespace
 
@@ -141,9 +173,24 @@ BOOL CPrintPreview::Open(CView* view) {
 
 void CPrintPreview::BuildWidgets() {
     QMainWindow* mw = m_frame->GetMainWindowWidget();
-    m_savedCentral = mw->takeCentralWidget();
-    if (m_savedCentral) m_savedCentral->hide();
-    m_container = new QWidget;
+    // The frame's windows stay as they are, shown and of their size, under the preview: a hidden
+    // MDI area deactivates its windows and lays a maximised one out anew when shown again,
+    // sizing every view on the way (a card form that is sized shows its card anew, its caret at
+    // the start; the list's window kept a title bar of its own). The tool bars giving way would
+    // size them too: the windows keep their size until the bars are back.
+    m_savedCentral = mw->centralWidget();
+    if (m_savedCentral) {
+        m_savedMinimum = m_savedCentral->minimumSize();
+        m_savedMaximum = m_savedCentral->maximumSize();
+        m_savedCentral->setFixedSize(m_savedCentral->size());
+        // Out of the keyboard's reach meanwhile: the area would take the focus back into its
+        // active window as the main window is activated.
+        m_savedCentral->setEnabled(false);
+    }
+    m_container = new QWidget(mw);
+    m_container->setAutoFillBackground(true);
+    m_follower = new PreviewFollower(m_container);
+    mw->installEventFilter(m_follower);
     auto* column = new QVBoxLayout(m_container);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -178,7 +225,9 @@ void CPrintPreview::BuildWidgets() {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_container);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QShortcut::activated, m_container, [] { CloseCurrent(); });
-    mw->setCentralWidget(m_container);
+    PlaceOverWindows(m_container);
+    m_container->show();
+    m_container->raise();
     scroller->setFocus();
     Relayout();
 }
@@ -217,23 +266,31 @@ void CPrintPreview::CloseCurrent() {
     CPrintPreview* preview = CurrentPreview();
     if (!preview) return;
     CurrentPreview() = nullptr;
-    preview->End();
-    if (QMainWindow* mw = preview->m_frame->GetMainWindowWidget()) {
-        QWidget* container = mw->takeCentralWidget();
-        if (preview->m_savedCentral) {
-            mw->setCentralWidget(preview->m_savedCentral);
-            preview->m_savedCentral->show();
-            // A hidden MDI area forgets its active window; the commands need it back, and the
-            // user the focus where it was.
-            if (preview->m_kept) preview->m_kept->Restore();
-        }
-        // The preview's buttons may be calling: the widgets go once they have returned, and
-        // until then events still queued for them find no preview.
-        if (auto* scroller = dynamic_cast<PreviewScroller*>(preview->m_scroller.data())) scroller->Forget();
-        if (auto* area = dynamic_cast<PreviewPageArea*>(preview->m_area.data())) area->Forget();
-        if (container) container->deleteLater();
-    }
+    // The preview goes, the bars come back, and then the windows their room: the same size as
+    // before, so that no view is sized. The run ends after that, so that what ending it does
+    // (activating the list's window again) acts on the windows as the user sees them.
+    QMainWindow* mw = preview->m_frame->GetMainWindowWidget();
+    delete preview->m_follower.data();
+    QWidget* container = preview->m_container.data();
+    if (container) container->hide();
     preview->m_frame->OnSetPreviewMode(FALSE, nullptr);
+    if (QWidget* windows = preview->m_savedCentral.data()) {
+        windows->setMinimumSize(preview->m_savedMinimum);
+        windows->setMaximumSize(preview->m_savedMaximum);
+        windows->setEnabled(true);
+        if (QLayout* layout = mw ? mw->layout() : nullptr) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
+    // The user's focus where it was, in the window that was active.
+    if (preview->m_kept) preview->m_kept->Restore();
+    // The preview's buttons may be calling: the widgets go once they have returned, and until
+    // then events still queued for them find no preview.
+    if (auto* scroller = dynamic_cast<PreviewScroller*>(preview->m_scroller.data())) scroller->Forget();
+    if (auto* area = dynamic_cast<PreviewPageArea*>(preview->m_area.data())) area->Forget();
+    if (container) container->deleteLater();
+    preview->End();
     delete preview;
 }
 

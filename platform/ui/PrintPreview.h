@@ -1,8 +1,9 @@
 #pragma once
-// CPrintPreview: the print preview of a view, shown in the main frame in place of its windows:
-// a bar (print, next and previous page, one or two pages, zoom in and out, close, the page
-// shown) over the pages, drawn by the view's print overrides on a preview device each time
-// they are painted. The run is prepared and begun at opening and ended at closing.
+// CPrintPreview: the print preview of a view, shown in the main frame over its windows, which
+// stay as they are beneath it: a bar (print, next and previous page, one or two pages, zoom in
+// and out, close, the page shown) over the pages, drawn by the view's print overrides on a
+// preview device each time they are painted. The run is prepared and begun at opening and ended
+// at closing, after the windows are back.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -75,7 +76,11 @@ private:
     CPrintInfo m_info;
     std::unique_ptr<CPreviewDC> m_dc;
     QPointer<QWidget> m_container;
+    // The frame's windows, kept in place under the preview, and their size limits before it.
     QPointer<QWidget> m_savedCentral;
+    QSize m_savedMinimum;
+    QSize m_savedMaximum;
+    QPointer<QObject> m_follower;
     // The window that was active and its focus: given back when the preview closes.
     std::unique_ptr<WindowFocusKeeper> m_kept;
     QPointer<QWidget> m_area;

@@ -233,6 +233,9 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
             return TRUE;
         }
     }
+    // A sheet inside a dialog is one of its controls: Enter and Escape go on to the dialog's
+    // default and cancel buttons, never ending the sheet on its own.
+    if (GetStyle() & WS_CHILD) return FALSE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 

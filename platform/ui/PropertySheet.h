@@ -48,7 +48,8 @@ public:
     BOOL CreateChild(CWnd* pParentWnd, const CRect& rect);
     BOOL OnInitDialog() override;
     // Ctrl+Tab and Ctrl+Page Down show the next page, with Shift or Page Up the one before,
-    // wherever the focus is in the sheet.
+    // wherever the focus is in the sheet. Enter and Escape press the sheet's OK and Cancel, or,
+    // in a sheet made as a child, those of the dialog it lies in.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // OK: the active page is left, then every page made applies; the sheet closes.
     void OnOK() override;

@@ -16,6 +16,7 @@
 #include "HtmlItemControl.h"
 #include "ImageDlg.h"
 #include "ImageFixtures.h"
+#include "KeyboardInput.h"
 #include "Menu.h"
 #include "PumpUntil.h"
 #include "RichItemFactory.h"
@@ -220,6 +221,53 @@ TEST_F(EditEngineForm, ASpanStyleSetThroughTheCssRuleEditor) {
     };
     Run(33190);
     EXPECT_EQ(Stored(), "<p>a <span class=\"k\" style=\"color: red;\">word</span></p>");
+}
+
+// Enter in a field of any page of the CSS rule editor presses the editor's OK, and Escape its
+// Cancel: the pages are the editor's children, never dialogs a key ends on their own.
+TEST_F(EditEngineForm, EnterInAStylePageFieldPressesTheEditorsOkAndEscapeItsCancel) {
+    const struct {
+        const char* name;
+        int page;
+        int control;
+        const char* text;
+        Qt::Key key;
+        const char* stored;
+    } cases[] = {
+        {"Enter in ボックス › 色", 3, 1004, "00aa00", Qt::Key_Return,
+         "<p>a <span style=\"border-color: #00aa00;\">word</span></p>"},
+        {"Enter in フォント › フォント名", 0, 1001, "serif", Qt::Key_Return,
+         "<p>a <span style=\"font-family: serif;\">word</span></p>"},
+        {"Escape in ボックス › 色", 3, 1004, "00aa00", Qt::Key_Escape, "<p>a <span>word</span></p>"},
+    };
+    Start("true");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(BodyWithCaretIn("<p>a <span>word</span></p>", "span"));
+        bool sheetStayed = false;
+        answers[kStyleDlgId] = [&](CDialog& d) {
+            auto& editor = static_cast<CStyleDlg&>(d);
+            editor.GetSheet().SetActivePage(c.page);
+            CWnd* field = editor.GetPage(c.page)->GetDlgItem(c.control);
+            ASSERT_NE(field, nullptr);
+            field->SetWindowText(CStringFromUtf8(c.text));
+            // The key goes where the keyboard is: the field, in the editor's active window.
+            d.GetWidget()->activateWindow();
+            QApplication::processEvents();
+            field->SetFocus();
+            ASSERT_EQ(QApplication::focusWidget(), field->GetWidget());
+            keyboard::Chord(field->GetWidget(), c.key, Qt::NoModifier,
+                            c.key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+            sheetStayed = editor.GetSheet().GetWidget()->isVisible() &&
+                          editor.GetPage(c.page)->GetWidget()->isVisible();
+        };
+        // The key itself ends the editor: no run is left for the offscreen platform to cancel.
+        testing::internal::CaptureStderr();
+        Run(33190);
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("was not answered"), std::string::npos);
+        EXPECT_TRUE(sheetStayed);
+        EXPECT_EQ(Stored(), c.stored);
+    }
 }
 
 TEST_F(EditEngineForm, AWizardTableThenAColumnAndAJoin) {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "QueltFrame.h"
 #include "QueltHints.h"
 #include "QueltView.h"
+#include "StandardIds.h"
 #include "Screenshot.h"
 #include "VirtualKeys.h"
 
@@ -275,6 +278,67 @@ TEST_F(CardFormApp, AResizeInMoveModeShowsTheValueFromItsStart) {
     QApplication::processEvents();
     EXPECT_EQ(TextOf(address), ActiveDoc()->GetData().GetItemValue(1, 3, FALSE, FALSE));
     EXPECT_EQ(shown(), std::make_pair(0, 0));
+}
+
+// A drag passing over a value scrolls it as the toolkit scrolls an edit under a drag, but never
+// past its last line: after 北海道 is dragged from 住所 over the values below it into メモ in a
+// window that is not maximised, 住所 and メール still show their text, on this card and on the
+// next one reached by Alt+Right in a tiled window.
+TEST_F(CardFormApp, ValuesADragPassesOverKeepShowingTheirText) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->ShowWindow(SW_SHOW);
+    Main()->MDIGetActive()->MDIRestore();
+    QApplication::processEvents();
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    const int address = 3, mail = 5, memo = 7;
+    const auto viewport = [&](int item) {
+        auto* text = qobject_cast<QPlainTextEdit*>(form->m_pValues[item]->GetWidget());
+        return text ? text->viewport() : nullptr;
+    };
+    // Whether the value's text is drawn: dark pixels where the edit paints its text.
+    const auto drawn = [&](int item) {
+        const QImage image = viewport(item)->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    for (int item : {address, mail, memo}) ASSERT_NE(viewport(item), nullptr);
+    ASSERT_TRUE(drawn(address));
+    ASSERT_TRUE(drawn(mail));
+
+    // The drag goes down from 住所 over 電話番号, メール and 誕生日 into メモ, lingering near the
+    // lower edge of each value as a hand does.
+    QMimeData dragged;
+    dragged.setText(QString::fromUtf8("北海道"));
+    for (int item = address; item <= memo; ++item) {
+        QWidget* area = viewport(item);
+        if (!area) continue;
+        const QPoint low(area->width() / 2, area->height() - 2);
+        QDragEnterEvent enter(low, Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QDragMoveEvent move(low, Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QTest::qWait(250);
+        if (item == memo) {
+            QDropEvent drop(low, Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &drop);
+        } else {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(area, &leave);
+        }
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(drawn(address)) << "住所 after the drag";
+    EXPECT_TRUE(drawn(mail)) << "メール after the drag";
+
+    Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
+    Focus(form->m_pValues[0]);
+    Press(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_EQ(ActiveDoc()->m_nCurrentCard, 1);
+    EXPECT_TRUE(drawn(address)) << "住所 on the next card";
+    EXPECT_TRUE(drawn(mail)) << "メール on the next card";
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
+#include <functional>
 #include <map>
 
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "DocTemplate.h"
+#include "KeyboardPress.h"
 #include "ListFrame.h"
 #include "Menu.h"
 #include "QueltDoc.h"
@@ -244,6 +247,49 @@ TEST_F(Shell, TheCardCounterFollowsTheActiveDocumentWindow) {
     QApplication::processEvents();
     ASSERT_EQ(Main()->MDIGetActive(), nullptr);
     EXPECT_EQ(bar.GetPaneText(1), "") << "no document";
+}
+
+// The counter is the active window's after every arrangement and every plain activation: with
+// the sample maximised and a one-card file made, each arrangement of the window menu, Ctrl+F6 and
+// a click into the other window.
+TEST_F(Shell, TheCardCounterFollowsTheActiveWindowThroughEveryArrangement) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->ShowWindow(SW_SHOW);
+    CQueltDoc* book = ActiveDoc();
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(Children()[0]->IsMaximized());
+    AnswerNewFileWith("項目１");
+    Main()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    QApplication::processEvents();
+    ASSERT_EQ(Children().size(), 2u);
+    CStatusBar& bar = Main()->m_wndStatusBar;
+    const auto activeCounter = [&]() -> CString { return ActiveDoc() == book ? "    1/   24" : "    1/    1"; };
+    EXPECT_EQ(bar.GetPaneText(1), "    1/    1");
+    const struct {
+        const char* name;
+        bool activatesTheOther;
+        std::function<void()> step;
+    } steps[] = {
+        {"cascade", false, [&] { Main()->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE); }},
+        {"tile one above the other", false, [&] { Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ); }},
+        {"tile side by side", false, [&] { Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT); }},
+        {"arrange icons", false, [&] { Main()->SendMessage(WM_COMMAND, ID_WINDOW_ARRANGE); }},
+        {"Ctrl+F6", true, [&] { PressLikeKeyboard(Main()->GetWidget(), Qt::Key_F6, Qt::ControlModifier); }},
+        {"a click into the other window", true,
+         [&] {
+             CMDIChildWnd* other = Children()[ActiveDoc() == book ? 1 : 0];
+             QWidget* view = other->GetActiveView()->GetWidget();
+             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+         }},
+        {"cascade again", false, [&] { Main()->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE); }},
+    };
+    for (const auto& s : steps) {
+        const CMDIChildWnd* before = Main()->MDIGetActive();
+        s.step();
+        QApplication::processEvents();
+        EXPECT_EQ(bar.GetPaneText(1), activeCounter()) << s.name;
+        EXPECT_EQ(Main()->MDIGetActive() != before, s.activatesTheOther) << s.name;
+    }
 }
 
 // A context menu's items are brought up to date by their update handlers before it shows, as

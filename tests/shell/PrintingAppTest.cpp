@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <string>
 #include <fstream>
+#include <functional>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -37,6 +38,8 @@
 #include <cups/cups.h>
 
 #include "Dialog.h"
+#include "Edit.h"
+#include "KeyboardPress.h"
 #include "CmdUI.h"
 #include "PrintDialog.h"
 #include "FormSet.h"
@@ -48,6 +51,7 @@
 #include "PrintProp.h"
 #include "PrintView.h"
 #include "UGGrid.h"
+#include "UGTopHdg.h"
 #include "QueltData.h"
 #include "QueltDoc.h"
 #include "QtText.h"
@@ -771,9 +775,14 @@ TEST_F(Shell, PreviewShowsFacingPagesInPlaceOfTheWindowsAndGivesThemBack) {
     EXPECT_TRUE(Main()->IsPreviewMode());
     EXPECT_EQ(preview->PagesShown(), 2);
     EXPECT_EQ(VisibleToolBars(Main()), 0);
-    EXPECT_EQ(Main()->GetMainWindowWidget()->centralWidget(), preview->Widget());
+    // The preview lies over the windows, also after the main window is sized.
+    const auto covers = [&] {
+        QApplication::processEvents();
+        return preview->Widget()->isVisible() && preview->Widget()->geometry().contains(central->geometry());
+    };
+    EXPECT_TRUE(covers());
     Main()->GetMainWindowWidget()->resize(1000, 760);
-    QApplication::processEvents();
+    EXPECT_TRUE(covers());
     SaveScreenshot(Main()->GetMainWindowWidget(), "print-preview-two-pages");
     // Zoomed in, the pages outgrow the window and scroll; zoomed back, they fit again.
     auto* scroller = qobject_cast<QScrollArea*>(preview->PageScroller());
@@ -799,6 +808,121 @@ TEST_F(Shell, PreviewShowsFacingPagesInPlaceOfTheWindowsAndGivesThemBack) {
     EXPECT_EQ(Main()->GetMainWindowWidget()->centralWidget(), central);
     EXPECT_EQ(VisibleToolBars(Main()), bars);
     EXPECT_FALSE(doc->IsModified());
+}
+
+// Every dialog that opens is answered with OK; the print dialog first writes into this PDF file.
+void AnswerPrintDialogWithPdf(const CString& pdf) {
+    platform_testing::SetDialogObserver([pdf](UINT, CDialog& d) {
+        auto* dlg = dynamic_cast<CPrintDialog*>(&d);
+        auto* box = dlg ? dlg->GetWidget()->findChild<QDialogButtonBox*>() : nullptr;
+        if (!box || !box->button(QDialogButtonBox::Ok)) return d.ClickButton(IDOK);
+        dlg->SetOutputFileName(pdf);
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+// Closes the preview shown with Escape, as the user does.
+void ClosePreviewByKey() {
+    ASSERT_NE(CPrintPreview::Current(), nullptr);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(CPrintPreview::Current(), nullptr);
+}
+
+// Where a view lies in the main window and how large it is.
+QRect PlaceInMainWindow(CWnd* view) {
+    QWidget* w = view->GetWidget();
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// The view a preview puts aside comes back as it was: in the card form the caret and selection
+// in 住所, so that the next letter replaces the selection; in the list its place, its headings,
+// its row-number column, its scroll and its current cell.
+TEST_F(Shell, AfterAPreviewTheViewComesBackAsItWas) {
+    ASSERT_TRUE(Start({Sample()}));
+    Main()->ShowWindow(SW_SHOW);
+    // Low enough for the list to scroll.
+    Main()->GetMainWindowWidget()->resize(900, 500);
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    CWnd* address = card->m_pValues[3];
+    Main()->GetMainWindowWidget()->activateWindow();
+    QApplication::processEvents();
+    address->SetFocus();
+    static_cast<CEdit*>(address)->SetSel(3, 5);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), address->GetWidget());
+    const QRect cardPlace = PlaceInMainWindow(card);
+    Main()->SendMessage(WM_COMMAND, 57609, 0);
+    ClosePreviewByKey();
+    EXPECT_EQ(QApplication::focusWidget(), address->GetWidget());
+    int start = 0, end = 0;
+    static_cast<CEdit*>(address)->GetSel(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(3, 5)) << "the selection in 住所";
+    EXPECT_EQ(PlaceInMainWindow(card), cardPlace);
+    PressLikeKeyboard(Main()->GetWidget(), Qt::Key_Q);
+    CString typed;
+    address->GetWindowText(typed);
+    EXPECT_EQ(CStringToUtf8(typed), "北海道q市中央区北一条西1-2");
+
+    Main()->SendMessage(WM_COMMAND, 32783, 0);  // 一覧表
+    auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
+    ASSERT_NE(list, nullptr);
+    MyCug& grid = list->m_grid;
+    grid.SetTopRow(2);
+    grid.MoveToCell(2, 9);
+    grid.m_cellArea->SetFocus();
+    QApplication::processEvents();
+    struct Look {
+        QRect place, heading, cells;
+        int headingHeight, rowHeadingWidth, topRow, column, row;
+    };
+    const auto look = [&] {
+        return Look{PlaceInMainWindow(list), PlaceInMainWindow(grid.m_topHeading), PlaceInMainWindow(grid.m_cellArea),
+                    grid.TopHeadingHeight(), grid.SideHeadingWidth(), grid.TopRow(), grid.CurrentColumn(),
+                    grid.CurrentRow()};
+    };
+    const Look before = look();
+    ASSERT_EQ(before.topRow, 2);
+    const CString pdf = CString(files.c_str()) + "/list.pdf";
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"閉じる by Escape", [] { ClosePreviewByKey(); }},
+        {"印刷... from the preview",
+         [&] {
+             QPushButton* print = nullptr;
+             for (QPushButton* b : CPrintPreview::Current()->Widget()->findChildren<QPushButton*>())
+                 if (b->text() == QString::fromUtf8("印刷...")) print = b;
+             ASSERT_NE(print, nullptr);
+             AnswerPrintDialogWithPdf(pdf);
+             print->click();
+             QApplication::processEvents();
+             platform_testing::SetDialogObserver(nullptr);
+             EXPECT_TRUE(QFileInfo::exists(ToQString(pdf)));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Main()->SendMessage(WM_COMMAND, 57609, 0);
+        ASSERT_NE(CPrintPreview::Current(), nullptr);
+        way.leave();
+        ASSERT_EQ(CPrintPreview::Current(), nullptr);
+        const Look after = look();
+        EXPECT_EQ(after.place, before.place) << "no band above the list";
+        EXPECT_EQ(after.heading, before.heading);
+        EXPECT_EQ(after.cells, before.cells);
+        EXPECT_EQ(after.headingHeight, before.headingHeight);
+        EXPECT_EQ(after.rowHeadingWidth, before.rowHeadingWidth) << "the row-number column";
+        EXPECT_EQ(after.topRow, before.topRow);
+        EXPECT_EQ(std::make_pair(after.column, after.row), std::make_pair(before.column, before.row));
+        EXPECT_EQ(QApplication::focusWidget(), grid.m_cellArea->GetWidget());
+    }
 }
 
 // The text drawn on the test printer that equals the given one.
@@ -935,13 +1059,7 @@ TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
 // The print command's dialog answered with a PDF file of this name, by its own OK button as
 // the user presses it (the dialog checks the file first).
 void PrintToPdf(CMainFrame* main, const CString& pdf) {
-    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
-        auto* dlg = dynamic_cast<CPrintDialog*>(&d);
-        auto* box = dlg ? dlg->GetWidget()->findChild<QDialogButtonBox*>() : nullptr;
-        if (!box || !box->button(QDialogButtonBox::Ok)) return d.ClickButton(IDOK);
-        dlg->SetOutputFileName(pdf);
-        box->button(QDialogButtonBox::Ok)->click();
-    });
+    AnswerPrintDialogWithPdf(pdf);
     main->SendMessage(WM_COMMAND, 57607, 0);
     platform_testing::SetDialogObserver(nullptr);
 }
