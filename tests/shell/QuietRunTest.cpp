@@ -179,6 +179,13 @@ TEST_F(QuietRun, ShowingAnHtmlItemWritesNothing) {
         "XDG_DATA_HOME=" + home + "/data", "XDG_CACHE_HOME=" + home + "/cache", "XDG_RUNTIME_DIR=" + home,
         "CUPS_SERVER=" + home + "/no-print-server", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home + "/no-bus",
         std::string("QTWEBENGINE_CHROMIUM_FLAGS=") + (flags ? flags : "--disable-gpu")};
+    // In the sanitizer build the browser engine's own faults are excused, as in the engine's
+    // test binaries (it is not built with the sanitizers); the program's are reported here too.
+    const std::string excused = home + "/engine.supp";
+    std::ofstream(excused) << "leak:libQt6WebEngineCore.so\nleak:libQt6WebChannel.so\nleak:libQt6Quick.so\n"
+                              "leak:libQt6Qml.so\nleak:libfontconfig.so\n";
+    env.push_back("ASAN_OPTIONS=new_delete_type_mismatch=0");
+    env.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" + excused);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
