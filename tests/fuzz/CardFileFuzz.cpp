@@ -14,6 +14,9 @@
 // reloads to the same values and flags, and a second save gives the same bytes, unless the save
 // asked before writing what the dialect or encoding cannot hold (a loss the user agreed to); a
 // save refused at that question writes nothing.
+#include <string>
+#include <vector>
+
 #include "CardChunkReader.h"
 #include "FileCustom.h"
 #include "FuzzCards.h"
@@ -165,6 +168,30 @@ void FuzzCardFile(const std::uint8_t* bytes, std::size_t size) {
                "a second save gives other bytes");
 }
 
+// Quoted values over three lines or more, in comma and TAB files with CR LF and LF line ends. At
+// the chunk size the target reads with, each file has a chunk that starts inside such a value and
+// holds two of its lines or more, and one that lies inside a value from its first line to its
+// last: the chunked reader must join the value across the chunk starts as the line reader does.
+void MakeCardFileSeeds(std::vector<std::string>& seeds) {
+    static const std::vector<std::string> shapes[] = {
+        {"a,b,c", "1,\"one", "two", "three", "four", "five", "six\",x", "2,y,z"},
+        {"n,m", "\"p,\"\"q\"\"", "r", "s,t\",1", "3,\"u", "v", "w\""},
+    };
+    for (const auto& lines : shapes) {
+        for (const char separator : {',', '\t'}) {
+            for (const char* lineEnd : {"\n", "\r\n"}) {
+                // The options byte: a csv or a tsv file.
+                std::string file(1, separator == ',' ? '\0' : '\1');
+                for (const std::string& line : lines) {
+                    for (const char c : line) file += c == ',' ? separator : c;
+                    file += lineEnd;
+                }
+                seeds.push_back(file);
+            }
+        }
+    }
+}
+
 }  // namespace
 
-QUELT_FUZZ_TARGET(card_file, FuzzCardFile, nullptr);
+QUELT_FUZZ_TARGET(card_file, FuzzCardFile, MakeCardFileSeeds);

@@ -11,15 +11,67 @@
 // with a warning, and a group opening inside another while a marker is open writes what the
 // marker had collected unchanged); the group words join back to the group without its runs of
 // blanks, and the last word found alone is the last of them.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FuzzCards.h"
 #include "RtfGroupWords.h"
 #include "RtfTemplateExporter.h"
-#include "RtfWriter.h"
 
 namespace {
+
+// A value as RTF text, by the conversion's rules, a byte at a time: a byte that begins a
+// double-byte character of code page 932 (0x81-0x9F, 0xE0-0xFC) is written as \'hh, and so is
+// the byte after it, whatever it is; CR LF becomes LF, "\par" and a blank; a backslash or a
+// brace gets a backslash before it; every other byte is copied.
+std::string RtfTextByRules(std::string_view value) {
+    auto hex = [](std::string& out, unsigned char c) {
+        char word[8];
+        std::snprintf(word, sizeof word, "\\'%02x", c);
+        out += word;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            hex(out, c);
+            if (i + 1 < value.size()) hex(out, static_cast<unsigned char>(value[++i]));
+        } else if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') {
+            out += "\n\\par ";
+            ++i;
+        } else if (c == '\\' || c == '{' || c == '}') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// A word of a marker's name as the rules decode it: leading CR and LF bytes skipped; a word that
+// does not then begin with a backslash is taken as it is (false); otherwise its text is the byte
+// of every \' followed by two hex digits, in order, all else dropped (true).
+bool DecodedByRules(std::string_view word, std::string& text) {
+    text.clear();
+    std::size_t i = word.find_first_not_of("\r\n");
+    if (i == std::string_view::npos || word[i] != '\\') {
+        if (i != std::string_view::npos) text = word.substr(i);
+        return false;
+    }
+    for (; i < word.size(); ++i) {
+        if (i + 3 < word.size() && word[i] == '\\' && word[i + 1] == '\'' &&
+            std::isxdigit(static_cast<unsigned char>(word[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(word[i + 3]))) {
+            text += static_cast<char>(std::strtol(std::string(word.substr(i + 2, 2)).c_str(), nullptr, 16));
+            i += 3;
+        }
+    }
+    return true;
+}
 
 // A group's words as the rules split them: one leading "{" and one trailing "}" dropped, a run
 // of blanks parting two words, a blank at the very start giving an empty first word.
@@ -47,8 +99,8 @@ std::string Joined(const std::vector<std::string>& words) {
     return out + "}";
 }
 
-// The filling rules, one byte at a time (a word's hex escapes decoded by the rules' own
-// DecodeHexWord).
+// The filling rules, one byte at a time, with values converted and words decoded by the rules
+// above, never by the filler's own code.
 class FillModel {
 public:
     FillModel(CQueltData& data, int card) : m_data(data), m_card(card) {}
@@ -66,7 +118,7 @@ private:
         if (m_card >= m_data.DisplayCardCount()) return std::string();
         for (int i = 0; i < m_data.GetItemCount(); ++i)
             if (m_data.m_header.ValueView(i) == name)
-                return std::string(RtfWriter::EscapeText(CString(m_data.CardAt(m_card)->ValueView(i))).View());
+                return RtfTextByRules(m_data.CardAt(m_card)->ValueView(i));
         return std::string();
     }
     void Take(char c) {
@@ -128,7 +180,7 @@ private:
             return;
         }
         std::string text;
-        const bool escaped = RtfTemplateExporter::DecodeHexWord(last, text);
+        const bool escaped = DecodedByRules(last, text);
         m_pendingName += text;
         if (escaped) m_pendingWords = words;
         m_markerPos = m_buffer.size();
@@ -192,6 +244,12 @@ void MakeRtfTemplateSeeds(std::vector<std::string>& seeds) {
     seeds.push_back(Literal("\x00") + card + "%[name] {%[name] x} {\\b %[zzz]}");
     seeds.push_back(Literal("\x01") + card + "{\\rtf1 {\\b %[name]}}");
     seeds.push_back(Literal("\x02\x05") + card + "{\\rtf1 {\\b %[name]} {\\f1 %[}{\\'8e\\'81}{]}}");
+    // Items "name" (Bob{) and 表 (0x95 0x5C), whose value holds characters whose second bytes are
+    // a backslash, braces and a lead byte, then CR LF and a lead byte alone at its end; the name
+    // 表 spread over groups, in upper-case hex after a line break.
+    const std::string trails =
+        Literal("\x01name\0Bob{\0\x95\x5c\0\x95\x5c\x83\x7b\x83\x7d\x81\x81-\\{}\r\nz\x82\0");
+    seeds.push_back(Literal("\x00") + trails + "{\\rtf1 {\\f1 %[}\r\n{\r\n\\'95\\'5C}{]} {\\b %[name]}}");
 }
 
 }  // namespace

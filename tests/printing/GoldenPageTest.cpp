@@ -6,8 +6,10 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ItemProperty.h"
 #include "PrintFixture.h"
@@ -19,20 +21,31 @@ namespace {
 
 const QString kGolden = QStringLiteral(QUELT_FIXTURES "/printing/members-page1.png");
 
-// The page in grey at a quarter of its size, so that a pixel's edge does not count.
+// Pages are compared in grey at a quarter of their size, so that a pixel's edge does not count.
+constexpr int kReduction = 4;
 QImage Reduced(const QImage& page) {
     return page.convertToFormat(QImage::Format_Grayscale8)
-        .scaled(page.width() / 4, page.height() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        .scaled(page.width() / kReduction, page.height() / kReduction, Qt::IgnoreAspectRatio,
+                Qt::SmoothTransformation);
 }
 
 // A reduced pixel darker than this (0-255) is ink.
 constexpr int kInk = 128;
-// Bands down the page, compared each on its own.
-constexpr int kBands = 8;
+
+// The height of the bands a reduced page is compared in: one line of the print setting's font,
+// so that a line of print missing from a band is most of that band's ink. The setting keeps the
+// font's height in screen pixels (96 an inch), three times over while the font zoom is on (the
+// default); the pages are printed at 300 dots an inch.
+int LineBand(const CPrintProp& prop) {
+    constexpr double kZoom = 3, kScreenDpi = 96, kPrinterDpi = 300;
+    const double line = std::abs(prop.Font.height) / kZoom * kPrinterDpi / kScreenDpi / kReduction;
+    return std::max(1, static_cast<int>(std::lround(line)));
+}
+
 // How far the ink of a page may be from its reviewed image: on the test printer, whose pages the
-// images were made from, and read back from a PDF file, which another renderer draws. A page's
-// own text moved by a pixel differs by about 16, the PDF renderer's by about 28; a band whose
-// print is missing differs by 150 or more.
+// images were made from, and read back from a PDF file, which another renderer draws. In its
+// worst band, a test printer's page differs by about 15, the PDF renderer's by up to about 35; a
+// band whose line of print is missing differs by 150 or more.
 constexpr double kPrinterTolerance = 32;
 constexpr double kPdfTolerance = 56;
 
@@ -50,16 +63,18 @@ int NearestDifference(const QImage& from, const QImage& to, int x, int y) {
 }
 
 // How far the ink of two reduced pages differs, 0-255: the mean difference over the pixels that
-// are ink in either page, taken band by band down the page, the worst band counting. The white
-// paper is left out, so that a page that lacks its print, or the print of a band, differs by
-// about as much as the missing ink is dark, however much paper surrounds it.
-double InkDifference(const QImage& a, const QImage& b) {
+// are ink in either page, taken band by band down the page (bands of the given height), the worst
+// band counting. The white paper is left out, so that a page that lacks its print, or a line of
+// it, differs by about as much as the missing ink is dark, however much paper surrounds it. A band
+// counts at least as many pixels as it is high, the ink of the narrowest character (a stroke one
+// line high): the edge of a glyph that just reaches into a band, a pixel or two, is not a line.
+double InkDifference(const QImage& a, const QImage& b, int band) {
     if (a.size() != b.size()) return 255;
     double worst = 0;
-    for (int band = 0; band < kBands; ++band) {
+    for (int top = 0; top < a.height(); top += band) {
         double sum = 0;
         long ink = 0;
-        for (int y = a.height() * band / kBands; y < a.height() * (band + 1) / kBands; ++y) {
+        for (int y = top; y < std::min(a.height(), top + band); ++y) {
             const uchar* pa = a.constScanLine(y);
             const uchar* pb = b.constScanLine(y);
             for (int x = 0; x < a.width(); ++x) {
@@ -68,7 +83,7 @@ double InkDifference(const QImage& a, const QImage& b) {
                 ++ink;
             }
         }
-        if (ink) worst = std::max(worst, sum / double(ink));
+        if (ink) worst = std::max(worst, sum / double(std::max<long>(ink, band)));
     }
     return worst;
 }
@@ -108,7 +123,7 @@ TEST_F(GoldenPageTest, TestPrinterPageMatchesTheReviewedImage) {
         Reduced(paper).save(QStringLiteral("members-page1.png"));
         FAIL() << "no reviewed image; this run's page is in members-page1.png";
     }
-    EXPECT_LT(InkDifference(Reduced(paper), golden), kPrinterTolerance);
+    EXPECT_LT(InkDifference(Reduced(paper), golden, LineBand(Prop())), kPrinterTolerance);
 }
 
 TEST_F(GoldenPageTest, PdfPageReadBackMatchesTheReviewedImage) {
@@ -136,7 +151,7 @@ TEST_F(GoldenPageTest, PdfPageReadBackMatchesTheReviewedImage) {
     QPainter(&flat).drawImage(0, 0, page);
     const QImage golden(kGolden);
     ASSERT_FALSE(golden.isNull());
-    EXPECT_LT(InkDifference(Reduced(flat), golden), kPdfTolerance);
+    EXPECT_LT(InkDifference(Reduced(flat), golden, LineBand(Prop())), kPdfTolerance);
 }
 
 // The whole paper of a test printer's page.
@@ -148,14 +163,14 @@ QImage OnPaper(const QImage& page) {
 }
 
 // Compares a page with its reviewed image; without one, the page is saved for review.
-void ExpectLikeGolden(const QImage& paper, const char* name, double tolerance) {
+void ExpectLikeGolden(const QImage& paper, const char* name, double tolerance, int band) {
     const QString path = QStringLiteral(QUELT_FIXTURES "/printing/") + QString::fromUtf8(name);
     const QImage golden(path);
     if (golden.isNull()) {
         Reduced(paper).save(QString::fromUtf8(name));
         FAIL() << "no reviewed image; this run's page is in " << name;
     }
-    EXPECT_LT(InkDifference(Reduced(paper), golden), tolerance) << name;
+    EXPECT_LT(InkDifference(Reduced(paper), golden, band), tolerance) << name;
 }
 
 // One page of cards.csv: itemised cards, a card layout (own fonts, frames, a check box,
@@ -279,7 +294,7 @@ TEST_F(CardGoldenTest, TestPrinterPagesMatchTheReviewedImages) {
         CPrintInfo info;
         ASSERT_TRUE(ViewFor(form).RunPrintLoop(&dc, &info));
         ASSERT_EQ(dc.pages.size(), 1u) << c.image;
-        ExpectLikeGolden(OnPaper(dc.pages[0]), c.image, kPrinterTolerance);
+        ExpectLikeGolden(OnPaper(dc.pages[0]), c.image, kPrinterTolerance, LineBand(Prop()));
     }
 }
 
@@ -306,35 +321,50 @@ TEST_F(CardGoldenTest, PdfPagesReadBackMatchTheReviewedImages) {
         QImage flat(page.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
         QPainter(&flat).drawImage(0, 0, page);
-        ExpectLikeGolden(flat, c.image, kPdfTolerance);
+        ExpectLikeGolden(flat, c.image, kPdfTolerance, LineBand(Prop()));
     }
 }
 
-// The comparison itself: a blank page, and each reviewed image with the lower half of its print
-// painted white (from halfway between its first and its last inked row), are far from the
-// reviewed image, farther than either tolerance allows.
-TEST(GoldenComparison, ABlankPageOrAPageWithoutTheLowerHalfOfItsPrintIsNotLikeTheReviewedImage) {
+// The comparison itself: a blank page, each reviewed image with the lower half of its print
+// painted white (from halfway between its first and its last inked row), and each with one line of
+// its print painted white (a strip one line high across the row that has half of the page's ink
+// above it, wherever the bands fall), are far from the reviewed image, farther than either
+// tolerance allows.
+TEST_F(GoldenPageTest, ABlankPageOrAPageWithoutPartOfItsPrintIsNotLikeTheReviewedImage) {
+    SetUpJob();
+    const int band = LineBand(Prop());
     for (const char* name : {"members-page1.png", "cards-itemised.png", "cards-layout.png", "cards-labels.png"}) {
         const QImage reviewed = QImage(QStringLiteral(QUELT_FIXTURES "/printing/") + QString::fromUtf8(name))
                                     .convertToFormat(QImage::Format_Grayscale8);
         ASSERT_FALSE(reviewed.isNull()) << name;
         QImage blank(reviewed.size(), QImage::Format_Grayscale8);
         blank.fill(255);
+        std::vector<long> inkAbove(static_cast<std::size_t>(reviewed.height()) + 1, 0);
         int first = -1, last = -1;
         for (int y = 0; y < reviewed.height(); ++y) {
             const uchar* p = reviewed.constScanLine(y);
-            if (std::any_of(p, p + reviewed.width(), [](uchar v) { return v < kInk; })) {
+            const long ink = std::count_if(p, p + reviewed.width(), [](uchar v) { return v < kInk; });
+            inkAbove[y + 1] = inkAbove[y] + ink;
+            if (ink) {
                 if (first < 0) first = y;
                 last = y;
             }
         }
         ASSERT_GE(first, 0) << name;
-        QImage upperHalf = reviewed.copy();
-        for (int y = (first + last + 1) / 2; y < upperHalf.height(); ++y)
-            std::memset(upperHalf.scanLine(y), 255, static_cast<std::size_t>(upperHalf.width()));
-        EXPECT_EQ(InkDifference(reviewed, reviewed), 0) << name;
-        EXPECT_GT(InkDifference(blank, reviewed), kPdfTolerance) << name;
-        EXPECT_GT(InkDifference(upperHalf, reviewed), kPdfTolerance) << name;
+        auto without = [&](int from, int to) {
+            QImage page = reviewed.copy();
+            for (int y = std::max(0, from); y < std::min(page.height(), to); ++y)
+                std::memset(page.scanLine(y), 255, static_cast<std::size_t>(page.width()));
+            return page;
+        };
+        const int middle = static_cast<int>(
+            std::lower_bound(inkAbove.begin(), inkAbove.end(), inkAbove.back() / 2) - inkAbove.begin());
+        EXPECT_EQ(InkDifference(reviewed, reviewed, band), 0) << name;
+        EXPECT_GT(InkDifference(blank, reviewed, band), kPdfTolerance) << name;
+        EXPECT_GT(InkDifference(without((first + last + 1) / 2, reviewed.height()), reviewed, band), kPdfTolerance)
+            << name;
+        EXPECT_GT(InkDifference(without(middle - band / 2, middle - band / 2 + band), reviewed, band), kPdfTolerance)
+            << name;
     }
 }
 

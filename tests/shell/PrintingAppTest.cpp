@@ -23,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
@@ -94,17 +95,20 @@ QByteArray ReadAll(const CString& path) {
 
 // A PDF file's pages: the paper in points and the text on it as poppler's pdftotext reads it,
 // which leaves out what lies off the paper (a page can hold text drawn past its edges, which
-// no printer prints).
+// no printer prints); in reading order, or in the order it was drawn, where the lines of a
+// wrapped value follow each other whatever stands beside them.
 struct PdfPage {
     QSizeF paper;
     QString text;
 };
-std::vector<PdfPage> PdfPagesOf(const QString& path) {
+std::vector<PdfPage> PdfPagesOf(const QString& path, bool drawingOrder = false) {
     std::vector<PdfPage> pages;
     QPdfDocument pdf;
     if (pdf.load(path) != QPdfDocument::Error::None) return pages;
     QProcess text;
-    text.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    QStringList args{"-enc", "UTF-8", path, "-"};
+    if (drawingOrder) args.prepend("-raw");
+    text.start("pdftotext", args);
     text.waitForFinished(30000);
     const QStringList texts = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
     EXPECT_GE(texts.size(), pdf.pageCount()) << "pdftotext (poppler-utils) read no pages: "
@@ -1064,9 +1068,15 @@ void PrintToPdf(CMainFrame* main, const CString& pdf) {
     platform_testing::SetDialogObserver(nullptr);
 }
 
+// A text without its blanks and line breaks.
+QString Unspaced(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
 // The print setting's orientation against the printer's: from either view and in every form,
-// every page comes out on the paper the setting asks for, with the footer, and every printed
-// card on it; the preview shows that paper too.
+// every page comes out on the paper the setting asks for, with the footer, and every value of
+// every card on it; the preview shows that paper too.
 TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
     ASSERT_TRUE(Start({Sample()}));
     Main()->ShowWindow(SW_SHOW);
@@ -1076,6 +1086,8 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
     PrintEveryItem(data);
     CPrintProp& prop = data.GetCurrentPrintProp();
     prop.Footer[1] = S("- &p -");
+    // Wrapped, so that the list prints every value whole.
+    prop.SetListWrap(1);
     const int cards = data.DisplayCardCount();
     // Card forms print the chosen cards: all of them, in either view.
     auto* pane = doc->FindItemListView();
@@ -1110,7 +1122,7 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
                 CString pdf;
                 pdf.Format("%s/forced%d.pdf", files.c_str(), n++);
                 PrintToPdf(Main(), pdf);
-                const std::vector<PdfPage> pages = PdfPagesOf(ToQString(pdf));
+                const std::vector<PdfPage> pages = PdfPagesOf(ToQString(pdf), true);
                 ASSERT_FALSE(pages.empty());
                 QString all;
                 for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -1120,9 +1132,15 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
                     }
                     all += pages[p].text;
                 }
+                // Every value of every card, whole: its lines, wherever they wrapped, read as one.
+                // (The label sheet is laid out for portrait paper: on landscape paper its last row
+                // runs off the bottom edge, and only the first lines of those labels are printed.)
+                all = Unspaced(all);
+                const int items = f.form == 1 && !portrait ? 1 : data.GetItemCount();
                 for (int c = 0; c < cards; ++c)
-                    EXPECT_TRUE(all.contains(ToQString(data.GetItemValue(c, 0, FALSE, FALSE))))
-                        << "card " << c + 1 << " is on no page";
+                    for (int i = 0; i < items; ++i)
+                        EXPECT_TRUE(all.contains(Unspaced(ToQString(data.GetItemValue(c, i, FALSE, FALSE)))))
+                            << "card " << c + 1 << ", item " << i + 1 << " is not printed whole";
                 // The preview shows the same paper.
                 Main()->SendMessage(WM_COMMAND, 57609, 0);
                 CPrintPreview* preview = CPrintPreview::Current();
