@@ -11,6 +11,7 @@
 #include "CardDbHost.h"
 #include "Codec932.h"
 #include "CommandIds.h"
+#include "CommandNames.h"
 #include "DictServer.h"
 #include "ExportCommands.h"
 #include "ListFrame.h"
@@ -39,8 +40,9 @@ ON_COMMAND(ID_CONTEXT_HELP, CWinApp::OnContextHelp)
 ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
 END_MESSAGE_MAP()
 
-// The program's string table (":/strings/quelt.json": id to text). The application object is
-// made before the toolkit and its resources are ready, so start-up registers it.
+// The program's string table (":/strings/quelt.json": id to text, a command's status text under
+// the command's name). The application object is made before the toolkit and its resources are
+// ready, so start-up registers it.
 void RegisterProgramStrings() {
     QFile file(QStringLiteral(":/strings/quelt.json"));
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -50,8 +52,11 @@ void RegisterProgramStrings() {
     std::vector<StringResource> entries;
     for (auto it = table.begin(); it != table.end(); ++it) {
         bool ok = false;
-        const UINT id = it.key().toUInt(&ok);
-        if (!ok) continue;
+        UINT id = it.key().toUInt(&ok);
+        if (!ok && !LookUpCommandName(it.key().toStdString(), id)) {
+            qWarning("quelt.json: \"%s\" names no string and no command", qPrintable(it.key()));
+            continue;
+        }
         texts.push_back(it.value().toString().toUtf8());
         entries.push_back(StringResource{id, texts.back().constData()});
     }
