@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "Codec932.h"
 #include "CommandIds.h"
@@ -143,8 +144,11 @@ public:
     COLORREF colour = 0;
     COLORREF initialColour = 1;
 
+    int dialogRuns = 0;                        // every dialog run, tag dialogs or not
+
 protected:
     INT_PTR RunDialog(CDialog& dialog) override {
+        ++dialogRuns;
         auto* tagDialog = dynamic_cast<CTagBaseDlg*>(&dialog);
         if (!tagDialog) return IDCANCEL;
         dialogs.push_back(CStringToUtf8(tagDialog->m_tag.GetStartTag()));
@@ -272,6 +276,51 @@ TEST_F(HtmlEditCommandsTest, CommandTable) {
         EXPECT_EQ(Log(), c.log) << c.id;
         EXPECT_EQ(editor.focusCount, c.log.empty() ? 0 : 1) << c.id;
     }
+}
+
+// Every entry the menu can show, for any element around the selection, is the editor's own (it
+// acts on the editor, opens a dialog or asks first), shown disabled, or passed on to the main
+// window; only ID_ITEM_PROPERTIES is passed on, and the card form handles it there.
+TEST_F(HtmlEditCommandsTest, EveryMenuEntryIsTheEditorsOwnDisabledOrPassedOn) {
+    const char* tags[] = {"td", "th", "tr", "table", "img", "a", "hr", "font", "h1", "marquee",
+                          "span", "div", "p", "b", "i", "em", "strong", "u", "strike", "tt",
+                          "sup", "sub", "big", "small", "blockquote", "center"};
+    for (const char* t : tags)
+        editor.chain.push_back({t, *t == 'a' ? "x.html" : "", *t == 'a' ? "top" : "", CString("<") + t + ">"});
+    editor.selectionText = editor.selectionHtml = "x";
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(130));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    commands.BuildMenu(*popup, editor.SelectionChain());
+    std::set<UINT> ids;
+    const std::function<void(CMenu&)> collect = [&](CMenu& m) {
+        for (int i = 0; i < static_cast<int>(m.GetMenuItemCount()); ++i) {
+            const UINT id = m.GetMenuItemID(i);
+            if (id == static_cast<UINT>(-1))
+                collect(*m.GetSubMenu(i));
+            else if (id != 0)
+                ids.insert(id);
+        }
+    };
+    collect(*popup);
+    ASSERT_TRUE(ids.count(ID_ITEM_PROPERTIES) && ids.count(ID_HTML_TABLE_DATA));
+    host.OnUnscripted([](const std::string&) {});  // questions take their default button
+    commands.answer = [](CTagBaseDlg&) { return false; };
+    commands.styleOk = false;
+    std::set<UINT> passedOn;
+    for (UINT id : ids) {
+        editor.log.clear();
+        commands.dialogs.clear();
+        commands.dialogRuns = 0;
+        commands.initialColour = 1;
+        const std::size_t asked = host.Questions().size();
+        commands.Execute(id);
+        const bool own = !editor.log.empty() || commands.dialogRuns > 0 || !commands.dialogs.empty() ||
+                         host.Questions().size() > asked || commands.initialColour != 1;
+        if (!own && !HtmlEditCommands::IsDeadCommand(id)) passedOn.insert(id);
+    }
+    EXPECT_EQ(passedOn, std::set<UINT>{ID_ITEM_PROPERTIES});
 }
 
 TEST_F(HtmlEditCommandsTest, QuestionsAnsweredNoChangeNothing) {
