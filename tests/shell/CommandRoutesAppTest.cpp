@@ -66,6 +66,27 @@ std::set<UINT> MenuCommands(UINT resource, int submenu = -1) {
     return ids;
 }
 
+// The commands of the key catalogue, the outside programs of the profile's list included.
+std::set<UINT> CatalogueCommands() {
+    CStringArray names;
+    CUIntArray ids;
+    CHaskoMenuArray programs;
+    programs.SetSection("DirMenu");
+    programs.Load();
+    BuildCommandCatalogue(programs, names, ids);
+    return std::set<UINT>(ids.GetData(), ids.GetData() + ids.GetSize());
+}
+
+// The commands of every menu resource.
+std::set<UINT> AllMenuCommands() {
+    std::set<UINT> all;
+    for (UINT resource : {2u, 3u, 5u, 130u, 153u, 154u}) {
+        const std::set<UINT> ids = MenuCommands(resource);
+        all.insert(ids.begin(), ids.end());
+    }
+    return all;
+}
+
 // Whether the routing from this target finds a handler, asked as the class library asks it
 // (with handler information: nothing runs).
 bool Handles(CCmdTarget* target, UINT id) {
@@ -123,22 +144,10 @@ TEST_F(CommandRoutes, EveryCommandOfAMenuOrTheCatalogueHasAHandlerWhereItIsOffer
         for (UINT id : ids)
             if (Handles(target, id)) handled[place].insert(id);
     };
-    std::set<UINT> catalogue;
-    {
-        CStringArray names;
-        CUIntArray ids;
-        CHaskoMenuArray programs;
-        programs.SetSection("DirMenu");
-        programs.Load();
-        BuildCommandCatalogue(programs, names, ids);
-        for (int i = 0; i < ids.GetSize(); ++i) catalogue.insert(ids[i]);
-        ASSERT_TRUE(catalogue.count(ID_PROGRAM_FIRST));
-    }
-    std::set<UINT> everything = catalogue;
-    for (UINT resource : {2u, 3u, 5u, 130u, 153u, 154u}) {
-        const std::set<UINT> ids = MenuCommands(resource);
-        everything.insert(ids.begin(), ids.end());
-    }
+    const std::set<UINT> catalogue = CatalogueCommands();
+    ASSERT_TRUE(catalogue.count(ID_PROGRAM_FIRST));
+    std::set<UINT> everything = AllMenuCommands();
+    everything.insert(catalogue.begin(), catalogue.end());
     everything.insert(ID_PROGRAM_FIRST);  // the card and list windows' program menu
 
     cardFrame->SetActiveView(form);
@@ -242,18 +251,9 @@ TEST_F(CommandRoutes, EveryCommandHandlerHasAWayIn) {
         CollectHandlers(*t, handlers);
     }
 
-    std::set<UINT> ways;
-    for (UINT resource : {2u, 3u, 5u, 130u, 153u, 154u}) {
-        const std::set<UINT> ids = MenuCommands(resource);
-        ways.insert(ids.begin(), ids.end());
-    }
-    CStringArray names;
-    CUIntArray ids;
-    CHaskoMenuArray programs;
-    programs.SetSection("DirMenu");
-    programs.Load();
-    BuildCommandCatalogue(programs, names, ids);
-    for (int i = 0; i < ids.GetSize(); ++i) ways.insert(ids[i]);
+    std::set<UINT> ways = AllMenuCommands();
+    const std::set<UINT> catalogue = CatalogueCommands();
+    ways.insert(catalogue.begin(), catalogue.end());
     for (CToolBar* bar : {static_cast<CToolBar*>(&Main()->m_wndNormalBar), &Main()->m_wndArrowBar,
                           &Main()->m_wndExtendBar, &Main()->m_wndMiniBar, &Main()->m_wndLayoutBar,
                           static_cast<CToolBar*>(&Main()->m_wndFuncBar)})
