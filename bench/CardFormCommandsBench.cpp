@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "BenchViews.h"
+#include "CommandIds.h"
 #include "ItemListView.h"
 #include "MyCug.h"
 #include "QueltDoc.h"
@@ -21,9 +22,9 @@ namespace {
 
 constexpr int kCards = 1'000'000;
 constexpr int kCut = 100'000;
-constexpr UINT kNextCard = 32769;
-constexpr UINT kCardCut = 32824;
-constexpr UINT kCardPaste = 32826;
+constexpr UINT kNextCard = ID_CARD_NEXT;
+constexpr UINT kCardCut = ID_CARD_CUT;
+constexpr UINT kCardPaste = ID_CARD_PASTE;
 
 struct Views : BenchDocument {
     Views() : BenchDocument(kCards, 1280, 1024) {}

@@ -6,7 +6,7 @@
 // The generated items hold no full-width letters or digits, no half-width kana and no doubled
 // quotes, so before the runs (untimed) メール is made full-width, 区分 half-width kana, and the
 // quotes of 備考 doubled; each command then changes most values of its item (the quote commands:
-// every tenth card). The reference file of 33149 has 10,000 cards: a name for 10,000 of the mail
+// every tenth card). The reference file of ID_CONVERT_REPLACE_FROM_FILE has 10,000 cards: a name for 10,000 of the mail
 // addresses, and for 1,000 of those names a second name (chains of two).
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@
 #include "CardFileGenerator.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "Dialog.h"
 #include "ListBox.h"
@@ -175,7 +176,7 @@ void BM_Command(benchmark::State& state) {
         if (w.doc.m_nUndoArmed) {
             for (int i = 0; i < kCards; ++i)
                 if (w.doc.m_data.CardAt(i)->ValueView(item) != w.doc.m_undo.CardAt(i)->ValueView(item)) ++changed;
-            if (id == 32852 && w.doc.m_data.CardAt(kCards - 1)->ValueView(item) != "009999990001") state.SkipWithError("serial");
+            if (id == ID_DATA_SERIAL_NUMBERS && w.doc.m_data.CardAt(kCards - 1)->ValueView(item) != "009999990001") state.SkipWithError("serial");
             w.doc.Undo();
             w.doc.m_nUndoArmed = 0;
         }
@@ -186,24 +187,24 @@ void BM_Command(benchmark::State& state) {
 }
 BENCHMARK(BM_Command)
     ->ArgNames({"command", "item", "selected"})
-    ->Args({32829, kMail, 0})
-    ->Args({32829, kMail, 1})
-    ->Args({33119, kMail, 0})
-    ->Args({33120, kMail, 0})
-    ->Args({32830, kPostcode, 0})
-    ->Args({33121, kKind, 0})
-    ->Args({32831, kKind, 0})
-    ->Args({32832, kKind, 0})
-    ->Args({33034, kBirth, 0})
-    ->Args({33035, kAmount, 0})
-    ->Args({33088, kNote, 0})
-    ->Args({33099, kNote, 0})
-    ->Args({33100, kNote, 0})
-    ->Args({33036, kBirth, 0})
-    ->Args({33037, kUpdated, 0})
-    ->Args({32811, kKind, 0})
-    ->Args({32852, kQuantity, 0})
-    ->Args({33149, kMail, 0})
+    ->Args({ID_CONVERT_TO_HALF_WIDTH, kMail, 0})
+    ->Args({ID_CONVERT_TO_HALF_WIDTH, kMail, 1})
+    ->Args({ID_CONVERT_TO_HALF_WIDTH_DIGITS, kMail, 0})
+    ->Args({ID_CONVERT_TO_HALF_WIDTH_ALNUM, kMail, 0})
+    ->Args({ID_CONVERT_TO_FULL_WIDTH, kPostcode, 0})
+    ->Args({ID_CONVERT_TO_FULL_WIDTH_KANA, kKind, 0})
+    ->Args({ID_CONVERT_INSERT_AT_START, kKind, 0})
+    ->Args({ID_CONVERT_INSERT_AT_END, kKind, 0})
+    ->Args({ID_CONVERT_GROUP_DIGITS, kBirth, 0})
+    ->Args({ID_CONVERT_UNGROUP_DIGITS, kAmount, 0})
+    ->Args({ID_CONVERT_REMOVE_LINE_BREAKS, kNote, 0})
+    ->Args({ID_CONVERT_QUOTE_PAIRS, kNote, 0})
+    ->Args({ID_CONVERT_QUOTE_RUNS, kNote, 0})
+    ->Args({ID_CONVERT_NORMALIZE_DATES, kBirth, 0})
+    ->Args({ID_CONVERT_NORMALIZE_TIMES, kUpdated, 0})
+    ->Args({ID_DATA_UNIFY_ITEM, kKind, 0})
+    ->Args({ID_DATA_SERIAL_NUMBERS, kQuantity, 0})
+    ->Args({ID_CONVERT_REPLACE_FROM_FILE, kMail, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -14,6 +14,7 @@
 #include "BenchFolder.h"
 #include "CardDbHost.h"
 #include "CardFileGenerator.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "Dialog.h"
 #include "Edit.h"
@@ -71,7 +72,7 @@ Workload& Document(int cards) {
 
 void Run(CQueltDoc& doc, UINT id) { doc.OnCmdMsg(id, 0, nullptr, nullptr); }
 
-// One command on a card in the middle: append 32776, insert 32827, duplicate 33084, up 33050,
+// One command on a card in the middle: append ID_CARD_ADD, insert ID_CARD_INSERT, duplicate ID_CARD_DUPLICATE, up ID_CARD_UP,
 // down 33051.
 void BM_OneCardCommand(benchmark::State& state) {
     Workload& w = Document(static_cast<int>(state.range(1)));
@@ -83,7 +84,7 @@ void BM_OneCardCommand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneCardCommand)
-    ->ArgsProduct({{32776, 32827, 33084, 33050, 33051}, {10000, 1000000}})
+    ->ArgsProduct({{ID_CARD_ADD, ID_CARD_INSERT, ID_CARD_DUPLICATE, ID_CARD_UP, ID_CARD_DOWN}, {10000, 1000000}})
     ->ArgNames({"command", "cards"})
     ->Unit(benchmark::kMillisecond);
 
@@ -104,7 +105,7 @@ void BM_CardFormWriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_CardFormWriteBack)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
 
-// 10,000 new cards in one command (33122), inserted at the middle or appended.
+// 10,000 new cards in one command (ID_CARD_INSERT_SEVERAL), inserted at the middle or appended.
 void BM_TenThousandNewCards(benchmark::State& state) {
     Workload& w = Document(1000000);
     const int position = static_cast<int>(state.range(0));
@@ -115,7 +116,7 @@ void BM_TenThousandNewCards(benchmark::State& state) {
     });
     for (auto _ : state) {
         w.doc.m_nCurrentCard = 500000;
-        Run(w.doc, 33122);
+        Run(w.doc, ID_CARD_INSERT_SEVERAL);
     }
     platform_testing::SetDialogObserver(nullptr);
 }
@@ -143,8 +144,8 @@ void BM_DeleteHundredThousand(benchmark::State& state) {
 BENCHMARK(BM_DeleteHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Item commands with their snapshot, the card form's rebuild and the width table: insert an item
-// before the second (33093, the form's current item) and delete it again (32819); move the
-// second item down and up (32822, 32821).
+// before the second (ID_ITEM_INSERT, the form's current item) and delete it again (ID_ITEM_DELETE); move the
+// second item down and up (ID_ITEM_DOWN, ID_ITEM_UP).
 void BM_ItemCommand(benchmark::State& state) {
     Workload& w = Document(static_cast<int>(state.range(1)));
     const int pair = static_cast<int>(state.range(0));
@@ -158,9 +159,9 @@ void BM_ItemCommand(benchmark::State& state) {
     for (auto _ : state) {
         w.view->FocusItem(1);
         if (pair == 0) {
-            Run(w.doc, n++ % 2 ? 32819 : 33093);
+            Run(w.doc, n++ % 2 ? ID_ITEM_DELETE : ID_ITEM_INSERT);
         } else {
-            Run(w.doc, n++ % 2 ? 32821 : 32822);
+            Run(w.doc, n++ % 2 ? ID_ITEM_UP : ID_ITEM_DOWN);
         }
     }
     platform_testing::SetDialogObserver(nullptr);

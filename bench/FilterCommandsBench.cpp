@@ -15,6 +15,7 @@
 #include "CardDbHost.h"
 #include "CardFileGenerator.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "Dialog.h"
 #include "HeapCounter.h"
@@ -99,7 +100,7 @@ void Reload(Workload& w) {
     w.doc->UpdateAllViews(nullptr, 0);
 }
 
-// 32778 on the second item, ascending and descending by turns: the order changes every run.
+// ID_DATA_SORT on the second item, ascending and descending by turns: the order changes every run.
 void BM_SortByItem(benchmark::State& state) {
     Workload& w = Document();
     int mode = 0;
@@ -109,7 +110,7 @@ void BM_SortByItem(benchmark::State& state) {
         d.ClickButton(IDOK);
     });
     for (auto _ : state) {
-        Run(*w.doc, 32778);
+        Run(*w.doc, ID_DATA_SORT);
         mode = mode == 0 ? 2 : 0;
     }
     platform_testing::SetDialogObserver(nullptr);
@@ -117,7 +118,7 @@ void BM_SortByItem(benchmark::State& state) {
 }
 BENCHMARK(BM_SortByItem)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// 32806 with every second card a copy of the card before it: 500,000 cards go.
+// ID_DATA_REMOVE_DUPLICATES with every second card a copy of the card before it: 500,000 cards go.
 void BM_RemoveDuplicates(benchmark::State& state) {
     Workload& w = Document();
     int left = 0;
@@ -131,14 +132,14 @@ void BM_RemoveDuplicates(benchmark::State& state) {
         }
         Host().Answer(IDOK);
         state.ResumeTiming();
-        Run(*w.doc, 32806);
+        Run(*w.doc, ID_DATA_REMOVE_DUPLICATES);
         left = w.doc->m_data.GetAllCardCount();
     }
     state.counters["cards_left"] = left;
 }
 BENCHMARK(BM_RemoveDuplicates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 32787 with every second card displayed: 500,000 cards discarded.
+// ID_DATA_DISCARD with every second card displayed: 500,000 cards discarded.
 void BM_DiscardDisplayed(benchmark::State& state) {
     Workload& w = Document();
     for (auto _ : state) {
@@ -150,13 +151,13 @@ void BM_DiscardDisplayed(benchmark::State& state) {
         w.doc->UpdateAllViews(nullptr, 0);
         Host().Answer(IDOK);
         state.ResumeTiming();
-        Run(*w.doc, 32787);
+        Run(*w.doc, ID_DATA_DISCARD);
     }
     state.counters["cards_left"] = w.doc->m_data.GetAllCardCount();
 }
 BENCHMARK(BM_DiscardDisplayed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 33048 with every tenth card marked: 100,000 cards deleted.
+// ID_DATA_DELETE_MARKED with every tenth card marked: 100,000 cards deleted.
 void BM_DeleteMarked(benchmark::State& state) {
     Workload& w = Document();
     for (auto _ : state) {
@@ -166,13 +167,13 @@ void BM_DeleteMarked(benchmark::State& state) {
         for (int i = 0; i < data.GetAllCardCount(); i += 10) data.WritableAllCard(i)->SetMark(1);
         Host().Answer(IDOK);
         state.ResumeTiming();
-        Run(*w.doc, 33048);
+        Run(*w.doc, ID_DATA_DELETE_MARKED);
     }
     state.counters["cards_left"] = w.doc->m_data.GetAllCardCount();
 }
 BENCHMARK(BM_DeleteMarked)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 33071 with every item kept: every card into a new document, which takes the copy over. The
+// ID_DATA_EXTRACT_ITEMS with every item kept: every card into a new document, which takes the copy over. The
 // peak heap is given as a multiple of the heap the loaded file holds.
 void BM_ExtractEveryCard(benchmark::State& state) {
     Workload& w = Document();
@@ -190,7 +191,7 @@ void BM_ExtractEveryCard(benchmark::State& state) {
         const std::size_t inUse = HeapCounterInUse();
         HeapCounterResetPeak();
         state.ResumeTiming();
-        Run(*w.doc, 33071);
+        Run(*w.doc, ID_DATA_EXTRACT_ITEMS);
         state.PauseTiming();
         peak = static_cast<double>(HeapCounterPeak() - inUse) / static_cast<double>(w.fileHeap);
         state.ResumeTiming();
@@ -202,7 +203,7 @@ void BM_ExtractEveryCard(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractEveryCard)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 33112 on a saved filter of three conditions: a new filter on the kind, narrowed by the note,
+// ID_DATA_RUN_SAVED_FILTER on a saved filter of three conditions: a new filter on the kind, narrowed by the note,
 // widened by a family name.
 void BM_SavedFilterOfThree(benchmark::State& state) {
     Workload& w = Document();
@@ -226,14 +227,14 @@ void BM_SavedFilterOfThree(benchmark::State& state) {
         state.PauseTiming();
         w.doc->m_data.ShowAllCards();
         state.ResumeTiming();
-        Run(*w.doc, 33112);
+        Run(*w.doc, ID_DATA_RUN_SAVED_FILTER);
     }
     platform_testing::SetDialogObserver(nullptr);
     state.counters["shown"] = w.doc->m_data.DisplayCardCount();
 }
 BENCHMARK(BM_SavedFilterOfThree)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// Mark on for all (33041) and off for all (33044) by turns, with the list open; with
+// Mark on for all (ID_MARK_ALL) and off for all (ID_UNMARK_ALL) by turns, with the list open; with
 // "after_snapshot" the undo copy shares every card first, so each mark copies its card.
 void BM_MarkAll(benchmark::State& state) {
     Reload(Document());
@@ -246,7 +247,7 @@ void BM_MarkAll(benchmark::State& state) {
             w.doc->SaveUndo();
             state.ResumeTiming();
         }
-        Run(*w.doc, on ? 33041 : 33044);
+        Run(*w.doc, on ? ID_MARK_ALL : ID_UNMARK_ALL);
         on = !on;
     }
 }

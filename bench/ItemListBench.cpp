@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BenchViews.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "ItemListView.h"
 #include "MyCug.h"
@@ -16,14 +17,15 @@
 #include "QueltGridView.h"
 #include "QueltHints.h"
 #include "ScriptedHost.h"
+#include "StandardIds.h"
 #include "SumSimpleDlg.h"
 #include "QtBenchMain.h"
 
 namespace {
 
 constexpr int kCards = 1'000'000;
-constexpr UINT kSelectAll = 57642;
-constexpr UINT kSumSelection = 33094;
+constexpr UINT kSelectAll = ID_EDIT_SELECT_ALL;
+constexpr UINT kSumSelection = ID_LIST_SUM_SELECTION;
 
 // The pane (and, for the sum, the list) over the generated file, made once.
 struct Views : BenchDocument {
@@ -90,7 +92,7 @@ void BM_PaneSearchStepFindingNothing(benchmark::State& state) {
 }
 BENCHMARK(BM_PaneSearchStepFindingNothing)->Unit(benchmark::kMillisecond);
 
-// 33094 over the amounts column selected by its heading; the dialog closed as it opens.
+// ID_LIST_SUM_SELECTION over the amounts column selected by its heading; the dialog closed as it opens.
 void BM_SumOfHeadingSelectedColumn(benchmark::State& state) {
     Views& v = TheViews();
     constexpr int kAmounts = 3;

@@ -18,6 +18,7 @@
 #include "Aggregation.h"
 #include "CardFileGenerator.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "HeapCounter.h"
 #include "HostServices.h"
@@ -29,6 +30,7 @@
 #include "QueltHostServices.h"
 #include "QueltView.h"
 #include "ScriptedHost.h"
+#include "StandardIds.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
 #include "UGSideHdg.h"
@@ -221,7 +223,7 @@ void BM_EditEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_EditEnd)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
 
-// The date and time in the saved format written into one cell (command 33080), with the undo
+// The date and time in the saved format written into one cell (command ID_EDIT_INSERT_NOW), with the undo
 // snapshot it takes; the cell is emptied between runs so that each writes a new text.
 void BM_InsertDateTime(benchmark::State& state) {
     List& list = ListOf(static_cast<int>(state.range(0)));
@@ -232,7 +234,7 @@ void BM_InsertDateTime(benchmark::State& state) {
         state.PauseTiming();
         list.doc->m_data.WritableCardAt(row)->SetValue(5, "");
         state.ResumeTiming();
-        list.view->SendMessage(WM_COMMAND, 33080, 0);
+        list.view->SendMessage(WM_COMMAND, ID_EDIT_INSERT_NOW, 0);
     }
 }
 BENCHMARK(BM_InsertDateTime)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond);
@@ -254,7 +256,7 @@ void BM_CopyColumn(benchmark::State& state) {
     List& list = ListOf(static_cast<int>(state.range(0)));
     MyCug& grid = list.view->m_grid;
     grid.NotifyTopHeadingButton(1, -1, TRUE, nullptr, nullptr, FALSE);
-    for (auto _ : state) list.view->SendMessage(WM_COMMAND, 57634, 0);
+    for (auto _ : state) list.view->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
     grid.DropSelection();
 }
 BENCHMARK(BM_CopyColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -433,13 +435,13 @@ void BM_PausesItems(benchmark::State& state) {
 }
 BENCHMARK(BM_PausesItems)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Every card marked, then every mark taken off (commands 33041 and 33044).
+// Every card marked, then every mark taken off (commands ID_MARK_ALL and ID_UNMARK_ALL).
 void BM_PausesMarkRange(benchmark::State& state) {
     List& list = ListOf(static_cast<int>(state.range(0)));
     MeasurePauses(state, [&] {
-        list.view->SendMessage(WM_COMMAND, 33041, 0);
+        list.view->SendMessage(WM_COMMAND, ID_MARK_ALL, 0);
         QApplication::processEvents();
-        list.view->SendMessage(WM_COMMAND, 33044, 0);
+        list.view->SendMessage(WM_COMMAND, ID_UNMARK_ALL, 0);
         QApplication::processEvents();
     });
 }
@@ -459,14 +461,14 @@ void BM_PausesAggregate(benchmark::State& state) {
 }
 BENCHMARK(BM_PausesAggregate)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Every column fitted over every card (ListAutoWidth 2, command 33108).
+// Every column fitted over every card (ListAutoWidth 2, command ID_VIEW_FIT_WIDTHS).
 void BM_FitEveryColumn(benchmark::State& state) {
     MyCug& grid = ListOf(static_cast<int>(state.range(0))).view->m_grid;
     for (auto _ : state) grid.FitColumnsToText(0, grid.ColumnCount() - 1, grid.RowCount(), 1);
 }
 BENCHMARK(BM_FitEveryColumn)->Arg(10000)->Arg(1000000)->ArgName("cards")->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every tenth card marked, then the marked cards deleted the way command 33048 does after its
+// Every tenth card marked, then the marked cards deleted the way command ID_DATA_DELETE_MARKED does after its
 // question: the marked cards found, the undo snapshot, the delete, every card left shown and the
 // views told. Last of all: the list has fewer cards afterwards.
 void BM_PausesDeleteMarked(benchmark::State& state) {

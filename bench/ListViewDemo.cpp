@@ -10,12 +10,14 @@
 #include <string>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "MyCug.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "ScriptedHost.h"
+#include "StandardIds.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
 #include "VirtualKeys.h"
@@ -108,10 +110,10 @@ int main(int argc, char** argv) {
     // A range copied and pasted two rows lower.
     grid.MoveToCell(0, 0);
     grid.SelectBlock(0, 0, 2, 1);
-    view->SendMessage(WM_COMMAND, 57634, 0);
+    view->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
     grid.DropSelection();
     grid.MoveToCell(0, 6);
-    view->SendMessage(WM_COMMAND, 57637, 0);
+    view->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
     shot("pasted");
 
     // Sorted by the amount, twice: text descending.
@@ -121,17 +123,17 @@ int main(int argc, char** argv) {
 
     // Two columns frozen, scrolled to the right.
     grid.MoveToColumn(2);
-    view->SendMessage(WM_COMMAND, 33024, 0);
+    view->SendMessage(WM_COMMAND, ID_OPTION_FREEZE_COLUMNS, 0);
     grid.MoveToColumn(6);
     shot("frozen");
 
     // A filter hiding the first two cards, with absolute numbering.
-    view->SendMessage(WM_COMMAND, 33024, 0);
+    view->SendMessage(WM_COMMAND, ID_OPTION_FREEZE_COLUMNS, 0);
     doc->m_data.WritableCardAt(0)->SetSelected(0);
     doc->m_data.WritableCardAt(1)->SetSelected(0);
     doc->m_data.RebuildDisplayList();
     doc->m_nCurrentCard = 0;
-    view->SendMessage(WM_COMMAND, 33069, 0);
+    view->SendMessage(WM_COMMAND, ID_VIEW_ABSOLUTE_NUMBERS, 0);
     doc->UpdateAllViews(nullptr, 2);
     shot("absolute-numbers");
 

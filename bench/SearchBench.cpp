@@ -13,6 +13,7 @@
 #include "CardFileGenerator.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "Dialog.h"
 #include "ListBox.h"
@@ -22,6 +23,7 @@
 #include "QueltView.h"
 #include "ScriptedHost.h"
 #include "SelectDlg.h"
+#include "StandardIds.h"
 #include "UGGrid.h"
 
 namespace {
@@ -105,7 +107,7 @@ void BM_SearchStepWithViews(benchmark::State& state) {
     bool next = true;
     const int cells0 = s.list->m_grid.m_cellArea->m_cellsDrawn;
     for (auto _ : state) {
-        s.doc->OnCmdMsg(next ? 32782 : 32784, 0, nullptr, nullptr);
+        s.doc->OnCmdMsg(next ? ID_SEARCH_NEXT : ID_SEARCH_PREV, 0, nullptr, nullptr);
         QApplication::processEvents();  // the repaints
         next = !next;
     }
@@ -138,7 +140,7 @@ void BM_ReplaceOneItemWithSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceOneItemWithSnapshot)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// The whole command (57641) with its dialog answered and the views told: the list refills its
+// The whole command (ID_EDIT_REPLACE) with its dialog answered and the views told: the list refills its
 // million rows on hint 0x20007, which is most of the time.
 void BM_ReplaceCommandWithViews(benchmark::State& state) {
     Session& s = Loaded();
@@ -155,7 +157,7 @@ void BM_ReplaceCommandWithViews(benchmark::State& state) {
         d.ClickButton(IDOK);
     });
     for (auto _ : state) {
-        s.doc->OnCmdMsg(57641, 0, nullptr, nullptr);
+        s.doc->OnCmdMsg(ID_EDIT_REPLACE, 0, nullptr, nullptr);
         forth = !forth;
     }
     platform_testing::SetDialogObserver(nullptr);

@@ -104,7 +104,7 @@ public:
     virtual CView* GetActiveView() const;
     // The card form view; one is made from the card template when the document has none.
     CView* GetOrCreateCardView();
-    // Asks the active view for its current item (command 33023); -1 when it has none.
+    // Asks the active view for its current item (command ID_REPORT_ACTIVE_ITEM); -1 when it has none.
     int GetCurrentItem();
     // The card form writes back its pending edit (nothing without a card form).
     void WriteBackCardForm();
@@ -218,13 +218,13 @@ public:
     void OnReplace();
 
     // Summaries of the displayed cards (QueltDocSummaries.cpp); none changes the file.
-    // 32794: how often each value of the current item occurs, in the count dialog.
+    // ID_DATA_COUNT_VALUES: how often each value of the current item occurs, in the count dialog.
     void OnCountValues();
-    // 32858: sum, average and spread of an item, in the statistics dialog.
+    // ID_DATA_SUM_AVERAGE: sum, average and spread of an item, in the statistics dialog.
     void OnSumAverage();
-    // 33033: aggregation by a key item, opened as a new document in list form.
+    // ID_DATA_AGGREGATE: aggregation by a key item, opened as a new document in list form.
     void OnAggregate();
-    // 33070: cross tabulation of two key items, opened as a new document in list form.
+    // ID_DATA_CROSS_TABULATE: cross tabulation of two key items, opened as a new document in list form.
     void OnCrossTabulate();
 
     // ---- Card commands (QueltDocCards.cpp) -------------------------------------------------------
@@ -252,7 +252,7 @@ public:
     void OnItemEdit();
 
     // ---- Sorting (QueltDocSort.cpp) ---------------------------------------------------------------
-    // 32778 by one item or the mark, 32795 by several keys, 33113 by a saved sort set. A sort
+    // ID_DATA_SORT by one item or the mark, ID_DATA_MULTI_SORT by several keys, ID_DATA_RUN_SAVED_SORT by a saved sort set. A sort
     // that leaves the order as it was takes no undo snapshot and leaves the document unmodified.
     void OnSort();
     void OnMultiSort();
@@ -266,20 +266,20 @@ public:
     // ---- Filters and extraction (QueltDocFilter.cpp) ---------------------------------------------
     // A filter command that finds nothing to change takes no undo snapshot (or gives the one it
     // took back); the title carries the filter suffix exactly while the data is filtered.
-    void OnFilter();            // 32785: by the condition of the filter dialog
-    void OnUnfilter();          // 32786: every card shown
-    void OnComplement();        // 32814: the hidden cards shown instead of the shown ones
-    void OnDiscard();           // 32787: the displayed cards deleted
-    void OnExtractMatching();   // 32793: the matching cards into a new document
-    void OnExtractItems();      // 33071: chosen items of the displayed cards into a new document
-    void OnRemoveDuplicates();  // 32806: later cards equal to an earlier one deleted
-    void OnFilterDuplicates();  // 33103: cards equal on chosen items shown
-    void OnFilterByOtherFile();  // 33227: cards that another card file also holds shown
-    void OnFilterMarked();      // 33047: the marked cards shown (no undo snapshot)
-    void OnHideMarked();        // 33101: the marked cards hidden
-    void OnDeleteMarked();      // 33048: the marked displayed cards deleted, every other shown
-    void OnHideSelected();      // 33102: the selected cards hidden
-    // 32786, 32814, 33101, 33111: enabled while the data is filtered; 33102 while filtered with
+    void OnFilter();            // ID_DATA_FILTER: by the condition of the filter dialog
+    void OnUnfilter();          // ID_DATA_UNFILTER: every card shown
+    void OnComplement();        // ID_DATA_COMPLEMENT: the hidden cards shown instead of the shown ones
+    void OnDiscard();           // ID_DATA_DISCARD: the displayed cards deleted
+    void OnExtractMatching();   // ID_DATA_EXTRACT_MATCHING: the matching cards into a new document
+    void OnExtractItems();      // ID_DATA_EXTRACT_ITEMS: chosen items of the displayed cards into a new document
+    void OnRemoveDuplicates();  // ID_DATA_REMOVE_DUPLICATES: later cards equal to an earlier one deleted
+    void OnFilterDuplicates();  // ID_DATA_FILTER_DUPLICATES: cards equal on chosen items shown
+    void OnFilterByOtherFile();  // ID_DATA_FILTER_BY_OTHER_FILE: cards that another card file also holds shown
+    void OnFilterMarked();      // ID_DATA_FILTER_MARKED: the marked cards shown (no undo snapshot)
+    void OnHideMarked();        // ID_DATA_UNFILTER_MARKED: the marked cards hidden
+    void OnDeleteMarked();      // ID_DATA_DELETE_MARKED: the marked displayed cards deleted, every other shown
+    void OnHideSelected();      // ID_DATA_UNFILTER_THIS_CARD: the selected cards hidden
+    // ID_DATA_UNFILTER, ID_DATA_COMPLEMENT, ID_DATA_UNFILTER_MARKED, ID_DATA_SAVE_FILTER: enabled while the data is filtered; ID_DATA_UNFILTER_THIS_CARD while filtered with
     // more than one card displayed.
     void OnUpdateFiltered(CCmdUI* pCmdUI);
     void OnUpdateHideSelected(CCmdUI* pCmdUI);
@@ -289,15 +289,15 @@ public:
     void ShowFilterTitle() { SetFilterTitle(m_data.IsFiltered()); }
 
     // ---- Marks and saved filters (QueltDocMarks.cpp) ----------------------------------------------
-    void OnNextMark();      // 33039
-    void OnPreviousMark();  // 33040
-    // 33041-33046: mark on for all, from the current card on, up to the current card; then off.
+    void OnNextMark();      // ID_MARK_NEXT
+    void OnPreviousMark();  // ID_MARK_PREV
+    // ID_MARK_ALL-ID_UNMARK_UP_TO_HERE: mark on for all, from the current card on, up to the current card; then off.
     void OnMarkRange(UINT id);
     // The mark of the displayed cards first to last (within the display), the list's row
     // headings with them, and the hint; no undo snapshot, nothing modified.
     void SetMarks(int first, int last, int mark);
-    void OnSaveFilter();      // 33111: the conditions in force kept under a name
-    void OnRunSavedFilter();  // 33112: a saved filter applied
+    void OnSaveFilter();      // ID_DATA_SAVE_FILTER: the conditions in force kept under a name
+    void OnRunSavedFilter();  // ID_DATA_RUN_SAVED_FILTER: a saved filter applied
     // Enabled while the file has saved filters.
     void OnUpdateRunSavedFilter(CCmdUI* pCmdUI);
 
@@ -313,30 +313,30 @@ public:
     // Each rewrites one item over the displayed cards (the width conversions also over the
     // selected cards only); the undo snapshot comes right before the first value that changes,
     // and a command that changes nothing leaves the undo copy, the modified flag and the views.
-    // Width conversions: 32829, 33119, 33120 to half-width, 32830, 33121 to full-width.
+    // Width conversions: ID_CONVERT_TO_HALF_WIDTH, ID_CONVERT_TO_HALF_WIDTH_DIGITS, ID_CONVERT_TO_HALF_WIDTH_ALNUM to half-width, ID_CONVERT_TO_FULL_WIDTH, ID_CONVERT_TO_FULL_WIDTH_KANA to full-width.
     void OnToHalfWidthKana();
     void OnToHalfWidthDigits();
     void OnToHalfWidthAlnum();
     void OnToFullWidthAll();
     void OnToFullWidthKana();
-    // 32831 / 32832: a text put before / after every value.
+    // ID_CONVERT_INSERT_AT_START / ID_CONVERT_INSERT_AT_END: a text put before / after every value.
     void OnInsertAtStart();
     void OnInsertAtEnd();
-    // 33034 / 33035: numbers with / without digit grouping (grouping also quotes every value).
+    // ID_CONVERT_GROUP_DIGITS / ID_CONVERT_UNGROUP_DIGITS: numbers with / without digit grouping (grouping also quotes every value).
     void OnGroupDigits();
     void OnUngroupDigits();
-    // 33088: every CR and LF removed.
+    // ID_CONVERT_REMOVE_LINE_BREAKS: every CR and LF removed.
     void OnRemoveLineBreaks();
-    // 33099 / 33100: pairs / runs of double quotes made one, in every value of the file.
+    // ID_CONVERT_QUOTE_PAIRS / ID_CONVERT_QUOTE_RUNS: pairs / runs of double quotes made one, in every value of the file.
     void OnCollapseQuotePairs();
     void OnCollapseQuoteRuns();
-    // 33036 / 33037: dates / times normalised.
+    // ID_CONVERT_NORMALIZE_DATES / ID_CONVERT_NORMALIZE_TIMES: dates / times normalised.
     void OnNormalizeDates();
     void OnNormalizeTimes();
-    // 32811: one text for an item; 32852: serial numbers.
+    // ID_DATA_UNIFY_ITEM: one text for an item; ID_DATA_SERIAL_NUMBERS: serial numbers.
     void OnUnifyItem();
     void OnSerialNumbers();
-    // 33149: values replaced by lookup in another card file.
+    // ID_CONVERT_REPLACE_FROM_FILE: values replaced by lookup in another card file.
     void OnReplaceFromFile();
 
 protected:

@@ -2,16 +2,12 @@
 // current card up or down.
 #include "AddCardDlg.h"
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "DataChange.h"
 #include "QueltDoc.h"
 #include "QueltDocView.h"
 #include "QueltHints.h"
 #include "View.h"
-
-namespace {
-// Sent to the item list pane after a card was appended.
-constexpr UINT kCmdCardAppended = 33049;
-}  // namespace
 
 void CQueltDoc::CommandToItemList(UINT id) {
     if (CView* pane = FindItemListView()) pane->OnCmdMsg(id, 0, nullptr, nullptr);
@@ -28,7 +24,7 @@ void CQueltDoc::OnCardAdd() {
         list->AppendCardRow();
         list->MoveToCell(0, m_nCurrentCard);
     }
-    CommandToItemList(kCmdCardAppended);
+    CommandToItemList(ID_ITEM_LIST_CARD_APPENDED);
     if (IQueltDocView* form = DocViewOf(FindCardView())) {
         form->ShowCardValues();
         form->FocusItem(0);

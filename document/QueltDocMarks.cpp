@@ -5,6 +5,7 @@
 
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "DataChange.h"
 #include "HostServices.h"
 #include "InputDlg.h"
@@ -47,8 +48,8 @@ void CQueltDoc::OnPreviousMark() {
 void CQueltDoc::OnMarkRange(UINT id) {
     CDataChange change(*this);
     const int last = m_data.DisplayCardCount() - 1;
-    const int mark = id <= 33043 ? 1 : 0;
-    switch ((id - 33041) % 3) {
+    const int mark = id <= ID_MARK_UP_TO_HERE ? 1 : 0;
+    switch ((id - ID_MARK_ALL) % 3) {
         case 0:
             SetMarks(0, last, mark);
             break;

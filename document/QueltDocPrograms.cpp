@@ -11,6 +11,7 @@
 #include "CharText.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "ExternalProgramPlanner.h"
 #include "FrameWnd.h"
 #include "HaskoMenuArray.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr UINT kFirstProgramCommand = 32875;
 constexpr int kProgramCommands = 30;
 
 bool IsReadableFile(const std::string& fsPath) { return !fsPath.empty() && ::access(fsPath.c_str(), R_OK) == 0; }
@@ -179,7 +179,7 @@ void CQueltDoc::OnExternalPrograms() {
 
 void CQueltDoc::OnRunProgramEntry(UINT id) {
     CHaskoMenuArray* programs = GetQueltDocHost().GetExternalPrograms();
-    const int n = static_cast<int>(id - kFirstProgramCommand);
+    const int n = static_cast<int>(id - ID_PROGRAM_FIRST);
     if (!programs || n < 0 || n >= programs->GetCount()) return;
     // The program sees the value being edited, as from the external-programs dialog.
     WriteBackCardForm();
@@ -188,6 +188,6 @@ void CQueltDoc::OnRunProgramEntry(UINT id) {
 
 void CQueltDoc::OnUpdateRunProgramEntry(CCmdUI* pCmdUI) {
     CHaskoMenuArray* programs = GetQueltDocHost().GetExternalPrograms();
-    const int n = static_cast<int>(pCmdUI->m_nID - kFirstProgramCommand);
+    const int n = static_cast<int>(pCmdUI->m_nID - ID_PROGRAM_FIRST);
     pCmdUI->Enable(programs && n >= 0 && n < kProgramCommands && n < programs->GetCount());
 }

@@ -1,4 +1,4 @@
-// CQueltDoc: replacing values by lookup in another card file (command 33149). Each card of the
+// CQueltDoc: replacing values by lookup in another card file (command ID_CONVERT_REPLACE_FROM_FILE). Each card of the
 // reference file is a pair (search value, replacement value); in turn, in file order, each pair
 // replaces the values of the target items that equal its search value, over the displayed
 // cards, so a value replaced by one pair can be replaced again by a later one.

@@ -25,7 +25,7 @@ public:
     virtual void RemakeBackBrush() {}
     // List: the row of a display index shows its card's values again.
     virtual void ShowCardRow(int row) {}
-    // The answer to command 33023: the view's current item (card form: the focused item; list:
+    // The answer to command ID_REPORT_ACTIVE_ITEM: the view's current item (card form: the focused item; list:
     // the current column; item list pane: its chosen item), -1 when it has none.
     virtual int GetActiveItem() { return -1; }
     // The display indices of the selected cards, appended to the array; their number. List:

@@ -31,6 +31,3 @@ constexpr LPARAM kHintCardAppended = 0x80005;     // a card was appended
 constexpr LPARAM kHintDisplayedSet = 0xa0003;     // the set of displayed cards changed
 constexpr LPARAM kHintCardsInserted = 0xa0007;    // cards were inserted
 constexpr LPARAM kHintUndo = 0xf0003;             // undo and redo
-
-// The internal command by which the document asks the active view for its current item.
-constexpr UINT kCmdReportActiveItem = 33023;

@@ -33,79 +33,79 @@ public:
     CQueltDoc* GetDocument() const { return m_pDoc; }
 
     // ---- The web file service (ExportCommandsWeb.cpp) ------------------------------------------
-    // 33145: the upload dialog, then (saved first when modified) the upload.
+    // ID_WEB_UPLOAD: the upload dialog, then (saved first when modified) the upload.
     void OnWebUpload();
     // Uploads the saved card file under a "net:" name; 1 on success.
     BOOL UploadToWebService(const CString& name);
-    // 33146: the service's search form of the file, in the desktop's browser; enabled only for
+    // ID_WEB_OPEN_SEARCH_FORM: the service's search form of the file, in the desktop's browser; enabled only for
     // a file that has a file id.
     void OnOpenSearchForm();
     void OnUpdateOpenSearchForm(CCmdUI* pCmdUI);
-    // 33148: the search-form settings sheet; OK stores them (the file's settings then get
+    // ID_WEB_SEARCH_FORM_SETTINGS: the search-form settings sheet; OK stores them (the file's settings then get
     // written) without marking the document modified.
     void OnSearchFormSettings();
 
     // ---- The search CGI (ExportCommandsCgi.cpp) ----------------------------------------------
-    // 33073: the settings sheet; OK stores them (written with the next save) and writes the CGI
+    // ID_WEB_SEARCH_CGI: the settings sheet; OK stores them (written with the next save) and writes the CGI
     // and its form page.
     void OnSearchCgi();
 
     // ---- HTML (ExportCommandsHtml.cpp) ---------------------------------------------------------
     // Each shows the HTML sheet first; OK stores its pages and marks the settings to be written.
-    // 32849: the list page; 33092: the list page with a page per card (an empty output file:
-    // the settings only); 33027: the selected cards on one page. Each may open the page after.
+    // ID_EXPORT_HTML_SAVE_TABLE: the list page; ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS: the list page with a page per card (an empty output file:
+    // the settings only); ID_EXPORT_HTML_SAVE_CARDS: the selected cards on one page. Each may open the page after.
     void OnHtmlSaveList();
     void OnHtmlSaveListAndCards();
     void OnHtmlSaveCards();
-    // 32848: the list table of every displayed card; 33128: the list rows of the selected
-    // cards; 33028: the card tables of the selected cards; to the clipboard.
+    // ID_EXPORT_HTML_COPY_TABLE: the list table of every displayed card; ID_EXPORT_HTML_COPY_SELECTED: the list rows of the selected
+    // cards; ID_EXPORT_HTML_COPY_CARDS: the card tables of the selected cards; to the clipboard.
     void OnHtmlCopyList();
     void OnHtmlCopySelectedRows();
     void OnHtmlCopyCards();
-    // 33233: the CSS of both tables, for templates.
+    // ID_EXPORT_HTML_TEMPLATE_CSS: the CSS of both tables, for templates.
     void OnHtmlTemplateCss();
 
     // ---- TAB text and Hatena tables (ExportCommandsText.cpp) -----------------------------------
-    // 33025 / 33026: the card form of the selected cards to the clipboard / a file.
+    // ID_EXPORT_TAB_COPY_CARDS / ID_EXPORT_TAB_SAVE_CARDS: the card form of the selected cards to the clipboard / a file.
     void OnCopyCardForm();
     void OnSaveCardForm();
-    // 32846 / 32847: the table form with its heading line to a file / the clipboard, of the
+    // ID_EXPORT_TAB_SAVE_TABLE / ID_EXPORT_TAB_COPY_TABLE: the table form with its heading line to a file / the clipboard, of the
     // selection when it holds two or more cards, else of every displayed card.
     void OnSaveTable();
     void OnCopyTable();
-    // 33129: the table lines of the selected cards to the clipboard.
+    // ID_EXPORT_TAB_COPY_SELECTED: the table lines of the selected cards to the clipboard.
     void OnCopySelectedTable();
-    // 33130 / 33131: Hatena table lines of every displayed card (with the heading line) / of the
+    // ID_EXPORT_HATENA_COPY_ALL / ID_EXPORT_HATENA_COPY_SELECTED: Hatena table lines of every displayed card (with the heading line) / of the
     // selected cards.
     void OnHatenaAll();
     void OnHatenaSelected();
 
     // ---- Card files (ExportCommandsFiles.cpp) ---------------------------------------------------
-    // 32859: the displayed cards, in display order, under a new name and file type.
+    // ID_FILE_SAVE_FILTERED: the displayed cards, in display order, under a new name and file type.
     void OnSaveFilteredCards();
-    // 33139: the items, their settings and one new card under a new name; may open it after.
+    // ID_FILE_SAVE_EMPTY_COPY: the items, their settings and one new card under a new name; may open it after.
     void OnSaveEmptyCopy();
-    // 32801: every value of the displayed cards quoted or not.
+    // ID_FILE_UNIFY_QUOTING: every value of the displayed cards quoted or not.
     void OnUnifyQuoting();
-    // 33089: the cards of another card file with as many items appended (one undo step).
+    // ID_FILE_APPEND_READ: the cards of another card file with as many items appended (one undo step).
     void OnAppendRead();
-    // 33090: the card file as an XML card file.
+    // ID_EXPORT_XML: the card file as an XML card file.
     void OnXmlExport();
     // The XML name offered for a card file: its path with the file name's extension replaced by
     // ".xml"; for a document never saved, its title with ".xml".
     static CString SuggestXmlName(const CString& path, const CString& title);
 
-    // 33106: the current card in the browser through the file's HTML template (nothing when no
-    // card is displayed); 33107: the template and preview settings.
+    // ID_EXPORT_BROWSER: the current card in the browser through the file's HTML template (nothing when no
+    // card is displayed); ID_EXPORT_BROWSER_SETTINGS: the template and preview settings.
     void OnBrowserPreview();
     void OnBrowserPreviewSettings();
-    // 33228: the JSON data export of the ticked items, every card in file order.
+    // ID_EXPORT_JSON: the JSON data export of the ticked items, every card in file order.
     void OnJsonExport();
 
     // ---- RTF (ExportCommandsRtf.cpp) -------------------------------------------------------------
-    // 33097: the selected cards, one per page, in the current print setting's font.
+    // ID_EXPORT_RTF: the selected cards, one per page, in the current print setting's font.
     void OnRtfExport();
-    // 33118: the RTF template filled with the current card (then opened when asked), or with
+    // ID_EXPORT_RTF_TEMPLATE: the RTF template filled with the current card (then opened when asked), or with
     // each selected card into its own numbered file.
     void OnRtfTemplateOutput();
     // The path with "-k" after its stem ("out.rtf" gives "out-2.rtf").

@@ -34,7 +34,7 @@ public:
     OwningArray<CPrintProp> m_settings;
     int m_nCurrent = -1;
 
-    // Command 32810 of both views: the dialog on a copy of the document's print settings; on
+    // Command ID_FILE_PRINT_FORM of both views: the dialog on a copy of the document's print settings; on
     // OK the document takes them and is modified. TRUE after OK.
     static BOOL RunForDocument(CQueltDoc& doc, CWnd* pParent);
 

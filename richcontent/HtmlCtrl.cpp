@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "FontDialog.h"
 #include "HtmlBodyText.h"
 #include "HtmlElement.h"
@@ -78,9 +79,9 @@ struct ControlCommand {
     int number;
 };
 constexpr ControlCommand kControlCommands[] = {
-    {57632, 17},  {57634, 15},  {57635, 16},  {57637, 26},  {57642, 31},   {57643, 43},
-    {57644, 29},  {33151, 2150}, {33153, 52}, {33154, 56},  {33160, 2185}, {33161, 2184},
-    {33177, 59},  {33178, 57},  {33179, 60},  {33191, 63},  {33205, 2230}, {33206, 2125},
+    {ID_EDIT_CLEAR, 17},  {ID_EDIT_COPY, 15},  {ID_EDIT_CUT, 16},  {ID_EDIT_PASTE, 26},  {ID_EDIT_SELECT_ALL, 31},   {ID_EDIT_UNDO, 43},
+    {ID_EDIT_REDO, 29},  {ID_HTML_RULE, 2150}, {ID_HTML_BOLD, 52}, {ID_HTML_ITALIC, 56},  {ID_HTML_BULLET_LIST, 2185}, {ID_HTML_NUMBERED_LIST, 2184},
+    {ID_HTML_ALIGN_LEFT, 59},  {ID_HTML_ALIGN_CENTER, 57},  {ID_HTML_ALIGN_RIGHT, 60},  {ID_HTML_UNDERLINE, 63},  {ID_HTML_REMOVE_FORMAT, 2230}, {ID_HTML_UNLINK, 2125},
 };
 
 // Elements that stand inside a line of text (the others are pasted with the engine's own rules,

@@ -13,6 +13,7 @@
 #include "CString.h"
 #include "IElement.h"
 #include "ITable.h"
+#include "StandardIds.h"
 #include "WebPage.h"
 #include "Wnd.h"
 
@@ -55,13 +56,13 @@ public:
     // FALSE for an id that is none of them.
     BOOL RunCommand(UINT nID);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnEditClear() { RunCommand(57632); }
-    void OnEditCopy() { RunCommand(57634); }
-    void OnEditCut() { RunCommand(57635); }
-    void OnEditPaste() { RunCommand(57637); }
-    void OnEditSelectAll() { RunCommand(57642); }
-    void OnEditUndo() { RunCommand(57643); }
-    void OnEditRedo() { RunCommand(57644); }
+    void OnEditClear() { RunCommand(ID_EDIT_CLEAR); }
+    void OnEditCopy() { RunCommand(ID_EDIT_COPY); }
+    void OnEditCut() { RunCommand(ID_EDIT_CUT); }
+    void OnEditPaste() { RunCommand(ID_EDIT_PASTE); }
+    void OnEditSelectAll() { RunCommand(ID_EDIT_SELECT_ALL); }
+    void OnEditUndo() { RunCommand(ID_EDIT_UNDO); }
+    void OnEditRedo() { RunCommand(ID_EDIT_REDO); }
     // An engine editing command by its number; the typed forms give it a value.
     BOOL ExecCommand(int command);
     BOOL ExecWithLong(int command, long value);

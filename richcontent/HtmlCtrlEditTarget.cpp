@@ -1,5 +1,6 @@
 #include "HtmlCtrlEditTarget.h"
 
+#include "CommandIds.h"
 #include "HtmlElement.h"
 
 HtmlElementInfo CHtmlCtrlEditTarget::Remember(const CIElement& element) {
@@ -82,16 +83,16 @@ void CHtmlCtrlEditTarget::SetInlineStyle(int handle, const CString& css) {
 
 void CHtmlCtrlEditTarget::RunTableOperation(UINT nID) {
     switch (nID) {
-        case 33212: m_ctrl.InsertRowAbove(); break;
-        case 33213: m_ctrl.InsertRowBelow(); break;
-        case 33214: m_ctrl.InsertCellLeft(); break;
-        case 33215: m_ctrl.InsertCellRight(); break;
-        case 33216: m_ctrl.MergeCellRight(); break;
-        case 33217: m_ctrl.DeleteRow(); break;
-        case 33218: m_ctrl.DeleteCell(); break;
-        case 33219: m_ctrl.DeleteColumn(); break;
-        case 33220: m_ctrl.InsertColumnLeft(); break;
-        case 33221: m_ctrl.InsertColumnRight(); break;
+        case ID_HTML_ROW_INSERT_ABOVE: m_ctrl.InsertRowAbove(); break;
+        case ID_HTML_ROW_INSERT_BELOW: m_ctrl.InsertRowBelow(); break;
+        case ID_HTML_CELL_INSERT_LEFT: m_ctrl.InsertCellLeft(); break;
+        case ID_HTML_CELL_INSERT_RIGHT: m_ctrl.InsertCellRight(); break;
+        case ID_HTML_CELL_MERGE_RIGHT: m_ctrl.MergeCellRight(); break;
+        case ID_HTML_ROW_DELETE: m_ctrl.DeleteRow(); break;
+        case ID_HTML_CELL_DELETE: m_ctrl.DeleteCell(); break;
+        case ID_HTML_COLUMN_DELETE: m_ctrl.DeleteColumn(); break;
+        case ID_HTML_COLUMN_INSERT_LEFT: m_ctrl.InsertColumnLeft(); break;
+        case ID_HTML_COLUMN_INSERT_RIGHT: m_ctrl.InsertColumnRight(); break;
         default: break;
     }
 }

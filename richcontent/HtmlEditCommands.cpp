@@ -5,6 +5,7 @@
 #include "CaptionDlg.h"
 #include "Codec932.h"
 #include "ColorDialog.h"
+#include "CommandIds.h"
 #include "CssStyle.h"
 #include "FontTagDlg.h"
 #include "FsizeDlg.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr UINT kEditorOwnCommands[] = {33151, 33160, 33161, 33177, 33178, 33179, 33191};
-constexpr UINT kDeadCommands[] = {33156, 33164, 33168, 33175, 33182, 33195, 33209};
+constexpr UINT kEditorOwnCommands[] = {ID_HTML_RULE, ID_HTML_BULLET_LIST, ID_HTML_NUMBERED_LIST, ID_HTML_ALIGN_LEFT, ID_HTML_ALIGN_CENTER, ID_HTML_ALIGN_RIGHT, ID_HTML_UNDERLINE};
+constexpr UINT kDeadCommands[] = {ID_HTML_STRONG, ID_HTML_BACKGROUND, ID_HTML_FONT_SIZE, ID_HTML_DEFINITION_LIST, ID_HTML_MARQUEE, ID_HTML_STYLE_SHEET, ID_HTML_STYLE_LIST};
 
 template <std::size_t N>
 bool Contains(const UINT (&ids)[N], UINT id) {
@@ -69,12 +70,12 @@ void AppendSubmenu(CMenu& menu, const char* label, std::initializer_list<Entry> 
 void AppendCellGroup(CMenu& menu, const char* settings, UINT id) {
     AppendEntries(menu, {{settings, id}});
     AppendSubmenu(menu, "セルの操作",
-                  {{"この左にセルの挿入", 33214},
-                   {"この右にセルの挿入", 33215},
-                   {"この左に列の挿入", 33220},
-                   {"この右に列の挿入", 33221},
-                   {"このセルの削除...", 33218},
-                   {"この列の削除...", 33219}});
+                  {{"この左にセルの挿入", ID_HTML_CELL_INSERT_LEFT},
+                   {"この右にセルの挿入", ID_HTML_CELL_INSERT_RIGHT},
+                   {"この左に列の挿入", ID_HTML_COLUMN_INSERT_LEFT},
+                   {"この右に列の挿入", ID_HTML_COLUMN_INSERT_RIGHT},
+                   {"このセルの削除...", ID_HTML_CELL_DELETE},
+                   {"この列の削除...", ID_HTML_COLUMN_DELETE}});
 }
 
 // Disables the dead entries of a loaded menu, submenus included.
@@ -132,53 +133,53 @@ void HtmlEditCommands::BuildMenu(CMenu& popup, const std::vector<HtmlElementInfo
         };
         if (tag == "td" || tag == "th") {
             popup.AppendMenu(MF_SEPARATOR);
-            AppendCellGroup(popup, "セルの設定...", tag == "td" ? 33171 : 33172);
+            AppendCellGroup(popup, "セルの設定...", tag == "td" ? ID_HTML_TABLE_DATA : ID_HTML_TABLE_HEADER);
         } else if (tag == "tr") {
-            group({{"行の設定...", 33170}});
+            group({{"行の設定...", ID_HTML_TABLE_ROW}});
             const std::initializer_list<Entry> rows = {
-                {"この上に行の挿入", 33212}, {"この下に行の挿入", 33213}, {"この行の削除...", 33217}};
+                {"この上に行の挿入", ID_HTML_ROW_INSERT_ABOVE}, {"この下に行の挿入", ID_HTML_ROW_INSERT_BELOW}, {"この行の削除...", ID_HTML_ROW_DELETE}};
             if (position > 0)
                 AppendSubmenu(popup, "行の操作", rows);
             else
                 AppendEntries(popup, rows);
         } else if (tag == "table") {
             if (position == 0)
-                group({{"テーブルの設定...", 33169}, {"テーブル題名の設定...", 33173}});
+                group({{"テーブルの設定...", ID_HTML_TABLE}, {"テーブル題名の設定...", ID_HTML_TABLE_CAPTION}});
             else
-                group({{"テーブルの設定...", 33169}});
+                group({{"テーブルの設定...", ID_HTML_TABLE}});
         } else if (tag == "img") {
-            group({{"画像の設定...", 33163}});
+            group({{"画像の設定...", ID_HTML_IMAGE}});
         } else if (tag == "a") {
             popup.AppendMenu(MF_SEPARATOR);
-            if (!e.href.IsEmpty()) AppendEntries(popup, {{"リンクの設定...", 33204}, {"リンクの解除...", 33206}});
+            if (!e.href.IsEmpty()) AppendEntries(popup, {{"リンクの設定...", ID_HTML_LINK}, {"リンクの解除...", ID_HTML_UNLINK}});
             if (!e.name.IsEmpty())
-                AppendEntries(popup, {{"アンカー設定...", 33166}, {"アンカー設定の解除...", 33206}});
+                AppendEntries(popup, {{"アンカー設定...", ID_HTML_ANCHOR}, {"アンカー設定の解除...", ID_HTML_UNLINK}});
         } else if (tag == "hr") {
-            group({{"罫線の設定...", 33167}});
+            group({{"罫線の設定...", ID_HTML_RULE_SETTINGS}});
         } else if (tag == "font") {
-            group({{"フォントの設定...", 33187}, {"フォント設定の解除...", 33222}});
+            group({{"フォントの設定...", ID_HTML_FONT}, {"フォント設定の解除...", ID_HTML_FONT_REMOVE}});
         } else if (tag.GetLength() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') {
-            group({{"見出しの設定...", 33152}, {"見出し設定の解除...", 33226}});
+            group({{"見出しの設定...", ID_HTML_HEADING}, {"見出し設定の解除...", ID_HTML_HEADING_REMOVE}});
         } else if (tag == "marquee") {
-            group({{"文字のスクロールの設定...", 33182}});
+            group({{"文字のスクロールの設定...", ID_HTML_MARQUEE}});
         } else if (tag == "span") {
-            group({{"部分スタイルの設定...", 33190}, {"部分スタイルの解除...", 33223}});
+            group({{"部分スタイルの設定...", ID_HTML_SPAN_STYLE}, {"部分スタイルの解除...", ID_HTML_SPAN_STYLE_REMOVE}});
         } else if (tag == "div") {
-            group({{"ブロックスタイルの設定...", 33188}, {"ブロックの解除...", 33224}});
+            group({{"ブロックスタイルの設定...", ID_HTML_BLOCK_STYLE}, {"ブロックの解除...", ID_HTML_BLOCK_REMOVE}});
         } else if (tag == "p") {
-            group({{"段落スタイルの設定...", 33189}, {"段落の解除...", 33225}});
+            group({{"段落スタイルの設定...", ID_HTML_PARAGRAPH_STYLE}, {"段落の解除...", ID_HTML_PARAGRAPH_REMOVE}});
         } else {
             static const struct {
                 const char* tag;
                 Entry entry;
             } kToggles[] = {
-                {"b", {"太字の解除", 33153}},           {"i", {"斜体の解除", 33154}},
-                {"em", {"強調の解除", 33155}},          {"strong", {"より強い強調の解除", 33156}},
-                {"u", {"下線の解除", 33191}},           {"strike", {"打ち消し線の解除", 33196}},
-                {"tt", {"等幅の解除", 33194}},          {"sup", {"上付添字の解除", 33180}},
-                {"sub", {"下付添字の解除", 33181}},     {"big", {"大きめの文字の解除", 33192}},
-                {"small", {"小さめの文字の解除", 33193}}, {"blockquote", {"引用の解除", 33176}},
-                {"center", {"センタリングの解除", 33159}},
+                {"b", {"太字の解除", ID_HTML_BOLD}},           {"i", {"斜体の解除", ID_HTML_ITALIC}},
+                {"em", {"強調の解除", ID_HTML_EMPHASIS}},          {"strong", {"より強い強調の解除", ID_HTML_STRONG}},
+                {"u", {"下線の解除", ID_HTML_UNDERLINE}},           {"strike", {"打ち消し線の解除", ID_HTML_STRIKE}},
+                {"tt", {"等幅の解除", ID_HTML_MONOSPACE}},          {"sup", {"上付添字の解除", ID_HTML_SUPERSCRIPT}},
+                {"sub", {"下付添字の解除", ID_HTML_SUBSCRIPT}},     {"big", {"大きめの文字の解除", ID_HTML_BIG}},
+                {"small", {"小さめの文字の解除", ID_HTML_SMALL}}, {"blockquote", {"引用の解除", ID_HTML_QUOTE}},
+                {"center", {"センタリングの解除", ID_HTML_CENTER}},
             };
             for (const auto& t : kToggles)
                 if (tag == t.tag) group({t.entry});
@@ -215,112 +216,112 @@ void HtmlEditCommands::Unlink() {
 void HtmlEditCommands::Execute(UINT nID) {
     if (nID == 0) return;  // the menu was dismissed
     switch (nID) {
-        case 57635: m_target.ExecCommand(16); break;
-        case 57634: m_target.ExecCommand(15); break;
-        case 57637: m_target.ExecCommand(26); break;
-        case 33152: EditHeading(); break;
-        case 33226: RemoveHeading(); break;
-        case 33153: m_target.ToggleTag("b"); break;
-        case 33154: m_target.ToggleTag("i"); break;
-        case 33155: m_target.ExecCommand(56); break;
-        case 33157: m_target.ToggleTag("p"); break;
-        case 33159: m_target.ToggleTag("center"); break;
-        case 33162: m_target.ToggleTag("pre"); break;
-        case 33165: m_target.ToggleTag("nobr"); break;
-        case 33158: m_target.PasteHtml("<br>"); break;
-        case 33174: m_target.PasteHtml("<br clear=all>"); break;
-        case 33176: m_target.ToggleTag("blockquote"); break;
-        case 33180: m_target.ToggleTag("sup"); break;
-        case 33181: m_target.ToggleTag("sub"); break;
-        case 33184: m_target.ToggleTag("ul"); break;
-        case 33192: m_target.ToggleTag("big"); break;
-        case 33193: m_target.ToggleTag("small"); break;
-        case 33194: m_target.ToggleTag("tt"); break;
-        case 33183: m_target.ExecCommand(2185); break;
-        case 33196: m_target.ExecCommand(91); break;
-        case 33186: m_target.ExecCommand(90); break;
-        case 33185: {
+        case ID_EDIT_CUT: m_target.ExecCommand(16); break;
+        case ID_EDIT_COPY: m_target.ExecCommand(15); break;
+        case ID_EDIT_PASTE: m_target.ExecCommand(26); break;
+        case ID_HTML_HEADING: EditHeading(); break;
+        case ID_HTML_HEADING_REMOVE: RemoveHeading(); break;
+        case ID_HTML_BOLD: m_target.ToggleTag("b"); break;
+        case ID_HTML_ITALIC: m_target.ToggleTag("i"); break;
+        case ID_HTML_EMPHASIS: m_target.ExecCommand(56); break;
+        case ID_HTML_PARAGRAPH: m_target.ToggleTag("p"); break;
+        case ID_HTML_CENTER: m_target.ToggleTag("center"); break;
+        case ID_HTML_PREFORMATTED: m_target.ToggleTag("pre"); break;
+        case ID_HTML_NO_BREAK: m_target.ToggleTag("nobr"); break;
+        case ID_HTML_LINE_BREAK: m_target.PasteHtml("<br>"); break;
+        case ID_HTML_CLEAR_BREAK: m_target.PasteHtml("<br clear=all>"); break;
+        case ID_HTML_QUOTE: m_target.ToggleTag("blockquote"); break;
+        case ID_HTML_SUPERSCRIPT: m_target.ToggleTag("sup"); break;
+        case ID_HTML_SUBSCRIPT: m_target.ToggleTag("sub"); break;
+        case ID_HTML_INDENT: m_target.ToggleTag("ul"); break;
+        case ID_HTML_BIG: m_target.ToggleTag("big"); break;
+        case ID_HTML_SMALL: m_target.ToggleTag("small"); break;
+        case ID_HTML_MONOSPACE: m_target.ToggleTag("tt"); break;
+        case ID_HTML_ITEMIZE: m_target.ExecCommand(2185); break;
+        case ID_HTML_STRIKE: m_target.ExecCommand(91); break;
+        case ID_HTML_FONT_NAME: m_target.ExecCommand(90); break;
+        case ID_HTML_FONT_COLOR: {
             COLORREF color = 0;
             if (ChooseColor(color)) m_target.ExecWithLong(55, static_cast<long>(color));
             break;
         }
-        case 33187: {
+        case ID_HTML_FONT: {
             CFontTagDlg dlg;
             EditTag(dlg, "<FONT>");
             break;
         }
-        case 33222: AskAndToggle("font", SJ("フォント設定を解除しますか？")); break;
-        case 33190: EditSpanStyle(); break;
-        case 33223: AskAndToggle("span", SJ("部分スタイル設定を解除しますか？")); break;
-        case 33188:
-        case 33189: EditBlockStyle(); break;
-        case 33224: AskAndToggle("div", SJ("ブロック（divタグ）を解除しますか？")); break;
-        case 33225: AskAndToggle("p", SJ("段落（pタグ）を解除しますか？")); break;
-        case 33163: {
+        case ID_HTML_FONT_REMOVE: AskAndToggle("font", SJ("フォント設定を解除しますか？")); break;
+        case ID_HTML_SPAN_STYLE: EditSpanStyle(); break;
+        case ID_HTML_SPAN_STYLE_REMOVE: AskAndToggle("span", SJ("部分スタイル設定を解除しますか？")); break;
+        case ID_HTML_BLOCK_STYLE:
+        case ID_HTML_PARAGRAPH_STYLE: EditBlockStyle(); break;
+        case ID_HTML_BLOCK_REMOVE: AskAndToggle("div", SJ("ブロック（divタグ）を解除しますか？")); break;
+        case ID_HTML_PARAGRAPH_REMOVE: AskAndToggle("p", SJ("段落（pタグ）を解除しますか？")); break;
+        case ID_HTML_IMAGE: {
             CImageDlg dlg;
             dlg.m_basePath = m_documentPath;
             EditEmptyTag(dlg, "<IMG>");
             m_target.MakeImageSourcesRelative();
             break;
         }
-        case 33167: {
+        case ID_HTML_RULE_SETTINGS: {
             CHrDlg dlg;
             EditEmptyTag(dlg, "<HR>");
             break;
         }
-        case 33204: {
+        case ID_HTML_LINK: {
             CLinkDlg dlg;
             dlg.m_basePath = m_documentPath;
             EditTag(dlg, "<A>");
             break;
         }
-        case 33166: {
+        case ID_HTML_ANCHOR: {
             CSingleTagDlg dlg("NAME", SJ("ｷｰﾜｰﾄﾞ(ｱﾝｶｰ)を入力してください"));
             EditTag(dlg, "<A>");
             break;
         }
-        case 33206: Unlink(); break;
-        case 33211: {
+        case ID_HTML_UNLINK: Unlink(); break;
+        case ID_HTML_TABLE_CREATE: {
             CTbl1Dlg dlg;
             if (RunDialog(dlg) == IDOK) m_target.PasteHtml(dlg.m_result);
             break;
         }
-        case 33169: {
+        case ID_HTML_TABLE: {
             CTblAreaDlg dlg;
             EditTag(dlg, "<TABLE>");
             break;
         }
-        case 33170: {
+        case ID_HTML_TABLE_ROW: {
             CTblRow dlg;
             EditTag(dlg, "<TR>");
             break;
         }
-        case 33171:
-        case 33172: {
+        case ID_HTML_TABLE_DATA:
+        case ID_HTML_TABLE_HEADER: {
             CTblDataDlg dlg;
-            EditTag(dlg, nID == 33171 ? "<TD>" : "<TH>");
+            EditTag(dlg, nID == ID_HTML_TABLE_DATA ? "<TD>" : "<TH>");
             break;
         }
-        case 33173: {
+        case ID_HTML_TABLE_CAPTION: {
             HtmlElementInfo table;
             if (!m_target.FindElement("table", table)) return;  // the focus stays where it is
             EditCaption();
             break;
         }
-        case 33212:
-        case 33213:
-        case 33214:
-        case 33215:
-        case 33216:
-        case 33220:
-        case 33221: m_target.RunTableOperation(nID); break;
-        case 33217:
+        case ID_HTML_ROW_INSERT_ABOVE:
+        case ID_HTML_ROW_INSERT_BELOW:
+        case ID_HTML_CELL_INSERT_LEFT:
+        case ID_HTML_CELL_INSERT_RIGHT:
+        case ID_HTML_CELL_MERGE_RIGHT:
+        case ID_HTML_COLUMN_INSERT_LEFT:
+        case ID_HTML_COLUMN_INSERT_RIGHT: m_target.RunTableOperation(nID); break;
+        case ID_HTML_ROW_DELETE:
             if (Ask(SJ("この行を削除しますか？"))) m_target.RunTableOperation(nID);
             break;
-        case 33218:
+        case ID_HTML_CELL_DELETE:
             if (Ask(SJ("このセルを削除しますか？"))) m_target.RunTableOperation(nID);
             break;
-        case 33219:
+        case ID_HTML_COLUMN_DELETE:
             if (Ask(SJ("この列を削除しますか？"))) m_target.RunTableOperation(nID);
             break;
         default:
@@ -470,20 +471,20 @@ void HtmlEditCommands::OnDoubleClick() {
     if (!m_target.FindElement(nullptr, element)) return;
     const CString& tag = element.tag;
     if (tag == "a") {
-        if (!element.href.IsEmpty()) Execute(33204);
-        if (!element.name.IsEmpty()) Execute(33166);
+        if (!element.href.IsEmpty()) Execute(ID_HTML_LINK);
+        if (!element.name.IsEmpty()) Execute(ID_HTML_ANCHOR);
         return;
     }
     static const struct {
         const char* tag;
         UINT id;
-    } kMap[] = {{"td", 33171}, {"th", 33172}, {"tr", 33170},   {"table", 33169}, {"img", 33163},
-                {"hr", 33167}, {"font", 33187}, {"span", 33190}, {"div", 33188},   {"p", 33189}};
+    } kMap[] = {{"td", ID_HTML_TABLE_DATA}, {"th", ID_HTML_TABLE_HEADER}, {"tr", ID_HTML_TABLE_ROW},   {"table", ID_HTML_TABLE}, {"img", ID_HTML_IMAGE},
+                {"hr", ID_HTML_RULE_SETTINGS}, {"font", ID_HTML_FONT}, {"span", ID_HTML_SPAN_STYLE}, {"div", ID_HTML_BLOCK_STYLE},   {"p", ID_HTML_PARAGRAPH_STYLE}};
     for (const auto& m : kMap) {
         if (tag == m.tag) {
             Execute(m.id);
             return;
         }
     }
-    if (tag.GetLength() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') Execute(33152);
+    if (tag.GetLength() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') Execute(ID_HTML_HEADING);
 }

@@ -43,7 +43,7 @@ public:
     virtual void ExecWithLong(int command, long value) = 0;
     // A command of the editor's own command table; FALSE when it has none of that id.
     virtual BOOL RunEditorCommand(UINT nID) = 0;
-    // The table operations by their command ids (33212 to 33221).
+    // The table operations by their command ids (ID_HTML_ROW_INSERT_ABOVE to ID_HTML_COLUMN_INSERT_RIGHT).
     virtual void RunTableOperation(UINT nID) = 0;
     virtual void SetTableCaption(const CString& text) = 0;
     virtual void MakeImageSourcesRelative() = 0;

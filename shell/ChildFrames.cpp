@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "MDIChildWnd.h"
 #include "Menu.h"
 #include "ProfileStore.h"
@@ -11,7 +12,6 @@
 namespace {
 int g_shown = 3;
 int g_saved = 3;
-constexpr UINT kFirstProgram = 32875;
 constexpr int kProgramIds = 40;
 constexpr int kShownPrograms = 30;
 }  // namespace
@@ -63,14 +63,14 @@ void RebuildExternalProgramMenu(CMDIChildWnd* frame, bool listFrame) {
     CQueltApp* app = QueltApp();
     if (!programs || !app) return;
     for (int i = 0; i < kProgramIds; ++i)
-        while (programs->DeleteMenu(kFirstProgram + static_cast<UINT>(i), MF_BYCOMMAND)) {
+        while (programs->DeleteMenu(ID_PROGRAM_FIRST + static_cast<UINT>(i), MF_BYCOMMAND)) {
         }
     const int count = std::min(app->m_menuArray.GetCount(), kShownPrograms);
     for (int i = 0; i < count; ++i)
-        programs->AppendMenu(MF_STRING, kFirstProgram + static_cast<UINT>(i),
+        programs->AppendMenu(MF_STRING, ID_PROGRAM_FIRST + static_cast<UINT>(i),
                              app->m_menuArray.GetEntry(i).m_title);
     if (count == 0 && listFrame)
-        programs->AppendMenu(MF_STRING | MF_GRAYED, kFirstProgram, SJ("なし"));
+        programs->AppendMenu(MF_STRING | MF_GRAYED, ID_PROGRAM_FIRST, SJ("なし"));
 }
 
 void ApplyKeyTexts() {

@@ -6,9 +6,8 @@
 class CHaskoMenuArray;
 
 constexpr int kCatalogueFixedCount = 201;
-// The external programs that can be bound, and the command of the first.
+// The external programs that can be bound (commands ID_PROGRAM_FIRST on).
 constexpr int kCatalogueProgramLimit = 30;
-constexpr UINT kFirstProgramCommand = 32875;
 
 // Appends the fixed entries, then "[外部ﾌﾟﾛｸﾞﾗﾑ]" + title for the first 30 external programs.
 void BuildCommandCatalogue(const CHaskoMenuArray& programs, CStringArray& names, CUIntArray& ids);

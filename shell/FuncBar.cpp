@@ -7,6 +7,7 @@
 #include "ClientDC.h"
 #include "Codec932.h"
 #include "CommandCatalogue.h"
+#include "CommandIds.h"
 #include "Font.h"
 #include "GdiData.h"
 #include "KeycustArray.h"
@@ -92,7 +93,7 @@ void CFuncBar::Layout(bool create) {
     const int groups = (m_nKeyCount - 1) / m_nBlockCount;
     SetButtons(nullptr, 1 + m_nKeyCount + groups);
     SetSizes(SIZE{10, h - 2}, SIZE{3, h - 9});
-    SetButtonInfo(0, 32869, TBBS_BUTTON, 0);
+    SetButtonInfo(0, ID_OPTION_KEY_CUSTOMIZE, TBBS_BUTTON, 0);
     int slot = 1;
     for (int i = 0; i < m_nKeyCount; ++i, ++slot) {
         SetButtonInfo(slot, kRoomId, TBBS_SEPARATOR, b);

@@ -1,5 +1,6 @@
 #include "KeyStartup.h"
 
+#include "CommandIds.h"
 #include "FileSystem.h"
 #include "KeycustArray.h"
 #include "ProfileStore.h"
@@ -19,19 +20,19 @@ CString ChooseKeyFile(const CString& programFolder) {
 }
 
 void AddDefaultKeyBindings(CKeycustArray& keys) {
-    if (keys.FindBinding(VK_SPACE, 0, 0, 0) < 0) keys.AddBinding(VK_SPACE, 0, 0, 0, 33038);
+    if (keys.FindBinding(VK_SPACE, 0, 0, 0) < 0) keys.AddBinding(VK_SPACE, 0, 0, 0, ID_MARK_TOGGLE);
     if (keys.FindBinding(VK_PRIOR, 1, 0, 0) < 0) {
-        keys.AddBinding(VK_PRIOR, 1, 0, 0, 33050);
+        keys.AddBinding(VK_PRIOR, 1, 0, 0, ID_CARD_UP);
         const int down = keys.FindBinding(VK_NEXT, 1, 0, 0);
-        if (down >= 0 && keys.GetBinding(down)->m_nCommand == 32822)
-            keys.GetBinding(down)->m_nCommand = 33051;
+        if (down >= 0 && keys.GetBinding(down)->m_nCommand == ID_ITEM_DOWN)
+            keys.GetBinding(down)->m_nCommand = ID_CARD_DOWN;
     }
     if (keys.FindBinding(VK_DOWN, 1, 0, 0) < 0) {
         const int up = keys.FindBinding(VK_UP, 1, 0, 0);
-        if (up >= 0 && keys.GetBinding(up)->m_nCommand == 32821)
-            keys.AddBinding(VK_DOWN, 1, 0, 0, 32822);
+        if (up >= 0 && keys.GetBinding(up)->m_nCommand == ID_ITEM_UP)
+            keys.AddBinding(VK_DOWN, 1, 0, 0, ID_ITEM_DOWN);
     }
-    if (keys.FindBinding(VK_F1 + 3, 0, 0, 1) < 0) keys.AddBinding(VK_F1 + 3, 0, 0, 1, 57602);
+    if (keys.FindBinding(VK_F1 + 3, 0, 0, 1) < 0) keys.AddBinding(VK_F1 + 3, 0, 0, 1, ID_FILE_CLOSE);
     const int f1 = keys.FindBinding(VK_F1, 0, 0, 0);
-    if (f1 >= 0 && keys.GetBinding(f1)->m_nCommand == 57666) keys.GetBinding(f1)->m_nCommand = 57667;
+    if (f1 >= 0 && keys.GetBinding(f1)->m_nCommand == ID_HELP_INDEX) keys.GetBinding(f1)->m_nCommand = ID_HELP_FINDER;
 }

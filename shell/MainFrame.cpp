@@ -10,6 +10,7 @@
 
 #include "ClientDC.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Font.h"
 #include "MDIChildWnd.h"
 #include "PrintPreview.h"
@@ -21,18 +22,18 @@
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
 namespace {
-const UINT kNormalButtons[] = {57600, 57601, 57603, 0,     57607, 0,     57635, 57634,
-                               57637, 0,     32774, 32782, 32784, 0,     32776, 0,
-                               32807, 32783, 0,     32778, 32795, 0,     32785, 32786};
-const UINT kMiniButtons[] = {57600, 57601, 57603, 0,     57607, 0,     57635, 57634, 57637, 0,
-                             32774, 32782, 32784, 0,     32776, 0,     32807, 32783, 0,     32778,
-                             32795, 32785, 32786, 0,     32824, 32825, 32826, 0,     33038, 33039,
-                             33040, 0,     32863, 0,     33125, 33126, 33127, 0,     33118};
-const UINT kExtendButtons[] = {57609, 32810, 0,     57641, 0,     32777, 0,     32824, 32825,
-                               32826, 0,     33050, 33051, 0,     32858, 32794, 33033, 33070,
-                               0,     32793, 0,     32817, 32819, 32818, 0,     32821, 32822,
-                               0,     33009, 33007, 0,     32802, 0,     33008};
-const UINT kArrowButtons[] = {32779, 32800, 32773, 0, 33077, 0, 32769, 32799, 32780};
+const UINT kNormalButtons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0,     ID_FILE_PRINT, 0,     ID_EDIT_CUT, ID_EDIT_COPY,
+                               ID_EDIT_PASTE, 0,     ID_SEARCH, ID_SEARCH_NEXT, ID_SEARCH_PREV, 0,     ID_CARD_ADD, 0,
+                               ID_VIEW_CARD, ID_VIEW_LIST, 0,     ID_DATA_SORT, ID_DATA_MULTI_SORT, 0,     ID_DATA_FILTER, ID_DATA_UNFILTER};
+const UINT kMiniButtons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0,     ID_FILE_PRINT, 0,     ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+                             ID_SEARCH, ID_SEARCH_NEXT, ID_SEARCH_PREV, 0,     ID_CARD_ADD, 0,     ID_VIEW_CARD, ID_VIEW_LIST, 0,     ID_DATA_SORT,
+                             ID_DATA_MULTI_SORT, ID_DATA_FILTER, ID_DATA_UNFILTER, 0,     ID_CARD_CUT, ID_CARD_COPY, ID_CARD_PASTE, 0,     ID_MARK_TOGGLE, ID_MARK_NEXT,
+                             ID_MARK_PREV, 0,     ID_DATA_OPEN_AS_FILE, 0,     ID_SEARCH_IN_ITEM, ID_SEARCH_IN_ITEM_NEXT, ID_SEARCH_IN_ITEM_PREV, 0,     ID_EXPORT_RTF_TEMPLATE};
+const UINT kExtendButtons[] = {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_FORM, 0,     ID_EDIT_REPLACE, 0,     ID_CARD_DELETE, 0,     ID_CARD_CUT, ID_CARD_COPY,
+                               ID_CARD_PASTE, 0,     ID_CARD_UP, ID_CARD_DOWN, 0,     ID_DATA_SUM_AVERAGE, ID_DATA_COUNT_VALUES, ID_DATA_AGGREGATE, ID_DATA_CROSS_TABULATE,
+                               0,     ID_DATA_EXTRACT_MATCHING, 0,     ID_ITEM_ADD, ID_ITEM_DELETE, ID_ITEM_RENAME, 0,     ID_ITEM_UP, ID_ITEM_DOWN,
+                               0,     ID_FILE_PROPERTIES, ID_ITEM_PROPERTIES, 0,     ID_OPTION_SETTINGS, 0,     ID_OPTION_MOVE_MODE};
+const UINT kArrowButtons[] = {ID_CARD_FIRST, ID_CARD_BACK_TEN, ID_CARD_PREV, 0, ID_CARD_GO_TO_NUMBER, 0, ID_CARD_NEXT, ID_CARD_FORWARD_TEN, ID_CARD_LAST};
 const UINT kIndicators[] = {ID_SEPARATOR,     ID_SEPARATOR,     ID_INDICATOR_KANA,
                             ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
@@ -106,7 +107,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!CreateFuncBar()) return -1;
 
     if (!m_wndLayoutBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{},
-                                 59392) ||
+                                 AFX_IDW_TOOLBAR) ||
         !m_wndLayoutBar.LoadToolBar(160))
         return -1;
     m_wndLayoutBar.ShowWindow(SW_HIDE);

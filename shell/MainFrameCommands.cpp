@@ -4,6 +4,7 @@
 
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "FileSystem.h"
@@ -24,39 +25,39 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_RBUTTONDOWN()
 ON_MESSAGE(WM_HELP, OnHelpMessage)
-ON_COMMAND(32807, OnViewCard)
-ON_COMMAND(32783, OnViewList)
-ON_COMMAND(33231, OnViewPrintCustom)
-ON_UPDATE_COMMAND_UI(32807, OnUpdateNeedsDocument)
-ON_UPDATE_COMMAND_UI(32783, OnUpdateNeedsDocument)
-ON_UPDATE_COMMAND_UI(33231, OnUpdateNeedsDocument)
-ON_COMMAND(59392, OnToggleNormal)
-ON_COMMAND(32836, OnToggleMini)
-ON_COMMAND(32834, OnToggleExtend)
-ON_COMMAND(32835, OnToggleArrow)
-ON_UPDATE_COMMAND_UI(59392, OnUpdateNormal)
-ON_UPDATE_COMMAND_UI(32836, OnUpdateMini)
-ON_UPDATE_COMMAND_UI(32834, OnUpdateExtend)
-ON_UPDATE_COMMAND_UI(32835, OnUpdateArrow)
-ON_COMMAND(33074, OnSaveAll)
-ON_COMMAND(32816, OnHelpKeyword)
+ON_COMMAND(ID_VIEW_CARD, OnViewCard)
+ON_COMMAND(ID_VIEW_LIST, OnViewList)
+ON_COMMAND(ID_VIEW_PRINT_CUSTOM, OnViewPrintCustom)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CARD, OnUpdateNeedsDocument)
+ON_UPDATE_COMMAND_UI(ID_VIEW_LIST, OnUpdateNeedsDocument)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PRINT_CUSTOM, OnUpdateNeedsDocument)
+ON_COMMAND(ID_VIEW_TOOLBAR, OnToggleNormal)
+ON_COMMAND(ID_VIEW_MINI_BAR, OnToggleMini)
+ON_COMMAND(ID_VIEW_EXTEND_BAR, OnToggleExtend)
+ON_COMMAND(ID_VIEW_ARROW_BAR, OnToggleArrow)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateNormal)
+ON_UPDATE_COMMAND_UI(ID_VIEW_MINI_BAR, OnUpdateMini)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EXTEND_BAR, OnUpdateExtend)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ARROW_BAR, OnUpdateArrow)
+ON_COMMAND(ID_FILE_SAVE_ALL, OnSaveAll)
+ON_COMMAND(ID_HELP_KEYWORD, OnHelpKeyword)
 ON_COMMAND(ID_HELP_FINDER, CMDIFrameWnd::OnHelpFinder)
 ON_COMMAND(ID_DEFAULT_HELP, CMDIFrameWnd::OnHelpFinder)
 ON_COMMAND(ID_HELP, CMDIFrameWnd::OnHelp)
 ON_COMMAND(ID_CONTEXT_HELP, CMDIFrameWnd::OnContextHelp)
-ON_COMMAND_RANGE(32860, 32860, OnWebPage)
-ON_COMMAND_RANGE(33004, 33005, OnWebPage)
-ON_COMMAND_RANGE(33029, 33029, OnWebPage)
+ON_COMMAND_RANGE(ID_HELP_HOME_PAGE, ID_HELP_HOME_PAGE, OnWebPage)
+ON_COMMAND_RANGE(ID_HELP_HASKO_PAGE, ID_HELP_HASKO_SOFTWARE, OnWebPage)
+ON_COMMAND_RANGE(ID_HELP_SUPPORT_FORUM, ID_HELP_SUPPORT_FORUM, OnWebPage)
 ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
-ON_COMMAND(33082, OnToggleFuncBar)
-ON_UPDATE_COMMAND_UI(33082, OnUpdateFuncBar)
-ON_COMMAND(33083, OnRefreshFuncBar)
-ON_COMMAND(32869, OnKeyCustomize)
-ON_COMMAND(33096, OnCommandLine)
-ON_COMMAND(32802, OnOptions)
-ON_COMMAND(33078, OnCheckVersion)
+ON_COMMAND(ID_VIEW_FUNCTION_BAR, OnToggleFuncBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FUNCTION_BAR, OnUpdateFuncBar)
+ON_COMMAND(ID_FUNCBAR_REFRESH, OnRefreshFuncBar)
+ON_COMMAND(ID_OPTION_KEY_CUSTOMIZE, OnKeyCustomize)
+ON_COMMAND(ID_APP_HAND_OVER, OnCommandLine)
+ON_COMMAND(ID_OPTION_SETTINGS, OnOptions)
+ON_COMMAND(ID_HELP_CHECK_VERSION, OnCheckVersion)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------------------------
@@ -201,7 +202,7 @@ void CMainFrame::WinHelp(DWORD_PTR dwData, UINT nCmd) {
 void CMainFrame::OnHelpKeyword() { OpenHelpFile(HelpFolder() + "/index.html"); }
 
 void CMainFrame::OnWebPage(UINT nID) {
-    const UINT address = nID == 32860 ? 33300 : nID == 33004 ? 33301 : nID == 33005 ? 33302 : 33303;
+    const UINT address = nID == ID_HELP_HOME_PAGE ? 33300 : nID == ID_HELP_HASKO_PAGE ? 33301 : nID == ID_HELP_HASKO_SOFTWARE ? 33302 : 33303;
     const CString* text = FindStringResource(address);
     CString target = text ? *text : CString("index.html");
     if (target.Left(7) != "http://" && target.Left(8) != "https://")
@@ -225,8 +226,8 @@ LRESULT CMainFrame::OnHelpMessage(WPARAM, LPARAM lParam) {
 void CMainFrame::OnRButtonDown(UINT, CPoint point) {
     CMenu menu;
     menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING, 32807, SJ("カード"));
-    menu.AppendMenu(MF_STRING, 32783, SJ("一覧表"));
+    menu.AppendMenu(MF_STRING, ID_VIEW_CARD, SJ("カード"));
+    menu.AppendMenu(MF_STRING, ID_VIEW_LIST, SJ("一覧表"));
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, ID_WINDOW_CASCADE, SJ("重ねて表示"));
     menu.AppendMenu(MF_STRING, ID_WINDOW_TILE_HORZ, SJ("上下に並べて表示"));

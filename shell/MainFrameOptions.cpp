@@ -1,4 +1,4 @@
-// CMainFrame: the options sheet (command 32802). Each value shown comes from the profile or from
+// CMainFrame: the options sheet (command ID_OPTION_SETTINGS). Each value shown comes from the profile or from
 // the application's switch of the same name; OK writes every value back in one batch of the
 // profile, each switch set just before its value, and refreshes the active document.
 #include <vector>

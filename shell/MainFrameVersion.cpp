@@ -1,4 +1,4 @@
-// CMainFrame: the version check (command 33078).
+// CMainFrame: the version check (command ID_HELP_CHECK_VERSION).
 #include "Codec932.h"
 #include "HostServices.h"
 #include "MainFrame.h"

@@ -10,6 +10,8 @@
 
 #include "CardDbHost.h"
 #include "Codec932.h"
+#include "CommandIds.h"
+#include "CommandNames.h"
 #include "DictServer.h"
 #include "ExportCommands.h"
 #include "ListFrame.h"
@@ -24,13 +26,13 @@
 BEGIN_MESSAGE_MAP(CQueltApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
-ON_COMMAND(57606, OnFilePrintSetup)
-ON_COMMAND(33123, OnFilePasteCsv)
-ON_COMMAND(33124, OnFilePasteTab)
-ON_COMMAND(33115, OnRecentDelete)
-ON_COMMAND(33117, OnFileCustomList)
-ON_COMMAND(33085, OnFileAssociation)
-ON_COMMAND(33147, OnWebAccount)
+ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+ON_COMMAND(ID_EDIT_PASTE_NEW_CSV, OnFilePasteCsv)
+ON_COMMAND(ID_EDIT_PASTE_NEW_TAB, OnFilePasteTab)
+ON_COMMAND(ID_OPTION_DELETE_RECENT, OnRecentDelete)
+ON_COMMAND(ID_FILE_CUSTOM_FORMATS, OnFileCustomList)
+ON_COMMAND(ID_OPTION_ASSOCIATE, OnFileAssociation)
+ON_COMMAND(ID_WEB_ACCOUNT, OnWebAccount)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
 ON_COMMAND(ID_HELP_USING, CWinApp::OnHelpUsing)
@@ -38,8 +40,9 @@ ON_COMMAND(ID_CONTEXT_HELP, CWinApp::OnContextHelp)
 ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
 END_MESSAGE_MAP()
 
-// The program's string table (":/strings/quelt.json": id to text). The application object is
-// made before the toolkit and its resources are ready, so start-up registers it.
+// The program's string table (":/strings/quelt.json": id to text, a command's status text under
+// the command's name). The application object is made before the toolkit and its resources are
+// ready, so start-up registers it.
 void RegisterProgramStrings() {
     QFile file(QStringLiteral(":/strings/quelt.json"));
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -49,8 +52,11 @@ void RegisterProgramStrings() {
     std::vector<StringResource> entries;
     for (auto it = table.begin(); it != table.end(); ++it) {
         bool ok = false;
-        const UINT id = it.key().toUInt(&ok);
-        if (!ok) continue;
+        UINT id = it.key().toUInt(&ok);
+        if (!ok && !LookUpCommandName(it.key().toStdString(), id)) {
+            qWarning("quelt.json: \"%s\" names no string and no command", qPrintable(it.key()));
+            continue;
+        }
         texts.push_back(it.value().toString().toUtf8());
         entries.push_back(StringResource{id, texts.back().constData()});
     }
@@ -143,7 +149,7 @@ int* CQueltApp::SwitchMember(LPCTSTR section, LPCTSTR key) {
 
 BOOL CQueltApp::OnIdle(LONG lCount) {
     const BOOL more = CWinApp::OnIdle(lCount);
-    if (m_pMainWnd) m_pMainWnd->SendMessage(WM_COMMAND, 33083, 0);
+    if (m_pMainWnd) m_pMainWnd->SendMessage(WM_COMMAND, ID_FUNCBAR_REFRESH, 0);
     return more;
 }
 

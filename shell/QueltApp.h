@@ -34,7 +34,7 @@ public:
     ~CQueltApp() override;
 
     BOOL InitInstance() override;
-    // The class library's idle work, then command 33083 sent to the main window at every call.
+    // The class library's idle work, then command ID_FUNCBAR_REFRESH sent to the main window at every call.
     BOOL OnIdle(LONG lCount) override;
     // Saves the external programs and the child frames' show state.
     int ExitInstance() override;
@@ -91,7 +91,7 @@ public:
     void OnAppAbout();
     // The file association dialog, then the registration of each extension ticked.
     void OnFileAssociation();
-    // 33147: the web file service's account.
+    // ID_WEB_ACCOUNT: the web file service's account.
     void OnWebAccount();
 
     // Keys: the key table, and the command catalogue (display names and command ids, parallel).
@@ -103,7 +103,7 @@ public:
     CStringArray m_catalogueNames;
     CUIntArray m_catalogueIds;
 
-    // Requests handed over by later starts, oldest first; command 33096 takes them.
+    // Requests handed over by later starts, oldest first; command ID_APP_HAND_OVER takes them.
     BOOL TakeHandOver(HandOverRequest& request);
     // Opens what a handed-over command line names, as at start, and raises the main window.
     void OpenHandOver(const HandOverRequest& request);

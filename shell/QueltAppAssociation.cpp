@@ -1,4 +1,4 @@
-// CQueltApp: file association (command 33085).
+// CQueltApp: file association (command ID_OPTION_ASSOCIATE).
 #include "Codec932.h"
 #include "ExtDlg.h"
 #include "FileAssociation.h"

@@ -1,6 +1,7 @@
 // CQueltApp: the key table and the command catalogue at start-up, and the single-instance
 // channel: handing this start over, or serving later starts.
 #include "CommandCatalogue.h"
+#include "CommandIds.h"
 #include "DocNetManager.h"
 #include "InstanceRequest.h"
 #include "InstanceServer.h"
@@ -36,7 +37,7 @@ BOOL CQueltApp::HandOverToRunningInstance() {
             // The request is answered once queued; the main window opens it from its loop.
             m_pInstanceServer->SetHandler([this](const HandOverRequest& request) {
                 m_handOvers.push_back(request);
-                if (m_pMainWnd) m_pMainWnd->PostMessage(WM_COMMAND, 33096, 0);
+                if (m_pMainWnd) m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_HAND_OVER, 0);
             });
             return FALSE;
         case InstanceStart::Alone:

@@ -7,6 +7,7 @@
 
 #include "CalcFunction.h"
 #include "CardDbHost.h"
+#include "CommandIds.h"
 #include "CommandLineInfo.h"
 #include "DesktopTime.h"
 #include "DictServer.h"
@@ -197,7 +198,7 @@ BOOL CQueltApp::InitInstance() {
     if (!frame) return FALSE;
     m_pMainWnd = frame;
     // Requests that later starts handed over before there was a window wait for it.
-    if (!m_handOvers.empty()) frame->PostMessage(WM_COMMAND, 33096, 0);
+    if (!m_handOvers.empty()) frame->PostMessage(WM_COMMAND, ID_APP_HAND_OVER, 0);
 
     // 21. Its placement, shown as the system asked.
     OnStartupStep(21);

@@ -1,6 +1,7 @@
 #include "QueltFrame.h"
 
 #include "ChildFrames.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "ItemListView.h"
 #include "ProfileStore.h"
@@ -9,9 +10,9 @@
 IMPLEMENT_DYNCREATE(CQueltFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CQueltFrame, CMDIChildWnd)
-ON_COMMAND(32845, OnShowItemList)
-ON_COMMAND(32843, OnHideItemList)
-ON_COMMAND(32862, OnSaveSplitPosition)
+ON_COMMAND(ID_OPTION_SHOW_ITEM_LIST, OnShowItemList)
+ON_COMMAND(ID_OPTION_HIDE_ITEM_LIST, OnHideItemList)
+ON_COMMAND(ID_OPTION_SAVE_SPLIT, OnSaveSplitPosition)
 ON_WM_SIZE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()

@@ -4,6 +4,7 @@
 
 #include "CardFormHost.h"
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "FontDialog.h"
 #include "FrameWnd.h"
 #include "ItemDialog.h"
@@ -24,22 +25,22 @@ ON_WM_SYSKEYDOWN()
 ON_WM_RBUTTONDOWN()
 ON_LBN_SELCHANGE(CItemListView::kListId, OnListSelChange)
 ON_CBN_SELCHANGE(CItemListView::kComboId, OnComboSelChange)
-ON_COMMAND(32790, OnNextItem)
-ON_COMMAND(32791, OnPreviousItem)
-ON_COMMAND(32813, OnChangeListItem)
-ON_COMMAND(32837, OnSwitchToList)
-ON_COMMAND(32844, OnActivateCardForm)
-ON_COMMAND(32874, OnActivateCardForm)
-ON_COMMAND(32873, OnFocusCombo)
-ON_COMMAND(32871, OnFocusList)
-ON_COMMAND(32840, OnFont)
-ON_COMMAND(57643, OnUndo)
-ON_COMMAND(57642, OnSelectAll)
-ON_COMMAND(32864, OnRedrawCurrentRow)
-ON_COMMAND(33049, OnCardAppended)
-ON_COMMAND(kCmdReportActiveItem, OnReportActiveItem)
-ON_UPDATE_COMMAND_UI_RANGE(32854, 32857, OnUpdateItemLength)
-ON_UPDATE_COMMAND_UI(33230, OnUpdateHorizontalScroll)
+ON_COMMAND(ID_ITEM_LIST_NEXT, OnNextItem)
+ON_COMMAND(ID_ITEM_LIST_PREV, OnPreviousItem)
+ON_COMMAND(ID_ITEM_LIST_CHANGE, OnChangeListItem)
+ON_COMMAND(ID_VIEW_SWITCH_LIST_CARD, OnSwitchToList)
+ON_COMMAND(ID_VIEW_SWITCH_PANE_CARD, OnActivateCardForm)
+ON_COMMAND(ID_VIEW_FOCUS_CARD, OnActivateCardForm)
+ON_COMMAND(ID_VIEW_FOCUS_ITEM_SELECTOR, OnFocusCombo)
+ON_COMMAND(ID_VIEW_FOCUS_ITEM_LIST, OnFocusList)
+ON_COMMAND(ID_OPTION_FONT, OnFont)
+ON_COMMAND(ID_EDIT_UNDO, OnUndo)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_COMMAND(ID_ITEM_LIST_REDRAW_ROW, OnRedrawCurrentRow)
+ON_COMMAND(ID_ITEM_LIST_CARD_APPENDED, OnCardAppended)
+ON_COMMAND(ID_REPORT_ACTIVE_ITEM, OnReportActiveItem)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ITEM_LENGTH_MAX, ID_ITEM_LENGTH_FIXED, OnUpdateItemLength)
+ON_UPDATE_COMMAND_UI(ID_FORM_HSCROLL_MODE, OnUpdateHorizontalScroll)
 END_MESSAGE_MAP()
 
 namespace {
@@ -56,44 +57,44 @@ struct ForwardedCommands {
 
 // The commands the pane passes on to the card form of its document.
 constexpr ForwardedCommands kForwarded[] = {
-    {32769, 32769, 0, AfterForward::kNothing},
-    {32773, 32773, 0, AfterForward::kNothing},
-    {32777, 32777, 0, AfterForward::kNothing},
-    {32779, 32781, 0, AfterForward::kNothing},
-    {32785, 32789, 0, AfterForward::kNothing},
-    {32793, 32793, 0, AfterForward::kNothing},
-    {32799, 32800, 0, AfterForward::kNothing},
-    {32803, 32806, 0, AfterForward::kNothing},
-    {32811, 32812, 0, AfterForward::kNothing},
-    {32814, 32814, 0, AfterForward::kNothing},
-    {32820, 32820, 0, AfterForward::kNothing},
-    {32824, 32827, 0, AfterForward::kNothing},
-    {32842, 32842, 0, AfterForward::kNothing},
-    {32848, 32849, 0, AfterForward::kNothing},
-    {32852, 32852, 0, AfterForward::kNothing},
-    {32854, 32859, 0, AfterForward::kNothing},
-    {33007, 33007, 0, AfterForward::kNothing},
-    {33038, 33038, 0, AfterForward::kNothing},
-    {33077, 33077, 0, AfterForward::kNothing},
-    {33081, 33081, 0, AfterForward::kNothing},
-    {33098, 33098, 0, AfterForward::kNothing},
-    {33140, 33140, 0, AfterForward::kNothing},
-    {33230, 33230, 0, AfterForward::kNothing},
-    {57641, 57641, 0, AfterForward::kNothing},
-    {32875, 32905, 0, AfterForward::kNothing},  // the external programs
+    {ID_CARD_NEXT, ID_CARD_NEXT, 0, AfterForward::kNothing},
+    {ID_CARD_PREV, ID_CARD_PREV, 0, AfterForward::kNothing},
+    {ID_CARD_DELETE, ID_CARD_DELETE, 0, AfterForward::kNothing},
+    {ID_CARD_FIRST, ID_ITEM_EDIT, 0, AfterForward::kNothing},
+    {ID_DATA_FILTER, ID_OPTION_LABEL_FONT, 0, AfterForward::kNothing},
+    {ID_DATA_EXTRACT_MATCHING, ID_DATA_EXTRACT_MATCHING, 0, AfterForward::kNothing},
+    {ID_CARD_FORWARD_TEN, ID_CARD_BACK_TEN, 0, AfterForward::kNothing},
+    {ID_PDA_SEND, ID_DATA_REMOVE_DUPLICATES, 0, AfterForward::kNothing},
+    {ID_DATA_UNIFY_ITEM, ID_OPTION_PROGRAMS, 0, AfterForward::kNothing},
+    {ID_DATA_COMPLEMENT, ID_DATA_COMPLEMENT, 0, AfterForward::kNothing},
+    {ID_ITEM_LENGTH_RESET, ID_ITEM_LENGTH_RESET, 0, AfterForward::kNothing},
+    {ID_CARD_CUT, ID_CARD_INSERT, 0, AfterForward::kNothing},
+    {ID_CARD_APPEND_PASTE, ID_CARD_APPEND_PASTE, 0, AfterForward::kNothing},
+    {ID_EXPORT_HTML_COPY_TABLE, ID_EXPORT_HTML_SAVE_TABLE, 0, AfterForward::kNothing},
+    {ID_DATA_SERIAL_NUMBERS, ID_DATA_SERIAL_NUMBERS, 0, AfterForward::kNothing},
+    {ID_ITEM_LENGTH_MAX, ID_FILE_SAVE_FILTERED, 0, AfterForward::kNothing},
+    {ID_ITEM_PROPERTIES, ID_ITEM_PROPERTIES, 0, AfterForward::kNothing},
+    {ID_MARK_TOGGLE, ID_MARK_TOGGLE, 0, AfterForward::kNothing},
+    {ID_CARD_GO_TO_NUMBER, ID_CARD_GO_TO_NUMBER, 0, AfterForward::kNothing},
+    {ID_FORM_RESET_LAYOUT, ID_FORM_RESET_LAYOUT, 0, AfterForward::kNothing},
+    {ID_VIEW_UPDATE_CHOICES, ID_VIEW_UPDATE_CHOICES, 0, AfterForward::kNothing},
+    {ID_FORM_SWITCH, ID_FORM_SWITCH, 0, AfterForward::kNothing},
+    {ID_FORM_HSCROLL_MODE, ID_FORM_HSCROLL_MODE, 0, AfterForward::kNothing},
+    {ID_EDIT_REPLACE, ID_EDIT_REPLACE, 0, AfterForward::kNothing},
+    {ID_PROGRAM_FIRST, ID_PROGRAM_LAST + 1, 0, AfterForward::kNothing},  // the external programs, and one more
     // The focus comes back to the list.
-    {32778, 32778, 0, AfterForward::kFocusList},
-    {32794, 32795, 0, AfterForward::kFocusList},
-    {32801, 32801, 0, AfterForward::kFocusList},
-    {32810, 32810, 0, AfterForward::kFocusList},
-    {57607, 57607, 0, AfterForward::kFocusList},
-    {57609, 57609, 0, AfterForward::kFocusList},
+    {ID_DATA_SORT, ID_DATA_SORT, 0, AfterForward::kFocusList},
+    {ID_DATA_COUNT_VALUES, ID_DATA_MULTI_SORT, 0, AfterForward::kFocusList},
+    {ID_FILE_UNIFY_QUOTING, ID_FILE_UNIFY_QUOTING, 0, AfterForward::kFocusList},
+    {ID_FILE_PRINT_FORM, ID_FILE_PRINT_FORM, 0, AfterForward::kFocusList},
+    {ID_FILE_PRINT, ID_FILE_PRINT, 0, AfterForward::kFocusList},
+    {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, 0, AfterForward::kFocusList},
     // The card form becomes the active view.
-    {32776, 32776, 0, AfterForward::kActivateForm},
+    {ID_CARD_ADD, ID_CARD_ADD, 0, AfterForward::kActivateForm},
     // Cut, copy and paste act on whole cards.
-    {57635, 57635, 32824, AfterForward::kNothing},
-    {57634, 57634, 32825, AfterForward::kNothing},
-    {57637, 57637, 32826, AfterForward::kNothing},
+    {ID_EDIT_CUT, ID_EDIT_CUT, ID_CARD_CUT, AfterForward::kNothing},
+    {ID_EDIT_COPY, ID_EDIT_COPY, ID_CARD_COPY, AfterForward::kNothing},
+    {ID_EDIT_PASTE, ID_EDIT_PASTE, ID_CARD_PASTE, AfterForward::kNothing},
 };
 
 const ForwardedCommands* FindForwarded(UINT id) {
@@ -167,7 +168,7 @@ void CItemListView::OnChangeListItem() {
 
 void CItemListView::OnSwitchToList() {
     CQueltDoc* doc = GetDocument();
-    if (CWnd* main = GetCardFormHost().MainWindow()) main->SendMessage(WM_COMMAND, 32783, 0);
+    if (CWnd* main = GetCardFormHost().MainWindow()) main->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     if (!doc) return;
     // The list view goes to the current card, in the column it shows.
     if (IQueltDocView* list = CQueltDoc::DocViewOf(doc->FindGridView()))
@@ -269,7 +270,7 @@ void CItemListView::OnReportActiveItem() {
 
 void CItemListView::OnUpdateItemLength(CCmdUI* pCmdUI) {
     const long mode = GetProfileStore().GetProfileInt("View", "CItemLen", 0);
-    pCmdUI->SetCheck(mode == static_cast<long>(pCmdUI->m_nID) - 32854 ? 1 : 0);
+    pCmdUI->SetCheck(mode == static_cast<long>(pCmdUI->m_nID) - ID_ITEM_LENGTH_MAX ? 1 : 0);
 }
 
 void CItemListView::OnUpdateHorizontalScroll(CCmdUI* pCmdUI) {

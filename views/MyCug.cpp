@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "HostServices.h"
 #include "IncreSearchDlg.h"
 #include "InputMethod.h"
@@ -55,7 +56,7 @@ MyCug::~MyCug() {
 }
 
 BOOL MyCug::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == 33105) {
+    if (LOWORD(wParam) == ID_GRID_REFRESH_PENDING_CELL) {
         OnRefreshPendingCell();
         return TRUE;
     }
@@ -410,7 +411,7 @@ void MyCug::NotifyTopHeadingDoubleClick(int column, int, const RECT*, const POIN
 }
 
 void MyCug::NotifySideHeadingDoubleClick(int, int, const RECT*, const POINT*, BOOL) {
-    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, 32807, 0);
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, ID_VIEW_CARD, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

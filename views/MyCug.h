@@ -91,7 +91,7 @@ public:
     static void CopyMenu(CMenu* from, CMenu* to);
 
     BOOL PreTranslateMessage(MSG* msg) override;
-    // Command 33105 refreshes the pending cell; every other command goes the grid's way.
+    // Command ID_GRID_REFRESH_PENDING_CELL refreshes the pending cell; every other command goes the grid's way.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // ----- Notifications. -----

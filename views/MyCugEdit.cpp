@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Edit.h"
 #include "IncreSearchDlg.h"
 #include "InputMethod.h"
@@ -38,7 +39,7 @@ void MyCug::OnKeyDown(UINT* key, BOOL) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (*key == VK_RETURN && m_enterPaste && listEnter != 0) {
         m_enterPaste = 0;
-        if (m_view) m_view->SendMessage(WM_COMMAND, 57637, 0);
+        if (m_view) m_view->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
         return;
     }
     if ((*key == VK_RETURN && listEnter != 2) || *key == kKeyF2) {
@@ -102,7 +103,7 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
             // the grouped text from the card.
             m_pendingColumn = column;
             m_pendingRow = row;
-            PostMessage(WM_COMMAND, 33105, 0);
+            PostMessage(WM_COMMAND, ID_GRID_REFRESH_PENDING_CELL, 0);
         }
     }
     const Quelt* card = m_data->CardAt(row);
@@ -118,7 +119,7 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
     SetModified();
     if (newText.Find('\n') >= 0 && oldText.Find('\n') < 0) SetCellTypeStyleAt(column, row, UG_STYLE_MULTILINE);
     ShowCardInOtherViews();
-    CommandToItemList(32864);
+    CommandToItemList(ID_ITEM_LIST_REDRAW_ROW);
     return 1;
 }
 
@@ -153,7 +154,7 @@ int MyCug::QueryEditNextCell(int column, int row, int* nextColumn, int* nextRow)
         }
         if (row >= lastRow) {
             AddCardAtEnd(1);
-            CommandToItemList(33049);
+            CommandToItemList(ID_ITEM_LIST_CARD_APPENDED);
         }
         *nextColumn = 0;
         *nextRow = row + 1;
@@ -162,7 +163,7 @@ int MyCug::QueryEditNextCell(int column, int row, int* nextColumn, int* nextRow)
     }
     if (row >= lastRow) {
         AddCardAtEnd(1);
-        CommandToItemList(33049);
+        CommandToItemList(ID_ITEM_LIST_CARD_APPENDED);
     }
     *nextColumn = column;
     *nextRow = row + 1;
@@ -244,7 +245,7 @@ BOOL MyCug::PreTranslateMessage(MSG* msg) {
         if (m_editing && IsEditorKey(key, alt, shift, ctrl)) return CUGCtrl::PreTranslateMessage(msg);
         const UINT command = host.FindKeyCommand(key, alt, shift, ctrl);
         if (command != 0) {
-            const bool gridMove = ctrl && ((key == VK_HOME && command == 32779) || (key == VK_END && command == 32780));
+            const bool gridMove = ctrl && ((key == VK_HOME && command == ID_CARD_FIRST) || (key == VK_END && command == ID_CARD_LAST));
             if (!gridMove) {
                 // The command acts on cards: an open edit is stored first.
                 FinishEdit();

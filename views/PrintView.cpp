@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "Brush.h"
+#include "CommandIds.h"
 #include "Dc.h"
 #include "QueltDoc.h"
 
 IMPLEMENT_DYNCREATE(CPrintView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CPrintView, CScrollView)
-ON_COMMAND(33232, OnAddItem)
+ON_COMMAND(ID_PRINT_CUSTOM_ADD_ITEM, OnAddItem)
 END_MESSAGE_MAP()
 
 CQueltDoc* CPrintView::GetDocument() const { return dynamic_cast<CQueltDoc*>(m_pDocument); }

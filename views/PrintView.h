@@ -1,6 +1,6 @@
 #pragma once
 // CPrintView: the custom print layout of a card file: its A4 page in a window of its own on a
-// grey hatched ground; "項目追加(&A)" (33232) adds a label and a field for the first item. The
+// grey hatched ground; "項目追加(&A)" (ID_PRINT_CUSTOM_ADD_ITEM) adds a label and a field for the first item. The
 // layout is neither stored nor printed.
 #include "PrintCustomWnd.h"
 #include "ScrollView.h"

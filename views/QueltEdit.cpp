@@ -5,6 +5,7 @@
 
 #include "CardFormHost.h"
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "FormView.h"
 #include "Menu.h"
 #include "VirtualKeys.h"
@@ -65,7 +66,7 @@ void CQueltEdit::LeaveItem(UINT id) {
     if (MainRuns(id))
         SendToMain(id);
     else
-        MoveFocusOn(id == kCmdPreviousItem);
+        MoveFocusOn(id == ID_ITEM_PREV);
 }
 
 BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
@@ -79,11 +80,11 @@ BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
                 PostToMain(static_cast<UINT>(cmd));
                 return TRUE;
             }
-            if (!MainRuns(kCmdNextItemAfterEnter)) {
+            if (!MainRuns(ID_ITEM_NEXT)) {
                 MoveFocusOn(false);
                 return TRUE;
             }
-            SendToMain(kCmdNextItemAfterEnter);
+            SendToMain(ID_ITEM_NEXT);
             return FALSE;
         }
         // A right-aligned edit never receives Enter, even a multi-line one.
@@ -94,7 +95,7 @@ BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
             if (MainRuns(static_cast<UINT>(cmd)))
                 PostToMain(static_cast<UINT>(cmd));
             else
-                LeaveItem(kCmdNextItemAfterEnter);
+                LeaveItem(ID_ITEM_NEXT);
             return TRUE;
         }
     }
@@ -102,7 +103,7 @@ BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
-    if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, kCmdFocusByKeyboard);
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, ID_FORM_FOCUS_BY_KEYBOARD);
     const CardFormSwitches sw = GetCardFormHost().Switches();
     const int alt = (nFlags & KF_ALTDOWN) ? 1 : 0;
     const int shift = IsDown(VK_SHIFT) ? 1 : 0;
@@ -111,11 +112,11 @@ void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
 
     if (sw.cursorMove && plain) {
         if (nChar == VK_UP && LineFromChar(-1) == 0) {
-            LeaveItem(kCmdPreviousItem);
+            LeaveItem(ID_ITEM_PREV);
             return;
         }
         if (nChar == VK_DOWN && GetLineCount() == LineFromChar(-1) + 1) {
-            LeaveItem(kCmdNextItem);
+            LeaveItem(ID_ITEM_NEXT_BY_ARROW);
             return;
         }
     }
@@ -123,14 +124,14 @@ void CQueltEdit::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
         int start = 0, end = 0;
         GetSel(start, end);
         if (nChar == VK_LEFT && end == 0) {
-            LeaveItem(kCmdPreviousItem);
+            LeaveItem(ID_ITEM_PREV);
             return;
         }
         if (nChar == VK_RIGHT) {
             Default();
             int start2 = 0, end2 = 0;
             GetSel(start2, end2);
-            if (end2 == end) LeaveItem(kCmdNextItem);
+            if (end2 == end) LeaveItem(ID_ITEM_NEXT_BY_ARROW);
             return;
         }
     }
@@ -190,7 +191,7 @@ void CQueltEdit::OnChar(UINT nChar, UINT, UINT) {
     const DWORD style = GetStyle();
     if (nChar == '\r' && !(style & ES_WANTRETURN) &&
         ((style & ES_AUTOHSCROLL) || (style & ES_MULTILINE))) {
-        LeaveItem(kCmdNextItemAfterEnter);
+        LeaveItem(ID_ITEM_NEXT);
         return;
     }
     Default();

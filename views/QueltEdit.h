@@ -6,12 +6,8 @@
 // wheel on to the form when it cannot scroll itself.
 #include "Edit.h"
 
-// Commands the edit sends to the main window.
-constexpr UINT kCmdPreviousItem = 33086;
-constexpr UINT kCmdNextItem = 33087;
-constexpr UINT kCmdNextItemAfterEnter = 32775;
-// Sent to the edit's parent at every key-down: the keyboard moves the focus.
-constexpr UINT kCmdFocusByKeyboard = 33053;
+// The edit sends ID_ITEM_PREV, ID_ITEM_NEXT_BY_ARROW and ID_ITEM_NEXT (after Enter) to the main
+// window, and ID_FORM_FOCUS_BY_KEYBOARD to its parent at every key-down.
 
 class CQueltEdit : public CEdit {
     DECLARE_DYNCREATE(CQueltEdit)

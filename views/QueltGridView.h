@@ -136,11 +136,11 @@ protected:
     void OnMark();
     void OnAbsoluteNumbering();
     void OnIncreSearch();
-    // 33094: sum, average and spread of the numbers in the selected cells.
+    // ID_LIST_SUM_SELECTION: sum, average and spread of the numbers in the selected cells.
     void OnSumSelection();
     void OnReloadChoices();
     void OnFitWidths();
-    // 33007: the item property sheet on the current column (QueltGridViewItemProps.cpp).
+    // ID_ITEM_PROPERTIES: the item property sheet on the current column (QueltGridViewItemProps.cpp).
     void OnItemProperties();
     void OnStoreWidths();
     void OnPasteMode();

@@ -1,4 +1,4 @@
-// CQueltGridView: the item property sheet on the current column (33007).
+// CQueltGridView: the item property sheet on the current column (ID_ITEM_PROPERTIES).
 #include "Codec932.h"
 #include "ItemPropSheet.h"
 #include "QueltData.h"

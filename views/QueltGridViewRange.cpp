@@ -7,6 +7,7 @@
 #include "CardLineClipboard.h"
 #include "Clipboard.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "HostServices.h"
 #include "NumberText.h"
 #include "QueltDoc.h"
@@ -203,7 +204,7 @@ void CQueltGridView::PasteRowsAt(int column, int row, const std::vector<Quelt>& 
         if (target >= data.DisplayCardCount()) {
             data.NewCard(-1);
             m_grid.AppendCardRow(0);
-            m_grid.CommandToItemList(33049);
+            m_grid.CommandToItemList(ID_ITEM_LIST_CARD_APPENDED);
         }
         Quelt* card = data.WritableCardAt(target);
         const Quelt& values = cards[i];

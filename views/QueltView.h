@@ -18,6 +18,9 @@
 #include "QueltHints.h"
 #include "RectTracker.h"
 
+// The control id of the form's hidden next-item button: Enter on the form sends it as a command.
+constexpr UINT kNextItemButtonId = 178;
+
 class CQueltDoc;
 class CQueltEdit;
 class CQueltStatic;
@@ -130,7 +133,7 @@ public:
     void OnSelchangeCombo(UINT id);
     void OnValueCommand(UINT id);
     void OnFocusByKeyboard();
-    // Text paste (57637): into the focused item by its kind; cards when no value is focused.
+    // Text paste (ID_EDIT_PASTE): into the focused item by its kind; cards when no value is focused.
     void OnEditPaste();
 
     // Card navigation and undo (QueltViewCommands.cpp).
@@ -202,7 +205,7 @@ public:
     void OnValueFont();
     void OnLabelFont();
     void OnResetLayout();
-    // 33007: the item property sheet on the focused item (QueltViewItemProps.cpp).
+    // ID_ITEM_PROPERTIES: the item property sheet on the focused item (QueltViewItemProps.cpp).
     void OnItemProperties();
 
     // The form's mouse, wheel and keys and the card slider (QueltViewMouse.cpp).
@@ -224,7 +227,7 @@ public:
     void MoveControlItem(CWnd* pWnd, const CRect& rect);
     void MoveSelection(int dx, int dy);
     void ClearSelection();
-    // The alignment, size and spacing commands (33011 to 33020).
+    // The alignment, size and spacing commands (ID_ALIGN_LEFT to ID_ALIGN_SIZE_NARROWER).
     void OnLayoutCommand(UINT id);
     void OnUpdateLayoutCommand(CCmdUI* pCmdUI);
     void OnHideHiddenItems();

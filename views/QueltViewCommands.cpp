@@ -8,6 +8,7 @@
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "FrameWnd.h"
 #include "Edit.h"
 #include "HostServices.h"
@@ -19,9 +20,6 @@
 #include "RichItemControl.h"
 
 namespace {
-
-constexpr UINT kCmdShowList = 32783;
-constexpr UINT kCmdResetItemLengths = 32820;
 
 CItemListView* ItemListPaneOf(CQueltDoc* doc) {
     auto* pane = doc ? dynamic_cast<CItemListView*>(doc->FindItemListView()) : nullptr;
@@ -169,7 +167,7 @@ void CQueltView::OnItemListToThisItem() {
 }
 
 void CQueltView::OnSwitchListAndCard() {
-    if (CWnd* main = GetCardFormHost().MainWindow()) main->SendMessage(WM_COMMAND, kCmdShowList);
+    if (CWnd* main = GetCardFormHost().MainWindow()) main->SendMessage(WM_COMMAND, ID_VIEW_LIST);
     if (CQueltDoc* doc = GetDocument(); doc && doc->FindGridView()) doc->ShowEditedCard(this);
 }
 
@@ -302,7 +300,7 @@ void CQueltView::OnDeleteCards() {
     m_nFinalCardIndex = data.DisplayCardCount() - 1;
     if (!m_nHScrollMode) SetCardSlider(doc->m_nCurrentCard);
     doc->UpdateAllViews(nullptr, kHintCardsChanged);
-    SendMessage(WM_COMMAND, kCmdResetItemLengths);
+    SendMessage(WM_COMMAND, ID_ITEM_LENGTH_RESET);
 }
 
 void CQueltView::OnToggleMarks() {

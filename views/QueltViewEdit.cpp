@@ -6,6 +6,7 @@
 #include "CardFormHost.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "HostServices.h"
 #include "InputMethod.h"
 #include "ItemListView.h"
@@ -20,8 +21,6 @@
 #include "VirtualKeys.h"
 
 namespace {
-
-constexpr UINT kCmdRefreshPane = 32864;
 
 // The HTML item whose editor the user was last told could not be read (only compared).
 const IRichItemControl* g_toldUnread = nullptr;
@@ -167,7 +166,7 @@ void CQueltView::RefreshAfterEdit(int item) {
     if (!doc) return;
     int paneItem = -1;
     if (CWnd* pane = FindItemListPane(doc, paneItem); pane && paneItem == item)
-        pane->SendMessage(WM_COMMAND, kCmdRefreshPane);
+        pane->SendMessage(WM_COMMAND, ID_ITEM_LIST_REDRAW_ROW);
     CQueltData& data = doc->m_data;
     const int count = std::min(m_nControlCount, data.GetItemCount());
     for (int j = 0; j < count; ++j) {
@@ -218,7 +217,7 @@ void CQueltView::OnChangeEdit(UINT id) {
     edit->SetModify(TRUE);
     int paneItem = -1;
     if (CWnd* pane = FindItemListPane(GetDocument(), paneItem))
-        pane->SendMessage(WM_COMMAND, kCmdRefreshPane);
+        pane->SendMessage(WM_COMMAND, ID_ITEM_LIST_REDRAW_ROW);
 }
 
 void CQueltView::OnSelchangeCombo(UINT id) {

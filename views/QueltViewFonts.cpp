@@ -3,6 +3,7 @@
 
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "FontDialog.h"
 #include "HostServices.h"
 #include "InputDlg.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kCmdLengthMax = 32854;
-constexpr UINT kCmdLengthFixed = 32857;
 constexpr long kMaxFixedLength = 100000;
 
 // The decimal number at the start of a text, 0 when it does not start with digits; a number
@@ -30,13 +29,13 @@ int LeadingLength(const CString& text) {
 }  // namespace
 
 void CQueltView::OnItemLengthMode(UINT id) {
-    m_nItemLenMode = static_cast<int>(id - kCmdLengthMax);
+    m_nItemLenMode = static_cast<int>(id - ID_ITEM_LENGTH_MAX);
     OnResetItemLength();
     GetProfileStore().WriteProfileInt("View", "CItemLen", m_nItemLenMode);
 }
 
 void CQueltView::OnUpdateItemLengthMode(CCmdUI* pCmdUI) {
-    pCmdUI->SetCheck(static_cast<int>(pCmdUI->m_nID - kCmdLengthMax) == m_nItemLenMode);
+    pCmdUI->SetCheck(static_cast<int>(pCmdUI->m_nID - ID_ITEM_LENGTH_MAX) == m_nItemLenMode);
 }
 
 void CQueltView::OnItemLengthFixed() {
@@ -44,7 +43,7 @@ void CQueltView::OnItemLengthFixed() {
     dlg.SetPrompt(SJ("長さを入力してください"));
     dlg.SetText("");
     if (dlg.DoModal() != IDOK) return;
-    m_nItemLenMode = static_cast<int>(kCmdLengthFixed - kCmdLengthMax);
+    m_nItemLenMode = static_cast<int>(ID_ITEM_LENGTH_FIXED - ID_ITEM_LENGTH_MAX);
     m_nFixLen = LeadingLength(dlg.m_strText);
     GetProfileStore().WriteProfileInt("View", "CItemLen", m_nItemLenMode);
     OnResetItemLength();

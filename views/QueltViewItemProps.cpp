@@ -1,4 +1,4 @@
-// CQueltView: the item property sheet on the focused item (33007).
+// CQueltView: the item property sheet on the focused item (ID_ITEM_PROPERTIES).
 #include "Codec932.h"
 #include "ItemPropSheet.h"
 #include "QueltData.h"

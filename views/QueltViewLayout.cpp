@@ -9,6 +9,7 @@
 #include "CardFormHost.h"
 #include "ClientDC.h"
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "Edit.h"
 #include "ItemCard.h"
 #include "QueltDoc.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr UINT kCmdMoveMode = 33008;
 constexpr UINT kClickStyle = CRectTracker::hatchedBorder | CRectTracker::resizeOutside;
 constexpr UINT kBandStyle = CRectTracker::hatchedBorder;
 constexpr int kTrackerHandle = 6;
@@ -259,7 +259,7 @@ bool CQueltView::HandleMoveModeKey(const MSG* pMsg) {
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
     const int key = static_cast<int>(pMsg->wParam);
     if (key == VK_ESCAPE) {
-        SendMessage(WM_COMMAND, kCmdMoveMode);
+        SendMessage(WM_COMMAND, ID_OPTION_MOVE_MODE);
         return true;
     }
     int dx = 0, dy = 0;
@@ -308,37 +308,37 @@ void CQueltView::OnLayoutCommand(UINT id) {
     auto height = [](const CRect& r) -> std::int64_t { return std::int64_t{r.bottom} - r.top; };
     auto width = [](const CRect& r) -> std::int64_t { return std::int64_t{r.right} - r.left; };
     switch (id) {
-        case 33011: {
+        case ID_ALIGN_LEFT: {
             const std::int64_t ref = extreme(left, false);
             for (CRect& r : rects) r = MovedTo(r, ref, r.top);
             break;
         }
-        case 33012: {
+        case ID_ALIGN_RIGHT: {
             const std::int64_t ref = extreme(right, true);
             for (CRect& r : rects) r = MovedTo(r, ref - width(r), r.top);
             break;
         }
-        case 33013: {
+        case ID_ALIGN_TOP: {
             const std::int64_t ref = extreme(top, false);
             for (CRect& r : rects) r = MovedTo(r, r.left, ref);
             break;
         }
-        case 33014: {
+        case ID_ALIGN_BOTTOM: {
             const std::int64_t ref = extreme(bottom, true);
             for (CRect& r : rects) r = MovedTo(r, r.left, ref - height(r));
             break;
         }
-        case 33015: SpaceEvenly(rects, true); break;
-        case 33016: SpaceEvenly(rects, false); break;
-        case 33017:
-        case 33018: {
-            const std::int64_t ref = extreme(height, id == 33017);
+        case ID_ALIGN_SPACE_VERT: SpaceEvenly(rects, true); break;
+        case ID_ALIGN_SPACE_HORZ: SpaceEvenly(rects, false); break;
+        case ID_ALIGN_SIZE_TALLER:
+        case ID_ALIGN_SIZE_SHORTER: {
+            const std::int64_t ref = extreme(height, id == ID_ALIGN_SIZE_TALLER);
             for (CRect& r : rects) r.bottom = ClampCoord(r.top + ref);
             break;
         }
-        case 33019:
-        case 33020: {
-            const std::int64_t ref = extreme(width, id == 33019);
+        case ID_ALIGN_SIZE_WIDER:
+        case ID_ALIGN_SIZE_NARROWER: {
+            const std::int64_t ref = extreme(width, id == ID_ALIGN_SIZE_WIDER);
             for (CRect& r : rects) r.right = ClampCoord(r.left + ref);
             break;
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "CardFormHost.h"
+#include "CommandIds.h"
 #include "Menu.h"
 #include "QueltDoc.h"
 #include "QueltView.h"
@@ -17,10 +18,6 @@ constexpr UINT kFormMenu = 153;
 constexpr int kLabelMenu = 1;
 constexpr int kCardMenu = 2;
 constexpr int kValueMenu = 7;
-constexpr UINT kCmdRenameItem = 32818;
-constexpr UINT kCmdResetLengths = 32820;
-constexpr UINT kCmdUpdateChoices = 33098;
-constexpr UINT kCmdNextItemButton = 178;
 constexpr UINT kVkF4 = 0x73;
 
 }  // namespace
@@ -53,7 +50,7 @@ void CQueltView::OnLButtonDblClk(UINT, CPoint point) {
     const int label = ItemAtPoint(point, true);
     if (label >= 0) {
         FocusItem(label);
-        SendMessage(WM_COMMAND, kCmdRenameItem);
+        SendMessage(WM_COMMAND, ID_ITEM_RENAME);
         return;
     }
     const int value = ItemAtPoint(point, false);
@@ -62,8 +59,8 @@ void CQueltView::OnLButtonDblClk(UINT, CPoint point) {
         return;
     }
     if (value >= 0) return;
-    SendMessage(WM_COMMAND, kCmdResetLengths);
-    SendMessage(WM_COMMAND, kCmdUpdateChoices);
+    SendMessage(WM_COMMAND, ID_ITEM_LENGTH_RESET);
+    SendMessage(WM_COMMAND, ID_VIEW_UPDATE_CHOICES);
     SetFocus();
 }
 
@@ -98,7 +95,7 @@ BOOL CQueltView::OnMouseWheel(UINT, short zDelta, CPoint) {
     if (GetWheelScrollLines() == WHEEL_PAGESCROLL) {
         // A screen a notch turns the cards: one card a notch.
         const int notches = std::max(1, std::abs(zDelta) / WHEEL_DELTA);
-        for (int n = 0; n < notches; ++n) SendMessage(WM_COMMAND, zDelta > 0 ? 32773 : 32769);
+        for (int n = 0; n < notches; ++n) SendMessage(WM_COMMAND, zDelta > 0 ? ID_CARD_PREV : ID_CARD_NEXT);
         return TRUE;
     }
     if (zDelta > 0) {
@@ -115,7 +112,7 @@ void CQueltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (const int command = FindBoundCommand(nChar, nFlags)) {
         if (CWnd* main = GetCardFormHost().MainWindow()) main->SendMessage(WM_COMMAND, static_cast<UINT>(command));
     } else if (nChar == VK_RETURN) {
-        SendMessage(WM_COMMAND, kCmdNextItemButton);
+        SendMessage(WM_COMMAND, kNextItemButtonId);
     }
     CFormView::OnKeyDown(nChar, nRepCnt, nFlags);
 }

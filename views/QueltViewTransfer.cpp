@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr UINT kCmdFileSave = 57603;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
@@ -54,7 +52,7 @@ void CQueltView::OnSendToPda() {
     if (!doc) return;
     SaveEditControl();
     if (doc->GetPathName().IsEmpty()) {
-        if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, kCmdFileSave);
+        if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, ID_FILE_SAVE);
         if (doc->GetPathName().IsEmpty()) return;
     }
     if (AfxMessageBox(SJ("ザウルスを受信状態にしてボタンを押してください"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)

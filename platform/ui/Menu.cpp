@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "CommandNames.h"
 #include "QtText.h"
 #include "Wnd.h"
 
@@ -127,19 +128,20 @@ bool ReadItems(const QJsonArray& items, HMENU h, std::set<int>& ids, QString& er
                         .arg(o.value(QStringLiteral("text")).toString());
             return false;
         }
-        if (!id.isDouble() || id.toDouble() != static_cast<double>(id.toInt()) || id.toInt() <= 0) {
-            error = QStringLiteral("item \"%1\" has an id that is no number")
+        UINT command = 0;
+        if (!CommandIdFromJson(id, command) || command == 0) {
+            error = QStringLiteral("item \"%1\" has an id that names no command")
                         .arg(o.value(QStringLiteral("text")).toString());
             return false;
         }
-        if (!ids.insert(id.toInt()).second) {
-            error = QStringLiteral("id %1 is used twice").arg(id.toInt());
+        if (!ids.insert(static_cast<int>(command)).second) {
+            error = QStringLiteral("id %1 is used twice").arg(command);
             return false;
         }
         UINT flags = MF_STRING;
         if (o.value(QStringLiteral("grayed")).toBool()) flags |= MF_GRAYED;
         if (o.value(QStringLiteral("checked")).toBool()) flags |= MF_CHECKED;
-        h->items.push_back(MakeItem(flags, static_cast<UINT>(id.toInt()), text));
+        h->items.push_back(MakeItem(flags, command, text));
     }
     return true;
 }

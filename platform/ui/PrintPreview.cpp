@@ -360,5 +360,5 @@ void CPrintPreview::ZoomOut() {
 void CPrintPreview::Print() {
     CView* view = m_view;
     CloseCurrent();
-    view->PostMessage(WM_COMMAND, 57607, 0);
+    view->PostMessage(WM_COMMAND, ID_FILE_PRINT, 0);
 }

@@ -11,7 +11,7 @@ class CCmdUI;
 
 class CRecentFileList {
 public:
-    // At most 16 entries (the ids 57616-57631).
+    // At most 16 entries (the ids ID_FILE_MRU_FILE1-ID_FILE_MRU_FILE16).
     CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
                     int nMaxDispLen = 30);
     virtual ~CRecentFileList();

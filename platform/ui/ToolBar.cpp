@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "CmdUI.h"
+#include "CommandNames.h"
 #include "FrameWnd.h"
 #include "QtText.h"
 
@@ -102,9 +103,14 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
         m_sizeButton = SIZE{m_sizeImage.cx + 7, m_sizeImage.cy + 7};
         if (QToolBar* bar = Bar()) bar->setIconSize(QSize(m_sizeImage.cx, m_sizeImage.cy));
     }
+    // Each button is a command's name, or 0 for a separator; a button naming no command refuses
+    // the bar.
     std::vector<UINT> ids;
-    for (const QJsonValue& v : o.value(QStringLiteral("buttons")).toArray())
-        ids.push_back(static_cast<UINT>(v.toInt()));
+    for (const QJsonValue& v : o.value(QStringLiteral("buttons")).toArray()) {
+        UINT id = 0;
+        if (!CommandIdFromJson(v, id)) return FALSE;
+        ids.push_back(id);
+    }
     if (ids.empty() || !LoadBitmap(nIDResource)) return FALSE;
     return SetButtons(ids.data(), static_cast<int>(ids.size()));
 }

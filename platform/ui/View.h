@@ -44,9 +44,9 @@ public:
     // pages asked for while the view goes on, ended (or aborted after Cancel). End printing
     // always runs. FALSE when nothing was printed to the end.
     BOOL RunPrintLoop(CDC* pDC, CPrintInfo* pInfo);
-    // 57607: prepares, then prints on the chosen printer.
+    // ID_FILE_PRINT: prepares, then prints on the chosen printer.
     void OnFilePrint();
-    // 57609: the print preview in the main frame.
+    // ID_FILE_PRINT_PREVIEW: the print preview in the main frame.
     void OnFilePrintPreview();
     // Prints without a dialog to the default or named printer (the command line's print). A
     // pane that prints through another view hands it on.

@@ -86,7 +86,7 @@ public:
     // Commands the program maps.
     void OnFileNew();
     void OnFileOpen();
-    // 57606: the page setup of the printer every print of this run starts from.
+    // ID_FILE_PRINT_SETUP: the page setup of the printer every print of this run starts from.
     void OnFilePrintSetup();
     // That printer setup, made on first use (the default printer, A4).
     std::shared_ptr<QPrinter> GetPrinterSetup();

@@ -1,5 +1,6 @@
-// Build step: writes the shipped key set (a JSON table of key texts and command ids) as the key
-// file beside the program, through the key table's own Save.
+// Build step: writes the shipped key set (a JSON table of key texts and command names) as the key
+// file beside the program, through the key table's own Save. A name that no command has fails
+// the build.
 //   quelt_keyfile <default.json> <quelt.key>
 #include <json/json.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "Codec932.h"
+#include "CommandNames.h"
 #include "KeycustArray.h"
 #include "Paths.h"
 
@@ -48,16 +50,18 @@ int main(int argc, char** argv) {
 
     CKeycustArray keys;
     for (const Json::Value& b : root["bindings"]) {
-        const Json::Value& command = b["command"];
-        if (!b["key"].isString() || !command.isUInt() || command.asUInt() == 0 ||
-            command.asUInt() > 0xFFFF)
-            return Fail(std::string(argv[1]) + ": a binding needs a key text and a command id");
+        const Json::Value& name = b["command"];
+        if (!b["key"].isString() || !name.isString())
+            return Fail(std::string(argv[1]) + ": a binding needs a key text and a command name");
+        UINT command = 0;
+        if (!LookUpCommandName(name.asString(), command))
+            return Fail(std::string(argv[1]) + ": no command is named " + name.asString());
         int mods[3], vk = 0;
         if (!FindKey(keys, CStringFromUtf8(b["key"].asString()), mods, vk))
             return Fail("unknown key text: " + b["key"].asString());
         if (keys.FindBinding(vk, mods[0], mods[1], mods[2]) >= 0)
             return Fail("key bound twice: " + b["key"].asString());
-        keys.AddBinding(vk, mods[0], mods[1], mods[2], static_cast<int>(command.asUInt()));
+        keys.AddBinding(vk, mods[0], mods[1], mods[2], static_cast<int>(command));
     }
     CString out;
     if (!FromFsPath(argv[2], out)) return Fail(std::string(argv[2]) + ": unusable path");

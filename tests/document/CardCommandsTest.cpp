@@ -4,6 +4,7 @@
 
 #include "AddCardDlg.h"
 #include "CommandFixture.h"
+#include "CommandIds.h"
 #include "QueltHints.h"
 
 namespace {
@@ -41,15 +42,15 @@ TEST_F(CardCommands, WhereTheCardsGoAndWhatIsToldOfThem) {
         int currentAfter;
         LPARAM hint;
     } cases[] = {
-        {"add to one card", 1, 0, 32776, nullptr, 0, "1 new", 1, kHintCardAppended},
-        {"insert at the first", 3, 0, 32827, nullptr, 0, "new 1 2 3", 0, kHintCardsInserted},
-        {"insert in the middle", 3, 1, 32827, nullptr, 0, "1 new 2 3", 1, kHintCardsInserted},
-        {"duplicate the last", 3, 2, 33084, nullptr, 0, "1 2 3 3", 3, kHintCardsInserted},
-        {"duplicate the first", 3, 0, 33084, nullptr, 0, "1 1 2 3", 1, kHintCardsInserted},
-        {"three at card 5", 8, 4, 33122, "3", 1, "1 2 3 4 new new new 5 6 7 8", 4, kHintCardsInserted},
-        {"three after 10", 10, 6, 33122, "3", 0, "1 2 3 4 5 6 7 8 9 10 new new new", 10, kHintCardsInserted},
-        {"up", 3, 2, 33050, nullptr, 0, "1 3 2", 1, kHintCardsChanged},
-        {"down", 3, 0, 33051, nullptr, 0, "2 1 3", 1, kHintCardsChanged},
+        {"add to one card", 1, 0, ID_CARD_ADD, nullptr, 0, "1 new", 1, kHintCardAppended},
+        {"insert at the first", 3, 0, ID_CARD_INSERT, nullptr, 0, "new 1 2 3", 0, kHintCardsInserted},
+        {"insert in the middle", 3, 1, ID_CARD_INSERT, nullptr, 0, "1 new 2 3", 1, kHintCardsInserted},
+        {"duplicate the last", 3, 2, ID_CARD_DUPLICATE, nullptr, 0, "1 2 3 3", 3, kHintCardsInserted},
+        {"duplicate the first", 3, 0, ID_CARD_DUPLICATE, nullptr, 0, "1 1 2 3", 1, kHintCardsInserted},
+        {"three at card 5", 8, 4, ID_CARD_INSERT_SEVERAL, "3", 1, "1 2 3 4 new new new 5 6 7 8", 4, kHintCardsInserted},
+        {"three after 10", 10, 6, ID_CARD_INSERT_SEVERAL, "3", 0, "1 2 3 4 5 6 7 8 9 10 new new new", 10, kHintCardsInserted},
+        {"up", 3, 2, ID_CARD_UP, nullptr, 0, "1 3 2", 1, kHintCardsChanged},
+        {"down", 3, 0, ID_CARD_DOWN, nullptr, 0, "2 1 3", 1, kHintCardsChanged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +75,7 @@ TEST_F(CardCommands, WhereTheCardsGoAndWhatIsToldOfThem) {
 
 TEST_F(CardCommands, AddingShowsTheNewCardInEveryViewBeforeTheHint) {
     Start(1, 0);
-    ASSERT_TRUE(Run(32776));
+    ASSERT_TRUE(Run(ID_CARD_ADD));
     EXPECT_EQ(Joined(list.calls), "AppendCardRow; MoveToCell 0 1");
     EXPECT_EQ(Joined(pane.calls), "Command 33049");
     EXPECT_EQ(Joined(form.calls), "WriteBackEdits; ShowCardValues; FocusItem 0; TakeFocus");
@@ -90,10 +91,10 @@ TEST_F(CardCommands, NothingToDoTakesNoSnapshotAndMarksNothing) {
         const char* count;
         int position;
     } cases[] = {
-        {"up on the first", 3, 0, 33050, nullptr, 0},
-        {"down on the last", 3, 2, 33051, nullptr, 0},
-        {"insert none at the cursor", 3, 1, 33122, "0", 1},
-        {"append none", 3, 1, 33122, "0", 0},
+        {"up on the first", 3, 0, ID_CARD_UP, nullptr, 0},
+        {"down on the last", 3, 2, ID_CARD_DOWN, nullptr, 0},
+        {"insert none at the cursor", 3, 1, ID_CARD_INSERT_SEVERAL, "0", 1},
+        {"append none", 3, 1, ID_CARD_INSERT_SEVERAL, "0", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,25 +110,25 @@ TEST_F(CardCommands, NothingToDoTakesNoSnapshotAndMarksNothing) {
 
 TEST_F(CardCommands, UpAndDownAreEnabledWhereTheyCanMove) {
     Start(3, 0);
-    EXPECT_FALSE(Enabled(33050));
-    EXPECT_TRUE(Enabled(33051));
+    EXPECT_FALSE(Enabled(ID_CARD_UP));
+    EXPECT_TRUE(Enabled(ID_CARD_DOWN));
     doc.m_nCurrentCard = 2;
-    EXPECT_TRUE(Enabled(33050));
-    EXPECT_FALSE(Enabled(33051));
-    EXPECT_TRUE(Enabled(33084));
-    EXPECT_TRUE(Enabled(32776));
-    EXPECT_TRUE(Enabled(33122));
+    EXPECT_TRUE(Enabled(ID_CARD_UP));
+    EXPECT_FALSE(Enabled(ID_CARD_DOWN));
+    EXPECT_TRUE(Enabled(ID_CARD_DUPLICATE));
+    EXPECT_TRUE(Enabled(ID_CARD_ADD));
+    EXPECT_TRUE(Enabled(ID_CARD_INSERT_SEVERAL));
     // Without a displayed card there is nothing to duplicate, move or make the template.
     doc.m_data.DeleteDisplayedCards();
     doc.m_nCurrentCard = 0;
-    for (UINT id : {33084u, 33050u, 33051u, 33134u}) {
+    for (UINT id : {ID_CARD_DUPLICATE, ID_CARD_UP, ID_CARD_DOWN, ID_TEMPLATE_SET}) {
         EXPECT_FALSE(Enabled(id)) << id;
         Run(id);
     }
     EXPECT_EQ(doc.m_nUndoArmed, 0);
     EXPECT_EQ(doc.m_data.m_property.m_templateCard, nullptr);
     // Adding and inserting still work.
-    ASSERT_TRUE(Run(32827));
+    ASSERT_TRUE(Run(ID_CARD_INSERT));
     EXPECT_EQ(Firsts(), "new");
 }
 
@@ -139,7 +140,7 @@ TEST_F(CardCommands, UndoTakesBackAMovedCardWithItsPendingEdit) {
         doc.SaveUndo();
         doc.m_data.WritableCardAt(doc.ActiveCardIndex())->SetValue(0, "edited");
     };
-    ASSERT_TRUE(Run(33051));
+    ASSERT_TRUE(Run(ID_CARD_DOWN));
     EXPECT_EQ(Firsts(), "2 edited 3");
     form.onWriteBack = nullptr;
     doc.Undo();
@@ -152,17 +153,17 @@ TEST_F(CardCommands, UndoTakesBackAMovedCardWithItsPendingEdit) {
         doc.m_data.WritableCardAt(0)->SetValue(1, "typed");
     };
     doc.m_nCurrentCard = 0;
-    ASSERT_TRUE(Run(32827));
+    ASSERT_TRUE(Run(ID_CARD_INSERT));
     doc.Undo();
     EXPECT_EQ(Firsts(), "1 2 3");
     EXPECT_EQ(CStringToUtf8(doc.m_data.CardAt(0)->GetValue(1)), "typed");
 }
 
 TEST_F(CardCommands, EachCommandIsUndoneWhole) {
-    for (UINT id : {32776u, 32827u, 33084u, 33050u, 33051u, 33122u}) {
+    for (UINT id : {ID_CARD_ADD, ID_CARD_INSERT, ID_CARD_DUPLICATE, ID_CARD_UP, ID_CARD_DOWN, ID_CARD_INSERT_SEVERAL}) {
         SCOPED_TRACE(id);
         Start(6, 3);
-        if (id == 33122) AnswerSeveral("4", 1);
+        if (id == ID_CARD_INSERT_SEVERAL) AnswerSeveral("4", 1);
         ASSERT_TRUE(Run(id));
         const std::string after = DescribeData(doc.m_data);
         doc.Undo();

@@ -28,6 +28,7 @@
 #include "ReadingDlg.h"
 #include "RecentDlg.h"
 #include "RecentFileList.h"
+#include "StandardIds.h"
 
 namespace {
 
@@ -415,7 +416,7 @@ TEST_F(CardFileDialogs, TheReadOnlyNoticeSaysWhyAndOffersHelp) {
 }
 
 TEST_F(CardFileDialogs, DeletingRecentFiles) {
-    CRecentFileList list(57616, "Recent File List", "File%d", 4);
+    CRecentFileList list(ID_FILE_MRU_FILE1, "Recent File List", "File%d", 4);
     list.Add("/d/a.csv");
     list.Add("/d/b.csv");
     list.Add("/d/c.csv");  // c b a, one slot free

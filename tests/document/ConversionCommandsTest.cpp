@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "DateNormalizeDlg.h"
 #include "InputDlg.h"
 #include "ItemCard.h"
@@ -82,14 +83,14 @@ TEST_F(ConversionCommands, WidthConversionsOnAllCardsAndOnTheSelectedCards) {
         const char* values;
         int count;
     } cases[] = {
-        {32829, false, "全角半角変換", "vの全角文字を半角に変換します（英数カナ）", "AB12ｶ|AB12ｶ|ひら", 1},
-        {33119, false, "全角半角変換", "vの全角文字を半角に変換します（数字）", "ＡＢ12カ|AB12ｶ|ひら", 1},
-        {33120, false, "全角半角変換", "vの全角文字を半角に変換します（英数字）", "AB12カ|AB12ｶ|ひら", 1},
-        {32830, false, "半角全角変換", "vの半角文字を全角に変換します（英数カナ）", "ＡＢ１２カ|ＡＢ１２カ|ひら", 1},
-        {33121, false, "半角全角変換", "vの半角文字を全角に変換します（カナ）", "ＡＢ１２カ|AB12カ|ひら", 1},
-        {32829, true, "全角半角変換", "vの全角文字を半角に変換します（英数カナ）", "AB12ｶ|AB12ｶ|ひら", 1},
+        {ID_CONVERT_TO_HALF_WIDTH, false, "全角半角変換", "vの全角文字を半角に変換します（英数カナ）", "AB12ｶ|AB12ｶ|ひら", 1},
+        {ID_CONVERT_TO_HALF_WIDTH_DIGITS, false, "全角半角変換", "vの全角文字を半角に変換します（数字）", "ＡＢ12カ|AB12ｶ|ひら", 1},
+        {ID_CONVERT_TO_HALF_WIDTH_ALNUM, false, "全角半角変換", "vの全角文字を半角に変換します（英数字）", "AB12カ|AB12ｶ|ひら", 1},
+        {ID_CONVERT_TO_FULL_WIDTH, false, "半角全角変換", "vの半角文字を全角に変換します（英数カナ）", "ＡＢ１２カ|ＡＢ１２カ|ひら", 1},
+        {ID_CONVERT_TO_FULL_WIDTH_KANA, false, "半角全角変換", "vの半角文字を全角に変換します（カナ）", "ＡＢ１２カ|AB12カ|ひら", 1},
+        {ID_CONVERT_TO_HALF_WIDTH, true, "全角半角変換", "vの全角文字を半角に変換します（英数カナ）", "AB12ｶ|AB12ｶ|ひら", 1},
         // The half-width card is not selected: nothing to change, and the count says so.
-        {32830, true, "半角全角変換", "vの半角文字を全角に変換します（英数カナ）", "ＡＢ１２カ|AB12ｶ|ひら", 0},
+        {ID_CONVERT_TO_FULL_WIDTH, true, "半角全角変換", "vの半角文字を全角に変換します（英数カナ）", "ＡＢ１２カ|AB12ｶ|ひら", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + (c.selectedOnly ? " selected" : " all"));
@@ -102,7 +103,7 @@ TEST_F(ConversionCommands, WidthConversionsOnAllCardsAndOnTheSelectedCards) {
             message = CStringToUtf8(three.m_strMessage);
             EXPECT_EQ(CStringToUtf8(three.m_strButton1), "全カード");
             EXPECT_EQ(CStringToUtf8(three.m_strButton2), "選択カードのみ");
-            if (c.command == 32829 && !c.selectedOnly) SaveDialogShot(d, "dialog-232-width");
+            if (c.command == ID_CONVERT_TO_HALF_WIDTH && !c.selectedOnly) SaveDialogShot(d, "dialog-232-width");
             d.ClickButton(c.selectedOnly ? 358 : IDOK);
         });
         host.Answer(IDOK);
@@ -131,7 +132,7 @@ TEST_F(ConversionCommands, TheListsSelectionWhenTheListIsActive) {
     pane.selection = {1};
     OnDialog(232, [](CDialog& d) { d.ClickButton(358); });
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(33120));
+    ASSERT_TRUE(Run(ID_CONVERT_TO_HALF_WIDTH_ALNUM));
     EXPECT_EQ(Values(0), "a|ｂ|c");
     EXPECT_EQ(Messages().back(), "2個の置換を行いました");
     // The list is active: the focus goes to the form's control, then back to the list.
@@ -147,8 +148,8 @@ TEST_F(ConversionCommands, ACancelledCommandKeepsThePreviousUndoCopy) {
         UINT command;
         UINT dialog;  // 0: a question answered with Cancel
     } cases[] = {
-        {32829, 232}, {33121, 232}, {32831, 102}, {32832, 102}, {33034, 0}, {33035, 0}, {33088, 0},
-        {33099, 0},   {33100, 0},   {33036, 215}, {33037, 0},   {32811, 1538}, {32852, 137},
+        {ID_CONVERT_TO_HALF_WIDTH, 232}, {ID_CONVERT_TO_FULL_WIDTH_KANA, 232}, {ID_CONVERT_INSERT_AT_START, 102}, {ID_CONVERT_INSERT_AT_END, 102}, {ID_CONVERT_GROUP_DIGITS, 0}, {ID_CONVERT_UNGROUP_DIGITS, 0}, {ID_CONVERT_REMOVE_LINE_BREAKS, 0},
+        {ID_CONVERT_QUOTE_PAIRS, 0},   {ID_CONVERT_QUOTE_RUNS, 0},   {ID_CONVERT_NORMALIZE_DATES, 215}, {ID_CONVERT_NORMALIZE_TIMES, 0},   {ID_DATA_UNIFY_ITEM, 1538}, {ID_DATA_SERIAL_NUMBERS, 137},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -164,7 +165,7 @@ TEST_F(ConversionCommands, ACancelledCommandKeepsThePreviousUndoCopy) {
 }
 
 TEST_F(ConversionCommands, AnEmptyTextInsertsNothing) {
-    for (UINT command : {32831u, 32832u}) {
+    for (UINT command : {ID_CONVERT_INSERT_AT_START, ID_CONVERT_INSERT_AT_END}) {
         StartAfterAnEarlierChange("v\nx\ny\n", 0);
         OnDialog(102, [](CDialog& d) { d.ClickButton(IDOK); });
         ASSERT_TRUE(Run(command));
@@ -184,12 +185,12 @@ TEST_F(ConversionCommands, EachValueOfTheItemRewritten) {
         const char* result;
         int count;  // -1: no count message
     } cases[] = {
-        {"insert at the start", 32831, {"a", "", "b"}, nullptr, "前,\"\r\n", "前,\"\r\na|前,\"\r\n|前,\"\r\nb", -1},
-        {"insert at the end", 32832, {"a", "", "b"}, nullptr, "末", "a末|末|b末", -1},
-        {"line breaks", 33088, {"a\r\nb", "c\rd", "e\nf\n"}, "v の改行を削除します", nullptr, "ab|cd|ef", -1},
-        {"without grouping", 33035, {"12,345.5", "abc", "-1,234"}, "v をカンマ無し数字に変換します", nullptr,
+        {"insert at the start", ID_CONVERT_INSERT_AT_START, {"a", "", "b"}, nullptr, "前,\"\r\n", "前,\"\r\na|前,\"\r\n|前,\"\r\nb", -1},
+        {"insert at the end", ID_CONVERT_INSERT_AT_END, {"a", "", "b"}, nullptr, "末", "a末|末|b末", -1},
+        {"line breaks", ID_CONVERT_REMOVE_LINE_BREAKS, {"a\r\nb", "c\rd", "e\nf\n"}, "v の改行を削除します", nullptr, "ab|cd|ef", -1},
+        {"without grouping", ID_CONVERT_UNGROUP_DIGITS, {"12,345.5", "abc", "-1,234"}, "v をカンマ無し数字に変換します", nullptr,
          "12345.5|0|-1234", 3},
-        {"times", 33037, {"0930", "午後3時", "会議中"}, "v の時刻を正規化します", nullptr, "09:30|15:00|会議中", 2},
+        {"times", ID_CONVERT_NORMALIZE_TIMES, {"0930", "午後3時", "会議中"}, "v の時刻を正規化します", nullptr, "09:30|15:00|会議中", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +200,7 @@ TEST_F(ConversionCommands, EachValueOfTheItemRewritten) {
             OnDialog(102, [&](CDialog& d) {
                 auto& input = static_cast<CInputDlg&>(d);
                 EXPECT_EQ(CStringToUtf8(input.m_strPrompt),
-                          c.command == 32831 ? "最初に挿入する文字を入力してください" : "最後に挿入する文字を入力してください");
+                          c.command == ID_CONVERT_INSERT_AT_START ? "最初に挿入する文字を入力してください" : "最後に挿入する文字を入力してください");
                 EXPECT_TRUE(input.m_strText.IsEmpty());
                 d.SetDlgItemText(104, CStringFromUtf8(c.typed));
                 d.ClickButton(IDOK);
@@ -233,7 +234,7 @@ TEST_F(ConversionCommands, GroupedNumbersQuoteEveryDisplayedValue) {
     before = DescribeData(doc.m_data);
     host.Answer(IDOK);
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(33034));
+    ASSERT_TRUE(Run(ID_CONVERT_GROUP_DIGITS));
     EXPECT_EQ(Values(0), "0|12,345.5|0|1,234");
     EXPECT_EQ(Messages(), (std::vector<std::string>{"n をカンマ付き数字に変換します", "3個の置換を行いました"}));
     EXPECT_EQ(doc.m_data.GetQuoteMode(), 1);
@@ -252,7 +253,7 @@ TEST_F(ConversionCommands, GroupedNumbersQuoteEveryDisplayedValue) {
     ClearLogs();
     host.Answer(IDOK);
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(33034));
+    ASSERT_TRUE(Run(ID_CONVERT_GROUP_DIGITS));
     EXPECT_EQ(Messages().back(), "0個の置換を行いました");
     ExpectUntouched();
 }
@@ -267,7 +268,7 @@ TEST_F(ConversionCommands, DatesInTheItemChosenInTheDialog) {
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(33036));
+    ASSERT_TRUE(Run(ID_CONVERT_NORMALIZE_DATES));
     EXPECT_EQ(Values(1), "2019年05月01日|2019年10月17日|未定");
     EXPECT_EQ(Messages(), std::vector<std::string>{"1個の置換を行いました"});
     EXPECT_EQ(Joined(form.calls), "WriteBackEdits; GetActiveItem; FocusItem 1; TakeFocus");
@@ -282,8 +283,8 @@ TEST_F(ConversionCommands, TheQuoteCommandsReachHiddenCardsAndTheEditBeingTyped)
         const char* question;
         const char* values;  // every card of the file
     } cases[] = {
-        {33099, "全項目に対し\"\"を\"に変換します。よろしいですか？", "a\"b|c\"\"d|e\"f"},
-        {33100, "全項目に対し複数\"を\"に変換します。よろしいですか？", "a\"b|c\"d|e\"f"},
+        {ID_CONVERT_QUOTE_PAIRS, "全項目に対し\"\"を\"に変換します。よろしいですか？", "a\"b|c\"\"d|e\"f"},
+        {ID_CONVERT_QUOTE_RUNS, "全項目に対し複数\"を\"に変換します。よろしいですか？", "a\"b|c\"d|e\"f"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -352,7 +353,7 @@ TEST_F(ConversionCommands, UnifyAsksAboutSeveralSelectedCards) {
             d.ClickButton(IDOK);
         });
         if (c.answer) host.Answer(c.answer);
-        ASSERT_TRUE(Run(32811));
+        ASSERT_TRUE(Run(ID_DATA_UNIFY_ITEM));
         std::string values = Values(1);
         for (std::size_t at; (at = values.find(kText)) != std::string::npos;) values.replace(at, std::strlen(kText), "T");
         EXPECT_EQ(values, c.values);
@@ -377,7 +378,7 @@ TEST_F(ConversionCommands, AnInsertedTextIsWrittenWithTheWritersQuoting) {
         d.SetDlgItemText(CMoniDlg::kText, CStringFromUtf8("a,\"b\"\r\nc"));
         d.ClickButton(IDOK);
     });
-    ASSERT_TRUE(Run(32811));
+    ASSERT_TRUE(Run(ID_DATA_UNIFY_ITEM));
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
     CQueltData back;
     ASSERT_EQ(back.LoadFile(path.c_str(), 0, 0), 1);
@@ -430,7 +431,7 @@ TEST_F(ConversionCommands, SerialNumbers) {
             if (c.refusal) d.ClickButton(IDCANCEL);
         });
         if (c.refusal) host.Answer(IDOK);
-        ASSERT_TRUE(Run(32852));
+        ASSERT_TRUE(Run(ID_DATA_SERIAL_NUMBERS));
         if (c.refusal) {
             EXPECT_EQ(Messages(), std::vector<std::string>{c.refusal});
             ExpectUntouched();
@@ -489,7 +490,7 @@ TEST_F(ConversionCommands, SerialNumbersReadAndWriteTheirProfileValues) {
             d.CheckDlgButton(CRenoDlg::kZen, 1);
             d.ClickButton(IDOK);
         });
-        ASSERT_TRUE(Run(32852));
+        ASSERT_TRUE(Run(ID_DATA_SERIAL_NUMBERS));
         EXPECT_EQ(CStringToUtf8(profile.GetProfileString("RenoDlg", "Keta", "?")), "4");
         EXPECT_EQ(CStringToUtf8(profile.GetProfileString("RenoDlg", "Before", "?")), "第");
         EXPECT_EQ(CStringToUtf8(profile.GetProfileString("RenoDlg", "After", "?")), "");

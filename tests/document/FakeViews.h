@@ -70,7 +70,7 @@ public:
         calls.push_back("ItemsExchanged " + std::to_string(a) + " " + std::to_string(b) + " " +
                         std::to_string(moved));
     }
-    // Commands sent to the view (the item list pane's 33049, say).
+    // Commands sent to the view (the item list pane's ID_ITEM_LIST_CARD_APPENDED, say).
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
         if (code == 0 && !extra && !handlerInfo) calls.push_back("Command " + std::to_string(id));
         return CView::OnCmdMsg(id, code, extra, handlerInfo);

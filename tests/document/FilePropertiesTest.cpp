@@ -1,6 +1,6 @@
 // The file-properties dialog and its command: what the dialog shows and gives back (a new file,
 // stored values out of range, the colour, the passwords, the style sheet's link, the folder, the
-// file manager over a private session bus), and what command 33009 does with the result.
+// file manager over a private session bus), and what command ID_FILE_PROPERTIES does with the result.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,6 +22,7 @@
 #include "../platform_core/ProfileFixture.h"
 #include "ColorDialog.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "DialogShots.h"
 #include "FakeViews.h"
 #include "FileDialog.h"
@@ -422,7 +423,7 @@ protected:
         doc.RemoveView(&list);
         FileProperties::TearDown();
     }
-    void Run() { doc.OnCmdMsg(33009, CN_COMMAND, nullptr, nullptr); }
+    void Run() { doc.OnCmdMsg(ID_FILE_PROPERTIES, CN_COMMAND, nullptr, nullptr); }
     CountingDoc doc;
     FakeView form{IQueltDocView::kCardForm};
     FakeView list{IQueltDocView::kList};

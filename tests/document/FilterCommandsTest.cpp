@@ -6,6 +6,7 @@
 #include "CheckListBox.h"
 #include "ComboBox.h"
 #include "CommandFixture.h"
+#include "CommandIds.h"
 #include "DuplicateDlg.h"
 #include "DuplicateOtherDlg.h"
 #include "LockFile.h"
@@ -71,7 +72,7 @@ protected:
     }
     void Filter(const char* text, int method = 0) {
         AnswerFilter(text, method);
-        Run(32785);
+        Run(ID_DATA_FILTER);
     }
     std::vector<std::string> Conditions() {
         std::vector<std::string> out;
@@ -99,7 +100,7 @@ TEST_F(FilterCommands, FilteringTwiceNarrowsWithTheSuffixOnceAndUndoFollows) {
         EXPECT_EQ(U(first), "Tokyo") << "the current card's value of the view's item";
         d.ClickButton(IDOK);
     });
-    Run(32785);
+    Run(ID_DATA_FILTER);
     EXPECT_EQ(Firsts(), "A C F");
     EXPECT_EQ(Title(), "book - 絞り込み");
     EXPECT_EQ(U(doc.m_strTitleBeforeFilter), "book");
@@ -138,7 +139,7 @@ TEST_F(FilterCommands, AConditionMetByEveryCardOrByNoneChangesNothing) {
     host.Answer(IDOK);
     AnswerFilter("", 0, 3);  // "ありは必ず含める" with every card marked
     for (int i = 0; i < 6; ++i) doc.m_data.WritableCardAt(i)->SetMark(1);
-    Run(32785);
+    Run(ID_DATA_FILTER);
     EXPECT_EQ(LastMessage(), "全カードが対象です");
     EXPECT_EQ(Title(), "book");
     EXPECT_TRUE(form.updates.empty());
@@ -166,7 +167,7 @@ TEST_F(FilterCommands, AConditionMetByEveryCardOrByNoneChangesNothing) {
     ClearLogs();
     host.Answer(IDOK);
     AnswerFilter("", 159, 3);
-    Run(32785);
+    Run(ID_DATA_FILTER);
     EXPECT_EQ(LastMessage(), "全カードが対象です");
     EXPECT_EQ(doc.m_data.DisplayCardCount(), 6);
     EXPECT_EQ(Title(), "book");
@@ -180,15 +181,15 @@ TEST_F(FilterCommands, UnfilterComplementAndDiscard) {
     Filter("Tokyo");
     // Unfilter: cancelled, then done.
     host.Answer(IDCANCEL);
-    Run(32786);
+    Run(ID_DATA_UNFILTER);
     EXPECT_EQ(Firsts(), "A C F");
     host.Answer(IDOK);
-    Run(32786);
+    Run(ID_DATA_UNFILTER);
     EXPECT_EQ(Messages().back(), "絞り込みを解除します");
     EXPECT_EQ(doc.m_data.DisplayCardCount(), 6);
     EXPECT_EQ(Title(), "book");
     EXPECT_TRUE(Conditions().empty());
-    EXPECT_FALSE(Enabled(32786));
+    EXPECT_FALSE(Enabled(ID_DATA_UNFILTER));
     doc.Undo();
     EXPECT_EQ(Firsts(), "A C F");
     EXPECT_EQ(Title(), "book - 絞り込み");
@@ -196,7 +197,7 @@ TEST_F(FilterCommands, UnfilterComplementAndDiscard) {
     // Complement: the other cards, a record, the list's headings back to their colour.
     ClearLogs();
     host.Answer(IDOK);
-    Run(32814);
+    Run(ID_DATA_COMPLEMENT);
     EXPECT_EQ(Messages().back(), "絞り込みされていないカードを表示します。よろしいですか？");
     EXPECT_EQ(Firsts(), "B D E");
     EXPECT_EQ(Conditions(), (TextLines{"0:Tokyo:0:0", "1::0:0"}));
@@ -206,7 +207,7 @@ TEST_F(FilterCommands, UnfilterComplementAndDiscard) {
 
     // Discard while filtered: the displayed cards go, the others are shown, no filter remains.
     host.Answer(IDOK);
-    Run(32787);
+    Run(ID_DATA_DISCARD);
     EXPECT_EQ(Messages().back(), "絞り込み中のカードを全て廃棄して、絞り込みモードを終了します");
     EXPECT_EQ(Firsts(), "A C F");
     EXPECT_FALSE(doc.m_data.IsFiltered());
@@ -222,7 +223,7 @@ TEST_F(FilterCommands, DiscardingEveryCardLeavesOneNewCard) {
     LoadTowns();
     doc.m_data.m_header.GetItemProperty(1).m_defaultStr = S("東京");
     host.Answer(IDOK);
-    Run(32787);
+    Run(ID_DATA_DISCARD);
     EXPECT_EQ(Messages().back(), "表示中のカードを全て廃棄します");
     ASSERT_EQ(doc.m_data.GetAllCardCount(), 1);
     EXPECT_EQ(Firsts(1), "東京");
@@ -234,13 +235,13 @@ TEST_F(FilterCommands, RemovingDuplicatesComparesTheDisplayedCardsOnly) {
     doc.m_nCurrentCard = 5;
     // Cancelled: not even the card form writes back.
     host.Answer(IDCANCEL);
-    Run(32806);
+    Run(ID_DATA_REMOVE_DUPLICATES);
     EXPECT_TRUE(form.calls.empty());
     // The third card hidden: its twin among the shown cards goes, it stays.
     doc.m_data.WritableAllCard(2)->SetSelected(0);
     doc.m_data.RebuildDisplayList();
     host.Answer(IDOK);
-    Run(32806);
+    Run(ID_DATA_REMOVE_DUPLICATES);
     EXPECT_EQ(Messages().back(), "重複するカードを削除します。よろしいですか？");
     EXPECT_EQ(doc.m_data.GetAllCardCount(), 4);
     EXPECT_EQ(Firsts(), "x y z");
@@ -251,7 +252,7 @@ TEST_F(FilterCommands, RemovingDuplicatesComparesTheDisplayedCardsOnly) {
     doc.SetModifiedFlag(FALSE);
     NoteUndo();
     host.Answer(IDOK);
-    Run(32806);
+    Run(ID_DATA_REMOVE_DUPLICATES);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(UndoUnchanged());
     doc.Undo();
@@ -274,7 +275,7 @@ TEST_F(FilterCommands, DuplicatesOnChosenItems) {
         static_cast<CComboBox*>(d.GetDlgItem(CDuplicateDlg::kMode))->SetCurSel(1);
         d.ClickButton(IDOK);
     });
-    Run(33103);
+    Run(ID_DATA_FILTER_DUPLICATES);
     EXPECT_EQ(Firsts(1), "2 1") << "the later x cards; the first stays out";
     EXPECT_EQ(Title(), "book - 絞り込み");
     EXPECT_EQ(form.updates.back().hint, kHintDisplayedSet);
@@ -282,7 +283,7 @@ TEST_F(FilterCommands, DuplicatesOnChosenItems) {
     NoteUndo();
     OnDialog(208, [](CDialog& d) { d.ClickButton(IDOK); });
     host.Answer(IDOK);
-    Run(33103);
+    Run(ID_DATA_FILTER_DUPLICATES);
     EXPECT_EQ(LastMessage(), "対象となるカードがありませんでした");
     EXPECT_TRUE(UndoUnchanged());
     EXPECT_EQ(Firsts(1), "2 1");
@@ -304,7 +305,7 @@ TEST_F(FilterCommands, AnotherFileItsChoicesComeBackAndNoChoiceMeansWholeCards) 
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
-    Run(33227);
+    Run(ID_DATA_FILTER_BY_OTHER_FILE);
     EXPECT_EQ(LastMessage(), "対象となるカードがありませんでした");
     // Again: the path and the other file's items come back; town against place.
     OnDialog(1599, [&](CDialog& d) {
@@ -317,7 +318,7 @@ TEST_F(FilterCommands, AnotherFileItsChoicesComeBackAndNoChoiceMeansWholeCards) 
         static_cast<CComboBox*>(d.GetDlgItem(CDuplicateOtherDlg::kSelfItems))->SetCurSel(2);
         d.ClickButton(IDOK);
     });
-    Run(33227);
+    Run(ID_DATA_FILTER_BY_OTHER_FILE);
     EXPECT_EQ(Firsts(), "A C D F");
     EXPECT_EQ(Title(), "book - 絞り込み");
     // The choices come back; stored choices that name no line count as all items.
@@ -355,7 +356,7 @@ TEST_F(FilterCommands, AnOtherFileThatCannotBeReadChangesNothing) {
         });
         host.Answer(IDOK);
         doc.m_nUndoArmed = 0;
-        Run(33227);
+        Run(ID_DATA_FILTER_BY_OTHER_FILE);
         EXPECT_EQ(LastMessage(), "ファイルが開けません - " + path);
         EXPECT_EQ(DescribeData(doc.m_data), before);
         EXPECT_EQ(doc.m_nUndoArmed, 0);
@@ -372,7 +373,7 @@ TEST_F(FilterCommands, AReferenceFileInSharedModeIsReadWithoutALock) {
         d.SetDlgItemText(CDuplicateOtherDlg::kPath, other.c_str());
         d.ClickButton(IDOK);
     });
-    Run(33227);
+    Run(ID_DATA_FILTER_BY_OTHER_FILE);
     EXPECT_EQ(Firsts(), "B");
     EXPECT_TRUE(host.Questions().empty()) << "no read-only notice, no question";
     EXPECT_TRUE(host.ReadOnlyNotices().empty());
@@ -393,8 +394,8 @@ TEST_F(FilterCommands, NextAndPreviousMarkAtBothEnds) {
         UINT command;
         int card;
         bool message;
-    } steps[] = {{33039, 1, false}, {33039, 3, false}, {33039, 3, true},
-                 {33040, 1, false}, {33040, 1, true}};
+    } steps[] = {{ID_MARK_NEXT, 1, false}, {ID_MARK_NEXT, 3, false}, {ID_MARK_NEXT, 3, true},
+                 {ID_MARK_PREV, 1, false}, {ID_MARK_PREV, 1, true}};
     for (const auto& s : steps) {
         ClearLogs();
         const std::size_t asked = host.Questions().size();
@@ -420,9 +421,9 @@ TEST_F(FilterCommands, MarkRangesWriteOnlyMarksAndTheirHeadings) {
         const char* marks;
         const char* headings;
     } cases[] = {
-        {33041, 0, "11111", "ShowRowHeadings 0 4"}, {33042, 0, "00111", "ShowRowHeadings 2 4"},
-        {33043, 0, "11100", "ShowRowHeadings 0 2"}, {33044, 1, "00000", "ShowRowHeadings 0 4"},
-        {33045, 1, "11000", "ShowRowHeadings 2 4"}, {33046, 1, "00011", "ShowRowHeadings 0 2"},
+        {ID_MARK_ALL, 0, "11111", "ShowRowHeadings 0 4"}, {ID_MARK_FROM_HERE, 0, "00111", "ShowRowHeadings 2 4"},
+        {ID_MARK_UP_TO_HERE, 0, "11100", "ShowRowHeadings 0 2"}, {ID_UNMARK_ALL, 1, "00000", "ShowRowHeadings 0 4"},
+        {ID_UNMARK_FROM_HERE, 1, "11000", "ShowRowHeadings 2 4"}, {ID_UNMARK_UP_TO_HERE, 1, "00011", "ShowRowHeadings 0 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -448,7 +449,7 @@ TEST_F(FilterCommands, MarkRangesWriteOnlyMarksAndTheirHeadings) {
     for (int i = 0; i < 3; ++i) doc.m_data.WritableAllCard(i)->SetSelected(0);
     doc.m_data.RebuildDisplayList();
     ClearLogs();
-    Run(33042);
+    Run(ID_MARK_FROM_HERE);
     EXPECT_EQ(Joined(list.calls), "TakeFocus");
     EXPECT_FALSE(doc.m_data.GetAllCard(0)->IsMarked());
 }
@@ -459,7 +460,7 @@ TEST_F(FilterCommands, TheMarkedCardsFilteredHiddenAndDeleted) {
     const struct {
         UINT command;
         const char* message;
-    } none[] = {{33047, "マークしたカードがありません"}, {33048, "カードが見つかりません"}};
+    } none[] = {{ID_DATA_FILTER_MARKED, "マークしたカードがありません"}, {ID_DATA_DELETE_MARKED, "カードが見つかりません"}};
     for (const auto& c : none) {
         host.Answer(IDOK);
         host.Answer(IDOK);
@@ -470,7 +471,7 @@ TEST_F(FilterCommands, TheMarkedCardsFilteredHiddenAndDeleted) {
     }
     for (int i : {0, 2, 3}) doc.m_data.WritableCardAt(i)->SetMark(1);
     // Filter the marked: no snapshot, a record of what was done.
-    Run(33047);
+    Run(ID_DATA_FILTER_MARKED);
     EXPECT_EQ(Firsts(), "A C D");
     EXPECT_EQ(Title(), "book - 絞り込み");
     EXPECT_EQ(Conditions(), (TextLines{"0::1:3"}));
@@ -478,15 +479,15 @@ TEST_F(FilterCommands, TheMarkedCardsFilteredHiddenAndDeleted) {
     EXPECT_TRUE(list.calls.empty()) << "the focus is left alone";
     // Hide two of them again after unmarking one: the filter shows D.
     doc.m_data.WritableCardAt(2)->SetMark(0);
-    ASSERT_TRUE(Enabled(33101));
-    Run(33101);
+    ASSERT_TRUE(Enabled(ID_DATA_UNFILTER_MARKED));
+    Run(ID_DATA_UNFILTER_MARKED);
     EXPECT_EQ(Firsts(), "D");
     EXPECT_EQ(Conditions(), (TextLines{"0::1:3", "2::0:0"}));
     EXPECT_EQ(Title(), "book - 絞り込み");
     // Nothing marked among those shown.
     NoteUndo();
     host.Answer(IDOK);
-    Run(33101);
+    Run(ID_DATA_UNFILTER_MARKED);
     EXPECT_EQ(LastMessage(), "マークしたカードが見つかりません");
     EXPECT_TRUE(UndoUnchanged());
     EXPECT_EQ(Conditions().size(), 2u);
@@ -494,7 +495,7 @@ TEST_F(FilterCommands, TheMarkedCardsFilteredHiddenAndDeleted) {
     // Delete the marked shown cards: every card left is shown, the filter and its conditions go.
     doc.m_data.WritableCardAt(0)->SetMark(1);
     host.Answer(IDOK);
-    Run(33048);
+    Run(ID_DATA_DELETE_MARKED);
     EXPECT_EQ(Messages().back(), "マークされたカードを全て削除します");
     EXPECT_EQ(Firsts(), "A B C E F");
     EXPECT_EQ(Title(), "book");
@@ -511,7 +512,7 @@ TEST_F(FilterCommands, DeletingEveryMarkedCardLeavesOneNewCard) {
     doc.m_data.m_header.GetItemProperty(0).m_defaultStr = "new";
     for (int i : {0, 1}) doc.m_data.WritableCardAt(i)->SetMark(1);
     host.Answer(IDOK);
-    Run(33048);
+    Run(ID_DATA_DELETE_MARKED);
     EXPECT_EQ(Firsts(), "new");
     EXPECT_EQ(doc.m_data.GetAllCardCount(), 1);
 }
@@ -520,18 +521,18 @@ TEST_F(FilterCommands, HidingTheSelectedCards) {
     LoadTowns();
     list.activeItem = 1;
     Filter("Tokyo");
-    EXPECT_TRUE(Enabled(33102));
+    EXPECT_TRUE(Enabled(ID_DATA_UNFILTER_THIS_CARD));
     list.selection = {2, 0, 9};
-    Run(33102);
+    Run(ID_DATA_UNFILTER_THIS_CARD);
     EXPECT_EQ(Firsts(), "C");
     EXPECT_EQ(Title(), "book - 絞り込み");
     EXPECT_TRUE(Conditions().size() == 1u) << "no record";
-    EXPECT_FALSE(Enabled(33102)) << "one card displayed";
+    EXPECT_FALSE(Enabled(ID_DATA_UNFILTER_THIS_CARD)) << "one card displayed";
     doc.Undo();
     EXPECT_EQ(Firsts(), "A C F");
     // Every displayed card selected: none is left displayed.
     list.selection = {0, 1, 2};
-    Run(33102);
+    Run(ID_DATA_UNFILTER_THIS_CARD);
     EXPECT_EQ(doc.m_data.DisplayCardCount(), 0);
     EXPECT_EQ(doc.ActiveCardIndex(), 0);
     EXPECT_EQ(form.updates.back().hint, kHintDisplayedSet);
@@ -539,7 +540,7 @@ TEST_F(FilterCommands, HidingTheSelectedCards) {
     doc.Undo();
     list.selection.clear();
     NoteUndo();
-    Run(33102);
+    Run(ID_DATA_UNFILTER_THIS_CARD);
     EXPECT_EQ(Firsts(), "A C F");
     EXPECT_TRUE(UndoUnchanged());
 }
@@ -553,7 +554,7 @@ TEST_F(FilterCommands, ASavedFilterWhoseSecondConditionFailsPutsEverythingBack) 
     Filter("3", 160);  // add the cards holding 3: C is there already, nothing is added
     Filter("1", 163);
     ASSERT_EQ(Firsts(), "A");
-    EXPECT_FALSE(Enabled(33112));
+    EXPECT_FALSE(Enabled(ID_DATA_RUN_SAVED_FILTER));
     OnDialog(102, [](CDialog& d) {
         CString prompt;
         d.GetDlgItemText(105, prompt);
@@ -561,22 +562,22 @@ TEST_F(FilterCommands, ASavedFilterWhoseSecondConditionFailsPutsEverythingBack) 
         d.SetDlgItemText(104, S("東京の1"));
         d.ClickButton(IDOK);
     });
-    Run(33111);
+    Run(ID_DATA_SAVE_FILTER);
     ASSERT_EQ(doc.m_data.m_property.m_select.GetSize(), 1);
     EXPECT_EQ(U(doc.m_data.m_property.m_select[0]->Name), "東京の1");
     EXPECT_EQ(doc.m_data.m_property.m_select[0]->Select.GetSize(), 2) << "the widening that added nothing is not in force";
     EXPECT_EQ(doc.m_data.m_property.m_property, 1);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(Enabled(33112));
+    EXPECT_TRUE(Enabled(ID_DATA_RUN_SAVED_FILTER));
 
     // Run on another filter after card A's number changed: the second condition finds nothing.
     host.Answer(IDOK);
-    Run(32786);
+    Run(ID_DATA_UNFILTER);
     list.activeItem = 1;
     Filter("Tokyo");
     doc.m_data.WritableAllCard(0)->SetValue(2, "7");
     host.Answer(IDOK);
-    Run(32814);  // the complement of the Tokyo cards
+    Run(ID_DATA_COMPLEMENT);  // the complement of the Tokyo cards
     const std::string shown = Firsts();
     const std::string title = Title();
     const TextLines conditions = Conditions();
@@ -593,7 +594,7 @@ TEST_F(FilterCommands, ASavedFilterWhoseSecondConditionFailsPutsEverythingBack) 
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
-    Run(33112);
+    Run(ID_DATA_RUN_SAVED_FILTER);
     EXPECT_EQ(LastMessage(), "条件に合うカードが見つかりませんでした");
     EXPECT_EQ(Firsts(), "typed D E") << "the typed value was stored first";
     EXPECT_EQ(Title(), title);
@@ -610,7 +611,7 @@ TEST_F(FilterCommands, ASavedFilterWhoseSecondConditionFailsPutsEverythingBack) 
         d.SendMessage(WM_COMMAND, MAKEWPARAM(CSelectOpenDlg::kList, LBN_DBLCLK),
                       reinterpret_cast<LPARAM>(d.GetDlgItem(CSelectOpenDlg::kList)->m_hWnd));
     });
-    Run(33112);
+    Run(ID_DATA_RUN_SAVED_FILTER);
     EXPECT_EQ(Firsts(), "A");
     EXPECT_EQ(Title(), "book - 絞り込み");
     EXPECT_TRUE(UndoUnchanged()) << "no snapshot";
@@ -654,7 +655,7 @@ TEST_F(FilterCommands, ExtractionByConditionWithItsModesAndKeepList) {
         });
         opened.opened = 0;
         if (!*c.firsts) host.Answer(IDOK);
-        Run(32793);
+        Run(ID_DATA_EXTRACT_MATCHING);
         if (!*c.firsts) {
             EXPECT_EQ(LastMessage(), "検索語が見つかりません");
             EXPECT_EQ(opened.opened, 0);
@@ -688,7 +689,7 @@ TEST_F(FilterCommands, ExtractionByItemsTakesTheDisplayedCards) {
         items->SetCheck(1, 0);
         d.ClickButton(IDOK);
     });
-    Run(33071);
+    Run(ID_DATA_EXTRACT_ITEMS);
     ASSERT_EQ(opened.opened, 1);
     EXPECT_EQ(opened.taken.GetItemCount(), 2);
     EXPECT_EQ(opened.taken.DisplayCardCount(), 3);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandFixture.h"
+#include "CommandIds.h"
 #include "InputDlg.h"
 #include "ItemCard.h"
 #include "QueltHints.h"
@@ -61,22 +62,22 @@ TEST_F(ItemCommands, AddInsertRenameDeleteAndMove) {
         const char* formCalls;
         const char* listCalls;
     } cases[] = {
-        {"add", 32817, 1, "mail", 0, "name,city,age,mail", kHintItemAdded, '-',
+        {"add", ID_ITEM_ADD, 1, "mail", 0, "name,city,age,mail", kHintItemAdded, '-',
          "WriteBackEdits; RebuildControls; FocusItem 3; TakeFocus", ""},
-        {"insert before the current", 33093, 1, "mail", 0, "name,mail,city,age", kHintItemsChanged, 'L',
+        {"insert before the current", ID_ITEM_INSERT, 1, "mail", 0, "name,mail,city,age", kHintItemsChanged, 'L',
          "WriteBackEdits; GetActiveItem; RebuildControls; FocusItem 1; TakeFocus", "ItemInserted 1; TakeFocus"},
-        {"insert without a current item appends", 33093, -1, "mail", 0, "name,city,age,mail", kHintItemsChanged,
+        {"insert without a current item appends", ID_ITEM_INSERT, -1, "mail", 0, "name,city,age,mail", kHintItemsChanged,
          'L', "WriteBackEdits; GetActiveItem; RebuildControls; FocusItem 3; TakeFocus", "ItemInserted 3; TakeFocus"},
-        {"rename", 32818, 2, "years", 0, "name,city,years", kHintItemsChanged, '-',
+        {"rename", ID_ITEM_RENAME, 2, "years", 0, "name,city,years", kHintItemsChanged, '-',
          "WriteBackEdits; GetActiveItem; LayoutControls; ShowItemNames; FocusItem 2; TakeFocus", ""},
-        {"delete", 32819, 1, nullptr, IDOK, "name,age", kHintItemsChanged, 'L',
+        {"delete", ID_ITEM_DELETE, 1, nullptr, IDOK, "name,age", kHintItemsChanged, 'L',
          "WriteBackEdits; GetActiveItem; RebuildControls; FocusItem 1; TakeFocus", "ItemDeleted 1 1; TakeFocus"},
-        {"delete the last", 32819, 2, nullptr, IDOK, "name,city", kHintItemsChanged, 'L',
+        {"delete the last", ID_ITEM_DELETE, 2, nullptr, IDOK, "name,city", kHintItemsChanged, 'L',
          "WriteBackEdits; GetActiveItem; RebuildControls; FocusItem 1; TakeFocus", "ItemDeleted 2 1; TakeFocus"},
-        {"down", 32822, 0, nullptr, 0, "city,name,age", kHintItemsChanged, 'L',
+        {"down", ID_ITEM_DOWN, 0, nullptr, 0, "city,name,age", kHintItemsChanged, 'L',
          "WriteBackEdits; GetActiveItem; RebuildControls; ShowItemNames; FocusItem 1; FocusItem 1",
          "ItemsExchanged 0 1 1; TakeFocus"},
-        {"up", 32821, 2, nullptr, 0, "name,age,city", kHintItemsChanged, 'L',
+        {"up", ID_ITEM_UP, 2, nullptr, 0, "name,age,city", kHintItemsChanged, 'L',
          "WriteBackEdits; GetActiveItem; RebuildControls; ShowItemNames; ShowCardValues; FocusItem 1; FocusItem 1",
          "ItemsExchanged 2 1 1; TakeFocus"},
     };
@@ -122,20 +123,20 @@ TEST_F(ItemCommands, TheRefusalsAndTheirMessages) {
         bool dialog;
         std::string message;  // "" none
     } cases[] = {
-        {"add at 300", wide + "\nv\n", 32817, 0, nullptr, false, tooMany},
-        {"insert at 300", wide + "\nv\n", 33093, 0, nullptr, false, tooMany},
-        {"add an empty name", kFile, 32817, 0, "", true, nameRequired},
-        {"add cancelled", kFile, 32817, 0, nullptr, true, ""},
-        {"insert an empty name says nothing", kFile, 33093, 0, "", true, ""},
-        {"rename to empty", kFile, 32818, 0, "", true, nameRequired},
-        {"rename to the same name", kFile, 32818, 0, "name", true, ""},
-        {"rename without a current item", kFile, 32818, -1, nullptr, false, ""},
-        {"rename without a header line", "a,b\n1,2\n", 32818, 0, nullptr, false,
+        {"add at 300", wide + "\nv\n", ID_ITEM_ADD, 0, nullptr, false, tooMany},
+        {"insert at 300", wide + "\nv\n", ID_ITEM_INSERT, 0, nullptr, false, tooMany},
+        {"add an empty name", kFile, ID_ITEM_ADD, 0, "", true, nameRequired},
+        {"add cancelled", kFile, ID_ITEM_ADD, 0, nullptr, true, ""},
+        {"insert an empty name says nothing", kFile, ID_ITEM_INSERT, 0, "", true, ""},
+        {"rename to empty", kFile, ID_ITEM_RENAME, 0, "", true, nameRequired},
+        {"rename to the same name", kFile, ID_ITEM_RENAME, 0, "name", true, ""},
+        {"rename without a current item", kFile, ID_ITEM_RENAME, -1, nullptr, false, ""},
+        {"rename without a header line", "a,b\n1,2\n", ID_ITEM_RENAME, 0, nullptr, false,
          "１行目を項目カードとしない設定のため、項目名の変更は出来ません。[ファイル]-[このファイルのプロパティ]で設定を変更してください"},
-        {"delete the only item", "a\n1\n", 32819, 0, nullptr, false, onlyItem},
-        {"delete without a current item", kFile, 32819, -1, nullptr, false, ""},
-        {"move the first up", kFile, 32821, 0, nullptr, false, ""},
-        {"move the last down", kFile, 32822, 2, nullptr, false, ""},
+        {"delete the only item", "a\n1\n", ID_ITEM_DELETE, 0, nullptr, false, onlyItem},
+        {"delete without a current item", kFile, ID_ITEM_DELETE, -1, nullptr, false, ""},
+        {"move the first up", kFile, ID_ITEM_UP, 0, nullptr, false, ""},
+        {"move the last down", kFile, ID_ITEM_DOWN, 2, nullptr, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +164,7 @@ TEST_F(ItemCommands, TheRefusalsAndTheirMessages) {
 TEST_F(ItemCommands, DeletingAskedForTheNameAndCancelChangesNothing) {
     Start(kFile, 1);
     AnswerMessage(IDCANCEL);
-    Run(32819);
+    Run(ID_ITEM_DELETE);
     EXPECT_EQ(LastMessage(), "cityを削除します。よろしいですか？");
     EXPECT_EQ(DescribeData(doc.m_data), before);
     EXPECT_EQ(doc.m_nUndoArmed, 0);
@@ -174,15 +175,15 @@ TEST_F(ItemCommands, WithoutAHeaderLineNamesFollowThePositions) {
     doc.m_data.SetFirstLineIsItemNames(0);
     ClearLogs();
     // No name is asked for.
-    ASSERT_TRUE(Run(33093));
+    ASSERT_TRUE(Run(ID_ITEM_INSERT));
     EXPECT_EQ(Items(), "項目1,項目2,項目3,項目4,項目5,項目6");
     // Both cards (the first is the old header line) have an empty value at the new place.
     EXPECT_EQ(Firsts(2), " ");
     EXPECT_EQ(Firsts(3), "c 3");
-    ASSERT_TRUE(Run(32817));
+    ASSERT_TRUE(Run(ID_ITEM_ADD));
     EXPECT_EQ(Items(), "項目1,項目2,項目3,項目4,項目5,項目6,項目7");
     AnswerMessage(IDOK);
-    ASSERT_TRUE(Run(32819));
+    ASSERT_TRUE(Run(ID_ITEM_DELETE));
     EXPECT_EQ(Items(), "項目1,項目2,項目3,項目4,項目5,項目6");
 }
 
@@ -223,7 +224,7 @@ TEST_F(ItemCommands, AnExchangedItemWithoutALayoutKeepsItsPlaceOnTheForm) {
     CItemProperty& placed = doc.m_data.m_header.GetItemProperty(1);
     placed.m_isProperty = 1;
     placed.SetValueRect(CRect(300, 300, 400, 320));
-    ASSERT_TRUE(Run(32822));
+    ASSERT_TRUE(Run(ID_ITEM_DOWN));
     EXPECT_EQ(Items(), "city,name,age");
     // The places stay with the positions.
     EXPECT_EQ(doc.m_data.m_header.GetItemProperty(0).GetRect(), CRect(70, 10, 200, 30));
@@ -235,7 +236,7 @@ TEST_F(ItemCommands, TheRenameDialogShowsThePresentNameAndItemNamesKeepWhatIsTyp
     Start(kFile, 1);
     // Commas, quotes, a TAB and a trail byte 0x5C are kept as typed and written quoted.
     AnswerName("a,\"b\"\tソ");
-    ASSERT_TRUE(Run(32818));
+    ASSERT_TRUE(Run(ID_ITEM_RENAME));
     EXPECT_EQ(shownPrompt, "変更する項目名を入力してください");
     EXPECT_EQ(shownText, "city");
     EXPECT_EQ(Items(), "name,a,\"b\"\tソ,age");

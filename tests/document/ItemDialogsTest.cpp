@@ -1,8 +1,9 @@
-// The item dialog (107) through command 32781 and the new-file dialog (110) through the new
+// The item dialog (107) through command ID_ITEM_EDIT and the new-file dialog (110) through the new
 // document road; each is saved as a screenshot (screenshots/ in the test's folder).
 #include <gtest/gtest.h>
 
 #include "CommandFixture.h"
+#include "CommandIds.h"
 #include "InputDlg.h"
 #include "ListBox.h"
 #include "QueltDocHost.h"
@@ -30,7 +31,7 @@ protected:
         });
         before = DescribeData(doc.m_data);
         ClearLogs();
-        ASSERT_TRUE(Run(32781));
+        ASSERT_TRUE(Run(ID_ITEM_EDIT));
     }
     std::vector<const char*> names;
     std::size_t next = 0;

@@ -1,4 +1,4 @@
-// Replacing values by lookup in another card file (command 33149) through the document's
+// Replacing values by lookup in another card file (command ID_CONVERT_REPLACE_FROM_FILE) through the document's
 // message map: the dialog reads the reference file into card data of its own and lists its
 // items and values; the replacements follow each value's chain through the reference cards in
 // file order; files that cannot be read are reported, and the refusals keep the dialog open.
@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "FileDialog.h"
 #include "QueltHints.h"
 #include "ReplaceFileDlg.h"
@@ -74,7 +75,7 @@ TEST_F(ReplaceFile, TheReferenceCardsInFileOrder) {
         Reference(c.reference);
         Choose(0, 1, c.targets);
         host.Answer(IDOK);
-        ASSERT_TRUE(Run(33149));
+        ASSERT_TRUE(Run(ID_CONVERT_REPLACE_FROM_FILE));
         EXPECT_EQ(Values(0), c.first);
         EXPECT_EQ(Values(1), c.second);
         EXPECT_EQ(Messages(), std::vector<std::string>{std::to_string(c.count) + "個の置換を行いました"});
@@ -130,7 +131,7 @@ TEST_F(ReplaceFile, TheDialogListsTheReferenceAndRemembersThePath) {
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(33149));
+    ASSERT_TRUE(Run(ID_CONVERT_REPLACE_FROM_FILE));
     EXPECT_EQ(Values(1), "東京都");
     EXPECT_EQ(CStringToUtf8(Store().GetProfileString("System", "FileReplaceFile", "")), path);
 }
@@ -159,7 +160,7 @@ TEST_F(ReplaceFile, ATypedPathIsReadAsAChosenOne) {
             d.ClickButton(IDOK);
         });
         host.Answer(IDOK);
-        ASSERT_TRUE(Run(33149));
+        ASSERT_TRUE(Run(ID_CONVERT_REPLACE_FROM_FILE));
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(Values(1), "東京都");
         EXPECT_EQ(CStringToUtf8(Store().GetProfileString("System", "FileReplaceFile", "")), path);
@@ -203,7 +204,7 @@ TEST_F(ReplaceFile, RefusalsAndFilesThatCannotBeRead) {
             d.ClickButton(IDCANCEL);
         });
         for (std::size_t i = 0; i < c.messages.size(); ++i) host.Answer(IDOK);
-        ASSERT_TRUE(Run(33149));
+        ASSERT_TRUE(Run(ID_CONVERT_REPLACE_FROM_FILE));
         std::vector<std::string> expected;
         for (std::string m : c.messages) {
             const std::size_t at = m.find("%s");
@@ -231,7 +232,7 @@ TEST_F(ReplaceFile, NothingFoundAndTheOpenFileItself) {
     Store().WriteProfileString("System", "FileReplaceFile", path.c_str());
     Choose(0, 1);
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(33149));
+    ASSERT_TRUE(Run(ID_CONVERT_REPLACE_FROM_FILE));
     EXPECT_EQ(Values(0), "B|B");
     EXPECT_EQ(Messages(), std::vector<std::string>{"1個の置換を行いました"});
     EXPECT_TRUE(doc.m_data.m_lock.IsOwned());
@@ -241,7 +242,7 @@ TEST_F(ReplaceFile, NothingFoundAndTheOpenFileItself) {
     Reference("s,r\r\nQ,R\r\n");
     Choose(0, 1);
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(33149));
+    ASSERT_TRUE(Run(ID_CONVERT_REPLACE_FROM_FILE));
     EXPECT_EQ(Messages(), std::vector<std::string>{"置換する語が見つかりません"});
     EXPECT_TRUE(Untouched());
 }

@@ -1,10 +1,12 @@
 // The search, next, previous and replace commands of the document, seen through recording
 // views: where a match is shown, where the focus goes, what is said, and when replace takes its
 // undo snapshot.
+#include "CommandIds.h"
 #include "FakeViews.h"
 #include "PassDisplay.h"
 #include "ProfileStore.h"
 #include "QueltHints.h"
+#include "StandardIds.h"
 #include "SearchFixture.h"
 
 namespace {
@@ -44,7 +46,7 @@ protected:
             Type(d, 158, text);
             d.ClickButton(IDOK);
         });
-        Command(32774);
+        Command(ID_SEARCH);
     }
     std::string Value(int card, int item) { return U(doc.GetData().CardAt(card)->GetValue(item)); }
     CQueltData& Data() { return doc.GetData(); }
@@ -75,9 +77,9 @@ TEST_F(SearchCommands, SearchThenNextAndPreviousStepThroughTheMatches) {
         int card;
         std::string shown;
     } steps[] = {
-        {32782, 1, "ShowFoundText 2 0 4"}, {32782, 2, "ShowFoundText 1 0 4"},
-        {32782, 2, "ShowFoundText 2 0 4"}, {32784, 2, "ShowFoundText 1 0 4"},
-        {32784, 1, "ShowFoundText 2 0 4"}, {32784, 0, "ShowFoundText 1 0 4"},
+        {ID_SEARCH_NEXT, 1, "ShowFoundText 2 0 4"}, {ID_SEARCH_NEXT, 2, "ShowFoundText 1 0 4"},
+        {ID_SEARCH_NEXT, 2, "ShowFoundText 2 0 4"}, {ID_SEARCH_PREV, 2, "ShowFoundText 1 0 4"},
+        {ID_SEARCH_PREV, 1, "ShowFoundText 2 0 4"}, {ID_SEARCH_PREV, 0, "ShowFoundText 1 0 4"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::to_string(s.command) + " to card " + std::to_string(s.card));
@@ -95,17 +97,17 @@ TEST_F(SearchCommands, SearchThenNextAndPreviousStepThroughTheMatches) {
 
     // Before the first and after the last match: the message, and the card stays.
     host.Answer(IDOK);
-    Command(32784);
+    Command(ID_SEARCH_PREV);
     EXPECT_EQ(doc.ActiveCardIndex(), 0);
     EXPECT_EQ(Messages().size(), 1u);
     // From another card, next goes on from where the search stopped: before the first item.
     doc.MoveToCard(2);
-    Command(32782);
+    Command(ID_SEARCH_NEXT);
     EXPECT_EQ(form.calls.back(), "ShowFoundText 1 0 4");
-    Command(32782);
+    Command(ID_SEARCH_NEXT);
     EXPECT_EQ(form.calls.back(), "ShowFoundText 2 0 4");
     host.Answer(IDOK);
-    Command(32782);
+    Command(ID_SEARCH_NEXT);
     EXPECT_EQ(doc.ActiveCardIndex(), 2);
     EXPECT_EQ(Messages(), Texts(2, "検索語が見つかりません"));
 }
@@ -118,7 +120,7 @@ TEST_F(SearchCommands, AnEmptyTextWithEqualFindsTheFirstEmptyValueOfTheCaretItem
     EXPECT_EQ(Items(Data().m_findItems), std::vector<UINT>{2});
     EXPECT_EQ(form.calls.back(), "ShowFoundText 2 -1 -1") << "equal gives no stretch";
     ClearRecords();
-    Command(32782);
+    Command(ID_SEARCH_NEXT);
     EXPECT_EQ(doc.ActiveCardIndex(), 3);
 }
 
@@ -158,8 +160,8 @@ TEST_F(SearchCommands, WithoutADisplayedCardEveryFindSaysSo) {
     Data().RebuildDisplayList();
     for (int i = 0; i < 3; ++i) host.Answer(IDOK);
     Search({0}, "山田");
-    Command(32782);
-    Command(32784);
+    Command(ID_SEARCH_NEXT);
+    Command(ID_SEARCH_PREV);
     EXPECT_EQ(Messages(), Texts(3, "検索語が見つかりません"));
     EXPECT_TRUE(form.updates.empty());
 }
@@ -192,7 +194,7 @@ protected:
             d.CheckDlgButton(359, selectedOnly);
             d.ClickButton(IDOK);
         });
-        Command(57641);
+        Command(ID_EDIT_REPLACE);
     }
     void ExpectNothingChanged() {
         EXPECT_EQ(doc.snapshots, 0);
@@ -203,7 +205,7 @@ protected:
 
 TEST_F(ReplaceCommand, CancelledOrNothingFoundLeavesUndoModifiedAndViewsAlone) {
     Then([](UINT, CDialog& d) { d.ClickButton(IDCANCEL); });
-    Command(57641);
+    Command(ID_EDIT_REPLACE);
     ExpectNothingChanged();
     host.Answer(IDOK);
     Replace({1, 2}, "京阪", "x");
@@ -239,14 +241,14 @@ TEST_F(ReplaceCommand, TheFirstSearchTextIsTheCurrentValue) {
         EXPECT_EQ(Text(d, 158), "東京都");
         d.ClickButton(IDCANCEL);
     });
-    Command(57641);
+    Command(ID_EDIT_REPLACE);
     for (int i = 0; i < Data().GetAllCardCount(); ++i) Data().WritableAllCard(i)->SetSelected(0);
     Data().RebuildDisplayList();
     Then([](UINT, CDialog& d) {
         EXPECT_EQ(Text(d, 158), "");
         d.ClickButton(IDCANCEL);
     });
-    Command(57641);
+    Command(ID_EDIT_REPLACE);
 }
 
 TEST_F(ReplaceCommand, BackslashNWithRegularExpressionsInsertsALineBreak) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandFixture.h"
+#include "CommandIds.h"
 #include "MsortDlg.h"
 #include "OptCompDlg.h"
 #include "ProfileStore.h"
@@ -77,7 +78,7 @@ TEST_F(SortCommands, OneItemTheDialogOpensOnTheViewsItemWithItsRadioAndSorts) {
         LoadSample();
         list.activeItem = c.activeItem;
         AnswerSort(c.line, c.mode);
-        ASSERT_TRUE(Run(32778));
+        ASSERT_TRUE(Run(ID_DATA_SORT));
         EXPECT_EQ(opened, (TextLines{"名前", "数", "[マーク]"}));
         EXPECT_EQ(openedRadio, c.radio);
         EXPECT_EQ(Firsts(), c.firsts);
@@ -97,22 +98,22 @@ TEST_F(SortCommands, TheMarkLineSortsByTheMark) {
     LoadSample();
     doc.m_data.WritableCardAt(0)->SetMark(1);
     AnswerSort(2, 0);
-    Run(32778);
+    Run(ID_DATA_SORT);
     EXPECT_EQ(Firsts(), "a c b");  // unmarked first, each group in the order shown
     AnswerSort(2, 2);
-    Run(32778);
+    Run(ID_DATA_SORT);
     EXPECT_EQ(Firsts(), "b a c");
 }
 
 TEST_F(SortCommands, ASortThatMovesNothingTakesNoSnapshotAndModifiesNothing) {
     LoadSample();
     AnswerSort(0, 0);
-    Run(32778);
+    Run(ID_DATA_SORT);
     ASSERT_TRUE(doc.IsModified());
     doc.SetModifiedFlag(FALSE);
     const std::string undoBefore = DescribeData(doc.m_undo);
     AnswerSort(0, 0);
-    Run(32778);
+    Run(ID_DATA_SORT);
     EXPECT_EQ(Firsts(), "a b c");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(DescribeData(doc.m_undo), undoBefore) << "the snapshot before the first sort stays";
@@ -123,7 +124,7 @@ TEST_F(SortCommands, ASortThatMovesNothingTakesNoSnapshotAndModifiesNothing) {
     LoadSample();
     doc.m_nUndoArmed = 0;
     AnswerSort(0, 3);  // names as numbers: all equal
-    Run(32778);
+    Run(ID_DATA_SORT);
     EXPECT_EQ(Firsts(), "b a c");
     EXPECT_EQ(doc.m_nUndoArmed, 0);
     EXPECT_FALSE(doc.IsModified());
@@ -172,7 +173,7 @@ TEST_F(SortCommands, TheCompareWordReachesTheFileOnlyWhenTheSortRuns) {
         d.CheckDlgButton(COptCompDlg::kCase, 1);
         d.ClickButton(IDOK);
     });
-    Run(32778);
+    Run(ID_DATA_SORT);
     EXPECT_EQ(GetProfileStore().GetProfileInt("System", "Compare", 0), 13u);
     EXPECT_EQ(doc.m_data.m_foldFlags, 255);
     EXPECT_EQ(DescribeData(doc.m_data), before);
@@ -191,7 +192,7 @@ TEST_F(SortCommands, TheCompareWordReachesTheFileOnlyWhenTheSortRuns) {
         d.CheckDlgButton(COptCompDlg::kWidth, 1);
         d.ClickButton(IDOK);
     });
-    Run(32778);
+    Run(ID_DATA_SORT);
     EXPECT_EQ(doc.m_data.m_foldFlags, 14);
 }
 
@@ -199,7 +200,7 @@ TEST_F(SortCommands, SeveralKeysWithTheirLinesAndASavedSetListedAtOnce) {
     Load("k,n\nb,1\na,5\nb,30\na,7\n");
     doc.m_data.WritableCardAt(3)->SetMark(1);
     ClearLogs();
-    EXPECT_FALSE(Enabled(33113));
+    EXPECT_FALSE(Enabled(ID_DATA_RUN_SAVED_SORT));
     OnDialog(105, [this](CDialog& d) {
         EXPECT_EQ(DialogListLines(d, CMsortDlg::kItemList), (TextLines{"k", "n", "[マーク]"}));
         EXPECT_EQ(Radio(d), 0);
@@ -216,7 +217,7 @@ TEST_F(SortCommands, SeveralKeysWithTheirLinesAndASavedSetListedAtOnce) {
         d.ClickButton(CMsortDlg::kSaveSet);
         // Saved at once, and the dialog stays open.
         ASSERT_EQ(doc.m_data.m_property.m_sortSet.GetSize(), 1);
-        EXPECT_TRUE(Enabled(33113));
+        EXPECT_TRUE(Enabled(ID_DATA_RUN_SAVED_SORT));
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(Firsts(), "b a b a") << "saving does not sort";
         d.ClickButton(IDOK);
@@ -226,7 +227,7 @@ TEST_F(SortCommands, SeveralKeysWithTheirLinesAndASavedSetListedAtOnce) {
         d.SetDlgItemText(104, S("名前順"));
         d.ClickButton(IDOK);
     });
-    Run(32795);
+    Run(ID_DATA_MULTI_SORT);
     EXPECT_EQ(Firsts(1), "7 5 30 1");
     const CQueltSortSet& set = *doc.m_data.m_property.m_sortSet[0];
     EXPECT_EQ(U(set.Name), "名前順");
@@ -243,7 +244,7 @@ TEST_F(SortCommands, OkWithNoKeyClosesWithoutSorting) {
     LoadSample();
     doc.m_nUndoArmed = 0;
     OnDialog(105, [](CDialog& d) { d.ClickButton(IDOK); });
-    Run(32795);
+    Run(ID_DATA_MULTI_SORT);
     EXPECT_EQ(DescribeData(doc.m_data), before);
     EXPECT_EQ(doc.m_nUndoArmed, 0);
     EXPECT_FALSE(doc.IsModified());
@@ -267,8 +268,8 @@ TEST_F(SortCommands, ASavedSortRunsWithoutSnapshotAfterTheWriteBack) {
         SelectLine(d, CSelectOpenDlg::kList, 1);
         d.ClickButton(IDOK);
     });
-    ASSERT_TRUE(Enabled(33113));
-    Run(33113);
+    ASSERT_TRUE(Enabled(ID_DATA_RUN_SAVED_SORT));
+    Run(ID_DATA_RUN_SAVED_SORT);
     EXPECT_EQ(form.calls.front(), "WriteBackEdits");
     EXPECT_EQ(Firsts(), "c typed a") << "the typed value was stored before the sort";
     EXPECT_TRUE(doc.IsModified());
@@ -283,7 +284,7 @@ TEST_F(SortCommands, ASavedSortOnAnItemThatIsGoneSaysSoAndSortsNothing) {
     AddSortSet("gone", {{0, 2}, {7, 0}});
     OnDialog(217, [](CDialog& d) { d.ClickButton(IDOK); });
     host.Answer(IDOK);
-    Run(33113);
+    Run(ID_DATA_RUN_SAVED_SORT);
     EXPECT_EQ(Message(),
               "現在は存在しない項目が整列指定項目に見つかりました。項目がQUELT以外で編集された可能性があります。");
     EXPECT_EQ(Firsts(), "b a c");
@@ -322,7 +323,7 @@ TEST_F(SortCommands, TheSavedSetDialogDeletesRenamesAndMovesSetsAndTheDocumentKe
         d.SetDlgItemText(104, renames++ ? "" : S("新名"));
         d.ClickButton(IDOK);
     });
-    Run(33113);
+    Run(ID_DATA_RUN_SAVED_SORT);
     EXPECT_EQ(U(host.Questions().back().text), longName + " を削除しますか？");
     const OwningArray<CQueltSortSet>& sets = doc.m_data.m_property.m_sortSet;
     ASSERT_EQ(sets.GetSize(), 3);

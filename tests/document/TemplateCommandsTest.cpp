@@ -6,6 +6,7 @@
 #include "CalcSession.h"
 #include "CardNoDlg.h"
 #include "CommandFixture.h"
+#include "CommandIds.h"
 #include "InputDlg.h"
 #include "ListCtrl.h"
 #include "Parallel.h"
@@ -33,38 +34,38 @@ protected:
 
 TEST_F(TemplateCommands, ACardAddedAfterSettingCardThreeEqualsIt) {
     Start();
-    EXPECT_FALSE(Enabled(33135));
-    EXPECT_FALSE(Enabled(33136));
-    EXPECT_TRUE(Enabled(33134));
+    EXPECT_FALSE(Enabled(ID_TEMPLATE_USE));
+    EXPECT_FALSE(Enabled(ID_TEMPLATE_EDIT));
+    EXPECT_TRUE(Enabled(ID_TEMPLATE_SET));
     doc.m_nCurrentCard = 2;
-    ASSERT_TRUE(Run(33134));
+    ASSERT_TRUE(Run(ID_TEMPLATE_SET));
     // No snapshot, nothing marked, no hint; the pending edit was written back first.
     EXPECT_EQ(doc.m_nUndoArmed, 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(form.updates.empty());
     EXPECT_EQ(Joined(form.calls), "WriteBackEdits; TakeFocus");
-    EXPECT_TRUE(Enabled(33135));
-    EXPECT_TRUE(Enabled(33136));
-    ASSERT_TRUE(Run(32776));
+    EXPECT_TRUE(Enabled(ID_TEMPLATE_USE));
+    EXPECT_TRUE(Enabled(ID_TEMPLATE_EDIT));
+    ASSERT_TRUE(Run(ID_CARD_ADD));
     // Its computed item gives its own result.
     EXPECT_EQ(Card(5), "A3,C3,3,");
     EXPECT_EQ(CStringToUtf8(doc.m_data.GetItemValue(5, 3, FALSE, FALSE)), "30");
 
     // Use off: the items' initial values again; the template stays.
-    ASSERT_TRUE(Run(33135));
+    ASSERT_TRUE(Run(ID_TEMPLATE_USE));
     EXPECT_EQ(doc.m_data.m_property.m_useTemplate, 0);
-    ASSERT_TRUE(Run(32776));
+    ASSERT_TRUE(Run(ID_CARD_ADD));
     EXPECT_EQ(Card(6), ",,,");
-    EXPECT_TRUE(Enabled(33136));
-    ASSERT_TRUE(Run(33135));
+    EXPECT_TRUE(Enabled(ID_TEMPLATE_EDIT));
+    ASSERT_TRUE(Run(ID_TEMPLATE_USE));
     EXPECT_EQ(doc.m_data.m_property.m_useTemplate, 1);
 }
 
 TEST_F(TemplateCommands, TheTemplateGoesAndComesWithUndo) {
     Start();
-    ASSERT_TRUE(Run(32827));  // a snapshot without a template
+    ASSERT_TRUE(Run(ID_CARD_INSERT));  // a snapshot without a template
     doc.m_nCurrentCard = 3;
-    ASSERT_TRUE(Run(33134));
+    ASSERT_TRUE(Run(ID_TEMPLATE_SET));
     const std::string withTemplate = DescribeData(doc.m_data);
     doc.Undo();
     EXPECT_EQ(doc.m_data.m_property.m_templateCard, nullptr);
@@ -76,7 +77,7 @@ TEST_F(TemplateCommands, TheTemplateGoesAndComesWithUndo) {
 TEST_F(TemplateCommands, TheDialogChangesAndClearsValuesOnlyOnOk) {
     Start();
     doc.m_nCurrentCard = 0;
-    ASSERT_TRUE(Run(33134));
+    ASSERT_TRUE(Run(ID_TEMPLATE_SET));
     // As a click selects a row: that row alone.
     auto select = [](CDialog& d, int row) {
         auto* values = static_cast<CListCtrl*>(d.GetDlgItem(109));
@@ -97,7 +98,7 @@ TEST_F(TemplateCommands, TheDialogChangesAndClearsValuesOnlyOnOk) {
         EXPECT_EQ(CStringToUtf8(values->GetItemText(1, 1)), "");
         d.ClickButton(IDCANCEL);
     });
-    ASSERT_TRUE(Run(33136));
+    ASSERT_TRUE(Run(ID_TEMPLATE_EDIT));
     EXPECT_EQ(CStringToUtf8(doc.m_data.m_property.m_templateCard->GetValue(1)), "C1");
 
     // A change and a clear, then OK.
@@ -119,7 +120,7 @@ TEST_F(TemplateCommands, TheDialogChangesAndClearsValuesOnlyOnOk) {
         SaveDialogShot(d, "dialog-239");
         d.ClickButton(IDOK);
     });
-    ASSERT_TRUE(Run(33136));
+    ASSERT_TRUE(Run(ID_TEMPLATE_EDIT));
     EXPECT_EQ(prompt, "name を変更");
     const Quelt* t = doc.m_data.m_property.m_templateCard.get();
     EXPECT_EQ(CStringToUtf8(t->GetValue(0)), "新しい名前");
@@ -133,7 +134,7 @@ TEST_F(TemplateCommands, ApplyingCalculationResultsStoresThemAfterTheWriteBack) 
     Start();
     // The value being typed changes what is computed.
     form.onWriteBack = [this] { doc.m_data.WritableCardAt(0)->SetValue(2, "7"); };
-    ASSERT_TRUE(Run(33132));
+    ASSERT_TRUE(Run(ID_VIEW_RECALCULATE));
     EXPECT_EQ(Card(0), "A1,C1,7,70");
     EXPECT_EQ(Card(4), "A5,C5,5,50");
     EXPECT_EQ(Joined(form.calls), "WriteBackEdits; TakeFocus");
@@ -141,7 +142,7 @@ TEST_F(TemplateCommands, ApplyingCalculationResultsStoresThemAfterTheWriteBack) 
     EXPECT_EQ(form.updates[0].hint, kHintItemsChanged);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.m_nUndoArmed, 0);
-    EXPECT_TRUE(Enabled(33132));
+    EXPECT_TRUE(Enabled(ID_VIEW_RECALCULATE));
 }
 
 TEST_F(TemplateCommands, ApplyingCalculationToALargeFileComputesEveryCardOnEveryCore) {
@@ -151,7 +152,7 @@ TEST_F(TemplateCommands, ApplyingCalculationToALargeFileComputesEveryCardOnEvery
     Load(text);
     doc.m_data.m_header.GetItemProperty(2).m_calcString = "%[n]*10+AVERAGE(%[n])";
     const long long before = calc_testing::CardsComputedInParallel();
-    ASSERT_TRUE(Run(33132));
+    ASSERT_TRUE(Run(ID_VIEW_RECALCULATE));
     std::vector<int> wrong;
     for (int i = 0; i < kCards; ++i) {
         const long long n = i + 1;

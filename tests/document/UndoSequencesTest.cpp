@@ -6,6 +6,7 @@
 #include <random>
 
 #include "CommandFixture.h"
+#include "CommandIds.h"
 #include "QueltHints.h"
 
 namespace {
@@ -29,11 +30,11 @@ TEST_F(UndoSequences, UndoAndASecondUndoGiveWhatAWholeCopyGave) {
             doc.m_nCurrentCard = pick(shown);
             form.activeItem = pick(data.GetItemCount());
             switch (pick(16)) {
-                case 0: Run(32776); break;
-                case 1: Run(32827); break;
-                case 2: Run(33084); break;
-                case 3: Run(33050); break;
-                case 4: Run(33051); break;
+                case 0: Run(ID_CARD_ADD); break;
+                case 1: Run(ID_CARD_INSERT); break;
+                case 2: Run(ID_CARD_DUPLICATE); break;
+                case 3: Run(ID_CARD_UP); break;
+                case 4: Run(ID_CARD_DOWN); break;
                 case 5: {
                     const int count = 1 + pick(30), where = pick(2);
                     OnDialog(233, [count, where](CDialog& d) {
@@ -41,7 +42,7 @@ TEST_F(UndoSequences, UndoAndASecondUndoGiveWhatAWholeCopyGave) {
                         d.CheckRadioButton(360, 361, 360 + where);
                         d.ClickButton(IDOK);
                     });
-                    Run(33122);
+                    Run(ID_CARD_INSERT_SEVERAL);
                     break;
                 }
                 case 6:  // an edit ended in the list
@@ -64,7 +65,7 @@ TEST_F(UndoSequences, UndoAndASecondUndoGiveWhatAWholeCopyGave) {
                         card->SetMark(!card->IsMarked());
                     }
                     break;
-                case 9: Run(pick(2) ? 33134 : 33135); break;  // template: no snapshot
+                case 9: Run(pick(2) ? ID_TEMPLATE_SET : ID_TEMPLATE_USE); break;  // template: no snapshot
                 case 10:  // filter and show all
                     doc.SaveUndo();
                     if (pick(2)) {
@@ -84,13 +85,13 @@ TEST_F(UndoSequences, UndoAndASecondUndoGiveWhatAWholeCopyGave) {
                             d.SetDlgItemText(104, CString(("i" + std::to_string(step)).c_str()));
                             d.ClickButton(IDOK);
                         });
-                        Run(pick(2) ? 32817 : 33093);
+                        Run(pick(2) ? ID_ITEM_ADD : ID_ITEM_INSERT);
                     } else {
                         host.Answer(IDOK);
-                        Run(32819);
+                        Run(ID_ITEM_DELETE);
                     }
                     break;
-                case 13: Run(pick(2) ? 32821 : 32822); break;
+                case 13: Run(pick(2) ? ID_ITEM_UP : ID_ITEM_DOWN); break;
                 case 14: {  // the list deletes selected cards
                     if (shown < 3) break;
                     doc.SaveUndo();

@@ -1,4 +1,4 @@
-// The search-CGI command (33073) sent through the document's routing: the five-page sheet
+// The search-CGI command (ID_WEB_SEARCH_CGI) sent through the document's routing: the five-page sheet
 // driven through the dialog observer, what OK stores and writes, what Cancel leaves alone, the
 // CGI page's UTF-8 and conversion interplay, the item page's edits, the password placeholder,
 // and the background dialog's preview by its pixels.
@@ -16,6 +16,7 @@
 #include "BackDlg.h"
 #include "Button.h"
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "StandardIds.h"
 #include "CgiCgiPage.h"
 #include "CgiFilePage.h"
@@ -81,7 +82,7 @@ protected:
         ProfileFixture::TearDown();
     }
     void Expect(UINT id, std::function<void(CDialog&)> step) { steps.emplace_back(id, std::move(step)); }
-    void Send() { doc->OnCmdMsg(33073, CN_COMMAND, nullptr, nullptr); }
+    void Send() { doc->OnCmdMsg(ID_WEB_SEARCH_CGI, CN_COMMAND, nullptr, nullptr); }
     std::vector<std::string> Messages() {
         std::vector<std::string> out;
         for (; seen < host.Questions().size(); ++seen) out.push_back(U(host.Questions()[seen].text));

@@ -1,4 +1,4 @@
-// The web commands of a document (upload 33145, search form 33146, its settings 33148) sent
+// The web commands of a document (upload ID_WEB_UPLOAD, search form ID_WEB_OPEN_SEARCH_FORM, its settings ID_WEB_SEARCH_FORM_SETTINGS) sent
 // through the document's routing to the export commands, against the tests' own service:
 // questions through the scripted host, dialogs through the dialog observer; the bundle byte for
 // byte and the temporary files it leaves (none).
@@ -18,6 +18,7 @@
 #include "Button.h"
 #include "CheckListBox.h"
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "ExportCommands.h"
 #include "File.h"
@@ -162,16 +163,16 @@ TEST_F(WebUpload, ANeverSavedDocumentIsRefusedAndNoAddressStopsEveryCommand) {
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(doc->OnNewDocument());
-    EXPECT_TRUE(Send(33145));
+    EXPECT_TRUE(Send(ID_WEB_UPLOAD));
     EXPECT_EQ(Messages(), std::vector<std::string>{"一度ディスクへの保存を行ってください。"});
-    EXPECT_FALSE(IsCommandEnabled(doc.get(), 33146));  // no file id
+    EXPECT_FALSE(IsCommandEnabled(doc.get(), ID_WEB_OPEN_SEARCH_FORM));  // no file id
 
     Open();
     Store().WriteProfileString("System", "WebServiceSite", "");
     Settings().m_netFileID = "wfs9";
-    EXPECT_TRUE(IsCommandEnabled(doc.get(), 33146));
-    Send(33145);
-    Send(33146);
+    EXPECT_TRUE(IsCommandEnabled(doc.get(), ID_WEB_OPEN_SEARCH_FORM));
+    Send(ID_WEB_UPLOAD);
+    Send(ID_WEB_OPEN_SEARCH_FORM);
     EXPECT_EQ(Messages(), std::vector<std::string>(2, "Webサービスのアドレスが設定されていません"));
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(server.Requests().empty());
@@ -182,7 +183,7 @@ TEST_F(WebUpload, ANewUploadSavesFirstStoresTheFileIdAndOpensItsSearchForm) {
     doc->GetData().WritableCardAt(0)->SetValue(0, "new");
     doc->SetModifiedFlag();
     ExpectUploadDialog(IDOK, "shop.csv", "");
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Messages(), kDone);
     EXPECT_EQ(Settings().m_netFileID, "wfs0001");
     EXPECT_TRUE(doc->IsModified());  // the id is to be saved
@@ -200,17 +201,17 @@ TEST_F(WebUpload, ANewUploadSavesFirstStoresTheFileIdAndOpensItsSearchForm) {
     EXPECT_TRUE(Listing(temp).empty());
 
     // The search form of the new file, as one argument to the desktop's opener.
-    ASSERT_TRUE(IsCommandEnabled(doc.get(), 33146));
-    Send(33146);
+    ASSERT_TRUE(IsCommandEnabled(doc.get(), ID_WEB_OPEN_SEARCH_FORM));
+    Send(ID_WEB_OPEN_SEARCH_FORM);
     EXPECT_EQ(opened, std::vector<std::string>{server.Base() + "/quelt/quelt.php?a=wfs0001"});
     Settings().m_netFileID = "a&b=c d";
-    Send(33146);
+    Send(ID_WEB_OPEN_SEARCH_FORM);
     EXPECT_EQ(opened.back(), server.Base() + "/quelt/quelt.php?a=a%26b%3Dc+d");
 
     // Saved, then uploaded again: the same file is replaced.
     Settings().m_netFileID = "wfs0001";
     ExpectUploadDialog(IDOK, "shop.csv", "wfs0001");
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Messages(), kDone);
     EXPECT_FALSE(doc->IsModified());
     const auto commands = server.Requests();
@@ -228,7 +229,7 @@ TEST_F(WebUpload, ASaveThatFailsStopsTheUploadBeforeAnythingIsSent) {
     doc->SetModifiedFlag();
     platform_testing::FailWritesAfter(0, ENOSPC);
     ExpectUploadDialog(IDOK);
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     platform_testing::FailWritesAfter(-1, 0);
     const auto said = Messages();
     EXPECT_FALSE(said.empty());
@@ -246,7 +247,7 @@ TEST_F(WebUpload, TransfersGoToTheTransferHostWhenOneIsSet) {
     Store().WriteProfileString("System", "WebServiceTransfer", (" " + transfer.Base() + "/").c_str());
     Open();
     ExpectUploadDialog(IDOK);
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Messages(), kDone);
     EXPECT_EQ(Settings().m_netFileID, "wfs0001");
     ASSERT_EQ(transfer.Requests().size(), 1u);
@@ -260,7 +261,7 @@ TEST_F(WebUpload, DeclinedRefusedAndUnansweredUploadsKeepTheFileId) {
     server.saveasMessage = S("規約に同意しますか？").ToStdString();
     host.Answer(IDNO);
     ExpectUploadDialog(IDOK);
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"規約に同意しますか？", "アップロードを中止しました",
                                                      "アップロードが終了しました"}));
     EXPECT_EQ(Settings().m_netFileID, "");
@@ -269,14 +270,14 @@ TEST_F(WebUpload, DeclinedRefusedAndUnansweredUploadsKeepTheFileId) {
 
     account.SetPassword("wrong");
     ExpectUploadDialog(IDOK);
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"アカウントが違います", "アップロードが終了しました"}));
     EXPECT_EQ(Settings().m_netFileID, "");
 
     account.SetPassword("pw");
     server.transferReply = "";
     ExpectUploadDialog(IDOK);
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"127.0.0.1 から応答がありませんでした。",
                                                      "アップロードが終了しました"}));
     EXPECT_EQ(Settings().m_netFileID, "");
@@ -298,7 +299,7 @@ TEST_F(WebUpload, AMissingAccountIsAskedForAndCancelEndsTheUpload) {
         EXPECT_EQ(password, "");
         d.ClickButton(IDCANCEL);
     });
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Messages(), std::vector<std::string>{"アカウントの設定がされていません"});
     EXPECT_TRUE(server.Requests().empty());
 
@@ -309,7 +310,7 @@ TEST_F(WebUpload, AMissingAccountIsAskedForAndCancelEndsTheUpload) {
         d.SetDlgItemText(377, "pw");
         d.ClickButton(IDOK);
     });
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"アカウントの設定がされていません",
                                                      "アップロードが終了しました"}));
     EXPECT_EQ(none.m_strID, "a@example.com");
@@ -331,7 +332,7 @@ TEST_F(WebUpload, TheUploadDialogResetCountsEvenWhenCancelledATitleEditDoesNot) 
         d.SetDlgItemText(188, "edited");
         d.ClickButton(IDCANCEL);
     });
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Settings().m_netFileID, "wfs7");
     EXPECT_EQ(Settings().m_title, S("古い題"));
     EXPECT_FALSE(doc->IsModified());
@@ -343,7 +344,7 @@ TEST_F(WebUpload, TheUploadDialogResetCountsEvenWhenCancelledATitleEditDoesNot) 
         EXPECT_EQ(id, "");
         d.ClickButton(IDCANCEL);
     });
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Settings().m_netFileID, "");
     EXPECT_EQ(Settings().m_title, S("古い題"));
     EXPECT_TRUE(doc->IsModified());
@@ -356,7 +357,7 @@ TEST_F(WebUpload, TheUploadDialogResetCountsEvenWhenCancelledATitleEditDoesNot) 
         d.SetDlgItemText(188, "shop.csv");
         d.ClickButton(IDOK);
     });
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     EXPECT_EQ(Settings().m_title, S("古い題"));
     EXPECT_EQ(WebServiceTestServer::FormFields(server.Requests().at(0).body).at("title"),
               "shop.csv");
@@ -433,7 +434,7 @@ TEST_F(WebUpload, ABundleOfAMillionBytesIsRefusedOneByteLessGoes) {
         Put(path, bytes);
         ASSERT_TRUE(sized.OnOpenDocument(path.c_str()));
         ExpectUploadDialog(IDOK);
-        sized.OnCmdMsg(33145, CN_COMMAND, nullptr, nullptr);
+        sized.OnCmdMsg(ID_WEB_UPLOAD, CN_COMMAND, nullptr, nullptr);
         if (total == 999999u) {
             EXPECT_EQ(Messages(), kDone);
             ASSERT_EQ(server.Uploads().size(), 1u);
@@ -452,7 +453,7 @@ TEST_F(WebUpload, ABundleNotWrittenWholeStopsTheUploadAndLeavesNothing) {
     // The card file gone from the disk.
     ::unlink(path.c_str());
     ExpectUploadDialog(IDOK);
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     auto said = Messages();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find(path), std::string::npos);
@@ -462,7 +463,7 @@ TEST_F(WebUpload, ABundleNotWrittenWholeStopsTheUploadAndLeavesNothing) {
     Put(path, kShop);
     platform_testing::FailWritesAfter(100, ENOSPC);
     ExpectUploadDialog(IDOK);
-    Send(33145);
+    Send(ID_WEB_UPLOAD);
     platform_testing::FailWritesAfter(-1, 0);
     said = Messages();
     ASSERT_EQ(said.size(), 1u);
@@ -477,7 +478,7 @@ TEST_F(WebUpload, SearchFormSettingsStoreWithoutMarkingTheDocumentModified) {
     data.m_header.GetItemProperty(1).m_isCgiSelect = 1;
     // Cancel: nothing changes.
     Expect(0, [](CDialog& d) { d.ClickButton(IDCANCEL); });
-    Send(33148);
+    Send(ID_WEB_SEARCH_FORM_SETTINGS);
     EXPECT_EQ(Settings().m_property, 0);
 
     Expect(0, [](CDialog& sheet) {
@@ -504,7 +505,7 @@ TEST_F(WebUpload, SearchFormSettingsStoreWithoutMarkingTheDocumentModified) {
         Shot(*s.GetPage(2), "page-1550");
         sheet.ClickButton(IDOK);
     });
-    Send(33148);
+    Send(ID_WEB_SEARCH_FORM_SETTINGS);
     EXPECT_EQ(Messages(), std::vector<std::string>{"最低一つは検索項目が必要です"});
     EXPECT_EQ(Settings().m_cgiPageMax, 25);
     EXPECT_EQ(Settings().m_cgiHtmlReturnUrl, "https://example.com/");

@@ -19,8 +19,11 @@ TEST(Menus, EveryMenuFileLoadsAndBadIdsAreRefused) {
         const char* file;
         const char* says;
     } cases[] = {{"missing_id.json", "has no id"},
+                 // A command's name and its number are the same id.
                  {"duplicate_id.json", "57601 is used twice"},
-                 {"text_id.json", "is no number"}};
+                 // A number written as text is no name; nor is a name no command has.
+                 {"text_id.json", "\"Open\" has an id that names no command"},
+                 {"unknown_name.json", "\"Odd\" has an id that names no command"}};
     for (const auto& c : cases) {
         const QString error =
             CheckMenuFile(QString::fromUtf8(QUELT_FIXTURES "/menus/") + QString::fromUtf8(c.file));

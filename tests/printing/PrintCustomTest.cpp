@@ -1,4 +1,4 @@
-// The custom print layout: where command 33232 puts its parts, and how text parts draw across
+// The custom print layout: where command ID_PRINT_CUSTOM_ADD_ITEM puts its parts, and how text parts draw across
 // and down.
 #include <QImage>
 

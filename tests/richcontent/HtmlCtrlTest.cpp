@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "CommandIds.h"
 #include "FakeWebPage.h"
 #include "FontDialog.h"
 #include "HtmlCtrl.h"
@@ -175,7 +176,7 @@ TEST_F(HtmlCtrlTest, APageThatDoesNotAnswerIsNeverReadFromAnOlderCopy) {
 }
 
 TEST_F(HtmlCtrlTest, CommandsDoNothingBeforeTheFirstLoad) {
-    EXPECT_TRUE(html.RunCommand(33153));
+    EXPECT_TRUE(html.RunCommand(ID_HTML_BOLD));
     html.OnEditPaste();
     html.PasteHtml("<br>");
     EXPECT_TRUE(page->scripts.empty());
@@ -187,7 +188,7 @@ TEST_F(HtmlCtrlTest, CommandsDoNothingBeforeTheFirstLoad) {
 TEST_F(HtmlCtrlTest, CommandsRunInThePageAndMakeItDirty) {
     html.SetContent("a", TRUE);
     page->FinishLoad("a");
-    html.RunCommand(33153);
+    html.RunCommand(ID_HTML_BOLD);
     ASSERT_EQ(page->scripts.size(), 1u);
     EXPECT_EQ(page->scripts[0], "window.__quelt.exec(\"bold\")");
     EXPECT_TRUE(html.IsDirty());

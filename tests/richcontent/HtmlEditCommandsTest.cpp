@@ -11,8 +11,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "HtmlElement.h"
 #include "CaptionDlg.h"
 #include "Dialog.h"
@@ -20,6 +22,7 @@
 #include "FontTagDlg.h"
 #include "HrDlg.h"
 #include "SingleTagDlg.h"
+#include "StandardIds.h"
 #include "TagElementDlg.h"
 #include "Tbl1Dlg.h"
 #include "TblAreaDlg.h"
@@ -141,8 +144,11 @@ public:
     COLORREF colour = 0;
     COLORREF initialColour = 1;
 
+    int dialogRuns = 0;                        // every dialog run, tag dialogs or not
+
 protected:
     INT_PTR RunDialog(CDialog& dialog) override {
+        ++dialogRuns;
         auto* tagDialog = dynamic_cast<CTagBaseDlg*>(&dialog);
         if (!tagDialog) return IDCANCEL;
         dialogs.push_back(CStringToUtf8(tagDialog->m_tag.GetStartTag()));
@@ -251,15 +257,15 @@ TEST_F(HtmlEditCommandsTest, CommandTable) {
         UINT id;
         std::vector<std::string> log;
     } cases[] = {
-        {57635, {"exec 16"}},         {57634, {"exec 15"}},          {57637, {"exec 26"}},
-        {33153, {"toggle b"}},        {33155, {"exec 56"}},          {33162, {"toggle pre"}},
-        {33158, {"paste <br>"}},      {33174, {"paste <br clear=all>"}}, {33184, {"toggle ul"}},
-        {33183, {"exec 2185"}},       {33196, {"exec 91"}},          {33186, {"exec 90"}},
-        {33212, {"table 33212"}},     {33216, {"table 33216"}},      {33221, {"table 33221"}},
+        {ID_EDIT_CUT, {"exec 16"}},         {ID_EDIT_COPY, {"exec 15"}},          {ID_EDIT_PASTE, {"exec 26"}},
+        {ID_HTML_BOLD, {"toggle b"}},        {ID_HTML_EMPHASIS, {"exec 56"}},          {ID_HTML_PREFORMATTED, {"toggle pre"}},
+        {ID_HTML_LINE_BREAK, {"paste <br>"}},      {ID_HTML_CLEAR_BREAK, {"paste <br clear=all>"}}, {ID_HTML_INDENT, {"toggle ul"}},
+        {ID_HTML_ITEMIZE, {"exec 2185"}},       {ID_HTML_STRIKE, {"exec 91"}},          {ID_HTML_FONT_NAME, {"exec 90"}},
+        {ID_HTML_ROW_INSERT_ABOVE, {"table 33212"}},     {ID_HTML_CELL_MERGE_RIGHT, {"table 33216"}},      {ID_HTML_COLUMN_INSERT_RIGHT, {"table 33221"}},
         // Only the editor's own table handles these: they run on the editor.
-        {33177, {"editor 33177"}},    {33151, {"editor 33151"}},     {33191, {"editor 33191"}},
+        {ID_HTML_ALIGN_LEFT, {"editor 33177"}},    {ID_HTML_RULE, {"editor 33151"}},     {ID_HTML_UNDERLINE, {"editor 33191"}},
         // No handler anywhere.
-        {33156, {}},                  {33209, {}},
+        {ID_HTML_STRONG, {}},                  {ID_HTML_STYLE_LIST, {}},
         // A dismissed menu.
         {0, {}},
     };
@@ -272,11 +278,56 @@ TEST_F(HtmlEditCommandsTest, CommandTable) {
     }
 }
 
+// Every entry the menu can show, for any element around the selection, is the editor's own (it
+// acts on the editor, opens a dialog or asks first), shown disabled, or passed on to the main
+// window; only ID_ITEM_PROPERTIES is passed on, and the card form handles it there.
+TEST_F(HtmlEditCommandsTest, EveryMenuEntryIsTheEditorsOwnDisabledOrPassedOn) {
+    const char* tags[] = {"td", "th", "tr", "table", "img", "a", "hr", "font", "h1", "marquee",
+                          "span", "div", "p", "b", "i", "em", "strong", "u", "strike", "tt",
+                          "sup", "sub", "big", "small", "blockquote", "center"};
+    for (const char* t : tags)
+        editor.chain.push_back({t, *t == 'a' ? "x.html" : "", *t == 'a' ? "top" : "", CString("<") + t + ">"});
+    editor.selectionText = editor.selectionHtml = "x";
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(130));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    commands.BuildMenu(*popup, editor.SelectionChain());
+    std::set<UINT> ids;
+    const std::function<void(CMenu&)> collect = [&](CMenu& m) {
+        for (int i = 0; i < static_cast<int>(m.GetMenuItemCount()); ++i) {
+            const UINT id = m.GetMenuItemID(i);
+            if (id == static_cast<UINT>(-1))
+                collect(*m.GetSubMenu(i));
+            else if (id != 0)
+                ids.insert(id);
+        }
+    };
+    collect(*popup);
+    ASSERT_TRUE(ids.count(ID_ITEM_PROPERTIES) && ids.count(ID_HTML_TABLE_DATA));
+    host.OnUnscripted([](const std::string&) {});  // questions take their default button
+    commands.answer = [](CTagBaseDlg&) { return false; };
+    commands.styleOk = false;
+    std::set<UINT> passedOn;
+    for (UINT id : ids) {
+        editor.log.clear();
+        commands.dialogs.clear();
+        commands.dialogRuns = 0;
+        commands.initialColour = 1;
+        const std::size_t asked = host.Questions().size();
+        commands.Execute(id);
+        const bool own = !editor.log.empty() || commands.dialogRuns > 0 || !commands.dialogs.empty() ||
+                         host.Questions().size() > asked || commands.initialColour != 1;
+        if (!own && !HtmlEditCommands::IsDeadCommand(id)) passedOn.insert(id);
+    }
+    EXPECT_EQ(passedOn, std::set<UINT>{ID_ITEM_PROPERTIES});
+}
+
 TEST_F(HtmlEditCommandsTest, QuestionsAnsweredNoChangeNothing) {
     editor.chain = {{"td", "", "", "<td>"}, {"tr", "", "", "<tr>"}, {"table", "", "", "<table>"},
                     {"p", "", "", "<p>"},   {"span", "", "", "<span>"}, {"div", "", "", "<div>"},
                     {"font", "", "", "<font>"}, {"h2", "", "", "<h2>"}, {"a", "x", "", "<a href=x>"}};
-    const UINT asked[] = {33217u, 33218u, 33219u, 33222u, 33223u, 33224u, 33225u, 33226u, 33206u};
+    const UINT asked[] = {ID_HTML_ROW_DELETE, ID_HTML_CELL_DELETE, ID_HTML_COLUMN_DELETE, ID_HTML_FONT_REMOVE, ID_HTML_SPAN_STYLE_REMOVE, ID_HTML_BLOCK_REMOVE, ID_HTML_PARAGRAPH_REMOVE, ID_HTML_HEADING_REMOVE, ID_HTML_UNLINK};
     for (std::size_t i = 0; i < std::size(asked); ++i) host.Answer(IDNO);
     for (UINT id : asked) commands.Execute(id);
     EXPECT_TRUE(Log().empty());
@@ -285,20 +336,20 @@ TEST_F(HtmlEditCommandsTest, QuestionsAnsweredNoChangeNothing) {
     EXPECT_EQ(CStringToUtf8(host.Questions()[7].text), "見出し設定を解除しますか？");
     EXPECT_EQ(CStringToUtf8(host.Questions()[8].text), "リンクを解除しますか？");
 
-    const UINT removed[] = {33219u, 33226u, 33206u};
+    const UINT removed[] = {ID_HTML_COLUMN_DELETE, ID_HTML_HEADING_REMOVE, ID_HTML_UNLINK};
     for (std::size_t i = 0; i < std::size(removed); ++i) host.Answer(IDYES);
     for (UINT id : removed) commands.Execute(id);
     EXPECT_EQ(Log(), (std::vector<std::string>{"table 33219", "toggle H2", "toggle a"}));
 }
 
 TEST_F(HtmlEditCommandsTest, NoElementNoQuestion) {
-    commands.Execute(33222);
-    commands.Execute(33206);
-    commands.Execute(33226);
+    commands.Execute(ID_HTML_FONT_REMOVE);
+    commands.Execute(ID_HTML_UNLINK);
+    commands.Execute(ID_HTML_HEADING_REMOVE);
     EXPECT_TRUE(host.Questions().empty());
     editor.chain = {{"a", "", "top", "<a name=top>"}};
     host.Answer(IDYES);
-    commands.Execute(33206);
+    commands.Execute(ID_HTML_UNLINK);
     EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "アンカー設定を解除しますか？");
 }
 
@@ -308,7 +359,7 @@ TEST_F(HtmlEditCommandsTest, EditTagDiffsTheAttributesOrWrapsTheSelection) {
         static_cast<CLinkDlg&>(d).m_fields.link = "";  // the address cleared
         return true;
     };
-    commands.Execute(33204);
+    commands.Execute(ID_HTML_LINK);
     EXPECT_EQ(Log(), (std::vector<std::string>{"attributes a - href title + title=\"t\""}));
 
     editor.log.clear();
@@ -317,12 +368,12 @@ TEST_F(HtmlEditCommandsTest, EditTagDiffsTheAttributesOrWrapsTheSelection) {
         static_cast<CLinkDlg&>(d).m_fields.link = "b.html";
         return true;
     };
-    commands.Execute(33204);
+    commands.Execute(ID_HTML_LINK);
     EXPECT_EQ(Log(), (std::vector<std::string>{"wrap <A HREF=\"b.html\">"}));
 
     editor.log.clear();
     commands.answer = [](CTagBaseDlg&) { return false; };
-    commands.Execute(33204);
+    commands.Execute(ID_HTML_LINK);
     EXPECT_TRUE(Log().empty());
 }
 
@@ -332,33 +383,33 @@ TEST_F(HtmlEditCommandsTest, HeadingKeepsTheOldEndTagAndNeedsASelection) {
         static_cast<CFsizeDlg&>(d).m_fields.level = 4;
         return true;
     };
-    commands.Execute(33152);
+    commands.Execute(ID_HTML_HEADING);
     EXPECT_EQ(Log(), (std::vector<std::string>{"outer h3 <H5 id=\"h\">Title <b>x</b></h3>"}));
 
     editor.log.clear();
     editor.chain = {{"p", "", "", "<p>"}};
     host.Answer(IDOK);
-    commands.Execute(33152);
+    commands.Execute(ID_HTML_HEADING);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "範囲を選択してください");
     editor.selectionText = "words";
     commands.answer = {};
-    commands.Execute(33152);
+    commands.Execute(ID_HTML_HEADING);
     EXPECT_EQ(Log(), (std::vector<std::string>{"wrap <H1>"}));
 }
 
 TEST_F(HtmlEditCommandsTest, StylesEditTheElementOrWrapTheSelection) {
     commands.styleAnswer = "color: red;";
     editor.chain = {{"b", "", "", "<b>"}, {"p", "", "", "<p style=\"margin: 0;\">t</p>"}};
-    commands.Execute(33188);  // no div: the paragraph
+    commands.Execute(ID_HTML_BLOCK_STYLE);  // no div: the paragraph
     editor.chain = {{"p", "", "", "<p>"}, {"div", "", "", "<div class=c>"}};
-    commands.Execute(33189);  // a div wins over the inner paragraph
+    commands.Execute(ID_HTML_PARAGRAPH_STYLE);  // a div wins over the inner paragraph
     editor.chain = {{"body", "", "", "<body>"}};
     host.Answer(IDOK);
-    commands.Execute(33188);  // nothing selected
+    commands.Execute(ID_HTML_BLOCK_STYLE);  // nothing selected
     editor.selectionHtml = "<i>x</i>";
-    commands.Execute(33188);
-    commands.Execute(33190);
+    commands.Execute(ID_HTML_BLOCK_STYLE);
+    commands.Execute(ID_HTML_SPAN_STYLE);
     EXPECT_EQ(Log(), (std::vector<std::string>{"style p color: red;", "style div color: red;",
                                                 "wrap <div style=\"color: red;\">",
                                                 "wrap <span style=\"color: red;\">"}));
@@ -398,16 +449,16 @@ TEST_F(HtmlEditCommandsTest, ImagesAndRulesReplaceTheSelectedControlOrPaste) {
         static_cast<CImageDlg&>(d).m_fields.alt = "A";
         return true;
     };
-    commands.Execute(33163);
+    commands.Execute(ID_HTML_IMAGE);
     editor.controlsHtml = "";
     commands.answer = {};
-    commands.Execute(33167);
+    commands.Execute(ID_HTML_RULE_SETTINGS);
     EXPECT_EQ(Log(), (std::vector<std::string>{"controls <IMG src=\"a.gif\" onload=\"f()\" ALT=\"A\">",
                                                 "relative images", "paste <HR>"}));
 }
 
 TEST_F(HtmlEditCommandsTest, CaptionEditsTheTablesCaptionOrAsksForOne) {
-    commands.Execute(33173);  // outside a table: nothing, and the focus stays
+    commands.Execute(ID_HTML_TABLE_CAPTION);  // outside a table: nothing, and the focus stays
     EXPECT_EQ(editor.focusCount, 0);
 
     editor.chain = {{"td", "", "", "<td>"}, {"table", "", "", "<table>"}};
@@ -416,14 +467,14 @@ TEST_F(HtmlEditCommandsTest, CaptionEditsTheTablesCaptionOrAsksForOne) {
         static_cast<CCaptionDlg&>(d).m_fields.align = 2;
         return true;
     };
-    commands.Execute(33173);
+    commands.Execute(ID_HTML_TABLE_CAPTION);
     EXPECT_EQ(Log(), (std::vector<std::string>{"attributes caption - align + align=\"bottom\""}));
     EXPECT_EQ(editor.focusCount, 1);
 }
 
 TEST_F(HtmlEditCommandsTest, ColourStartsOnBlackAndTheWizardPastesItsTable) {
     commands.colour = RGB(255, 0, 0);
-    commands.Execute(33185);
+    commands.Execute(ID_HTML_FONT_COLOR);
     EXPECT_EQ(Log(), (std::vector<std::string>{"exec 55 255"}));
     EXPECT_EQ(commands.initialColour, 0u);
 }

@@ -10,6 +10,7 @@
 #include "../views/CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "HtmlCtrl.h"
 #include "HtmlEditCommands.h"
@@ -109,11 +110,11 @@ TEST_F(EditEngineForm, ALinkEditedThenRemoved) {
         SetText(d, tagdlg::kTarget, "新規ウィンドウ");
         d.ClickButton(IDOK);
     };
-    Run(33204);
+    Run(ID_HTML_LINK);
     EXPECT_EQ(Stored(), "<p>go <a href=\"a.html?x=1&amp;y=2#top\" title=\"t\" target=\"_blank\">here</a></p>");
     host.Answer(IDYES);
     Load(BodyWithCaretIn("<p>go <a href=\"b.html\">here</a></p>", "a"));
-    Run(33206);
+    Run(ID_HTML_UNLINK);
     EXPECT_EQ(Stored(), "<p>go here</p>");
 }
 
@@ -140,7 +141,7 @@ TEST_F(EditEngineForm, ALinkOverPartOfAFormattedRunKeepsTheFormatting) {
     for (const auto& c : cases) {
         Load(std::string("document.body.innerHTML='") + c.body + "';var r=document.createRange();" + c.select +
              ";getSelection().removeAllRanges();getSelection().addRange(r);window.__quelt.push(false);true");
-        Run(33204);
+        Run(ID_HTML_LINK);
         EXPECT_EQ(Stored(), c.stored);
     }
 }
@@ -160,7 +161,7 @@ TEST_F(EditEngineForm, ABorderWidthTypedWithoutAUnitHoldsInTheEngine) {
         d.ClickButton(IDOK);
     };
     for (UINT page = kStyleFontPageId; page <= kStyleListPageId; ++page) answers[page] = [](CDialog&) {};
-    Run(33190);
+    Run(ID_HTML_SPAN_STYLE);
     std::string computed;
     ASSERT_TRUE(Html()->RoundTrip("var s=getComputedStyle(document.querySelector('span'));"
                                   "s.borderTopStyle+' '+s.borderTopWidth+' '+s.borderTopColor",
@@ -181,7 +182,7 @@ TEST_F(EditEngineForm, AnImageInsertedWithPreviewAndSize) {
         previewShown = static_cast<CImageDlg&>(d).m_previewWnd.HasImage();
         d.ClickButton(IDOK);
     };
-    Run(33163);
+    Run(ID_HTML_IMAGE);
     EXPECT_TRUE(previewShown);
     EXPECT_EQ(Stored(), "<p>a<img src=\"pic.png\" width=\"2\" height=\"2\">b</p>");
 }
@@ -192,7 +193,7 @@ TEST_F(EditEngineForm, OkOnAnUnchangedImageDialogKeepsItsLengths) {
           "r.selectNode(document.querySelector('img'));getSelection().removeAllRanges();"
           "getSelection().addRange(r);window.__quelt.push(false);true");
     answers[tagdlg::kImageDlg] = [](CDialog& d) { d.ClickButton(IDOK); };
-    Run(33163);
+    Run(ID_HTML_IMAGE);
     EXPECT_EQ(Stored(), body);
 }
 
@@ -204,12 +205,12 @@ TEST_F(EditEngineForm, AHeadingSetAndRemoved) {
         d.ClickButton(tagdlg::kLevel1 + 1);
         d.ClickButton(IDOK);
     };
-    Run(33152);
+    Run(ID_HTML_HEADING);
     const std::string set = Stored();
     EXPECT_NE(set.find("<h2>title</h2>"), std::string::npos) << set;
     Load(BodyWithCaretIn("<h2>title</h2>", "h2"));
     host.Answer(IDYES);
-    Run(33226);
+    Run(ID_HTML_HEADING_REMOVE);
     EXPECT_EQ(Stored(), "title");
 }
 
@@ -219,7 +220,7 @@ TEST_F(EditEngineForm, ASpanStyleSetThroughTheCssRuleEditor) {
         static_cast<CStyleDlg&>(d).m_style.SetProperty("color", "red");
         d.ClickButton(IDOK);
     };
-    Run(33190);
+    Run(ID_HTML_SPAN_STYLE);
     EXPECT_EQ(Stored(), "<p>a <span class=\"k\" style=\"color: red;\">word</span></p>");
 }
 
@@ -263,7 +264,7 @@ TEST_F(EditEngineForm, EnterInAStylePageFieldPressesTheEditorsOkAndEscapeItsCanc
         };
         // The key itself ends the editor: no run is left for the offscreen platform to cancel.
         testing::internal::CaptureStderr();
-        Run(33190);
+        Run(ID_HTML_SPAN_STYLE);
         EXPECT_EQ(testing::internal::GetCapturedStderr().find("was not answered"), std::string::npos);
         EXPECT_TRUE(sheetStayed);
         EXPECT_EQ(Stored(), c.stored);
@@ -277,7 +278,7 @@ TEST_F(EditEngineForm, AWizardTableThenAColumnAndAJoin) {
         SetText(d, tagdlg::kColumns, "2");
         d.ClickButton(IDOK);
     };
-    Run(33211);
+    Run(ID_HTML_TABLE_CREATE);
     const std::string table = Stored();
     EXPECT_NE(table.find("<table border=\"1\"><tbody><tr><td><br></td><td><br></td></tr><tr><td><br></td>"
                          "<td><br></td></tr><tr><td><br></td><td><br></td></tr></tbody></table>"),
@@ -287,11 +288,11 @@ TEST_F(EditEngineForm, AWizardTableThenAColumnAndAJoin) {
     Load(BodyWithCaretIn("<table><tbody><tr><td colspan=\"2\">s</td></tr><tr><td>a</td><td id=\"n\">b</td></tr>"
                        "</tbody></table>",
                        "#n", 0));
-    Run(33220);
+    Run(ID_HTML_COLUMN_INSERT_LEFT);
     const std::string inserted = Stored();
     EXPECT_NE(inserted.find("<td>a</td><td></td><td id=\"n\">b</td>"), std::string::npos) << inserted;
     Load(BodyWithCaretIn("<table><tbody><tr><td>a</td><td>b</td></tr></tbody></table>", "td", 0));
-    Run(33216);
+    Run(ID_HTML_CELL_MERGE_RIGHT);
     EXPECT_EQ(Stored(), "<table><tbody><tr><td colspan=\"2\">ab</td></tr></tbody></table>");
 }
 

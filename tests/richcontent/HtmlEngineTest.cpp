@@ -9,6 +9,7 @@
 
 #include "../views/CardFormFixture.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "FontDialog.h"
 #include "HtmlCtrl.h"
 #include "HtmlEditCommands.h"
@@ -16,6 +17,7 @@
 #include "KeyboardInput.h"
 #include "PumpUntil.h"
 #include "RichItemFactory.h"
+#include "StandardIds.h"
 #include "SysColors.h"
 #include "TagDialogIds.h"
 #include "TextSupport.h"
@@ -129,7 +131,7 @@ TEST_F(EngineForm, TheWriteBackRightAfterAnyInputHoldsAllOfIt) {
          }, "Mにほん"},
         {"the paste command", [this](QWidget* w) {
              keyboard::Type(w, "P");
-             view->SendMessage(WM_COMMAND, 57637);
+             view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
          }, "P貼付"},
     };
     Open();
@@ -232,7 +234,7 @@ TEST_F(EngineForm, TheWizardsPlaceholderGoesWhenTheCellGetsText) {
         d.GetDlgItem(tagdlg::kColumns)->SetWindowText("3");
         d.ClickButton(IDOK);
     });
-    HtmlEditCommands(Html(), doc->GetPathName()).Execute(33211);
+    HtmlEditCommands(Html(), doc->GetPathName()).Execute(ID_HTML_TABLE_CREATE);
     platform_testing::SetDialogObserver(nullptr);
     // The form's window takes the focus back from the closed dialog.
     QApplication::setActiveWindow(Html()->GetWidget()->window());
@@ -264,7 +266,7 @@ TEST_F(EngineForm, BoldOffOnAPartialSelection) {
            "var t=document.body.firstChild.firstChild,r=document.createRange();"
            "r.setStart(t,2);r.setEnd(t,4);getSelection().removeAllRanges();"
            "getSelection().addRange(r);true");
-    Html()->RunCommand(33153);
+    Html()->RunCommand(ID_HTML_BOLD);
     CString body;
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b>ab</b>cd");
@@ -359,21 +361,21 @@ TEST_F(EngineForm, UndoAndRedoOfTypingAndOfACommandThroughTheForm) {
     Script("var t=document.querySelector('b').firstChild,r=document.createRange();"
            "r.setStart(t,0);r.setEnd(t,2);getSelection().removeAllRanges();"
            "getSelection().addRange(r);true");
-    Html()->RunCommand(33154);  // italic
+    Html()->RunCommand(ID_HTML_ITALIC);  // italic
     CString body;
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b><i>太字</i>xy</b>");
     Html()->FocusBrowser();
-    view->SendMessage(WM_COMMAND, 57643);  // the form's undo: the italic goes
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);  // the form's undo: the italic goes
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b>太字xy</b>");
-    view->SendMessage(WM_COMMAND, 57643);  // then the typing
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);  // then the typing
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b>太字</b>");
     // Back at the loaded body: the write-back leaves the card as it was.
     view->SaveEditControl();
     EXPECT_FALSE(doc->IsModified());
-    view->SendMessage(WM_COMMAND, 57644);
+    view->SendMessage(WM_COMMAND, ID_EDIT_REDO);
     ASSERT_TRUE(Html()->GetBodyInnerHtml(body));
     EXPECT_EQ(U(body), "<b>太字xy</b>");
 }

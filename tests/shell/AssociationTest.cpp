@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "ExtDlg.h"
 #include "Icons.h"
 #include "QueltDoc.h"
@@ -66,7 +67,7 @@ protected:
             ext.m_wndIcons.SetCurSel(row);
             d.ClickButton(button);
         });
-        app->m_pMainWnd->SendMessage(WM_COMMAND, 33085, 0);
+        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_OPTION_ASSOCIATE, 0);
         platform_testing::SetDialogObserver(nullptr);
         std::vector<std::string> texts;
         for (std::size_t i = before; i < host.Questions().size(); ++i)
@@ -112,7 +113,7 @@ TEST_F(Association, TheDialogShowsFourIconsOnWhiteAndStartsUnticked) {
         d.GetWidget()->grab().save(QStringLiteral("screenshots/dialog-205.png"));
         d.ClickButton(IDCANCEL);
     });
-    app->m_pMainWnd->SendMessage(WM_COMMAND, 33085, 0);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_OPTION_ASSOCIATE, 0);
 }
 
 TEST_F(Association, EachRowRegistersItsIconIndexAndInstallsTheIcon) {

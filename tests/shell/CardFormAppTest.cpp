@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "CustomFileSaveDlg.h"
 #include "Dialog.h"
 #include "Edit.h"
@@ -98,7 +99,7 @@ TEST_F(CardFormApp, FindInItemSearchesTheValueFocusedBeforeItsDialog) {
     Press(Qt::Key_W);  // 項目内を次検索(&W)
     EXPECT_EQ(Selection(memo), std::make_pair(3, 6));
     host.Answer(IDOK);
-    Main()->SendMessage(WM_COMMAND, 33126);
+    Main()->SendMessage(WM_COMMAND, ID_SEARCH_IN_ITEM_NEXT);
     EXPECT_EQ(QuestionsAsked(), std::vector<std::string>{"検索語が見つかりません"});
     EXPECT_EQ(dialogs, 1);
 }
@@ -109,15 +110,15 @@ TEST_F(CardFormApp, FindInItemSearchesTheValueFocusedBeforeItsDialog) {
 TEST_F(CardFormApp, ADocumentOfItemsWithoutACardShowsTheItemsAndTheFirstCardAddedTakesTyping) {
     ASSERT_TRUE(Start({Sample()}));
     // Two cards marked and filtered, both selected in the item list and taken out of the filter.
-    Main()->SendMessage(WM_COMMAND, 33038);  // マークのON/OFF
-    Main()->SendMessage(WM_COMMAND, 32769);  // 次のカード
-    Main()->SendMessage(WM_COMMAND, 33038);
-    Main()->SendMessage(WM_COMMAND, 33047);  // マークしたカードを絞り込み
+    Main()->SendMessage(WM_COMMAND, ID_MARK_TOGGLE);  // マークのON/OFF
+    Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT);  // 次のカード
+    Main()->SendMessage(WM_COMMAND, ID_MARK_TOGGLE);
+    Main()->SendMessage(WM_COMMAND, ID_DATA_FILTER_MARKED);  // マークしたカードを絞り込み
     ASSERT_EQ(ActiveDoc()->GetData().DisplayCardCount(), 2);
     CView* pane = ActiveDoc()->FindItemListView();
     ASSERT_NE(pane, nullptr);
-    pane->SendMessage(WM_COMMAND, 57642);    // 全て選択
-    Main()->SendMessage(WM_COMMAND, 33102);  // このカードのみ絞り込み解除
+    pane->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);    // 全て選択
+    Main()->SendMessage(WM_COMMAND, ID_DATA_UNFILTER_THIS_CARD);  // このカードのみ絞り込み解除
     QApplication::processEvents();
     ASSERT_EQ(ActiveDoc()->GetData().DisplayCardCount(), 0);
     platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
@@ -125,7 +126,7 @@ TEST_F(CardFormApp, ADocumentOfItemsWithoutACardShowsTheItemsAndTheFirstCardAdde
         static_cast<CListBox*>(d.GetDlgItem(1000))->SetCurSel(0);  // key item 氏名
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 33033);  // 集計
+    Main()->SendMessage(WM_COMMAND, ID_DATA_AGGREGATE);  // 集計
     platform_testing::SetDialogObserver(nullptr);
     ASSERT_EQ(Children().size(), 2u);
     CQueltDoc* result = ActiveDoc();
@@ -241,7 +242,7 @@ TEST_F(CardFormApp, AResizeInMoveModeShowsTheValueFromItsStart) {
         return std::make_pair(text->horizontalScrollBar()->value(), text->verticalScrollBar()->value());
     };
     Focus(form->m_pValues[0]);
-    Main()->SendMessage(WM_COMMAND, 33008);  // 項目移動モード
+    Main()->SendMessage(WM_COMMAND, ID_OPTION_MOVE_MODE);  // 項目移動モード
     ASSERT_EQ(form->m_nMoveMode, 1);
     const CRect start = form->GetValueRectInForm(3);
     // Narrower than its text, selected up to its end: the end is in view.
@@ -274,7 +275,7 @@ TEST_F(CardFormApp, AResizeInMoveModeShowsTheValueFromItsStart) {
     SaveScreenshot(Main()->GetWidget(), "move-mode-resized-value");
     EXPECT_EQ(shown(), std::make_pair(0, 0)) << "the text from its start";
 
-    Main()->SendMessage(WM_COMMAND, 32769);  // 次のカード
+    Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT);  // 次のカード
     QApplication::processEvents();
     EXPECT_EQ(TextOf(address), ActiveDoc()->GetData().GetItemValue(1, 3, FALSE, FALSE));
     EXPECT_EQ(shown(), std::make_pair(0, 0));

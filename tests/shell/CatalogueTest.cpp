@@ -9,6 +9,8 @@
 
 #include "Codec932.h"
 #include "CommandCatalogue.h"
+#include "CommandIds.h"
+#include "CommandNames.h"
 #include "HaskoMenuArray.h"
 #include "KeyStartup.h"
 #include "KeycustArray.h"
@@ -39,10 +41,10 @@ TEST_F(Catalogue, FixedEntriesMatchTheGoldenListExactly) {
     }
     EXPECT_EQ(i, kCatalogueFixedCount);
     // The three names that hold double quotes, spelled out.
-    EXPECT_EQ(names[FindCatalogueCommand(ids, 32801)], SJ("[ﾌｧｲﾙ]\"\"の状態を統一する"));
-    EXPECT_EQ(names[FindCatalogueCommand(ids, 33099)], SJ("[編集]全項目で\"\"を\"に変換"));
-    EXPECT_EQ(names[FindCatalogueCommand(ids, 33100)], SJ("[編集]全項目で複数\"を一つの\"に変換"));
-    EXPECT_EQ(FindCatalogueCommand(ids, 32790), 159);  // [表示]次の項目へ
+    EXPECT_EQ(names[FindCatalogueCommand(ids, ID_FILE_UNIFY_QUOTING)], SJ("[ﾌｧｲﾙ]\"\"の状態を統一する"));
+    EXPECT_EQ(names[FindCatalogueCommand(ids, ID_CONVERT_QUOTE_PAIRS)], SJ("[編集]全項目で\"\"を\"に変換"));
+    EXPECT_EQ(names[FindCatalogueCommand(ids, ID_CONVERT_QUOTE_RUNS)], SJ("[編集]全項目で複数\"を一つの\"に変換"));
+    EXPECT_EQ(FindCatalogueCommand(ids, ID_ITEM_LIST_NEXT), 159);  // [表示]次の項目へ
     EXPECT_EQ(FindCatalogueCommand(ids, 1), -1);
 }
 
@@ -59,9 +61,9 @@ TEST_F(Catalogue, AtMostThirtyExternalProgramsFollow) {
         BuildCommandCatalogue(programs, names, ids);
         ASSERT_EQ(names.GetSize(), kCatalogueFixedCount + 30) << count;
         EXPECT_EQ(names[kCatalogueFixedCount], SJ("[外部ﾌﾟﾛｸﾞﾗﾑ]P01"));
-        EXPECT_EQ(ids[kCatalogueFixedCount], 32875u);
+        EXPECT_EQ(ids[kCatalogueFixedCount], ID_PROGRAM_FIRST);
         EXPECT_EQ(names[kCatalogueFixedCount + 29], SJ("[外部ﾌﾟﾛｸﾞﾗﾑ]P30"));
-        EXPECT_EQ(ids[kCatalogueFixedCount + 29], 32904u);
+        EXPECT_EQ(ids[kCatalogueFixedCount + 29], ID_PROGRAM_LAST);
     }
 }
 
@@ -77,8 +79,11 @@ std::vector<TableBinding> ReadTable() {
     Json::Reader reader;
     EXPECT_TRUE(reader.parse(in, root));
     std::vector<TableBinding> out;
-    for (const Json::Value& b : root["bindings"])
-        out.push_back({b["key"].asString(), b["command"].asInt(), b["name"].asString()});
+    for (const Json::Value& b : root["bindings"]) {
+        UINT command = 0;
+        EXPECT_TRUE(LookUpCommandName(b["command"].asString(), command)) << b["command"].asString();
+        out.push_back({b["key"].asString(), static_cast<int>(command), b["name"].asString()});
+    }
     return out;
 }
 

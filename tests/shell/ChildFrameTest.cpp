@@ -5,11 +5,13 @@
 #include "ChildFrames.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "ItemListView.h"
 #include "ListFrame.h"
 #include "Menu.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
+#include "StandardIds.h"
 
 namespace {
 
@@ -69,8 +71,8 @@ TEST_F(Shell, TheSubmenuShowsThirtyProgramsAndNaiOnlyInTheList) {
     CMenu* menu = ProgramsMenu(Children()[0]);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetMenuItemCount(), 30u);
-    EXPECT_EQ(menu->GetMenuItemID(0), 32875u);
-    EXPECT_EQ(menu->GetMenuItemID(29), 32904u);
+    EXPECT_EQ(menu->GetMenuItemID(0), ID_PROGRAM_FIRST);
+    EXPECT_EQ(menu->GetMenuItemID(29), ID_PROGRAM_LAST);
     CString text;
     menu->GetMenuString(29, text, MF_BYPOSITION);
     EXPECT_EQ(text, "tool 29");
@@ -80,7 +82,7 @@ TEST_F(Shell, TheSubmenuShowsThirtyProgramsAndNaiOnlyInTheList) {
     GetProfileStore().WriteProfileString("DirMenu", nullptr, nullptr);
     ASSERT_TRUE(Start({Sample()}));
     EXPECT_EQ(ProgramsMenu(Children()[0])->GetMenuItemCount(), 0u);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     CMDIChildWnd* list = Main()->MDIGetActive();
     ASSERT_NE(dynamic_cast<CListFrame*>(list), nullptr);
     menu = ProgramsMenu(list);
@@ -97,15 +99,15 @@ TEST_F(Shell, RedoAndThePasteModeHaveTheirMenuItems) {
     };
     CMenu* cardEdit = edit(Children()[0]);
     ASSERT_NE(cardEdit, nullptr);
-    EXPECT_EQ(cardEdit->GetMenuItemID(0), 57643u);
-    EXPECT_EQ(cardEdit->GetMenuItemID(1), 57644u);
+    EXPECT_EQ(cardEdit->GetMenuItemID(0), ID_EDIT_UNDO);
+    EXPECT_EQ(cardEdit->GetMenuItemID(1), ID_EDIT_REDO);
 
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     CMDIChildWnd* list = Main()->MDIGetActive();
     ASSERT_NE(dynamic_cast<CListFrame*>(list), nullptr);
     CMenu* listEdit = edit(list);
     ASSERT_NE(listEdit, nullptr);
-    EXPECT_EQ(listEdit->GetMenuItemID(1), 57644u);
+    EXPECT_EQ(listEdit->GetMenuItemID(1), ID_EDIT_REDO);
     CString text;
     listEdit->GetMenuString(1, text, MF_BYPOSITION);
     EXPECT_EQ(text.Left(8), SJ("やり直し"));
@@ -113,15 +115,15 @@ TEST_F(Shell, RedoAndThePasteModeHaveTheirMenuItems) {
     ASSERT_NE(options, nullptr);
     bool pasteMode = false;
     for (UINT i = 0; i < options->GetMenuItemCount(); ++i)
-        if (options->GetMenuItemID(static_cast<int>(i)) == 33114) {
+        if (options->GetMenuItemID(static_cast<int>(i)) == ID_OPTION_PASTE_MODE) {
             options->GetMenuString(i, text, MF_BYPOSITION);
             pasteMode = true;
         }
     ASSERT_TRUE(pasteMode);
     EXPECT_EQ(text, SJ("テキストの貼り付けモード(&T)..."));
     // Both run in the list window.
-    EXPECT_TRUE(IsCommandEnabled(Main(), 57644));
-    EXPECT_TRUE(IsCommandEnabled(Main(), 33114));
+    EXPECT_TRUE(IsCommandEnabled(Main(), ID_EDIT_REDO));
+    EXPECT_TRUE(IsCommandEnabled(Main(), ID_OPTION_PASTE_MODE));
 }
 
 TEST_F(Shell, TheItemListIsHiddenAndShownAgain) {
@@ -133,13 +135,13 @@ TEST_F(Shell, TheItemListIsHiddenAndShownAgain) {
     frame->m_wndSplitter.GetColumnInfo(0, width, min);
     EXPECT_EQ(width, 0) << "a stored width of 0";
 
-    frame->SendMessage(WM_COMMAND, 32845, 0);
+    frame->SendMessage(WM_COMMAND, ID_OPTION_SHOW_ITEM_LIST, 0);
     frame->m_wndSplitter.GetColumnInfo(0, width, min);
     EXPECT_EQ(width, 150) << "showing the list with no width stored";
     EXPECT_NE(dynamic_cast<CItemListView*>(frame->GetActiveView()), nullptr);
     EXPECT_EQ(Profile("View", "List", -1), 1);
 
-    frame->SendMessage(WM_COMMAND, 32843, 0);
+    frame->SendMessage(WM_COMMAND, ID_OPTION_HIDE_ITEM_LIST, 0);
     frame->m_wndSplitter.GetColumnInfo(0, width, min);
     EXPECT_EQ(width, 0);
     EXPECT_NE(dynamic_cast<CQueltView*>(frame->GetActiveView()), nullptr);
@@ -154,8 +156,8 @@ TEST_F(Shell, TheItemListIsHiddenAndShownAgain) {
     EXPECT_EQ(width, 0);
     EXPECT_NE(dynamic_cast<CQueltView*>(frame->GetActiveView()), nullptr);
 
-    frame->SendMessage(WM_COMMAND, 32845, 0);
-    frame->SendMessage(WM_COMMAND, 32862, 0);
+    frame->SendMessage(WM_COMMAND, ID_OPTION_SHOW_ITEM_LIST, 0);
+    frame->SendMessage(WM_COMMAND, ID_OPTION_SAVE_SPLIT, 0);
     EXPECT_EQ(Profile("View", "Colum", -1), 150);
 }
 

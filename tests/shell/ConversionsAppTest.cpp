@@ -10,12 +10,14 @@
 #include "ComboBox.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "ListFrame.h"
 #include "MDIChildWnd.h"
 #include "Menu.h"
 #include "PassDisplay.h"
 #include "QueltDoc.h"
+#include "StandardIds.h"
 
 namespace {
 
@@ -39,28 +41,28 @@ TEST_F(ConversionsApp, TheCommandsAreOnTheMenusOfBothWindows) {
     const CString reference = WriteFile("ref.csv", "old,new\r\nA1,C3\r\nC3,D4\r\n");
     GetProfileStore().WriteProfileString("System", "FileReplaceFile", reference);
     ASSERT_TRUE(Start({path}));
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list window
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // the list window
     ASSERT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
-    const UINT convertIds[] = {32829, 33119, 33120, 32830, 33121, 32831, 32832, 33034, 33035,
-                               33088, 33099, 33100, 33036, 33037, 33149};
+    const UINT convertIds[] = {ID_CONVERT_TO_HALF_WIDTH, ID_CONVERT_TO_HALF_WIDTH_DIGITS, ID_CONVERT_TO_HALF_WIDTH_ALNUM, ID_CONVERT_TO_FULL_WIDTH, ID_CONVERT_TO_FULL_WIDTH_KANA, ID_CONVERT_INSERT_AT_START, ID_CONVERT_INSERT_AT_END, ID_CONVERT_GROUP_DIGITS, ID_CONVERT_UNGROUP_DIGITS,
+                               ID_CONVERT_REMOVE_LINE_BREAKS, ID_CONVERT_QUOTE_PAIRS, ID_CONVERT_QUOTE_RUNS, ID_CONVERT_NORMALIZE_DATES, ID_CONVERT_NORMALIZE_TIMES, ID_CONVERT_REPLACE_FROM_FILE};
     for (CMDIChildWnd* frame : Children()) {
         CMenu* bar = CMenu::FromHandle(frame->m_hMenuShared);
         CMenu* convert = Sub(Sub(bar, "編集(&E)"), "さまざまな置換(&S)");
         ASSERT_NE(convert, nullptr);
         for (UINT id : convertIds) EXPECT_GE(PositionOf(convert, id), 0) << id;
-        const int at = PositionOf(convert, 33149);
+        const int at = PositionOf(convert, ID_CONVERT_REPLACE_FROM_FILE);
         CString text;
         convert->GetMenuString(static_cast<UINT>(at), text, MF_BYPOSITION);
         EXPECT_EQ(CStringToUtf8(text), "ファイル参照して置換(&F)...");
         CMenu* data = Sub(bar, "データ(&D)");
-        for (UINT id : {32811u, 32852u}) EXPECT_GE(PositionOf(data, id), 0) << id;
+        for (UINT id : {ID_DATA_UNIFY_ITEM, ID_DATA_SERIAL_NUMBERS}) EXPECT_GE(PositionOf(data, id), 0) << id;
     }
     for (UINT id : convertIds) EXPECT_TRUE(IsCommandEnabled(Main(), id)) << id;
-    for (UINT id : {32811u, 32852u}) EXPECT_TRUE(IsCommandEnabled(Main(), id)) << id;
+    for (UINT id : {ID_DATA_UNIFY_ITEM, ID_DATA_SERIAL_NUMBERS}) EXPECT_TRUE(IsCommandEnabled(Main(), id)) << id;
 
     // Chosen from the list window's submenu: the list's current column (code) is the target.
     CMenu* convert = Sub(Sub(CMenu::FromHandle(Main()->MDIGetActive()->m_hMenuShared), "編集(&E)"), "さまざまな置換(&S)");
-    const UINT command = convert->GetMenuItemID(PositionOf(convert, 33149));
+    const UINT command = convert->GetMenuItemID(PositionOf(convert, ID_CONVERT_REPLACE_FROM_FILE));
     int opened = 0;
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
         ++opened;
@@ -99,7 +101,7 @@ TEST_F(ConversionsApp, ACancelledConversionOfManyCardsChangesNothing) {
     pass_testing::SetProgressAfter(std::chrono::milliseconds(0));
     host.Answer(IDOK);  // the question; no count follows
     host.CancelProgressAt(0);
-    Main()->SendMessage(WM_COMMAND, 33035, 0);  // digit grouping removed
+    Main()->SendMessage(WM_COMMAND, ID_CONVERT_UNGROUP_DIGITS, 0);  // digit grouping removed
     pass_testing::SetProgressAfter(std::chrono::milliseconds(-1));
     QApplication::processEvents();
     EXPECT_EQ(host.PendingAnswers(), 0);
@@ -113,7 +115,7 @@ TEST_F(ConversionsApp, ACancelledConversionOfManyCardsChangesNothing) {
 
     host.Answer(IDOK);
     host.Answer(IDOK);
-    Main()->SendMessage(WM_COMMAND, 33035, 0);
+    Main()->SendMessage(WM_COMMAND, ID_CONVERT_UNGROUP_DIGITS, 0);
     QApplication::processEvents();
     EXPECT_EQ(CStringToUtf8(host.Questions().back().text), "60000個の置換を行いました");
     EXPECT_TRUE(doc->IsModified());

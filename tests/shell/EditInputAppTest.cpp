@@ -11,6 +11,7 @@
 #include <QInputMethod>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "KeyboardInput.h"
 #include "MyCug.h"
 #include "ProfileStore.h"
@@ -51,7 +52,7 @@ protected:
     // The same file shown as a list, its first cell current and the grid holding the keys.
     MyCug* StartList() {
         if (!StartCards()) return nullptr;
-        Main()->SendMessage(WM_COMMAND, 32783, 0);
+        Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
         Idle();
         auto* view = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
         if (!view) return nullptr;
@@ -246,7 +247,7 @@ TEST_F(EditInput, UndoAfterAnInsertionCommandKeepsTheTypingBeforeIt) {
     CWnd* note = FocusValue(form, 1);
     keyboard::Type(Focus, "yz");
     Idle();
-    Main()->SendMessage(WM_COMMAND, 33076);
+    Main()->SendMessage(WM_COMMAND, ID_EDIT_INSERT_TAB);
     Idle();
     EXPECT_EQ(Text(note), "xyz\t");
     Ctrl('Z');
@@ -341,7 +342,7 @@ TEST_F(EditInput, APasteWithNothingOnTheClipboardChangesNothing) {
     EXPECT_EQ(Saved(), kFile);
 
     // The list cell's editor.
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     Idle();
     MyCug& grid = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView())->m_grid;
     grid.MoveToCell(0, 0);
@@ -399,7 +400,7 @@ TEST_F(EditInput, TheInputMethodIsToldWhereTheCaretIs) {
     Key(Qt::Key_Escape);
 
     // The card form, its value's caret after its text.
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     Idle();
     auto* frame = dynamic_cast<CQueltFrame*>(Children()[0]);
     auto* form = frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
@@ -421,7 +422,7 @@ TEST_F(EditInput, TheInputMethodIsToldWhereTheCaretIs) {
         }
         d.EndDialog(IDCANCEL);
     });
-    Main()->SendMessage(WM_COMMAND, 32774, 0);
+    Main()->SendMessage(WM_COMMAND, ID_SEARCH, 0);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_FALSE(findEdit.isEmpty());
     EXPECT_TRUE(findEdit.contains(findCaret)) << "find dialog";

@@ -1,6 +1,6 @@
 // Filtering and extraction through the program: the title follows the filter through the real
 // card database host (a new filter that finds nothing puts the filtered title back), undo gives
-// the title back (undo from the list), 33227 stands on the Data menu, extraction opens a card frame of its own that
+// the title back (undo from the list), ID_DATA_FILTER_BY_OTHER_FILE stands on the Data menu, extraction opens a card frame of its own that
 // is new and unsaved, File/New afterwards an ordinary new file, and the source file untouched.
 #include "ShellFixture.h"
 
@@ -8,6 +8,7 @@
 
 #include "CheckListBox.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "DuplicateOtherDlg.h"
 #include "ListFrame.h"
@@ -63,12 +64,12 @@ TEST_F(FilterApp, TheTitleFollowsTheFilterAndUndoThroughTheProgram) {
     CQueltDoc* towns = OpenTowns();
     ASSERT_NE(towns, nullptr);
     EXPECT_EQ(CStringToUtf8(towns->GetTitle()), "towns.csv");
-    Command(32783);  // the list, where undo is
+    Command(ID_VIEW_LIST);  // the list, where undo is
     ASSERT_EQ(ActiveDoc(), towns);
     ASSERT_NE(towns->FindGridView(), nullptr);
 
     AnswerSelect("Tokyo", CSelectDlg::kMethodAll);
-    Command(32785);
+    Command(ID_DATA_FILTER);
     EXPECT_EQ(FirstValues(towns->GetData()), "A C");
     EXPECT_EQ(CStringToUtf8(towns->GetTitle()), "towns.csv - 絞り込み");
     EXPECT_EQ(CStringToUtf8(towns->m_strTitleBeforeFilter), "towns.csv");
@@ -77,7 +78,7 @@ TEST_F(FilterApp, TheTitleFollowsTheFilterAndUndoThroughTheProgram) {
     // title, which the card database asked the program for.
     AnswerSelect("Nagoya", CSelectDlg::kMethodAll);
     host.Answer(IDOK);
-    Command(32785);
+    Command(ID_DATA_FILTER);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "検索語が見つかりません");
     EXPECT_EQ(FirstValues(towns->GetData()), "A C");
@@ -85,14 +86,14 @@ TEST_F(FilterApp, TheTitleFollowsTheFilterAndUndoThroughTheProgram) {
 
     // Narrowed again, the suffix stays single; undo twice goes back to the whole file.
     AnswerSelect("C", CSelectDlg::kMethodAnd);
-    Command(32785);
+    Command(ID_DATA_FILTER);
     EXPECT_EQ(FirstValues(towns->GetData()), "C");
     EXPECT_EQ(CStringToUtf8(towns->GetTitle()), "towns.csv - 絞り込み");
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(FirstValues(towns->GetData()), "A C");
     EXPECT_EQ(CStringToUtf8(towns->GetTitle()), "towns.csv - 絞り込み");
     host.Answer(IDOK);
-    Command(32786);  // unfiltered
+    Command(ID_DATA_UNFILTER);  // unfiltered
     EXPECT_EQ(FirstValues(towns->GetData()), "A B C");
     EXPECT_EQ(CStringToUtf8(towns->GetTitle()), "towns.csv");
     Command(ID_EDIT_UNDO);
@@ -103,9 +104,9 @@ TEST_F(FilterApp, TheTitleFollowsTheFilterAndUndoThroughTheProgram) {
     CMenu* data = BarMenu("データ(&D)");
     ASSERT_NE(data, nullptr);
     CString text;
-    ASSERT_GT(data->GetMenuString(33227, text, MF_BYCOMMAND), 0);
+    ASSERT_GT(data->GetMenuString(ID_DATA_FILTER_BY_OTHER_FILE, text, MF_BYCOMMAND), 0);
     EXPECT_EQ(CStringToUtf8(text), "他ファイルとの重複絞り込み(&A)...");
-    EXPECT_EQ(data->GetMenuState(33227, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+    EXPECT_EQ(data->GetMenuState(ID_DATA_FILTER_BY_OTHER_FILE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
 }
 
 TEST_F(FilterApp, ExtractionOpensACardFrameAndFileNewIsOrdinaryAfterIt) {
@@ -115,7 +116,7 @@ TEST_F(FilterApp, ExtractionOpensACardFrameAndFileNewIsOrdinaryAfterIt) {
     const std::size_t windows = Children().size();
 
     AnswerSelect("Tokyo", CSelectDlg::kMethodAll);
-    Command(32793);
+    Command(ID_DATA_EXTRACT_MATCHING);
     ASSERT_EQ(Children().size(), windows + 1);
     EXPECT_EQ(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr) << "the card template";
     CQueltDoc* extract = ActiveDoc();
@@ -152,7 +153,7 @@ TEST_F(FilterApp, AMissingReferenceFileIsNamedAndNothingChanges) {
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
-    Command(33227);
+    Command(ID_DATA_FILTER_BY_OTHER_FILE);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "ファイルが開けません - " + files + "/gone.csv");
     EXPECT_EQ(FirstValues(towns->GetData()), "A B C");

@@ -7,12 +7,14 @@
 
 #include "Codec932.h"
 #include "CommandCatalogue.h"
+#include "CommandIds.h"
 #include "FuncBar.h"
 #include "HaskoMenuArray.h"
 #include "KeycustArray.h"
 #include "MDIFrameWnd.h"
 #include "KeysFixture.h"
 #include "Screenshot.h"
+#include "StandardIds.h"
 #include "VirtualKeys.h"
 #include "WinApp.h"
 
@@ -84,9 +86,9 @@ protected:
 };
 
 TEST_F(FuncBarTest, CaptionsFollowTheModifiersHeld) {
-    keys.AddBinding(VK_F1 + 4, 0, 0, 0, 57607);   // F5: print
-    keys.AddBinding(VK_F1 + 4, 0, 1, 0, 32782);   // Shift+F5: next match
-    keys.AddBinding(VK_F1 + 4, 1, 0, 0, 57600);   // Alt+F5: never on the bar
+    keys.AddBinding(VK_F1 + 4, 0, 0, 0, ID_FILE_PRINT);   // F5: print
+    keys.AddBinding(VK_F1 + 4, 0, 1, 0, ID_SEARCH_NEXT);   // Shift+F5: next match
+    keys.AddBinding(VK_F1 + 4, 1, 0, 0, ID_FILE_NEW);   // Alt+F5: never on the bar
     MakeBar();
     const struct {
         bool shift, ctrl;
@@ -109,20 +111,20 @@ TEST_F(FuncBarTest, CaptionsFollowTheModifiersHeld) {
 }
 
 TEST_F(FuncBarTest, PressingAButtonRunsItsCommand) {
-    keys.AddBinding(VK_F1 + 4, 0, 0, 0, 57607);  // in the catalogue
+    keys.AddBinding(VK_F1 + 4, 0, 0, 0, ID_FILE_PRINT);  // in the catalogue
     keys.AddBinding(VK_F1 + 5, 0, 0, 0, 40001);  // not in the catalogue
     MakeBar();
     EXPECT_EQ(Caption(5), "F6");
     bar->GetButton(4).SendMessage(BM_CLICK);
     bar->GetButton(5).SendMessage(BM_CLICK);
     bar->GetButton(6).SendMessage(BM_CLICK);  // F7: unbound
-    EXPECT_EQ(Ran(), (std::vector<UINT>{57607, 40001}));
+    EXPECT_EQ(Ran(), (std::vector<UINT>{ID_FILE_PRINT, 40001}));
     // A binding changed elsewhere shows at the next refresh.
-    keys.AddBinding(VK_F1 + 6, 0, 0, 0, 57600);
+    keys.AddBinding(VK_F1 + 6, 0, 0, 0, ID_FILE_NEW);
     bar->RefreshCaptions();
     EXPECT_EQ(Caption(6), SJ("新規作成"));
     bar->GetButton(6).SendMessage(BM_CLICK);
-    EXPECT_EQ(Ran().back(), 57600u);
+    EXPECT_EQ(Ran().back(), ID_FILE_NEW);
 }
 
 TEST_F(FuncBarTest, ButtonsShareTheWidthInBlocks) {

@@ -17,6 +17,7 @@
 #include "Button.h"
 #include "CheckListBox.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "File.h"
 #include "FolderDialog.h"
 #include "HtmlParamPage.h"
@@ -124,29 +125,29 @@ TEST_F(HtmlApp, TheSubmenuOffersTheSixCommandsEnabledInBothViews) {
     out = out->GetSubMenu(0);
     ASSERT_NE(out, nullptr);
     Main()->OnInitMenuPopup(out, 0, FALSE);
-    for (UINT id : {33092u, 32849u, 33027u, 32848u, 33128u, 33028u})
+    for (UINT id : {ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS, ID_EXPORT_HTML_SAVE_TABLE, ID_EXPORT_HTML_SAVE_CARDS, ID_EXPORT_HTML_COPY_TABLE, ID_EXPORT_HTML_COPY_SELECTED, ID_EXPORT_HTML_COPY_CARDS})
         EXPECT_FALSE(out->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
 
     // In the list too; its selection is what the selection copy takes.
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     QApplication::processEvents();
     auto* list = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(ActiveDoc()->GetActiveView(), list);
     Main()->OnInitMenuPopup(out, 0, FALSE);
-    for (UINT id : {33092u, 32849u, 33027u, 32848u, 33128u, 33028u})
+    for (UINT id : {ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS, ID_EXPORT_HTML_SAVE_TABLE, ID_EXPORT_HTML_SAVE_CARDS, ID_EXPORT_HTML_COPY_TABLE, ID_EXPORT_HTML_COPY_SELECTED, ID_EXPORT_HTML_COPY_CARDS})
         EXPECT_FALSE(out->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
     list->m_grid.MoveToCell(0, 1);
     list->m_grid.SelectBlock(0, 1, 1, 1);
     OkWithFile(std::nullopt);
-    Send(33128);
+    Send(ID_EXPORT_HTML_COPY_SELECTED);
     EXPECT_EQ(Clipboard(), "<tr><td>c</td><td>20</td></tr>");
 }
 
 TEST_F(HtmlApp, SettingsOnlyWithAnEmptyOutputFile) {
     Open();
     OkWithFile("");
-    Send(33092);
+    Send(ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS);
     EXPECT_EQ(Messages(), std::vector<std::string>{"設定の変更のみを行いました。保存を行ってください"});
     EXPECT_TRUE(ActiveDoc()->IsModified());
     EXPECT_EQ(Settings().m_property, 1);
@@ -161,7 +162,7 @@ TEST_F(HtmlApp, ABareNameAsksForTheFolderOnceAndThePreviewOpensHtmlOnly) {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(sub)));
     folderAnswer = sub;
     OkWithFile("out.html");
-    Send(32849);
+    Send(ID_EXPORT_HTML_SAVE_TABLE);
     EXPECT_EQ(folderQuestions, 1);
     EXPECT_EQ(U(Settings().m_htmlFileName), sub + "/out.html");
     EXPECT_NE(Slurp(sub + "/out.html").find("<td>a&lt;b</td><td>10</td>"), std::string::npos)
@@ -173,7 +174,7 @@ TEST_F(HtmlApp, ABareNameAsksForTheFolderOnceAndThePreviewOpensHtmlOnly) {
     // Cancelled, the bare name stays and is taken from the card file's folder.
     folderAnswer.clear();
     OkWithFile("bare.html");
-    Send(32849);
+    Send(ID_EXPORT_HTML_SAVE_TABLE);
     EXPECT_EQ(folderQuestions, 2);
     EXPECT_EQ(U(Settings().m_htmlFileName), "bare.html");
     EXPECT_NE(Slurp(files + "/bare.html").find("<table>"), std::string::npos);
@@ -182,7 +183,7 @@ TEST_F(HtmlApp, ABareNameAsksForTheFolderOnceAndThePreviewOpensHtmlOnly) {
 
     // Not a page: written, not opened.
     OkWithFile(files + "/page.sh");
-    Send(32849);
+    Send(ID_EXPORT_HTML_SAVE_TABLE);
     EXPECT_NE(Slurp(files + "/page.sh").find("<table>"), std::string::npos);
     EXPECT_EQ(opened.size(), 2u);
 }
@@ -192,7 +193,7 @@ TEST_F(HtmlApp, AFailingFileKeepsTheOldOneAndReports) {
     Put(files + "/old.html", "old page");
     OkWithFile(files + "/old.html");
     platform_testing::FailWritesAfter(20, ENOSPC);
-    Send(32849);
+    Send(ID_EXPORT_HTML_SAVE_TABLE);
     platform_testing::FailWritesAfter(-1, 0);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -209,7 +210,7 @@ TEST_F(HtmlApp, ACardPageThatCannotBeWrittenStopsTheExportWithOneMessage) {
     Open(cards);
     // A clean run tells the size of one card page (all are the same size).
     OkWithFile(files + "/measure.html");
-    Send(33092);
+    Send(ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS);
     ASSERT_EQ(Messages(), std::vector<std::string>{});
     const long long page = static_cast<long long>(Slurp(files + "/measure-card0004.html").size());
     ASSERT_GT(page, 0);
@@ -236,7 +237,7 @@ TEST_F(HtmlApp, ACardPageThatCannotBeWrittenStopsTheExportWithOneMessage) {
             s.ClickButton(IDOK);
             d.arm();  // after the sheet has stored its settings
         };
-        Send(33092);
+        Send(ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS);
         platform_testing::ClearFaultPlan();
         platform_testing::FailWritesAfter(-1, 0);
         const auto messages = Messages();
@@ -261,14 +262,14 @@ TEST_F(HtmlApp, CopiesOfTheSelectedCardAndOfTheWholeList) {
     ASSERT_EQ(ActiveDoc()->GetSelectedCards(cards), 1);
     ASSERT_EQ(cards[0], 0u);
     OkWithFile(std::nullopt);
-    Send(33128);
+    Send(ID_EXPORT_HTML_COPY_SELECTED);
     EXPECT_EQ(Clipboard(), "<tr><td>a&lt;b</td><td>10</td></tr>");
     OkWithFile(std::nullopt);
-    Send(33028);
+    Send(ID_EXPORT_HTML_COPY_CARDS);
     EXPECT_EQ(Clipboard(), "<table>\r\n<tr><td>name</td><td>a&lt;b</td>\r\n</tr>\r\n"
                            "<tr><td>price</td><td>10</td>\r\n</tr>\r\n</table>\r\n");
     OkWithFile(std::nullopt);
-    Send(32848);
+    Send(ID_EXPORT_HTML_COPY_TABLE);
     EXPECT_EQ(Clipboard(), "<table>\r\n<tr><th>name</th><th>price</th></tr>\r\n"
                            "<tr><td>a&lt;b</td><td>10</td></tr>\r\n<tr><td>c</td><td>20</td></tr>\r\n</table>\r\n");
     // The copy sheets show the mark-up page without the styling controls and no file page.
@@ -279,7 +280,7 @@ TEST_F(HtmlApp, APageNeverShownKeepsItsFlagsAndAShownOneStoresThem) {
     Open();
     Item(0).m_isHtmlListView = 0;
     OkWithFile(files + "/l.html");
-    Send(32849);
+    Send(ID_EXPORT_HTML_SAVE_TABLE);
     EXPECT_EQ(Item(0).m_isHtmlListView, 0);
     EXPECT_EQ(Item(1).m_isHtmlListView, 1);
 
@@ -292,7 +293,7 @@ TEST_F(HtmlApp, APageNeverShownKeepsItsFlagsAndAShownOneStoresThem) {
         items->SetCheck(1, 0);
         s.ClickButton(IDOK);
     };
-    Send(33092);
+    Send(ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS);
     EXPECT_EQ(Item(0).m_isHtmlCardView, 1);
     EXPECT_EQ(Item(1).m_isHtmlCardView, 0);
     EXPECT_EQ(Item(0).m_isHtmlListView, 0);
@@ -303,7 +304,7 @@ TEST_F(HtmlApp, ParameterNamesChangedStayChangedWhenTheSheetIsCancelled) {
     Item(1).m_htmlLinkName = "p";
     ASSERT_FALSE(ActiveDoc()->IsModified());
     sheetStep = [this](CPropertySheet& s) {
-        ASSERT_TRUE(s.SetActivePage(3));  // the link page of 32849
+        ASSERT_TRUE(s.SetActivePage(3));  // the link page of ID_EXPORT_HTML_SAVE_TABLE
         auto* page = static_cast<CHtmlParamPage*>(s.GetPage(3));
         ASSERT_EQ(page->m_list.GetItemCount(), 2);
         EXPECT_EQ(U(page->m_list.GetItemText(1, 1)), "p");
@@ -331,7 +332,7 @@ TEST_F(HtmlApp, ParameterNamesChangedStayChangedWhenTheSheetIsCancelled) {
         dialogStep = nullptr;
         s.ClickButton(IDCANCEL);
     };
-    Send(32849);
+    Send(ID_EXPORT_HTML_SAVE_TABLE);
     EXPECT_EQ(Item(1).m_htmlLinkName, "");
     EXPECT_EQ(Item(0).m_htmlLinkName, "q,r");
     EXPECT_TRUE(ActiveDoc()->IsModified());
@@ -357,7 +358,7 @@ TEST_F(HtmlApp, TheFivePagesAndTheCssDialogAsTheyLook) {
         EXPECT_EQ(s.GetDlgItem(ID_APPLY_NOW), nullptr);
         s.ClickButton(IDCANCEL);
     };
-    Send(33092);
+    Send(ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS);
     EXPECT_EQ(pagesMade, (std::vector<UINT>{1553, 1554, 1555, 1556, 1560}));
 
     std::string list, card;
@@ -373,7 +374,7 @@ TEST_F(HtmlApp, TheFivePagesAndTheCssDialogAsTheyLook) {
         d.ClickButton(401);
         d.ClickButton(IDCANCEL);
     };
-    Send(33233);
+    Send(ID_EXPORT_HTML_TEMPLATE_CSS);
     EXPECT_NE(list.find("table.QueltList td:nth-child(2) {\r\n\ttext-align: right;\r\n}"), std::string::npos);
     EXPECT_NE(card.find("table.Quelt tr:nth-child(2) td:last-child {\r\n\ttext-align: right;\r\n}"), std::string::npos);
     card.erase(std::remove(card.begin(), card.end(), '\r'), card.end());

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "HtmlCtrl.h"
 #include "ItemListView.h"
@@ -20,6 +21,7 @@
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
+#include "StandardIds.h"
 #include "WebServiceTestServer.h"
 #include "TypingWalk.h"
 
@@ -162,10 +164,10 @@ TEST_F(HtmlItemApp, EveryRoadThatAsksToSaveTakesTheTypedTextFirst) {
         bool otherFileActive;
     } roads[] = {
         {"Ctrl+F4", [] { keyboard::Chord(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier); }, true, false},
-        {"ファイル › 閉じる", command(57602), true, false},
-        {"全て保存", command(33074), false, false},
-        {"終了", command(57665), true, false},
-        {"終了 with another file in front", command(57665), true, true},
+        {"ファイル › 閉じる", command(ID_FILE_CLOSE), true, false},
+        {"全て保存", command(ID_FILE_SAVE_ALL), false, false},
+        {"終了", command(ID_APP_EXIT), true, false},
+        {"終了 with another file in front", command(ID_APP_EXIT), true, true},
     };
     const std::string question = "notes.csv への変更を保存しますか?";
     for (const auto& r : roads) {
@@ -208,7 +210,7 @@ TEST_F(HtmlItemApp, AnUploadSavesTheTextStillInTheItemFirst) {
     keyboard::Type(input, "Typed");
     host.OnUnscripted([](const std::string&) {});  // the end message, answered with OK
     platform_testing::SetDialogObserver([](UINT, CDialog& d) { d.ClickButton(IDOK); });
-    Main()->SendMessage(WM_COMMAND, 33145, 0);
+    Main()->SendMessage(WM_COMMAND, ID_WEB_UPLOAD, 0);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(Slurp(CStringToUtf8(path)), "name,body\r\na,Typed\r\nb,\r\nc,\r\nd,<i>two</i>\r\n");
     ASSERT_EQ(server.Uploads().size(), 1u);

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "File.h"
 #include "KeyStartup.h"
 #include "KeycustArray.h"
 #include "KeysFixture.h"
 #include "OpenDescriptors.h"
+#include "StandardIds.h"
 #include "SystemCalls.h"
 #include "VirtualKeys.h"
 
@@ -25,8 +27,8 @@ std::string Bytes(std::initializer_list<int> list) {
     return s;
 }
 
-// Three bindings worked out by hand: Ctrl+S 57603 (0xE103), Shift+F3 32784 (0x8010),
-// Alt+PageUp 33050 (0x811A). Words: virtual key, Alt, Shift, Ctrl, command.
+// Three bindings worked out by hand: Ctrl+S ID_FILE_SAVE (0xE103), Shift+F3 ID_SEARCH_PREV (0x8010),
+// Alt+PageUp ID_CARD_UP (0x811A). Words: virtual key, Alt, Shift, Ctrl, command.
 const std::string kThree =
     Bytes({0x03, 0x00,                                        // three bindings
            0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}) +             // new class, schema 1, name length 8
@@ -54,7 +56,7 @@ void Fill(CKeycustArray& keys, const std::vector<Binding>& bindings) {
 }
 
 const std::vector<Binding> kThreeBindings = {
-    {'S', 0, 0, 1, 57603}, {VK_F1 + 2, 0, 1, 0, 32784}, {VK_PRIOR, 1, 0, 0, 33050}};
+    {'S', 0, 0, 1, ID_FILE_SAVE}, {VK_F1 + 2, 0, 1, 0, ID_SEARCH_PREV}, {VK_PRIOR, 1, 0, 0, ID_CARD_UP}};
 
 class KeyTable : public KeysFixture {};
 
@@ -85,21 +87,21 @@ TEST_F(KeyTable, KeyNameTableHasItsEightyOneRowsInOrder) {
 
 TEST_F(KeyTable, LookupsTakeTheFirstMatch) {
     CKeycustArray keys;
-    Fill(keys, {{'N', 0, 0, 1, 57600},
-                {'N', 0, 0, 1, 57601},   // the same key again: never found
-                {'N', 0, 1, 1, 57602},   // other modifiers
-                {'M', 0, 0, 1, 57600}}); // a second key for 57600
-    EXPECT_EQ(keys.FindCommand('N', 0, 0, 1), 57600);
+    Fill(keys, {{'N', 0, 0, 1, ID_FILE_NEW},
+                {'N', 0, 0, 1, ID_FILE_OPEN},   // the same key again: never found
+                {'N', 0, 1, 1, ID_FILE_CLOSE},   // other modifiers
+                {'M', 0, 0, 1, ID_FILE_NEW}}); // a second key for ID_FILE_NEW
+    EXPECT_EQ(keys.FindCommand('N', 0, 0, 1), ID_FILE_NEW);
     EXPECT_EQ(keys.FindBinding('N', 0, 0, 1), 0);
-    EXPECT_EQ(keys.FindCommand('N', 0, 1, 1), 57602);
+    EXPECT_EQ(keys.FindCommand('N', 0, 1, 1), ID_FILE_CLOSE);
     EXPECT_EQ(keys.FindCommand('N', 1, 0, 1), 0);
     EXPECT_EQ(keys.FindBinding('N', 0, 0, 0), -1);
-    EXPECT_EQ(keys.FindByCommand(57600), 0);
-    EXPECT_EQ(keys.FindByCommand(57601), 1);
+    EXPECT_EQ(keys.FindByCommand(ID_FILE_NEW), 0);
+    EXPECT_EQ(keys.FindByCommand(ID_FILE_OPEN), 1);
     EXPECT_EQ(keys.FindByCommand(1), -1);
     keys.RemoveBinding(0);
-    EXPECT_EQ(keys.FindCommand('N', 0, 0, 1), 57601);
-    EXPECT_EQ(keys.FindByCommand(57600), 2);
+    EXPECT_EQ(keys.FindCommand('N', 0, 0, 1), ID_FILE_OPEN);
+    EXPECT_EQ(keys.FindByCommand(ID_FILE_NEW), 2);
 }
 
 TEST_F(KeyTable, ModifierStateComesFromTheKeyboard) {
@@ -180,13 +182,13 @@ TEST_F(KeyTable, DamagedKeyFilesKeepWhatWasReadAndTheTableStaysUsable) {
     for (const auto& c : cases) {
         Put(F("bad.key"), c.bytes);
         CKeycustArray keys;
-        keys.AddBinding('Q', 0, 0, 1, 57665);
+        keys.AddBinding('Q', 0, 0, 1, ID_APP_EXIT);
         EXPECT_FALSE(keys.Load(P("bad.key"))) << c.what;
         ASSERT_EQ(keys.GetSize(), c.kept) << c.what;
         for (int i = 0; i < c.kept; ++i) EXPECT_EQ(All(keys)[i], kThreeBindings[i]) << c.what;
         EXPECT_EQ(keys.FindCommand('Q', 0, 0, 1), 0) << c.what;
-        keys.AddBinding('Q', 0, 0, 1, 57665);
-        EXPECT_EQ(keys.FindCommand('Q', 0, 0, 1), 57665) << c.what;
+        keys.AddBinding('Q', 0, 0, 1, ID_APP_EXIT);
+        EXPECT_EQ(keys.FindCommand('Q', 0, 0, 1), ID_APP_EXIT) << c.what;
     }
     // A file that cannot be opened leaves the table as it was.
     CKeycustArray keys;
@@ -367,37 +369,37 @@ TEST_F(KeyTable, TheFileUsedLastIsReadAtTheNextStart) {
 TEST_F(KeyTable, BuiltInBindingsAreAddedOnlyWhereTheKeyIsFree) {
     const int pgUp = VK_PRIOR, pgDn = VK_NEXT, up = VK_UP, down = VK_DOWN, f1 = VK_F1,
               f4 = VK_F1 + 3, sp = VK_SPACE;
-    const Binding space{sp, 0, 0, 0, 33038}, cardUp{pgUp, 1, 0, 0, 33050},
-        close{f4, 0, 0, 1, 57602};
+    const Binding space{sp, 0, 0, 0, ID_MARK_TOGGLE}, cardUp{pgUp, 1, 0, 0, ID_CARD_UP},
+        close{f4, 0, 0, 1, ID_FILE_CLOSE};
     const struct {
         const char* what;
         std::vector<Binding> before, after;
     } cases[] = {
         {"no key file", {}, {space, cardUp, close}},
         {"Alt+PageDown was item down",
-         {{pgDn, 1, 0, 0, 32822}},
-         {{pgDn, 1, 0, 0, 33051}, space, cardUp, close}},
+         {{pgDn, 1, 0, 0, ID_ITEM_DOWN}},
+         {{pgDn, 1, 0, 0, ID_CARD_DOWN}, space, cardUp, close}},
         {"Alt+PageUp bound: Alt+PageDown kept",
-         {{pgUp, 1, 0, 0, 1}, {pgDn, 1, 0, 0, 32822}},
-         {{pgUp, 1, 0, 0, 1}, {pgDn, 1, 0, 0, 32822}, space, close}},
+         {{pgUp, 1, 0, 0, 1}, {pgDn, 1, 0, 0, ID_ITEM_DOWN}},
+         {{pgUp, 1, 0, 0, 1}, {pgDn, 1, 0, 0, ID_ITEM_DOWN}, space, close}},
         {"Alt+Up is item up",
-         {{up, 1, 0, 0, 32821}},
-         {{up, 1, 0, 0, 32821}, space, cardUp, {down, 1, 0, 0, 32822}, close}},
+         {{up, 1, 0, 0, ID_ITEM_UP}},
+         {{up, 1, 0, 0, ID_ITEM_UP}, space, cardUp, {down, 1, 0, 0, ID_ITEM_DOWN}, close}},
         {"Alt+Up is something else",
          {{up, 1, 0, 0, 7}},
          {{up, 1, 0, 0, 7}, space, cardUp, close}},
         {"Alt+Down bound already",
-         {{up, 1, 0, 0, 32821}, {down, 1, 0, 0, 9}},
-         {{up, 1, 0, 0, 32821}, {down, 1, 0, 0, 9}, space, cardUp, close}},
+         {{up, 1, 0, 0, ID_ITEM_UP}, {down, 1, 0, 0, 9}},
+         {{up, 1, 0, 0, ID_ITEM_UP}, {down, 1, 0, 0, 9}, space, cardUp, close}},
         {"F1 was the old help",
-         {{f1, 0, 0, 0, 57666}},
-         {{f1, 0, 0, 0, 57667}, space, cardUp, close}},
+         {{f1, 0, 0, 0, ID_HELP_INDEX}},
+         {{f1, 0, 0, 0, ID_HELP_FINDER}, space, cardUp, close}},
         {"F1 with Shift is left",
-         {{f1, 0, 1, 0, 57666}},
-         {{f1, 0, 1, 0, 57666}, space, cardUp, close}},
+         {{f1, 0, 1, 0, ID_HELP_INDEX}},
+         {{f1, 0, 1, 0, ID_HELP_INDEX}, space, cardUp, close}},
         {"Space and Ctrl+F4 bound, even to nothing",
-         {{sp, 0, 0, 0, 0}, {f4, 0, 0, 1, 57665}},
-         {{sp, 0, 0, 0, 0}, {f4, 0, 0, 1, 57665}, cardUp}},
+         {{sp, 0, 0, 0, 0}, {f4, 0, 0, 1, ID_APP_EXIT}},
+         {{sp, 0, 0, 0, 0}, {f4, 0, 0, 1, ID_APP_EXIT}, cardUp}},
         {"Space with Ctrl is another key",
          {{sp, 0, 0, 1, 5}},
          {{sp, 0, 0, 1, 5}, space, cardUp, close}},

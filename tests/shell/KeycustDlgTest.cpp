@@ -7,6 +7,7 @@
 #include "Button.h"
 #include "Codec932.h"
 #include "CommandCatalogue.h"
+#include "CommandIds.h"
 #include "FileDialog.h"
 #include "FrameWnd.h"
 #include "HaskoMenuArray.h"
@@ -15,6 +16,7 @@
 #include "ListBox.h"
 #include "KeysFixture.h"
 #include "Screenshot.h"
+#include "StandardIds.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -66,7 +68,7 @@ protected:
 };
 
 TEST_F(KeyDialog, OpensOnF1WithItsCommandAndTheOption) {
-    keys.AddBinding(VK_F1, 0, 0, 0, 57667);
+    keys.AddBinding(VK_F1, 0, 0, 0, ID_HELP_FINDER);
     dlg.m_nEditKeyNormal = 0;
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
         ASSERT_EQ(id, 135u);
@@ -79,7 +81,7 @@ TEST_F(KeyDialog, OpensOnF1WithItsCommandAndTheOption) {
         EXPECT_EQ(List(d, kCommandList)->GetCount(), kCatalogueFixedCount + 1);
         EXPECT_EQ(Line(d, kCommandList, 0), SJ("（なし）"));
         EXPECT_EQ(Line(d, kCommandList, 1), SJ("[ﾌｧｲﾙ]新規作成"));
-        EXPECT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(57667));
+        EXPECT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(ID_HELP_FINDER));
         EXPECT_EQ(d.IsDlgButtonChecked(179), 0u);
         EXPECT_GT(List(d, kCommandList)->GetHorizontalExtent(), 0);
         d.ClickButton(IDCANCEL);
@@ -88,8 +90,8 @@ TEST_F(KeyDialog, OpensOnF1WithItsCommandAndTheOption) {
 }
 
 TEST_F(KeyDialog, SelectionChangesFollowTheKeyAndItsModifiers) {
-    keys.AddBinding('S', 0, 0, 1, 57603);
-    keys.AddBinding('S', 1, 1, 1, 33074);
+    keys.AddBinding('S', 0, 0, 1, ID_FILE_SAVE);
+    keys.AddBinding('S', 1, 1, 1, ID_FILE_SAVE_ALL);
     keys.AddBinding(VK_F1 + 4, 0, 0, 0, 4242);  // a command the catalogue lacks
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         const int s = KeyRow("S");
@@ -99,11 +101,11 @@ TEST_F(KeyDialog, SelectionChangesFollowTheKeyAndItsModifiers) {
         EXPECT_EQ(List(d, kKeyList)->GetCurSel(), s);  // the texts change, the row stays
         EXPECT_EQ(Line(d, kKeyList, s), "Ctrl+S");
         EXPECT_EQ(Line(d, kKeyList, 0), "Ctrl+F1");
-        EXPECT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(57603));
+        EXPECT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(ID_FILE_SAVE));
         Tick(d, kAlt, true);
         Tick(d, kShift, true);
         EXPECT_EQ(Line(d, kKeyList, s), "Alt+Shift+Ctrl+S");
-        EXPECT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(33074));
+        EXPECT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(ID_FILE_SAVE_ALL));
         Tick(d, kAlt, false);
         Tick(d, kShift, false);
         Tick(d, kCtrl, false);
@@ -116,20 +118,20 @@ TEST_F(KeyDialog, SelectionChangesFollowTheKeyAndItsModifiers) {
 }
 
 TEST_F(KeyDialog, ChoosingACommandEditsTheLiveTable) {
-    keys.AddBinding(VK_F1 + 2, 0, 0, 0, 32782);  // F3: next match
+    keys.AddBinding(VK_F1 + 2, 0, 0, 0, ID_SEARCH_NEXT);  // F3: next match
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         Pick(d, kKeyList, KeyRow("F4"));
         Pick(d, kCommandList, 0);  // none for a free key: nothing happens
         EXPECT_EQ(keys.GetSize(), 1);
-        Pick(d, kCommandList, CommandRow(57602));  // F4: close
-        EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 0), 57602);
+        Pick(d, kCommandList, CommandRow(ID_FILE_CLOSE));  // F4: close
+        EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 0), ID_FILE_CLOSE);
         Pick(d, kKeyList, KeyRow("F3"));
-        Pick(d, kCommandList, CommandRow(32784));  // F3 becomes previous match
-        EXPECT_EQ(keys.FindCommand(VK_F1 + 2, 0, 0, 0), 32784);
+        Pick(d, kCommandList, CommandRow(ID_SEARCH_PREV));  // F3 becomes previous match
+        EXPECT_EQ(keys.FindCommand(VK_F1 + 2, 0, 0, 0), ID_SEARCH_PREV);
         EXPECT_EQ(keys.GetSize(), 2);
         Tick(d, kShift, true);
-        Pick(d, kCommandList, CommandRow(57607));  // Shift+F3: print
-        EXPECT_EQ(keys.FindCommand(VK_F1 + 2, 0, 1, 0), 57607);
+        Pick(d, kCommandList, CommandRow(ID_FILE_PRINT));  // Shift+F3: print
+        EXPECT_EQ(keys.FindCommand(VK_F1 + 2, 0, 1, 0), ID_FILE_PRINT);
         Tick(d, kShift, false);
         Pick(d, kCommandList, 0);  // F3: removed
         EXPECT_EQ(keys.FindBinding(VK_F1 + 2, 0, 0, 0), -1);
@@ -138,14 +140,14 @@ TEST_F(KeyDialog, ChoosingACommandEditsTheLiveTable) {
     });
     dlg.DoModal();
     // Cancel keeps the edits but writes no file and discards the option.
-    EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 0), 57602);
+    EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 0), ID_FILE_CLOSE);
     EXPECT_EQ(dlg.m_nEditKeyNormal, 1);
     EXPECT_EQ(GetProfileStore().GetProfileInt("System", "EditKeyNormal", 7), 7u);
 }
 
 TEST_F(KeyDialog, OkWritesTheKeyFileAndTheOption) {
     keys.SetPath(P("quelt.key"));
-    keys.AddBinding(VK_F1 + 2, 0, 0, 0, 32782);
+    keys.AddBinding(VK_F1 + 2, 0, 0, 0, ID_SEARCH_NEXT);
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         Tick(d, 179, false);
         Pick(d, kKeyList, KeyRow("F3"));
@@ -157,7 +159,7 @@ TEST_F(KeyDialog, OkWritesTheKeyFileAndTheOption) {
     EXPECT_EQ(GetProfileStore().GetProfileInt("System", "EditKeyNormal", 7), 0u);
     CKeycustArray back;
     ASSERT_TRUE(back.Load(P("quelt.key")));
-    EXPECT_EQ(back.FindCommand(VK_F1 + 2, 0, 0, 0), 32782);
+    EXPECT_EQ(back.FindCommand(VK_F1 + 2, 0, 0, 0), ID_SEARCH_NEXT);
 }
 
 TEST_F(KeyDialog, OkThatCannotSaveSaysSoAndStillCloses) {
@@ -173,10 +175,10 @@ TEST_F(KeyDialog, OkThatCannotSaveSaysSoAndStillCloses) {
 
 TEST_F(KeyDialog, SaveAsAndLoadGoThroughTheFileDialog) {
     keys.SetPath(P("quelt.key"));
-    keys.AddBinding(VK_F1 + 2, 0, 0, 0, 32782);
+    keys.AddBinding(VK_F1 + 2, 0, 0, 0, ID_SEARCH_NEXT);
     {
         CKeycustArray other;
-        other.AddBinding(VK_F1 + 2, 0, 0, 0, 57607);
+        other.AddBinding(VK_F1 + 2, 0, 0, 0, ID_FILE_PRINT);
         ASSERT_TRUE(other.Save(P("other.key")));
     }
     const CString saved = P("mine.KEY");
@@ -192,11 +194,11 @@ TEST_F(KeyDialog, SaveAsAndLoadGoThroughTheFileDialog) {
             return;
         }
         Pick(d, kKeyList, KeyRow("F3"));
-        ASSERT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(32782));
+        ASSERT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(ID_SEARCH_NEXT));
         d.ClickButton(155);  // save as
         d.ClickButton(156);  // load
         // The loaded binding of the chosen key is selected.
-        EXPECT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(57607));
+        EXPECT_EQ(List(d, kCommandList)->GetCurSel(), CommandRow(ID_FILE_PRINT));
         d.ClickButton(IDCANCEL);
     });
     dlg.DoModal();
@@ -204,13 +206,13 @@ TEST_F(KeyDialog, SaveAsAndLoadGoThroughTheFileDialog) {
     EXPECT_EQ(titles[0], SJ("ｷｰ定義ﾌｧｲﾙ名の入力"));
     CKeycustArray back;
     ASSERT_TRUE(back.Load(saved));
-    EXPECT_EQ(back.FindCommand(VK_F1 + 2, 0, 0, 0), 32782);
-    EXPECT_EQ(keys.FindCommand(VK_F1 + 2, 0, 0, 0), 57607);
+    EXPECT_EQ(back.FindCommand(VK_F1 + 2, 0, 0, 0), ID_SEARCH_NEXT);
+    EXPECT_EQ(keys.FindCommand(VK_F1 + 2, 0, 0, 0), ID_FILE_PRINT);
     EXPECT_EQ(keys.GetPath(), P("other.key"));
 }
 
 TEST_F(KeyDialog, LoadThatCannotReadSaysSo) {
-    keys.AddBinding(VK_F1 + 2, 0, 0, 0, 32782);
+    keys.AddBinding(VK_F1 + 2, 0, 0, 0, ID_SEARCH_NEXT);
     Put(F("broken.key"), std::string("\x01\x00\xFF\xFF\x02\x00", 6));
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
         if (id == 0) {
@@ -251,33 +253,33 @@ protected:
 };
 
 TEST_F(KeyDialogMenu, TheMenuShowsTheKeyChosenLastAndFallsBackToAnEarlierOne) {
-    keys.AddBinding('Z', 0, 0, 1, 57643);  // Ctrl+Z: undo
+    keys.AddBinding('Z', 0, 0, 1, ID_EDIT_UNDO);  // Ctrl+Z: undo
     keys.ApplyToWindowMenu(frame);
-    ASSERT_EQ(Text(57643), SJ("元に戻す(&U)\tCtrl+Z"));
+    ASSERT_EQ(Text(ID_EDIT_UNDO), SJ("元に戻す(&U)\tCtrl+Z"));
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         Pick(d, kKeyList, KeyRow("BackSpace"));
         Tick(d, kAlt, true);
-        Pick(d, kCommandList, CommandRow(57643));  // a second key for undo
-        EXPECT_EQ(Text(57643), SJ("元に戻す(&U)\tAlt+BackSpace"));
+        Pick(d, kCommandList, CommandRow(ID_EDIT_UNDO));  // a second key for undo
+        EXPECT_EQ(Text(ID_EDIT_UNDO), SJ("元に戻す(&U)\tAlt+BackSpace"));
         Pick(d, kCommandList, 0);  // taken away again: the earlier key shows
-        EXPECT_EQ(Text(57643), SJ("元に戻す(&U)\tCtrl+Z"));
+        EXPECT_EQ(Text(ID_EDIT_UNDO), SJ("元に戻す(&U)\tCtrl+Z"));
         Tick(d, kAlt, false);
         Tick(d, kCtrl, true);
         Pick(d, kKeyList, KeyRow("Z"));
-        Pick(d, kCommandList, CommandRow(57635));  // Ctrl+Z becomes cut
-        EXPECT_EQ(Text(57643), SJ("元に戻す(&U)"));
-        EXPECT_EQ(Text(57635), SJ("切り取り(&T)\tCtrl+Z"));
+        Pick(d, kCommandList, CommandRow(ID_EDIT_CUT));  // Ctrl+Z becomes cut
+        EXPECT_EQ(Text(ID_EDIT_UNDO), SJ("元に戻す(&U)"));
+        EXPECT_EQ(Text(ID_EDIT_CUT), SJ("切り取り(&T)\tCtrl+Z"));
         d.ClickButton(IDCANCEL);
     });
     dlg.DoModal();
 }
 
 TEST_F(KeyDialogMenu, ALoadedFileGivesTheMenuItsKeyTexts) {
-    keys.AddBinding('Z', 0, 0, 1, 57643);
+    keys.AddBinding('Z', 0, 0, 1, ID_EDIT_UNDO);
     keys.ApplyToWindowMenu(frame);
     {
         CKeycustArray other;
-        other.AddBinding('C', 0, 0, 1, 57634);
+        other.AddBinding('C', 0, 0, 1, ID_EDIT_COPY);
         ASSERT_TRUE(other.Save(P("other.key")));
     }
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
@@ -290,8 +292,8 @@ TEST_F(KeyDialogMenu, ALoadedFileGivesTheMenuItsKeyTexts) {
         d.ClickButton(IDCANCEL);
     });
     dlg.DoModal();
-    EXPECT_EQ(Text(57643), SJ("元に戻す(&U)"));  // no longer bound
-    EXPECT_EQ(Text(57634), SJ("コピー(&C)\tCtrl+C"));
+    EXPECT_EQ(Text(ID_EDIT_UNDO), SJ("元に戻す(&U)"));  // no longer bound
+    EXPECT_EQ(Text(ID_EDIT_COPY), SJ("コピー(&C)\tCtrl+C"));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "FuncBar.h"
 #include "InstanceChannel.h"
@@ -34,6 +35,7 @@
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
+#include "StandardIds.h"
 #include "UGSideHdg.h"
 #include "QueltView.h"
 #include "Screenshot.h"
@@ -139,9 +141,9 @@ protected:
 TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
     ASSERT_TRUE(StartKeys());  // no key file yet
     CKeycustArray& keys = app->GetKeys();
-    EXPECT_EQ(keys.FindCommand(VK_SPACE, 0, 0, 0), 33038);
-    EXPECT_EQ(keys.FindCommand(VK_PRIOR, 1, 0, 0), 33050);
-    EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 1), 57602);
+    EXPECT_EQ(keys.FindCommand(VK_SPACE, 0, 0, 0), ID_MARK_TOGGLE);
+    EXPECT_EQ(keys.FindCommand(VK_PRIOR, 1, 0, 0), ID_CARD_UP);
+    EXPECT_EQ(keys.FindCommand(VK_F1 + 3, 0, 0, 1), ID_FILE_CLOSE);
     EXPECT_EQ(keys.GetSize(), 3);
     EXPECT_EQ(app->m_catalogueNames.GetSize(), 201);
     Main()->DestroyWindow();  // its function-key bar reads the application's keys
@@ -150,11 +152,11 @@ TEST_F(Keys, StartUpReadsTheKeyFileAddsTheBuiltInsAndBuildsTheCatalogue) {
     EXPECT_TRUE(ProfileText("System", "Keycust").Right(9) == "quelt.key");
     {
         CKeycustArray mine;
-        mine.AddBinding('K', 0, 0, 1, 32869);
+        mine.AddBinding('K', 0, 0, 1, ID_OPTION_KEY_CUSTOMIZE);
         ASSERT_TRUE(mine.Save((dir + "/mine.key").c_str()));
     }
     ASSERT_TRUE(StartKeys());
-    EXPECT_EQ(app->GetKeys().FindCommand('K', 0, 0, 1), 32869);
+    EXPECT_EQ(app->GetKeys().FindCommand('K', 0, 0, 1), ID_OPTION_KEY_CUSTOMIZE);
     EXPECT_EQ(app->GetKeys().GetPath(), CString((dir + "/mine.key").c_str()));
 }
 
@@ -163,7 +165,7 @@ TEST_F(Keys, WithNoDocumentOpenABoundKeyPostsItsCommand) {
     ASSERT_TRUE(StartKeys());
     ASSERT_TRUE(Children().empty());
     CKeycustArray& keys = app->GetKeys();
-    keys.AddBinding('G', 0, 0, 1, 33082);  // Ctrl+G: the function-key bar
+    keys.AddBinding('G', 0, 0, 1, ID_VIEW_FUNCTION_BAR);  // Ctrl+G: the function-key bar
     keys.AddBinding('H', 0, 0, 1, 0);      // bound to nothing: falls through
     ASSERT_FALSE(Main()->m_wndFuncBar.IsWindowVisible());
     Press(Qt::Key_G, Qt::ControlModifier);
@@ -193,8 +195,8 @@ TEST_F(Keys, ShippedKeysShowInTheMenusAndOnTheFunctionKeyBar) {
     GetProfileStore().WriteProfileInt("View", "Func", 1);
     ASSERT_TRUE(StartKeys({Sample()}));
     ASSERT_EQ(Children().size(), 1u);
-    EXPECT_EQ(MenuText(57603), SJ("上書き保存(&S)\tCtrl+S"));
-    EXPECT_EQ(MenuText(33132).Right(3), "\tF9");
+    EXPECT_EQ(MenuText(ID_FILE_SAVE), SJ("上書き保存(&S)\tCtrl+S"));
+    EXPECT_EQ(MenuText(ID_VIEW_RECALCULATE).Right(3), "\tF9");
     CFuncBar& bar = Main()->m_wndFuncBar;
     EXPECT_TRUE(bar.IsWindowVisible());
     const char* const want[] = {"目次", "F2", "次検索", "F4", "一覧表の更新", "一覧/ｶｰﾄﾞの切替",
@@ -214,7 +216,7 @@ TEST_F(Keys, ShippedKeysShowInTheMenusAndOnTheFunctionKeyBar) {
 
     // The idle refresh sees a state changed behind the bar's back.
     platform_testing::SetKeyDown(VK_CONTROL, true);
-    Main()->SendMessage(WM_COMMAND, 33083);
+    Main()->SendMessage(WM_COMMAND, ID_FUNCBAR_REFRESH);
     EXPECT_EQ(Caption(2), "C3");
 }
 
@@ -274,7 +276,7 @@ TEST_F(Keys, KeysWorkRightAfterOpeningAndTheCardFormGivesItsFocusToAValue) {
     QApplication::processEvents();
     ASSERT_EQ(Children().size(), 1u);
     Children()[0]->ActivateFrame(-1);
-    Main()->SendMessage(WM_COMMAND, 32843);  // hide the item list: the card form is active
+    Main()->SendMessage(WM_COMMAND, ID_OPTION_HIDE_ITEM_LIST);  // hide the item list: the card form is active
     QApplication::processEvents();
     CQueltView* form = CardForm();
     ASSERT_EQ(CWnd::GetFocus(), form->m_pValues[0]);
@@ -295,7 +297,7 @@ TEST_F(Keys, AfterADialogAltAndALetterOpensTheMenu) {
         ASSERT_EQ(QApplication::activeWindow(), d.GetWidget());
         d.ClickButton(IDCANCEL);
     });
-    Main()->SendMessage(WM_COMMAND, 33009);  // このファイルのプロパティ
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PROPERTIES);  // このファイルのプロパティ
     platform_testing::SetDialogObserver(nullptr);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), Main()->GetWidget());
@@ -393,17 +395,17 @@ TEST_F(Keys, ContextMenusOpenOnTheRightButtonsPress) {
     });
     QWidget* value = CardForm()->m_pValues[0]->GetWidget();
     QTest::mousePress(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(firstIds, std::vector<UINT>{57643}) << "the card value's menu, before the release";
+    EXPECT_EQ(firstIds, std::vector<UINT>{ID_EDIT_UNDO}) << "the card value's menu, before the release";
     QTest::mouseRelease(value, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
 
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // the list
     auto* list = dynamic_cast<CQueltGridView*>(Main()->MDIGetActive()->GetActiveView());
     ASSERT_NE(list, nullptr);
     QApplication::processEvents();
     firstIds.clear();
     QWidget* side = list->m_grid.m_sideHeading->GetWidget();
     QTest::mousePress(side, Qt::RightButton, Qt::NoModifier, QPoint(5, 30));
-    EXPECT_EQ(firstIds, std::vector<UINT>{32824}) << "the row heading's menu, before the release";
+    EXPECT_EQ(firstIds, std::vector<UINT>{ID_CARD_CUT}) << "the row heading's menu, before the release";
     QTest::mouseRelease(side, Qt::RightButton, Qt::NoModifier, QPoint(5, 30));
     platform_testing::SetPopupMenuObserver(nullptr);
 }
@@ -447,7 +449,7 @@ TEST_F(Keys, TheCardValuesMenuShowsItsCommandsAsTheMenuBarDoes) {
     // Every command of this menu has a handler in the card form now (the edit history and the
     // item properties were the last), so on a text value none is grey.
     EXPECT_EQ(grey, 0);
-    EXPECT_TRUE(enabled[57637]) << "paste";
+    EXPECT_TRUE(enabled[ID_EDIT_PASTE]) << "paste";
 }
 
 TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
@@ -463,12 +465,12 @@ TEST_F(Keys, TheKeyDialogRunsFromTheMainFrameAndTheBarFollowsIt) {
         d.CheckDlgButton(179, 0);
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 32869);
+    Main()->SendMessage(WM_COMMAND, ID_OPTION_KEY_CUSTOMIZE);
     EXPECT_TRUE(Main()->GetWidget()->isEnabled());
-    EXPECT_EQ(app->GetKeys().FindCommand(VK_F1, 0, 0, 0), 57600);
+    EXPECT_EQ(app->GetKeys().FindCommand(VK_F1, 0, 0, 0), ID_FILE_NEW);
     EXPECT_EQ(Caption(0), SJ("新規作成"));
     EXPECT_EQ(app->m_nEditKeyNormal, 0);
-    EXPECT_EQ(MenuText(57600).Right(3), "\tF1");
+    EXPECT_EQ(MenuText(ID_FILE_NEW).Right(3), "\tF1");
 }
 
 TEST_F(Keys, AHandedOverCommandLineOpensItsFileAtItsCard) {

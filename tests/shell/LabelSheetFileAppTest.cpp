@@ -9,6 +9,7 @@
 
 #include "../carddb/SettingsTestSupport.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "Folders.h"
 #include "PrintFormDlg.h"
@@ -64,7 +65,7 @@ protected:
                 d.ClickButton(IDOK);
             }
         });
-        Main()->SendMessage(WM_COMMAND, 32810, 0);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_FORM, 0);
         platform_testing::SetDialogObserver(nullptr);
         return offered;
     }

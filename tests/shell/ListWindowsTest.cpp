@@ -14,6 +14,7 @@
 
 #include "ClientDC.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Font.h"
 #include "MDIChildWnd.h"
 #include "MyCug.h"
@@ -38,7 +39,7 @@ protected:
     // Starts the program on the file and shows it as a list; the list view.
     CQueltGridView* StartList(const CString& path) {
         if (!Start({path})) return nullptr;
-        Main()->SendMessage(WM_COMMAND, 32783, 0);
+        Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
         QApplication::processEvents();
         CQueltDoc* doc = ActiveDoc();
         return doc ? dynamic_cast<CQueltGridView*>(doc->FindGridView()) : nullptr;
@@ -165,7 +166,7 @@ TEST_F(ListWindows, AFileOpensWithItsColumnsFittedAndKeepsTheWidthsSetInIt) {
     QApplication::processEvents();
     ASSERT_TRUE(Children().empty());
     ASSERT_NE(app->OpenDocumentFile(path), nullptr);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     view = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(opened[1] + 40, view->m_grid.ColumnWidthOf(1));

@@ -11,6 +11,7 @@
 
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "DocTemplate.h"
 #include "KeyboardPress.h"
 #include "ListFrame.h"
@@ -100,8 +101,8 @@ TEST_F(Shell, TheBarsFollowTheirFlagsAndTheFlagsFollowTheBars) {
     EXPECT_EQ(Main()->m_wndExtendBar.GetCount(), 34);
     EXPECT_EQ(Main()->m_wndArrowBar.GetCount(), 9);
 
-    Main()->SendMessage(WM_COMMAND, 59392, 0);  // Normal on
-    Main()->SendMessage(WM_COMMAND, 32836, 0);  // Mini off
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);  // Normal on
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_MINI_BAR, 0);  // Mini off
     // A bar closed some other way is saved as hidden once its menu item is updated.
     Main()->m_wndArrowBar.ShowWindow(SW_HIDE);
     app->OnIdle(0);
@@ -156,31 +157,31 @@ TEST_F(Shell, SaveAllSavesEachModifiedDocumentOnce) {
     app->m_pListTemplate->m_pDocClass = RUNTIME_CLASS(SavingDoc);
     CDocument* a = app->OpenDocumentFile(Sample("a.qcsv"));
     ASSERT_NE(a, nullptr);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // a list window of the same document
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // a list window of the same document
     ASSERT_EQ(Children().size(), 2u);
     ASSERT_NE(app->OpenDocumentFile(Sample("b.qcsv")), nullptr);
     a->SetModifiedFlag();
     SavingDoc::saves = 0;
-    Main()->SendMessage(WM_COMMAND, 33074, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE_ALL, 0);
     EXPECT_EQ(SavingDoc::saves, 1);
     EXPECT_FALSE(a->IsModified());
 }
 
 TEST_F(Shell, CardAndListSwitchToTheDocumentsOtherWindow) {
     ASSERT_TRUE(Start({Sample()}));
-    EXPECT_TRUE(IsCommandEnabled(Main(), 32783));
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    EXPECT_TRUE(IsCommandEnabled(Main(), ID_VIEW_LIST));
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     ASSERT_EQ(Children().size(), 2u);
     EXPECT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
     EXPECT_TRUE(Main()->MDIGetActive()->IsMaximized());
-    Main()->SendMessage(WM_COMMAND, 32807, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_CARD, 0);
     EXPECT_NE(dynamic_cast<CQueltFrame*>(Main()->MDIGetActive()), nullptr);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     EXPECT_EQ(Children().size(), 2u) << "the list window is activated, not made again";
 
     for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
-    EXPECT_FALSE(IsCommandEnabled(Main(), 32783));
-    EXPECT_FALSE(IsCommandEnabled(Main(), 32807));
+    EXPECT_FALSE(IsCommandEnabled(Main(), ID_VIEW_LIST));
+    EXPECT_FALSE(IsCommandEnabled(Main(), ID_VIEW_CARD));
 }
 
 TEST_F(Shell, TheFramesContextMenu) {
@@ -198,10 +199,10 @@ TEST_F(Shell, TheFramesContextMenu) {
     Main()->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 300));
     platform_testing::SetPopupMenuObserver(nullptr);
     const std::vector<std::pair<UINT, std::string>> expected = {
-        {32807, "カード"},     {32783, "一覧表"},           {0, ""},
-        {57650, "重ねて表示"}, {57651, "上下に並べて表示"}, {57652, "左右に並べて表示"},
-        {0, ""},               {57601, "開く"},             {57600, "新規作成"},
-        {57603, "保存"},       {57604, "名前を付けて保存"}};
+        {ID_VIEW_CARD, "カード"},     {ID_VIEW_LIST, "一覧表"},           {0, ""},
+        {ID_WINDOW_CASCADE, "重ねて表示"}, {ID_WINDOW_TILE_HORZ, "上下に並べて表示"}, {ID_WINDOW_TILE_VERT, "左右に並べて表示"},
+        {0, ""},               {ID_FILE_OPEN, "開く"},             {ID_FILE_NEW, "新規作成"},
+        {ID_FILE_SAVE, "保存"},       {ID_FILE_SAVE_AS, "名前を付けて保存"}};
     EXPECT_EQ(items, expected);
 }
 
@@ -308,8 +309,8 @@ TEST_F(Shell, TheFramesContextMenuGreysWhatCannotRun) {
     Main()->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 300));
     platform_testing::SetPopupMenuObserver(nullptr);
     const std::map<UINT, bool> expected = {
-        {32807, false}, {32783, false}, {57650, false}, {57651, false}, {57652, false},
-        {57601, true},  {57600, true},  {57603, false}, {57604, false}};
+        {ID_VIEW_CARD, false}, {ID_VIEW_LIST, false}, {ID_WINDOW_CASCADE, false}, {ID_WINDOW_TILE_HORZ, false}, {ID_WINDOW_TILE_VERT, false},
+        {ID_FILE_OPEN, true},  {ID_FILE_NEW, true},  {ID_FILE_SAVE, false}, {ID_FILE_SAVE_AS, false}};
     EXPECT_EQ(enabled, expected);
 }
 

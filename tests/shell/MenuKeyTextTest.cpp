@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "KeycustArray.h"
 #include "Menu.h"
 #include "KeysFixture.h"
+#include "StandardIds.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -16,14 +18,14 @@ protected:
         KeysFixture::SetUp();
         ASSERT_TRUE(bar.CreateMenu());
         ASSERT_TRUE(file.CreatePopupMenu());
-        file.AppendMenu(MF_STRING, 57603, SJ("上書き保存(&S)\tCtrl+S"));
-        file.AppendMenu(MF_STRING, 57604, SJ("名前を付けて保存(&A)..."));
+        file.AppendMenu(MF_STRING, ID_FILE_SAVE, SJ("上書き保存(&S)\tCtrl+S"));
+        file.AppendMenu(MF_STRING, ID_FILE_SAVE_AS, SJ("名前を付けて保存(&A)..."));
         file.AppendMenu(MF_SEPARATOR);
-        file.AppendMenu(MF_STRING, 33074, SJ("全て保存"));
+        file.AppendMenu(MF_STRING, ID_FILE_SAVE_ALL, SJ("全て保存"));
         // The byte before the TAB (0xE8, the trail byte of 定) is also a lead-byte value.
-        file.AppendMenu(MF_STRING, 32802, SJ("設定\tF9"));
+        file.AppendMenu(MF_STRING, ID_OPTION_SETTINGS, SJ("設定\tF9"));
         bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), SJ("ファイル(&F)"));
-        bar.AppendMenu(MF_STRING, 57664, SJ("バージョン情報"));
+        bar.AppendMenu(MF_STRING, ID_APP_ABOUT, SJ("バージョン情報"));
     }
     CString Text(UINT id) {
         CString s;
@@ -35,31 +37,31 @@ protected:
 
 TEST_F(MenuKeyTexts, BoundCommandsShowTheirFirstBindingsKey) {
     CKeycustArray keys;
-    keys.AddBinding(VK_F1 + 1, 0, 0, 0, 57603);    // F2
-    keys.AddBinding(VK_F1 + 11, 0, 0, 0, 57604);   // F12
-    keys.AddBinding('S', 0, 0, 1, 57604);          // a second key: not shown
-    keys.AddBinding(200, 0, 0, 1, 33074);          // a code without a name
-    keys.AddBinding('X', 1, 1, 1, 32802);
+    keys.AddBinding(VK_F1 + 1, 0, 0, 0, ID_FILE_SAVE);    // F2
+    keys.AddBinding(VK_F1 + 11, 0, 0, 0, ID_FILE_SAVE_AS);   // F12
+    keys.AddBinding('S', 0, 0, 1, ID_FILE_SAVE_AS);          // a second key: not shown
+    keys.AddBinding(200, 0, 0, 1, ID_FILE_SAVE_ALL);          // a code without a name
+    keys.AddBinding('X', 1, 1, 1, ID_OPTION_SETTINGS);
     keys.ApplyToMenu(&bar);
-    EXPECT_EQ(Text(57603), SJ("上書き保存(&S)\tF2"));
-    EXPECT_EQ(Text(57604), SJ("名前を付けて保存(&A)...\tF12"));
-    EXPECT_EQ(Text(33074), SJ("全て保存\tCtrl+"));
-    EXPECT_EQ(Text(32802), SJ("設定\tAlt+Shift+Ctrl+X"));
-    EXPECT_EQ(Text(57664), SJ("バージョン情報"));  // unbound: unchanged
+    EXPECT_EQ(Text(ID_FILE_SAVE), SJ("上書き保存(&S)\tF2"));
+    EXPECT_EQ(Text(ID_FILE_SAVE_AS), SJ("名前を付けて保存(&A)...\tF12"));
+    EXPECT_EQ(Text(ID_FILE_SAVE_ALL), SJ("全て保存\tCtrl+"));
+    EXPECT_EQ(Text(ID_OPTION_SETTINGS), SJ("設定\tAlt+Shift+Ctrl+X"));
+    EXPECT_EQ(Text(ID_APP_ABOUT), SJ("バージョン情報"));  // unbound: unchanged
     EXPECT_EQ(bar.GetMenuItemID(0), static_cast<UINT>(-1));  // still a submenu
 
     // Removal leaves the name alone, without the TAB; a text without a TAB stays as it is.
-    CKeycustArray::SetMenuAccelText(&bar, nullptr, 57603);
-    EXPECT_EQ(Text(57603), SJ("上書き保存(&S)"));
-    CKeycustArray::SetMenuAccelText(&bar, nullptr, 57603);
-    EXPECT_EQ(Text(57603), SJ("上書き保存(&S)"));
-    EXPECT_EQ(bar.GetMenuState(57603, MF_BYCOMMAND) & (MF_POPUP | MF_SEPARATOR), 0u);
+    CKeycustArray::SetMenuAccelText(&bar, nullptr, ID_FILE_SAVE);
+    EXPECT_EQ(Text(ID_FILE_SAVE), SJ("上書き保存(&S)"));
+    CKeycustArray::SetMenuAccelText(&bar, nullptr, ID_FILE_SAVE);
+    EXPECT_EQ(Text(ID_FILE_SAVE), SJ("上書き保存(&S)"));
+    EXPECT_EQ(bar.GetMenuState(ID_FILE_SAVE, MF_BYCOMMAND) & (MF_POPUP | MF_SEPARATOR), 0u);
 }
 
 TEST_F(MenuKeyTexts, FindMenuWithCommandSearchesDepthFirst) {
     CMenu* sub = bar.GetSubMenu(0);
-    EXPECT_EQ(CKeycustArray::FindMenuWithCommand(&bar, 57604), sub);
-    EXPECT_EQ(CKeycustArray::FindMenuWithCommand(&bar, 57664), &bar);
+    EXPECT_EQ(CKeycustArray::FindMenuWithCommand(&bar, ID_FILE_SAVE_AS), sub);
+    EXPECT_EQ(CKeycustArray::FindMenuWithCommand(&bar, ID_APP_ABOUT), &bar);
     EXPECT_EQ(CKeycustArray::FindMenuWithCommand(&bar, 1), nullptr);
 }
 

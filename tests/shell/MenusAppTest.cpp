@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "HaskoMenuArray.h"
 #include "KeyboardPress.h"
@@ -34,6 +35,7 @@
 #include "QueltSelectSet.h"
 #include "QueltSortSet.h"
 #include "QueltView.h"
+#include "StandardIds.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -66,7 +68,7 @@ protected:
 TEST_F(MenusApp, TheBarTogglesWorkWithADocumentOpen) {
     {
         CKeycustArray mine;
-        mine.AddBinding('G', 0, 0, 1, 59392);  // Ctrl+G: 標準バー
+        mine.AddBinding('G', 0, 0, 1, ID_VIEW_TOOLBAR);  // Ctrl+G: 標準バー
         ASSERT_TRUE(mine.Save((dir + "/bars.key").c_str()));
     }
     GetProfileStore().WriteProfileString("System", "KeycustFile", (dir + "/bars.key").c_str());
@@ -82,19 +84,19 @@ TEST_F(MenusApp, TheBarTogglesWorkWithADocumentOpen) {
     CControlBar& status = Main()->m_wndStatusBar;
     ASSERT_FALSE(normal.IsVisible());
     ASSERT_TRUE(status.IsVisible());
-    EXPECT_EQ(ViewMenuState(59392) & (MF_GRAYED | MF_CHECKED), 0u);
-    EXPECT_EQ(ViewMenuState(59393) & (MF_GRAYED | MF_CHECKED), UINT{MF_CHECKED});
+    EXPECT_EQ(ViewMenuState(ID_VIEW_TOOLBAR) & (MF_GRAYED | MF_CHECKED), 0u);
+    EXPECT_EQ(ViewMenuState(ID_VIEW_STATUS_BAR) & (MF_GRAYED | MF_CHECKED), UINT{MF_CHECKED});
 
     Press(Qt::Key_V, Qt::AltModifier);  // 表示
     Press(Qt::Key_P);                   // ツールバー(&P)
     Press(Qt::Key_A);                   // 標準バー(&A)
     EXPECT_TRUE(normal.IsVisible());
-    EXPECT_EQ(ViewMenuState(59392) & (MF_GRAYED | MF_CHECKED), UINT{MF_CHECKED});
+    EXPECT_EQ(ViewMenuState(ID_VIEW_TOOLBAR) & (MF_GRAYED | MF_CHECKED), UINT{MF_CHECKED});
 
     Press(Qt::Key_V, Qt::AltModifier);
     Press(Qt::Key_S);  // ステータス バー(&S)
     EXPECT_FALSE(status.IsVisible());
-    EXPECT_EQ(ViewMenuState(59393) & (MF_GRAYED | MF_CHECKED), 0u);
+    EXPECT_EQ(ViewMenuState(ID_VIEW_STATUS_BAR) & (MF_GRAYED | MF_CHECKED), 0u);
     Press(Qt::Key_V, Qt::AltModifier);
     Press(Qt::Key_S);
     EXPECT_TRUE(status.IsVisible());
@@ -309,89 +311,89 @@ struct NamedPath {
     UINT id;
 };
 const NamedPath kNamedPaths[] = {
-    {{"ファイル(&F)", "このファイルのプロパティ(&P)..."}, 33009},
-    {{"ファイル(&F)", "単純追加読み込み(&M)..."}, 33089},
-    {{"ファイル(&F)", "エクスポート(&K)", "XML出力(&X)..."}, 33090},
-    {{"ファイル(&F)", "エクスポート(&K)", "ブラウザ表示(&B)"}, 33106},
-    {{"ファイル(&F)", "エクスポート(&K)", "ブラウザ表示設定(&S)..."}, 33107},
-    {{"ファイル(&F)", "QUELT for Web(&N)", "アップロード(&U)"}, 33145},
-    {{"ファイル(&F)", "QUELT for Web(&N)", "検索フォームを開く(&F)"}, 33146},
-    {{"ファイル(&F)", "QUELT for Web(&N)", "検索フォーム設定(&S)..."}, 33148},
-    {{"ファイル(&F)", "QUELT for Web(&N)", "Hasko Webアカウントの設定(&W)..."}, 33147},
-    {{"編集(&E)", "前の項目へ(&O)"}, 33086},
-    {{"編集(&E)", "次検索(&G)"}, 32782},
-    {{"編集(&E)", "後検索(&B)"}, 32784},
-    {{"編集(&E)", "次のマークへ(&M)"}, 33039},
-    {{"編集(&E)", "前のマークへ(&V)"}, 33040},
-    {{"編集(&E)", "置換(&R)..."}, 57641},
-    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　英数カナ(&H)"}, 32829},
-    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　数字のみ(&U)"}, 33119},
-    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　英数字のみ(&L)"}, 33120},
-    {{"編集(&E)", "さまざまな置換(&S)", "半角→全角　英数カナ(&Z)"}, 32830},
-    {{"編集(&E)", "さまざまな置換(&S)", "半角→全角　カナ(&K)"}, 33121},
-    {{"編集(&E)", "さまざまな置換(&S)", "最初に挿入(&S)..."}, 32831},
-    {{"編集(&E)", "さまざまな置換(&S)", "最後に挿入(&G)..."}, 32832},
-    {{"編集(&E)", "さまざまな置換(&S)", "カンマ付き数字に変換(&C)..."}, 33034},
-    {{"編集(&E)", "さまざまな置換(&S)", "カンマなし数字に変換(&N)..."}, 33035},
-    {{"編集(&E)", "さまざまな置換(&S)", "改行削除(&R)"}, 33088},
+    {{"ファイル(&F)", "このファイルのプロパティ(&P)..."}, ID_FILE_PROPERTIES},
+    {{"ファイル(&F)", "単純追加読み込み(&M)..."}, ID_FILE_APPEND_READ},
+    {{"ファイル(&F)", "エクスポート(&K)", "XML出力(&X)..."}, ID_EXPORT_XML},
+    {{"ファイル(&F)", "エクスポート(&K)", "ブラウザ表示(&B)"}, ID_EXPORT_BROWSER},
+    {{"ファイル(&F)", "エクスポート(&K)", "ブラウザ表示設定(&S)..."}, ID_EXPORT_BROWSER_SETTINGS},
+    {{"ファイル(&F)", "QUELT for Web(&N)", "アップロード(&U)"}, ID_WEB_UPLOAD},
+    {{"ファイル(&F)", "QUELT for Web(&N)", "検索フォームを開く(&F)"}, ID_WEB_OPEN_SEARCH_FORM},
+    {{"ファイル(&F)", "QUELT for Web(&N)", "検索フォーム設定(&S)..."}, ID_WEB_SEARCH_FORM_SETTINGS},
+    {{"ファイル(&F)", "QUELT for Web(&N)", "Hasko Webアカウントの設定(&W)..."}, ID_WEB_ACCOUNT},
+    {{"編集(&E)", "前の項目へ(&O)"}, ID_ITEM_PREV},
+    {{"編集(&E)", "次検索(&G)"}, ID_SEARCH_NEXT},
+    {{"編集(&E)", "後検索(&B)"}, ID_SEARCH_PREV},
+    {{"編集(&E)", "次のマークへ(&M)"}, ID_MARK_NEXT},
+    {{"編集(&E)", "前のマークへ(&V)"}, ID_MARK_PREV},
+    {{"編集(&E)", "置換(&R)..."}, ID_EDIT_REPLACE},
+    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　英数カナ(&H)"}, ID_CONVERT_TO_HALF_WIDTH},
+    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　数字のみ(&U)"}, ID_CONVERT_TO_HALF_WIDTH_DIGITS},
+    {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　英数字のみ(&L)"}, ID_CONVERT_TO_HALF_WIDTH_ALNUM},
+    {{"編集(&E)", "さまざまな置換(&S)", "半角→全角　英数カナ(&Z)"}, ID_CONVERT_TO_FULL_WIDTH},
+    {{"編集(&E)", "さまざまな置換(&S)", "半角→全角　カナ(&K)"}, ID_CONVERT_TO_FULL_WIDTH_KANA},
+    {{"編集(&E)", "さまざまな置換(&S)", "最初に挿入(&S)..."}, ID_CONVERT_INSERT_AT_START},
+    {{"編集(&E)", "さまざまな置換(&S)", "最後に挿入(&G)..."}, ID_CONVERT_INSERT_AT_END},
+    {{"編集(&E)", "さまざまな置換(&S)", "カンマ付き数字に変換(&C)..."}, ID_CONVERT_GROUP_DIGITS},
+    {{"編集(&E)", "さまざまな置換(&S)", "カンマなし数字に変換(&N)..."}, ID_CONVERT_UNGROUP_DIGITS},
+    {{"編集(&E)", "さまざまな置換(&S)", "改行削除(&R)"}, ID_CONVERT_REMOVE_LINE_BREAKS},
     // The texts write its letter without the ampersand; it is a letter like the others.
-    {{"編集(&E)", "さまざまな置換(&S)", "全項目で\"\"を\"に変換(&Q)"}, 33099},
-    {{"編集(&E)", "さまざまな置換(&S)", "全項目で複数\"を一つの\"に変換(&A)"}, 33100},
-    {{"編集(&E)", "さまざまな置換(&S)", "日付の正規化(&D)..."}, 33036},
-    {{"編集(&E)", "さまざまな置換(&S)", "時刻の正規化(&T)..."}, 33037},
-    {{"編集(&E)", "さまざまな置換(&S)", "ファイル参照して置換(&F)..."}, 33149},
-    {{"編集(&E)", "さまざまな置換(&S)", "単語翻訳(&E)..."}, 33142},
-    {{"カード(&C)", "カードの追加(&A)"}, 32776},  // written "(A)" there, as above
-    {{"カード(&C)", "カードの挿入(&I)"}, 32827},
-    {{"カード(&C)", "このカードの複製(&U)"}, 33084},
-    {{"カード(&C)", "カードの複数枚挿入・追加(&W)..."}, 33122},
-    {{"カード(&C)", "カードを一つ上へ(&H)"}, 33050},
-    {{"カード(&C)", "カードを一つ下へ(&L)"}, 33051},
-    {{"カード(&C)", "項目の追加(&B)..."}, 32817},
-    {{"カード(&C)", "項目の挿入(&S)..."}, 33093},
-    {{"カード(&C)", "項目名の変更(&N)..."}, 32818},
-    {{"カード(&C)", "項目の削除(&R)..."}, 32819},
-    {{"カード(&C)", "項目を一つ下へ移動(&O)"}, 32822},
-    {{"カード(&C)", "項目を一つ上へ移動(&M)"}, 32821},
-    {{"カード(&C)", "項目の編集(&K)..."}, 32781},
-    {{"カード(&C)", "テンプレート(&E)", "このカードをテンプレートに設定(&C)"}, 33134},
-    {{"カード(&C)", "テンプレート(&E)", "テンプレートの使用(&T)"}, 33135},
-    {{"カード(&C)", "テンプレート(&E)", "テンプレートの修正(&E)..."}, 33136},
-    {{"カード(&C)", "マークON(&G)", "全てマーク(&M)"}, 33041},
-    {{"カード(&C)", "マークON(&G)", "このカード以降を全てマーク(&A)"}, 33042},
-    {{"カード(&C)", "マークON(&G)", "このカード以前を全てマーク(&B)"}, 33043},
-    {{"カード(&C)", "マークOFF(&J)", "全てマークOFF(&M)"}, 33044},
-    {{"カード(&C)", "マークOFF(&J)", "このカード以降を全てマークOFF(&A)"}, 33045},
-    {{"カード(&C)", "マークOFF(&J)", "このカード以前を全てマークOFF(&B)"}, 33046},
-    {{"データ(&D)", "整列（&S)..."}, 32778},
-    {{"データ(&D)", "複数キー整列(&M)..."}, 32795},
-    {{"データ(&D)", "保存した整列を実行(&B)..."}, 33113},
-    {{"データ(&D)", "絞り込み...(&T)"}, 32785},
-    {{"データ(&D)", "絞り込み解除...(&K)"}, 32786},
-    {{"データ(&D)", "補集合...(&H)\t"}, 32814},
-    {{"データ(&D)", "廃棄(&D)..."}, 32787},
-    {{"データ(&D)", "別ファイルへ抽出 - 検索語(&E)..."}, 32793},
-    {{"データ(&D)", "別ファイルへ抽出 - 項目(&I)..."}, 33071},
-    {{"データ(&D)", "重複の排除(&C)..."}, 32806},
-    {{"データ(&D)", "重複カードの絞り込み(&U)..."}, 33103},
-    {{"データ(&D)", "他ファイルとの重複絞り込み(&A)..."}, 33227},
-    {{"データ(&D)", "マーク(&N)", "マークしたカードを絞り込み(&B)"}, 33047},
-    {{"データ(&D)", "マーク(&N)", "マークしたカードを絞り込み解除(&N)"}, 33101},
-    {{"データ(&D)", "マーク(&N)", "マークしたカードを削除(&A)"}, 33048},
-    {{"データ(&D)", "このカードのみ絞り込み解除(&J)"}, 33102},
-    {{"データ(&D)", "現在の絞り込み条件を保存(&L)..."}, 33111},
-    {{"データ(&D)", "保存した絞り込み条件を実行(&F)..."}, 33112},
-    {{"データ(&D)", "件数集計(&Y)"}, 32794},
-    {{"データ(&D)", "合計と平均(&G)"}, 32858},
-    {{"データ(&D)", "集計(&P)..."}, 33033},
-    {{"データ(&D)", "クロス集計(&X)..."}, 33070},
-    {{"データ(&D)", "項目内容の統一(&Q)..."}, 32811},
-    {{"データ(&D)", "連番の挿入(&R)..."}, 32852},
-    {{"表示(&V)", "指定した番号のカードへ(&C)..."}, 33077},
-    {{"表示(&V)", "計算結果の反映(&U)"}, 33132},
-    {{"表示(&V)", "辞書引き(&B)..."}, 33143},
-    {{"オプション(&O)", "エディタ起動(&E)"}, 32805},
-    {{"オプション(&O)", "外部プログラム(&P)..."}, 32812},
+    {{"編集(&E)", "さまざまな置換(&S)", "全項目で\"\"を\"に変換(&Q)"}, ID_CONVERT_QUOTE_PAIRS},
+    {{"編集(&E)", "さまざまな置換(&S)", "全項目で複数\"を一つの\"に変換(&A)"}, ID_CONVERT_QUOTE_RUNS},
+    {{"編集(&E)", "さまざまな置換(&S)", "日付の正規化(&D)..."}, ID_CONVERT_NORMALIZE_DATES},
+    {{"編集(&E)", "さまざまな置換(&S)", "時刻の正規化(&T)..."}, ID_CONVERT_NORMALIZE_TIMES},
+    {{"編集(&E)", "さまざまな置換(&S)", "ファイル参照して置換(&F)..."}, ID_CONVERT_REPLACE_FROM_FILE},
+    {{"編集(&E)", "さまざまな置換(&S)", "単語翻訳(&E)..."}, ID_CONVERT_TRANSLATE},
+    {{"カード(&C)", "カードの追加(&A)"}, ID_CARD_ADD},  // written "(A)" there, as above
+    {{"カード(&C)", "カードの挿入(&I)"}, ID_CARD_INSERT},
+    {{"カード(&C)", "このカードの複製(&U)"}, ID_CARD_DUPLICATE},
+    {{"カード(&C)", "カードの複数枚挿入・追加(&W)..."}, ID_CARD_INSERT_SEVERAL},
+    {{"カード(&C)", "カードを一つ上へ(&H)"}, ID_CARD_UP},
+    {{"カード(&C)", "カードを一つ下へ(&L)"}, ID_CARD_DOWN},
+    {{"カード(&C)", "項目の追加(&B)..."}, ID_ITEM_ADD},
+    {{"カード(&C)", "項目の挿入(&S)..."}, ID_ITEM_INSERT},
+    {{"カード(&C)", "項目名の変更(&N)..."}, ID_ITEM_RENAME},
+    {{"カード(&C)", "項目の削除(&R)..."}, ID_ITEM_DELETE},
+    {{"カード(&C)", "項目を一つ下へ移動(&O)"}, ID_ITEM_DOWN},
+    {{"カード(&C)", "項目を一つ上へ移動(&M)"}, ID_ITEM_UP},
+    {{"カード(&C)", "項目の編集(&K)..."}, ID_ITEM_EDIT},
+    {{"カード(&C)", "テンプレート(&E)", "このカードをテンプレートに設定(&C)"}, ID_TEMPLATE_SET},
+    {{"カード(&C)", "テンプレート(&E)", "テンプレートの使用(&T)"}, ID_TEMPLATE_USE},
+    {{"カード(&C)", "テンプレート(&E)", "テンプレートの修正(&E)..."}, ID_TEMPLATE_EDIT},
+    {{"カード(&C)", "マークON(&G)", "全てマーク(&M)"}, ID_MARK_ALL},
+    {{"カード(&C)", "マークON(&G)", "このカード以降を全てマーク(&A)"}, ID_MARK_FROM_HERE},
+    {{"カード(&C)", "マークON(&G)", "このカード以前を全てマーク(&B)"}, ID_MARK_UP_TO_HERE},
+    {{"カード(&C)", "マークOFF(&J)", "全てマークOFF(&M)"}, ID_UNMARK_ALL},
+    {{"カード(&C)", "マークOFF(&J)", "このカード以降を全てマークOFF(&A)"}, ID_UNMARK_FROM_HERE},
+    {{"カード(&C)", "マークOFF(&J)", "このカード以前を全てマークOFF(&B)"}, ID_UNMARK_UP_TO_HERE},
+    {{"データ(&D)", "整列（&S)..."}, ID_DATA_SORT},
+    {{"データ(&D)", "複数キー整列(&M)..."}, ID_DATA_MULTI_SORT},
+    {{"データ(&D)", "保存した整列を実行(&B)..."}, ID_DATA_RUN_SAVED_SORT},
+    {{"データ(&D)", "絞り込み...(&T)"}, ID_DATA_FILTER},
+    {{"データ(&D)", "絞り込み解除...(&K)"}, ID_DATA_UNFILTER},
+    {{"データ(&D)", "補集合...(&H)\t"}, ID_DATA_COMPLEMENT},
+    {{"データ(&D)", "廃棄(&D)..."}, ID_DATA_DISCARD},
+    {{"データ(&D)", "別ファイルへ抽出 - 検索語(&E)..."}, ID_DATA_EXTRACT_MATCHING},
+    {{"データ(&D)", "別ファイルへ抽出 - 項目(&I)..."}, ID_DATA_EXTRACT_ITEMS},
+    {{"データ(&D)", "重複の排除(&C)..."}, ID_DATA_REMOVE_DUPLICATES},
+    {{"データ(&D)", "重複カードの絞り込み(&U)..."}, ID_DATA_FILTER_DUPLICATES},
+    {{"データ(&D)", "他ファイルとの重複絞り込み(&A)..."}, ID_DATA_FILTER_BY_OTHER_FILE},
+    {{"データ(&D)", "マーク(&N)", "マークしたカードを絞り込み(&B)"}, ID_DATA_FILTER_MARKED},
+    {{"データ(&D)", "マーク(&N)", "マークしたカードを絞り込み解除(&N)"}, ID_DATA_UNFILTER_MARKED},
+    {{"データ(&D)", "マーク(&N)", "マークしたカードを削除(&A)"}, ID_DATA_DELETE_MARKED},
+    {{"データ(&D)", "このカードのみ絞り込み解除(&J)"}, ID_DATA_UNFILTER_THIS_CARD},
+    {{"データ(&D)", "現在の絞り込み条件を保存(&L)..."}, ID_DATA_SAVE_FILTER},
+    {{"データ(&D)", "保存した絞り込み条件を実行(&F)..."}, ID_DATA_RUN_SAVED_FILTER},
+    {{"データ(&D)", "件数集計(&Y)"}, ID_DATA_COUNT_VALUES},
+    {{"データ(&D)", "合計と平均(&G)"}, ID_DATA_SUM_AVERAGE},
+    {{"データ(&D)", "集計(&P)..."}, ID_DATA_AGGREGATE},
+    {{"データ(&D)", "クロス集計(&X)..."}, ID_DATA_CROSS_TABULATE},
+    {{"データ(&D)", "項目内容の統一(&Q)..."}, ID_DATA_UNIFY_ITEM},
+    {{"データ(&D)", "連番の挿入(&R)..."}, ID_DATA_SERIAL_NUMBERS},
+    {{"表示(&V)", "指定した番号のカードへ(&C)..."}, ID_CARD_GO_TO_NUMBER},
+    {{"表示(&V)", "計算結果の反映(&U)"}, ID_VIEW_RECALCULATE},
+    {{"表示(&V)", "辞書引き(&B)..."}, ID_VIEW_DICTIONARY},
+    {{"オプション(&O)", "エディタ起動(&E)"}, ID_OPTION_EDITOR},
+    {{"オプション(&O)", "外部プログラム(&P)..."}, ID_OPTION_PROGRAMS},
     {{"オプション(&O)", "外部プログラム実行(&X)"}, 0},
 };
 
@@ -456,11 +458,11 @@ TEST_F(MenusApp, EveryNamedPathChoosesItsCommandByItsLetters) {
     // A state in which every command of the paths is enabled: a template, a filter of three
     // cards or more with the second current, a saved filter, a saved sort and an uploaded file.
     const auto command = [this](UINT id) { Main()->SendMessage(WM_COMMAND, id, 0); };
-    command(33134);
-    command(32769);
-    command(33042);
-    command(33047);
-    command(32769);
+    command(ID_TEMPLATE_SET);
+    command(ID_CARD_NEXT);
+    command(ID_MARK_FROM_HERE);
+    command(ID_DATA_FILTER_MARKED);
+    command(ID_CARD_NEXT);
     CQueltData& data = ActiveDoc()->GetData();
     ASSERT_TRUE(data.IsFiltered());
     ASSERT_GE(data.DisplayCardCount(), 3);
@@ -470,16 +472,16 @@ TEST_F(MenusApp, EveryNamedPathChoosesItsCommandByItsLetters) {
 
     std::vector<UINT> chosen;
     platform_testing::SetMenuCommandObserver([&chosen](UINT id) { chosen.push_back(id); });
-    for (UINT view : {32807u, 32783u}) {  // the card window, the list window
+    for (UINT view : {ID_VIEW_CARD, ID_VIEW_LIST}) {  // the card window, the list window
         command(view);
-        if (view == 32807) {
+        if (view == ID_VIEW_CARD) {
             auto* frame = dynamic_cast<CQueltFrame*>(Main()->MDIGetActive());
             ASSERT_NE(frame, nullptr);
             dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1))->m_pValues[0]->SetFocus();
         }
         for (const NamedPath& p : kNamedPaths) {
             // 前の項目へ is the card form's own: the list window greys it.
-            if (view == 32783 && p.id == 33086) continue;
+            if (view == ID_VIEW_LIST && p.id == ID_ITEM_PREV) continue;
             SCOPED_TRACE(::testing::Message() << view << " " << p.captions.back());
             chosen.clear();
             Press(LetterKey(p.captions[0]), Qt::AltModifier);

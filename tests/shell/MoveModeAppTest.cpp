@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "MainFrame.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
@@ -28,7 +29,7 @@ TEST_F(MoveModeApp, TheLayoutBarComesWithMoveModeAndGoesWithEsc) {
     ASSERT_NE(form, nullptr);
     form->FocusItem(0);
     QApplication::processEvents();
-    Main()->SendMessage(WM_COMMAND, 33008);
+    Main()->SendMessage(WM_COMMAND, ID_OPTION_MOVE_MODE);
     QApplication::processEvents();
     EXPECT_EQ(form->m_nMoveMode, 1);
     EXPECT_TRUE(Main()->m_wndLayoutBar.IsVisible());

@@ -15,6 +15,7 @@
 
 #include "CardFormHost.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "FileDialog.h"
 #include "FolderDialog.h"
 #include "ItemListView.h"
@@ -78,7 +79,7 @@ protected:
             else if (others)
                 others(d);
         });
-        Main()->SendMessage(WM_COMMAND, 32802, 0);
+        Main()->SendMessage(WM_COMMAND, ID_OPTION_SETTINGS, 0);
         platform_testing::SetDialogObserver(nullptr);
     }
     static CPropertyPage& Page(CPropertySheet& sheet, int index) {
@@ -178,7 +179,7 @@ TEST_F(Options, OnAnEmptyProfileTheSheetShowsTheDefaults) {
         }
         d.ClickButton(IDCANCEL);
     });
-    Main()->SendMessage(WM_COMMAND, 32802, 0);
+    Main()->SendMessage(WM_COMMAND, ID_OPTION_SETTINGS, 0);
     EXPECT_EQ(made, (std::vector<UINT>{139, 0, 141, 1559, 143}));
     // Cancel writes nothing.
     EXPECT_TRUE(writes.empty());
@@ -507,7 +508,7 @@ protected:
             if (check->isChecked() != on) check->click();
             d.ClickButton(IDOK);
         });
-        Main()->SendMessage(WM_COMMAND, 32802, 0);
+        Main()->SendMessage(WM_COMMAND, ID_OPTION_SETTINGS, 0);
         platform_testing::SetDialogObserver(nullptr);
         QApplication::processEvents();
     }

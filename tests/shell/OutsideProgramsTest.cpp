@@ -14,6 +14,7 @@
 #include "ChildFrames.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "DictServer.h"
 #include "Edit.h"
@@ -72,14 +73,14 @@ TEST_F(OutsidePrograms, TheListEditedInTheDialogIsTheSubmenu) {
         d.ClickButton(1001);  // 保存
         d.ClickButton(IDCANCEL);
     });
-    Main()->SendMessage(WM_COMMAND, 32812, 0);
+    Main()->SendMessage(WM_COMMAND, ID_OPTION_PROGRAMS, 0);
     CMenu* programs = Sub(Sub(TopMenu(), "オプション(&O)"), "外部プログラム実行(&X)");
     ASSERT_NE(programs, nullptr);
     ASSERT_EQ(programs->GetMenuItemCount(), 1u);
     CString text;
     programs->GetMenuString(0, text, MF_BYPOSITION);
     EXPECT_EQ(CStringToUtf8(text), "地図");
-    EXPECT_EQ(programs->GetMenuItemID(0), 32875u);
+    EXPECT_EQ(programs->GetMenuItemID(0), ID_PROGRAM_FIRST);
 }
 
 TEST_F(OutsidePrograms, AnEntryRunsWithTheValueBeingEdited) {
@@ -93,7 +94,7 @@ TEST_F(OutsidePrograms, AnEntryRunsWithTheValueBeingEdited) {
     ASSERT_TRUE(Start({Sample()}));
     // The name being typed, not yet written back.
     ASSERT_TRUE(TypeFirstValue(CStringFromUtf8("新井 三郎")));
-    Main()->SendMessage(WM_COMMAND, 32875, 0);
+    Main()->SendMessage(WM_COMMAND, ID_PROGRAM_FIRST, 0);
     for (int i = 0; i < 500 && ::access(out.c_str(), F_OK) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Slurp(out), "新井 三郎");
@@ -116,7 +117,7 @@ TEST_F(OutsidePrograms, TheDictionaryCommandsAnswerFromTheInstalledDictionariesW
         reply = CStringToUtf8(text);
         d.ClickButton(IDCANCEL);
     });
-    Main()->SendMessage(WM_COMMAND, 33143, 0);  // 辞書引き
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_DICTIONARY, 0);  // 辞書引き
     EXPECT_NE(reply.find("林檎"), std::string::npos) << reply;
     const int own = CDictServer::Port();
     EXPECT_GT(own, 0);
@@ -127,7 +128,7 @@ TEST_F(OutsidePrograms, TheDictionaryCommandsAnswerFromTheInstalledDictionariesW
         static_cast<CComboBox*>(d.GetDlgItem(139))->SetCurSel(7);
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 33142, 0);  // 単語翻訳
+    Main()->SendMessage(WM_COMMAND, ID_CONVERT_TRANSLATE, 0);  // 単語翻訳
     const std::string memo = CStringToUtf8(CString(doc->GetData().CardAt(0)->GetValue(7)));
     EXPECT_NE(memo.find("林檎"), std::string::npos) << memo;
     EXPECT_TRUE(host.Questions().empty());
@@ -152,21 +153,21 @@ TEST_F(OutsidePrograms, TheDictionaryCommandsAreOnTheMenus) {
     CMenu* convert = Sub(Sub(TopMenu(), "編集(&E)"), "さまざまな置換(&S)");
     ASSERT_NE(convert, nullptr);
     CString text;
-    EXPECT_TRUE(view->GetMenuString(33143, text, MF_BYCOMMAND));
+    EXPECT_TRUE(view->GetMenuString(ID_VIEW_DICTIONARY, text, MF_BYCOMMAND));
     EXPECT_EQ(CStringToUtf8(text), "辞書引き(&B)...");
-    EXPECT_TRUE(convert->GetMenuString(33142, text, MF_BYCOMMAND));
+    EXPECT_TRUE(convert->GetMenuString(ID_CONVERT_TRANSLATE, text, MF_BYCOMMAND));
     EXPECT_EQ(CStringToUtf8(text), "単語翻訳(&E)...");
     // Both reach the document: with no server, its messages.
     host.Answer(IDOK);
     host.Answer(IDOK);
-    Main()->SendMessage(WM_COMMAND, 33143, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_DICTIONARY, 0);
     steps.push_back([](UINT id, CDialog& d) {
         EXPECT_EQ(id, 248u);
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
     host.Answer(IDOK);
-    Main()->SendMessage(WM_COMMAND, 33142, 0);
+    Main()->SendMessage(WM_COMMAND, ID_CONVERT_TRANSLATE, 0);
     ASSERT_EQ(host.Questions().size(), 4u);
     EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "接続失敗");
     EXPECT_EQ(CStringToUtf8(host.Questions()[3].text), "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です");

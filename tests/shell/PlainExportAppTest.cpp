@@ -19,6 +19,7 @@
 
 #include "CheckListBox.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "ExportCommands.h"
 #include "FileCustom.h"
@@ -28,6 +29,7 @@
 #include "Process.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "StandardIds.h"
 #include "TextSupport.h"
 
 namespace {
@@ -72,7 +74,7 @@ protected:
     void Send(UINT id) { Main()->SendMessage(WM_COMMAND, id, 0); }
     // The list view active with rows first..last selected.
     void SelectRows(int first, int last) {
-        Send(32783);
+        Send(ID_VIEW_LIST);
         QApplication::processEvents();
         auto* list = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
         ASSERT_NE(list, nullptr);
@@ -94,18 +96,18 @@ protected:
 TEST_F(ExportApp, TableCommandsTakeTheSelectionOnlyFromTwoCardsOn) {
     Open();
     SelectRows(1, 1);
-    Send(32847);
+    Send(ID_EXPORT_TAB_COPY_TABLE);
     EXPECT_EQ(Clipboard(), "name\tnote\r\na\tb\tx y\r\nc\td\r\ne\tp|q\r\n");
-    Send(33129);
+    Send(ID_EXPORT_TAB_COPY_SELECTED);
     EXPECT_EQ(Clipboard(), "c\td\r\n");
     SelectRows(1, 2);
-    Send(32847);
+    Send(ID_EXPORT_TAB_COPY_TABLE);
     EXPECT_EQ(Clipboard(), "name\tnote\r\nc\td\r\ne\tp|q\r\n");
     fileAnswer = F("list.txt");
-    Send(32846);
+    Send(ID_EXPORT_TAB_SAVE_TABLE);
     EXPECT_EQ(Read("list.txt"), "name\tnote\r\nc\td\r\ne\tp|q\r\n");
     SelectRows(0, 0);
-    Send(32846);
+    Send(ID_EXPORT_TAB_SAVE_TABLE);
     EXPECT_EQ(Read("list.txt"), "name\tnote\r\na\tb\tx y\r\nc\td\r\ne\tp|q\r\n");
     for (const auto& m : messages) ADD_FAILURE() << m;
 }
@@ -113,15 +115,15 @@ TEST_F(ExportApp, TableCommandsTakeTheSelectionOnlyFromTwoCardsOn) {
 TEST_F(ExportApp, CardFormAndHatenaOfTheSelection) {
     Open();
     SelectRows(0, 1);
-    Send(33025);
+    Send(ID_EXPORT_TAB_COPY_CARDS);
     const std::string cards = "name\ta\tb\r\nnote\r\nx\r\ny\r\n\r\nname\tc\r\nnote\td\r\n\r\n";
     EXPECT_EQ(Clipboard(), cards);
     fileAnswer = F("cards.txt");
-    Send(33026);
+    Send(ID_EXPORT_TAB_SAVE_CARDS);
     EXPECT_EQ(Read("cards.txt"), cards);
-    Send(33131);
+    Send(ID_EXPORT_HATENA_COPY_SELECTED);
     EXPECT_EQ(Clipboard(), "|a\tb|x y|\r\n|c|d|\r\n");
-    Send(33130);
+    Send(ID_EXPORT_HATENA_COPY_ALL);
     EXPECT_EQ(Clipboard(), "|*name|*note|\r\n|a\tb|x y|\r\n|c|d|\r\n|e|p|q|\r\n");
 }
 
@@ -131,13 +133,13 @@ TEST_F(ExportApp, ATextFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
     Put(F("list.txt"), "old");
     fileAnswer = F("list.txt");
     platform_testing::FailWritesAfter(5, ENOSPC);
-    Send(32846);
+    Send(ID_EXPORT_TAB_SAVE_TABLE);
     platform_testing::FailWritesAfter(-1, 0);
     EXPECT_EQ(Read("list.txt"), "old");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(F("list.txt")), std::string::npos);
     fileAnswer = F("none/list.txt");
-    Send(32846);
+    Send(ID_EXPORT_TAB_SAVE_TABLE);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "出力ファイルを開けません:" + F("none/list.txt") + "\nファイルが見つかりません。");
 }
@@ -165,11 +167,11 @@ TEST_F(ExportApp, EveryExportThatCannotWriteSaysWhereAndWhyOnce) {
         const char* name;
         const char* cannotOpen;  // the command's own words for a file it cannot create
     } exports[] = {
-        {32846, "list.txt", "出力ファイルを開けません"},
-        {33026, "cards.txt", "出力ファイルを開けません"},
-        {33097, "cards.rtf", "書き込みファイルが開けません"},
-        {33118, "filled.rtf", "エラー：出力先ファイルが開けません"},
-        {33228, "out.json", "ファイルのオープンに失敗しました"},
+        {ID_EXPORT_TAB_SAVE_TABLE, "list.txt", "出力ファイルを開けません"},
+        {ID_EXPORT_TAB_SAVE_CARDS, "cards.txt", "出力ファイルを開けません"},
+        {ID_EXPORT_RTF, "cards.rtf", "書き込みファイルが開けません"},
+        {ID_EXPORT_RTF_TEMPLATE, "filled.rtf", "エラー：出力先ファイルが開けません"},
+        {ID_EXPORT_JSON, "out.json", "ファイルのオープンに失敗しました"},
     };
     const struct {
         const char* folder;
@@ -211,7 +213,7 @@ TEST_F(ExportApp, FilteredCardsAndAnEmptyCopyUnderNewNames) {
     data.SetVisibleCardIndices(shown);
     ActiveDoc()->UpdateAllViews(nullptr, 0xa0003);
     fileAnswer = F("some.csv");
-    Send(32859);
+    Send(ID_FILE_SAVE_FILTERED);
     EXPECT_EQ(Read("some.csv"), "name,note\r\n\"a\tb\",\"x\r\ny\"\r\ne,\"p|q\"\r\n");
     EXPECT_EQ(ActiveDoc()->GetPathName().ToStdString(), F("cards.csv"));
     EXPECT_FALSE(ActiveDoc()->IsModified());
@@ -219,7 +221,7 @@ TEST_F(ExportApp, FilteredCardsAndAnEmptyCopyUnderNewNames) {
     // The empty copy of the filtered file: the items and one new card; not opened.
     fileAnswer = F("empty.csv");
     host.Answer(IDNO);
-    Send(33139);
+    Send(ID_FILE_SAVE_EMPTY_COPY);
     EXPECT_EQ(Read("empty.csv"), "name,note\r\n,\r\n");
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(U(host.Questions()[0].text), "保存したファイルを開きますか？");
@@ -232,7 +234,7 @@ TEST_F(ExportApp, FilteredCardsInAUserFormatAreWrittenInThatFormat) {
     Open("name,note\r\nc,d\r\ne,f\r\n");
     fileAnswer = F("some.sc");
     fileType = 9;  // the first user-defined format follows the eight fixed types
-    Send(32859);
+    Send(ID_FILE_SAVE_FILTERED);
     EXPECT_EQ(Read("some.sc"), "name;note\r\nc;d\r\ne;f\r\n");
     EXPECT_EQ(CQueltDoc::LookupFileMode(CString(F("some.sc").c_str())), 1001);
 }
@@ -249,7 +251,7 @@ TEST_F(ExportApp, UnifyingTheQuotingChangesTheDisplayedCardsOnly) {
             d.ClickButton(IDOK);
         }
     };
-    Send(32801);
+    Send(ID_FILE_UNIFY_QUOTING);
     EXPECT_TRUE(ActiveDoc()->IsModified());
     EXPECT_TRUE(data.GetAllCard(1)->GetQuoteFlag(0));
     EXPECT_FALSE(data.GetAllCard(2)->GetQuoteFlag(0));
@@ -259,26 +261,26 @@ TEST_F(ExportApp, UnifyingTheQuotingChangesTheDisplayedCardsOnly) {
 TEST_F(ExportApp, AppendReadByPositionOneUndoStepNoLock) {
     Open();
     fileAnswer = WriteFile("more.csv", "note,name\r\n1,2\r\n3,4\r\n").ToStdString();
-    Send(33089);
+    Send(ID_FILE_APPEND_READ);
     CQueltData& data = ActiveDoc()->GetData();
     ASSERT_EQ(data.DisplayCardCount(), 5);
     EXPECT_EQ(std::string(data.CardAt(3)->ValueView(0)), "1");
     EXPECT_NE(::access(F("more.csv.lock").c_str(), F_OK), 0);
-    Send(57643);
+    Send(ID_EDIT_UNDO);
     EXPECT_EQ(data.DisplayCardCount(), 3);
 
     fileAnswer = WriteFile("wide.csv", "a,b,c\r\n1,2,3\r\n").ToStdString();
-    Send(33089);
+    Send(ID_FILE_APPEND_READ);
     fileAnswer = WriteFile("emoji.csv", "name,note\r\n\xF0\x9F\x98\x80,1\r\n").ToStdString();
-    Send(33089);
+    Send(ID_FILE_APPEND_READ);
     fileAnswer = WriteFile("empty.csv", "").ToStdString();
-    Send(33089);
+    Send(ID_FILE_APPEND_READ);
     // A read the user stops part-way appends nothing.
     std::string big = "name,note\r\n";
     while (big.size() < 6'000'000) big += "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\r\n";
     fileAnswer = WriteFile("big.csv", big).ToStdString();
     host.CancelProgressAt(1);
-    Send(33089);
+    Send(ID_FILE_APPEND_READ);
     EXPECT_EQ(data.DisplayCardCount(), 3);
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "項目数が違うため、追加読み込み出来ません");
@@ -317,13 +319,13 @@ TEST_F(ExportApp, AppendReadOfFilesOfOtherShapesAndEncodings) {
     for (const auto& c : cases) {
         messages.clear();
         fileAnswer = WriteFile(c.name, c.bytes).ToStdString();
-        Send(33089);
+        Send(ID_FILE_APPEND_READ);
         EXPECT_EQ(data.DisplayCardCount(), 3 + c.added) << c.name;
         EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.name;
         if (c.firstName && data.DisplayCardCount() > 3) {
             EXPECT_EQ(U(CString(data.CardAt(3)->ValueView(0))), c.firstName);
         }
-        if (c.added) Send(57643);
+        if (c.added) Send(ID_EDIT_UNDO);
         EXPECT_EQ(data.DisplayCardCount(), 3) << c.name;
     }
     EXPECT_TRUE(host.ReadOnlyNotices().empty());
@@ -335,7 +337,7 @@ TEST_F(ExportApp, XmlNamesAndTheXmlFile) {
     EXPECT_EQ(CExportCommands::SuggestXmlName("", "quelt1").ToStdString(), "quelt1.xml");
     Open("name,note\r\nc,d\r\n");
     fileAnswer = F("cards.xml");
-    Send(33090);
+    Send(ID_EXPORT_XML);
     EXPECT_NE(Read("cards.xml").find("<name>c</name>"), std::string::npos);
 }
 
@@ -355,15 +357,15 @@ TEST_F(ExportApp, JsonDialogRefusesThenWritesAndItsSettingsAreSavedWithTheFile) 
         ++runs;
         d.ClickButton(IDOK);
     };
-    Send(33228);
+    Send(ID_EXPORT_JSON);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(messages, (std::vector<std::string>{"出力ファイル名を指定してください",
                                                   "最低一つは検索リストに表示する項目が必要です",
                                                   "JSONファイルの作成が完了しました"}));
     EXPECT_EQ(Read("out.json"), "{\r\n\"data\":[{ \"no\":1,\"note\":\"d\\/\\\"\"}\r\n\r\n]\r\n}\r\n");
     EXPECT_TRUE(ActiveDoc()->IsModified());
-    Send(57603);
-    Send(57602);
+    Send(ID_FILE_SAVE);
+    Send(ID_FILE_CLOSE);
     ASSERT_TRUE(app->OpenDocumentFile(F("cards.csv").c_str()));
     CQueltData& data = ActiveDoc()->GetData();
     EXPECT_EQ(data.m_property.m_jsonFileName.ToStdString(), F("out.json"));
@@ -389,7 +391,7 @@ TEST_F(ExportApp, JsonOfAFilteredSortedJapaneseFileHasEveryCardInFileOrderInUtf8
         list->SetCheck(1, 1);
         d.ClickButton(IDOK);
     };
-    Send(33228);
+    Send(ID_EXPORT_JSON);
     EXPECT_EQ(Read("out.json"), "{\r\n\"data\":[{ \"no\":1,\"メモ\":\"1\"},\r\n"
                                 "{ \"no\":2,\"メモ\":\"a\\tb\\r\\nc\"},\r\n"
                                 "{ \"no\":3,\"メモ\":\"3\"}\r\n\r\n]\r\n}\r\n");
@@ -405,7 +407,7 @@ TEST_F(ExportApp, RtfExportOfTheSelectedCardsThenOpenedOnlyAsRtf) {
         d.SetDlgItemText(356, out.c_str());
         d.ClickButton(IDOK);
     };
-    Send(33097);
+    Send(ID_EXPORT_RTF);
     const std::string header =
         "{\\rtf1\\ansi\\ansicpg932\\deff0\n{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\n"
         "{\\colortbl ;\\red0\\green0\\blue0;}\n\\paperw11907\\paperh16840\n";
@@ -416,7 +418,7 @@ TEST_F(ExportApp, RtfExportOfTheSelectedCardsThenOpenedOnlyAsRtf) {
     EXPECT_EQ(ActiveDoc()->GetData().m_property.m_rtfOutFile.ToStdString(), F("cards.rtf"));
     EXPECT_TRUE(ActiveDoc()->IsModified());
     out = F("run.sh");
-    Send(33097);
+    Send(ID_EXPORT_RTF);
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(messages.empty());
 
@@ -433,7 +435,7 @@ TEST_F(ExportApp, RtfTemplateForEachOfThreeSelectedCards) {
         d.ClickButton(IDOK);
     };
     host.Answer(IDYES);
-    Send(33118);
+    Send(ID_EXPORT_RTF_TEMPLATE);
     EXPECT_EQ(Read("o-1.rtf"), "{\\rtf1 {A}}");
     EXPECT_EQ(Read("o-2.rtf"), "{\\rtf1 {B}}");
     EXPECT_EQ(Read("o-3.rtf"), "{\\rtf1 {C}}");
@@ -450,11 +452,11 @@ TEST_F(ExportApp, RtfTemplateForEachOfThreeSelectedCards) {
         static_cast<CComboBox*>(d.GetDlgItem(364))->SetCurSel(2);
         d.ClickButton(IDOK);
     };
-    Send(33118);
+    Send(ID_EXPORT_RTF_TEMPLATE);
     EXPECT_EQ(Read("one.rtf"), "{\\rtf1 {B}}");
     EXPECT_EQ(opened, std::vector<std::string>{F("one.rtf")});
     output = F("run.sh");
-    Send(33118);
+    Send(ID_EXPORT_RTF_TEMPLATE);
     EXPECT_EQ(Read("run.sh"), "{\\rtf1 {B}}");
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(Profile("RtfTemplate", "Preview", -1), 2);
@@ -463,7 +465,7 @@ TEST_F(ExportApp, RtfTemplateForEachOfThreeSelectedCards) {
 TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates) {
     Open("name,note\r\n<b>,\"a\r\nb\"\r\n");
     // No template yet: the open failure, then the command's advice.
-    Send(33106);
+    Send(ID_EXPORT_BROWSER);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "ブラウザ表示にはテンプレートファイルの作成が必要です。ブラウザ表示設定を行ってください。");
     EXPECT_TRUE(opened.empty());
@@ -474,8 +476,8 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
         d.SetDlgItemText(1000, F("t1.html").c_str());
         d.ClickButton(IDOK);
     };
-    Send(33107);
-    Send(33106);
+    Send(ID_EXPORT_BROWSER_SETTINGS);
+    Send(ID_EXPORT_BROWSER);
     ASSERT_EQ(opened.size(), 1u);
     const std::string preview = opened[0];
     EXPECT_EQ(Slurp(preview), "<p>&lt;b&gt;</p><p>a<br>b</p>\r\n");
@@ -495,8 +497,8 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
         d.SetDlgItemText(1000, F("t2.html").c_str());
         d.ClickButton(IDOK);
     };
-    Send(33107);
-    Send(33106);
+    Send(ID_EXPORT_BROWSER_SETTINGS);
+    Send(ID_EXPORT_BROWSER);
     EXPECT_EQ(Slurp(opened.back()), "v!\r\n");
     EXPECT_EQ(ProfileText("Template", F("cards.csv").c_str()).ToStdString(), F("t1.html"));
 

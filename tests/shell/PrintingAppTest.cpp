@@ -38,6 +38,7 @@
 
 #include <cups/cups.h>
 
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "Edit.h"
 #include "KeyboardPress.h"
@@ -47,6 +48,7 @@
 #include "ListFrame.h"
 #include "QueltGridView.h"
 #include "QueltView.h"
+#include "StandardIds.h"
 #include "TestPrinterDC.h"
 #include "PrintPreview.h"
 #include "PrintProp.h"
@@ -130,7 +132,7 @@ TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
         static_cast<CPrintDialog&>(d).SetOutputFileName(pdf);
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(dialogs, 1);
     const QByteArray bytes = ReadAll(pdf);
@@ -182,7 +184,7 @@ TEST_F(Shell, ThePrintDialogsPagesAndCopiesReachThePdfAndCancelPrintsNothing) {
             dlg->SetCopies(r.copies);
             d.ClickButton(r.cancel ? IDCANCEL : IDOK);
         });
-        Main()->SendMessage(WM_COMMAND, 57607, 0);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
         platform_testing::SetDialogObserver(nullptr);
         SCOPED_TRACE(n);
         EXPECT_EQ(dialogs, 1);
@@ -223,11 +225,11 @@ TEST_F(Shell, PrintingTheSampleAsksForItemsFirstAndCancelPrintsNothing) {
             d.ClickButton(IDOK);
         }
     });
-    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     EXPECT_EQ(opened, std::vector<UINT>{117});
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(ReadAll(pdf).isEmpty());
-    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     platform_testing::SetDialogObserver(nullptr);
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[1], 117u);
@@ -246,14 +248,14 @@ TEST_F(Shell, ThePrintFormCommandRunsTheSameDialogFromTheCardFormAndTheList) {
         opened.push_back(id);
         d.ClickButton(ok ? IDOK : IDCANCEL);
     });
-    EXPECT_TRUE(IsCommandEnabled(Main(), 32810));
-    Main()->SendMessage(WM_COMMAND, 32810, 0);
+    EXPECT_TRUE(IsCommandEnabled(Main(), ID_FILE_PRINT_FORM));
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_FORM, 0);
     EXPECT_FALSE(doc->IsModified());
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // the list
     ASSERT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
-    EXPECT_TRUE(IsCommandEnabled(Main(), 32810));
+    EXPECT_TRUE(IsCommandEnabled(Main(), ID_FILE_PRINT_FORM));
     ok = TRUE;
-    Main()->SendMessage(WM_COMMAND, 32810, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_FORM, 0);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(opened, (std::vector<UINT>{1561, 1561}));
     EXPECT_TRUE(doc->IsModified());
@@ -262,23 +264,23 @@ TEST_F(Shell, ThePrintFormCommandRunsTheSameDialogFromTheCardFormAndTheList) {
 
 TEST_F(Shell, TheCustomLayoutAddsPartsForTheFirstItemAndStaysOneWindowPerFile) {
     ASSERT_TRUE(Start({Sample()}));
-    Main()->SendMessage(WM_COMMAND, 33231, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_PRINT_CUSTOM, 0);
     CMDIChildWnd* frame = Main()->MDIGetActive();
     ASSERT_NE(frame, nullptr);
     auto* view = dynamic_cast<CPrintView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetDlgItem(7000), nullptr);
     EXPECT_EQ(view->GetTotalSize(), CSize(740, 1047));
-    Main()->SendMessage(WM_COMMAND, 33232, 0);
-    Main()->SendMessage(WM_COMMAND, 33232, 0);
+    Main()->SendMessage(WM_COMMAND, ID_PRINT_CUSTOM_ADD_ITEM, 0);
+    Main()->SendMessage(WM_COMMAND, ID_PRINT_CUSTOM_ADD_ITEM, 0);
     ASSERT_EQ(view->m_wnd.m_layout.GetSize(), 4);
     EXPECT_EQ(view->m_wnd.m_layout.GetLowestBottom(), 160);
     // Wider than the page: the grey hatch at its right.
     Main()->GetMainWindowWidget()->resize(1000, 700);
     QApplication::processEvents();
     SaveScreenshot(Main()->GetMainWindowWidget(), "print-custom-two-items");
-    Main()->SendMessage(WM_COMMAND, 32807, 0);  // back to the card form, then the layout again
-    Main()->SendMessage(WM_COMMAND, 33231, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_CARD, 0);  // back to the card form, then the layout again
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_PRINT_CUSTOM, 0);
     EXPECT_EQ(Main()->MDIGetActive(), frame);
     EXPECT_FALSE(ActiveDoc()->IsModified());
 }
@@ -290,14 +292,14 @@ TEST_F(Shell, ThePrinterSetupOfTheRunTurnsLaterPrints) {
         printer.setPageOrientation(QPageLayout::Landscape);
         return true;
     });
-    Main()->SendMessage(WM_COMMAND, 57606, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
     platform_testing::SetPrintSetupAnswer(nullptr);
     const CString pdf = CString(files.c_str()) + "/wide.pdf";
     platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
         static_cast<CPrintDialog&>(d).SetOutputFileName(pdf);
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_GE(ReadAll(pdf).indexOf("/MediaBox [0 0 842"), 0);
 }
@@ -579,7 +581,7 @@ void PressOk(CDialog& d) {
 // The first card of every page of the view's preview (the page's entries run to the next
 // page's first), read while the preview shows all its pages.
 std::vector<UINT> PreviewPageStarts(CMainFrame* main, CPrintJob& job) {
-    main->SendMessage(WM_COMMAND, 57609, 0);
+    main->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     CPrintPreview* preview = CPrintPreview::Current();
     if (!preview) return {};
     for (UINT n = 2; preview->HasPage(n); ++n) {
@@ -640,7 +642,7 @@ TEST_F(PrintQueues, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesA
         printer.setPageOrientation(QPageLayout::Landscape);
         return true;
     });
-    Main()->SendMessage(WM_COMMAND, 57606, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
     platform_testing::SetPrintSetupAnswer(nullptr);
     auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
     ASSERT_NE(card, nullptr);
@@ -659,7 +661,7 @@ TEST_F(PrintQueues, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesA
         }
         PressOk(d);
     });
-    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_TRUE(listed.contains("QueltTest")) << listed.join(", ").toStdString();
     EXPECT_EQ(chosen, "QueltTest");
@@ -689,7 +691,7 @@ TEST_F(PrintQueues, APreviewAndItsPrintOnAQueuePutTheSameCardsOnTheSamePages) {
     prop.YohakuTop = prop.YohakuBottom = 120.0;  // a few cards a page
     for (int i = 0; i < prop.GetItemCount(); ++i) prop.GetItemProp(i)->Width = 7;
     prop.SetListWrap(1);
-    doc->FindItemListView()->SendMessage(WM_COMMAND, 57642, 0);  // itemised cards: all of them
+    doc->FindItemListView()->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);  // itemised cards: all of them
     auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
     ASSERT_NE(card, nullptr);
     const struct {
@@ -704,7 +706,7 @@ TEST_F(PrintQueues, APreviewAndItsPrintOnAQueuePutTheSameCardsOnTheSamePages) {
         const std::vector<UINT> starts = PreviewPageStarts(Main(), card->m_printJob);
         ASSERT_GE(starts.size(), 3u);
         platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
-        Main()->SendMessage(WM_COMMAND, 57607, 0);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
         platform_testing::SetDialogObserver(nullptr);
         const auto jobs = server->WaitForJobs(++jobsSent);
         ASSERT_EQ(jobs.size(), jobsSent) << server->Log();
@@ -726,7 +728,7 @@ TEST_F(PrintQueues, AStoppedOrRefusingQueueSaysSoAndPrintsNothing) {
     host.OnUnscripted([](const std::string&) {});
     auto print = [&] {
         platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
-        Main()->SendMessage(WM_COMMAND, 57607, 0);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
         platform_testing::SetDialogObserver(nullptr);
         return host.Questions().empty() ? CString() : host.Questions().back().text;
     };
@@ -773,7 +775,7 @@ TEST_F(Shell, PreviewShowsFacingPagesInPlaceOfTheWindowsAndGivesThemBack) {
     const int bars = VisibleToolBars(Main());
     QWidget* central = Main()->GetMainWindowWidget()->centralWidget();
     app->m_nNumPreviewPages = 2;
-    Main()->SendMessage(WM_COMMAND, 57609, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     CPrintPreview* preview = CPrintPreview::Current();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(Main()->IsPreviewMode());
@@ -861,7 +863,7 @@ TEST_F(Shell, AfterAPreviewTheViewComesBackAsItWas) {
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), address->GetWidget());
     const QRect cardPlace = PlaceInMainWindow(card);
-    Main()->SendMessage(WM_COMMAND, 57609, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     ClosePreviewByKey();
     EXPECT_EQ(QApplication::focusWidget(), address->GetWidget());
     int start = 0, end = 0;
@@ -873,7 +875,7 @@ TEST_F(Shell, AfterAPreviewTheViewComesBackAsItWas) {
     address->GetWindowText(typed);
     EXPECT_EQ(CStringToUtf8(typed), "北海道q市中央区北一条西1-2");
 
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // 一覧表
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // 一覧表
     auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
     ASSERT_NE(list, nullptr);
     MyCug& grid = list->m_grid;
@@ -913,7 +915,7 @@ TEST_F(Shell, AfterAPreviewTheViewComesBackAsItWas) {
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        Main()->SendMessage(WM_COMMAND, 57609, 0);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
         ASSERT_NE(CPrintPreview::Current(), nullptr);
         way.leave();
         ASSERT_EQ(CPrintPreview::Current(), nullptr);
@@ -976,7 +978,7 @@ TEST_F(Shell, CardLayoutsPrintWhereTheCardFormsControlsStandFromEitherView) {
 
     // From the list view without a card form: a named layout opens one, and the list's frame
     // is the active one again at the end.
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     QApplication::processEvents();
     auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
     ASSERT_NE(list, nullptr);
@@ -1019,7 +1021,7 @@ TEST_F(Shell, ThePrintCommandPutsTheSampleOnTwoLabelSheets) {
         static_cast<CPrintDialog&>(d).SetOutputFileName(pdf);
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 57607, 0);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     platform_testing::SetDialogObserver(nullptr);
     // 24 cards, 12 labels to a sheet.
     EXPECT_EQ(ReadAll(pdf).count("/Type /Page\n"), 2);
@@ -1046,7 +1048,7 @@ TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
     } shots[] = {{1, "print-preview-labels"}, {2, "print-preview-card-layout"}};
     for (const Shot& shot : shots) {
         prop.PrintForm = shot.form;
-        Main()->SendMessage(WM_COMMAND, 57609, 0);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
         CPrintPreview* preview = CPrintPreview::Current();
         ASSERT_NE(preview, nullptr) << shot.name;
         QApplication::processEvents();
@@ -1064,7 +1066,7 @@ TEST_F(Shell, PreviewShowsCardLayoutAndLabelPages) {
 // the user presses it (the dialog checks the file first).
 void PrintToPdf(CMainFrame* main, const CString& pdf) {
     AnswerPrintDialogWithPdf(pdf);
-    main->SendMessage(WM_COMMAND, 57607, 0);
+    main->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     platform_testing::SetDialogObserver(nullptr);
 }
 
@@ -1092,8 +1094,8 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
     // Card forms print the chosen cards: all of them, in either view.
     auto* pane = doc->FindItemListView();
     ASSERT_NE(pane, nullptr);
-    pane->SendMessage(WM_COMMAND, 57642, 0);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);
+    pane->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
     ASSERT_NE(list, nullptr);
     list->m_grid.SelectBlock(0, 0, data.GetItemCount() - 1, cards - 1);
@@ -1108,17 +1110,17 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
             printer.setPageOrientation(portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
             return true;
         });
-        Main()->SendMessage(WM_COMMAND, 57606, 0);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
         platform_testing::SetPrintSetupAnswer(nullptr);
         prop.SetOrientation(forced);
-        for (const UINT viewCommand : {32807u, 32783u}) {
+        for (const UINT viewCommand : {ID_VIEW_CARD, ID_VIEW_LIST}) {
             Main()->SendMessage(WM_COMMAND, viewCommand, 0);
             QApplication::processEvents();
             for (const auto& f : forms) {
                 prop.PrintForm = f.form;
                 prop.CardForm = f.cardForm;
                 SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") +
-                             (viewCommand == 32807 ? "card view " : "list view ") + f.name);
+                             (viewCommand == ID_VIEW_CARD ? "card view " : "list view ") + f.name);
                 CString pdf;
                 pdf.Format("%s/forced%d.pdf", files.c_str(), n++);
                 PrintToPdf(Main(), pdf);
@@ -1142,7 +1144,7 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
                         EXPECT_TRUE(all.contains(Unspaced(ToQString(data.GetItemValue(c, i, FALSE, FALSE)))))
                             << "card " << c + 1 << ", item " << i + 1 << " is not printed whole";
                 // The preview shows the same paper.
-                Main()->SendMessage(WM_COMMAND, 57609, 0);
+                Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
                 CPrintPreview* preview = CPrintPreview::Current();
                 ASSERT_NE(preview, nullptr);
                 const QSize paper = preview->PaperSize();
@@ -1170,14 +1172,14 @@ TEST_F(Shell, AfterAPrintOrAPreviewTheWindowPrintedFromKeepsItsFocus) {
     auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
     ASSERT_NE(card, nullptr);
     cardFrame->ActivateFrame(-1);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the first file's list too
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // the first file's list too
     auto* list = dynamic_cast<CQueltGridView*>(doc->FindGridView());
     ASSERT_NE(list, nullptr);
     CMDIChildWnd* listFrame = Main()->MDIGetActive();
     const CString pdf = CString(files.c_str()) + "/first.pdf";
     for (const bool fromList : {false, true}) {
-        for (const UINT command : {57607u, 57609u}) {
-            SCOPED_TRACE(std::string(fromList ? "list " : "card form ") + (command == 57607 ? "print" : "preview"));
+        for (const UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW}) {
+            SCOPED_TRACE(std::string(fromList ? "list " : "card form ") + (command == ID_FILE_PRINT ? "print" : "preview"));
             CMDIChildWnd* frame = fromList ? listFrame : cardFrame;
             frame->ActivateFrame(-1);
             Main()->GetMainWindowWidget()->activateWindow();
@@ -1193,11 +1195,11 @@ TEST_F(Shell, AfterAPrintOrAPreviewTheWindowPrintedFromKeepsItsFocus) {
             ASSERT_NE(focus, nullptr);
             ASSERT_EQ(Main()->MDIGetActive(), frame);
             ::remove(CStringToUtf8(pdf).c_str());
-            if (command == 57607) {
+            if (command == ID_FILE_PRINT) {
                 PrintToPdf(Main(), pdf);
                 EXPECT_TRUE(QFileInfo::exists(ToQString(pdf)));
             } else {
-                Main()->SendMessage(WM_COMMAND, 57609, 0);
+                Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
                 ASSERT_NE(CPrintPreview::Current(), nullptr);
                 QApplication::processEvents();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -8,12 +8,14 @@
 
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "ListBox.h"
 #include "ListFrame.h"
 #include "MDIChildWnd.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
+#include "StandardIds.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ TEST_F(Searching, NextFindsTheSecondMatchInTheSameCardAndTheListFollowsTheColumn
     ASSERT_TRUE(Start({path}));
     CQueltGridView* list = List();
     ASSERT_NE(list, nullptr);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list window in front
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // the list window in front
     list->m_grid.MoveToCell(0, 0);
     steps.push_back([](UINT id, CDialog& d) {
         EXPECT_EQ(id, 101u);
@@ -63,13 +65,13 @@ TEST_F(Searching, NextFindsTheSecondMatchInTheSameCardAndTheListFollowsTheColumn
         d.SetDlgItemText(158, SJ("東京"));
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 32774, 0);
+    Main()->SendMessage(WM_COMMAND, ID_SEARCH, 0);
     CQueltDoc* doc = list->GetDocument();
     EXPECT_EQ(doc->ActiveCardIndex(), 1);
     EXPECT_EQ(list->m_grid.CurrentRow(), 1);
     EXPECT_EQ(list->m_grid.CurrentColumn(), 1);
 
-    Main()->SendMessage(WM_COMMAND, 32782, 0);
+    Main()->SendMessage(WM_COMMAND, ID_SEARCH_NEXT, 0);
     EXPECT_EQ(doc->ActiveCardIndex(), 1) << "the second match of the same card";
     EXPECT_EQ(list->m_grid.CurrentColumn(), 2);
     EXPECT_TRUE(host.Questions().empty());
@@ -86,7 +88,7 @@ TEST_F(Searching, ReplaceChangesTheValuesAndOneUndoGivesThemBack) {
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
-    Main()->SendMessage(WM_COMMAND, 57641, 0);
+    Main()->SendMessage(WM_COMMAND, ID_EDIT_REPLACE, 0);
     CQueltDoc* doc = ActiveDoc();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(CStringToUtf8(doc->GetData().CardAt(0)->GetValue(1)), "江戸都");
@@ -94,7 +96,7 @@ TEST_F(Searching, ReplaceChangesTheValuesAndOneUndoGivesThemBack) {
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "2個の置換を行いました");
-    Main()->SendMessage(WM_COMMAND, 57643, 0);
+    Main()->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
     EXPECT_EQ(CStringToUtf8(doc->GetData().CardAt(0)->GetValue(1)), "東京都");
 }
 

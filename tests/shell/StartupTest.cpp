@@ -18,12 +18,14 @@
 
 #include "ColorDialog.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "MDIChildWnd.h"
 #include "Process.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "RecentFileList.h"
+#include "StandardIds.h"
 
 namespace {
 
@@ -204,7 +206,7 @@ TEST_F(Shell, EveryIdleCallSendsTheRefreshCommand) {
     EXPECT_TRUE(app->OnIdle(0));
     EXPECT_FALSE(app->OnIdle(1));
     EXPECT_FALSE(app->OnIdle(7));
-    EXPECT_EQ(frame->commands, (std::vector<UINT>{33083, 33083, 33083}));
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{ID_FUNCBAR_REFRESH, ID_FUNCBAR_REFRESH, ID_FUNCBAR_REFRESH}));
     frame->DestroyWindow();
     delete frame;
     app->m_pMainWnd = nullptr;
@@ -255,7 +257,7 @@ TEST_F(Help, TopicsOpenTheirPageOrTheIndexInTheDesktopsBrowser) {
     app->ShowHelpTopic(999);
     Main()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);  // the contents: topic 2, the index
     Main()->SendMessage(WM_COMMAND, ID_HELP, 0);          // context help leads nowhere
-    Main()->SendMessage(WM_COMMAND, 32816, 0);            // the keyword index
+    Main()->SendMessage(WM_COMMAND, ID_HELP_KEYWORD, 0);            // the keyword index
     EXPECT_EQ(opened, (std::vector<std::string>{folder + "/topic-170.html", folder + "/index.html",
                                                 folder + "/index.html", folder + "/index.html"}));
 }

@@ -9,6 +9,7 @@
 #include "CheckListBox.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "CompileDlg.h"
 #include "CountDlg.h"
 #include "CrossCompileDlg.h"
@@ -58,7 +59,7 @@ TEST_F(SummariesApp, ResultsOpenInListFramesAndFileNewIsOrdinaryAfterThem) {
     ASSERT_NE(sales, nullptr);
     CMenu* data = DataMenu();
     ASSERT_NE(data, nullptr);
-    for (UINT id : {32794u, 32858u, 33033u, 33070u})
+    for (UINT id : {ID_DATA_COUNT_VALUES, ID_DATA_SUM_AVERAGE, ID_DATA_AGGREGATE, ID_DATA_CROSS_TABULATE})
         EXPECT_EQ(data->GetMenuState(id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u) << id;
     const std::size_t windows = Children().size();
 
@@ -68,7 +69,7 @@ TEST_F(SummariesApp, ResultsOpenInListFramesAndFileNewIsOrdinaryAfterThem) {
         static_cast<CCheckListBox*>(d.GetDlgItem(CCompileDlg::kValueList))->SetCheck(2, 1);
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 33033, 0);
+    Main()->SendMessage(WM_COMMAND, ID_DATA_AGGREGATE, 0);
     QApplication::processEvents();
     ASSERT_EQ(Children().size(), windows + 1);
     EXPECT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
@@ -89,7 +90,7 @@ TEST_F(SummariesApp, ResultsOpenInListFramesAndFileNewIsOrdinaryAfterThem) {
         static_cast<CComboBox*>(d.GetDlgItem(CCrossCompileDlg::kValueItem))->SetCurSel(3);
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 33070, 0);
+    Main()->SendMessage(WM_COMMAND, ID_DATA_CROSS_TABULATE, 0);
     QApplication::processEvents();
     ASSERT_EQ(Children().size(), windows + 2);
     CQueltDoc* crossed = ActiveDoc();
@@ -101,7 +102,7 @@ TEST_F(SummariesApp, ResultsOpenInListFramesAndFileNewIsOrdinaryAfterThem) {
                                                   {"合計", "12", "5", "17"}}));
     EXPECT_EQ(crossed->GetData().m_property.m_fixed, 1);
     host.Answer(IDOK);
-    Main()->SendMessage(WM_COMMAND, 33108, 0);  // fit the columns to their texts
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_FIT_WIDTHS, 0);  // fit the columns to their texts
     QApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(Main()->GetWidget(), "crosstab-result"));
 
@@ -122,7 +123,7 @@ TEST_F(SummariesApp, TheListsCurrentColumnIsCountedByteForByte) {
     ASSERT_TRUE(Start());
     CQueltDoc* sales = OpenSales();
     ASSERT_NE(sales, nullptr);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // the list
     QApplication::processEvents();
     auto* list = dynamic_cast<CQueltGridView*>(sales->FindGridView());
     ASSERT_NE(list, nullptr);
@@ -138,7 +139,7 @@ TEST_F(SummariesApp, TheListsCurrentColumnIsCountedByteForByte) {
         }
         d.ClickButton(IDCANCEL);
     });
-    Main()->SendMessage(WM_COMMAND, 32794, 0);
+    Main()->SendMessage(WM_COMMAND, ID_DATA_COUNT_VALUES, 0);
     // One selected row: no question; Tokyo and tokyo are two values.
     EXPECT_TRUE(host.Questions().empty());
     EXPECT_EQ(rows, (Table{{"1", "Tokyo", "1", "33.3%"}, {"2", "Osaka", "1", "33.3%"}, {"3", "tokyo", "1", "33.3%"}}));

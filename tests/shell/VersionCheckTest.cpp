@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "Folders.h"
 #include "InternetSession.h"
@@ -113,7 +114,7 @@ protected:
             d.GetWidget()->grab().save(QStringLiteral("screenshots/dialog-170.png"));
             d.ClickButton(button);
         });
-        Main()->SendMessage(WM_COMMAND, 33078, 0);
+        Main()->SendMessage(WM_COMMAND, ID_HELP_CHECK_VERSION, 0);
         platform_testing::SetDialogObserver(nullptr);
         std::vector<std::string> texts;
         for (std::size_t i = before; i < host.Questions().size(); ++i)
@@ -151,7 +152,7 @@ TEST_F(VersionCheck, AProgramOfTheReleaseDayIsTheLatest) {
 
 TEST_F(VersionCheck, DeclinedNothingIsAsked) {
     host.Answer(IDNO);
-    Main()->SendMessage(WM_COMMAND, 33078, 0);
+    Main()->SendMessage(WM_COMMAND, ID_HELP_CHECK_VERSION, 0);
     EXPECT_TRUE(server->Requests().empty());
 }
 

@@ -13,6 +13,7 @@
 
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "DocNetManager.h"
 #include "MDIChildWnd.h"
@@ -79,7 +80,7 @@ protected:
             if (password) d.SetDlgItemText(377, password);
             d.ClickButton(IDOK);
         });
-        Main()->SendMessage(WM_COMMAND, 33147, 0);
+        Main()->SendMessage(WM_COMMAND, ID_WEB_ACCOUNT, 0);
         platform_testing::SetDialogObserver(nullptr);
         return shown;
     }
@@ -106,20 +107,20 @@ TEST_F(WebApp, TheSubmenuOffersTheCommandsAndTheUploadCountsInTheStatusBar) {
     }
     ASSERT_NE(web, nullptr);
     Main()->OnInitMenuPopup(web, 0, FALSE);
-    EXPECT_EQ(MenuText(web, 33145), "アップロード(&U)");
-    EXPECT_EQ(MenuText(web, 33146), "検索フォームを開く(&F)");
-    EXPECT_EQ(MenuText(web, 33148), "検索フォーム設定(&S)...");
-    EXPECT_EQ(MenuText(web, 33147), "Hasko Webアカウントの設定(&W)...");
-    EXPECT_FALSE(web->GetMenuState(33145, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_TRUE(web->GetMenuState(33146, MF_BYCOMMAND) & MF_GRAYED);  // no file id yet
-    EXPECT_FALSE(web->GetMenuState(33148, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(web->GetMenuState(33147, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(MenuText(web, ID_WEB_UPLOAD), "アップロード(&U)");
+    EXPECT_EQ(MenuText(web, ID_WEB_OPEN_SEARCH_FORM), "検索フォームを開く(&F)");
+    EXPECT_EQ(MenuText(web, ID_WEB_SEARCH_FORM_SETTINGS), "検索フォーム設定(&S)...");
+    EXPECT_EQ(MenuText(web, ID_WEB_ACCOUNT), "Hasko Webアカウントの設定(&W)...");
+    EXPECT_FALSE(web->GetMenuState(ID_WEB_UPLOAD, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(web->GetMenuState(ID_WEB_OPEN_SEARCH_FORM, MF_BYCOMMAND) & MF_GRAYED);  // no file id yet
+    EXPECT_FALSE(web->GetMenuState(ID_WEB_SEARCH_FORM_SETTINGS, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(web->GetMenuState(ID_WEB_ACCOUNT, MF_BYCOMMAND) & MF_GRAYED);
 
     platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
         EXPECT_EQ(id, 1569u);
         d.ClickButton(IDOK);
     });
-    Main()->SendMessage(WM_COMMAND, 33145, 0);
+    Main()->SendMessage(WM_COMMAND, ID_WEB_UPLOAD, 0);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(Messages(), std::vector<std::string>{"アップロードが終了しました"});
     EXPECT_EQ(ActiveDoc()->GetData().m_property.m_netFileID, "wfs0001");
@@ -129,7 +130,7 @@ TEST_F(WebApp, TheSubmenuOffersTheCommandsAndTheUploadCountsInTheStatusBar) {
     EXPECT_EQ(statuses, (std::vector<std::string>{"アップロード：" + std::to_string(bundle) + " バイト",
                                                    "アップロード終了"}));
     Main()->OnInitMenuPopup(web, 0, FALSE);
-    EXPECT_FALSE(web->GetMenuState(33146, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(web->GetMenuState(ID_WEB_OPEN_SEARCH_FORM, MF_BYCOMMAND) & MF_GRAYED);
 
     // The program's own host puts the text into the main window's status bar at once.
     CQtHostServices qt;

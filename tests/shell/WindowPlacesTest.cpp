@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "FuncBar.h"
 #include "ItemListBox.h"
@@ -175,7 +176,7 @@ TEST_F(WindowPlaces, NewDocumentWindowsLieInsideTheAreaSteppedAsCascadeStepsThem
 TEST_F(WindowPlaces, EveryViewFollowsItsWindowAfterTileCascadeMaximiseAndRestore) {
     ASSERT_TRUE(Start({Sample()}));
     PlaceMain(10, 10, 760, 560);
-    Main()->SendMessage(WM_COMMAND, 32783, 0);  // the list beside the card form
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);  // the list beside the card form
     Idle();
     ASSERT_EQ(Children().size(), 2u);
     CQueltDoc* doc = ActiveDoc();
@@ -239,7 +240,7 @@ TEST_F(WindowPlaces, TheFunctionKeyBarSwitchedOnLaysItsButtonsOutAtOnce) {
     PlaceMain(10, 10, 760, 560);
     CFuncBar& bar = Main()->m_wndFuncBar;
     ASSERT_FALSE(bar.IsWindowVisible());
-    Main()->SendMessage(WM_COMMAND, 33082, 0);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_FUNCTION_BAR, 0);
     Idle();
     ASSERT_TRUE(bar.IsWindowVisible());
     CRect parent;
@@ -270,9 +271,9 @@ TEST_F(WindowPlaces, SheetsAndDialogsOpenCentredOverTheMainWindow) {
         UINT command;
         bool fromView;
     } cases[] = {
-        {"項目のプロパティ", 33007, true},
-        {"設定", 32802, false},
-        {"検索", 32774, true},
+        {"項目のプロパティ", ID_ITEM_PROPERTIES, true},
+        {"設定", ID_OPTION_SETTINGS, false},
+        {"検索", ID_SEARCH, true},
     };
     for (const auto& c : cases) {
         QRect place;
@@ -306,7 +307,7 @@ TEST_F(WindowPlaces, HidingEveryShownCardLeavesTheCounterAtOneOfNone) {
     for (const bool listWindow : {false, true}) {
         ASSERT_TRUE(Start({Sample()}));
         if (listWindow) {
-            Main()->SendMessage(WM_COMMAND, 32783, 0);
+            Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
             Children()[0]->SendMessage(WM_CLOSE);
             Idle();
             ASSERT_EQ(Children().size(), 1u);
@@ -314,7 +315,7 @@ TEST_F(WindowPlaces, HidingEveryShownCardLeavesTheCounterAtOneOfNone) {
         CQueltDoc* doc = ActiveDoc();
         doc->m_data.WritableCardAt(3)->SetMark(1);
         doc->m_data.WritableCardAt(5)->SetMark(1);
-        Main()->SendMessage(WM_COMMAND, 33047, 0);
+        Main()->SendMessage(WM_COMMAND, ID_DATA_FILTER_MARKED, 0);
         Idle();
         ASSERT_EQ(doc->m_data.DisplayCardCount(), 2);
         CStatusBar& bar = Main()->m_wndStatusBar;
@@ -328,7 +329,7 @@ TEST_F(WindowPlaces, HidingEveryShownCardLeavesTheCounterAtOneOfNone) {
             host.Answer(IDOK);
             host.Answer(IDOK);
         }
-        Main()->SendMessage(WM_COMMAND, 33102, 0);
+        Main()->SendMessage(WM_COMMAND, ID_DATA_UNFILTER_THIS_CARD, 0);
         Idle();
         ASSERT_EQ(doc->m_data.DisplayCardCount(), 0) << listWindow;
         EXPECT_EQ(bar.GetPaneText(1), "    1/    0") << listWindow;
@@ -390,8 +391,8 @@ TEST_F(WindowPlaces, AMessageBoxOrADialogGivesTheActiveWindowAndItsFocusBack) {
              answerBox();
              AfxMessageBox(CStringFromUtf8("保存しますか?"), MB_YESNOCANCEL | MB_ICONQUESTION);
          }},
-        {"dialog", [&] { card->SendMessage(WM_COMMAND, 32774, 0); }},  // 検索
-        {"sheet", [&] { Main()->SendMessage(WM_COMMAND, 32802, 0); }},  // 設定
+        {"dialog", [&] { card->SendMessage(WM_COMMAND, ID_SEARCH, 0); }},  // 検索
+        {"sheet", [&] { Main()->SendMessage(WM_COMMAND, ID_OPTION_SETTINGS, 0); }},  // 設定
     };
     for (const auto& c : cases) {
         second->ActivateFrame(-1);

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "Clipboard.h"
+#include "CommandIds.h"
 #include "Edit.h"
 #include "Menu.h"
 #include "Process.h"
 #include "ScrollView.h"
+#include "StandardIds.h"
 
 #include <QClipboard>
 #include <QScrollBar>
@@ -74,8 +76,8 @@ TEST_F(CardFormCommands, CardMovesStopAtTheEnds) {
         UINT command;
         int to;
     } cases[] = {
-        {5, 32799, 7}, {3, 32800, 0}, {1, 32799, 7}, {7, 32800, 0}, {7, 32769, 7}, {0, 32773, 0},
-        {2, 32769, 3}, {2, 32773, 1}, {4, 32779, 0}, {1, 32780, 7}, {0, 32800, 0}, {7, 32799, 7},
+        {5, ID_CARD_FORWARD_TEN, 7}, {3, ID_CARD_BACK_TEN, 0}, {1, ID_CARD_FORWARD_TEN, 7}, {7, ID_CARD_BACK_TEN, 0}, {7, ID_CARD_NEXT, 7}, {0, ID_CARD_PREV, 0},
+        {2, ID_CARD_NEXT, 3}, {2, ID_CARD_PREV, 1}, {4, ID_CARD_FIRST, 0}, {1, ID_CARD_LAST, 7}, {0, ID_CARD_BACK_TEN, 0}, {7, ID_CARD_FORWARD_TEN, 7},
     };
     OpenEight();
     for (const auto& c : cases) {
@@ -93,7 +95,7 @@ TEST_F(CardFormCommands, NextCardKeepsTheFocusedItemAndTheTypedValue) {
     Focus(2);
     realForm->GetEditControl(2)->SetWindowText("typed");
     realForm->GetEditControl(2)->SetModify(TRUE);
-    FormCommand(32769);
+    FormCommand(ID_CARD_NEXT);
     EXPECT_EQ(Value(0, 2), "typed") << "written back before the move";
     EXPECT_EQ(doc->m_nCurrentCard, 1);
     EXPECT_EQ(realForm->GetFocusedItem(), 2);
@@ -110,11 +112,11 @@ TEST_F(CardFormCommands, NextItemSkipsComputedItemsAndAddsACardPastTheLast) {
              },
              FormKind::kReal);
     Focus(1);
-    FormCommand(33087);
+    FormCommand(ID_ITEM_NEXT_BY_ARROW);
     EXPECT_EQ(realForm->GetFocusedItem(), 4) << "FocusSkip 1";
     keys.switches.focusSkip = 0;
     Focus(1);
-    FormCommand(32775);
+    FormCommand(ID_ITEM_NEXT);
     EXPECT_EQ(realForm->GetFocusedItem(), 2) << "FocusSkip 0";
 
     // The last item of the first card goes on to the second card.
@@ -157,16 +159,16 @@ TEST_F(CardFormCommands, PreviousItemOnTheFirstItemShowsThePreviousCardsLastItem
     OpenEight();
     GoTo(5);
     Focus(2);
-    FormCommand(33086);
+    FormCommand(ID_ITEM_PREV);
     EXPECT_EQ(realForm->GetFocusedItem(), 1);
     Focus(0);
-    FormCommand(33086);
+    FormCommand(ID_ITEM_PREV);
     EXPECT_EQ(doc->m_nCurrentCard, 4);
     EXPECT_EQ(Shown(0), "c4");
     EXPECT_EQ(realForm->GetFocusedItem(), 2);
     GoTo(0);
     Focus(0);
-    FormCommand(33086);
+    FormCommand(ID_ITEM_PREV);
     EXPECT_EQ(doc->m_nCurrentCard, 0);
     EXPECT_EQ(realForm->GetFocusedItem(), 0);
 }
@@ -192,7 +194,7 @@ TEST_F(CardFormCommands, DeletingTheLastCardMakesTheNewLastCurrent) {
     GoTo(7);
     SelectRows({7});
     host.Answer(IDOK);
-    FormCommand(32777);
+    FormCommand(ID_CARD_DELETE);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(U(host.Questions()[0].text), "カードを削除します");
     EXPECT_EQ(doc->m_data.DisplayCardCount(), 7);
@@ -204,10 +206,10 @@ TEST_F(CardFormCommands, DeletingTheLastCardMakesTheNewLastCurrent) {
     // Every card deleted leaves one empty card; Cancel deletes nothing.
     SelectRows({0, 1, 2, 3, 4, 5, 6});
     host.Answer(IDCANCEL);
-    FormCommand(32777);
+    FormCommand(ID_CARD_DELETE);
     EXPECT_EQ(doc->m_data.DisplayCardCount(), 7);
     host.Answer(IDOK);
-    FormCommand(32777);
+    FormCommand(ID_CARD_DELETE);
     EXPECT_EQ(doc->m_data.DisplayCardCount(), 1);
     EXPECT_EQ(Value(0, 0), "");
     EXPECT_EQ(doc->m_nCurrentCard, 0);
@@ -216,11 +218,11 @@ TEST_F(CardFormCommands, DeletingTheLastCardMakesTheNewLastCurrent) {
 TEST_F(CardFormCommands, MarkingTakesNoSnapshotAndLeavesTheFileUnmodified) {
     OpenEight();
     SelectRows({1, 3});
-    FormCommand(33038);
+    FormCommand(ID_MARK_TOGGLE);
     EXPECT_TRUE(doc->m_data.CardAt(1)->IsMarked());
     EXPECT_TRUE(doc->m_data.CardAt(3)->IsMarked());
     EXPECT_FALSE(doc->m_data.CardAt(2)->IsMarked());
-    FormCommand(33038);
+    FormCommand(ID_MARK_TOGGLE);
     EXPECT_FALSE(doc->m_data.CardAt(1)->IsMarked());
     EXPECT_EQ(doc->snapshots, 0);
     EXPECT_FALSE(doc->IsModified());
@@ -238,13 +240,13 @@ TEST_F(CardFormCommands, CopiedCardsAreCommaLinesAndPasteBackInOrder) {
              },
              FormKind::kReal);
     SelectRows({0, 1, 2});
-    FormCommand(32825);
+    FormCommand(ID_CARD_COPY);
     // Each value encoded as the card file holds it: quotes doubled inside quotes, a line break
     // as 0x01 0x02; one LF after each card.
     EXPECT_EQ(ClipboardBytes(), "\"a,b\",1\n\"say \"\"hi\"\"\",2\n\"x\x01\x02y\",3\n");
 
     GoTo(3);
-    FormCommand(32826);
+    FormCommand(ID_CARD_PASTE);
     ASSERT_EQ(doc->m_data.DisplayCardCount(), 7);
     EXPECT_EQ(Value(3, 0), "a,b");
     EXPECT_EQ(Value(4, 0), "say \"hi\"");
@@ -265,16 +267,16 @@ TEST_F(CardFormCommands, PasteTakesWholeLinesWithTheItemCount) {
         UINT command;
         std::vector<std::string> added;  // first values of the cards that went in
     } cases[] = {
-        {"CR LF lines", "p,1\r\nq,2\r\n", 32826, {"p", "q"}},
-        {"text after the last LF", "p,1\nq,2", 32826, {"p"}},
-        {"301 values", tooMany + "\n", 32826, {}},
-        {"one value", "p\n", 32826, {}},
-        {"append", "p,1\r\nbad\r\nq,2\n", 32842, {"p", "q"}},
-        {"Edit/Paste without a focused value", "p,1\n", 57637, {"p"}},
-        {"100,000 commas", std::string(100000, ',') + "\np,1\n", 32826, {"p"}},
+        {"CR LF lines", "p,1\r\nq,2\r\n", ID_CARD_PASTE, {"p", "q"}},
+        {"text after the last LF", "p,1\nq,2", ID_CARD_PASTE, {"p"}},
+        {"301 values", tooMany + "\n", ID_CARD_PASTE, {}},
+        {"one value", "p\n", ID_CARD_PASTE, {}},
+        {"append", "p,1\r\nbad\r\nq,2\n", ID_CARD_APPEND_PASTE, {"p", "q"}},
+        {"Edit/Paste without a focused value", "p,1\n", ID_EDIT_PASTE, {"p"}},
+        {"100,000 commas", std::string(100000, ',') + "\np,1\n", ID_CARD_PASTE, {"p"}},
         // 0x01 0x02 is the card line's line break.
-        {"control bytes", "\x01\x02\x03,\x04\np,1\n", 32826, {"\r\n\x03", "p"}},
-        {"a lone CR", "p\rq,1\n", 32826, {"p\rq"}},
+        {"control bytes", "\x01\x02\x03,\x04\np,1\n", ID_CARD_PASTE, {"\r\n\x03", "p"}},
+        {"a lone CR", "p\rq,1\n", ID_CARD_PASTE, {"p\rq"}},
     };
     for (const auto& c : cases) {
         if (realForm) realForm->DestroyWindow();
@@ -289,7 +291,7 @@ TEST_F(CardFormCommands, PasteTakesWholeLinesWithTheItemCount) {
         FormCommand(c.command);
         const int added = static_cast<int>(c.added.size());
         ASSERT_EQ(doc->m_data.DisplayCardCount(), 2 + added) << c.what;
-        const int first = c.command == 32842 ? 2 : 1;
+        const int first = c.command == ID_CARD_APPEND_PASTE ? 2 : 1;
         for (int k = 0; k < added; ++k) EXPECT_EQ(Value(first + k, 0), S(c.added[k].c_str()).GetString()) << c.what;
         if (added == 0) {
             EXPECT_EQ(doc->snapshots, 0) << c.what;
@@ -313,7 +315,7 @@ TEST_F(CardFormCommands, CharactersCodePage932LacksAreAskedAboutBeforeTheyBecome
         OpenText("名前,メモ\na,1\n", {}, FormKind::kReal);
         QApplication::clipboard()->setText(QString::fromUtf8("x\xF0\x9F\x98\x80,2\n"));
         host.Answer(answer);
-        FormCommand(32826);
+        FormCommand(ID_CARD_PASTE);
         EXPECT_EQ(U(host.Questions().back().text),
                   "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
                   "「?」に置き換えて貼り付けますか？");
@@ -327,18 +329,18 @@ TEST_F(CardFormCommands, CharactersCodePage932LacksAreAskedAboutBeforeTheyBecome
 TEST_F(CardFormCommands, CutEveryCardLeavesOneEmptyCard) {
     OpenEight();
     SelectRows({0, 1, 2, 3, 4, 5, 6, 7});
-    FormCommand(32824);
+    FormCommand(ID_CARD_CUT);
     EXPECT_EQ(doc->m_data.DisplayCardCount(), 1);
     EXPECT_EQ(Value(0, 0), "");
     EXPECT_EQ(ClipboardBytes().substr(0, 9), "c0,0,m0\nc");
     EXPECT_EQ(doc->snapshots, 1);
     // Undo brings them back; a second undo is the redo.
-    FormCommand(57643);
+    FormCommand(ID_EDIT_UNDO);
     EXPECT_EQ(doc->m_data.DisplayCardCount(), 8);
     EXPECT_EQ(Shown(0), "c0");
-    FormCommand(57644);
+    FormCommand(ID_EDIT_REDO);
     EXPECT_EQ(doc->m_data.DisplayCardCount(), 8) << "redo changes no data";
-    FormCommand(57643);
+    FormCommand(ID_EDIT_UNDO);
     EXPECT_EQ(doc->m_data.DisplayCardCount(), 1);
 }
 
@@ -348,7 +350,7 @@ TEST_F(CardFormCommands, UndoFirstUndoesInsideTheEdit) {
     CEdit* edit = realForm->GetEditControl(0);
     edit->SetSel(0, -1);
     edit->ReplaceSel("new", TRUE);
-    FormCommand(57643);
+    FormCommand(ID_EDIT_UNDO);
     EXPECT_EQ(Shown(0), "c0") << "the edit's own undo";
     EXPECT_EQ(Value(0, 0), "c0");
 }
@@ -356,14 +358,14 @@ TEST_F(CardFormCommands, UndoFirstUndoesInsideTheEdit) {
 TEST_F(CardFormCommands, ClearAndSelectAllActOnTheFocusedValue) {
     OpenEight();
     Focus(2);
-    FormCommand(57642);
+    FormCommand(ID_EDIT_SELECT_ALL);
     int start = -1, end = -1;
     realForm->GetEditControl(2)->GetSel(start, end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 2);
-    FormCommand(57632);
+    FormCommand(ID_EDIT_CLEAR);
     EXPECT_EQ(Shown(2), "");
-    FormCommand(kCmdReportActiveItem);
+    FormCommand(ID_REPORT_ACTIVE_ITEM);
     EXPECT_EQ(doc->m_nActiveItem, 2);
 }
 
@@ -372,12 +374,12 @@ TEST_F(CardFormCommands, WithoutAFocusedValueTheValueCommandsDoNothing) {
     List().SetFocus();
     QApplication::processEvents();
     ASSERT_EQ(realForm->GetFocusedItem(), -1);
-    for (UINT id : {33076u, 33080u, 32839u, 57632u, 57642u, 57634u, 57635u, 32863u, 33072u}) FormCommand(id);
+    for (UINT id : {ID_EDIT_INSERT_TAB, ID_EDIT_INSERT_NOW, ID_EDIT_INSERT_LINE_BREAK, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_EDIT_COPY, ID_EDIT_CUT, ID_DATA_OPEN_AS_FILE, ID_ITEM_LIST_THIS_ITEM}) FormCommand(id);
     EXPECT_EQ(doc->snapshots, 0);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_FALSE(IsCommandEnabled(realForm, 32839));
+    EXPECT_FALSE(IsCommandEnabled(realForm, ID_EDIT_INSERT_LINE_BREAK));
     host.Answer(IDOK);
-    FormCommand(33126);
+    FormCommand(ID_SEARCH_IN_ITEM_NEXT);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(U(host.Questions()[0].text), "項目を選択してください");
 }
@@ -385,7 +387,7 @@ TEST_F(CardFormCommands, WithoutAFocusedValueTheValueCommandsDoNothing) {
 TEST_F(CardFormCommands, ThisItemBecomesThePanesItem) {
     OpenEight();
     Focus(2);
-    FormCommand(33072);
+    FormCommand(ID_ITEM_LIST_THIS_ITEM);
     EXPECT_EQ(pane->GetChosenItem(), 2);
     EXPECT_EQ(doc->m_data.m_property.m_itemList, 2);
 }
@@ -462,18 +464,18 @@ TEST_F(CardFormCommands, TheRightButtonShowsTheMenuOfWhatItHits) {
     realForm->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(client.right - 30, client.bottom - 30));
     platform_testing::SetPopupMenuObserver(nullptr);
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].front(), 32818u) << "カード項目名";
-    EXPECT_EQ(shown[0].back(), 32789u);
-    EXPECT_EQ(shown[1].front(), 57637u) << "Preview";
-    EXPECT_EQ(shown[1].back(), 33007u);
-    EXPECT_EQ(shown[2].front(), 32769u) << "カード";
-    EXPECT_EQ(shown[2].back(), 32840u);
+    EXPECT_EQ(shown[0].front(), ID_ITEM_RENAME) << "カード項目名";
+    EXPECT_EQ(shown[0].back(), ID_OPTION_LABEL_FONT);
+    EXPECT_EQ(shown[1].front(), ID_EDIT_PASTE) << "Preview";
+    EXPECT_EQ(shown[1].back(), ID_ITEM_PROPERTIES);
+    EXPECT_EQ(shown[2].front(), ID_CARD_NEXT) << "カード";
+    EXPECT_EQ(shown[2].back(), ID_OPTION_FONT);
 }
 
 TEST_F(CardFormCommands, KeysOnTheFormGoThroughTheKeyTable) {
     OpenEight();
     realForm->SendMessage(WM_KEYDOWN, VK_SPACE, 1);
-    EXPECT_EQ(main.commands, std::vector<UINT>{33038});
+    EXPECT_EQ(main.commands, std::vector<UINT>{ID_MARK_TOGGLE});
 }
 
 TEST_F(CardFormCommands, ThePdaCommandLineBecomesAnArgumentVector) {
@@ -505,10 +507,10 @@ TEST_F(CardFormCommands, ThePdaCommandLineBecomesAnArgumentVector) {
         return PROGRAM_STARTED;
     });
     host.Answer(IDCANCEL);
-    FormCommand(32803);
+    FormCommand(ID_PDA_SEND);
     EXPECT_TRUE(started.empty());
     host.Answer(IDOK);
-    FormCommand(32803);
+    FormCommand(ID_PDA_SEND);
     platform_testing::SetProgramStarter(nullptr);
     EXPECT_EQ(U(host.Questions().back().text), "ザウルスを受信状態にしてボタンを押してください");
     EXPECT_EQ(started, (std::vector<std::string>{"ZTERM", "-COM1", "-S", "-FN" + path}));
@@ -517,9 +519,9 @@ TEST_F(CardFormCommands, ThePdaCommandLineBecomesAnArgumentVector) {
 TEST_F(CardFormCommands, TheCommandsAreEnabledOnTheForm) {
     OpenEight();
     SelectRows({1});
-    for (UINT id : {32769u, 32773u, 32779u, 32780u, 32799u, 32800u, 32775u, 33086u, 33087u, 33077u,
-                    32777u, 33038u, 32824u, 32825u, 32826u, 32842u, 57634u, 57635u, 57637u, 57643u,
-                    57644u, 57632u, 57642u})
+    for (UINT id : {ID_CARD_NEXT, ID_CARD_PREV, ID_CARD_FIRST, ID_CARD_LAST, ID_CARD_FORWARD_TEN, ID_CARD_BACK_TEN, ID_ITEM_NEXT, ID_ITEM_PREV, ID_ITEM_NEXT_BY_ARROW, ID_CARD_GO_TO_NUMBER,
+                    ID_CARD_DELETE, ID_MARK_TOGGLE, ID_CARD_CUT, ID_CARD_COPY, ID_CARD_PASTE, ID_CARD_APPEND_PASTE, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO,
+                    ID_EDIT_REDO, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL})
         EXPECT_TRUE(IsCommandEnabled(realForm, id)) << id;
 }
 

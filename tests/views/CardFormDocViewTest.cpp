@@ -5,6 +5,7 @@
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ColorDialog.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "StandardIds.h"
 #include "QueltDocView.h"
@@ -47,7 +48,7 @@ TEST_F(CardForm, TheFilePropertiesCommandPaintsTheFormInTheChosenColour) {
             d.ClickButton(IDOK);
         }
     });
-    doc->OnCmdMsg(33009, CN_COMMAND, nullptr, nullptr);
+    doc->OnCmdMsg(ID_FILE_PROPERTIES, CN_COMMAND, nullptr, nullptr);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(Data().m_property.m_backColor, RGB(200, 30, 40));
     QApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "Codec932.h"
 #include "Collections.h"
 #include "MessageMap.h"
+#include "StandardIds.h"
 #include "TextSupport.h"
 
 namespace cardform {
@@ -137,7 +138,7 @@ TEST_F(CardFormDrop, ANameCodePage932CannotHoldIsAClearErrorNeverAnotherFile) {
     auto* tile = static_cast<RecordingRich*>(view->m_pValues[kPhoto]);
     tile->hasFocus = TRUE;
     host.Answer(IDOK);
-    view->SendMessage(WM_COMMAND, 57637, 0);
+    view->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
     ASSERT_EQ(host.Questions().size(), 2u);
     EXPECT_EQ(U(host.Questions().back().text), "このファイル名は扱えません - /tmp/?.png");
     EXPECT_EQ(Value(0, Target()), before);

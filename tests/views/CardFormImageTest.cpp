@@ -18,6 +18,7 @@
 #include "ImageTile.h"
 #include "PixelImage.h"
 #include "ImageTileControl.h"
+#include "StandardIds.h"
 #include "TextSupport.h"
 
 using namespace image_fixtures;
@@ -156,7 +157,7 @@ TEST_F(CardFormImage, AJpegShowsAndAPressOnItsPictureReachesTheForm) {
     Tile()->m_preview.ClientToScreen(&pressed);
     EXPECT_EQ(view->GetFocusedItem(), kPhoto);
     ASSERT_EQ(menus.size(), 1u);
-    EXPECT_EQ(menus[0].first, 57637u) << "the value menu";
+    EXPECT_EQ(menus[0].first, ID_EDIT_PASTE) << "the value menu";
     EXPECT_EQ(menus[0].second, pressed);
 }
 
@@ -175,7 +176,7 @@ TEST_F(CardFormImage, AClipboardPictureIsSavedAsEachType) {
             static_cast<CFileDialog&>(d).SetFileNameText(saved.c_str());
             d.ClickButton(IDOK);
         });
-        Command(57637);
+        Command(ID_EDIT_PASTE);
         platform_testing::SetDialogObserver(nullptr);
         QApplication::setActiveWindow(top.GetWidget());
         EXPECT_EQ(U(Value(0, target)), saved) << ext;

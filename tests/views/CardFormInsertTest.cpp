@@ -8,6 +8,7 @@
 
 #include "CardFormFixture.h"
 #include "Clipboard.h"
+#include "CommandIds.h"
 #include "FileDialog.h"
 #include "CmdUI.h"
 #include "ComboBox.h"
@@ -17,6 +18,7 @@
 #include "InputDlg.h"
 #include "Process.h"
 #include "ProfileStore.h"
+#include "StandardIds.h"
 #include "TextSupport.h"
 #include "VirtualKeys.h"
 
@@ -62,7 +64,7 @@ TEST_F(CardFormInsert, ALineBreakInAOneLineValueSplitsItAtTheCaret) {
         ASSERT_NE(edit->GetStyle() & ES_AUTOHSCROLL, 0u) << "one line";
         edit->SetWindowText(S(c.value));
         edit->SetSel(c.caret, c.caret);
-        Command(32839);
+        Command(ID_EDIT_INSERT_LINE_BREAK);
         EXPECT_EQ(U(Value(0, kName)), c.stored);
         EXPECT_EQ(snapshots, before + 1) << "one snapshot, the typed text in it";
         CEdit* rebuilt = view->GetEditControl(kName);
@@ -81,21 +83,21 @@ TEST_F(CardFormInsert, ALineBreakInAOneLineValueSplitsItAtTheCaret) {
 TEST_F(CardFormInsert, ALineBreakInAChoiceListIsRefused) {
     Open();
     FocusEdit(kChoice);
-    EXPECT_FALSE(IsCommandEnabled(view, 32839));
+    EXPECT_FALSE(IsCommandEnabled(view, ID_EDIT_INSERT_LINE_BREAK));
     host.Answer(IDOK);
-    Command(32839);
+    Command(ID_EDIT_INSERT_LINE_BREAK);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(U(host.Questions()[0].text), "選択項目に改行挿入は出来ません");
     EXPECT_EQ(snapshots, 0);
     FocusEdit(kMemo);
-    EXPECT_TRUE(IsCommandEnabled(view, 32839));
+    EXPECT_TRUE(IsCommandEnabled(view, ID_EDIT_INSERT_LINE_BREAK));
 }
 
 TEST_F(CardFormInsert, TabAndTheDateGoInWithOneSnapshotEach) {
     Open();
     CEdit* memo = FocusEdit(kMemo);
     memo->SetSel(0, 0);
-    Command(33076);
+    Command(ID_EDIT_INSERT_TAB);
     EXPECT_EQ(U(Value(0, kMemo)), "\t一行目\r\n二行目\r\n三行目");
     EXPECT_EQ(snapshots, 1);
 
@@ -105,7 +107,7 @@ TEST_F(CardFormInsert, TabAndTheDateGoInWithOneSnapshotEach) {
     Data().WritableCardAt(0)->SetValue(kChoice, "");
     ShowCard(0);
     FocusEdit(kChoice);
-    Command(33080);
+    Command(ID_EDIT_INSERT_NOW);
     CDateOptions options;
     options.Load();
     EXPECT_EQ(Value(0, kChoice), options.FormatDate(COleDateTime::GetCurrentTime()));
@@ -123,19 +125,19 @@ TEST_F(CardFormInsert, FindWithinTheFocusedItemFoldsAndStaysInIt) {
     CEdit* edit = FocusEdit(kName);
     edit->SetSel(0, 0);
     int start = -1, end = -1;
-    Command(33126);
+    Command(ID_SEARCH_IN_ITEM_NEXT);
     edit->GetSel(start, end);
     EXPECT_EQ(start, 1) << "after the double-byte character";
     EXPECT_EQ(end, 4);
-    Command(33126);
+    Command(ID_SEARCH_IN_ITEM_NEXT);
     edit->GetSel(start, end);
     EXPECT_EQ(start, 4);
     EXPECT_EQ(end, 7);
     host.Answer(IDOK);
-    Command(33126);
+    Command(ID_SEARCH_IN_ITEM_NEXT);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(U(host.Questions()[0].text), "検索語が見つかりません");
-    Command(33127);
+    Command(ID_SEARCH_IN_ITEM_PREV);
     edit->GetSel(start, end);
     EXPECT_EQ(start, 1) << "backward from the selection's start";
     EXPECT_EQ(end, 4);
@@ -165,17 +167,17 @@ TEST_F(CardFormInsert, TheFixedLengthTakesTheLeadingDigits) {
             d.SetDlgItemText(104, c.typed);
             d.ClickButton(IDOK);
         });
-        Command(32857);
+        Command(ID_ITEM_LENGTH_FIXED);
         platform_testing::SetDialogObserver(nullptr);
         EXPECT_EQ(view->m_nItemLenMode, 3) << c.typed;
         EXPECT_EQ(view->m_nFixLen, c.length) << c.typed;
     }
     EXPECT_EQ(GetProfileStore().GetProfileInt("View", "CItemLen", 0), 3u);
-    Command(32855);
+    Command(ID_ITEM_LENGTH_MIN);
     EXPECT_EQ(view->m_nItemLenMode, 1);
     EXPECT_EQ(GetProfileStore().GetProfileInt("View", "CItemLen", 0), 1u);
-    EXPECT_TRUE(Checked(32855));
-    EXPECT_FALSE(Checked(32857));
+    EXPECT_TRUE(Checked(ID_ITEM_LENGTH_MIN));
+    EXPECT_FALSE(Checked(ID_ITEM_LENGTH_FIXED));
 }
 
 TEST_F(CardFormInsert, TheFontDialogsKeepTheChosenColour) {
@@ -183,7 +185,7 @@ TEST_F(CardFormInsert, TheFontDialogsKeepTheChosenColour) {
         UINT command;
         const char* section;
         COLORREF CQueltView::*color;
-    } cases[] = {{32788, "Font", &CQueltView::m_valueColor}, {32789, "Item", &CQueltView::m_labelColor}};
+    } cases[] = {{ID_OPTION_VALUE_FONT, "Font", &CQueltView::m_valueColor}, {ID_OPTION_LABEL_FONT, "Item", &CQueltView::m_labelColor}};
     Open();
     for (const auto& c : cases) {
         platform_testing::SetDialogObserver([](UINT, CDialog& d) {
@@ -215,9 +217,9 @@ TEST_F(CardFormInsert, EachOpenedValueIsOneArgument) {
         return PROGRAM_STARTED;
     });
     FocusEdit(kName);
-    Command(32863);
+    Command(ID_DATA_OPEN_AS_FILE);
     FocusEdit(kMemo);
-    Command(32863);
+    Command(ID_DATA_OPEN_AS_FILE);
     platform_testing::SetDesktopOpener(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"mailto:taro@example.com", dir + "/myfile %1 $(x).txt"}));
     EXPECT_EQ(snapshots, 0);
@@ -230,15 +232,15 @@ TEST_F(CardFormInsert, ResetLayoutForgetsTheStoredRectanglesAndUndoBringsThemBac
         if (Data().m_header.GetItemProperty(i).HasCustomRect()) stored = i;
     ASSERT_GE(stored, 0) << "the fixture has a stored layout";
     host.Answer(IDCANCEL);
-    Command(33081);
+    Command(ID_FORM_RESET_LAYOUT);
     EXPECT_TRUE(Data().m_header.GetItemProperty(stored).HasCustomRect());
     host.Answer(IDOK);
-    Command(33081);
+    Command(ID_FORM_RESET_LAYOUT);
     EXPECT_EQ(U(host.Questions().back().text), "画面レイアウトを初期化しますか？");
     EXPECT_FALSE(Data().m_header.GetItemProperty(stored).HasCustomRect());
     EXPECT_TRUE(doc->IsModified());
     view->SetFocus();
-    Command(57643);
+    Command(ID_EDIT_UNDO);
     EXPECT_TRUE(Data().m_header.GetItemProperty(stored).HasCustomRect());
 }
 
@@ -254,7 +256,7 @@ TEST_F(CardFormInsert, ABitmapPastedIntoATextItemMakesItAnImageItem) {
         static_cast<CFileDialog&>(d).SetFileNameText(saved.c_str());
         d.ClickButton(IDOK);
     });
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     platform_testing::SetDialogObserver(nullptr);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(U(host.Questions()[0].text), "この項目は画像のプレビュー項目ではありません。プレビュー項目にしますか？");
@@ -279,7 +281,7 @@ TEST_F(CardFormInsert, ABitmapPastedIntoATextItemMakesItAnImageItem) {
         static_cast<CFileDialog&>(d).SetFileNameText((dir + "/x.xyz").c_str());
         d.ClickButton(IDOK);
     });
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(U(host.Questions().back().text), "画像の貼り付けに失敗しました");
     EXPECT_EQ(Data().m_header.GetItemProperty(kMemo).m_type, CItemProperty::kTypeText);
@@ -305,12 +307,12 @@ TEST_F(CardFormInsert, FilesPastedIntoAnImageItem) {
     const CString before = Value(0, target);
     putFiles({"/tmp/a.png", "/tmp/b.png"});
     host.Answer(IDOK);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ(U(host.Questions().back().text), "複数ファイルの貼り付けはできません");
     EXPECT_EQ(Value(0, target), before);
     EXPECT_EQ(snapshots, 0);
     putFiles({"/tmp/写 真 100%.png"});
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ(U(Value(0, target)), "/tmp/写 真 100%.png");
     EXPECT_EQ(snapshots, 1);
     EXPECT_TRUE(doc->IsModified());
@@ -342,7 +344,7 @@ TEST_F(CardFormInsert, AChosenFileNameIsWrittenFromTheImageFolder) {
             static_cast<CFileDialog&>(d).SetFileNameText(c.chosen.c_str());
             d.ClickButton(IDOK);
         });
-        Command(32861);
+        Command(ID_EDIT_INSERT_FILE_NAME);
         platform_testing::SetDialogObserver(nullptr);
         tile->hasFocus = FALSE;
         QApplication::setActiveWindow(top.GetWidget());
@@ -354,7 +356,7 @@ TEST_F(CardFormInsert, AChosenFileNameIsWrittenFromTheImageFolder) {
 
 TEST_F(CardFormInsert, WithoutAnItemListPaneTheCardSelectionCommandsAreDisabled) {
     Open();
-    for (UINT id : {32825u, 32824u, 32777u, 33038u}) {
+    for (UINT id : {ID_CARD_COPY, ID_CARD_CUT, ID_CARD_DELETE, ID_MARK_TOGGLE}) {
         EXPECT_FALSE(IsCommandEnabled(view, id)) << id;
         Command(id);
     }
@@ -421,12 +423,12 @@ TEST_F(CardFormInsert, ABindingForCtrlF4GoesBeforeClosingTheWindow) {
     msg.wParam = 0x73;
     platform_testing::SetKeyDown(VK_CONTROL, true);
     EXPECT_FALSE(view->PreTranslateMessage(&msg)) << "unbound: the window's own Ctrl+F4";
-    formHost.ctrlF4 = 32769;
+    formHost.ctrlF4 = ID_CARD_NEXT;
     EXPECT_TRUE(view->PreTranslateMessage(&msg));
     platform_testing::SetKeyDown(VK_CONTROL, false);
     EXPECT_FALSE(view->PreTranslateMessage(&msg)) << "F4 alone";
     QApplication::processEvents();
-    EXPECT_EQ(main.commands, std::vector<UINT>{32769});
+    EXPECT_EQ(main.commands, std::vector<UINT>{ID_CARD_NEXT});
     formHost.main = nullptr;
     main.DestroyWindow();
 }
@@ -434,9 +436,9 @@ TEST_F(CardFormInsert, ABindingForCtrlF4GoesBeforeClosingTheWindow) {
 TEST_F(CardFormInsert, ReconversionIsDisabledAndExplainsItself) {
     Open();
     FocusEdit(kName);
-    EXPECT_FALSE(IsCommandEnabled(view, 33116));
+    EXPECT_FALSE(IsCommandEnabled(view, ID_EDIT_IME_RECONVERT));
     host.Answer(IDOK);
-    Command(33116);
+    Command(ID_EDIT_IME_RECONVERT);
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(U(host.Questions()[0].text), "この環境ではIME再変換を使用できません");
 }

@@ -1,5 +1,5 @@
-// The named card layouts (dialog 242, commands 33140 and 33141) and the edit history (dialog
-// 1540, command 32838 in the card form and the list), driven through their dialogs.
+// The named card layouts (dialog 242, commands ID_FORM_SWITCH and ID_FORM_SAVE_AS_NEW) and the edit history (dialog
+// 1540, command ID_EDIT_HISTORY in the card form and the list), driven through their dialogs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "FormSelectDlg.h"
 #include "HistDlg.h"
@@ -118,7 +119,7 @@ TEST_F(Layouts, NoLayoutsGivesAnEmptyListAndChangesNothing) {
             d.ClickButton(id);
         d.ClickButton(IDOK);
     });
-    Command(33140);
+    Command(ID_FORM_SWITCH);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(view->GetValueRectInForm(kName), before);
     EXPECT_FALSE(doc->IsModified());
@@ -133,7 +134,7 @@ TEST_F(Layouts, TwoSavedLayoutsAndTheFirstChosenByADoubleClick) {
     Prop(kName).m_isFont = 1;
     Prop(kName).m_font.height = -24;
     script.Name("一つ目");
-    Command(33141);
+    Command(ID_FORM_SAVE_AS_NEW);
     ASSERT_EQ(Names(), std::vector<std::string>{"一つ目"});
     EXPECT_EQ(Settings().m_form, 0);
     EXPECT_EQ(Settings().m_property, 1);
@@ -153,7 +154,7 @@ TEST_F(Layouts, TwoSavedLayoutsAndTheFirstChosenByADoubleClick) {
         Select(d, CFormSelectDlg::kList, 0);
         Notify(d, CFormSelectDlg::kList, LBN_DBLCLK);
     });
-    Command(33140);
+    Command(ID_FORM_SWITCH);
     EXPECT_EQ(Settings().m_form, 0);
     // The place; the height is at least a line of the layout's larger font.
     const CRect chosen = view->GetValueRectInForm(kName);
@@ -191,7 +192,7 @@ TEST_F(Layouts, TheCurrentIndexFollowsItsLayout) {
             shown = Lines(d, CFormSelectDlg::kList);
             d.ClickButton(IDCANCEL);
         });
-        Command(33140);
+        Command(ID_FORM_SWITCH);
         EXPECT_EQ(Names(), c.names) << c.what;
         EXPECT_EQ(Settings().m_form, c.form) << c.what;
         EXPECT_EQ(shown, c.shown) << c.what;
@@ -215,7 +216,7 @@ TEST_F(Layouts, TheCurrentIndexFollowsItsLayout) {
         afterUp = Lines(d, CFormSelectDlg::kList);
         d.ClickButton(IDOK);
     });
-    Command(33140);
+    Command(ID_FORM_SWITCH);
     EXPECT_EQ(afterDown, (std::vector<std::string>{"B", "● A", "C"}));
     EXPECT_EQ(afterUp, (std::vector<std::string>{"B", "C", "● A"}));
     EXPECT_EQ(Settings().m_form, 2);
@@ -223,7 +224,7 @@ TEST_F(Layouts, TheCurrentIndexFollowsItsLayout) {
     // A foreign file's index past the list comes back to its last layout.
     Settings().m_form = 7;
     script.On(242, [](CDialog& d) { d.ClickButton(IDCANCEL); });
-    Command(33140);
+    Command(ID_FORM_SWITCH);
     EXPECT_EQ(Settings().m_form, 2);
 }
 
@@ -239,7 +240,7 @@ TEST_F(Layouts, NamesAreKeptAsTypedAndAForeignLayoutAppliesSafely) {
             d.ClickButton(CFormSelectDlg::kRename);
             d.ClickButton(IDCANCEL);
         });
-        Command(33140);
+        Command(ID_FORM_SWITCH);
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"", thousand, "● 印"}));
 
@@ -255,7 +256,7 @@ TEST_F(Layouts, NamesAreKeptAsTypedAndAForeignLayoutAppliesSafely) {
             Select(d, CFormSelectDlg::kList, line);
             d.ClickButton(CFormSelectDlg::kThisForm);
         });
-        Command(33140);
+        Command(ID_FORM_SWITCH);
         EXPECT_EQ(Settings().m_form, line);
         EXPECT_EQ(view->m_nControlCount, kItemCount);
     }
@@ -267,7 +268,7 @@ TEST_F(Layouts, AFileWithOnlyLayoutsKeepsThemAfterSavingAndReopening) {
     Open(file);
     ASSERT_FALSE(Data().NeedsPropertyFile());
     script.Name("保存形");
-    Command(33141);
+    Command(ID_FORM_SAVE_AS_NEW);
     ASSERT_TRUE(doc->IsModified());
     ASSERT_TRUE(doc->OnSaveDocument(CString(file.c_str())));
     CloseView();
@@ -298,7 +299,7 @@ protected:
             d.ClickButton(IDCANCEL);
         });
         view->FocusItem(0);
-        Command(32838);
+        Command(ID_EDIT_HISTORY);
         return lines;
     }
 };
@@ -322,7 +323,7 @@ TEST_F(History, TheThreeOrdersAndTheProfileWrittenOnEachChange) {
         noDuplicate = static_cast<int>(d.IsDlgButtonChecked(CHistDlg::kNoDuplicate));
         d.ClickButton(IDCANCEL);
     });
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     EXPECT_EQ(order, 0);
     EXPECT_EQ(noDuplicate, 1);
     EXPECT_EQ(snapshots, 0);
@@ -359,7 +360,7 @@ TEST_F(History, TypingSelectsALineAndOkReturnsTheTypedText) {
         d.ClickButton(IDOK);
     });
     view->FocusItem(0);
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     EXPECT_EQ(selections, (std::vector<int>{1, -1, 1}));
     EXPECT_EQ(U(Value(1, 0)), "a") << "the typed text, not the line's";
     EXPECT_EQ(U(Shown(0)), "a");
@@ -372,7 +373,7 @@ TEST_F(History, TypingSelectsALineAndOkReturnsTheTypedText) {
         Notify(d, CHistDlg::kList, LBN_SELCHANGE);
         d.ClickButton(IDOK);
     });
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     EXPECT_EQ(U(Value(1, 0)), "B");
 }
 
@@ -388,7 +389,7 @@ TEST_F(History, EmptyValuesAndAnEqualTextStoreNothing) {
         d.ClickButton(IDOK);
     });
     view->FocusItem(1);
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(text, "");
     EXPECT_EQ(U(Value(0, 1)), "");
@@ -398,7 +399,7 @@ TEST_F(History, EmptyValuesAndAnEqualTextStoreNothing) {
         d.ClickButton(IDOK);
     });
     view->FocusItem(0);
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     EXPECT_EQ(U(Value(0, 0)), "b");
     EXPECT_EQ(snapshots, 0);
     EXPECT_FALSE(doc->IsModified());
@@ -418,7 +419,7 @@ TEST_F(History, CheckBoxAndImageItemsStoreStraightIntoTheCard) {
         });
         view->FocusItem(c.item);
         if (auto* image = dynamic_cast<RecordingRich*>(view->m_pValues[c.item])) image->hasFocus = TRUE;
-        Command(32838);
+        Command(ID_EDIT_HISTORY);
         EXPECT_EQ(U(Value(0, c.item)), c.typed) << c.item;
         EXPECT_EQ(snapshots, before + 1) << c.item;
     }
@@ -432,11 +433,11 @@ TEST_F(History, WithoutAFocusedValueOrOnAnHtmlItemAMessage) {
     QApplication::processEvents();
     if (view->GetFocusedItem() >= 0) view->m_pLabels[0]->SetFocus();
     host.Answer(IDOK);
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     view->FocusItem(kBody);
     dynamic_cast<RecordingRich*>(view->m_pValues[kBody])->hasFocus = TRUE;
     host.Answer(IDOK);
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     ASSERT_EQ(host.Questions().size(), 2u);
     EXPECT_EQ(U(host.Questions()[0].text), "項目を選択してください");
     EXPECT_EQ(U(host.Questions()[1].text), "HTML項目では使用できません");
@@ -462,7 +463,7 @@ TEST_F(ListHistory, TheCurrentColumnTakesTheChosenValue) {
         Notify(d, CHistDlg::kList, LBN_SELCHANGE);
         d.ClickButton(IDOK);
     });
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     EXPECT_EQ(Value(0, 1), "x");
     EXPECT_EQ(Cell(0, 1), "x");
     EXPECT_TRUE(doc->IsModified());
@@ -473,7 +474,7 @@ TEST_F(ListHistory, TheCurrentColumnTakesTheChosenValue) {
         d.SetDlgItemText(CHistDlg::kText, "x");
         d.ClickButton(IDOK);
     });
-    Command(32838);
+    Command(ID_EDIT_HISTORY);
     EXPECT_FALSE(doc->IsModified());
 }
 

@@ -13,8 +13,10 @@
 #include "CardFormFixture.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "ItemCard.h"
 #include "QueltEdit.h"
+#include "StandardIds.h"
 #include "TextSupport.h"
 #include "VirtualKeys.h"
 
@@ -115,11 +117,11 @@ protected:
 
 TEST_F(MoveMode, TheCommandShowsTheBarAndEscEndsItDroppingTheSelection) {
     Open();
-    EXPECT_EQ(State(33008).check, 0);
-    Command(33008);
+    EXPECT_EQ(State(ID_OPTION_MOVE_MODE).check, 0);
+    Command(ID_OPTION_MOVE_MODE);
     EXPECT_EQ(view->m_nMoveMode, 1);
     EXPECT_EQ(formHost.layoutBar, 1);
-    EXPECT_EQ(State(33008).check, 1);
+    EXPECT_EQ(State(ID_OPTION_MOVE_MODE).check, 1);
     SelectValue(kName, false);
     ASSERT_EQ(view->Trackers().size(), 1u);
     // From a value's edit too.
@@ -134,7 +136,7 @@ TEST_F(MoveMode, TheCommandShowsTheBarAndEscEndsItDroppingTheSelection) {
 
 TEST_F(MoveMode, ClicksSelectAndShiftAdds) {
     Open();
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     ClickLabel(kName);
     ASSERT_EQ(view->Trackers().size(), 1u);
     EXPECT_EQ(view->SelectedControls()[0], view->m_pLabels[kName]);
@@ -165,7 +167,7 @@ TEST_F(MoveMode, ClicksSelectAndShiftAdds) {
 
 TEST_F(MoveMode, ABandCatchesLabelsBeforeValuesAndOneCaughtGetsHandles) {
     Open();
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     const CRect name = ClientRect(view->m_pLabels[kName]);
     const CRect memo = ClientRect(view->m_pValues[kMemo]);
     // From the blank left of the first label down into the second item's value.
@@ -195,7 +197,7 @@ TEST_F(MoveMode, ABandOverSixHundredControlsAndRectanglesNearTheLimits) {
     Put(dir + "/wide.csv", header + "\r\n" + row + "\r\n");
     Open(dir + "/wide.csv");
     ASSERT_EQ(view->m_nControlCount, 300);
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     // Thirty to a row, ten rows: every label and value on the first screen.
     for (int i = 0; i < 300; ++i) {
         const int x = 5 + (i % 30) * 28, y = 5 + (i / 30) * 60;
@@ -217,7 +219,7 @@ TEST_F(MoveMode, ABandOverSixHundredControlsAndRectanglesNearTheLimits) {
     SelectValue(1, true);
     for (int i = 2; i < 300; ++i) SelectValue(i, true);
     ASSERT_EQ(view->Trackers().size(), 300u);
-    for (UINT id : {33015u, 33016u, 33017u, 33019u, 33012u, 33014u}) {
+    for (UINT id : {ID_ALIGN_SPACE_VERT, ID_ALIGN_SPACE_HORZ, ID_ALIGN_SIZE_TALLER, ID_ALIGN_SIZE_WIDER, ID_ALIGN_RIGHT, ID_ALIGN_BOTTOM}) {
         Command(id);
         for (const CRectTracker& t : view->Trackers()) {
             ASSERT_LE(t.m_rect.left, t.m_rect.right) << id;
@@ -228,7 +230,7 @@ TEST_F(MoveMode, ABandOverSixHundredControlsAndRectanglesNearTheLimits) {
 
 TEST_F(MoveMode, ADragStoresBothRectanglesAndKeepsThePlaceAfterARebuild) {
     Open();
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     ClickLabel(kName);
     const CRect before = ClientRect(view->m_pLabels[kName]);
     const CRect value = view->GetValueRectInForm(kName);
@@ -254,7 +256,7 @@ TEST_F(MoveMode, ADragStoresBothRectanglesAndKeepsThePlaceAfterARebuild) {
 
 TEST_F(MoveMode, EscCancelsADragAndAResizeKeepsTheMinimumHeight) {
     Open();
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     SelectValue(kName, false);
     const CRect before = ClientRect(view->m_pValues[kName]);
     const CItemProperty stored = Prop(kName);
@@ -278,7 +280,7 @@ TEST_F(MoveMode, EscCancelsADragAndAResizeKeepsTheMinimumHeight) {
 
 TEST_F(MoveMode, TheCursorFollowsThePartUnderTheMouse) {
     Open();
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     ClickLabel(kName);
     const CRect r = ClientRect(view->m_pLabels[kName]);
     struct Case {
@@ -304,7 +306,7 @@ TEST_F(MoveMode, TheCursorFollowsThePartUnderTheMouse) {
 TEST_F(MoveMode, EqualSpacingInEitherOrderOfSelection) {
     for (bool bottomFirst : {false, true}) {
         Open();
-        Command(33008);
+        Command(ID_OPTION_MOVE_MODE);
         Place(kName, CRect(300, 10, 400, 30));
         Place(kMemo, CRect(300, 50, 400, 70));
         Place(kChoice, CRect(300, 200, 400, 220));
@@ -312,7 +314,7 @@ TEST_F(MoveMode, EqualSpacingInEitherOrderOfSelection) {
         for (int k = 0; k < 3; ++k) SelectValue(order[bottomFirst][k], k > 0);
         ASSERT_EQ(view->Trackers().size(), 3u);
         const int before = snapshots;
-        Command(33015);
+        Command(ID_ALIGN_SPACE_VERT);
         EXPECT_EQ(view->GetValueRectInForm(kName).top, 10) << bottomFirst;
         EXPECT_EQ(view->GetValueRectInForm(kMemo).top, 105) << bottomFirst;
         EXPECT_EQ(view->GetValueRectInForm(kChoice).top, 200) << bottomFirst;
@@ -324,7 +326,7 @@ TEST_F(MoveMode, EqualSpacingInEitherOrderOfSelection) {
 
 TEST_F(MoveMode, NudgesAreOneUndoStepARunAndStopAtTheEdge) {
     Open();
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     SelectValue(kName, false);
     const CRect start = view->GetValueRectInForm(kName);
     const CItemProperty stored = Prop(kName);
@@ -337,7 +339,7 @@ TEST_F(MoveMode, NudgesAreOneUndoStepARunAndStopAtTheEdge) {
     // The undo gives back the place after the run of Left: the Up run was its own step. It drops
     // the selection and leaves move mode on.
     ASSERT_FALSE(view->Trackers().empty());
-    view->SendMessage(WM_COMMAND, 57643);
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
     EXPECT_EQ(Prop(kName).m_rect, start - CPoint(3, 0));
     EXPECT_TRUE(view->Trackers().empty());
     EXPECT_TRUE(view->SelectedControls().empty());
@@ -346,8 +348,8 @@ TEST_F(MoveMode, NudgesAreOneUndoStepARunAndStopAtTheEdge) {
 
     // At the left edge nothing moves: no undo step, no change.
     view->RebuildControls();
-    Command(33008);
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
+    Command(ID_OPTION_MOVE_MODE);
     Place(kName, CRect(0, 100, 80, 125));
     doc->SetModifiedFlag(FALSE);
     const int before = snapshots;
@@ -370,30 +372,30 @@ TEST_F(MoveMode, AlignmentAndSizeCommandsEachOneUndo) {
     };
     // Three values: (10,10)-(110,40), (40,60)-(100,100), (20,150)-(200,190).
     const Case cases[] = {
-        {33011, {10, 10, 110, 40}, {10, 60, 70, 100}, {10, 150, 190, 190}},
-        {33012, {100, 10, 200, 40}, {140, 60, 200, 100}, {20, 150, 200, 190}},
-        {33013, {10, 10, 110, 40}, {40, 10, 100, 50}, {20, 10, 200, 50}},
-        {33014, {10, 160, 110, 190}, {40, 150, 100, 190}, {20, 150, 200, 190}},
-        {33017, {10, 10, 110, 50}, {40, 60, 100, 100}, {20, 150, 200, 190}},
-        {33018, {10, 10, 110, 40}, {40, 60, 100, 90}, {20, 150, 200, 180}},
-        {33019, {10, 10, 190, 40}, {40, 60, 220, 100}, {20, 150, 200, 190}},
-        {33020, {10, 10, 70, 40}, {40, 60, 100, 100}, {20, 150, 80, 190}},
+        {ID_ALIGN_LEFT, {10, 10, 110, 40}, {10, 60, 70, 100}, {10, 150, 190, 190}},
+        {ID_ALIGN_RIGHT, {100, 10, 200, 40}, {140, 60, 200, 100}, {20, 150, 200, 190}},
+        {ID_ALIGN_TOP, {10, 10, 110, 40}, {40, 10, 100, 50}, {20, 10, 200, 50}},
+        {ID_ALIGN_BOTTOM, {10, 160, 110, 190}, {40, 150, 100, 190}, {20, 150, 200, 190}},
+        {ID_ALIGN_SIZE_TALLER, {10, 10, 110, 50}, {40, 60, 100, 100}, {20, 150, 200, 190}},
+        {ID_ALIGN_SIZE_SHORTER, {10, 10, 110, 40}, {40, 60, 100, 90}, {20, 150, 200, 180}},
+        {ID_ALIGN_SIZE_WIDER, {10, 10, 190, 40}, {40, 60, 220, 100}, {20, 150, 200, 190}},
+        {ID_ALIGN_SIZE_NARROWER, {10, 10, 70, 40}, {40, 60, 100, 100}, {20, 150, 80, 190}},
         // Gaps 20 and 50 become 35 each.
-        {33015, {10, 10, 110, 40}, {40, 75, 100, 115}, {20, 150, 200, 190}},
+        {ID_ALIGN_SPACE_VERT, {10, 10, 110, 40}, {40, 75, 100, 115}, {20, 150, 200, 190}},
         // In the order of their left edges (A, C, B) the gaps -90 and -160 become -125 each.
-        {33016, {10, 10, 110, 40}, {40, 60, 100, 100}, {-15, 150, 165, 190}},
+        {ID_ALIGN_SPACE_HORZ, {10, 10, 110, 40}, {40, 60, 100, 100}, {-15, 150, 165, 190}},
     };
     Open();
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     Place(kName, CRect(10, 10, 110, 40));
     Place(kMemo, CRect(40, 60, 100, 100));
     Place(kAmount, CRect(20, 150, 200, 190));
     const CItemProperty before[3] = {Prop(kName), Prop(kMemo), Prop(kAmount)};
     SelectValue(kName, false);
-    EXPECT_FALSE(State(33011).enabled) << "one tracker";
+    EXPECT_FALSE(State(ID_ALIGN_LEFT).enabled) << "one tracker";
     SelectValue(kMemo, true);
     SelectValue(kAmount, true);
-    EXPECT_TRUE(State(33011).enabled);
+    EXPECT_TRUE(State(ID_ALIGN_LEFT).enabled);
     for (const Case& c : cases) {
         const int n = snapshots;
         Command(c.id);
@@ -403,7 +405,7 @@ TEST_F(MoveMode, AlignmentAndSizeCommandsEachOneUndo) {
         EXPECT_EQ(snapshots, n + 1) << c.id;
         EXPECT_TRUE(doc->IsModified()) << c.id;
         // One undo gives the places back (the selection goes with the undo).
-        view->SendMessage(WM_COMMAND, 57643);
+        view->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
         EXPECT_EQ(Prop(kName).m_rect, before[0].m_rect) << c.id;
         EXPECT_EQ(Prop(kMemo).m_rect, before[1].m_rect) << c.id;
         EXPECT_EQ(Prop(kAmount).m_rect, before[2].m_rect) << c.id;
@@ -417,14 +419,14 @@ TEST_F(MoveMode, AlignmentAndSizeCommandsEachOneUndo) {
 
 TEST_F(MoveMode, TheHiddenItemsSwitchRebuildsWithTheFocusBack) {
     Open();
-    EXPECT_EQ(State(33010).check, 1);
+    EXPECT_EQ(State(ID_OPTION_HIDE_HIDDEN_ITEMS).check, 1);
     view->FocusItem(kMemo);
     QApplication::processEvents();
-    Command(33010);
-    EXPECT_EQ(State(33010).check, 0);
+    Command(ID_OPTION_HIDE_HIDDEN_ITEMS);
+    EXPECT_EQ(State(ID_OPTION_HIDE_HIDDEN_ITEMS).check, 0);
     EXPECT_TRUE(view->m_pValues[kSecret]->GetStyle() & WS_VISIBLE);
     EXPECT_EQ(view->GetFocusedItem(), kMemo);
-    Command(33010);
+    Command(ID_OPTION_HIDE_HIDDEN_ITEMS);
     EXPECT_FALSE(view->m_pValues[kSecret]->GetStyle() & WS_VISIBLE);
 }
 
@@ -432,13 +434,13 @@ TEST_F(MoveMode, HorizontalScrollingModeAndBackResetsTheSlider) {
     Open();
     ShowCard(1);
     ASSERT_EQ(view->GetScrollPos(SB_HORZ), 1);
-    Command(33230);
-    EXPECT_EQ(State(33230).check, 1);
+    Command(ID_FORM_HSCROLL_MODE);
+    EXPECT_EQ(State(ID_FORM_HSCROLL_MODE).check, 1);
     CRect client;
     view->GetClientRect(&client);
     EXPECT_GE(view->GetTotalSize().cx, client.Width()) << "the form's own width";
-    Command(33230);
-    EXPECT_EQ(State(33230).check, 0);
+    Command(ID_FORM_HSCROLL_MODE);
+    EXPECT_EQ(State(ID_FORM_HSCROLL_MODE).check, 0);
     EXPECT_EQ(view->GetTotalSize().cx, 200);
     int low = -1, high = -1;
     view->GetScrollRange(SB_HORZ, &low, &high);
@@ -449,7 +451,7 @@ TEST_F(MoveMode, HorizontalScrollingModeAndBackResetsTheSlider) {
 
 TEST_F(MoveMode, Screenshots) {
     Open();
-    Command(33008);
+    Command(ID_OPTION_MOVE_MODE);
     ClickLabel(kName);
     SelectValue(kMemo, true);
     SelectValue(kAmount, true);

@@ -5,6 +5,7 @@
 
 #include "CardFormFixture.h"
 #include "Codec932.h"
+#include "StandardIds.h"
 #include "TextSupport.h"
 #include "Wnd.h"
 
@@ -19,18 +20,18 @@ TEST_F(CardForm, PasteGoesIntoTheFocusedItemsEdit) {
     QApplication::processEvents();
     edit->SetWindowText("");
     QGuiApplication::clipboard()->setText(QString::fromUtf16(u"A\u2013B\u301C"));
-    view->SendMessage(WM_COMMAND, 57637, 0);
+    view->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
     CString text;
     edit->GetWindowText(text);
     EXPECT_EQ(U(text), "A-B～");
     // A character code page 932 lacks is named first: Cancel pastes nothing, OK puts '?'.
     QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\U0001F600"));
     host.Answer(IDCANCEL);
-    view->SendMessage(WM_COMMAND, 57637, 0);
+    view->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
     edit->GetWindowText(text);
     EXPECT_EQ(U(text), "A-B～");
     host.Answer(IDOK);
-    view->SendMessage(WM_COMMAND, 57637, 0);
+    view->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
     edit->GetWindowText(text);
     EXPECT_EQ(U(text), "A-B～?");
     EXPECT_EQ(U(host.Questions().back().text),

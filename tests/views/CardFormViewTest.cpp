@@ -7,6 +7,7 @@
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "InputMethod.h"
 #include "QueltEdit.h"
 #include "QueltStatic.h"
@@ -320,7 +321,7 @@ TEST_F(CardForm, AControlFocusedByKeyboardIsScrolledIntoView) {
     view->MoveWindow(0, 0, 600, 300);
     QApplication::processEvents();
     EXPECT_EQ(view->GetScrollPos(SB_VERT), 0);
-    view->SendMessage(WM_COMMAND, kCmdFocusByKeyboard);
+    view->SendMessage(WM_COMMAND, ID_FORM_FOCUS_BY_KEYBOARD);
     view->m_pValues[kDouble]->SetFocus();
     QApplication::processEvents();
     EXPECT_GT(view->GetScrollPos(SB_VERT), 0);

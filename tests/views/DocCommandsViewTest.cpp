@@ -1,7 +1,7 @@
 // The document's card and item commands with the real card form and list open side by side
 // (offscreen): the form's controls and the grid's rows and columns stay in step with the card
-// data; and the list's own commands that reach the document: go to a card number (33077),
-// delete items of selected columns (32819), delete, cut and paste cards (32777, 32824, 32826).
+// data; and the list's own commands that reach the document: go to a card number (ID_CARD_GO_TO_NUMBER),
+// delete items of selected columns (ID_ITEM_DELETE), delete, cut and paste cards (ID_CARD_DELETE, ID_CARD_CUT, ID_CARD_PASTE).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include "Clipboard.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "Dialog.h"
 #include "ListBox.h"
@@ -123,22 +124,22 @@ const char* const kFile = "name,city,age\nAbe,Tokyo,30\nBaba,Osaka,41\nChiba,Nar
 TEST_F(DocCommandsInViews, CardsAddedInsertedAndMovedShowInBothViews) {
     Open(kFile);
     doc->m_nCurrentCard = 1;
-    ASSERT_TRUE(Run(32776));
+    ASSERT_TRUE(Run(ID_CARD_ADD));
     EXPECT_EQ(Firsts(), "Abe Baba Chiba ");
     EXPECT_EQ(doc->ActiveCardIndex(), 3);
     EXPECT_EQ(grid().CurrentRow(), 3);
     EXPECT_EQ(grid().CurrentColumn(), 0);
     ExpectInStep();
     doc->m_nCurrentCard = 1;
-    ASSERT_TRUE(Run(32827));
+    ASSERT_TRUE(Run(ID_CARD_INSERT));
     EXPECT_EQ(Firsts(), "Abe  Baba Chiba ");
     ExpectInStep();
     doc->m_nCurrentCard = 2;
-    ASSERT_TRUE(Run(33050));
+    ASSERT_TRUE(Run(ID_CARD_UP));
     EXPECT_EQ(Firsts(), "Abe Baba  Chiba ");
     EXPECT_EQ(grid().CurrentRow(), 1);
     ExpectInStep();
-    ASSERT_TRUE(Run(33084));
+    ASSERT_TRUE(Run(ID_CARD_DUPLICATE));
     EXPECT_EQ(Firsts(), "Abe Baba Baba  Chiba ");
     ExpectInStep();
 }
@@ -153,7 +154,7 @@ TEST_F(DocCommandsInViews, ItemsAddedDeletedAndMovedShowInBothViews) {
         d.SetDlgItemText(104, "mail");
         d.ClickButton(IDOK);
     });
-    ASSERT_TRUE(Run(32817));
+    ASSERT_TRUE(Run(ID_ITEM_ADD));
     EXPECT_EQ(U(doc->m_data.CardAt(0)->GetValue(1)), "Kyoto");
     EXPECT_EQ(doc->m_data.GetItemCount(), 4);
     ExpectInStep();
@@ -161,13 +162,13 @@ TEST_F(DocCommandsInViews, ItemsAddedDeletedAndMovedShowInBothViews) {
     // Insert before the list's current column.
     doc->active = list;
     grid().MoveToCell(1, 0);
-    ASSERT_TRUE(Run(33093));
+    ASSERT_TRUE(Run(ID_ITEM_INSERT));
     EXPECT_EQ(U(doc->m_data.m_header.GetValue(1)), "mail");
     ExpectInStep();
 
     // Move city (now 2) down and up again.
     grid().MoveToCell(2, 0);
-    ASSERT_TRUE(Run(32822));
+    ASSERT_TRUE(Run(ID_ITEM_DOWN));
     EXPECT_EQ(U(doc->m_data.m_header.GetValue(3)), "city");
     EXPECT_EQ(grid().CurrentColumn(), 3);
     EXPECT_TRUE(list->IsEditingInPlace() == FALSE);
@@ -175,7 +176,7 @@ TEST_F(DocCommandsInViews, ItemsAddedDeletedAndMovedShowInBothViews) {
 
     // Delete the current column's item; its selected column goes with it, no other takes it.
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(32819));
+    ASSERT_TRUE(Run(ID_ITEM_DELETE));
     EXPECT_EQ(doc->m_data.GetItemCount(), 4);
     EXPECT_EQ(grid().CurrentColumn(), 3);
     CUIntArray rows;
@@ -197,34 +198,34 @@ TEST_F(DocCommandsInViews, TheListGoesToACardByItsNumber) {
         d.SetDlgItemText(260, "3");
         d.ClickButton(IDOK);
     });
-    ListCommand(33077);
+    ListCommand(ID_CARD_GO_TO_NUMBER);
     EXPECT_EQ(doc->ActiveCardIndex(), 2);
     EXPECT_EQ(grid().CurrentRow(), 2);
-    EXPECT_TRUE(IsCommandEnabled(list, 33077));
+    EXPECT_TRUE(IsCommandEnabled(list, ID_CARD_GO_TO_NUMBER));
 }
 
 TEST_F(DocCommandsInViews, TheListDeletesTheItemsOfTheSelectedColumns) {
     Open("a,b,c,d\n1,2,3,4\n5,6,7,8\n");
     doc->active = list;
-    EXPECT_TRUE(IsCommandEnabled(list, 32819));
+    EXPECT_TRUE(IsCommandEnabled(list, ID_ITEM_DELETE));
     // Every column: refused.
     grid().SelectBlock(0, 0, 3, 0);
     host.Answer(IDOK);
-    ListCommand(32819);
+    ListCommand(ID_ITEM_DELETE);
     EXPECT_EQ(U(host.Questions().back().text), "全項目削除は出来ません");
     EXPECT_EQ(doc->m_data.GetItemCount(), 4);
     // Two columns of the first selected row.
     grid().MoveToCell(1, 0);
     grid().SelectBlock(1, 0, 2, 1);
     host.Answer(IDOK);
-    ListCommand(32819);
+    ListCommand(ID_ITEM_DELETE);
     EXPECT_EQ(U(host.Questions().back().text), "b c を削除します。よろしいですか？");
     EXPECT_EQ(doc->m_data.GetItemCount(), 2);
     ExpectInStep();
     // One column: the current item.
     grid().MoveToCell(1, 1);
     host.Answer(IDOK);
-    ListCommand(32819);
+    ListCommand(ID_ITEM_DELETE);
     EXPECT_EQ(U(host.Questions().back().text), "dを削除します。よろしいですか？");
     EXPECT_EQ(doc->m_data.GetItemCount(), 1);
     ExpectInStep();
@@ -237,7 +238,7 @@ TEST_F(DocCommandsInViews, TheListDeletesCutsAndPastesCardsInOnePass) {
     grid().SelectBlock(0, 1, 1, 2);
     grid().SelectBlock(0, 4, 0, 4);
     host.Answer(IDOK);
-    ListCommand(32777);
+    ListCommand(ID_CARD_DELETE);
     EXPECT_EQ(Firsts(), "1 4 6");
     ExpectInStep();
     doc->Undo();
@@ -246,11 +247,11 @@ TEST_F(DocCommandsInViews, TheListDeletesCutsAndPastesCardsInOnePass) {
     doc->UpdateAllViews(nullptr, 0xf0003);
     grid().MoveToCell(0, 3);
     grid().SelectBlock(0, 3, 1, 4);
-    ListCommand(32824);
+    ListCommand(ID_CARD_CUT);
     EXPECT_EQ(Firsts(), "1 2 3 6");
     doc->m_nCurrentCard = 1;
     grid().MoveToCell(0, 1);
-    ListCommand(32826);
+    ListCommand(ID_CARD_PASTE);
     EXPECT_EQ(Firsts(), "1 4 5 2 3 6");
     EXPECT_EQ(doc->ActiveCardIndex(), 2);
     ExpectInStep();
@@ -271,7 +272,7 @@ TEST_F(DocCommandsInViews, ConversionsShowInBothViews) {
         d.ClickButton(358);  // 選択カードのみ
     });
     host.Answer(IDOK);
-    ASSERT_TRUE(Run(32829));
+    ASSERT_TRUE(Run(ID_CONVERT_TO_HALF_WIDTH));
     EXPECT_EQ(U(host.Questions().back().text), "1個の置換を行いました");
     EXPECT_EQ(U(doc->m_data.CardAt(0)->GetValue(1)), "KYOTO");
     ExpectInStep();
@@ -284,7 +285,7 @@ TEST_F(DocCommandsInViews, ConversionsShowInBothViews) {
         d.SetDlgItemText(1003, "3");
         d.ClickButton(IDOK);
     });
-    ASSERT_TRUE(Run(32852));
+    ASSERT_TRUE(Run(ID_DATA_SERIAL_NUMBERS));
     EXPECT_EQ(U(doc->m_data.CardAt(2)->GetValue(2)), "003");
     ExpectInStep();
 
@@ -295,7 +296,7 @@ TEST_F(DocCommandsInViews, ConversionsShowInBothViews) {
         d.SetDlgItemText(1001, "Dai");
         d.ClickButton(IDOK);
     });
-    ASSERT_TRUE(Run(32811));
+    ASSERT_TRUE(Run(ID_DATA_UNIFY_ITEM));
     EXPECT_EQ(Firsts(), "Dai Dai Dai");
     ExpectInStep();
     doc->Undo();

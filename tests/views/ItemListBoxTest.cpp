@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ClientDC.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "Edit.h"
 #include "IncreSearchDlg.h"
@@ -292,8 +293,8 @@ TEST_F(ItemListBox, AFileWithoutItemsShowsNoRowsAndTheWindowColours) {
     // Typing, a click and the item commands find nothing to act on.
     TypeBytes("a");
     ClickRow(0);
-    Command(32790);
-    Command(32791);
+    Command(ID_ITEM_LIST_NEXT);
+    Command(ID_ITEM_LIST_PREV);
     EXPECT_EQ(pane->GetChosenItem(), -1);
     EXPECT_FALSE(doc->IsModified());
 }

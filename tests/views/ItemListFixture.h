@@ -15,6 +15,7 @@
 #include "../support/TextSupport.h"
 #include "CardFormHost.h"
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "FrameWnd.h"
 #include "ItemListView.h"
@@ -74,9 +75,9 @@ public:
     CWnd* main = nullptr;
     CardFormSwitches Switches() override { return switches; }
     int FindKeyCommand(int vk, int alt, int shift, int ctrl) override {
-        if (vk == VK_SPACE && !alt && !shift && !ctrl) return 33038;
-        if (vk == kPaneKeyF5 && !alt && !shift && !ctrl) return 32783;
-        if (vk == 'Z' && !alt && !shift && ctrl) return 57643;
+        if (vk == VK_SPACE && !alt && !shift && !ctrl) return ID_MARK_TOGGLE;
+        if (vk == kPaneKeyF5 && !alt && !shift && !ctrl) return ID_VIEW_LIST;
+        if (vk == 'Z' && !alt && !shift && ctrl) return ID_EDIT_UNDO;
         return 0;
     }
     CWnd* MainWindow() override { return main; }

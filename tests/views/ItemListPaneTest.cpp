@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "ClientDC.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "FontDialog.h"
 #include "IncreSearchDlg.h"
@@ -12,6 +13,7 @@
 #include "ItemListFixture.h"
 #include "Menu.h"
 #include "ProfileStore.h"
+#include "StandardIds.h"
 #include "SysColors.h"
 
 using namespace itemlist;
@@ -75,7 +77,7 @@ TEST_F(ItemListPane, ChoosingAnItemKeepsItInTheSettingsWithoutModifyingTheFile) 
     EXPECT_EQ(List().GetItem(), 2);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(pane->GetActiveItem(), 2);
-    pane->SendMessage(WM_COMMAND, kCmdReportActiveItem, 0);
+    pane->SendMessage(WM_COMMAND, ID_REPORT_ACTIVE_ITEM, 0);
     EXPECT_EQ(doc->m_nActiveItem, 2);
     // A choice while the combo box is hidden is ignored.
     Combo().ShowWindow(SW_HIDE);
@@ -152,13 +154,13 @@ TEST_F(ItemListPane, ACardAppendedAddsAndSelectsOneRow) {
     OpenFive();
     doc->m_nPaneWriteBack = 1;
     doc->m_data.NewCard(-1);
-    Command(33049);
+    Command(ID_ITEM_LIST_CARD_APPENDED);
     EXPECT_EQ(List().GetCount(), 6);
     EXPECT_EQ(List().GetCaretIndex(), 5);
     EXPECT_EQ(SelectedRows(), std::vector<int>{5});
     EXPECT_EQ(doc->m_nPaneWriteBack, 0);
     // The document's own card command reaches the pane the same way.
-    doc->OnCmdMsg(32776, CN_COMMAND, nullptr, nullptr);
+    doc->OnCmdMsg(ID_CARD_ADD, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(List().GetCount(), 7);
     EXPECT_EQ(SelectedRows(), std::vector<int>{6});
 }
@@ -221,20 +223,20 @@ TEST_F(ItemListPane, TheSelectionIsAscendingOrTheCaretRowAlone) {
     List().SetSel(-1, FALSE);
     List().SetCaretIndex(4);
     EXPECT_EQ(SelectedRows(), std::vector<int>{4});
-    Command(57642);  // select all
+    Command(ID_EDIT_SELECT_ALL);  // select all
     EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(ItemListPane, NextAndPreviousItemStopAtTheEnds) {
     OpenFive([](CQueltData& d) { d.m_property.m_itemList = 3; });
-    Command(32790);
+    Command(ID_ITEM_LIST_NEXT);
     EXPECT_EQ(pane->GetChosenItem(), 4);
     EXPECT_EQ(Combo().GetCurSel(), 4);
     EXPECT_EQ(List().GetItem(), 4);
     EXPECT_EQ(form->hints.back(), kHintListRefill);
-    Command(32790);
+    Command(ID_ITEM_LIST_NEXT);
     EXPECT_EQ(pane->GetChosenItem(), 4);
-    for (int i = 0; i < 6; ++i) Command(32791);
+    for (int i = 0; i < 6; ++i) Command(ID_ITEM_LIST_PREV);
     EXPECT_EQ(pane->GetChosenItem(), 0);
     EXPECT_EQ(doc->m_data.m_property.m_itemList, 0);
     EXPECT_FALSE(doc->IsModified());
@@ -249,19 +251,19 @@ TEST_F(ItemListPane, CommandsPassedOnReachTheCardFormWithTheirFocusOrActiveView)
         After after;
     };
     std::vector<Forwarded> table;
-    for (UINT id : {32769u, 32773u, 32777u, 32779u, 32780u, 32781u, 32785u, 32786u, 32787u,
-                    32788u, 32789u, 32793u, 32799u, 32800u, 32803u, 32804u, 32805u, 32806u,
-                    32811u, 32812u, 32814u, 32820u, 32824u, 32825u, 32826u, 32827u, 32842u,
-                    32848u, 32849u, 32852u, 32854u, 32855u, 32856u, 32857u, 32858u, 32859u,
-                    33007u, 33038u, 33077u, 33081u, 33098u, 33140u, 33230u, 57641u})
+    for (UINT id : {ID_CARD_NEXT, ID_CARD_PREV, ID_CARD_DELETE, ID_CARD_FIRST, ID_CARD_LAST, ID_ITEM_EDIT, ID_DATA_FILTER, ID_DATA_UNFILTER, ID_DATA_DISCARD,
+                    ID_OPTION_VALUE_FONT, ID_OPTION_LABEL_FONT, ID_DATA_EXTRACT_MATCHING, ID_CARD_FORWARD_TEN, ID_CARD_BACK_TEN, ID_PDA_SEND, ID_PDA_RECEIVE, ID_OPTION_EDITOR, ID_DATA_REMOVE_DUPLICATES,
+                    ID_DATA_UNIFY_ITEM, ID_OPTION_PROGRAMS, ID_DATA_COMPLEMENT, ID_ITEM_LENGTH_RESET, ID_CARD_CUT, ID_CARD_COPY, ID_CARD_PASTE, ID_CARD_INSERT, ID_CARD_APPEND_PASTE,
+                    ID_EXPORT_HTML_COPY_TABLE, ID_EXPORT_HTML_SAVE_TABLE, ID_DATA_SERIAL_NUMBERS, ID_ITEM_LENGTH_MAX, ID_ITEM_LENGTH_MIN, ID_ITEM_LENGTH_AVERAGE, ID_ITEM_LENGTH_FIXED, ID_DATA_SUM_AVERAGE, ID_FILE_SAVE_FILTERED,
+                    ID_ITEM_PROPERTIES, ID_MARK_TOGGLE, ID_CARD_GO_TO_NUMBER, ID_FORM_RESET_LAYOUT, ID_VIEW_UPDATE_CHOICES, ID_FORM_SWITCH, ID_FORM_HSCROLL_MODE, ID_EDIT_REPLACE})
         table.push_back({id, id, kNothing});
-    for (UINT id = 32875; id <= 32905; ++id) table.push_back({id, id, kNothing});
-    for (UINT id : {32778u, 32794u, 32795u, 32801u, 32810u, 57607u, 57609u})
+    for (UINT id = ID_PROGRAM_FIRST; id <= 32905; ++id) table.push_back({id, id, kNothing});
+    for (UINT id : {ID_DATA_SORT, ID_DATA_COUNT_VALUES, ID_DATA_MULTI_SORT, ID_FILE_UNIFY_QUOTING, ID_FILE_PRINT_FORM, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
         table.push_back({id, id, kFocusList});
-    table.push_back({32776, 32776, kFormActive});
-    table.push_back({57635, 32824, kNothing});
-    table.push_back({57634, 32825, kNothing});
-    table.push_back({57637, 32826, kNothing});
+    table.push_back({ID_CARD_ADD, ID_CARD_ADD, kFormActive});
+    table.push_back({ID_EDIT_CUT, ID_CARD_CUT, kNothing});
+    table.push_back({ID_EDIT_COPY, ID_CARD_COPY, kNothing});
+    table.push_back({ID_EDIT_PASTE, ID_CARD_PASTE, kNothing});
 
     for (const Forwarded& f : table) {
         frame->SetActiveView(pane, FALSE);
@@ -275,46 +277,46 @@ TEST_F(ItemListPane, CommandsPassedOnReachTheCardFormWithTheirFocusOrActiveView)
     }
     // Their states are the card form's.
     frame->SetActiveView(pane, FALSE);
-    form->disabled = {32824};
-    EXPECT_FALSE(IsCommandEnabled(frame, 57635));
-    EXPECT_FALSE(IsCommandEnabled(frame, 32824));
-    EXPECT_TRUE(IsCommandEnabled(frame, 57634));
+    form->disabled = {ID_CARD_CUT};
+    EXPECT_FALSE(IsCommandEnabled(frame, ID_EDIT_CUT));
+    EXPECT_FALSE(IsCommandEnabled(frame, ID_CARD_CUT));
+    EXPECT_TRUE(IsCommandEnabled(frame, ID_EDIT_COPY));
     // The pane's own commands and others stay away from the form.
     form->commands.clear();
-    Command(57642);
-    Command(32790);
-    Command(32817);  // the document's item command
+    Command(ID_EDIT_SELECT_ALL);
+    Command(ID_ITEM_LIST_NEXT);
+    Command(ID_ITEM_ADD);  // the document's item command
     EXPECT_TRUE(form->commands.empty());
 }
 
 TEST_F(ItemListPane, OwnCommandsMoveTheFocusUndoAndShowTheList) {
     OpenFive();
-    Command(32873);
+    Command(ID_VIEW_FOCUS_ITEM_SELECTOR);
     EXPECT_EQ(Focus(), Combo().GetWidget());
-    Command(32871);
+    Command(ID_VIEW_FOCUS_ITEM_LIST);
     EXPECT_EQ(Focus(), List().GetWidget());
-    Command(32844);
+    Command(ID_VIEW_SWITCH_PANE_CARD);
     EXPECT_EQ(frame->GetActiveView(), form);
     frame->SetActiveView(pane, FALSE);
-    Command(32874);
+    Command(ID_VIEW_FOCUS_CARD);
     EXPECT_EQ(frame->GetActiveView(), form);
-    Command(32837);
-    EXPECT_EQ(main.commands, std::vector<UINT>{32783});
+    Command(ID_VIEW_SWITCH_LIST_CARD);
+    EXPECT_EQ(main.commands, std::vector<UINT>{ID_VIEW_LIST});
 
     doc->SaveUndo();
     doc->m_data.WritableCardAt(0)->SetValue(0, S("Avocado"));
     form->hints.clear();
-    Command(57643);
+    Command(ID_EDIT_UNDO);
     EXPECT_EQ(U(doc->m_data.CardAt(0)->GetValue(0)), "Apple");
     EXPECT_EQ(form->hints, std::vector<LPARAM>{kHintUndo});
 
     // The item length marks follow View\CItemLen.
     GetProfileStore().WriteProfileInt("View", "CItemLen", 2);
-    for (UINT id = 32854; id <= 32857; ++id) {
+    for (UINT id = ID_ITEM_LENGTH_MAX; id <= ID_ITEM_LENGTH_FIXED; ++id) {
         CheckState state;
         state.m_nID = id;
         state.DoUpdate(pane, TRUE);
-        EXPECT_EQ(state.checked, id == 32856 ? 1 : 0) << id;
+        EXPECT_EQ(state.checked, id == ID_ITEM_LENGTH_AVERAGE ? 1 : 0) << id;
     }
 }
 
@@ -325,7 +327,7 @@ TEST_F(ItemListPane, KeysBoundInTheKeyTableGoToTheMainWindowAndTypeNothing) {
     msg.wParam = VK_SPACE;
     EXPECT_TRUE(pane->PreTranslateMessage(&msg));
     QApplication::processEvents();
-    EXPECT_EQ(main.commands, std::vector<UINT>{33038});
+    EXPECT_EQ(main.commands, std::vector<UINT>{ID_MARK_TOGGLE});
     msg.wParam = 'A';
     EXPECT_FALSE(pane->PreTranslateMessage(&msg));
 
@@ -333,16 +335,16 @@ TEST_F(ItemListPane, KeysBoundInTheKeyTableGoToTheMainWindowAndTypeNothing) {
     main.commands.clear();
     List().SendMessage(WM_KEYDOWN, VK_SPACE, 1);
     List().SendMessage(WM_CHAR, ' ', 1);
-    EXPECT_EQ(main.commands, std::vector<UINT>{33038});
+    EXPECT_EQ(main.commands, std::vector<UINT>{ID_MARK_TOGGLE});
     EXPECT_EQ(List().GetSearchDialog(), nullptr);
     // Bound with Ctrl from the key table's modifier state.
     platform_testing::SetKeyDown(VK_CONTROL, true);
     List().SendMessage(WM_KEYDOWN, 'Z', 1);
     platform_testing::SetKeyDown(VK_CONTROL, false);
-    EXPECT_EQ(main.commands, (std::vector<UINT>{33038, 57643}));
+    EXPECT_EQ(main.commands, (std::vector<UINT>{ID_MARK_TOGGLE, ID_EDIT_UNDO}));
     // The pane's own key-down handler, as the combo box passes a key on.
     Combo().SendMessage(WM_KEYDOWN, kPaneKeyF5, 1);
-    EXPECT_EQ(main.commands.back(), 32783u);
+    EXPECT_EQ(main.commands.back(), ID_VIEW_LIST);
 
     // A character typed in the combo box goes on in the list as a search.
     List().SendMessage(WM_KEYUP, VK_SPACE, 1);
@@ -365,7 +367,7 @@ TEST_F(ItemListPane, TheContextMenuIsTheItemListPopupAfterTheFormWroteBack) {
     platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
         writeBacksBefore = form->writeBacks;
         for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) shown.push_back(menu.GetMenuItemID(i));
-        return 32790;
+        return ID_ITEM_LIST_NEXT;
     });
     // The right button on the list is passed to the pane.
     const CRect row = RowRect(1);
@@ -373,8 +375,8 @@ TEST_F(ItemListPane, TheContextMenuIsTheItemListPopupAfterTheFormWroteBack) {
                       QPoint(row.left + 10, row.top + 2));
     QApplication::processEvents();
     EXPECT_EQ(writeBacksBefore, 1);
-    const std::vector<UINT> expected = {32813, 32790, 32791, 0,     32825, 32824, 32826, 32842,
-                                        0,     33038, 32777, 0,     57642, 0,     32840};
+    const std::vector<UINT> expected = {ID_ITEM_LIST_CHANGE, ID_ITEM_LIST_NEXT, ID_ITEM_LIST_PREV, 0,     ID_CARD_COPY, ID_CARD_CUT, ID_CARD_PASTE, ID_CARD_APPEND_PASTE,
+                                        0,     ID_MARK_TOGGLE, ID_CARD_DELETE, 0,     ID_EDIT_SELECT_ALL, 0,     ID_OPTION_FONT};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(pane->GetChosenItem(), 1) << "the chosen command went to the pane";
 }
@@ -430,14 +432,14 @@ TEST_F(ItemListPane, TheFontCommandSetsTheListOrComboFontAndStoresIt) {
         dlg.SetCurrentFont(lf);
         d.ClickButton(IDOK);
     });
-    Command(32871);
-    Command(32840);
+    Command(ID_VIEW_FOCUS_ITEM_LIST);
+    Command(ID_OPTION_FONT);
     EXPECT_EQ(GetProfileStore().GetProfileInt("ItemFont", "Size", 0), static_cast<UINT>(-36));
     EXPECT_GT(List().GetItemHeight(0), before);
     EXPECT_GE(List().GetItemHeight(0), 36);
     // With the focus in the combo box the combo font changes, and the list moves below it.
-    Command(32873);
-    Command(32840);
+    Command(ID_VIEW_FOCUS_ITEM_SELECTOR);
+    Command(ID_OPTION_FONT);
     EXPECT_EQ(GetProfileStore().GetProfileInt("ComboFont", "Size", 0), static_cast<UINT>(-36));
     CRect combo, list;
     Combo().GetWindowRect(&combo);

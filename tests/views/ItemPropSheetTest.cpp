@@ -8,6 +8,7 @@
 #include "CardFormFixture.h"
 #include "Codec932.h"
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "FileDialog.h"
 #include "CalcEditDlg.h"
 #include "InputDlg.h"
@@ -70,12 +71,12 @@ namespace {
 class ItemSheet : public CardForm {
 protected:
     CItemProperty& Prop(int item) { return Data().m_header.GetItemProperty(item); }
-    // 33007 on the focused item; the script gets the sheet.
+    // ID_ITEM_PROPERTIES on the focused item; the script gets the sheet.
     void RunSheet(int item, std::function<void(CItemPropSheet&)> script) {
         view->FocusItem(item);
         QApplication::processEvents();
         dialogs.On(0, [&](CDialog& d) { script(static_cast<CItemPropSheet&>(d)); });
-        view->SendMessage(WM_COMMAND, 33007, 0);
+        view->SendMessage(WM_COMMAND, ID_ITEM_PROPERTIES, 0);
         QApplication::processEvents();
     }
     SheetScript dialogs;
@@ -622,7 +623,7 @@ TEST_F(ListItemSheet, HidingTheColumnStoresWidthZeroAndTheListHidesIt) {
         sheet.m_listPage.ClickButton(326);
         d.ClickButton(IDOK);
     });
-    Command(33007);
+    Command(ID_ITEM_PROPERTIES);
     EXPECT_EQ(data().m_header.GetItemProperty(1).m_isListWidth, 1);
     EXPECT_EQ(data().m_header.GetItemProperty(1).m_listWidth, 0);
     EXPECT_EQ(view->GetGridColumnWidth(1), 0);
@@ -816,7 +817,7 @@ TEST_F(PaneItemSheet, WithoutAFocusedValueTheSheetTakesThePanesItem) {
         item = static_cast<CItemPropSheet&>(d).m_nItem;
         d.ClickButton(IDCANCEL);
     });
-    realForm->SendMessage(WM_COMMAND, 33007, 0);
+    realForm->SendMessage(WM_COMMAND, ID_ITEM_PROPERTIES, 0);
     EXPECT_EQ(item, 2);
 }
 

@@ -1,6 +1,7 @@
 // Editing in the list: the write-back at the end of an edit, the next cell, the Enter and F2
 // rules, the incremental search's lookup, drop lists and check boxes, the key table.
 #include "ListFixture.h"
+#include "StandardIds.h"
 
 using namespace listtest;
 
@@ -125,7 +126,7 @@ TEST_F(ListEditTest, EnterPastesAfterARangeCopy) {
     SetProfile("System", "ListEnter", 1);
     Open();
     grid().MoveToCell(1, 0);
-    Command(57634);
+    Command(ID_EDIT_COPY);
     EXPECT_TRUE(grid().IsEnterPasteArmed());
     grid().MoveToCell(1, 3);
     Key(VK_RETURN);

@@ -12,6 +12,7 @@
 #include "../platform_core/ProfileFixture.h"
 #include "Clipboard.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "CreateContext.h"
 #include "ItemCard.h"
 #include "ListViewHost.h"
@@ -20,6 +21,7 @@
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "QueltView.h"
+#include "StandardIds.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
 #include "UGGridInfo.h"
@@ -43,11 +45,11 @@ public:
 class KeyHost : public IListViewHost {
 public:
     UINT FindKeyCommand(UINT key, int alt, int shift, int ctrl) override {
-        if (key == 'A' && !alt && !shift && !ctrl) return 32769;
-        if (key == kKeyF5 && !alt && !shift && !ctrl) return 32823;
-        if (key == VK_HOME && ctrl) return 32779;
-        if (key == VK_END && ctrl) return 32780;
-        if (key == 'C' && ctrl) return 57634;
+        if (key == 'A' && !alt && !shift && !ctrl) return ID_CARD_NEXT;
+        if (key == kKeyF5 && !alt && !shift && !ctrl) return ID_OPTION_REFRESH_LIST;
+        if (key == VK_HOME && ctrl) return ID_CARD_FIRST;
+        if (key == VK_END && ctrl) return ID_CARD_LAST;
+        if (key == 'C' && ctrl) return ID_EDIT_COPY;
         return 0;
     }
 };

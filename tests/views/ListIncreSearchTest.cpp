@@ -1,11 +1,12 @@
-// The list's incremental search: with 33095 on, typing opens the search bar and moves to the
+// The list's incremental search: with ID_OPTION_INCREMENTAL_SEARCH on, typing opens the search bar and moves to the
 // first row whose value begins with the text; a double-byte character arrives whole; an input
 // method's composition opens the bar empty; the bar closes into the grid and goes with it.
-// With 33095 off typing edits.
+// With ID_OPTION_INCREMENTAL_SEARCH off typing edits.
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
+#include "CommandIds.h"
 #include "IncreSearchDlg.h"
 #include "InputMethod.h"
 #include "ListFixture.h"
@@ -43,7 +44,7 @@ protected:
 TEST_F(ListIncreSearch, TypingWithTheSwitchOnSearchesFromTheBar) {
     OpenNames();
     EXPECT_EQ(GetProfileStore().GetProfileInt("System", "ListIncreSearch", 9), 9);
-    Command(33095);
+    Command(ID_OPTION_INCREMENTAL_SEARCH);
     EXPECT_EQ(GetProfileStore().GetProfileInt("System", "ListIncreSearch", 0), 1);
     EXPECT_TRUE(grid().IsIncrementalSearchOn());
 

@@ -1,6 +1,6 @@
-// The list's commands that write one text into the current cell: the date-time dialog (32851),
-// the date and time in the saved format (33080), compute-and-enter (33104) and a file name
-// (32861); each takes its undo snapshot only when it writes something new.
+// The list's commands that write one text into the current cell: the date-time dialog (ID_EDIT_INSERT_DATE_TIME),
+// the date and time in the saved format (ID_EDIT_INSERT_NOW), compute-and-enter (ID_EDIT_CALCULATE) and a file name
+// (ID_EDIT_INSERT_FILE_NAME); each takes its undo snapshot only when it writes something new.
 #include <ctime>
 #include <deque>
 #include <functional>
@@ -8,6 +8,7 @@
 #include "CalcInputDlg.h"
 #include "Clock.h"
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "DateTimeDlg.h"
 #include "FileDialog.h"
 #include "ListFixture.h"
@@ -54,12 +55,12 @@ protected:
 };
 
 TEST_F(ListInsert, TheCommandsAreEnabled) {
-    for (UINT id : {32851u, 33080u, 33104u, 32861u}) EXPECT_TRUE(IsCommandEnabled(view, id)) << id;
+    for (UINT id : {ID_EDIT_INSERT_DATE_TIME, ID_EDIT_INSERT_NOW, ID_EDIT_CALCULATE, ID_EDIT_INSERT_FILE_NAME}) EXPECT_TRUE(IsCommandEnabled(view, id)) << id;
 }
 
 TEST_F(ListInsert, TheCurrentSettingsWriteTheDateOnceAndTellTheCardForm) {
     grid().MoveToCell(1, 1);
-    Command(33080);
+    Command(ID_EDIT_INSERT_NOW);
     EXPECT_EQ(Value(1, 1), "05/01(水)");
     EXPECT_EQ(Cell(1, 1), "05/01(水)");
     EXPECT_EQ(UndoValue(1, 1), "");
@@ -71,7 +72,7 @@ TEST_F(ListInsert, TheCurrentSettingsWriteTheDateOnceAndTellTheCardForm) {
     doc->m_nUndoArmed = 0;
     doc->SetModifiedFlag(FALSE);
     const std::size_t hints = cardView->hints.size();
-    Command(33080);
+    Command(ID_EDIT_INSERT_NOW);
     EXPECT_EQ(UndoValue(1, 1), "-");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(cardView->hints.size(), hints);
@@ -80,16 +81,16 @@ TEST_F(ListInsert, TheCurrentSettingsWriteTheDateOnceAndTellTheCardForm) {
     GetProfileStore().WriteProfileInt("DateOpt", "Week", 0);
     GetProfileStore().WriteProfileInt("DateOpt", "Hour", 1);
     GetProfileStore().WriteProfileInt("DateOpt", "Minute", 1);
-    Command(33080);
+    Command(ID_EDIT_INSERT_NOW);
     EXPECT_EQ(Value(1, 1), "05/01 15:07");
     EXPECT_EQ(UndoValue(1, 1), "05/01(水)");
 }
 
 TEST_F(ListInsert, WithoutACurrentColumnTheCurrentSettingsDoNothing) {
     grid().m_GI->m_currentColumn = -1;
-    Command(33080);
-    Command(32851);  // no dialog either
-    Command(33104);
+    Command(ID_EDIT_INSERT_NOW);
+    Command(ID_EDIT_INSERT_DATE_TIME);  // no dialog either
+    Command(ID_EDIT_CALCULATE);
     EXPECT_EQ(Value(1, 0), "");
     EXPECT_FALSE(doc->m_nUndoArmed);
     EXPECT_FALSE(doc->IsModified());
@@ -102,7 +103,7 @@ TEST_F(ListInsert, TheDateTimeDialogWritesOnOkOnly) {
         static_cast<CDateTimeDlg&>(d).m_calendar.MoveDays(1);
         d.ClickButton(IDOK);
     });
-    Command(32851);
+    Command(ID_EDIT_INSERT_DATE_TIME);
     EXPECT_EQ(Value(1, 0), "05/02(木)");
     EXPECT_EQ(Cell(1, 0), "05/02(木)");
     EXPECT_EQ(UndoValue(1, 0), "");
@@ -112,7 +113,7 @@ TEST_F(ListInsert, TheDateTimeDialogWritesOnOkOnly) {
         d.SetDlgItemText(264, "x");
         d.ClickButton(IDCANCEL);
     });
-    Command(32851);
+    Command(ID_EDIT_INSERT_DATE_TIME);
     EXPECT_EQ(Value(1, 0), "05/02(木)");
     EXPECT_EQ(UndoValue(1, 0), "");
 
@@ -121,7 +122,7 @@ TEST_F(ListInsert, TheDateTimeDialogWritesOnOkOnly) {
         d.SetDlgItemText(264, CStringFromUtf8("五月二日"));
         d.ClickButton(IDOK);
     });
-    Command(32851);
+    Command(ID_EDIT_INSERT_DATE_TIME);
     EXPECT_EQ(Value(1, 0), "五月二日");
     EXPECT_EQ(UndoValue(1, 0), "05/02(木)");
 }
@@ -134,7 +135,7 @@ TEST_F(ListInsert, ComputeAndEnterWritesTheAnswer) {
         d.ClickButton(CCalcInputDlg::kGrouping);
         d.ClickButton(IDOK);
     });
-    Command(33104);
+    Command(ID_EDIT_CALCULATE);
     EXPECT_EQ(Value(2, 1), "2,000");
     EXPECT_EQ(Cell(2, 1), "2,000");
     EXPECT_EQ(UndoValue(2, 1), "");
@@ -144,7 +145,7 @@ TEST_F(ListInsert, ComputeAndEnterWritesTheAnswer) {
         d.SetDlgItemText(CCalcInputDlg::kFormulaEdit, "1+");
         d.ClickButton(IDCANCEL);
     });
-    Command(33104);
+    Command(ID_EDIT_CALCULATE);
     EXPECT_EQ(Value(2, 1), "2,000");
     EXPECT_EQ(UndoValue(2, 1), "-");
 
@@ -152,7 +153,7 @@ TEST_F(ListInsert, ComputeAndEnterWritesTheAnswer) {
         d.SetDlgItemText(CCalcInputDlg::kFormulaEdit, "1/0");
         d.ClickButton(IDOK);
     });
-    Command(33104);
+    Command(ID_EDIT_CALCULATE);
     EXPECT_EQ(Value(2, 1), "式が不正です");
 }
 
@@ -167,7 +168,7 @@ TEST_F(ListInsert, TheFileNameIsWrittenAsBefore) {
             static_cast<CFileDialog&>(d).SetFileNameText(file.c_str());
             d.ClickButton(IDOK);
         });
-        Command(32861);
+        Command(ID_EDIT_INSERT_FILE_NAME);
         EXPECT_EQ(Value(0, 1), file);
         EXPECT_EQ(Cell(0, 1), file);
         // The second time the card holds the name already: no snapshot.

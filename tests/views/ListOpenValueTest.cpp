@@ -1,6 +1,7 @@
-// The list's "ファイル名として開く" (32863): the current cell's value goes to the desktop's
+// The list's "ファイル名として開く" (ID_DATA_OPEN_AS_FILE): the current cell's value goes to the desktop's
 // opener as one argument (a mail address as "mailto:", a relative path from the document's
 // folder), is never run, and takes no undo snapshot.
+#include "CommandIds.h"
 #include "ListFixture.h"
 #include "Process.h"
 
@@ -19,13 +20,13 @@ TEST_F(ListOpenValue, TheCellsValueGoesToTheOpenerAndNothingChanges) {
         return PROGRAM_STARTED;
     });
     grid().MoveToCell(1, 0);
-    Command(32863);
+    Command(ID_DATA_OPEN_AS_FILE);
     grid().MoveToCell(2, 0);
-    Command(32863);
+    Command(ID_DATA_OPEN_AS_FILE);
     grid().MoveToCell(1, 1);  // empty: nothing
-    Command(32863);
+    Command(ID_DATA_OPEN_AS_FILE);
     grid().MoveToCell(2, 1);
-    Command(32863);
+    Command(ID_DATA_OPEN_AS_FILE);
     platform_testing::SetDesktopOpener(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"mailto:taro@example.com", dir + "/img/a b.png", dir + "/$(id)"}));
     EXPECT_EQ(doc->m_nUndoArmed, 0);

@@ -8,7 +8,9 @@
 #include <QDir>
 
 #include "ComboBox.h"
+#include "CommandIds.h"
 #include "Dialog.h"
+#include "StandardIds.h"
 #include "UGSelectionList.h"
 
 using namespace listtest;
@@ -29,7 +31,7 @@ protected:
 
 TEST_F(ListRangeTest, CopyGivesTheCsvAndPlainBytesOfTheExample) {
     OpenExample(true);
-    Command(57634);
+    Command(ID_EDIT_COPY);
     EXPECT_EQ(Fixture("range.csv.bin"), ClipboardBytes(CsvFormat()));
     EXPECT_EQ(Fixture("range.txt.bin"), ClipboardBytes(CF_TEXT));
     EXPECT_TRUE(grid().IsEnterPasteArmed());
@@ -76,10 +78,10 @@ TEST_F(ListRangeTest, TwoByTwoCopiedAndPastedOntoOneCell) {
     Open();
     grid().MoveToCell(1, 0);
     grid().SelectBlock(1, 0, 2, 1);
-    Command(57634);
+    Command(ID_EDIT_COPY);
     grid().DropSelection();
     grid().MoveToCell(3, 3);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ("Abc", Value(3, 3));
     EXPECT_EQ("A", Value(4, 3));
     EXPECT_EQ("xab", Value(3, 4));
@@ -108,7 +110,7 @@ TEST_F(ListRangeTest, PasteRepeatsOntoARectangle) {
         grid().MoveToCell(1, 1);
         grid().SelectBlock(1, 1, 3, 4);
         PutClipboardText(c.text);
-        Command(57637);
+        Command(ID_EDIT_PASTE);
         std::string got;
         for (int r = 1; r <= 4; ++r) {
             if (r > 1) got += " ";
@@ -128,7 +130,7 @@ TEST_F(ListRangeTest, SizeMismatchWritesNothingAndIsNoSuccess) {
     grid().SelectBlock(1, 1, 3, 4);
     PutClipboardText("a,b\n");
     host.Answer(IDOK);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     ASSERT_EQ(1u, host.Questions().size());
     EXPECT_EQ(SJ("貼付る領域の大きさが貼り付けるデータの大きさと違います"), host.Questions()[0].text);
     EXPECT_FALSE(doc->IsModified());
@@ -143,7 +145,7 @@ TEST_F(ListRangeTest, TooManyValuesCountFromTheFirstSelectedColumn) {
     grid().SelectBlock(3, 0, 3, 0);
     PutClipboardText("a,b,c\n");
     host.Answer(IDOK);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     ASSERT_EQ(1u, host.Questions().size());
     EXPECT_EQ(SJ("エラー：項目数が多すぎます"), host.Questions()[0].text);
     EXPECT_EQ("1", Value(3, 0));
@@ -154,7 +156,7 @@ TEST_F(ListRangeTest, TooManyValuesCountFromTheFirstSelectedColumn) {
 TEST_F(ListRangeTest, EmptyClipboardChangesNothing) {
     Open();
     PutClipboardText("");
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_FALSE(doc->m_nUndoArmed);
     EXPECT_FALSE(doc->IsModified());
 }
@@ -164,7 +166,7 @@ TEST_F(ListRangeTest, PastePastTheEndAddsCardsFromInitialValues) {
     Open([](CQueltData& d) { d.m_header.GetItemProperty(4).m_defaultStr = "init"; });
     grid().MoveToCell(1, 4);
     PutClipboardText("r1\nr2\nr3\nr4\nr5\n");
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ(9, data().DisplayCardCount());
     EXPECT_EQ(9, grid().RowCount());
     EXPECT_EQ("r5", Value(1, 8));
@@ -177,11 +179,11 @@ TEST_F(ListRangeTest, PastePastTheEndAddsCardsFromInitialValues) {
 TEST_F(ListRangeTest, LineBreakSurvivesCopyAndPaste) {
     Open([](CQueltData& d) { d.WritableCardAt(0)->SetValue(4, "one\r\ntwo"); });
     grid().MoveToCell(4, 0);
-    Command(57634);
+    Command(ID_EDIT_COPY);
     EXPECT_NE(std::string::npos, ClipboardBytes(CsvFormat()).find("\x01\x02"));
     EXPECT_NE(std::string::npos, ClipboardBytes(CF_TEXT).find("\x01\x02"));
     grid().MoveToCell(4, 3);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ("one\r\ntwo", Value(4, 3));
 }
 
@@ -190,12 +192,12 @@ TEST_F(ListRangeTest, TabQuestionForPlainText) {
     grid().MoveToCell(1, 0);
     PutClipboardText("p\tq\n");
     host.Answer(IDNO);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     ASSERT_EQ(1u, host.Questions().size());
     EXPECT_EQ(SJ("TABが含まれています。TAB区切りデータとして貼り付けますか？"), host.Questions()[0].text);
     EXPECT_EQ("p\tq", Value(1, 0));
     host.Answer(IDYES);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ("p", Value(1, 0));
     EXPECT_EQ("q", Value(2, 0));
 }
@@ -205,10 +207,10 @@ TEST_F(ListRangeTest, OwnCsvIsCommaTextInEveryMode) {
     Open();
     grid().MoveToCell(1, 0);
     grid().SelectBlock(1, 0, 2, 0);
-    Command(57634);
+    Command(ID_EDIT_COPY);
     grid().DropSelection();
     grid().MoveToCell(1, 5);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ("Abc", Value(1, 5));
     EXPECT_EQ("A", Value(2, 5));
 }
@@ -217,7 +219,7 @@ TEST_F(ListRangeTest, ClearEmptiesSelectedCellsOnce) {
     Open();
     grid().MoveToCell(1, 1);
     grid().SelectBlock(1, 1, 2, 2);
-    Command(57632);
+    Command(ID_EDIT_CLEAR);
     EXPECT_EQ("", Value(1, 1));
     EXPECT_EQ("", Value(2, 2));
     EXPECT_EQ("", Cell(2, 2));
@@ -226,7 +228,7 @@ TEST_F(ListRangeTest, ClearEmptiesSelectedCellsOnce) {
     // Cells already empty: nothing to undo, nothing changed.
     doc->m_nUndoArmed = 0;
     doc->SetModifiedFlag(FALSE);
-    Command(57632);
+    Command(ID_EDIT_CLEAR);
     EXPECT_FALSE(doc->m_nUndoArmed);
     EXPECT_FALSE(doc->IsModified());
 }
@@ -234,7 +236,7 @@ TEST_F(ListRangeTest, ClearEmptiesSelectedCellsOnce) {
 TEST_F(ListRangeTest, CutWithOneCardClearsInstead) {
     OpenText("P,Q\nx,y\n");
     grid().MoveToCell(1, 0);
-    Command(57635);
+    Command(ID_EDIT_CUT);
     EXPECT_EQ(1, data().DisplayCardCount());
     EXPECT_EQ("", Value(1, 0));
     EXPECT_EQ("x", Value(0, 0));
@@ -247,14 +249,14 @@ TEST_F(ListRangeTest, DeletingThreeRowsAsksFirst) {
     grid().MoveToCell(0, 1);
     grid().SelectBlock(0, 1, 4, 3);
     host.Answer(IDCANCEL);
-    Command(32777);
+    Command(ID_CARD_DELETE);
     ASSERT_EQ(1u, host.Questions().size());
     EXPECT_EQ(SJ("カードを3件 削除します"), host.Questions()[0].text);
     EXPECT_EQ(6, data().DisplayCardCount());
     EXPECT_FALSE(doc->m_nUndoArmed);
 
     host.Answer(IDOK);
-    Command(32777);
+    Command(ID_CARD_DELETE);
     EXPECT_EQ(3, data().DisplayCardCount());
     EXPECT_EQ(3, grid().RowCount());
     EXPECT_EQ("Abc", Value(1, 0));
@@ -265,7 +267,7 @@ TEST_F(ListRangeTest, DeletingThreeRowsAsksFirst) {
     grid().DropSelection();
     grid().MoveToCell(1, 2);
     host.Answer(IDOK);
-    Command(32777);
+    Command(ID_CARD_DELETE);
     EXPECT_EQ(SJ("カードを削除します"), host.Questions()[2].text);
 }
 
@@ -274,7 +276,7 @@ TEST_F(ListRangeTest, CardPasteInsertsBeforeTheCurrentCard) {
     doc->m_nCurrentCard = 4;
     grid().MoveToRow(4);
     PutClipboardText("\"a\",b,c,d,e\r\nshort\r\n\"f\",g,h,i,j\r\nk,l,m,n,o\r\n");
-    Command(32826);
+    Command(ID_CARD_PASTE);
     EXPECT_EQ(9, data().DisplayCardCount());
     EXPECT_EQ("a", Value(0, 4));
     EXPECT_EQ("f", Value(0, 5));
@@ -289,8 +291,8 @@ TEST_F(ListRangeTest, CardPasteInsertsBeforeTheCurrentCard) {
 TEST_F(ListRangeTest, CardPasteWithNoAcceptedLineTakesNoSnapshot) {
     Open();
     PutClipboardText("too,few\n1,2,3,4,5,6\n");
-    Command(32826);
-    Command(32842);
+    Command(ID_CARD_PASTE);
+    Command(ID_CARD_APPEND_PASTE);
     EXPECT_EQ(6, data().DisplayCardCount());
     EXPECT_FALSE(doc->m_nUndoArmed);
     EXPECT_FALSE(doc->IsModified());
@@ -299,7 +301,7 @@ TEST_F(ListRangeTest, CardPasteWithNoAcceptedLineTakesNoSnapshot) {
 TEST_F(ListRangeTest, AppendPasteDropsTheCarriageReturn) {
     Open();
     PutClipboardText("a,b,c,d,e\r\nf,g,h,i,j\r\n");
-    Command(32842);
+    Command(ID_CARD_APPEND_PASTE);
     EXPECT_EQ(8, data().DisplayCardCount());
     EXPECT_EQ("e", Value(4, 6));
     EXPECT_EQ("j", Value(4, 7));
@@ -317,9 +319,9 @@ TEST_F(ListRangeTest, APasteThatWouldLoseCharactersAsksFirst) {
         const char* stored;  // after OK
         int cards;           // displayed cards after OK
     } cases[] = {
-        {"range paste", 57637, "x\xF0\x9F\x98\x80y\n", 0, 0, "x?y", 6},
-        {"card paste", 32826, "\xF0\x9F\x98\x80,b,c,d,e\n", 0, 0, "?", 7},
-        {"append paste", 32842, "\xF0\x9F\x98\x80,b,c,d,e\n", 0, 6, "?", 7},
+        {"range paste", ID_EDIT_PASTE, "x\xF0\x9F\x98\x80y\n", 0, 0, "x?y", 6},
+        {"card paste", ID_CARD_PASTE, "\xF0\x9F\x98\x80,b,c,d,e\n", 0, 0, "?", 7},
+        {"append paste", ID_CARD_APPEND_PASTE, "\xF0\x9F\x98\x80,b,c,d,e\n", 0, 6, "?", 7},
     };
     for (const auto& c : cases) {
         for (int answer : {IDCANCEL, IDOK}) {
@@ -357,7 +359,7 @@ TEST_F(ListRangeTest, CardCopyAndCutByRows) {
     Open();
     grid().MoveToCell(0, 1);
     grid().SelectBlock(0, 1, 0, 2);
-    Command(32824);
+    Command(ID_CARD_CUT);
     EXPECT_EQ("\"2\",\"xab\",\"B\",\"0\",\"y\"\n\"3\",\"abd\",\"C\",\"\",\"z\"\n", ClipboardBytes(CF_TEXT));
     EXPECT_EQ(4, data().DisplayCardCount());
     EXPECT_EQ("4", Value(0, 1));
@@ -383,7 +385,7 @@ TEST_F(ListRangeTest, PasteModeDialogChoosesAndStoresTheMode) {
         list->SetCurSel(2);
         d.ClickButton(IDOK);
     });
-    Command(33114);
+    Command(ID_OPTION_PASTE_MODE);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(0, shownIndex);
     EXPECT_EQ(3, count);

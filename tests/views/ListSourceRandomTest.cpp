@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "CommandIds.h"
 #include "ListFixture.h"
 #include "QueltCalc.h"
 #include "UGMem.h"
@@ -143,7 +144,7 @@ protected:
         case 4:  // rows marked by the command
             if (!rows) return;
             g.SelectBlock(0, row, 0, std::min(rows - 1, row + static_cast<int>(rng() % 3)));
-            Command(33038);
+            Command(ID_MARK_TOGGLE);
             break;
         case 5:  // two neighbouring items exchanged
             if (column + 1 >= items) return;

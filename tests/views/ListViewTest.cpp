@@ -3,6 +3,7 @@
 // headings, the sort cycle and the refill from an empty store.
 #include "ListFixture.h"
 
+#include "CommandIds.h"
 #include "SysColors.h"
 #include "UGSelectionList.h"
 
@@ -129,7 +130,7 @@ TEST_F(ListViewTest, AbsoluteNumberingUnderAFilter) {
     EXPECT_EQ(RGB(0, 128, 255), cell.GetBackColor());
 
     // Off again: relative numbers, the button colour on every heading.
-    Command(33069);
+    Command(ID_VIEW_ABSOLUTE_NUMBERS);
     EXPECT_EQ("1", CStringToUtf8(grid().FetchCellText(-1, 0)));
     grid().ReadCell(-1, 3, &cell);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), cell.GetBackColor());
@@ -276,18 +277,18 @@ TEST_F(ListViewTest, LayoutChangesMarkTheDocumentModified) {
     EXPECT_EQ(40, data().m_property.m_rowHeight);
     doc->SetModifiedFlag(FALSE);
     grid().MoveToColumn(2);
-    Command(33024);
+    Command(ID_OPTION_FREEZE_COLUMNS);
     EXPECT_EQ(2, data().m_property.m_fixed);
     EXPECT_EQ(2, grid().m_GI->m_frozenColumns);
     EXPECT_TRUE(doc->IsModified());
-    Command(33024);
+    Command(ID_OPTION_FREEZE_COLUMNS);
     EXPECT_EQ(0, data().m_property.m_fixed);
 }
 
 TEST_F(ListViewTest, MarkingTakesNoSnapshotAndLeavesTheDocumentUnmodified) {
     Open();
     grid().SelectBlock(0, 1, 0, 2);
-    Command(33038);
+    Command(ID_MARK_TOGGLE);
     EXPECT_TRUE(data().CardAt(1)->IsMarked());
     EXPECT_TRUE(data().CardAt(2)->IsMarked());
     EXPECT_EQ("●2", CStringToUtf8(grid().FetchCellText(-1, 1)));
@@ -320,7 +321,7 @@ TEST_F(ListViewTest, ListUpdateRefreshesTheRowAfterTheCardFormWroteBack) {
 TEST_F(ListViewTest, ActiveItemQueryAnswersTheCurrentColumn) {
     Open();
     grid().MoveToColumn(3);
-    Command(33023);
+    Command(ID_REPORT_ACTIVE_ITEM);
     EXPECT_EQ(3, doc->m_nActiveItem);
 }
 

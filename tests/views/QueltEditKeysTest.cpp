@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "CardFormHost.h"
+#include "CommandIds.h"
 #include "Menu.h"
 #include "../platform_core/ProfileFixture.h"
 #include "QueltEdit.h"
 #include "QueltView.h"
+#include "StandardIds.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -40,7 +42,7 @@ public:
     int wheels = 0;
     int keyboardFocus = 0;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        if (LOWORD(wParam) == kCmdFocusByKeyboard) ++keyboardFocus;
+        if (LOWORD(wParam) == ID_FORM_FOCUS_BY_KEYBOARD) ++keyboardFocus;
         return CQueltView::OnCommand(wParam, lParam);
     }
     BOOL OnMouseWheel(UINT, short, CPoint) {
@@ -141,11 +143,11 @@ TEST_F(EditKeys, ArrowsLeaveTheItemAtItsEdges) {
     const Case cases[] = {
         {"Up inside moves the caret", 1, 0, 5, Qt::Key_Up, {}, 1},
         {"Down inside moves the caret", 1, 0, 5, Qt::Key_Down, {}, 9},
-        {"Up on the first line", 1, 0, 1, Qt::Key_Up, {kCmdPreviousItem}, 1},
-        {"Down on the last line", 1, 0, 9, Qt::Key_Down, {kCmdNextItem}, 9},
+        {"Up on the first line", 1, 0, 1, Qt::Key_Up, {ID_ITEM_PREV}, 1},
+        {"Down on the last line", 1, 0, 9, Qt::Key_Down, {ID_ITEM_NEXT_BY_ARROW}, 9},
         {"System/CursorMove 0 keeps Up", 0, 0, 1, Qt::Key_Up, {}, -1},
-        {"Right at the end, CursorRightMove 1", 1, 1, 10, Qt::Key_Right, {kCmdNextItem}, 10},
-        {"Left at the start, CursorRightMove 1", 1, 1, 0, Qt::Key_Left, {kCmdPreviousItem}, 0},
+        {"Right at the end, CursorRightMove 1", 1, 1, 10, Qt::Key_Right, {ID_ITEM_NEXT_BY_ARROW}, 10},
+        {"Left at the start, CursorRightMove 1", 1, 1, 0, Qt::Key_Left, {ID_ITEM_PREV}, 0},
         {"Left inside moves the caret", 1, 1, 5, Qt::Key_Left, {}, 4},
         {"Right at the end, CursorRightMove 0", 1, 0, 10, Qt::Key_Right, {}, 10},
     };
@@ -163,10 +165,10 @@ TEST_F(EditKeys, ArrowsLeaveTheItemAtItsEdges) {
 }
 
 TEST_F(EditKeys, KeysReachTheKeyTableOnlyWhereTheEditHasNoUseForThem) {
-    host.keys[{'A', 0, 0, 0}] = 32769;
-    host.keys[{'A', 0, 0, 1}] = 32773;
-    host.keys[{VK_HOME, 0, 0, 0}] = 32838;
-    host.keys[{VK_F1 + 4, 0, 0, 0}] = 32851;
+    host.keys[{'A', 0, 0, 0}] = ID_CARD_NEXT;
+    host.keys[{'A', 0, 0, 1}] = ID_CARD_PREV;
+    host.keys[{VK_HOME, 0, 0, 0}] = ID_EDIT_HISTORY;
+    host.keys[{VK_F1 + 4, 0, 0, 0}] = ID_EDIT_INSERT_DATE_TIME;
     struct Case {
         const char* what;
         int editKeyNormal;
@@ -177,10 +179,10 @@ TEST_F(EditKeys, KeysReachTheKeyTableOnlyWhereTheEditHasNoUseForThem) {
     };
     const Case cases[] = {
         {"a plain letter is typed", 1, Qt::Key_A, Qt::NoModifier, {}, "xya"},
-        {"Ctrl and a letter runs its command", 1, Qt::Key_A, Qt::ControlModifier, {32773}, "xy"},
-        {"a function key runs its command", 1, Qt::Key_F5, Qt::NoModifier, {32851}, "xy"},
+        {"Ctrl and a letter runs its command", 1, Qt::Key_A, Qt::ControlModifier, {ID_CARD_PREV}, "xy"},
+        {"a function key runs its command", 1, Qt::Key_F5, Qt::NoModifier, {ID_EDIT_INSERT_DATE_TIME}, "xy"},
         {"Home stays with the edit", 1, Qt::Key_Home, Qt::NoModifier, {}, "xy"},
-        {"Home without System/EditKeyNormal", 0, Qt::Key_Home, Qt::NoModifier, {32838}, "xy"},
+        {"Home without System/EditKeyNormal", 0, Qt::Key_Home, Qt::NoModifier, {ID_EDIT_HISTORY}, "xy"},
     };
     for (const Case& c : cases) {
         host.switches.editKeyNormal = c.editKeyNormal;
@@ -201,21 +203,21 @@ TEST_F(EditKeys, Enter) {
         const char* text;
     };
     const Case cases[] = {
-        {"single line, unbound: next item", kSingle, false, 1, {kCmdNextItemAfterEnter}, "ab"},
-        {"single line, bound: its command", kSingle, true, 1, {32769}, "ab"},
+        {"single line, unbound: next item", kSingle, false, 1, {ID_ITEM_NEXT}, "ab"},
+        {"single line, bound: its command", kSingle, true, 1, {ID_CARD_NEXT}, "ab"},
         {"want-return: a line break", kMulti | ES_WANTRETURN, false, 1, {}, "ab\r\n"},
         {"want-return beats a binding", kMulti | ES_WANTRETURN, true, 1, {}, "ab\r\n"},
-        {"want-return, bound, no EditKeyNormal", kMulti | ES_WANTRETURN, true, 0, {32769}, "ab"},
-        {"tall without want-return: next item", kMulti, false, 1, {kCmdNextItemAfterEnter}, "ab"},
+        {"want-return, bound, no EditKeyNormal", kMulti | ES_WANTRETURN, true, 0, {ID_CARD_NEXT}, "ab"},
+        {"tall without want-return: next item", kMulti, false, 1, {ID_ITEM_NEXT}, "ab"},
         {"right-aligned, unbound", kBase | ES_AUTOHSCROLL | ES_RIGHT, false, 1,
-         {kCmdNextItemAfterEnter}, "ab"},
-        {"right-aligned, bound", kBase | ES_AUTOHSCROLL | ES_RIGHT, true, 1, {32769}, "ab"},
+         {ID_ITEM_NEXT}, "ab"},
+        {"right-aligned, bound", kBase | ES_AUTOHSCROLL | ES_RIGHT, true, 1, {ID_CARD_NEXT}, "ab"},
         {"right-aligned multi-line never gets Enter", kMulti | ES_WANTRETURN | ES_RIGHT, false, 1,
-         {kCmdNextItemAfterEnter}, "ab"},
+         {ID_ITEM_NEXT}, "ab"},
     };
     for (const Case& c : cases) {
         host.keys.clear();
-        if (c.bound) host.keys[{VK_RETURN, 0, 0, 0}] = 32769;
+        if (c.bound) host.keys[{VK_RETURN, 0, 0, 0}] = ID_CARD_NEXT;
         host.switches.editKeyNormal = c.editKeyNormal;
         Edit(c.style, "ab", 2);
         Press(Qt::Key_Return);
@@ -226,7 +228,7 @@ TEST_F(EditKeys, Enter) {
 
 TEST_F(EditKeys, AKeyWhoseCommandNoWindowRunsStaysWithTheEditAndLeavingMovesTheFocus) {
     main.runsNone = true;
-    host.keys[{'A', 0, 0, 1}] = 57642;
+    host.keys[{'A', 0, 0, 1}] = ID_EDIT_SELECT_ALL;
     Edit(kSingle, "xy", 2);
     Press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(main.commands, Commands{});
@@ -300,16 +302,16 @@ TEST_F(EditKeys, TheRightButtonShowsTheCardEditMenuForTheMainWindow) {
     std::vector<UINT> shown;
     platform_testing::SetPopupMenuObserver([&](CMenu& menu, CPoint) -> UINT {
         for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) shown.push_back(menu.GetMenuItemID(i));
-        return 57634;
+        return ID_EDIT_COPY;
     });
     QTest::mousePress(edit->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     QTest::mouseRelease(edit->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     QApplication::processEvents();
     platform_testing::SetPopupMenuObserver(nullptr);
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front(), 57643u);
-    EXPECT_EQ(shown.back(), 33007u);
-    EXPECT_EQ(main.commands, std::vector<UINT>{57634});
+    EXPECT_EQ(shown.front(), ID_EDIT_UNDO);
+    EXPECT_EQ(shown.back(), ID_ITEM_PROPERTIES);
+    EXPECT_EQ(main.commands, std::vector<UINT>{ID_EDIT_COPY});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The list's sum of the selection (33094): the statistics of the numbers among the stored values
+// The list's sum of the selection (ID_LIST_SUM_SELECTION): the statistics of the numbers among the stored values
 // of the selected cells, in the grid's order, shown in dialog 1557.
 #include "CmdUI.h"
+#include "CommandIds.h"
 #include "ListFixture.h"
 #include "SumSimpleDlg.h"
 #include "../shell/Screenshot.h"
@@ -35,7 +36,7 @@ protected:
         OpenText(text, [&](CQueltData& d) { d.m_calcComma = calcComma; });
         grid().SelectBlock(1, 0, 1, static_cast<int>(values.size()) - 1);
     }
-    // Runs 33094 and reads the dialog's fields.
+    // Runs ID_LIST_SUM_SELECTION and reads the dialog's fields.
     Shown Run(const char* screenshot = nullptr) {
         Shown shown;
         int opened = 0;
@@ -54,7 +55,7 @@ protected:
             if (screenshot) SaveScreenshot(d.GetWidget(), screenshot);
             d.ClickButton(IDOK);
         });
-        Command(33094);
+        Command(ID_LIST_SUM_SELECTION);
         EXPECT_EQ(opened, 1);
         return shown;
     }
@@ -93,7 +94,7 @@ TEST_F(SumSelection, WithoutASelectionTheCurrentCellAloneCountsAndNothingChanges
     grid().MoveToCell(1, 1);
     EXPECT_EQ(Run("sum-of-selection-1557"), (Shown{"8", "8", "8", "8", "0", "0", "1"}));
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_TRUE(IsCommandEnabled(view, 33094));
+    EXPECT_TRUE(IsCommandEnabled(view, ID_LIST_SUM_SELECTION));
 }
 
 }  // namespace
