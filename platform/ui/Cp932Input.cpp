@@ -12,6 +12,7 @@
 
 #include "Codec932.h"
 #include "HostServices.h"
+#include "LargeTextWidget.h"
 #include "QtText.h"
 #include "WndState.h"
 
@@ -73,7 +74,10 @@ void CommitFitted(QWidget* edit, bool readOnly, QInputMethodEvent* e,
 bool PasteClipboardText(QWidget* edit) {
     auto* line = qobject_cast<QLineEdit*>(edit);
     auto* plain = qobject_cast<QPlainTextEdit*>(edit);
-    if ((!line && !plain) || (line && line->isReadOnly()) || (plain && plain->isReadOnly())) return false;
+    auto* large = qobject_cast<LargeTextWidget*>(edit);
+    if ((!line && !plain && !large) || (line && line->isReadOnly()) ||
+        (plain && plain->isReadOnly()) || (large && large->IsReadOnly()))
+        return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QString text = data && data->hasText() ? data->text() : QString();
     // Nothing to paste replaces nothing: the selection stays.
@@ -84,7 +88,10 @@ bool PasteClipboardText(QWidget* edit) {
         line->insert(text);
     } else {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        plain->textCursor().insertText(text);
+        if (large)
+            large->InsertText(text);
+        else
+            plain->textCursor().insertText(text);
     }
     return true;
 }

@@ -24,6 +24,7 @@
 #include "Dc.h"
 #include "Font.h"
 #include "GdiData.h"
+#include "LargeTextWidget.h"
 #include "Mbcs.h"
 #include "QtText.h"
 #include "SysColors.h"
@@ -92,14 +93,15 @@ void SendPasteMessage(WndState* st) { DispatchToWindow(st, WM_PASTE, 0, 0); }
 
 }  // namespace
 
-CString ControlGetText(WndState* st) {
+CString ControlGetText(WndState* st, int maxUnits) {
     QWidget* w = st->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQString(e->text());
+    if (auto* g = qobject_cast<LargeTextWidget*>(w))
+        return FromQStringCrLf(maxUnits >= 0 ? g->Text().left(maxUnits) : g->Text());
     if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         QString t = e->toPlainText();
         t.replace(QChar(0x2029), QLatin1Char('\n'));
-        t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        return FromQString(t);
+        return FromQStringCrLf(t);
     }
     if (auto* c = qobject_cast<QComboBox*>(w)) return FromQString(c->currentText());
     if (st->kind == WndKind::Static || st->kind == WndKind::Button || st->kind == WndKind::Custom ||
@@ -111,16 +113,40 @@ CString ControlGetText(WndState* st) {
     return st->text;
 }
 
+namespace {
+
+// An edit of its own (not a combo box's, not a password's) whose widget may be exchanged.
+bool IsExchangeableEdit(const WndState* st) {
+    const QWidget* w = st->widget;
+    if (st->kind != WndKind::Edit || (st->style & ES_PASSWORD)) return false;
+    if (qobject_cast<const QComboBox*>(w->parentWidget())) return false;
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const LargeTextWidget*>(w);
+}
+
+}  // namespace
+
 void ControlSetText(WndState* st, const CString& text) {
+    if (IsExchangeableEdit(st)) {
+        const QString t = ToQStringLf(text);
+        const bool large = t.size() > kLargeTextLength;
+        if (large != (qobject_cast<LargeTextWidget*>(st->widget) != nullptr))
+            st = ReplaceEditWidget(st, st->style, large);
+        if (auto* g = qobject_cast<LargeTextWidget*>(st->widget)) {
+            st->settingText = true;
+            g->SetText(t);
+            st->modified = false;
+            st->settingText = false;
+            return;
+        }
+    }
     QWidget* w = st->widget;
     st->settingText = true;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(ToQString(text));
         st->modified = false;
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-        QString t = ToQString(text);
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        e->setPlainText(t);
+        e->setPlainText(ToQStringLf(text));
         st->modified = false;
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable()) {
@@ -182,9 +208,11 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
             ControlSetText(st, CString(reinterpret_cast<const char*>(lParam)));
             return TRUE;
         case WM_GETTEXT: {
-            const CString t = ControlGetText(st);
             const int max = static_cast<int>(wParam);
             if (max <= 0 || !lParam) return 0;
+            // Of a large text, only as much is converted as the buffer takes (a character is
+            // at least one byte).
+            const CString t = ControlGetText(st, max);
             const int n = std::min(t.GetLength(), max - 1);
             std::memcpy(reinterpret_cast<char*>(lParam), t.GetString(), static_cast<size_t>(n));
             reinterpret_cast<char*>(lParam)[n] = 0;

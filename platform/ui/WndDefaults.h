@@ -6,8 +6,14 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
 // Lets the widget handle the toolkit event the current message came from (once).
 bool ForwardCurrentEvent(WndState* st, UINT message);
 // The text of a control as the program sees it (code page 932; CR LF line breaks).
-CString ControlGetText(WndState* st);
+// A large text edit gives no more than the first maxUnits UTF-16 units of its text (-1: all).
+CString ControlGetText(WndState* st, int maxUnits = -1);
+// An edit's text goes into the large text edit while it is longer than the toolkit's edits can
+// lay out, and back into the widget its style asks for when it is not.
 void ControlSetText(WndState* st, const CString& text);
+// Puts a new edit widget of the style (the large text edit when large) under the edit's window,
+// in the old one's place, with its font, input-method settings and focus; returns its state.
+WndState* ReplaceEditWidget(WndState* st, DWORD style, bool large);
 // Dialog codes of a kind of control.
 UINT DefaultDlgCode(WndState* st);
 // The event that the layer's filter lets pass untouched (one being handed back to its widget).
