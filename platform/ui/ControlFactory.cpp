@@ -297,19 +297,17 @@ void ConnectEdit(WndState* st, QWidget* w) {
             NotifyParent(st, EN_UPDATE);
             NotifyParent(st, EN_CHANGE);
         });
-    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
-        QObject::connect(t, &QPlainTextEdit::textChanged, st, [st] {
-            if (!st->settingText) st->modified = true;
-            NotifyParent(st, EN_UPDATE);
-            NotifyParent(st, EN_CHANGE);
-        });
-    } else if (auto* g = qobject_cast<LargeTextWidget*>(w)) {
-        QObject::connect(g, &LargeTextWidget::textChanged, st, [st] {
-            if (!st->settingText) st->modified = true;
-            NotifyParent(st, EN_UPDATE);
-            NotifyParent(st, EN_CHANGE);
-        });
+        return;
     }
+    const auto changed = [st] {
+        if (!st->settingText) st->modified = true;
+        NotifyParent(st, EN_UPDATE);
+        NotifyParent(st, EN_CHANGE);
+    };
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        QObject::connect(t, &QPlainTextEdit::textChanged, st, changed);
+    else if (auto* g = qobject_cast<LargeTextWidget*>(w))
+        QObject::connect(g, &LargeTextWidget::textChanged, st, changed);
 }
 
 }  // namespace
