@@ -1,11 +1,15 @@
 #pragma once
 // LargeTextLayout: the text of a large edit (megabytes, millions of lines) with its line starts
 // and its rows as the edit shows them, wrapped at a width or not at all. The toolkit's own text
-// layout takes minutes over such a text; this one measures each character once from a table of
-// advances, and after an edit lays out again only the rows from the one before the edit up to the
-// first row that starts where it started before (shifted by the edit).
+// layout takes minutes over such a text. This one measures each character once from a table of
+// advances, and lays rows out lazily: from the top only as far as they are asked for (the rows
+// in view, the caret's), so that a new text, a new width or a new font costs nothing until
+// rows are shown. Until the last row is laid out, the row count is an estimate. After an edit it
+// lays out again only from two rows before the edit up to the first row that starts where it
+// started before (shifted by the edit).
 #include <QString>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class LargeTextLayout {
@@ -15,17 +19,18 @@ public:
 
     explicit LargeTextLayout(Advance advance);
 
-    // The text, with '\n' line breaks; lays it out whole.
+    // The text, with '\n' line breaks.
     void SetText(QString text);
     const QString& Text() const { return m_text; }
     int Length() const { return static_cast<int>(m_text.size()); }
-    // The width rows wrap at (0 or less: no wrapping), and the distance of TAB stops.
+    // The width rows wrap at (0 or less: no wrapping, a row is a line), and the distance of TAB
+    // stops.
     void SetWrapWidth(float width);
     float WrapWidth() const { return m_width; }
     void SetTabStop(float distance);
-    // Measures every character again and lays the whole text out again (another font).
+    // Measures every character again (another font).
     void ForgetAdvances();
-    // Replaces length units at pos with text, and lays out again what it changed.
+    // Replaces length units at pos with text.
     void Replace(int pos, int length, const QString& text);
 
     // Hard lines, between line breaks.
@@ -36,23 +41,29 @@ public:
     int LineEnd(int line) const;
 
     // Rows as shown. A row that wraps ends where the next one starts; one that ends a line ends
-    // before its line break.
-    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    // before its line break. The rows asked for are laid out first (a row past the last is the
+    // last row).
+    int RowCount() const;
+    bool RowsComplete() const { return m_width <= 0 || m_rowsDone; }
+    // The row, or the last row when the text has fewer.
+    int ClampRow(int row) const;
     int RowOf(int pos) const;
-    int RowStart(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    int RowStart(int row) const;
     int RowEnd(int row) const;
     // Whether the row ends where the next one starts without a line break.
     bool RowWraps(int row) const;
     // The x of pos in its row, measured from the row's start at x 0 (TAB stops counting from
     // there); pos is clamped to the row.
     float XOf(int row, int pos) const;
+    // The width of the row's text.
+    float RowWidth(int row) const { return XOf(row, RowEnd(row)); }
     // Going on from a known x at from (in the same row): the x at pos.
     float XFrom(int from, float x, int pos) const;
     // The position in the row nearest to x.
     int PosAt(int row, float x) const;
-    // The widest row's width, as far as the rows laid out so far go (kept for unwrapped text,
-    // where it sets the horizontal scroll range).
-    float WidestRow() const { return m_widest; }
+    // A position of the row at most some hundred characters before the first one that reaches
+    // past x, and its x in at: where a walk to x starts in a row of millions of characters.
+    int SeekX(int row, float x, float& at) const;
     // The advance of the character at pos when it stands at x.
     float AdvanceAt(int pos, float x) const;
 
@@ -62,18 +73,29 @@ private:
         int next;  // where the next row starts; -1: the row is the last
     };
     RowBreak BreakRow(int start) const;
-    // Rows from start on until one starts at a position old rows had (shifted by delta) at or
-    // after resyncFrom, or the text ends; the rows replaced begin after index first.
-    void LayoutFrom(size_t first, int resyncFrom, int delta);
-    void Relayout();
+    // Lays out rows until there is the row with that index, or the one after pos.
+    void LayOutToRow(int row) const;
+    void LayOutPast(int pos) const;
+    void LayOutOne() const;
+    void ForgetRows();
     float CharAdvance(char16_t c) const;
+    // The x of pos from the row start at rowStart, through the row's marks when it is long.
+    float XFromRowStart(int rowStart, int pos) const;
+    const std::vector<float>& MarksTo(int rowStart, int pos) const;
 
     Advance m_advance;
     mutable std::vector<float> m_cache;  // advances by character, -1 until measured
     QString m_text;
     std::vector<int> m_lines;  // start of each hard line
-    std::vector<int> m_rows;   // start of each row
+    // Row starts laid out so far (while wrapping); the rows from the last on are not laid out
+    // yet unless m_rowsDone.
+    mutable std::vector<int> m_rows;
+    mutable bool m_rowsDone = false;
+    // The width and characters of the rows laid out, for the estimate of the rest.
+    mutable double m_laidWidth = 0;
+    mutable double m_laidChars = 0;
+    // The x at every kMarkStep characters of long rows, by row start, as far as measured.
+    mutable std::unordered_map<int, std::vector<float>> m_marks;
     float m_width = 0;
     float m_tab = 80;
-    float m_widest = 0;
 };

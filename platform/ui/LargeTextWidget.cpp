@@ -47,6 +47,11 @@ LargeTextWidget::LargeTextWidget(QWidget* parent)
 
 void LargeTextWidget::SetText(const QString& text) {
     m_layout.SetText(text);
+    m_widest = 0;
+    Restart();
+}
+
+void LargeTextWidget::Restart() {
     m_anchor = m_caret = 0;
     m_caretAtRowEnd = false;
     m_preferredX = -1;
@@ -210,7 +215,7 @@ float LargeTextWidget::RowLeft(int row) const {
     float left = static_cast<float>(m_margin - horizontalScrollBar()->value());
     if (m_align & (Qt::AlignRight | Qt::AlignHCenter)) {
         const float room = static_cast<float>(viewport()->width() - 2 * m_margin);
-        const float width = m_layout.XOf(row, m_layout.RowEnd(row));
+        const float width = m_layout.RowWidth(row);
         if (width < room) left += (m_align & Qt::AlignRight) ? room - width : (room - width) / 2;
     }
     return left;
@@ -232,15 +237,19 @@ QRect LargeTextWidget::CaretRect() const {
 void LargeTextWidget::PosAtPoint(const QPoint& p, int& pos, bool& atRowEnd) const {
     int row = m_singleLine ? CaretRow() : FirstVisibleRow() + (p.y() - m_margin) / LineHeight();
     if (!m_singleLine && p.y() < m_margin) row = FirstVisibleRow() - 1;
-    row = std::clamp(row, 0, m_layout.RowCount() - 1);
+    row = m_layout.ClampRow(row);
     pos = m_layout.PosAt(row, static_cast<float>(p.x()) - RowLeft(row));
     atRowEnd = pos == m_layout.RowEnd(row) && m_layout.RowWraps(row);
 }
 
 void LargeTextWidget::UpdateWrapWidth() {
-    const float width = static_cast<float>(viewport()->width() - 2 * m_margin);
-    m_layout.SetWrapWidth(m_wrap ? std::max(1.0f, width) : 0.0f);
+    const float width = m_wrap ? std::max(1.0f, static_cast<float>(viewport()->width() - 2 * m_margin)) : 0.0f;
+    // The row at the top stays at the top: its text is found again among the new rows (which
+    // are laid out only as far as that).
+    const int top = width != m_layout.WrapWidth() && FirstVisibleRow() > 0 ? m_layout.RowStart(FirstVisibleRow()) : 0;
+    m_layout.SetWrapWidth(width);
     UpdateScrollBars();
+    if (top > 0) verticalScrollBar()->setValue(m_layout.RowOf(top));
     viewport()->update();
 }
 
@@ -252,7 +261,8 @@ void LargeTextWidget::UpdateScrollBars() {
     v->setSingleStep(1);
     QScrollBar* h = horizontalScrollBar();
     const int width = viewport()->width();
-    const int widest = m_wrap ? 0 : static_cast<int>(std::ceil(m_layout.WidestRow())) + 2 * m_margin + 1;
+    // Unwrapped, as wide as the widest row shown so far.
+    const int widest = m_wrap ? 0 : static_cast<int>(std::ceil(m_widest)) + 2 * m_margin + 1;
     h->setRange(0, std::max(0, widest - width));
     h->setPageStep(std::max(1, width));
     h->setSingleStep(std::max(1, LineHeight()));
@@ -292,6 +302,7 @@ void LargeTextWidget::changeEvent(QEvent* e) {
         m_textFont = font();
         m_textFont.setKerning(false);
         m_layout.ForgetAdvances();
+        m_widest = 0;
         UpdateScrollBars();
         viewport()->update();
     }
@@ -313,9 +324,15 @@ void LargeTextWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().brush(QPalette::Base));
     painter.setFont(m_textFont);
-    const int first = m_singleLine ? CaretRow() : FirstVisibleRow();
-    const int last = m_singleLine ? first : std::min(m_layout.RowCount() - 1, first + VisibleRows());
-    for (int row = first; row <= last; ++row) DrawRow(painter, row);
+    // Rows are laid out as far as they are drawn (a scroll bar that reached past the estimated
+    // count shows the last rows).
+    const int first = m_singleLine ? CaretRow() : m_layout.ClampRow(FirstVisibleRow());
+    const int last = m_singleLine ? first : m_layout.ClampRow(first + VisibleRows());
+    const float widest = m_widest;
+    for (int row = first; row <= last; ++row) {
+        DrawRow(painter, row);
+        if (!m_wrap) m_widest = std::max(m_widest, m_layout.RowWidth(row));
+    }
     const QRect caret = CaretRect();
     if (!m_preedit.isEmpty()) {
         // The composition is shown over the text at the caret, underlined.
@@ -331,6 +348,10 @@ void LargeTextWidget::paintEvent(QPaintEvent*) {
     } else if (hasFocus() && m_caretShown && !m_readOnly) {
         painter.fillRect(caret, palette().color(QPalette::Text));
     }
+    // The scroll bars follow what the rows laid out and measured have shown of the text.
+    const QScrollBar* v = verticalScrollBar();
+    if (m_widest != widest || v->maximum() != std::max(0, m_layout.RowCount() - VisibleRows()))
+        UpdateScrollBars();
 }
 
 void LargeTextWidget::DrawRow(QPainter& painter, int row) {
@@ -343,8 +364,8 @@ void LargeTextWidget::DrawRow(QPainter& painter, int row) {
     const float viewLeft = -left;
     const float viewRight = viewLeft + static_cast<float>(viewport()->width());
     const QString& text = m_layout.Text();
-    int i = start;
     float x = 0;
+    int i = m_layout.SeekX(row, viewLeft, x);
     while (i < end) {
         const float w = m_layout.AdvanceAt(i, x);
         if (x + w >= viewLeft) break;
@@ -380,7 +401,7 @@ void LargeTextWidget::DrawRow(QPainter& painter, int row) {
     const int b = std::clamp(selEnd, from, to);
     const float xa = m_layout.XFrom(from, fromX, a);
     float xb = m_layout.XFrom(a, xa, b);
-    if (selEnd > end && end == to && !m_layout.RowWraps(row) && row + 1 < m_layout.RowCount())
+    if (selEnd > end && end == to && !m_layout.RowWraps(row) && end < m_layout.Length())
         xb += static_cast<float>(QFontMetricsF(m_textFont).horizontalAdvance(QLatin1Char(' ')));
     if (xb <= xa) return;
     const QRectF band(left + xa, top, xb - xa, LineHeight());
@@ -451,7 +472,7 @@ bool LargeTextWidget::MoveByKey(QKeyEvent* e) {
         const int row = CaretRow();
         const bool collapse = !extend && m_caret != m_anchor;
         auto vertical = [&](int rows) {
-            const int target = std::clamp(row + rows, 0, m_layout.RowCount() - 1);
+            const int target = m_layout.ClampRow(row + rows);
             if (m_preferredX < 0) m_preferredX = m_layout.XOf(row, m_caret);
             const float keepX = m_preferredX;
             const int pos = m_layout.PosAt(target, keepX);

@@ -21,6 +21,8 @@ public:
     explicit LargeTextWidget(QWidget* parent);
 
     void SetText(const QString& text);
+    // What setting the text does besides: the caret at the start, no undo, scrolled to the top.
+    void Restart();
     const QString& Text() const { return m_layout.Text(); }
     const LargeTextLayout& Layout() const { return m_layout; }
 
@@ -115,6 +117,7 @@ private:
     bool m_singleLine = false;
     Qt::Alignment m_align = Qt::AlignLeft;
     int m_margin = 4;
+    float m_widest = 0;  // unwrapped: the widest row drawn so far
     QString m_preedit;
     UndoStep m_undo;
     Run m_run = Run::None;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include <functional>
 
 #include <random>
 #include <string>
@@ -18,9 +22,12 @@ namespace {
 // Wide characters 10 pixels, others 5, so that rows wrap at known places.
 float Advance(char16_t c) { return c >= 0x2E80 ? 10.0f : 5.0f; }
 
+// Every row, laid out as asked for: past the last, ClampRow gives the last.
 std::vector<int> Rows(const LargeTextLayout& l) {
     std::vector<int> rows;
-    for (int r = 0; r < l.RowCount(); ++r) rows.push_back(l.RowStart(r));
+    for (int r = 0; l.ClampRow(r) == r; ++r) rows.push_back(l.RowStart(r));
+    EXPECT_TRUE(l.RowsComplete());
+    EXPECT_EQ(l.RowCount(), static_cast<int>(rows.size()));
     return rows;
 }
 
@@ -45,11 +52,31 @@ TEST(LargeTextLayout, RowsWrapAtSpacesAndBetweenWideCharactersAndEndAtLineBreaks
     EXPECT_EQ(l.PosAt(2, 21.0f), 15);
     l.SetWrapWidth(0);
     EXPECT_EQ(Rows(l), (std::vector<int>{0, 13, 21}));
-    EXPECT_FLOAT_EQ(l.WidestRow(), 75.0f);
+    EXPECT_FLOAT_EQ(l.RowWidth(2), 75.0f);
 }
 
-// Edits of every kind at random places: the rows and lines kept up to date equal those of a
-// layout made afresh from the text.
+// Rows are laid out as far as they are asked for: a new text or width lays out nothing, and
+// the count is an estimate (lines, or characters filling rows) until the last row is laid out.
+TEST(LargeTextLayout, RowsAreLaidOutOnlyAsFarAsAsked) {
+    LargeTextLayout l(Advance);
+    l.SetWrapWidth(50);
+    QString text;
+    for (int i = 0; i < 100'000; ++i) text += QStringLiteral("aaaa bbbb cc\n");
+    l.SetText(text);
+    EXPECT_EQ(l.RowStart(2), 13);  // rows 0 and 1 hold the first line
+    EXPECT_FALSE(l.RowsComplete());
+    EXPECT_GE(l.RowCount(), 100'000);
+    l.SetWrapWidth(100);
+    EXPECT_EQ(l.RowOf(26), 2);
+    EXPECT_FALSE(l.RowsComplete());
+    // The last line (empty, after the last line break) is the last row.
+    EXPECT_EQ(l.ClampRow(1'000'000), 100'000);
+    EXPECT_TRUE(l.RowsComplete());
+    EXPECT_EQ(l.RowCount(), 100'001);
+}
+
+// Edits of every kind at random places, with the rows laid out to a random row before each:
+// the rows and lines kept up to date equal those of a layout made afresh from the text.
 TEST(LargeTextLayout, RowsAfterEditsAreThoseOfAFreshLayout) {
     const QString pieces[] = {QStringLiteral("word "), QStringLiteral("\n"), QString::fromUtf8("漢字かな"),
                               QStringLiteral("longerwordthanarow"), QStringLiteral(" "), QStringLiteral("\t")};
@@ -61,6 +88,7 @@ TEST(LargeTextLayout, RowsAfterEditsAreThoseOfAFreshLayout) {
         for (int i = 0; i < 400; ++i) start += pieces[random() % 6];
         kept.SetText(start);
         for (int step = 0; step < 300; ++step) {
+            kept.RowStart(static_cast<int>(random() % 300));
             const int pos = static_cast<int>(random() % static_cast<unsigned>(kept.Length() + 1));
             const int length = static_cast<int>(random() % 12) * (step % 3 == 0 ? 1 : 0);
             const QString text = step % 3 == 1 ? QString() : pieces[random() % 6];
@@ -71,6 +99,50 @@ TEST(LargeTextLayout, RowsAfterEditsAreThoseOfAFreshLayout) {
             ASSERT_EQ(Rows(kept), Rows(fresh)) << "width " << width << " step " << step;
             ASSERT_EQ(Lines(kept), Lines(fresh)) << "step " << step;
         }
+    }
+}
+
+// Where a row ends can depend on the first character of the row after next: " bbbbbbbbb" then
+// a TAB too wide for either row wraps as " " | "bbbbbbbbb" | "\t" | "X"; the TAB made a space
+// hangs at the end of the first row, which then holds everything but the "X".
+TEST(LargeTextLayout, AnEditTwoRowsOnMovesTheBreakOfTheRowBefore) {
+    LargeTextLayout l(Advance);
+    l.SetWrapWidth(50);
+    l.SetText(QStringLiteral(" bbbbbbbbb\tX"));
+    EXPECT_EQ(Rows(l), (std::vector<int>{0, 1, 10, 11}));
+    l.Replace(10, 1, QStringLiteral(" "));
+    EXPECT_EQ(Rows(l), (std::vector<int>{0, 11}));
+}
+
+// An unwrapped line of many thousand characters measures through marks every so many
+// characters; after edits before, inside and after the marks, x and the position at an x are
+// still those of a walk from the row's start.
+TEST(LargeTextLayout, LongRowsMeasureAsAWalkFromTheirStartAfterEdits) {
+    LargeTextLayout l(Advance);
+    l.SetTabStop(40);
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += (i % 7 == 0) ? QStringLiteral("\t") : QString::fromUtf8(i % 3 ? "a" : "あ");
+    l.SetText(QStringLiteral("short\n") + text + QStringLiteral("\n") + text);
+    std::mt19937 random(8);
+    const QString pieces[] = {QStringLiteral("x"), QStringLiteral("\t"), QString::fromUtf8("漢字"), QStringLiteral("\n")};
+    for (int step = 0; step < 60; ++step) {
+        for (int probe = 0; probe < 4; ++probe) {
+            const int row = 1 + static_cast<int>(random() % static_cast<unsigned>(l.LineCount() - 1));
+            const int start = l.RowStart(row);
+            const int pos = start + static_cast<int>(random() % static_cast<unsigned>(l.RowEnd(row) - start + 1));
+            const float walked = l.XFrom(start, 0, pos);
+            ASSERT_FLOAT_EQ(l.XOf(row, pos), walked) << "step " << step;
+            float at = 0;
+            const int from = l.SeekX(row, walked, at);
+            ASSERT_LE(from, pos);
+            ASSERT_FLOAT_EQ(at, l.XFrom(start, 0, from));
+            // A character's middle: its own position.
+            if (pos < l.RowEnd(row)) {
+                ASSERT_EQ(l.PosAt(row, walked + l.AdvanceAt(pos, walked) / 3), pos);
+            }
+        }
+        const int pos = static_cast<int>(random() % static_cast<unsigned>(l.Length() + 1));
+        l.Replace(pos, static_cast<int>(random() % 3), pieces[random() % 4]);
     }
 }
 
@@ -128,6 +200,61 @@ TEST_F(LargeEdit, ALargeTextKeepsTheProgramsTextAndPositions) {
     EXPECT_EQ(qobject_cast<LargeTextWidget*>(edit.GetWidget()), nullptr);
     edit.GetWindowText(back);
     EXPECT_EQ(back, "short\r\ntext");
+}
+
+// The large widget's own undo holds one edit: the run typed since the caret last moved or
+// another kind of edit began, taken back whole; a second undo brings it back; the program's
+// setting of the text empties it.
+TEST_F(LargeEdit, UndoTakesBackTheLastEditWholeAndUndoingItBringsItBack) {
+    std::string text(40'000, 'a');
+    edit.SetWindowText(text.c_str());
+    auto* g = qobject_cast<LargeTextWidget*>(edit.GetWidget());
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(edit.CanUndo());
+    const auto type = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(*k)));
+            QApplication::sendEvent(g, &press);
+        }
+    };
+    // Keys as the window system gives them: Backspace with its character.
+    const auto key = [&](Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Backspace ? QStringLiteral("\b") : QString());
+        QApplication::sendEvent(g, &press);
+    };
+    // The text from the last 'a' on.
+    const auto shown = [&] {
+        CString t;
+        edit.GetWindowText(t);
+        return std::string(t.Mid(39'999).View());
+    };
+    edit.SetSel(40'000, 40'000);
+    type("hello");
+    // A caret move ends the run.
+    key(Qt::Key_Left);
+    key(Qt::Key_Right);
+    type(" world!!");
+    edit.Undo();
+    EXPECT_EQ(shown(), "ahello");
+    edit.Undo();
+    EXPECT_EQ(shown(), "ahello world!!");
+    // Backspaces are an edit of another kind, taken back together.
+    type("?");
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(shown(), "ahello world");
+    edit.Undo();
+    EXPECT_EQ(shown(), "ahello world!!?");
+    edit.Undo();
+    EXPECT_EQ(shown(), "ahello world");
+    edit.SetSel(40'000, 40'000);  // before "hello"
+    type("XY");
+    EXPECT_EQ(shown(), "aXYhello world");
+    edit.Undo();
+    EXPECT_EQ(shown(), "ahello world");
+    edit.SetWindowText(text.c_str());
+    EXPECT_FALSE(edit.CanUndo());
 }
 
 }  // namespace
