@@ -401,7 +401,7 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
         const bool permanent = st->permanent != nullptr;
         WndState* ns = ReplaceEditWidget(st, now, false);
         if (!permanent) m_hWnd = HandleOf(ns->widget);
-        ControlSetText(ns, text);
+        ControlSetText(ns, text.View());
         ns->modified = modified;
         return TRUE;
     }

@@ -93,11 +93,10 @@ void SendPasteMessage(WndState* st) { DispatchToWindow(st, WM_PASTE, 0, 0); }
 
 }  // namespace
 
-CString ControlGetText(WndState* st, int maxUnits) {
+CString ControlGetText(WndState* st) {
     QWidget* w = st->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQString(e->text());
-    if (auto* g = qobject_cast<LargeTextWidget*>(w))
-        return FromQStringCrLf(maxUnits >= 0 ? g->Text().left(maxUnits) : g->Text());
+    if (auto* g = qobject_cast<LargeTextWidget*>(w)) return FromQStringCrLf(g->Text());
     if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         QString t = e->toPlainText();
         t.replace(QChar(0x2029), QLatin1Char('\n'));
@@ -126,27 +125,44 @@ bool IsExchangeableEdit(const WndState* st) {
 
 }  // namespace
 
-void ControlSetText(WndState* st, const CString& text) {
+void ControlSetText(WndState* st, std::string_view bytes) {
     if (IsExchangeableEdit(st)) {
-        const QString t = ToQStringLf(text);
-        const bool large = t.size() > kLargeTextLength;
-        if (large != (qobject_cast<LargeTextWidget*>(st->widget) != nullptr))
-            st = ReplaceEditWidget(st, st->style, large);
-        if (auto* g = qobject_cast<LargeTextWidget*>(st->widget)) {
+        // A character is one or two bytes, a line break two: the bytes alone tell, but near
+        // the limit.
+        const std::size_t limit = kLargeTextLength;
+        const bool large = bytes.size() > limit && (bytes.size() > 2 * limit + 1 || LengthLf(bytes) > limit);
+        auto* g = qobject_cast<LargeTextWidget*>(st->widget);
+        if (large && g) {
             st->settingText = true;
-            g->SetText(t);
+            // The text it holds already (a card shown again after a change of the form's
+            // layout) is not converted and laid out again; the rest of a setting still happens.
+            if (SameTextLf(bytes, g->Text()))
+                g->Restart();
+            else
+                g->SetText(ToQStringLf(bytes));
             st->modified = false;
             st->settingText = false;
             return;
         }
+        if (large || g) {
+            st = ReplaceEditWidget(st, st->style, large);
+            if (large) {
+                st->settingText = true;
+                qobject_cast<LargeTextWidget*>(st->widget)->SetText(ToQStringLf(bytes));
+                st->modified = false;
+                st->settingText = false;
+                return;
+            }
+        }
     }
+    const CString text(bytes);
     QWidget* w = st->widget;
     st->settingText = true;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(ToQString(text));
         st->modified = false;
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-        e->setPlainText(ToQStringLf(text));
+        e->setPlainText(ToQStringLf(bytes));
         st->modified = false;
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable()) {
@@ -205,20 +221,26 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
     QEvent* ev = cur && cur->state == st && cur->msg.message == message ? cur->event : nullptr;
     switch (message) {
         case WM_SETTEXT:
-            ControlSetText(st, CString(reinterpret_cast<const char*>(lParam)));
+            ControlSetText(st, std::string_view(lParam ? reinterpret_cast<const char*>(lParam) : ""));
             return TRUE;
         case WM_GETTEXT: {
             const int max = static_cast<int>(wParam);
             if (max <= 0 || !lParam) return 0;
-            // Of a large text, only as much is converted as the buffer takes (a character is
-            // at least one byte).
-            const CString t = ControlGetText(st, max);
-            const int n = std::min(t.GetLength(), max - 1);
-            std::memcpy(reinterpret_cast<char*>(lParam), t.GetString(), static_cast<size_t>(n));
-            reinterpret_cast<char*>(lParam)[n] = 0;
+            char* out = reinterpret_cast<char*>(lParam);
+            int n;
+            // A large text goes straight into the buffer, as much of it as the buffer takes.
+            if (auto* g = qobject_cast<LargeTextWidget*>(w)) {
+                n = static_cast<int>(CopyTextCrLf(g->Text(), out, static_cast<std::size_t>(max - 1)));
+            } else {
+                const CString t = ControlGetText(st);
+                n = std::min(t.GetLength(), max - 1);
+                std::memcpy(out, t.GetString(), static_cast<size_t>(n));
+            }
+            out[n] = 0;
             return n;
         }
         case WM_GETTEXTLENGTH:
+            if (auto* g = qobject_cast<LargeTextWidget*>(w)) return static_cast<LRESULT>(TextLengthCrLf(g->Text()));
             return ControlGetText(st).GetLength();
         case WM_SETFONT: {
             HFONT h = reinterpret_cast<HFONT>(wParam);

@@ -1,16 +1,17 @@
 #pragma once
 // The default handling of messages: what the widget does with a message no handler took.
+#include <string_view>
+
 #include "WndState.h"
 
 LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam);
 // Lets the widget handle the toolkit event the current message came from (once).
 bool ForwardCurrentEvent(WndState* st, UINT message);
 // The text of a control as the program sees it (code page 932; CR LF line breaks).
-// A large text edit gives no more than the first maxUnits UTF-16 units of its text (-1: all).
-CString ControlGetText(WndState* st, int maxUnits = -1);
+CString ControlGetText(WndState* st);
 // An edit's text goes into the large text edit while it is longer than the toolkit's edits can
 // lay out, and back into the widget its style asks for when it is not.
-void ControlSetText(WndState* st, const CString& text);
+void ControlSetText(WndState* st, std::string_view text);
 // Puts a new edit widget of the style (the large text edit when large) under the edit's window,
 // in the old one's place, with its font, input-method settings and focus; returns its state.
 WndState* ReplaceEditWidget(WndState* st, DWORD style, bool large);
