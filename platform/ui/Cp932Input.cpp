@@ -14,6 +14,7 @@
 #include "HostServices.h"
 #include "LargeTextWidget.h"
 #include "QtText.h"
+#include "WndDefaults.h"
 #include "WndState.h"
 
 BOOL AskToStoreUnstorable(const cp932::Unstorable& lost, TextArrival how) {
@@ -84,16 +85,23 @@ bool PasteClipboardText(QWidget* edit) {
     if (text.isEmpty()) return false;
     const QPointer<QWidget> alive(edit);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return false;
-    if (line) {
-        line->insert(text);
-    } else {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        if (large)
-            large->InsertText(text);
-        else
-            plain->textCursor().insertText(text);
-    }
+    PutTextIntoEdit(edit, text);
     return true;
+}
+
+QWidget* PutTextIntoEdit(QWidget* edit, QString text) {
+    edit = WidenEditFor(edit, text.size());
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        line->insert(text);
+        return edit;
+    }
+    // Line breaks as a multi-line edit holds them: LF alone.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (auto* large = qobject_cast<LargeTextWidget*>(edit))
+        large->InsertText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+        plain->textCursor().insertText(text);
+    return edit;
 }
 
 void RoutePasteAction(QMenu* menu, std::function<void()> paste) {

@@ -119,18 +119,13 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL) {
 }
 
 void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL) {
-    QString text = ToQString(lpszNewText);
-    if (QLineEdit* l = Line(this)) {
-        l->insert(text);
-    } else if (QPlainTextEdit* t = Text(this)) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        t->textCursor().insertText(text);
-    } else if (LargeTextWidget* g = Large(this)) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        g->InsertText(text);
-    }
+    QWidget* before = GetWidget();
+    if (!before) return;
+    QWidget* now = PutTextIntoEdit(before, ToQString(lpszNewText));
+    // A large text went into the large text edit, which a temporary object follows too.
+    if (now != before) m_hWnd = HandleOf(now);
     // As a replacement of the selection on Windows, it counts as a change of the text.
-    if (WndState* st = State(this)) st->modified = true;
+    if (WndState* st = WndState::Of(now)) st->modified = true;
 }
 
 void CEdit::Clear() { ReplaceSel(""); }

@@ -58,6 +58,5 @@ void EditTextWidget::insertFromMimeData(const QMimeData* source) {
     if (text.isEmpty()) return;
     const QPointer<EditTextWidget> alive(this);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    textCursor().insertText(text);
+    PutTextIntoEdit(this, text);
 }

@@ -17,6 +17,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <cstring>
 
 #include "Codec932.h"
@@ -185,6 +188,41 @@ void ControlSetText(WndState* st, std::string_view bytes) {
             w->update();
     }
     st->settingText = false;
+}
+
+QWidget* WidenEditFor(QWidget* edit, qsizetype units) {
+    WndState* st = WndState::Of(edit);
+    if (!st || st->widget != edit || !IsExchangeableEdit(st)) return edit;
+    QString text;
+    qsizetype from = 0, to = 0;
+    if (auto* l = qobject_cast<QLineEdit*>(edit)) {
+        // A limit the program set below the toolkit's lets the line edit cut the text, as it
+        // should.
+        if (l->maxLength() <= kLargeTextLength) return edit;
+        text = l->text();
+        from = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+        to = from + l->selectedText().size();
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(edit)) {
+        const QTextCursor c = t->textCursor();
+        from = c.selectionStart();
+        to = c.selectionEnd();
+        if (t->document()->characterCount() - 1 - (to - from) + units <= kLargeTextLength) return edit;
+        text = t->toPlainText();
+    } else {
+        return edit;
+    }
+    if (text.size() - (to - from) + units <= kLargeTextLength) return edit;
+    const bool modified = st->modified;
+    WndState* ns = ReplaceEditWidget(st, st->style, true);
+    auto* g = qobject_cast<LargeTextWidget*>(ns->widget);
+    {
+        // The same text in another widget: no change to tell of.
+        const QSignalBlocker quiet(g);
+        g->SetText(text);
+    }
+    ns->modified = modified;
+    g->SetSelection(static_cast<int>(from), static_cast<int>(to));
+    return g;
 }
 
 UINT DefaultDlgCode(WndState* st) {

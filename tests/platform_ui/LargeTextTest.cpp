@@ -202,6 +202,56 @@ TEST_F(LargeEdit, ALargeTextKeepsTheProgramsTextAndPositions) {
     EXPECT_EQ(back, "short\r\ntext");
 }
 
+// A text that would make an edit's text longer than the toolkit's edits lay out, by any road
+// that puts text into it, takes the edit into the large widget with what it held around it;
+// a line edit whose program limit is lower cuts it instead.
+TEST_F(LargeEdit, AHugeTextGivenToASmallEditTakesItToTheLargeWidget) {
+    std::string huge;
+    for (int i = 0; huge.size() < 200'000; ++i) huge += "line " + std::to_string(i) + "\r\n";
+    struct Road {
+        const char* name;
+        DWORD style;
+        std::function<void(CEdit&)> put;
+    };
+    const Road roads[] = {
+        {"ReplaceSel", ES_MULTILINE, [&](CEdit& e) { e.ReplaceSel(huge.c_str()); }},
+        {"paste", ES_MULTILINE,
+         [&](CEdit& e) {
+             QGuiApplication::clipboard()->setText(QString::fromStdString(huge));
+             e.Paste();
+         }},
+        {"paste into a line edit", ES_AUTOHSCROLL,
+         [&](CEdit& e) {
+             QGuiApplication::clipboard()->setText(QString::fromStdString(huge));
+             e.Paste();
+         }},
+    };
+    for (const Road& road : roads) {
+        CEdit small;
+        ASSERT_TRUE(small.Create(WS_CHILD | WS_VISIBLE | road.style, CRect(0, 0, 200, 120), &top, 6002));
+        small.SetLimitText(0);  // as the card form's values have it
+        small.SetWindowText("before|after");
+        ASSERT_EQ(qobject_cast<LargeTextWidget*>(small.GetWidget()), nullptr);
+        small.SetSel(7, 7);
+        road.put(small);
+        EXPECT_NE(qobject_cast<LargeTextWidget*>(small.GetWidget()), nullptr) << road.name;
+        EXPECT_EQ(top.GetDlgItem(6002)->GetWidget(), small.GetWidget()) << road.name;
+        CString back;
+        small.GetWindowText(back);
+        EXPECT_TRUE(back.View() == "before|" + huge + "after") << road.name;
+        EXPECT_TRUE(small.GetModify()) << road.name;
+        small.DestroyWindow();
+    }
+
+    CEdit limited;
+    ASSERT_TRUE(limited.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 200, 20), &top, 6003));
+    limited.SetLimitText(10);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(huge));
+    limited.Paste();
+    EXPECT_EQ(qobject_cast<LargeTextWidget*>(limited.GetWidget()), nullptr);
+    EXPECT_EQ(limited.GetWindowTextLength(), 10);
+}
+
 // The large widget's own undo holds one edit: the run typed since the caret last moved or
 // another kind of edit began, taken back whole; a second undo brings it back; the program's
 // setting of the text empties it.

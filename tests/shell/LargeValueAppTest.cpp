@@ -4,6 +4,8 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 
 #include <fstream>
 #include <sstream>
@@ -12,10 +14,12 @@
 #include "../support/CpuTime.h"
 #include "Codec932.h"
 #include "Edit.h"
+#include "LargeTextWidget.h"
 #include "ListFrame.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
+#include "QtText.h"
 #include "StandardIds.h"
 
 namespace {
@@ -118,6 +122,34 @@ TEST_F(LargeValueApp, TypingAtTheEndOfALargeValueSavesItWithTheTyping) {
     }
     Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_TRUE(ReadAll(path) == FileWith(value + "XY"));
+}
+
+// A megabyte pasted by Ctrl+V into a value that holds one character goes in whole by way of
+// the large edit, which keeps the focus for the typing after it, and is saved with it.
+TEST_F(LargeValueApp, AHugePasteIntoASmallValueGoesInWholeAndIsSaved) {
+    const CString path = WriteFile("pasted.qcsv", FileWith("x"));
+    ASSERT_TRUE(Start({path}));
+    Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+    QApplication::setActiveWindow(Main()->GetWidget());
+    CardForm()->m_pValues[1]->SetFocus();
+    std::string huge;
+    for (int i = 0; huge.size() < 1'000'000; ++i)
+        huge += SJ("貼り付け ").ToStdString() + std::to_string(i) + (i % 100 == 99 ? "\r\n" : " ");
+    QGuiApplication::clipboard()->setText(ToQString(CString(std::string_view(huge))));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods, const QString& text = QString()) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(qobject_cast<LargeTextWidget*>(QApplication::focusWidget()), nullptr);
+    press(Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    // The file had no line break in a value, so it keeps its one-line form: a line break in a
+    // value is written as 0x01 0x02.
+    std::string oneLine = huge;
+    for (size_t at = oneLine.find("\r\n"); at != std::string::npos; at = oneLine.find("\r\n", at)) oneLine.replace(at, 2, "\x01\x02");
+    EXPECT_TRUE(ReadAll(path) == FileWith("x" + oneLine + "Z"));
 }
 
 }  // namespace
