@@ -1,6 +1,7 @@
 #include "QtText.h"
 
 #include "Codec932.h"
+#include "LargePages.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ std::u16string_view Units(const QString& text) {
 // costs neither time nor memory.
 QString Decode(std::string_view bytes, bool crLfAsLf) {
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    AdviseLargePages(out.data(), bytes.size() * sizeof(char16_t));
     out.resize(static_cast<qsizetype>(cp932::DecodeInto(bytes, reinterpret_cast<char16_t*>(out.data()), crLfAsLf)));
     return out;
 }
