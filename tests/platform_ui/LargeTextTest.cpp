@@ -40,18 +40,19 @@ std::vector<int> Lines(const LargeTextLayout& l) {
 TEST(LargeTextLayout, RowsWrapAtSpacesAndBetweenWideCharactersAndEndAtLineBreaks) {
     LargeTextLayout l(Advance);
     l.SetWrapWidth(50);  // ten narrow characters, five wide ones
-    // "aaaa bbbb cc": "aaaa bbbb " fits (the space may hang), "cc" goes on.
-    l.SetText(QString::fromUtf8("aaaa bbbb cc\nあいうえおかき\nxxxxxxxxxxxxxxx"));
-    EXPECT_EQ(Rows(l), (std::vector<int>{0, 10, 13, 18, 21, 31}));
+    // "aaaa bbbb cc": "aaaa bbbb " fits (the space may hang), "cc" goes on; "あいaaaaaaa" breaks
+    // after the wide "い", not in the word.
+    l.SetText(QString::fromUtf8("aaaa bbbb cc\nあいうえおかき\nxxxxxxxxxxxxxxx\nあいaaaaaaa"));
+    EXPECT_EQ(Rows(l), (std::vector<int>{0, 10, 13, 18, 21, 31, 37, 39}));
     EXPECT_EQ(l.RowEnd(0), 10);
     EXPECT_TRUE(l.RowWraps(0));
     EXPECT_EQ(l.RowEnd(1), 12);  // before the line break
     EXPECT_FALSE(l.RowWraps(1));
-    EXPECT_EQ(Lines(l), (std::vector<int>{0, 13, 21}));
+    EXPECT_EQ(Lines(l), (std::vector<int>{0, 13, 21, 37}));
     EXPECT_FLOAT_EQ(l.XOf(2, 15), 20.0f);
     EXPECT_EQ(l.PosAt(2, 21.0f), 15);
     l.SetWrapWidth(0);
-    EXPECT_EQ(Rows(l), (std::vector<int>{0, 13, 21}));
+    EXPECT_EQ(Rows(l), (std::vector<int>{0, 13, 21, 37}));
     EXPECT_FLOAT_EQ(l.RowWidth(2), 75.0f);
 }
 
