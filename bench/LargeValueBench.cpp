@@ -1,11 +1,15 @@
 // A card file with one very large value opened in the card form and in the list, offscreen: a
 // 50 MB value of one line and a 30 MB value of 5 million short lines, the second of three cards.
-// Each run loads the file, makes the view, shows the large card and paints; with the peak
-// resident memory the run added (peak_mb) and that as a multiple of the file's size.
+// Each run loads the file, makes the view, shows the large card and paints; with the time of the
+// load (load_ms) and of all after it (show_ms), and the peak resident memory the load added
+// (load_peak_per_file, as a multiple of the file's size: the loaded file with what the load
+// used on the way) and that the view added after it (view_peak_per_file).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -64,7 +68,10 @@ template <class View>
 void OpenInView(benchmark::State& state, Shape shape) {
     const std::string path = FilePath(shape);
     const double fileBytes = static_cast<double>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
-    double peak = 0;
+    double viewPeak = 0;
+    double loadPeak = 0;
+    double loadSeconds = 0;
+    double showSeconds = 0;
     for (auto _ : state) {
         QApplication::processEvents();
         ResetPeak();
@@ -74,7 +81,14 @@ void OpenInView(benchmark::State& state, Shape shape) {
             top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 1000, 700), nullptr, 0);
             auto* doc = new CQueltDoc;
             doc->m_bAutoDelete = FALSE;
+            const auto start = std::chrono::steady_clock::now();
             if (!doc->OnOpenDocument(path.c_str())) std::abort();
+            const auto loaded = std::chrono::steady_clock::now();
+            loadSeconds += std::chrono::duration<double>(loaded - start).count();
+            // The load's own peak; from here on, what the view adds to what the load left.
+            loadPeak = std::max(loadPeak, static_cast<double>(StatusBytes("VmHWM:") - before));
+            ResetPeak();
+            const long long afterLoad = StatusBytes("VmRSS:");
             doc->m_nCurrentCard = 1;
             CCreateContext context;
             context.m_pCurrentDoc = doc;
@@ -82,15 +96,20 @@ void OpenInView(benchmark::State& state, Shape shape) {
             view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &top, 1, &context);
             view->OnInitialUpdate();
             QApplication::processEvents();
+            showSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count();
             top.DestroyWindow();
             QApplication::processEvents();
-            peak = static_cast<double>(StatusBytes("VmHWM:") - before);
+            // The most any run added (a later run may reuse memory an earlier one left).
+            viewPeak = std::max(viewPeak, static_cast<double>(StatusBytes("VmHWM:") - afterLoad));
             delete doc;
         }
     }
+    // The load, and the view's making, showing and painting after it.
+    state.counters["load_ms"] = benchmark::Counter(loadSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["show_ms"] = benchmark::Counter(showSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["file_mb"] = fileBytes / 1e6;
-    state.counters["peak_mb"] = peak / 1e6;
-    state.counters["peak_per_file"] = peak / fileBytes;
+    state.counters["load_peak_per_file"] = loadPeak / fileBytes;
+    state.counters["view_peak_per_file"] = viewPeak / fileBytes;
 }
 
 void BM_CardForm(benchmark::State& state) { OpenInView<CQueltView>(state, static_cast<Shape>(state.range(0))); }
