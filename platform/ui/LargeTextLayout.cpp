@@ -37,13 +37,13 @@ void LargeTextLayout::SetText(QString text) {
     ForgetRows();
 }
 
-void LargeTextLayout::SetWrapWidth(float width) {
+void LargeTextLayout::SetWrapWidth(double width) {
     if (width == m_width) return;
     m_width = width;
     ForgetRows();
 }
 
-void LargeTextLayout::SetTabStop(float distance) {
+void LargeTextLayout::SetTabStop(double distance) {
     if (distance <= 0 || distance == m_tab) return;
     m_tab = distance;
     m_marks.clear();
@@ -63,13 +63,13 @@ void LargeTextLayout::ForgetRows() {
     m_laidChars = 0;
 }
 
-float LargeTextLayout::CharAdvance(char16_t c) const {
+double LargeTextLayout::CharAdvance(char16_t c) const {
     float& a = m_cache[c];
     if (a < 0) a = m_advance(c);
     return a;
 }
 
-float LargeTextLayout::AdvanceAt(int pos, float x) const {
+double LargeTextLayout::AdvanceAt(int pos, double x) const {
     const char16_t c = static_cast<char16_t>(m_text.at(pos).unicode());
     if (c == u'\t') return (std::floor(x / m_tab) + 1) * m_tab - x;
     return CharAdvance(c);
@@ -78,9 +78,9 @@ float LargeTextLayout::AdvanceAt(int pos, float x) const {
 LargeTextLayout::RowBreak LargeTextLayout::BreakRow(int start) const {
     const char16_t* s = reinterpret_cast<const char16_t*>(m_text.constData());
     const int n = Length();
-    float x = 0;
+    double x = 0;
     int lastBreak = -1;
-    float xAtBreak = 0;
+    double xAtBreak = 0;
     for (int i = start; i < n; ++i) {
         const char16_t c = s[i];
         if (c == u'\n') {
@@ -88,7 +88,7 @@ LargeTextLayout::RowBreak LargeTextLayout::BreakRow(int start) const {
             m_laidChars += i - start;
             return {i, i + 1};
         }
-        const float w = c == u'\t' ? (std::floor(x / m_tab) + 1) * m_tab - x : CharAdvance(c);
+        const double w = c == u'\t' ? (std::floor(x / m_tab) + 1) * m_tab - x : CharAdvance(c);
         // Spaces may hang past the edge; anything else that does not fit starts the next row,
         // at the last place a row may break, else right here (a word wider than the row).
         if (i > start && c != u' ' && x + w > m_width) {
@@ -177,7 +177,13 @@ void LargeTextLayout::Replace(int pos, int length, const QString& text) {
     length = std::clamp(length, 0, Length() - pos);
     const int added = static_cast<int>(text.size());
     const int delta = added - length;
-    m_text.replace(pos, length, text);
+    // (replace reallocates the whole text at every call; insert grows it by half at a time)
+    if (length == 0)
+        m_text.insert(pos, text);
+    else if (text.isEmpty())
+        m_text.remove(pos, length);
+    else
+        m_text.replace(pos, length, text);
 
     // Line starts inside the replaced part go; later ones move; the new text brings its own.
     auto from = std::upper_bound(m_lines.begin(), m_lines.end(), pos);
@@ -243,14 +249,14 @@ int LargeTextLayout::LineEnd(int line) const {
     return line + 1 < LineCount() ? m_lines[static_cast<size_t>(line) + 1] - 1 : Length();
 }
 
-float LargeTextLayout::XFrom(int from, float x, int pos) const {
+double LargeTextLayout::XFrom(int from, double x, int pos) const {
     for (int i = from; i < pos; ++i) x += AdvanceAt(i, x);
     return x;
 }
 
-const std::vector<float>& LargeTextLayout::MarksTo(int rowStart, int pos) const {
+const std::vector<double>& LargeTextLayout::MarksTo(int rowStart, int pos) const {
     if (m_marks.size() >= kMarkedRows && !m_marks.count(rowStart)) m_marks.clear();
-    std::vector<float>& marks = m_marks[rowStart];
+    std::vector<double>& marks = m_marks[rowStart];
     if (marks.empty()) marks.push_back(0);
     while (static_cast<int>(marks.size()) * kMarkStep <= pos - rowStart) {
         const int from = rowStart + static_cast<int>(marks.size() - 1) * kMarkStep;
@@ -259,24 +265,34 @@ const std::vector<float>& LargeTextLayout::MarksTo(int rowStart, int pos) const 
     return marks;
 }
 
-float LargeTextLayout::XFromRowStart(int rowStart, int pos) const {
+double LargeTextLayout::XFromRowStart(int rowStart, int pos) const {
     if (pos - rowStart < 2 * kMarkStep) return XFrom(rowStart, 0, pos);
     const size_t mark = static_cast<size_t>((pos - rowStart) / kMarkStep);
-    const float x = MarksTo(rowStart, pos)[mark];
+    const double x = MarksTo(rowStart, pos)[mark];
     return XFrom(rowStart + static_cast<int>(mark) * kMarkStep, x, pos);
 }
 
-float LargeTextLayout::XOf(int row, int pos) const {
+double LargeTextLayout::XOf(int row, int pos) const {
     const int start = RowStart(row);
     return XFromRowStart(start, std::clamp(pos, start, RowEnd(row)));
 }
 
-int LargeTextLayout::SeekX(int row, float x, float& at) const {
+double LargeTextLayout::RowWidthEstimate(int row) const {
+    const int start = RowStart(row);
+    const int end = RowEnd(row);
+    if (end - start < 2 * kMarkStep) return XFrom(start, 0, end);
+    const std::vector<double>& marks = MarksTo(start, start + kMarkStep);
+    const int covered = static_cast<int>(marks.size() - 1) * kMarkStep;
+    if (end - start - covered < kMarkStep) return XFrom(start + covered, marks.back(), end);
+    return marks.back() * (end - start) / covered;
+}
+
+int LargeTextLayout::SeekX(int row, double x, double& at) const {
     const int start = RowStart(row);
     const int end = RowEnd(row);
     at = 0;
     if (end - start < 2 * kMarkStep) return start;
-    const std::vector<float>* marks = &MarksTo(start, start);
+    const std::vector<double>* marks = &MarksTo(start, start);
     while (marks->back() <= x && static_cast<int>(marks->size()) * kMarkStep <= end - start)
         marks = &MarksTo(start, start + static_cast<int>(marks->size()) * kMarkStep);
     const auto after = std::upper_bound(marks->begin(), marks->end(), x);
@@ -285,11 +301,11 @@ int LargeTextLayout::SeekX(int row, float x, float& at) const {
     return start + static_cast<int>(mark) * kMarkStep;
 }
 
-int LargeTextLayout::PosAt(int row, float x) const {
+int LargeTextLayout::PosAt(int row, double x) const {
     const int end = RowEnd(row);
-    float at = 0;
+    double at = 0;
     for (int i = SeekX(row, x, at); i < end; ++i) {
-        const float w = AdvanceAt(i, at);
+        const double w = AdvanceAt(i, at);
         if (x < at + w / 2) return i;
         at += w;
     }

@@ -25,9 +25,9 @@ public:
     int Length() const { return static_cast<int>(m_text.size()); }
     // The width rows wrap at (0 or less: no wrapping, a row is a line), and the distance of TAB
     // stops.
-    void SetWrapWidth(float width);
-    float WrapWidth() const { return m_width; }
-    void SetTabStop(float distance);
+    void SetWrapWidth(double width);
+    double WrapWidth() const { return m_width; }
+    void SetTabStop(double distance);
     // Measures every character again (another font).
     void ForgetAdvances();
     // Replaces length units at pos with text.
@@ -54,18 +54,20 @@ public:
     bool RowWraps(int row) const;
     // The x of pos in its row, measured from the row's start at x 0 (TAB stops counting from
     // there); pos is clamped to the row.
-    float XOf(int row, int pos) const;
-    // The width of the row's text.
-    float RowWidth(int row) const { return XOf(row, RowEnd(row)); }
+    double XOf(int row, int pos) const;
+    // The width of the row's text; or, for a row of thousands of characters measured only in
+    // part, as wide as its measured part makes it (exact once measured to its end).
+    double RowWidth(int row) const { return XOf(row, RowEnd(row)); }
+    double RowWidthEstimate(int row) const;
     // Going on from a known x at from (in the same row): the x at pos.
-    float XFrom(int from, float x, int pos) const;
+    double XFrom(int from, double x, int pos) const;
     // The position in the row nearest to x.
-    int PosAt(int row, float x) const;
+    int PosAt(int row, double x) const;
     // A position of the row at most some hundred characters before the first one that reaches
     // past x, and its x in at: where a walk to x starts in a row of millions of characters.
-    int SeekX(int row, float x, float& at) const;
+    int SeekX(int row, double x, double& at) const;
     // The advance of the character at pos when it stands at x.
-    float AdvanceAt(int pos, float x) const;
+    double AdvanceAt(int pos, double x) const;
 
 private:
     struct RowBreak {
@@ -78,10 +80,10 @@ private:
     void LayOutPast(int pos) const;
     void LayOutOne() const;
     void ForgetRows();
-    float CharAdvance(char16_t c) const;
+    double CharAdvance(char16_t c) const;
     // The x of pos from the row start at rowStart, through the row's marks when it is long.
-    float XFromRowStart(int rowStart, int pos) const;
-    const std::vector<float>& MarksTo(int rowStart, int pos) const;
+    double XFromRowStart(int rowStart, int pos) const;
+    const std::vector<double>& MarksTo(int rowStart, int pos) const;
 
     Advance m_advance;
     mutable std::vector<float> m_cache;  // advances by character, -1 until measured
@@ -95,7 +97,7 @@ private:
     mutable double m_laidWidth = 0;
     mutable double m_laidChars = 0;
     // The x at every kMarkStep characters of long rows, by row start, as far as measured.
-    mutable std::unordered_map<int, std::vector<float>> m_marks;
-    float m_width = 0;
-    float m_tab = 80;
+    mutable std::unordered_map<int, std::vector<double>> m_marks;
+    double m_width = 0;
+    double m_tab = 80;
 };

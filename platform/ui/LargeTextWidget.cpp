@@ -17,6 +17,9 @@ namespace {
 // The most text the input method is shown around the caret.
 constexpr int kSurroundingReach = 512;
 
+// A scroll bar holds ints: a row wider than some billion pixels scrolls only that far.
+int ScrollPixels(double x) { return static_cast<int>(std::min(std::ceil(x), 1e9)); }
+
 enum class CharClass { Space, Word, Wide, Other };
 
 CharClass ClassOf(QChar c) {
@@ -211,11 +214,11 @@ int LargeTextWidget::RowTop(int row) const {
     return m_margin + (row - FirstVisibleRow()) * LineHeight();
 }
 
-float LargeTextWidget::RowLeft(int row) const {
-    float left = static_cast<float>(m_margin - horizontalScrollBar()->value());
+double LargeTextWidget::RowLeft(int row) const {
+    double left = static_cast<double>(m_margin - horizontalScrollBar()->value());
     if (m_align & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const float room = static_cast<float>(viewport()->width() - 2 * m_margin);
-        const float width = m_layout.RowWidth(row);
+        const double room = static_cast<double>(viewport()->width() - 2 * m_margin);
+        const double width = m_layout.RowWidth(row);
         if (width < room) left += (m_align & Qt::AlignRight) ? room - width : (room - width) / 2;
     }
     return left;
@@ -230,7 +233,7 @@ int LargeTextWidget::CaretRow() const {
 
 QRect LargeTextWidget::CaretRect() const {
     const int row = CaretRow();
-    const float x = RowLeft(row) + m_layout.XOf(row, m_caret);
+    const double x = RowLeft(row) + m_layout.XOf(row, m_caret);
     return QRect(static_cast<int>(std::floor(x)), RowTop(row), 1, LineHeight());
 }
 
@@ -238,12 +241,12 @@ void LargeTextWidget::PosAtPoint(const QPoint& p, int& pos, bool& atRowEnd) cons
     int row = m_singleLine ? CaretRow() : FirstVisibleRow() + (p.y() - m_margin) / LineHeight();
     if (!m_singleLine && p.y() < m_margin) row = FirstVisibleRow() - 1;
     row = m_layout.ClampRow(row);
-    pos = m_layout.PosAt(row, static_cast<float>(p.x()) - RowLeft(row));
+    pos = m_layout.PosAt(row, static_cast<double>(p.x()) - RowLeft(row));
     atRowEnd = pos == m_layout.RowEnd(row) && m_layout.RowWraps(row);
 }
 
 void LargeTextWidget::UpdateWrapWidth() {
-    const float width = m_wrap ? std::max(1.0f, static_cast<float>(viewport()->width() - 2 * m_margin)) : 0.0f;
+    const double width = m_wrap ? std::max(1.0, static_cast<double>(viewport()->width() - 2 * m_margin)) : 0.0;
     // The row at the top stays at the top: its text is found again among the new rows (which
     // are laid out only as far as that).
     const int top = width != m_layout.WrapWidth() && FirstVisibleRow() > 0 ? m_layout.RowStart(FirstVisibleRow()) : 0;
@@ -262,7 +265,7 @@ void LargeTextWidget::UpdateScrollBars() {
     QScrollBar* h = horizontalScrollBar();
     const int width = viewport()->width();
     // Unwrapped, as wide as the widest row shown so far.
-    const int widest = m_wrap ? 0 : static_cast<int>(std::ceil(m_widest)) + 2 * m_margin + 1;
+    const int widest = m_wrap ? 0 : ScrollPixels(m_widest) + 2 * m_margin + 1;
     h->setRange(0, std::max(0, widest - width));
     h->setPageStep(std::max(1, width));
     h->setSingleStep(std::max(1, LineHeight()));
@@ -278,8 +281,15 @@ void LargeTextWidget::EnsureCaretVisible() {
             v->setValue(row - VisibleRows() + 1);
     }
     if (!m_wrap) {
+        // The scroll range reaches at least as far as the caret and its row.
+        const double caretX = m_layout.XOf(row, m_caret);
+        const double rowWidth = std::max(caretX, m_layout.RowWidthEstimate(row));
+        if (rowWidth > m_widest) {
+            m_widest = rowWidth;
+            UpdateScrollBars();
+        }
         QScrollBar* h = horizontalScrollBar();
-        const int x = static_cast<int>(m_layout.XOf(row, m_caret)) + m_margin;
+        const int x = ScrollPixels(caretX) + m_margin;
         const int width = viewport()->width() - 2 * m_margin;
         if (x < h->value() + m_margin)
             h->setValue(std::max(0, x - width / 3));
@@ -328,10 +338,10 @@ void LargeTextWidget::paintEvent(QPaintEvent*) {
     // count shows the last rows).
     const int first = m_singleLine ? CaretRow() : m_layout.ClampRow(FirstVisibleRow());
     const int last = m_singleLine ? first : m_layout.ClampRow(first + VisibleRows());
-    const float widest = m_widest;
+    const double widest = m_widest;
     for (int row = first; row <= last; ++row) {
         DrawRow(painter, row);
-        if (!m_wrap) m_widest = std::max(m_widest, m_layout.RowWidth(row));
+        if (!m_wrap) m_widest = std::max(m_widest, m_layout.RowWidthEstimate(row));
     }
     const QRect caret = CaretRect();
     if (!m_preedit.isEmpty()) {
@@ -357,29 +367,29 @@ void LargeTextWidget::paintEvent(QPaintEvent*) {
 void LargeTextWidget::DrawRow(QPainter& painter, int row) {
     const int start = m_layout.RowStart(row);
     const int end = m_layout.RowEnd(row);
-    const float left = RowLeft(row);
+    const double left = RowLeft(row);
     const int top = RowTop(row);
-    const float ascent = static_cast<float>(QFontMetricsF(m_textFont).ascent());
+    const double ascent = static_cast<double>(QFontMetricsF(m_textFont).ascent());
     // Only the part in view: a row that runs on may be millions of characters long.
-    const float viewLeft = -left;
-    const float viewRight = viewLeft + static_cast<float>(viewport()->width());
+    const double viewLeft = -left;
+    const double viewRight = viewLeft + static_cast<double>(viewport()->width());
     const QString& text = m_layout.Text();
-    float x = 0;
+    double x = 0;
     int i = m_layout.SeekX(row, viewLeft, x);
     while (i < end) {
-        const float w = m_layout.AdvanceAt(i, x);
+        const double w = m_layout.AdvanceAt(i, x);
         if (x + w >= viewLeft) break;
         x += w;
         ++i;
     }
     const int from = i;
-    const float fromX = x;
+    const double fromX = x;
     while (i < end && x <= viewRight) x += m_layout.AdvanceAt(i++, x);
     const int to = i;
 
     auto drawText = [&](const QPen& pen) {
         painter.setPen(pen);
-        float runX = fromX;
+        double runX = fromX;
         int runStart = from;
         for (int k = from; k <= to; ++k) {
             if (k < to && text.at(k) != QLatin1Char('\t')) continue;
@@ -399,10 +409,10 @@ void LargeTextWidget::DrawRow(QPainter& painter, int row) {
     if (selStart == selEnd || selEnd < start || selStart > end) return;
     const int a = std::clamp(selStart, from, to);
     const int b = std::clamp(selEnd, from, to);
-    const float xa = m_layout.XFrom(from, fromX, a);
-    float xb = m_layout.XFrom(a, xa, b);
+    const double xa = m_layout.XFrom(from, fromX, a);
+    double xb = m_layout.XFrom(a, xa, b);
     if (selEnd > end && end == to && !m_layout.RowWraps(row) && end < m_layout.Length())
-        xb += static_cast<float>(QFontMetricsF(m_textFont).horizontalAdvance(QLatin1Char(' ')));
+        xb += static_cast<double>(QFontMetricsF(m_textFont).horizontalAdvance(QLatin1Char(' ')));
     if (xb <= xa) return;
     const QRectF band(left + xa, top, xb - xa, LineHeight());
     painter.save();
@@ -474,7 +484,7 @@ bool LargeTextWidget::MoveByKey(QKeyEvent* e) {
         auto vertical = [&](int rows) {
             const int target = m_layout.ClampRow(row + rows);
             if (m_preferredX < 0) m_preferredX = m_layout.XOf(row, m_caret);
-            const float keepX = m_preferredX;
+            const double keepX = m_preferredX;
             const int pos = m_layout.PosAt(target, keepX);
             MoveCaret(pos, extend, pos == m_layout.RowEnd(target) && m_layout.RowWraps(target));
             m_preferredX = keepX;

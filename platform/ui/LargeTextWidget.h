@@ -96,7 +96,7 @@ private:
     int WordEndAfter(int pos) const;
     int VisibleRows() const;
     int LineHeight() const;
-    float RowLeft(int row) const;  // x in the viewport where the row's text starts
+    double RowLeft(int row) const;  // x in the viewport where the row's text starts
     int RowTop(int row) const;     // y in the viewport where the row starts
     QRect CaretRect() const;       // in the viewport
     void PosAtPoint(const QPoint& p, int& pos, bool& atRowEnd) const;
@@ -111,13 +111,13 @@ private:
     int m_anchor = 0;
     int m_caret = 0;
     bool m_caretAtRowEnd = false;
-    float m_preferredX = -1;
+    double m_preferredX = -1;
     bool m_readOnly = false;
     bool m_wrap = true;
     bool m_singleLine = false;
     Qt::Alignment m_align = Qt::AlignLeft;
     int m_margin = 4;
-    float m_widest = 0;  // unwrapped: the widest row drawn so far
+    double m_widest = 0;  // unwrapped: the widest row shown so far (long rows estimated)
     QString m_preedit;
     UndoStep m_undo;
     Run m_run = Run::None;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -49,11 +50,11 @@ TEST(LargeTextLayout, RowsWrapAtSpacesAndBetweenWideCharactersAndEndAtLineBreaks
     EXPECT_EQ(l.RowEnd(1), 12);  // before the line break
     EXPECT_FALSE(l.RowWraps(1));
     EXPECT_EQ(Lines(l), (std::vector<int>{0, 13, 21, 37}));
-    EXPECT_FLOAT_EQ(l.XOf(2, 15), 20.0f);
+    EXPECT_DOUBLE_EQ(l.XOf(2, 15), 20.0f);
     EXPECT_EQ(l.PosAt(2, 21.0f), 15);
     l.SetWrapWidth(0);
     EXPECT_EQ(Rows(l), (std::vector<int>{0, 13, 21, 37}));
-    EXPECT_FLOAT_EQ(l.RowWidth(2), 75.0f);
+    EXPECT_DOUBLE_EQ(l.RowWidth(2), 75.0f);
 }
 
 // Rows are laid out as far as they are asked for: a new text or width lays out nothing, and
@@ -131,12 +132,12 @@ TEST(LargeTextLayout, LongRowsMeasureAsAWalkFromTheirStartAfterEdits) {
             const int row = 1 + static_cast<int>(random() % static_cast<unsigned>(l.LineCount() - 1));
             const int start = l.RowStart(row);
             const int pos = start + static_cast<int>(random() % static_cast<unsigned>(l.RowEnd(row) - start + 1));
-            const float walked = l.XFrom(start, 0, pos);
-            ASSERT_FLOAT_EQ(l.XOf(row, pos), walked) << "step " << step;
-            float at = 0;
+            const double walked = l.XFrom(start, 0, pos);
+            ASSERT_DOUBLE_EQ(l.XOf(row, pos), walked) << "step " << step;
+            double at = 0;
             const int from = l.SeekX(row, walked, at);
             ASSERT_LE(from, pos);
-            ASSERT_FLOAT_EQ(at, l.XFrom(start, 0, from));
+            ASSERT_DOUBLE_EQ(at, l.XFrom(start, 0, from));
             // A character's middle: its own position.
             if (pos < l.RowEnd(row)) {
                 ASSERT_EQ(l.PosAt(row, walked + l.AdvanceAt(pos, walked) / 3), pos);
@@ -145,6 +146,19 @@ TEST(LargeTextLayout, LongRowsMeasureAsAWalkFromTheirStartAfterEdits) {
         const int pos = static_cast<int>(random() % static_cast<unsigned>(l.Length() + 1));
         l.Replace(pos, static_cast<int>(random() % 3), pieces[random() % 4]);
     }
+}
+
+// A row wider than a float counts exactly (past 2^24 pixels a float adds 5 as 4 or 6, and
+// past 2^27 not at all).
+TEST(LargeTextLayout, ARowOfMillionsOfPixelsMeasuresExactly) {
+    LargeTextLayout l(Advance);
+    l.SetText(QString(4'000'000, QLatin1Char('a')));
+    EXPECT_DOUBLE_EQ(l.RowWidth(0), 20'000'000.0);
+    EXPECT_EQ(l.PosAt(0, 19'999'991.0), 3'999'998);
+    double at = 0;
+    const int from = l.SeekX(0, 19'999'991.0, at);
+    EXPECT_DOUBLE_EQ(at, 5.0 * from);
+    EXPECT_GT(from, 3'990'000);
 }
 
 class LargeEdit : public ::testing::Test {
@@ -251,6 +265,22 @@ TEST_F(LargeEdit, AHugeTextGivenToASmallEditTakesItToTheLargeWidget) {
     limited.Paste();
     EXPECT_EQ(qobject_cast<LargeTextWidget*>(limited.GetWidget()), nullptr);
     EXPECT_EQ(limited.GetWindowTextLength(), 10);
+}
+
+// End in a one-line edit of millions of characters scrolls sideways to the end of the line.
+TEST_F(LargeEdit, EndInALineOfMillionsOfCharactersScrollsToItsEnd) {
+    CEdit line;
+    ASSERT_TRUE(line.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 200, 24), &top, 6004));
+    line.SetLimitText(0);
+    line.SetWindowText(std::string(4'000'000, 'a').c_str());
+    auto* g = qobject_cast<LargeTextWidget*>(line.GetWidget());
+    ASSERT_NE(g, nullptr);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(g, &end);
+    const double x = g->Layout().RowWidth(0);
+    const int scrolled = g->horizontalScrollBar()->value();
+    EXPECT_LE(scrolled, x);
+    EXPECT_GE(scrolled + g->viewport()->width(), x);
 }
 
 // The large widget's own undo holds one edit: the run typed since the caret last moved or
