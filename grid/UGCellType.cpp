@@ -4,6 +4,7 @@
 
 #include "Dc.h"
 #include "Font.h"
+#include "Mbcs.h"
 #include "Pen.h"
 #include "UGCell.h"
 #include "UGCtrl.h"
@@ -37,6 +38,29 @@ int CUGCellType::OnCharacter(int, int, UINT*) { return 0; }
 int CUGCellType::OnMouseMove(int, int, const POINT*, UINT) { return 0; }
 void CUGCellType::OnBecameCurrent(int, int, CUGCell*) {}
 void CUGCellType::OnLostCurrent(int, int, CUGCell*) {}
+
+CString CUGCellType::ShownPart(const CString& text, int maxBytes, ShownEnd end) {
+    const int n = text.GetLength();
+    if (n <= maxBytes) return text;
+    maxBytes = std::max(maxBytes, 2);
+    const int want = end == ShownEnd::Start ? 0 : end == ShownEnd::End ? n - maxBytes : (n - maxBytes) / 2;
+    // Characters are found from the start: a trail byte can look like a lead byte. Past a byte
+    // below 0x40 (never a trail byte) a character starts, so the search starts at the last such
+    // byte before the wanted start.
+    const char* p = text.GetString();
+    int from = want;
+    while (from > 0 && static_cast<unsigned char>(p[from - 1]) >= 0x40) --from;
+    while (from < want) from += CharLen932(p + from, n - from);
+    int to = from;
+    while (to < n && to - from + CharLen932(p + to, n - to) <= maxBytes) to += CharLen932(p + to, n - to);
+    return CString(p + from, to - from);
+}
+
+int CUGCellType::ShownBytes(int width, int height, int lineHeight, bool wrapped) {
+    const long long lines = wrapped ? std::max(1, height) / std::max(1, lineHeight) + 2 : 1;
+    const long long bytes = lines * (2LL * std::max(width, 0) + 4) + 16;
+    return static_cast<int>(std::min<long long>(bytes, 1 << 30));
+}
 
 BOOL CUGCellType::CanOverflow(const CUGCell* cell) const {
     if (cell && cell->GetCellTypeStyle() != 0) return FALSE;
@@ -81,7 +105,11 @@ BOOL CUGCellType::GetOverflowOffset(CDC* dc, int column, int row, int* sourceCol
     // A hidden column shows its text nowhere, not even beside it.
     if (gi->ColumnWidth(src) <= 0) return FALSE;
     m_ctrl->GetCellMerged(src, row, source);
-    const int textWidth = dc->GetTextExtent(source->GetTextString()).cx + gi->m_textMargin;
+    // Text wider than the columns up to this one is all the test needs to know of.
+    int reach = 0;
+    for (int c = src; c <= column; ++c) reach += gi->ColumnWidth(c);
+    const CString shown = ShownPart(source->GetTextString(), ShownBytes(reach, 0, 1, false));
+    const int textWidth = dc->GetTextExtent(shown).cx + gi->m_textMargin;
     if (gi->ColumnWidth(src) >= textWidth) return FALSE;
     // Only text that starts at the left edge runs on into the cells to its right.
     if (source->GetAlignment() & (UG_ALIGN_CENTER | UG_ALIGN_RIGHT)) return FALSE;
@@ -166,12 +194,21 @@ void CUGCellType::DrawCellText(CDC* dc, RECT* rect, int offset, int, int, const 
     } else {
         text = cell->GetTextString();
     }
+    const short align = cell->GetAlignment();
+    // Only what the cell can show is measured and drawn (text running on from the left shows
+    // its part from -offset on).
+    const bool wrapped = (cell->GetCellTypeStyle() & UG_STYLE_MULTILINE) != 0;
+    const ShownEnd end = (align & UG_ALIGN_CENTER) ? ShownEnd::Middle
+                         : (align & UG_ALIGN_RIGHT) ? ShownEnd::End
+                                                     : ShownEnd::Start;
+    text = ShownPart(text, ShownBytes(rect->right - rect->left - std::min(offset, 0), rect->bottom - rect->top,
+                                      dc->GetTextExtent("X", 1).cy, wrapped),
+                     end);
     const BOOL highlight = Highlighted(selected, current);
     const COLORREF fore = highlight ? cell->GetHighlightTextColor() : cell->GetTextColor();
     const COLORREF back = highlight ? cell->GetHighlightBackColor() : cell->GetBackColor();
     dc->SetTextColor(fore);
     dc->SetBkColor(back);
-    const short align = cell->GetAlignment();
     const LONG left = rect->left;
 
     if (cell->GetCellTypeStyle() & UG_STYLE_MULTILINE) {
@@ -208,7 +245,8 @@ void CUGCellType::MeasureCell(CDC* dc, SIZE* size, CUGCell* cell) {
     CFont* old = nullptr;
     if (gi && gi->m_sheetFont) old = dc->SelectObject(gi->m_sheetFont);
     if (cell->GetTextLength() > 0) {
-        const CSize extent = dc->GetTextExtent(cell->GetTextString());
+        // No column is fitted wider than a few screens.
+        const CSize extent = dc->GetTextExtent(ShownPart(cell->GetTextString(), ShownBytes(8192, 0, 1, false)));
         size->cx = extent.cx;
         size->cy = extent.cy;
     } else {

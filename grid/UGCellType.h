@@ -3,6 +3,7 @@
 // is the normal type: borders, then the text in one clipped line or word-wrapped, with text
 // running on into empty cells to the right.
 #include "Object.h"
+#include "CString.h"
 #include "WinGdi.h"
 
 class CDC;
@@ -41,6 +42,15 @@ public:
     void DrawBorder(CDC* dc, const RECT* rect, RECT* inner, const CUGCell* cell);
     void DrawCellText(CDC* dc, RECT* rect, int offset, int column, int row, const CUGCell* cell, int selected,
                       int current);
+
+    // Of a text longer than maxBytes, the part a cell can show, no longer than that and never
+    // splitting a character: its beginning, or its end (right-aligned) or middle (centred);
+    // a shorter text whole. A value may be megabytes, of which a cell shows a few hundred bytes.
+    enum class ShownEnd { Start, Middle, End };
+    static CString ShownPart(const CString& text, int maxBytes, ShownEnd end = ShownEnd::Start);
+    // The bytes a cell of this size can show at most: characters at least a pixel wide, at most
+    // two bytes each, in as many lines as the height holds (one line unless wrapped).
+    static int ShownBytes(int width, int height, int lineHeight, bool wrapped);
 
     // Set by the control when it registers the type.
     void SetOwner(CUGCtrl* ctrl, int index);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Dc.h"
+#include "UGCellType.h"
 #include "UGCtrl.h"
 #include "UGGrid.h"
 #include "VirtualKeys.h"
@@ -130,11 +131,14 @@ void CUGEdit::GrowToFit() {
     CRect c;
     parent->GetClientRect(&c);
 
+    // The editor grows no further than the parent: of a long text, what that much room can show
+    // is all that is measured.
+    CDC* dc = GetDC();
+    const int limit = CUGCellType::ShownBytes(c.Width(), c.Height(), dc->GetTextExtent("X", 1).cy, true);
     CString text;
-    GetWindowText(text);
+    text.ReleaseBuffer(GetWindowText(text.GetBuffer(limit + 1), limit + 1));
     text += " X X";
     CRect need(r.left + 2, r.top, c.right, r.top);
-    CDC* dc = GetDC();
     dc->DrawText(text, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     ReleaseDC(dc);
     if (need.bottom >= c.bottom) need.bottom = c.bottom - 1;

@@ -1,6 +1,6 @@
 #include "QueltEdit.h"
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 #include "CardFormHost.h"
@@ -214,7 +214,7 @@ void CQueltEdit::OnRButtonDown(UINT, CPoint point) {
 }
 
 bool CQueltEdit::CanScrollItself(short zDelta) const {
-    auto* text = qobject_cast<QPlainTextEdit*>(GetWidget());
+    auto* text = qobject_cast<QAbstractScrollArea*>(GetWidget());
     if (!text || GetLineCount() <= 1) return false;
     const QScrollBar* bar = text->verticalScrollBar();
     if (!bar || bar->maximum() <= bar->minimum()) return false;

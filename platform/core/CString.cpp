@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "LargePages.h"
 #include "Mbcs.h"
 #include "StringTable.h"
 
@@ -78,6 +79,8 @@ CString::Block* CString::Alloc(int cap) {
     if (cap < 0) throw std::bad_alloc();
     void* mem = std::malloc(sizeof(Block) + static_cast<std::size_t>(cap) + 1);
     if (!mem) throw std::bad_alloc();
+    // A value of megabytes (copied out of a card, say) is written at once, whole.
+    AdviseLargePages(mem, sizeof(Block) + static_cast<std::size_t>(cap) + 1);
     Block* b = static_cast<Block*>(mem);
     b->refs = 1;
     b->len = 0;

@@ -449,80 +449,149 @@ unsigned EncodeChar(char16_t ch) {
     return GetTables().rev[ch];
 }
 
-std::u16string ToUtf16(std::string_view bytes, int* unmapped) {
+namespace {
+
+// Decodes the bytes, handing each UTF-16 unit to put, which returns false to stop; returns
+// false when put did. The characters not mapped are counted in *lost.
+template <class Put>
+bool Decode(std::string_view bytes, bool crLfAsLf, int& lost, Put&& put) {
     const Tables& t = GetTables();
-    std::u16string out;
-    out.reserve(bytes.size());
-    int lost = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
         if (c < 0x80) {
-            out += static_cast<char16_t>(c);
+            // CR is never a trail byte: a CR LF is found byte by byte.
+            if (c == '\r' && crLfAsLf && i + 1 < n && p[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            if (!put(static_cast<char16_t>(c))) return false;
             ++i;
             continue;
         }
+        char16_t u;
         if (IsLeadByte932(c)) {
-            if (i + 1 < bytes.size() && IsTrailByte932(static_cast<unsigned char>(bytes[i + 1]))) {
-                const char16_t u = t.pair[(c << 8) | static_cast<unsigned char>(bytes[i + 1])];
-                if (u == kNone) {
-                    out += kInvalidPair;
-                    ++lost;
-                } else {
-                    out += u;
-                }
+            if (i + 1 < n && IsTrailByte932(p[i + 1])) {
+                u = t.pair[(c << 8) | p[i + 1]];
                 i += 2;
             } else {
                 // A lead byte without a trail byte: the next byte stays a character of its own.
-                out += kInvalidPair;
-                ++lost;
+                u = kNone;
                 ++i;
+            }
+        } else {
+            u = t.single[c];
+            ++i;
+        }
+        if (u == kNone) {
+            u = kInvalidPair;
+            ++lost;
+        }
+        if (!put(u)) return false;
+    }
+    return true;
+}
+
+// Encodes the text, handing each character's bytes (1 or 2, b1 unused for 1) to put, which
+// returns false to stop. The characters not mapped are counted in *lost.
+template <class Put>
+void Encode(std::u16string_view text, bool lfAsCrLf, int& lost, Put&& put) {
+    const Tables& t = GetTables();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = text[i];
+        if (u < 0x80) {
+            if (u == u'\n' && lfAsCrLf) {
+                if (!put(2, '\r', '\n')) return;
+            } else if (!put(1, static_cast<char>(u), 0)) {
+                return;
             }
             continue;
         }
-        const char16_t u = t.single[c];
-        if (u == kNone) {
-            out += kInvalidPair;
-            ++lost;
-        } else {
-            out += u;
-        }
-        ++i;
-    }
-    if (unmapped) *unmapped = lost;
-    return out;
-}
-
-std::string FromUtf16(std::u16string_view text, int* unmapped) {
-    const Tables& t = GetTables();
-    std::string out;
-    out.reserve(text.size() * 2);
-    int lost = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-            continue;
-        }
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             ++i;  // a character beyond the BMP: never in code page 932
-            out += '?';
             ++lost;
+            if (!put(1, '?', 0)) return;
             continue;
         }
         const unsigned code = t.rev[u];
+        bool more;
         if (code == 0) {
-            out += '?';
             ++lost;
+            more = put(1, '?', 0);
         } else if (code < 0x100) {
-            out += static_cast<char>(code);
+            more = put(1, static_cast<char>(code), 0);
         } else {
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
+            more = put(2, static_cast<char>(code >> 8), static_cast<char>(code & 0xFF));
         }
+        if (!more) return;
     }
-    if (unmapped) *unmapped = lost;
+}
+
+}  // namespace
+
+std::u16string ToUtf16(std::string_view bytes, int* unmapped) {
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(DecodeInto(bytes, out.data(), false, unmapped));
     return out;
+}
+
+std::size_t DecodedLength(std::string_view bytes, bool crLfAsLf) {
+    std::size_t count = 0;
+    int lost = 0;
+    Decode(bytes, crLfAsLf, lost, [&count](char16_t) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+std::size_t DecodeInto(std::string_view bytes, char16_t* out, bool crLfAsLf, int* unmapped) {
+    char16_t* at = out;
+    int lost = 0;
+    Decode(bytes, crLfAsLf, lost, [&at](char16_t u) {
+        *at++ = u;
+        return true;
+    });
+    if (unmapped) *unmapped = lost;
+    return static_cast<std::size_t>(at - out);
+}
+
+bool DecodesTo(std::string_view bytes, std::u16string_view text, bool crLfAsLf) {
+    std::size_t i = 0;
+    int lost = 0;
+    const bool whole = Decode(bytes, crLfAsLf, lost, [&](char16_t u) { return i < text.size() && text[i++] == u; });
+    return whole && i == text.size();
+}
+
+std::string FromUtf16(std::u16string_view text, int* unmapped) {
+    std::string out(EncodedLength(text), '\0');
+    EncodeInto(text, out.data(), out.size(), false, unmapped);
+    return out;
+}
+
+std::size_t EncodedLength(std::u16string_view text, bool lfAsCrLf) {
+    std::size_t count = 0;
+    int lost = 0;
+    Encode(text, lfAsCrLf, lost, [&count](int bytes, char, char) {
+        count += static_cast<std::size_t>(bytes);
+        return true;
+    });
+    return count;
+}
+
+std::size_t EncodeInto(std::u16string_view text, char* out, std::size_t outMax, bool lfAsCrLf, int* unmapped) {
+    std::size_t at = 0;
+    int lost = 0;
+    Encode(text, lfAsCrLf, lost, [&](int bytes, char b0, char b1) {
+        if (at + static_cast<std::size_t>(bytes) > outMax) return false;
+        out[at++] = b0;
+        if (bytes == 2) out[at++] = b1;
+        return true;
+    });
+    if (unmapped) *unmapped = lost;
+    return at;
 }
 
 std::string ToUtf8(std::string_view bytes, int* unmapped) {

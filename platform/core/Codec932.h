@@ -15,6 +15,18 @@ std::u16string ToUtf16(std::string_view bytes, int* unmapped = nullptr);
 // Encodes UTF-16 to code page 932 bytes. A character is taken only when it decodes back to
 // itself, so U+301C is not taken for U+FF5E.
 std::string FromUtf16(std::u16string_view text, int* unmapped = nullptr);
+// The same two conversions into a buffer of the caller's, for texts of megabytes that should
+// be neither copied nor grown on the way. With crLfAsLf a CR LF decodes to LF alone; with
+// lfAsCrLf an LF encodes as CR LF (the program's line breaks against the widgets').
+// DecodedLength gives the units DecodeInto writes (out holds as many); DecodesTo whether the
+// bytes decode to exactly the text. EncodedLength gives the bytes of the whole text; EncodeInto
+// writes whole characters while they fit in outMax bytes.
+std::size_t DecodedLength(std::string_view bytes, bool crLfAsLf = false);
+std::size_t DecodeInto(std::string_view bytes, char16_t* out, bool crLfAsLf = false, int* unmapped = nullptr);
+bool DecodesTo(std::string_view bytes, std::u16string_view text, bool crLfAsLf = false);
+std::size_t EncodedLength(std::u16string_view text, bool lfAsCrLf = false);
+std::size_t EncodeInto(std::u16string_view text, char* out, std::size_t outMax, bool lfAsCrLf = false,
+                       int* unmapped = nullptr);
 // Seven characters that UTF-8 text made outside Windows (by iconv from EUC-JP, by the input
 // methods of Linux and the Mac) holds in their JIS forms, which code page 932 holds only as
 // look-alikes: U+301C, U+2016, U+2212, U+00A2, U+00A3, U+00AC and U+2014 as U+FF5E, U+2225,

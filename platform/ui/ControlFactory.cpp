@@ -25,6 +25,7 @@
 #include "EditLineWidget.h"
 #include "FileDrop.h"
 #include "EditTextWidget.h"
+#include "LargeTextWidget.h"
 #include "ListBoxWidget.h"
 #include "SpinWidget.h"
 #include "ComboWidget.h"
@@ -67,7 +68,7 @@ WndKind KindFromClassName(LPCTSTR name) {
 WndKind KindFromWidget(const QWidget* w) {
     if (qobject_cast<const QLabel*>(w)) return WndKind::Static;
     if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-        qobject_cast<const QTextEdit*>(w))
+        qobject_cast<const QTextEdit*>(w) || qobject_cast<const LargeTextWidget*>(w))
         return WndKind::Edit;
     if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QGroupBox*>(w))
         return WndKind::Button;
@@ -145,6 +146,22 @@ CString CaptionFromWidget(const QWidget* w) {
     return CString();
 }
 
+QWidget* CreateEditWidget(DWORD style, DWORD exStyle, bool large, QWidget* parent) {
+    QWidget* w = nullptr;
+    if (large)
+        w = new LargeTextWidget(parent);
+    else if (style & ES_MULTILINE)
+        w = new EditTextWidget(parent);
+    else
+        w = new EditLineWidget(parent);
+    // The edge its styles ask for: sunken, flat or none (an edit laid over a cell shows its text
+    // where the cell does).
+    ApplyEditEdge(w, EditEdgeOf(style, exStyle));
+    w->setAttribute(Qt::WA_InputMethodEnabled, true);
+    PassFileDropsOn(w);
+    return w;
+}
+
 QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* parent) {
     const DWORD style = static_cast<DWORD>(cs.style);
     QWidget* w = nullptr;
@@ -164,15 +181,7 @@ QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* paren
             break;
         }
         case WndKind::Edit:
-            if (style & ES_MULTILINE)
-                w = new EditTextWidget(parent);
-            else
-                w = new EditLineWidget(parent);
-            // The edge its styles ask for: sunken, flat or none (an edit laid over a cell shows
-            // its text where the cell does).
-            ApplyEditEdge(w, EditEdgeOf(style, static_cast<DWORD>(cs.dwExStyle)));
-            w->setAttribute(Qt::WA_InputMethodEnabled, true);
-            PassFileDropsOn(w);
+            w = CreateEditWidget(style, static_cast<DWORD>(cs.dwExStyle), false, parent);
             break;
         case WndKind::Button: {
             const DWORD type = style & BS_TYPEMASK;
@@ -288,13 +297,17 @@ void ConnectEdit(WndState* st, QWidget* w) {
             NotifyParent(st, EN_UPDATE);
             NotifyParent(st, EN_CHANGE);
         });
-    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
-        QObject::connect(t, &QPlainTextEdit::textChanged, st, [st] {
-            if (!st->settingText) st->modified = true;
-            NotifyParent(st, EN_UPDATE);
-            NotifyParent(st, EN_CHANGE);
-        });
+        return;
     }
+    const auto changed = [st] {
+        if (!st->settingText) st->modified = true;
+        NotifyParent(st, EN_UPDATE);
+        NotifyParent(st, EN_CHANGE);
+    };
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        QObject::connect(t, &QPlainTextEdit::textChanged, st, changed);
+    else if (auto* g = qobject_cast<LargeTextWidget*>(w))
+        QObject::connect(g, &LargeTextWidget::textChanged, st, changed);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ DWORD StyleFromWidget(const QWidget* w, WndKind kind);
 // included); empty for other widgets.
 CString CaptionFromWidget(const QWidget* w);
 QWidget* CreateWidgetOfKind(WndKind kind, const CREATESTRUCT& cs, QWidget* parent);
+// The widget of an edit: a line or multi-line edit as the style says, or the large text edit
+// (which serves both) for a text longer than the toolkit's edits can lay out.
+QWidget* CreateEditWidget(DWORD style, DWORD exStyle, bool large, QWidget* parent);
 // The object of the class that fits the widget (a check list box for a list with check boxes).
 CWnd* NewObjectOfKind(WndKind kind, const QWidget* w);
 // Connects a control's signals to the WM_COMMAND notifications of its parent.

@@ -13,7 +13,9 @@
 #include "Codec932.h"
 #include "EditUndoTracker.h"
 #include "HostServices.h"
+#include "LargeTextWidget.h"
 #include "QtText.h"
+#include "WndDefaults.h"
 #include "WndState.h"
 
 BOOL AskToStoreUnstorable(const cp932::Unstorable& lost, TextArrival how) {
@@ -74,21 +76,35 @@ void CommitFitted(QWidget* edit, bool readOnly, QInputMethodEvent* e,
 bool PasteClipboardText(QWidget* edit) {
     auto* line = qobject_cast<QLineEdit*>(edit);
     auto* plain = qobject_cast<QPlainTextEdit*>(edit);
-    if ((!line && !plain) || (line && line->isReadOnly()) || (plain && plain->isReadOnly())) return false;
+    auto* large = qobject_cast<LargeTextWidget*>(edit);
+    if ((!line && !plain && !large) || (line && line->isReadOnly()) ||
+        (plain && plain->isReadOnly()) || (large && large->IsReadOnly()))
+        return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QString text = data && data->hasText() ? data->text() : QString();
     // Nothing to paste replaces nothing: the selection stays.
     if (text.isEmpty()) return false;
     const QPointer<QWidget> alive(edit);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return false;
-    const EditUndoTracker::Scope scope(edit, EditUndo::Kind::Whole);
-    if (line) {
-        line->insert(text);
-    } else {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        plain->textCursor().insertText(text);
-    }
+    PutTextIntoEdit(edit, text);
     return true;
+}
+
+QWidget* PutTextIntoEdit(QWidget* edit, QString text) {
+    edit = WidenEditFor(edit, text.size());
+    // One edit of its own for the edit's undo (the large edit keeps its own).
+    const EditUndoTracker::Scope scope(edit, EditUndo::Kind::Whole);
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        line->insert(text);
+        return edit;
+    }
+    // Line breaks as a multi-line edit holds them: LF alone.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (auto* large = qobject_cast<LargeTextWidget*>(edit))
+        large->InsertText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+        plain->textCursor().insertText(text);
+    return edit;
 }
 
 void RoutePasteAction(QMenu* menu, std::function<void()> paste) {

@@ -32,5 +32,9 @@ void CommitFitted(QWidget* edit, bool readOnly, QInputMethodEvent* e,
 // Pastes the clipboard's text into a line or multi-line edit widget, made to fit. A clipboard
 // without text, and a read-only edit, change nothing. true when text went in.
 bool PasteClipboardText(QWidget* edit);
+// Puts text (made to fit) into a line or multi-line edit widget in place of its selection, by
+// way of the large text edit when the result is longer than the toolkit's edits lay out; the
+// widget it went into.
+QWidget* PutTextIntoEdit(QWidget* edit, QString text);
 // Makes the paste item of an edit's standard context menu do this instead of the toolkit's paste.
 void RoutePasteAction(QMenu* menu, std::function<void()> paste);

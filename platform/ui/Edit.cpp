@@ -13,6 +13,7 @@
 #include "Cp932Input.h"
 #include "EditUndoTracker.h"
 #include "GdiData.h"
+#include "LargeTextWidget.h"
 #include "QtText.h"
 #include "WndDefaults.h"
 #include "WndState.h"
@@ -27,6 +28,7 @@ namespace {
 
 QLineEdit* Line(const CEdit* e) { return qobject_cast<QLineEdit*>(e->GetWidget()); }
 QPlainTextEdit* Text(const CEdit* e) { return qobject_cast<QPlainTextEdit*>(e->GetWidget()); }
+LargeTextWidget* Large(const CEdit* e) { return qobject_cast<LargeTextWidget*>(e->GetWidget()); }
 WndState* State(const CEdit* e) { return WndState::Of(e->m_hWnd); }
 
 // Positions as the program counts them: UTF-16 units, a line break counting two.
@@ -48,6 +50,19 @@ int FromProgramPos(QPlainTextEdit* t, int pos) {
     return 0;
 }
 
+int ToProgramPos(const LargeTextLayout& l, int pos) { return pos + l.LineOf(pos); }
+
+int FromProgramPos(const LargeTextLayout& l, int pos) {
+    if (pos < 0) return l.Length();
+    // Each line before counts its line break twice; a position inside a CR LF is the LF's.
+    int lo = 0, hi = l.LineCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (l.LineStart(mid) + mid <= pos) lo = mid; else hi = mid - 1;
+    }
+    return std::min(pos - lo, l.LineEnd(lo));
+}
+
 }  // namespace
 
 void CEdit::GetSel(int& nStart, int& nEnd) const {
@@ -63,6 +78,9 @@ void CEdit::GetSel(int& nStart, int& nEnd) const {
         const QTextCursor c = t->textCursor();
         nStart = ToProgramPos(t, c.selectionStart());
         nEnd = ToProgramPos(t, c.selectionEnd());
+    } else if (LargeTextWidget* g = Large(this)) {
+        nStart = ToProgramPos(g->Layout(), g->SelectionStart());
+        nEnd = ToProgramPos(g->Layout(), g->SelectionEnd());
     }
 }
 
@@ -93,22 +111,24 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL) {
         }
         t->setTextCursor(c);
         t->ensureCursorVisible();
+    } else if (LargeTextWidget* g = Large(this)) {
+        if (nStart == -1)
+            g->SetSelection(g->CaretPosition(), g->CaretPosition());
+        else
+            g->SetSelection(FromProgramPos(g->Layout(), nStart), FromProgramPos(g->Layout(), nEnd));
     }
 }
 
 // Undoable in either case: emptying the undo would send the next undo to the document, whose
 // copy of the card lacks what was typed since the last write-back.
 void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL) {
-    QString text = ToQString(lpszNewText);
-    const EditUndoTracker::Scope scope(GetWidget(), EditUndo::Kind::Whole);
-    if (QLineEdit* l = Line(this)) {
-        l->insert(text);
-    } else if (QPlainTextEdit* t = Text(this)) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        t->textCursor().insertText(text);
-    }
+    QWidget* before = GetWidget();
+    if (!before) return;
+    QWidget* now = PutTextIntoEdit(before, ToQString(lpszNewText));
+    // A large text went into the large text edit, which a temporary object follows too.
+    if (now != before) m_hWnd = HandleOf(now);
     // As a replacement of the selection on Windows, it counts as a change of the text.
-    if (WndState* st = State(this)) st->modified = true;
+    if (WndState* st = WndState::Of(now)) st->modified = true;
 }
 
 void CEdit::Clear() { ReplaceSel(""); }
@@ -117,6 +137,8 @@ void CEdit::Copy() {
         l->copy();
     else if (QPlainTextEdit* t = Text(this))
         t->copy();
+    else if (LargeTextWidget* g = Large(this))
+        g->Copy();
 }
 void CEdit::Cut() {
     const EditUndoTracker::Scope scope(GetWidget(), EditUndo::Kind::Whole);
@@ -124,21 +146,32 @@ void CEdit::Cut() {
         l->cut();
     else if (QPlainTextEdit* t = Text(this))
         t->cut();
+    else if (LargeTextWidget* g = Large(this))
+        g->Cut();
 }
 void CEdit::Paste() { PasteClipboardText(GetWidget()); }
 
 BOOL CEdit::CanUndo() const {
+    if (LargeTextWidget* g = Large(this)) return g->CanUndo();
     const EditUndoTracker* tracker = EditUndoTracker::Of(GetWidget());
     return tracker && tracker->CanUndo();
 }
 
 BOOL CEdit::Undo() {
+    if (LargeTextWidget* g = Large(this)) {
+        if (!g->CanUndo()) return FALSE;
+        g->Undo();
+        return TRUE;
+    }
     EditUndoTracker* tracker = EditUndoTracker::Of(GetWidget());
     return tracker && tracker->Undo();
 }
 
 void CEdit::EmptyUndoBuffer() {
-    if (EditUndoTracker* tracker = EditUndoTracker::Of(GetWidget())) tracker->Empty();
+    if (LargeTextWidget* g = Large(this))
+        g->ClearUndo();
+    else if (EditUndoTracker* tracker = EditUndoTracker::Of(GetWidget()))
+        tracker->Empty();
 }
 
 BOOL CEdit::GetModify() const {
@@ -167,10 +200,15 @@ UINT CEdit::GetLimitText() const {
 
 int CEdit::GetLineCount() const {
     if (QPlainTextEdit* t = Text(this)) return t->document()->blockCount();
+    if (LargeTextWidget* g = Large(this)) return g->Layout().LineCount();
     return 1;
 }
 
 int CEdit::LineFromChar(int nIndex) const {
+    if (LargeTextWidget* g = Large(this)) {
+        const LargeTextLayout& l = g->Layout();
+        return l.LineOf(nIndex < 0 ? g->SelectionStart() : FromProgramPos(l, nIndex));
+    }
     QPlainTextEdit* t = Text(this);
     if (!t) return 0;
     const int qt = nIndex < 0 ? t->textCursor().selectionStart() : FromProgramPos(t, nIndex);
@@ -178,6 +216,11 @@ int CEdit::LineFromChar(int nIndex) const {
 }
 
 int CEdit::LineIndex(int nLine) const {
+    if (LargeTextWidget* g = Large(this)) {
+        const LargeTextLayout& l = g->Layout();
+        if (nLine < 0) nLine = l.LineOf(g->CaretPosition());
+        return nLine < l.LineCount() ? l.LineStart(nLine) + nLine : -1;
+    }
     QPlainTextEdit* t = Text(this);
     if (!t) return nLine <= 0 ? 0 : -1;
     if (nLine < 0) nLine = t->textCursor().block().blockNumber();
@@ -187,6 +230,11 @@ int CEdit::LineIndex(int nLine) const {
 
 int CEdit::LineLength(int nLine) const {
     if (QLineEdit* l = Line(this)) return static_cast<int>(l->text().size());
+    if (LargeTextWidget* g = Large(this)) {
+        const LargeTextLayout& l = g->Layout();
+        const int line = l.LineOf(nLine < 0 ? g->CaretPosition() : FromProgramPos(l, nLine));
+        return l.LineEnd(line) - l.LineStart(line);
+    }
     QPlainTextEdit* t = Text(this);
     if (!t) return 0;
     // Given a character position, as the control takes it: the length of the line holding it.
@@ -200,6 +248,15 @@ int CEdit::GetLine(int nIndex, LPTSTR buf, int nMax) const {
         line = FromQString(l->text());
     else if (QPlainTextEdit* t = Text(this))
         line = FromQString(t->document()->findBlockByNumber(nIndex).text());
+    else if (LargeTextWidget* g = Large(this)) {
+        const LargeTextLayout& l = g->Layout();
+        if (nIndex >= 0 && nIndex < l.LineCount()) {
+            // No more than fits: a line may be megabytes long.
+            const int start = l.LineStart(nIndex);
+            const int units = std::min(l.LineEnd(nIndex) - start, std::max(nMax, 0));
+            line = FromQString(l.Text().mid(start, units));
+        }
+    }
     const int n = std::min(nMax, line.GetLength());
     if (n > 0) std::memcpy(buf, line.GetString(), static_cast<size_t>(n));
     return n;
@@ -207,6 +264,7 @@ int CEdit::GetLine(int nIndex, LPTSTR buf, int nMax) const {
 
 int CEdit::GetFirstVisibleLine() const {
     if (QPlainTextEdit* t = Text(this)) return t->cursorForPosition(QPoint(0, 0)).blockNumber();
+    if (LargeTextWidget* g = Large(this)) return g->Layout().LineOf(g->Layout().RowStart(g->FirstVisibleRow()));
     return 0;
 }
 
@@ -214,6 +272,8 @@ void CEdit::LineScroll(int nLines, int) {
     if (QPlainTextEdit* t = Text(this)) {
         QScrollBar* v = t->verticalScrollBar();
         v->setValue(v->value() + nLines);
+    } else if (LargeTextWidget* g = Large(this)) {
+        g->ScrollRows(nLines);
     }
 }
 
@@ -253,7 +313,61 @@ void ApplyEditStyle(WndState* st) {
         QTextOption opt = t->document()->defaultTextOption();
         opt.setAlignment(align);
         t->document()->setDefaultTextOption(opt);
+    } else if (auto* g = qobject_cast<LargeTextWidget*>(st->widget)) {
+        // One widget serves both kinds of edit while the text is large.
+        const bool multi = s & ES_MULTILINE;
+        g->SetReadOnly(s & ES_READONLY);
+        g->SetSingleLine(!multi);
+        g->SetWrap(multi && !(s & ES_AUTOHSCROLL));
+        g->SetAlignment(align);
+        g->setVerticalScrollBarPolicy(multi && (s & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                : Qt::ScrollBarAlwaysOff);
+        g->setHorizontalScrollBarPolicy(multi && (s & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAlwaysOff);
     }
+}
+
+WndState* ReplaceEditWidget(WndState* st, DWORD style, bool large) {
+    QWidget* oldWidget = st->widget;
+    QWidget* w = CreateEditWidget(style, st->exStyle, large, oldWidget->parentWidget());
+    w->setGeometry(oldWidget->geometry());
+    // The new widget takes the old one's place in the Tab order, not the end of it.
+    QWidget::setTabOrder(oldWidget, w);
+    if (QLayout* layout = oldWidget->parentWidget() ? oldWidget->parentWidget()->layout() : nullptr)
+        delete layout->replaceWidget(oldWidget, w);
+    auto* ns = new WndState(w, st->id, WndKind::Edit);
+    ns->style = style;
+    ns->exStyle = st->exStyle;
+    ns->permanent = st->permanent;
+    st->permanent = nullptr;
+    ns->font = GdiAddRef(st->font);
+    ns->background = st->background;
+    ns->suppressContextMenu = st->suppressContextMenu;
+    HookWidget(ns);
+    w->setFont(oldWidget->font());
+    w->setEnabled(oldWidget->isEnabled());
+    // What the input method was told for this window (per-item input modes) goes on.
+    w->setInputMethodHints(oldWidget->inputMethodHints());
+    for (const QByteArray& name : oldWidget->dynamicPropertyNames())
+        w->setProperty(name.constData(), oldWidget->property(name.constData()));
+    w->setProperty("ctrlId", static_cast<int>(ns->id));
+    ApplyEditStyle(ns);
+    const bool visible = oldWidget->isVisibleTo(oldWidget->parentWidget());
+    const bool focused = oldWidget->hasFocus();
+    if (ns->permanent) ns->permanent->m_hWnd = CWnd::HandleOf(w);
+    st->destroying = true;
+    GdiRelease(st->font);
+    st->font = nullptr;
+    w->setVisible(visible);
+    // The window keeps the focus it had: the widget under it changes, not the window.
+    if (focused) {
+        ns->quietFocus = true;
+        w->setFocus();
+        ns->quietFocus = false;
+    }
+    oldWidget->hide();
+    oldWidget->deleteLater();
+    return ns;
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
@@ -262,48 +376,17 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
     const DWORD old = st->style;
     const DWORD now = (old & ~dwRemove) | dwAdd;
     if (now == old) return FALSE;
-    if (st->kind == WndKind::Edit && ((old ^ now) & ES_MULTILINE)) {
-        // The other kind of edit widget, with the same id, text, font and place.
-        QWidget* oldWidget = st->widget;
+    // The other kind of edit widget, with the same id, text, font and place (the large text
+    // edit serves both kinds).
+    if (st->kind == WndKind::Edit && ((old ^ now) & ES_MULTILINE) &&
+        !qobject_cast<LargeTextWidget*>(st->widget)) {
         const CString text = ControlGetText(st);
         const bool modified = st->modified;
-        const HFONT font = st->font;
-        CREATESTRUCT cs{};
-        cs.style = static_cast<LONG>(now);
-        cs.dwExStyle = st->exStyle;
-        cs.lpszClass = "EDIT";
-        QWidget* w = CreateWidgetOfKind(WndKind::Edit, cs, oldWidget->parentWidget());
-        w->setGeometry(oldWidget->geometry());
-        // The new widget takes the old one's place in the Tab order, not the end of it.
-        QWidget::setTabOrder(oldWidget, w);
-        if (QLayout* layout =
-                oldWidget->parentWidget() ? oldWidget->parentWidget()->layout() : nullptr)
-            delete layout->replaceWidget(oldWidget, w);
-        auto* ns = new WndState(w, st->id, WndKind::Edit);
-        ns->style = now;
-        ns->exStyle = st->exStyle;
-        ns->permanent = st->permanent;
-        st->permanent = nullptr;
-        ns->font = GdiAddRef(font);
-        HookWidget(ns);
-        w->setFont(oldWidget->font());
-        w->setProperty("ctrlId", static_cast<int>(ns->id));
-        ApplyEditStyle(ns);
-        ControlSetText(ns, text);
+        const bool permanent = st->permanent != nullptr;
+        WndState* ns = ReplaceEditWidget(st, now, false);
+        if (!permanent) m_hWnd = HandleOf(ns->widget);
+        ControlSetText(ns, text.View());
         ns->modified = modified;
-        const bool visible = oldWidget->isVisibleTo(oldWidget->parentWidget());
-        const bool focused = oldWidget->hasFocus();
-        if (ns->permanent)
-            ns->permanent->m_hWnd = HandleOf(w);
-        else
-            m_hWnd = HandleOf(w);
-        st->destroying = true;
-        GdiRelease(st->font);
-        st->font = nullptr;
-        oldWidget->hide();
-        oldWidget->deleteLater();
-        w->setVisible(visible);
-        if (focused) w->setFocus();
         return TRUE;
     }
     st->style = now;

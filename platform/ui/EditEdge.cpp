@@ -5,6 +5,7 @@
 
 #include "EditLineWidget.h"
 #include "EditTextWidget.h"
+#include "LargeTextWidget.h"
 #include "DcState.h"
 #include "SysColors.h"
 #include "WinUser.h"
@@ -32,6 +33,8 @@ void ApplyEditEdge(QWidget* edit, EditEdge edge) {
         line->SetEdge(edge);
     else if (auto* text = qobject_cast<EditTextWidget*>(edit))
         text->SetEdge(edge);
+    else if (auto* large = qobject_cast<LargeTextWidget*>(edit))
+        large->SetEdge(edge);
 }
 
 void DrawEditEdge(QWidget* edit, QPainter& painter, EditEdge edge) {

@@ -85,9 +85,7 @@ void EditTextWidget::insertFromMimeData(const QMimeData* source) {
     if (text.isEmpty()) return;
     const QPointer<EditTextWidget> alive(this);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const EditUndoTracker::Scope scope(this, EditUndo::Kind::Whole);
-    textCursor().insertText(text);
+    PutTextIntoEdit(this, text);
 }
 
 void EditTextWidget::dropEvent(QDropEvent* e) {

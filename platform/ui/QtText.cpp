@@ -1,19 +1,59 @@
 #include "QtText.h"
 
 #include "Codec932.h"
+#include "LargePages.h"
 
-QString ToQString(const CString& text) {
-    const std::u16string u = cp932::ToUtf16(text.View());
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+namespace {
+
+std::u16string_view Units(const QString& text) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
-QString ToQString(const char* text) { return ToQString(CString(text ? text : "")); }
-
-CString FromQString(const QString& text, int* unmapped) {
-    const std::u16string_view u(reinterpret_cast<const char16_t*>(text.utf16()),
-                                static_cast<size_t>(text.size()));
-    return CString(std::string_view(cp932::FromUtf16(u, unmapped)));
+// Decoded straight into the string, made as long as the bytes (no character takes more units
+// than bytes) and cut to what the text took: the part never written is never touched, so it
+// costs neither time nor memory.
+QString Decode(std::string_view bytes, bool crLfAsLf) {
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    AdviseLargePages(out.data(), bytes.size() * sizeof(char16_t));
+    out.resize(static_cast<qsizetype>(cp932::DecodeInto(bytes, reinterpret_cast<char16_t*>(out.data()), crLfAsLf)));
+    return out;
 }
+
+CString Encode(const QString& text, bool lfAsCrLf, int* unmapped) {
+    const std::u16string_view units = Units(text);
+    const int length = static_cast<int>(cp932::EncodedLength(units, lfAsCrLf));
+    CString out;
+    if (length == 0) {
+        if (unmapped) *unmapped = 0;
+        return out;
+    }
+    char* buffer = out.GetBuffer(length);
+    cp932::EncodeInto(units, buffer, static_cast<std::size_t>(length), lfAsCrLf, unmapped);
+    out.ReleaseBuffer(length);
+    return out;
+}
+
+}  // namespace
+
+QString ToQString(const CString& text) { return Decode(text.View(), false); }
+
+QString ToQString(const char* text) { return Decode(text ? std::string_view(text) : std::string_view(), false); }
+
+CString FromQString(const QString& text, int* unmapped) { return Encode(text, false, unmapped); }
+
+QString ToQStringLf(std::string_view text) { return Decode(text, true); }
+
+std::size_t LengthLf(std::string_view text) { return cp932::DecodedLength(text, true); }
+
+CString FromQStringCrLf(const QString& text) { return Encode(text, true, nullptr); }
+
+std::size_t TextLengthCrLf(const QString& text) { return cp932::EncodedLength(Units(text), true); }
+
+std::size_t CopyTextCrLf(const QString& text, char* out, std::size_t outMax) {
+    return cp932::EncodeInto(Units(text), out, outMax, true);
+}
+
+bool SameTextLf(std::string_view text, const QString& lf) { return cp932::DecodesTo(text, Units(lf), true); }
 
 bool FitsCodePage932(const QString& text) {
     int unmapped = 0;

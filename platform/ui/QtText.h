@@ -1,6 +1,8 @@
 #pragma once
 // Conversions between the program's code page 932 texts and the toolkit's UTF-16 strings.
 #include <QString>
+#include <cstddef>
+#include <string_view>
 
 #include "CString.h"
 
@@ -8,5 +10,18 @@ QString ToQString(const CString& text);
 QString ToQString(const char* text);
 // unmapped (may be null) counts the characters that code page 932 cannot hold ('?' instead).
 CString FromQString(const QString& text, int* unmapped = nullptr);
+// A multi-line text between the program's CR LF and the toolkit's LF line breaks, converted
+// in one pass over the bytes (CR and LF are never trail bytes) straight into the result: the
+// toolkit's own replace moves the rest of the text at every few hundred line breaks, minutes
+// over a million of them.
+QString ToQStringLf(std::string_view text);
+std::size_t LengthLf(std::string_view text);  // the UTF-16 units of ToQStringLf's result
+CString FromQStringCrLf(const QString& text);
+// The bytes of the text with CR LF line breaks, and the same text copied into a buffer of the
+// caller's, as many whole characters as fit in outMax bytes (no copy of the whole on the way).
+std::size_t TextLengthCrLf(const QString& text);
+std::size_t CopyTextCrLf(const QString& text, char* out, std::size_t outMax);
+// Whether the program's text (CR LF line breaks) is the widget's text lf (LF line breaks).
+bool SameTextLf(std::string_view text, const QString& lf);
 // TRUE when code page 932 holds every character of the text.
 bool FitsCodePage932(const QString& text);

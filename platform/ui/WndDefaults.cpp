@@ -17,6 +17,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <cstring>
 
 #include "Codec932.h"
@@ -25,6 +28,7 @@
 #include "EditUndoTracker.h"
 #include "Font.h"
 #include "GdiData.h"
+#include "LargeTextWidget.h"
 #include "Mbcs.h"
 #include "QtText.h"
 #include "SysColors.h"
@@ -96,11 +100,11 @@ void SendPasteMessage(WndState* st) { DispatchToWindow(st, WM_PASTE, 0, 0); }
 CString ControlGetText(WndState* st) {
     QWidget* w = st->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQString(e->text());
+    if (auto* g = qobject_cast<LargeTextWidget*>(w)) return FromQStringCrLf(g->Text());
     if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         QString t = e->toPlainText();
         t.replace(QChar(0x2029), QLatin1Char('\n'));
-        t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        return FromQString(t);
+        return FromQStringCrLf(t);
     }
     if (auto* c = qobject_cast<QComboBox*>(w)) return FromQString(c->currentText());
     if (st->kind == WndKind::Static || st->kind == WndKind::Button || st->kind == WndKind::Custom ||
@@ -112,7 +116,50 @@ CString ControlGetText(WndState* st) {
     return st->text;
 }
 
-void ControlSetText(WndState* st, const CString& text) {
+namespace {
+
+// An edit of its own (not a combo box's, not a password's) whose widget may be exchanged.
+bool IsExchangeableEdit(const WndState* st) {
+    const QWidget* w = st->widget;
+    if (st->kind != WndKind::Edit || (st->style & ES_PASSWORD)) return false;
+    if (qobject_cast<const QComboBox*>(w->parentWidget())) return false;
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const LargeTextWidget*>(w);
+}
+
+}  // namespace
+
+void ControlSetText(WndState* st, std::string_view bytes) {
+    if (IsExchangeableEdit(st)) {
+        // A character is one or two bytes, a line break two: the bytes alone tell, but near
+        // the limit.
+        const std::size_t limit = kLargeTextLength;
+        const bool large = bytes.size() > limit && (bytes.size() > 2 * limit + 1 || LengthLf(bytes) > limit);
+        auto* g = qobject_cast<LargeTextWidget*>(st->widget);
+        if (large && g) {
+            st->settingText = true;
+            // The text it holds already (a card shown again after a change of the form's
+            // layout) is not converted and laid out again; the rest of a setting still happens.
+            if (SameTextLf(bytes, g->Text()))
+                g->Restart();
+            else
+                g->SetText(ToQStringLf(bytes));
+            st->modified = false;
+            st->settingText = false;
+            return;
+        }
+        if (large || g) {
+            st = ReplaceEditWidget(st, st->style, large);
+            if (large) {
+                st->settingText = true;
+                qobject_cast<LargeTextWidget*>(st->widget)->SetText(ToQStringLf(bytes));
+                st->modified = false;
+                st->settingText = false;
+                return;
+            }
+        }
+    }
+    const CString text(bytes);
     QWidget* w = st->widget;
     st->settingText = true;
     // Text set by the program leaves nothing to undo.
@@ -121,9 +168,7 @@ void ControlSetText(WndState* st, const CString& text) {
         e->setText(ToQString(text));
         st->modified = false;
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-        QString t = ToQString(text);
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        e->setPlainText(t);
+        e->setPlainText(ToQStringLf(bytes));
         st->modified = false;
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable()) {
@@ -146,6 +191,41 @@ void ControlSetText(WndState* st, const CString& text) {
             w->update();
     }
     st->settingText = false;
+}
+
+QWidget* WidenEditFor(QWidget* edit, qsizetype units) {
+    WndState* st = WndState::Of(edit);
+    if (!st || st->widget != edit || !IsExchangeableEdit(st)) return edit;
+    QString text;
+    qsizetype from = 0, to = 0;
+    if (auto* l = qobject_cast<QLineEdit*>(edit)) {
+        // A limit the program set below the toolkit's lets the line edit cut the text, as it
+        // should.
+        if (l->maxLength() <= kLargeTextLength) return edit;
+        text = l->text();
+        from = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+        to = from + l->selectedText().size();
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(edit)) {
+        const QTextCursor c = t->textCursor();
+        from = c.selectionStart();
+        to = c.selectionEnd();
+        if (t->document()->characterCount() - 1 - (to - from) + units <= kLargeTextLength) return edit;
+        text = t->toPlainText();
+    } else {
+        return edit;
+    }
+    if (text.size() - (to - from) + units <= kLargeTextLength) return edit;
+    const bool modified = st->modified;
+    WndState* ns = ReplaceEditWidget(st, st->style, true);
+    auto* g = qobject_cast<LargeTextWidget*>(ns->widget);
+    {
+        // The same text in another widget: no change to tell of.
+        const QSignalBlocker quiet(g);
+        g->SetText(text);
+    }
+    ns->modified = modified;
+    g->SetSelection(static_cast<int>(from), static_cast<int>(to));
+    return g;
 }
 
 UINT DefaultDlgCode(WndState* st) {
@@ -182,18 +262,26 @@ LRESULT WndDefaultProc(WndState* st, UINT message, WPARAM wParam, LPARAM lParam)
     QEvent* ev = cur && cur->state == st && cur->msg.message == message ? cur->event : nullptr;
     switch (message) {
         case WM_SETTEXT:
-            ControlSetText(st, CString(reinterpret_cast<const char*>(lParam)));
+            ControlSetText(st, std::string_view(lParam ? reinterpret_cast<const char*>(lParam) : ""));
             return TRUE;
         case WM_GETTEXT: {
-            const CString t = ControlGetText(st);
             const int max = static_cast<int>(wParam);
             if (max <= 0 || !lParam) return 0;
-            const int n = std::min(t.GetLength(), max - 1);
-            std::memcpy(reinterpret_cast<char*>(lParam), t.GetString(), static_cast<size_t>(n));
-            reinterpret_cast<char*>(lParam)[n] = 0;
+            char* out = reinterpret_cast<char*>(lParam);
+            int n;
+            // A large text goes straight into the buffer, as much of it as the buffer takes.
+            if (auto* g = qobject_cast<LargeTextWidget*>(w)) {
+                n = static_cast<int>(CopyTextCrLf(g->Text(), out, static_cast<std::size_t>(max - 1)));
+            } else {
+                const CString t = ControlGetText(st);
+                n = std::min(t.GetLength(), max - 1);
+                std::memcpy(out, t.GetString(), static_cast<size_t>(n));
+            }
+            out[n] = 0;
             return n;
         }
         case WM_GETTEXTLENGTH:
+            if (auto* g = qobject_cast<LargeTextWidget*>(w)) return static_cast<LRESULT>(TextLengthCrLf(g->Text()));
             return ControlGetText(st).GetLength();
         case WM_SETFONT: {
             HFONT h = reinterpret_cast<HFONT>(wParam);

@@ -123,7 +123,7 @@ bool KeptByHold(WndState* st, QObject* o, QEvent* e, bool gained) {
 }
 
 bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
-    if (o != st->widget) return false;
+    if (o != st->widget || st->quietFocus) return false;
     if (KeptByHold(st, o, e, gained)) return true;
     HWND other = nullptr;
     if (gained) {

@@ -56,6 +56,7 @@ public:
     bool settingText = false;
     int pendingLead = -1;
     bool suppressContextMenu = false;
+    bool quietFocus = false;  // the focus comes to the window's new widget: nothing to tell
     CString text;  // the window text of kinds that do not hold it themselves
     bool cursorSet = false;
 };

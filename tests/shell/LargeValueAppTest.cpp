@@ -1,0 +1,155 @@
+// A card with one very large value in the running program: the card form and the list show it
+// and a card change passes it within CPU time proportional to the file, and the value goes
+// back to the file unchanged, or with exactly what was typed into it.
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../support/CpuTime.h"
+#include "Codec932.h"
+#include "Edit.h"
+#include "LargeTextWidget.h"
+#include "ListFrame.h"
+#include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltView.h"
+#include "QtText.h"
+#include "StandardIds.h"
+
+namespace {
+
+constexpr UINT kCmdNextCard = 32769;
+constexpr UINT kCmdListWindow = 32783;
+
+std::string ReadAll(const CString& path) {
+    std::ifstream in(path.GetString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LargeValueApp : public Shell {
+protected:
+    CQueltView* CardForm() {
+        auto* frame = dynamic_cast<CQueltFrame*>(Main()->MDIGetActive());
+        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+    }
+    // A file of three cards whose second holds the value in 内容 (quoted, as it may hold line
+    // breaks).
+    static std::string FileWith(const std::string& value) {
+        return SJ("名前,内容,備考\r\n一,短い,a\r\n二,\"").ToStdString() + value +
+               SJ("\",b\r\n三,また短い,c\r\n").ToStdString();
+    }
+    // Opens the file, shows its second card in the card form, opens the list window and goes on
+    // to the third card; the CPU seconds it took.
+    double OpenAndShowBothViews(const CString& path) {
+        const double start = ProcessCpuSeconds();
+        EXPECT_TRUE(Start({path}));
+        CQueltView* form = CardForm();
+        EXPECT_NE(form, nullptr);
+        if (!form) return 0;
+        Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(ActiveDoc()->m_nCurrentCard, 1);
+        Main()->SendMessage(WM_COMMAND, kCmdListWindow, 0);
+        EXPECT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
+        QApplication::processEvents();
+        Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+        QApplication::processEvents();
+        return ProcessCpuSeconds() - start;
+    }
+};
+
+// One line of six megabytes and half a million short lines: the toolkit's own edits took
+// minutes over either. A generous bound: a second for each megabyte, against the minutes.
+TEST_F(LargeValueApp, AValueOfMegabytesShowsInBothViewsAndGoesBackUnchanged) {
+    std::string oneLine;
+    const std::string unit = SJ("あいうえお abcde 01234 ").ToStdString();
+    while (oneLine.size() < 6'000'000) oneLine += unit;
+    std::string manyLines;
+    for (int i = 0; manyLines.size() < 3'000'000; ++i) manyLines += std::to_string(i % 1000) + "\r\n";
+    for (const std::string* value : {&oneLine, &manyLines}) {
+        const std::string bytes = FileWith(*value);
+        const CString path = WriteFile("large.qcsv", bytes);
+        const double seconds = OpenAndShowBothViews(path);
+        EXPECT_LT(seconds, 1.0 + static_cast<double>(bytes.size()) / 1e6);
+        // The card form came back to the card and holds the value whole.
+        Main()->MDIActivate(Children()[0]);
+        ActiveDoc()->m_nCurrentCard = 1;
+        CardForm()->ShowActiveCard();
+        CString shown;
+        CardForm()->m_pValues[1]->GetWindowText(shown);
+        EXPECT_EQ(shown.GetLength(), static_cast<int>(value->size()));
+        EXPECT_TRUE(shown.View() == *value);
+        // Not typed into: saved, the file is what it was.
+        Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+        EXPECT_TRUE(ReadAll(path) == bytes);
+        Main()->DestroyWindow();
+        app.reset();
+    }
+}
+
+// Typed into at its end, the value goes back with the typing after it, and the rest of the
+// file is as it was.
+TEST_F(LargeValueApp, TypingAtTheEndOfALargeValueSavesItWithTheTyping) {
+    std::string value;
+    for (int i = 0; value.size() < 200'000; ++i) value += SJ("行").ToStdString() + std::to_string(i) + "\r\n";
+    value += "last";
+    const CString path = WriteFile("typed.qcsv", FileWith(value));
+    ASSERT_TRUE(Start({path}));
+    Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+    CWnd* memo = CardForm()->m_pValues[1];
+    QApplication::setActiveWindow(Main()->GetWidget());
+    memo->SetFocus();
+    // Typed as keys are: into the widget that has the focus, after Ctrl+End.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent toEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(focus, &toEnd);
+    // "行" is one UTF-16 unit of two bytes; a line break counts two.
+    int start = 0, stop = 0;
+    static_cast<CEdit*>(memo)->GetSel(start, stop);
+    EXPECT_EQ(start, static_cast<int>(cp932::ToUtf16(value).size()));
+    for (const char* key : {"X", "Y"}) {
+        QKeyEvent press(QEvent::KeyPress, key[0], Qt::NoModifier, QString::fromLatin1(key));
+        QApplication::sendEvent(focus, &press);
+    }
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_TRUE(ReadAll(path) == FileWith(value + "XY"));
+}
+
+// A megabyte pasted by Ctrl+V into a value that holds one character goes in whole by way of
+// the large edit, which keeps the focus for the typing after it, and is saved with it.
+TEST_F(LargeValueApp, AHugePasteIntoASmallValueGoesInWholeAndIsSaved) {
+    const CString path = WriteFile("pasted.qcsv", FileWith("x"));
+    ASSERT_TRUE(Start({path}));
+    Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+    QApplication::setActiveWindow(Main()->GetWidget());
+    CardForm()->m_pValues[1]->SetFocus();
+    std::string huge;
+    for (int i = 0; huge.size() < 1'000'000; ++i)
+        huge += SJ("貼り付け ").ToStdString() + std::to_string(i) + (i % 100 == 99 ? "\r\n" : " ");
+    QGuiApplication::clipboard()->setText(ToQString(CString(std::string_view(huge))));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods, const QString& text = QString()) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(qobject_cast<LargeTextWidget*>(QApplication::focusWidget()), nullptr);
+    press(Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    // The file had no line break in a value, so it keeps its one-line form: a line break in a
+    // value is written as 0x01 0x02.
+    std::string oneLine = huge;
+    for (size_t at = oneLine.find("\r\n"); at != std::string::npos; at = oneLine.find("\r\n", at)) oneLine.replace(at, 2, "\x01\x02");
+    EXPECT_TRUE(ReadAll(path) == FileWith("x" + oneLine + "Z"));
+}
+
+}  // namespace
