@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 #include <climits>
 
 #include "Dc.h"
