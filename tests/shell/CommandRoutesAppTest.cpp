@@ -344,6 +344,8 @@ TEST_F(CommandRoutes, TheResourcesNameEachCommandByAHeaderName) {
         else
             EXPECT_TRUE(known(it.key())) << "status text under an unknown name: " << it.key().toStdString();
     }
+    // The table as the program's start registers it.
+    RegisterProgramStrings();
     CString status;
     ASSERT_TRUE(status.LoadString(ID_CARD_NEXT));
     EXPECT_EQ(status, SJ("次のカードに移動します\n次のカード"));
