@@ -30,11 +30,13 @@
 
 namespace {
 
-// Saves a dialog as it shows, for review by eye (screenshots/ in the test's folder).
+// Saves a dialog as it shows, for review by eye (screenshots/ beside the test binary, wherever
+// it is run from).
 void Shot(CWnd& w, const char* name) {
-    QDir().mkpath(QStringLiteral("screenshots"));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
     QApplication::processEvents();
-    w.GetWidget()->grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
+    w.GetWidget()->grab().save(folder + QStringLiteral("/%1.png").arg(QString::fromLatin1(name)));
 }
 
 struct RecordingHost : IQueltDocHost {
