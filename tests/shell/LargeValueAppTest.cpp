@@ -78,7 +78,7 @@ TEST_F(LargeValueApp, AValueOfMegabytesShowsInBothViewsAndGoesBackUnchanged) {
         const std::string bytes = FileWith(*value);
         const CString path = WriteFile("large.qcsv", bytes);
         const double seconds = OpenAndShowBothViews(path);
-        EXPECT_LT(seconds, 1.0 + static_cast<double>(bytes.size()) / 1e6);
+        EXPECT_LT(seconds, (1.0 + static_cast<double>(bytes.size()) / 1e6) * CpuBoundScale());
         // The card form came back to the card and holds the value whole.
         Main()->MDIActivate(Children()[0]);
         ActiveDoc()->m_nCurrentCard = 1;
