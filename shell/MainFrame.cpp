@@ -284,7 +284,11 @@ void CMainFrame::OnMDIActivated(CMDIChildWnd* pActive) {
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return FALSE;
     if (TranslateMDISysAccel(pMsg)) return TRUE;
-    // With a document window active the views look keys up themselves.
-    if (MDIGetActive()) return FALSE;
+    // With a document window active the views look keys up themselves; a key that starts in no
+    // view (the focus on a frame, or on no window once the one that had it went) is the frame's.
+    if (MDIGetActive()) {
+        for (CWnd* w = CWnd::FromHandlePermanent(pMsg->hwnd); w; w = w->GetParent())
+            if (dynamic_cast<CView*>(w)) return FALSE;
+    }
     return DispatchKey(pMsg);
 }
