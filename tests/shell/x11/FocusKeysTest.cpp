@@ -1,6 +1,6 @@
 // The keyboard after commands, with keys sent through the X server to the real program: the
 // value that had the focus keeps it with its caret when the form is refreshed, the frame's keys
-// work wherever the focus is.
+// work wherever the focus is, and the focus a menu command sets holds after its menu closes.
 #include <X11/keysym.h>
 
 #include <QApplication>
@@ -117,6 +117,35 @@ TEST_F(FocusKeys, TheFramesKeysWorkWithTheFocusOnNoValue) {
     keys.Press(XK_s, XKeyboard::kCtrl);
     keys.WaitIdle();
     EXPECT_EQ(Saved(), "name,note\r\nabc,x2\r\ndef,y\r\n");
+}
+
+// カード › カードの追加 from the keyboard at a practised hand's pace, the caret in 住所: the new
+// card's first value has the focus when the menu has closed, and a name typed at once lands there.
+TEST_F(FocusKeys, TheFocusAMenuCommandSetsHoldsAfterTheMenuCloses) {
+    CQueltView* form = StartCards(
+        "addressbook.qcsv", Slurp(std::string(QUELT_FIXTURES) + "/../../resources/samples/addressbook.qcsv"));
+    ASSERT_NE(form, nullptr);
+    // The menu opened once before: its first opening, which builds it, is not what is tried.
+    keys.Press(XK_c, XKeyboard::kAlt);
+    keys.Press(XK_Escape);
+    keys.Press(XK_Escape);
+    FocusValue(form, 3);
+    int cards = ActiveDoc()->m_data.DisplayCardCount();
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(testing::Message() << "try " << i);
+        FocusValue(form, 3);
+        keys.Press(XK_c, XKeyboard::kAlt);
+        keys.Press(XK_a);
+        keys.Type("Yamada");
+        keys.WaitIdle();
+        EXPECT_EQ(ActiveDoc()->m_data.DisplayCardCount(), ++cards);
+        EXPECT_EQ(form->GetFocusedItem(), 0);
+        EXPECT_EQ(Text(form->m_pValues[3]), "");
+        // A key that comes while the menu's window lets the keyboard go can be lost in the
+        // window system; every letter that arrives goes into 氏名.
+        const std::string name = Text(form->m_pValues[0]);
+        EXPECT_TRUE(!name.empty() && std::string("Yamada").ends_with(name)) << name;
+    }
 }
 
 }  // namespace
