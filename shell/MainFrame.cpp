@@ -1,6 +1,7 @@
 // CMainFrame: creation, the bars, the placement, closing and the title.
 #include "MainFrame.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -284,10 +285,14 @@ void CMainFrame::OnMDIActivated(CMDIChildWnd* pActive) {
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return FALSE;
     if (TranslateMDISysAccel(pMsg)) return TRUE;
-    // With a document window active the views look keys up themselves; a key that starts in no
-    // view (the focus on a frame, or on no window once the one that had it went) is the frame's.
+    // With a document window active the views look keys up themselves, and the toolkit's own
+    // widgets (the menu bar) keep theirs; a key that starts at a frame (the focus on the frame,
+    // or on no window once the one that had it went) is the frame's.
     if (MDIGetActive()) {
-        for (CWnd* w = CWnd::FromHandlePermanent(pMsg->hwnd); w; w = w->GetParent())
+        CWnd* start = CWnd::FromHandlePermanent(pMsg->hwnd);
+        QWidget* focus = QApplication::focusWidget();
+        if (!start || (focus && focus != start->GetWidget())) return FALSE;
+        for (CWnd* w = start; w; w = w->GetParent())
             if (dynamic_cast<CView*>(w)) return FALSE;
     }
     return DispatchKey(pMsg);
