@@ -126,20 +126,20 @@ bool KeptByHold(WndState* st, QObject* o, QEvent* e, bool gained) {
 QPointer<QWidget> g_focusRequest;
 
 // The focus came back to a window where the program asked for it meanwhile: the widget it asked
-// for, not the one the toolkit, the menu bar or the form gives it back to. The user's own moves
-// (the mouse, Tab) end the request.
+// for, not the one the toolkit, the menu bar or the form gives it back to, as long as the window
+// still means to give it there (no other widget was given the focus since). Any other focus
+// change in the window (the mouse, Tab, the program) ends the request.
 QWidget* RequestedInstead(const QWidget* gaining, const QFocusEvent* e) {
     QWidget* requested = g_focusRequest.data();
-    if (!requested) return nullptr;
-    const Qt::FocusReason reason = e->reason();
-    if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
-        reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason || requested == gaining ||
-        requested->isAncestorOf(gaining)) {
-        g_focusRequest = nullptr;
-        return nullptr;
-    }
-    if (requested->window() != gaining->window()) return nullptr;
+    if (!requested || requested->window() != gaining->window()) return nullptr;
     g_focusRequest = nullptr;
+    const Qt::FocusReason reason = e->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason)
+        return nullptr;
+    if (requested == gaining || requested->isAncestorOf(gaining)) return nullptr;
+    const QWidget* meant = requested->window()->focusWidget();
+    if (meant != requested && !(meant && meant->isAncestorOf(requested))) return nullptr;
     return requested->isVisible() && requested->isEnabled() ? requested : nullptr;
 }
 
