@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "Codec932.h"
+#include "Dialog.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
@@ -25,6 +26,11 @@ protected:
         ASSERT_TRUE(keys.Ok()) << "no XTest on the private display";
         // The shipped key table: Ctrl+Z, Ctrl+S and Alt+arrows are commands.
         GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
+        // A key gone astray into a command that opens a dialog fails the test, never hangs it.
+        platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+            ADD_FAILURE() << "dialog " << id << " opened";
+            d.EndDialog(IDCANCEL);
+        });
     }
     void TearDown() override {
         if (app) app->StopIdleProcessing();
@@ -134,7 +140,10 @@ TEST_F(FocusKeys, TheFocusAMenuCommandSetsHoldsAfterTheMenuCloses) {
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(testing::Message() << "try " << i);
         FocusValue(form, 3);
+        // The menu is open before its letter comes: a program slowed by a loaded machine gives
+        // keys typed ahead of its menu to other places, which is not what is tried here.
         keys.Press(XK_c, XKeyboard::kAlt);
+        keys.WaitIdle();
         keys.Press(XK_a);
         keys.Type("Yamada");
         keys.WaitIdle();
