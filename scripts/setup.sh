@@ -31,6 +31,9 @@ packages=(
   xvfb xauth locales
   # driving and photographing the program on the virtual display
   xdotool x11-apps imagemagick
+  # the tests that run the program on a private X server: its window manager, and the XTest
+  # extension's library through which they send keys as a keyboard does
+  openbox libxtst-dev
   # outside programs: the desktop's opener and launcher (xdg-open, xdg-mime, gio), and the local
   # dictionary server with the English-Japanese dictionaries (dictfmt builds the tests' own)
   xdg-utils libglib2.0-bin

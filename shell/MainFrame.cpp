@@ -1,6 +1,7 @@
 // CMainFrame: creation, the bars, the placement, closing and the title.
 #include "MainFrame.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -278,7 +279,15 @@ void CMainFrame::OnMDIActivated(CMDIChildWnd* pActive) {
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return FALSE;
     if (TranslateMDISysAccel(pMsg)) return TRUE;
-    // With a document window active the views look keys up themselves.
-    if (MDIGetActive()) return FALSE;
+    // With a document window active the views look keys up themselves, and the toolkit's own
+    // widgets (the menu bar) keep theirs; a key that starts at a frame (the focus on the frame,
+    // or on no window once the one that had it went) is the frame's.
+    if (MDIGetActive()) {
+        CWnd* start = CWnd::FromHandlePermanent(pMsg->hwnd);
+        QWidget* focus = QApplication::focusWidget();
+        if (!start || (focus && focus != start->GetWidget())) return FALSE;
+        for (CWnd* w = start; w; w = w->GetParent())
+            if (dynamic_cast<CView*>(w)) return FALSE;
+    }
     return DispatchKey(pMsg);
 }

@@ -300,6 +300,7 @@ void CQueltView::OnPrintForm() {
 }
 
 void CQueltView::RebuildControls() {
+    const FocusedValue focused = RememberFocusedValue();
     SetRedraw(FALSE);
     m_nReady = 0;
     DestroyControls();
@@ -307,6 +308,36 @@ void CQueltView::RebuildControls() {
     m_nReady = 1;
     SetRedraw(TRUE);
     Invalidate();
+    RestoreFocusedValue(focused);
+}
+
+CQueltView::FocusedValue CQueltView::RememberFocusedValue() {
+    FocusedValue kept;
+    kept.item = GetFocusedItem();
+    if (kept.item < 0) return kept;
+    if (CQueltDoc* doc = GetDocument()) kept.card = doc->m_nCurrentCard;
+    if (CEdit* edit = GetEditControl(kept.item)) edit->GetSel(kept.start, kept.end);
+    return kept;
+}
+
+void CQueltView::RestoreFocusedValue(const FocusedValue& kept) {
+    if (kept.item < 0 || !m_hWnd) return;
+    if (GetFocusedItem() != kept.item) {
+        CWnd* value = kept.item < m_nControlCount ? m_pValues[kept.item] : nullptr;
+        CWnd* target = GetEditControl(kept.item);
+        if (!target) target = value;
+        if (target && target->m_hWnd && target->IsWindowVisible() && target->IsWindowEnabled()) {
+            target->SetFocus();
+            // A rebuilt form stands at its top: the value comes into view.
+            ScrollIntoView(value);
+        } else {
+            SetFocus();
+            return;
+        }
+    }
+    CQueltDoc* doc = GetDocument();
+    if (doc && doc->m_nCurrentCard == kept.card)
+        if (CEdit* edit = GetEditControl(kept.item)) edit->SetSel(kept.start, kept.end);
 }
 
 void CQueltView::PrepareItemLook(int count) {

@@ -331,6 +331,18 @@ private:
     void GoToCard(int index, bool keepFocus);
     // Focuses an item's value and lines its bottom up with the form's when it lies outside.
     void FocusAndReveal(int item);
+    // The value that has the keyboard focus, with its caret, across a refresh of the form.
+    struct FocusedValue {
+        int item = -1;
+        int card = -1;
+        int start = 0;
+        int end = 0;
+    };
+    FocusedValue RememberFocusedValue();
+    // The value has the focus again (when its control went, the new one takes it; with no
+    // value to take it, the form does, so that the keys still reach the form and the frame)
+    // and, on the same card, its caret and selection.
+    void RestoreFocusedValue(const FocusedValue& kept);
     // The document-level undo (or redo): the move-mode selection dropped, move mode suspended.
     void UndoDocument(bool redo);
     // Cut or copy in the focused value's edit (an HTML item: its editor).

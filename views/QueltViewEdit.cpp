@@ -324,6 +324,7 @@ void CQueltView::ApplyInputMethod(int item) {
 // ---- Hints and keys -------------------------------------------------------------------------
 
 void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
+    const FocusedValue focused = RememberFocusedValue();
     CQueltDoc* doc = GetDocument();
     if (doc && (lHint & kHintFormCardCount)) {
         m_nFinalCardIndex = doc->m_data.DisplayCardCount() - 1;
@@ -336,6 +337,8 @@ void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     if (lHint & kHintFormRebuild) RebuildControls();
     if (lHint & kHintFormShowValues) ShowActiveCard();
     if ((lHint & kHintFormRepaint) || lHint == 0) CFormView::OnUpdate(pSender, lHint, pHint);
+    // Showing the values again put each caret at the start.
+    if (lHint & (kHintFormRebuild | kHintFormShowValues)) RestoreFocusedValue(focused);
 }
 
 BOOL CQueltView::PreTranslateMessage(MSG* pMsg) {

@@ -640,7 +640,10 @@ QPointer<QWidget> g_capture;
 
 CWnd* CWnd::SetFocus() {
     CWnd* old = GetFocus();
-    if (QWidget* w = GetWidget()) w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = GetWidget()) {
+        w->setFocus(Qt::OtherFocusReason);
+        NoteFocusRequest(w);
+    }
     return old;
 }
 

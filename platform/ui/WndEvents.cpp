@@ -122,9 +122,31 @@ bool KeptByHold(WndState* st, QObject* o, QEvent* e, bool gained) {
     return false;
 }
 
+// The widget the program gave the focus while its window was not active, until the window is.
+QPointer<QWidget> g_focusRequest;
+
+// The focus came back to a window where the program asked for it meanwhile: the widget it asked
+// for, not the one the toolkit, the menu bar or the form gives it back to, as long as the window
+// still means to give it there (no other widget was given the focus since). Any other focus
+// change in the window (the mouse, Tab, the program) ends the request.
+QWidget* RequestedInstead(const QWidget* gaining, const QFocusEvent* e) {
+    QWidget* requested = g_focusRequest.data();
+    if (!requested || requested->window() != gaining->window()) return nullptr;
+    g_focusRequest = nullptr;
+    const Qt::FocusReason reason = e->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason)
+        return nullptr;
+    if (requested == gaining || requested->isAncestorOf(gaining)) return nullptr;
+    const QWidget* meant = requested->window()->focusWidget();
+    if (meant != requested && !(meant && meant->isAncestorOf(requested))) return nullptr;
+    return requested->isVisible() && requested->isEnabled() ? requested : nullptr;
+}
+
 bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
     if (o != st->widget || st->quietFocus) return false;
     if (KeptByHold(st, o, e, gained)) return true;
+    QPointer<QWidget> instead = gained ? RequestedInstead(st->widget, static_cast<QFocusEvent*>(e)) : nullptr;
     HWND other = nullptr;
     if (gained) {
         if (g_lastFocusOut && g_lastFocusOut != st->widget) {
@@ -150,10 +172,18 @@ bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
         o->event(e);
     }
     if (guard) NotifyFocus(guard, gained);
+    if (instead) instead->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 }  // namespace
+
+void NoteFocusRequest(QWidget* w) {
+    // A window asked after a control inside it is no new place: a form gives the focus on to
+    // the control it had last, which is the one asked for.
+    if (w && g_focusRequest && w->isAncestorOf(g_focusRequest) && !w->hasFocus()) return;
+    g_focusRequest = w && !w->hasFocus() ? w : nullptr;
+}
 
 FocusHold::FocusHold() {
     if (g_held.holding) return;

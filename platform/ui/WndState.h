@@ -97,5 +97,9 @@ public:
 private:
     bool m_outer = false;
 };
+// The program gave a widget the focus (CWnd::SetFocus). A window that is not active (a menu's
+// popup still holds the keyboard) takes no focus at once: the widget then gets it when its window
+// has it again, whichever widget the window or its form would give it back to.
+void NoteFocusRequest(QWidget* w);
 // Hooks a widget: the event filter and the notifications of its kind.
 void HookWidget(WndState* st);

@@ -1,8 +1,9 @@
 #include "PrivateKeyring.h"
 
+#include "QuietChild.h"
+
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,22 +40,6 @@ bool WaitFor(bool owned) {
     return false;
 }
 
-// A child that ends with this process and keeps none of its output; the variables are set in
-// its environment alone.
-pid_t Spawn(const char* const argv[], int stdinFd, int stdoutFd,
-            const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-    const int devNull = ::open("/dev/null", O_RDWR);
-    ::dup2(stdinFd >= 0 ? stdinFd : devNull, 0);
-    ::dup2(stdoutFd >= 0 ? stdoutFd : devNull, 1);
-    ::dup2(devNull, 2);
-    ::execvp(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-}
-
 }  // namespace
 
 bool PrivateKeyring::StartBus() {
@@ -64,7 +49,7 @@ bool PrivateKeyring::StartBus() {
         const char* const argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1",
                                     nullptr};
         static pid_t pid = -1;
-        pid = Spawn(argv, -1, out[1]);
+        pid = SpawnQuietChild(argv, -1, out[1]);
         ::close(out[1]);
         if (pid < 0) return false;
         // Ended and reaped with the test process.
@@ -96,7 +81,7 @@ bool PrivateKeyring::Start() {
     if (::pipe2(in, O_CLOEXEC) != 0) return false;
     const char* const argv[] = {"gnome-keyring-daemon", "--unlock", "--components=secrets",
                                 "--foreground", nullptr};
-    const pid_t pid = Spawn(argv, in[0], -1,
+    const pid_t pid = SpawnQuietChild(argv, in[0], -1,
                             {{"XDG_DATA_HOME", m_folder + "/data"}, {"XDG_RUNTIME_DIR", m_folder + "/run"}});
     ::close(in[0]);
     if (pid < 0) {

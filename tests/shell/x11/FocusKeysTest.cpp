@@ -1,0 +1,160 @@
+// The keyboard after commands, with keys sent through the X server to the real program: the
+// value that had the focus keeps it with its caret when the form is refreshed, the frame's keys
+// work wherever the focus is, and the focus a menu command sets holds after its menu closes.
+#include <X11/keysym.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "Codec932.h"
+#include "Dialog.h"
+#include "ProfileStore.h"
+#include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltView.h"
+#include "ShellFixture.h"
+#include "XKeyboard.h"
+
+namespace {
+
+constexpr const char* kFile = "name,note\r\nabc,x\r\ndef,y\r\n";
+
+class FocusKeys : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        ASSERT_TRUE(keys.Ok()) << "no XTest on the private display";
+        // The shipped key table: Ctrl+Z, Ctrl+S and Alt+arrows are commands.
+        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
+        // A key gone astray into a command that opens a dialog fails the test, never hangs it.
+        platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+            ADD_FAILURE() << "dialog " << id << " opened";
+            d.EndDialog(IDCANCEL);
+        });
+    }
+    void TearDown() override {
+        if (app) app->StopIdleProcessing();
+        Shell::TearDown();
+    }
+    // Starts the program on a card file, as its own main loop runs it, the main window active
+    // on the desktop; the card form.
+    CQueltView* StartCards(const std::string& name, const std::string& bytes) {
+        path = WriteFile(name, bytes);
+        saved = files + "/" + name;
+        if (!Start({path})) return nullptr;
+        app->StartIdleProcessing();
+        QWidget* main = Main()->GetWidget();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main)) return nullptr;
+        keys.WaitIdle();
+        auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
+        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+    }
+    // The item's value takes the focus with its caret at the end.
+    void FocusValue(CQueltView* form, int item) {
+        keys.WaitIdle();
+        form->FocusItem(item);
+        keys.Press(XK_End);
+        keys.WaitIdle();
+    }
+    static std::string Text(CWnd* wnd) {
+        CString s;
+        wnd->GetWindowText(s);
+        return CStringToUtf8(s);
+    }
+    std::string Saved() const { return Slurp(saved); }
+
+    XKeyboard keys{12};
+    CString path;
+    std::string saved;
+};
+
+// Ctrl+Z in a value that has nothing of its own to undo runs the document's undo, which builds
+// the form anew; the value keeps the focus and its caret, so typing and Ctrl+S go on.
+struct UndoCase {
+    const char* name;
+    bool earlierEdit;  // a change to the note first, which the undo takes back
+    bool caretInside;  // the caret one character before the end
+    const char* typed;
+    const char* file;
+};
+
+class UndoThenTyping : public FocusKeys, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoThenTyping, GoesIntoTheValueAndIsSaved) {
+    const UndoCase& c = GetParam();
+    CQueltView* form = StartCards("cards.csv", kFile);
+    ASSERT_NE(form, nullptr);
+    if (c.earlierEdit) {
+        FocusValue(form, 1);
+        keys.Type("1");
+    }
+    FocusValue(form, 0);
+    if (c.caretInside) keys.Press(XK_Left);
+    keys.Press(XK_z, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(form->GetFocusedItem(), 0);
+    keys.Type(c.typed);
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FocusKeys, UndoThenTyping,
+    ::testing::Values(UndoCase{"FreshStart", false, true, "Z", "name,note\r\nabZc,x\r\ndef,y\r\n"},
+                      UndoCase{"AfterAnEdit", true, false, "def", "name,note\r\nabcdef,x\r\ndef,y\r\n"}),
+    [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+// With the focus on no window of the form, the frame's keys still work.
+TEST_F(FocusKeys, TheFramesKeysWorkWithTheFocusOnNoValue) {
+    CQueltView* form = StartCards("cards.csv", kFile);
+    ASSERT_NE(form, nullptr);
+    FocusValue(form, 1);
+    keys.Type("2");
+    keys.WaitIdle();
+    // The value lets the focus go to no other window; its text is written back as it goes.
+    QApplication::focusWidget()->clearFocus();
+    keys.WaitIdle();
+    ASSERT_EQ(form->GetFocusedItem(), -1);
+    keys.Press(XK_Right, XKeyboard::kAlt);
+    keys.WaitIdle();
+    EXPECT_EQ(ActiveDoc()->m_nCurrentCard, 1);
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), "name,note\r\nabc,x2\r\ndef,y\r\n");
+}
+
+// カード › カードの追加 from the keyboard at a practised hand's pace, the caret in 住所: the new
+// card's first value has the focus when the menu has closed, and a name typed at once lands there.
+TEST_F(FocusKeys, TheFocusAMenuCommandSetsHoldsAfterTheMenuCloses) {
+    CQueltView* form = StartCards(
+        "addressbook.qcsv", Slurp(std::string(QUELT_FIXTURES) + "/../../resources/samples/addressbook.qcsv"));
+    ASSERT_NE(form, nullptr);
+    // The menu opened once before: its first opening, which builds it, is not what is tried.
+    keys.Press(XK_c, XKeyboard::kAlt);
+    keys.Press(XK_Escape);
+    keys.Press(XK_Escape);
+    FocusValue(form, 3);
+    int cards = ActiveDoc()->m_data.DisplayCardCount();
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(testing::Message() << "try " << i);
+        FocusValue(form, 3);
+        // The menu is open before its letter comes: a program slowed by a loaded machine gives
+        // keys typed ahead of its menu to other places, which is not what is tried here.
+        keys.Press(XK_c, XKeyboard::kAlt);
+        keys.WaitIdle();
+        keys.Press(XK_a);
+        keys.Type("Yamada");
+        keys.WaitIdle();
+        EXPECT_EQ(ActiveDoc()->m_data.DisplayCardCount(), ++cards);
+        EXPECT_EQ(form->GetFocusedItem(), 0);
+        EXPECT_EQ(Text(form->m_pValues[3]), "");
+        // A key that comes while the menu's window lets the keyboard go can be lost in the
+        // window system; every letter that arrives goes into 氏名.
+        const std::string name = Text(form->m_pValues[0]);
+        EXPECT_TRUE(!name.empty() && std::string("Yamada").ends_with(name)) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "XKeyboard.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+// After the toolkit's headers, and the Xlib macros that name the toolkit's events taken back.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Counts the events that show the program at work: input, focus, window activation, queued
+// calls and posted messages (the toolkit's own timers, painting and bookkeeping aside).
+class ActivityCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod:
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::WindowActivate:
+            case QEvent::WindowDeactivate:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::MetaCall:
+                ++count;
+                break;
+            default:
+                if (e->type() >= QEvent::User) ++count;
+        }
+        return false;
+    }
+};
+
+// Runs the event loop, waiting for events as the program's own loop does, for a time.
+void RunLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+XKeyboard::XKeyboard(int delayMs) : m_delayMs(delayMs), m_mainThread(QThread::currentThread()) {
+    m_display = XOpenDisplay(nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (m_display && !XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
+        XCloseDisplay(m_display);
+        m_display = nullptr;
+    }
+    if (m_display) m_sender = std::thread([this] { RunSender(); });
+}
+
+XKeyboard::~XKeyboard() {
+    if (m_sender.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_sender.join();
+    }
+    if (m_display) XCloseDisplay(m_display);
+}
+
+unsigned char XKeyboard::Code(unsigned long key) const { return m_display ? XKeysymToKeycode(m_display, key) : 0; }
+
+void XKeyboard::Press(unsigned long key, unsigned modifiers) {
+    static const std::pair<unsigned, unsigned long> kModifiers[] = {
+        {kCtrl, XK_Control_L}, {kAlt, XK_Alt_L}, {kShift, XK_Shift_L}};
+    Keys chord(1);
+    for (const auto& [flag, sym] : kModifiers)
+        if (modifiers & flag) chord[0].push_back({Code(sym), true});
+    chord[0].push_back({Code(key), true});
+    chord[0].push_back({Code(key), false});
+    for (auto it = std::rbegin(kModifiers); it != std::rend(kModifiers); ++it)
+        if (modifiers & it->first) chord[0].push_back({Code(it->second), false});
+    Send(chord);
+}
+
+void XKeyboard::Type(const std::string& ascii) {
+    static const char kShifted[] = "~!@#$%^&*()_+{}|:\"<>?";
+    Keys keys;
+    for (const char c : ascii) {
+        const bool shift = (c >= 'A' && c <= 'Z') || (c != '\0' && std::strchr(kShifted, c));
+        // Latin-1 key symbols are the characters themselves; a letter's key is its small one.
+        KeySym sym = static_cast<unsigned char>(c);
+        if (c >= 'A' && c <= 'Z') sym = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c == ' ') sym = XK_space;
+        const KeyCode code = Code(sym);
+        std::vector<Event> key;
+        if (shift) key.push_back({Code(XK_Shift_L), true});
+        key.push_back({code, true});
+        key.push_back({code, false});
+        if (shift) key.push_back({Code(XK_Shift_L), false});
+        keys.push_back(std::move(key));
+    }
+    Send(keys);
+}
+
+void XKeyboard::Send(const Keys& keys) {
+    if (!m_display || keys.empty()) return;
+    const auto delay = std::chrono::milliseconds(m_delayMs);
+    // Each key goes down, is held half the delay, and comes up; the next one follows the delay
+    // after it, counted from where the last key stood on the time line, however long the
+    // program took over it: a person types on without waiting for the program.
+    Clock::time_point at = m_timeline ? *m_timeline + delay : Clock::now();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const std::vector<Event>& key : keys) {
+            for (const Event& e : key)
+                m_queue.push_back({e.press ? at : at + delay / 2, e.code, e.press, ++m_queued});
+            m_timeline = at;
+            at += delay;
+        }
+    }
+    m_wake.notify_all();
+}
+
+void XKeyboard::RunSender() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stop) {
+        if (m_queue.empty()) {
+            m_wake.wait(lock);
+            continue;
+        }
+        const Scheduled next = m_queue.front();
+        if (Clock::now() < next.at) {
+            m_wake.wait_until(lock, next.at);
+            continue;
+        }
+        m_queue.pop_front();
+        lock.unlock();
+        XTestFakeKeyEvent(m_display, next.code, next.press ? True : False, CurrentTime);
+        XSync(m_display, False);
+        m_sent = next.serial;
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(m_mainThread))
+            dispatcher->wakeUp();
+        lock.lock();
+    }
+}
+
+void XKeyboard::WaitIdle() {
+    // The program takes each key as it arrives, in its own event loop; a key that opens a
+    // modal loop is handled there.
+    while (m_sent.load() < m_queued)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_timeline.reset();
+    // The program is idle once a stretch of the loop passes without an event for it (the
+    // caret's blinking aside); the idle handlers run as the loop waits.
+    ActivityCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    int quietRounds = 0;
+    while (quietRounds < 3 && Clock::now() < end) {
+        const int before = counter.count;
+        RunLoopFor(20);
+        quietRounds = counter.count == before ? quietRounds + 1 : 0;
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Keys sent through the X server (XTest), as a keyboard sends them: the toolkit meets them as it
+// meets a person's, with its own focus, menu and shortcut handling. Press and Type only put keys
+// on a time line, a delay apart from key to key (from one call to the next too); a thread of the
+// keyboard's own hands each to the server at its time, while WaitIdle runs the program's event
+// loop. So the program handles each key as it comes, as fast as a practised hand types, and a
+// program slow to handle one key meets the next ones where a person's would be. Look at the
+// program only after WaitIdle.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QThread;
+
+struct _XDisplay;
+
+class XKeyboard {
+public:
+    enum Modifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
+
+    // On the display of $DISPLAY; Ok() tells whether it and its XTest extension answered.
+    explicit XKeyboard(int delayMs = 12);
+    ~XKeyboard();
+    XKeyboard(const XKeyboard&) = delete;
+    XKeyboard& operator=(const XKeyboard&) = delete;
+    bool Ok() const { return m_display != nullptr; }
+
+    // The time between two keys.
+    void SetDelay(int ms) { m_delayMs = ms; }
+    // One key (an X key symbol: XK_z, XK_Right, XK_F5) with its modifiers: each modifier down,
+    // the key down and up, the modifiers up again.
+    void Press(unsigned long key, unsigned modifiers = 0);
+    // Printable ASCII typed key by key; capitals and the shifted signs of a US keyboard with
+    // Shift held around their key.
+    void Type(const std::string& ascii);
+    // Runs the event loop until every key is sent and the program has handled them and waits
+    // for more; the next key goes at once.
+    void WaitIdle();
+
+private:
+    struct Event {
+        unsigned char code;
+        bool press;
+    };
+    unsigned char Code(unsigned long key) const;
+    // Keys, each its presses and releases.
+    using Keys = std::vector<std::vector<Event>>;
+    // Puts the keys on the time line.
+    void Send(const Keys& keys);
+    // The sender thread: each event at its time.
+    void RunSender();
+
+    struct Scheduled {
+        std::chrono::steady_clock::time_point at;
+        unsigned char code;
+        bool press;
+        std::uint64_t serial;
+    };
+
+    _XDisplay* m_display = nullptr;
+    int m_delayMs;
+    QThread* m_mainThread;
+    // Where the last key stands on the time line; none after a wait for the program.
+    std::optional<std::chrono::steady_clock::time_point> m_timeline;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Scheduled> m_queue;
+    std::uint64_t m_queued = 0;
+    std::atomic<std::uint64_t> m_sent{0};
+    bool m_stop = false;
+    std::thread m_sender;
+};
