@@ -19,6 +19,7 @@
 #include "QueltApp.h"
 #include "QueltDoc.h"
 #include "QtText.h"
+#include "View.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 

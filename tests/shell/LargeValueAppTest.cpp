@@ -13,6 +13,7 @@
 
 #include "../support/CpuTime.h"
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Edit.h"
 #include "LargeTextWidget.h"
 #include "ListFrame.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr UINT kCmdNextCard = 32769;
-constexpr UINT kCmdListWindow = 32783;
 
 std::string ReadAll(const CString& path) {
     std::ifstream in(path.GetString(), std::ios::binary);
@@ -54,13 +53,13 @@ protected:
         CQueltView* form = CardForm();
         EXPECT_NE(form, nullptr);
         if (!form) return 0;
-        Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+        Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT, 0);
         QApplication::processEvents();
         EXPECT_EQ(ActiveDoc()->m_nCurrentCard, 1);
-        Main()->SendMessage(WM_COMMAND, kCmdListWindow, 0);
+        Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
         EXPECT_NE(dynamic_cast<CListFrame*>(Main()->MDIGetActive()), nullptr);
         QApplication::processEvents();
-        Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+        Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT, 0);
         QApplication::processEvents();
         return ProcessCpuSeconds() - start;
     }
@@ -103,7 +102,7 @@ TEST_F(LargeValueApp, TypingAtTheEndOfALargeValueSavesItWithTheTyping) {
     value += "last";
     const CString path = WriteFile("typed.qcsv", FileWith(value));
     ASSERT_TRUE(Start({path}));
-    Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+    Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT, 0);
     CWnd* memo = CardForm()->m_pValues[1];
     QApplication::setActiveWindow(Main()->GetWidget());
     memo->SetFocus();
@@ -129,7 +128,7 @@ TEST_F(LargeValueApp, TypingAtTheEndOfALargeValueSavesItWithTheTyping) {
 TEST_F(LargeValueApp, AHugePasteIntoASmallValueGoesInWholeAndIsSaved) {
     const CString path = WriteFile("pasted.qcsv", FileWith("x"));
     ASSERT_TRUE(Start({path}));
-    Main()->SendMessage(WM_COMMAND, kCmdNextCard, 0);
+    Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT, 0);
     QApplication::setActiveWindow(Main()->GetWidget());
     CardForm()->m_pValues[1]->SetFocus();
     std::string huge;
