@@ -274,6 +274,14 @@ void MakeCard(CardChunk::Record& r, Quelt::Block* block, Quelt::CardMaker* maker
     }
 }
 
+// Gives the record a card of the block parsed for it.
+void FinishRecord(CardChunk::Record& r, Quelt::Block* block, bool truncated, Quelt::CardMaker* maker) {
+    if (!block) throw std::bad_alloc();
+    r.bad = r.bad || truncated;
+    r.count = block->count;
+    MakeCard(r, block, maker);
+}
+
 void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::string& scratch,
                 Quelt::BlockBatch* batch, Quelt::CardMaker* maker) {
     // Most lines are read straight into their block in one scan.
@@ -294,12 +302,22 @@ void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::stri
     }
     bool truncated = false;
     block = batch ? batch->Parse(text, tab, &truncated) : Quelt::ParseBlock(text, tab, &truncated);
-    if (!block) throw std::bad_alloc();
-    r.bad = r.bad || truncated;
-    r.count = block->count;
-    MakeCard(r, block, maker);
+    FinishRecord(r, block, truncated, maker);
 }
 }  // namespace
+
+CardChunk::Record CCardChunkReader::MakeRecordTaking(std::string& text, BOOL tab) {
+    CardChunk::Record r{};
+    if (text.empty()) text = "\n";
+    if (std::memchr(text.data(), '\0', text.size())) {
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        r.bad = true;
+    }
+    bool truncated = false;
+    Quelt::Block* block = Quelt::ParseBlockTaking(text, tab, &truncated);
+    FinishRecord(r, block, truncated, nullptr);
+    return r;
+}
 
 CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
                                                std::string& scratch, Quelt::BlockBatch* batch,

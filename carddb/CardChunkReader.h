@@ -91,6 +91,9 @@ public:
     // memory runs out.
     static CardChunk::Record MakeRecord(std::string_view text, BOOL tab, std::string& scratch,
                                         Quelt::BlockBatch* batch, Quelt::CardMaker* maker);
+    // The same for a very large text, which the parse takes instead of copying it (see
+    // Quelt::ParseBlockTaking); the card comes from the heap.
+    static CardChunk::Record MakeRecordTaking(std::string& text, BOOL tab);
 
 private:
     struct WorkerState;

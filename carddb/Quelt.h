@@ -178,6 +178,9 @@ public:
         }
     };
     static Block* ParseBlock(std::string_view line, BOOL tab, bool* truncated);
+    // The same for a very large line, which the parse takes instead of copying it (the line is
+    // left empty); a line with room for one more byte is not copied at all.
+    static Block* ParseBlockTaking(std::string& line, BOOL tab, bool* truncated);
     // Blocks parsed in bulk on one thread, packed into a few large allocations, each of which
     // goes when the last of its blocks (and the batch) has gone: a file of a million cards costs
     // a few hundred allocations instead of a million. Not shared between threads.
