@@ -233,6 +233,9 @@ public:
         // A new visible card holding the block, counted as held once: it is to be taken by one
         // owning card list (push_back_held) or deleted. Throws when memory runs out.
         Quelt* Make(Block* block);
+        // Deletes a card of this maker's that no list took, on the maker's thread; its slot
+        // serves the maker's next card.
+        void Unmake(Quelt* card) noexcept;
 
     private:
         void* m_run = nullptr;  // free slots taken from the pool, linked

@@ -572,6 +572,12 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
             open.push_back(std::move(reading.open));
             openLine = lineBase + reading.openFirst + 1;
         };
+        // A chunk read only one way was read the way the chunks before it end (anything else
+        // would be the reader's fault, and is not taken for the file's cards).
+        if (chunk->readAs == (open.empty() ? 1 : 0)) {
+            failed = true;
+            break;
+        }
         if (open.empty()) {
             takeAll(chunk->atCard.records, 0);
             keepOpen(chunk->atCard);
