@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string_view>
 
@@ -23,43 +24,110 @@
 
 std::size_t CCardChunkReader::s_chunkBytes = std::size_t{2} << 20;
 
-namespace {
-
-using Lines = std::vector<std::string_view>;
-
-// The lines of a text without their line ends (a LF, or CR LF as the reader turns it into a LF):
-// what the line-by-line reader reads, whose line ends make no difference to the cards. A text
-// whose CR LFs were already made LFs (crLf false) keeps a CR before a LF: it stood before a CR LF.
-void SplitLines(std::string_view text, Lines& lines, bool crLf) {
-    lines.clear();
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        const char* lf = found ? static_cast<const char*>(found) : end;
-        const char* stop = crLf && found && lf > p && lf[-1] == '\r' ? lf - 1 : lf;
-        lines.emplace_back(p, static_cast<std::size_t>(stop - p));
-        p = found ? lf + 1 : end;
+// The lines of a chunk's text without their line ends (a LF, or CR LF as the reader turns it into
+// a LF): what the line-by-line reader reads, whose line ends make no difference to the cards. A
+// text whose CR LFs were already made LFs (crLf false) keeps a CR before a LF: it stood before a
+// CR LF. Four bytes a line, where it begins: a file of short lines would otherwise cost more in
+// its lines than in its bytes. Every line of a chunk begins within the chunk's size of its start
+// (the chunk ends at the first line that begins past that), which four bytes hold. (Outside the
+// unnamed namespace: a worker's state holds one.)
+class ChunkLines {
+public:
+    void Split(std::string_view text, bool crLf) {
+        m_text = text;
+        m_crLf = crLf;
+        m_starts.clear();
+        const char* const begin = text.data();
+        const char* p = begin;
+        const char* const end = p + text.size();
+        m_lastStop = 0;
+        while (p < end) {
+            m_starts.push_back(static_cast<std::uint32_t>(p - begin));
+            const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            if (!found) {
+                m_lastStop = text.size();
+                break;
+            }
+            const char* lf = static_cast<const char*>(found);
+            m_lastStop = static_cast<std::size_t>((crLf && lf > p && lf[-1] == '\r' ? lf - 1 : lf) - begin);
+            p = lf + 1;
+        }
+        const void* quote = ::memrchr(begin, '"', text.size());
+        m_lastQuote = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - begin) : kNone;
     }
-}
+    std::size_t size() const { return m_starts.size(); }
+    // Whether no quote stands in line j or after it.
+    bool QuoteFreeFrom(std::size_t j) const {
+        return m_lastQuote == kNone || j >= m_starts.size() || m_lastQuote < m_starts[j];
+    }
+    std::string_view operator[](std::size_t j) const {
+        const std::size_t begin = m_starts[j];
+        std::size_t stop = m_lastStop;
+        if (j + 1 < m_starts.size()) {
+            stop = m_starts[j + 1] - 1;  // the line feed
+            if (m_crLf && stop > begin && m_text[stop - 1] == '\r') --stop;
+        }
+        return m_text.substr(begin, stop - begin);
+    }
+    void Release() {
+        std::vector<std::uint32_t>().swap(m_starts);
+        m_text = std::string_view();
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::string_view m_text;
+    bool m_crLf = false;
+    std::vector<std::uint32_t> m_starts;
+    std::size_t m_lastStop = 0;  // where the last line's text ends
+    std::size_t m_lastQuote = kNone;
+};
+
+namespace {
 
 // Fills a record (all zero) as CCardChunkReader::MakeRecord makes one.
 void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::string& scratch,
                 Quelt::BlockBatch* batch, Quelt::CardMaker* maker);
 
+}  // namespace
+
+// Told of the lines a reading comes to and of the cards it makes; a reading stops where it
+// is told to. (Outside the unnamed namespace: the reader's own watch derives from it.)
+class ChunkReadingWatch {
+public:
+    // False: the reading stops before the line.
+    virtual bool Line(std::uint32_t line) = 0;
+    // A card was made of a record's text of these bytes.
+    virtual void Made(std::size_t bytes) = 0;
+    // A value opened that stays open to the chunk's end: the reading ends inside it.
+    virtual void OpenToTheEnd() = 0;
+
+protected:
+    ~ChunkReadingWatch() = default;
+};
+
+namespace {
+
 // Reads cards from the line from on, beginning with no value open, as the sequential reader
-// does. With stops (sorted line numbers), ends at the first line in them where a card begins and
-// returns true with that line in meetLine (the number of lines counts as a stop at the end).
+// does. With stops (sorted line numbers), ends at the first line in them where a card begins,
+// with that line in meetLine (the number of lines counts as a stop at the end). A watch, when
+// given, is told of the lines up to watchUntil and of the cards of records that begin on them.
+// A value that opens where no quote follows stays open to the end: the watch is told at once,
+// and the lines after it are joined to it unread.
 class CardLines {
 public:
-    CardLines(const Lines& lines, BOOL tab, bool joining, Quelt::BlockBatch& batch,
+    enum End { kEnded, kMet, kLeft };
+
+    CardLines(const ChunkLines& lines, BOOL tab, bool joining, Quelt::BlockBatch& batch,
               Quelt::CardMaker& maker)
         : m_lines(lines), m_tab(tab), m_joining(joining), m_batch(batch), m_maker(maker) {}
 
-    bool Read(std::uint32_t from, CardChunk::Reading& out, const std::vector<std::uint32_t>* stops,
-              std::uint32_t* meetLine) {
+    End Read(std::uint32_t from, CardChunk::Reading& out, const std::vector<std::uint32_t>* stops,
+             std::uint32_t* meetLine, ChunkReadingWatch* watch = nullptr, std::uint32_t watchUntil = 0) {
         std::string& open = out.open;
         open.clear();
+        m_watch = watch;
+        m_watchUntil = watchUntil;
         const auto n = static_cast<std::uint32_t>(m_lines.size());
         // At most a record a line: room made once instead of grown and copied.
         if (!stops && from < n) out.records.reserve(n - from);
@@ -75,9 +143,10 @@ public:
             return false;
         };
         for (std::uint32_t j = from; j < n; ++j) {
+            if (watch && j <= watchUntil && !watch->Line(j)) return kLeft;
             const std::string_view line = m_lines[j];
             if (open.empty()) {
-                if (atStop(j)) return true;
+                if (atStop(j)) return kMet;
                 if (m_joining) {
                     // Most lines are scanned once, for their quote state and their values.
                     const int direct = DirectQuoteState(line, m_tab);
@@ -87,6 +156,11 @@ public:
                         open.assign(line);
                         open += "\x01\x02";
                         out.openFirst = j;
+                        if (m_lines.QuoteFreeFrom(j + 1)) {
+                            if (watch) watch->OpenToTheEnd();
+                            JoinRest(j + 1, open);
+                            return kEnded;
+                        }
                         continue;
                     }
                 }
@@ -101,10 +175,22 @@ public:
                 open.clear();
             }
         }
-        return open.empty() && atStop(n);
+        return open.empty() && atStop(n) ? kMet : kEnded;
     }
 
 private:
+    // Joins the lines from the line from on to a value that stays open.
+    void JoinRest(std::uint32_t from, std::string& open) {
+        const auto n = static_cast<std::uint32_t>(m_lines.size());
+        std::size_t bytes = open.size();
+        for (std::uint32_t j = from; j < n; ++j) bytes += m_lines[j].size() + 2;
+        open.reserve(bytes);
+        for (std::uint32_t j = from; j < n; ++j) {
+            open += m_lines[j];
+            open += "\x01\x02";
+        }
+    }
+
     void Emit(std::string_view rec, std::uint32_t first, std::uint32_t last, bool joined,
               CardChunk::Reading& out) {
         // Filled where it stands: a record made aside and copied in costs a stalled reload of
@@ -119,33 +205,53 @@ private:
         r.firstLine = first;
         r.lastLine = last;
         r.joined = joined;
+        if (m_watch && first <= m_watchUntil) m_watch->Made(rec.size());
     }
 
-    const Lines& m_lines;
+    const ChunkLines& m_lines;
     BOOL m_tab;
     bool m_joining;
     Quelt::BlockBatch& m_batch;
     Quelt::CardMaker& m_maker;
     std::string m_scratch;
+    ChunkReadingWatch* m_watch = nullptr;
+    std::uint32_t m_watchUntil = 0;
 };
 
-// Reads the chunk as if a quoted value were open at its start, until the reading meets the one
-// that began with a card.
-void ReadOpenStart(const Lines& lines, BOOL tab, CardLines& reader, CardChunk& out) {
-    // As if a quoted value were open at the start: the lines that go on with it.
+// As if a quoted value were open at the chunk's start: whether one of the lines closes it, and
+// which (closes, closeLine). True when the text holds no quote at all, so that either reading
+// ends as it began.
+bool ScanOpenStart(const ChunkLines& lines, BOOL tab, CardChunk& out) {
+    out.closes = false;
+    out.closeLine = 0;
+    if (lines.QuoteFreeFrom(0)) return true;
     int state = 2;
     for (std::uint32_t j = 0; j < out.lines; ++j) {
-        const std::string_view line = lines[j];
-        out.continued += line;
-        if (CQueltData::NextQuoteState(line, tab, state)) {
-            out.continued += "\x01\x02";
-            continue;
-        }
+        if (CQueltData::NextQuoteState(lines[j], tab, state)) continue;
         out.closes = true;
         out.closeLine = j;
         break;
     }
-    if (!out.closes) return;
+    return false;
+}
+
+// The lines that go on with a value open at the chunk's start, joined as the reader joins them:
+// up to the closing line, or every line.
+void JoinContinued(const ChunkLines& lines, CardChunk& out) {
+    const std::uint32_t count = out.closes ? out.closeLine + 1 : out.lines;
+    std::size_t bytes = 0;
+    for (std::uint32_t j = 0; j < count; ++j) bytes += lines[j].size() + 2;
+    out.continued.clear();
+    out.continued.reserve(bytes);
+    for (std::uint32_t j = 0; j < count; ++j) {
+        out.continued += lines[j];
+        if (!out.closes || j < out.closeLine) out.continued += "\x01\x02";
+    }
+}
+
+// The cards after the closing line of a value open at the chunk's start, until that reading
+// meets the one that began with a card (which must be whole); kLeft when the watch stopped it.
+CardLines::End ReadAfterClose(CardLines& reader, CardChunk& out, ChunkReadingWatch* watch) {
     // The lines where the first reading begins a card, the end counting as one when no value is
     // open there.
     std::vector<std::uint32_t> starts;
@@ -153,13 +259,16 @@ void ReadOpenStart(const Lines& lines, BOOL tab, CardLines& reader, CardChunk& o
     for (const CardChunk::Record& r : out.atCard.records) starts.push_back(r.firstLine);
     starts.push_back(out.atCard.open.empty() ? out.lines : out.atCard.openFirst);
     std::uint32_t meetLine = 0;
-    out.meets = reader.Read(out.closeLine + 1, out.afterClose, &starts, &meetLine);
+    const CardLines::End end = reader.Read(out.closeLine + 1, out.afterClose, &starts, &meetLine,
+                                           watch, watch ? out.lines : 0);
+    out.meets = end == CardLines::kMet;
     if (out.meets) {
         const auto it = std::lower_bound(
             out.atCard.records.begin(), out.atCard.records.end(), meetLine,
             [](const CardChunk::Record& r, std::uint32_t line) { return r.firstLine < line; });
         out.meet = static_cast<std::size_t>(it - out.atCard.records.begin());
     }
+    return end;
 }
 
 void FreeRecords(std::vector<CardChunk::Record>& records) {
@@ -167,6 +276,14 @@ void FreeRecords(std::vector<CardChunk::Record>& records) {
         delete r.card;
         r.card = nullptr;
     }
+}
+
+// Drops a reading that proved wrong, its cards and all, on the worker's thread: the cards go
+// back to the maker that made them.
+void DropReading(CardChunk::Reading& reading, Quelt::CardMaker& maker) {
+    for (CardChunk::Record& r : reading.records) maker.Unmake(r.card);
+    std::vector<CardChunk::Record>().swap(reading.records);
+    std::string().swap(reading.open);
 }
 
 }  // namespace
@@ -232,7 +349,7 @@ struct CCardChunkReader::WorkerState {
     explicit WorkerState(bool large) : batch(large) {}
     ReadBuffer raw;
     std::string converted;
-    std::vector<std::string_view> lines;
+    ChunkLines lines;
     Quelt::BlockBatch batch;
     Quelt::CardMaker maker;
     // The line start found for the boundary before chunk endOf + 1: the end of the chunk this
@@ -246,7 +363,7 @@ struct CCardChunkReader::WorkerState {
         batch.ReleaseTail();
         raw.Release();
         std::string().swap(converted);
-        std::vector<std::string_view>().swap(lines);
+        lines.Release();
     }
 };
 
@@ -274,6 +391,14 @@ void MakeCard(CardChunk::Record& r, Quelt::Block* block, Quelt::CardMaker* maker
     }
 }
 
+// Gives the record a card of the block parsed for it.
+void FinishRecord(CardChunk::Record& r, Quelt::Block* block, bool truncated, Quelt::CardMaker* maker) {
+    if (!block) throw std::bad_alloc();
+    r.bad = r.bad || truncated;
+    r.count = block->count;
+    MakeCard(r, block, maker);
+}
+
 void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::string& scratch,
                 Quelt::BlockBatch* batch, Quelt::CardMaker* maker) {
     // Most lines are read straight into their block in one scan.
@@ -294,12 +419,22 @@ void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::stri
     }
     bool truncated = false;
     block = batch ? batch->Parse(text, tab, &truncated) : Quelt::ParseBlock(text, tab, &truncated);
-    if (!block) throw std::bad_alloc();
-    r.bad = r.bad || truncated;
-    r.count = block->count;
-    MakeCard(r, block, maker);
+    FinishRecord(r, block, truncated, maker);
 }
 }  // namespace
+
+CardChunk::Record CCardChunkReader::MakeRecordTaking(std::string& text, BOOL tab) {
+    CardChunk::Record r{};
+    if (text.empty()) text = "\n";
+    if (std::memchr(text.data(), '\0', text.size())) {
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        r.bad = true;
+    }
+    bool truncated = false;
+    Quelt::Block* block = Quelt::ParseBlockTaking(text, tab, &truncated);
+    FinishRecord(r, block, truncated, nullptr);
+    return r;
+}
 
 CardChunk::Record CCardChunkReader::MakeRecord(std::string_view text, BOOL tab,
                                                std::string& scratch, Quelt::BlockBatch* batch,
@@ -334,13 +469,24 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
     m_tab = tab;
     m_joining = joining;
     m_checkUtf8 = checkUtf8;
-    m_chunk = std::max<std::size_t>(s_chunkBytes, 1);
+    // A chunk's lines begin within its size of its start (see ChunkLines).
+    m_chunk = std::clamp<std::size_t>(s_chunkBytes, 1, std::numeric_limits<std::uint32_t>::max());
     m_count = static_cast<std::size_t>((length + m_chunk - 1) / m_chunk);
     m_next = 0;
     m_claim = 0;
     m_stop = false;
     m_done.clear();
     m_done.resize(m_count);
+    m_start = std::make_unique<std::atomic<std::int8_t>[]>(std::max<std::size_t>(m_count, 1));
+    for (std::size_t k = 0; k < m_count; ++k) m_start[k].store(k == 0 ? 0 : -1, std::memory_order_relaxed);
+    m_endFromCard.assign(m_count, -1);
+    m_endFromOpen.assign(m_count, -1);
+    m_known = 0;
+    m_atRisk = 0;
+    // Cards that may be dropped: a quarter of the file, and at least a few megabytes, so that the
+    // readings of ordinary files, whose wrong readings end within a few lines, never wait.
+    m_budget = static_cast<std::size_t>(std::clamp<std::uint64_t>(length / 4, std::uint64_t{4} << 20,
+                                                                  std::uint64_t{64} << 20));
     if (g_inline) {
         m_states.push_back(std::make_unique<WorkerState>(false));
         for (std::size_t k = 0; k < m_count; ++k) m_done[k] = ReadOneChunk(k, *m_states.back());
@@ -371,6 +517,7 @@ void CCardChunkReader::Stop() {
         m_stop = true;
     }
     m_taken.notify_all();
+    m_learned.notify_all();
     for (std::thread& t : m_workers) t.join();
     m_workers.clear();
     m_done.clear();
@@ -388,8 +535,13 @@ std::unique_ptr<CardChunk> CCardChunkReader::Next(int waitMs) {
     std::unique_ptr<CardChunk> chunk = std::move(m_done[m_next]);
     ++m_next;
     const bool waiting = m_waiting > 0;
+    // The chunk's cards leave the reader's hands: the caller keeps or drops them at once.
+    const bool atRisk = chunk->atRisk > 0;
+    m_atRisk -= chunk->atRisk;
+    chunk->atRisk = 0;
     hold.unlock();
     if (waiting) m_taken.notify_all();
+    if (atRisk) m_learned.notify_all();
     return chunk;
 }
 
@@ -470,7 +622,12 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
         k + 1 >= m_count ? m_length : LineStartFrom((k + 1) * static_cast<std::uint64_t>(m_chunk));
     w.endOf = k;
     w.endAt = end;
-    if (start >= end) return;
+    if (start >= end) {
+        // No line begins in the chunk (a line is longer than it): it ends as it begins.
+        Publish(k, false, false);
+        Publish(k, true, true);
+        return;
+    }
     out.bytes = end - start;
     const auto size = static_cast<std::size_t>(end - start);
     char* const raw = w.raw.Reserve(size);
@@ -515,10 +672,199 @@ void CCardChunkReader::ReadChunk(std::size_t k, CardChunk& out, WorkerState& w) 
             text = w.converted;
         }
     }
-    SplitLines(text, w.lines, !converted);
+    w.lines.Split(text, !converted);
     out.lines = static_cast<std::uint32_t>(w.lines.size());
 
-    CardLines reader(w.lines, m_tab, m_joining, w.batch, w.maker);
-    reader.Read(0, out.atCard, nullptr, nullptr);
-    if (m_joining) ReadOpenStart(w.lines, m_tab, reader, out);
+    if (m_joining) {
+        ReadJoined(k, w, out);
+    } else {
+        CardLines reader(w.lines, m_tab, false, w.batch, w.maker);
+        reader.Read(0, out.atCard, nullptr, nullptr);
+        out.readAs = 0;
+    }
+}
+
+// Watches a reading of a chunk: tells the other workers as soon as the reading is known to end
+// inside a value. When the chunk's start is not known yet, it also stops the reading once the
+// start is known to be the other one, and counts the cards it makes until the start is known
+// against the reader's budget, waiting while they would pass it.
+class CCardChunkReader::Watch final : public ChunkReadingWatch {
+public:
+    // fromOpen: the reading is the one that begins inside an open value.
+    Watch(CCardChunkReader& reader, std::size_t k, CardChunk& out, bool fromOpen, bool knownStart)
+        : m_reader(reader), m_k(k), m_out(out), m_fromOpen(fromOpen), m_known(knownStart) {}
+    // The reader is stopping: the reading stopped for that.
+    bool Stopped() const { return m_stopped; }
+
+    bool Line(std::uint32_t line) override {
+        if (m_known) return true;
+        const int start = m_reader.StartOf(m_k, line, m_out.lines);
+        if (start == (m_fromOpen ? 0 : 1)) return false;
+        if (start >= 0) {
+            m_known = true;
+            return true;
+        }
+        return m_pending < kFlushBytes || Flush(line);
+    }
+    void Made(std::size_t bytes) override {
+        if (!m_known) m_pending += bytes + kCardBytes;
+    }
+    void OpenToTheEnd() override { m_reader.Publish(m_k, m_fromOpen, true); }
+
+private:
+    // What a card costs besides its text: its record, its object, its block's header, offsets
+    // and flags.
+    static constexpr std::size_t kCardBytes = sizeof(CardChunk::Record) + sizeof(Quelt) + sizeof(Quelt::Block) + 8;
+    static constexpr std::size_t kFlushBytes = std::size_t{256} << 10;
+
+    bool Flush(std::uint32_t line) {
+        m_out.atRisk += m_pending;
+        const std::size_t held = m_reader.m_atRisk.fetch_add(m_pending) + m_pending;
+        m_pending = 0;
+        // A reading on the caller's thread has no one to wait for.
+        if (held <= m_reader.m_budget || g_inline) return true;
+        std::unique_lock<std::mutex> hold(m_reader.m_lock);
+        m_reader.m_learned.wait(hold, [&] {
+            return m_reader.m_stop || m_reader.StartOf(m_k, line, m_out.lines) >= 0 ||
+                   m_reader.m_atRisk.load() <= m_reader.m_budget;
+        });
+        if (m_reader.m_stop) {
+            m_stopped = true;
+            return false;
+        }
+        hold.unlock();
+        return Line(line);
+    }
+
+    CCardChunkReader& m_reader;
+    std::size_t m_k;
+    CardChunk& m_out;
+    bool m_fromOpen;
+    bool m_known;
+    bool m_stopped = false;
+    std::size_t m_pending = 0;
+};
+
+void CCardChunkReader::ReadJoined(std::size_t k, WorkerState& w, CardChunk& out) {
+    const ChunkLines& lines = w.lines;
+    const std::uint32_t n = out.lines;
+    CardLines reader(lines, m_tab, true, w.batch, w.maker);
+    // Read only as beginning with a card, or only as beginning inside an open value.
+    auto readFromCard = [&] {
+        Watch watch(*this, k, out, false, true);
+        reader.Read(0, out.atCard, nullptr, nullptr, &watch);
+        out.readAs = 0;
+        Publish(k, false, !out.atCard.open.empty());
+    };
+    auto readFromOpen = [&] {
+        JoinContinued(lines, out);
+        if (out.closes) {
+            Watch watch(*this, k, out, true, true);
+            reader.Read(out.closeLine + 1, out.afterClose, nullptr, nullptr, &watch);
+        }
+        out.meets = false;
+        out.readAs = 1;
+        Publish(k, true, !out.closes || !out.afterClose.open.empty());
+    };
+
+    int start = StartOf(k, 0, n);
+    if (start == 0) return readFromCard();
+    // Whether and where a value open at the start closes tells how the chunk ends from there
+    // when no line closes it, and from either start when the chunk holds no quote.
+    if (ScanOpenStart(lines, m_tab, out)) Publish(k, false, false);
+    if (!out.closes) Publish(k, true, true);
+    start = StartOf(k, 0, n);
+    if (start == 0) return readFromCard();
+    if (start == 1) return readFromOpen();
+
+    // Both readings, the first watched up to the line where the second one's value closes:
+    // its records before it are wrong when the chunk begins inside a value.
+    Watch fromCard(*this, k, out, false, false);
+    const CardLines::End first =
+        reader.Read(0, out.atCard, nullptr, nullptr, &fromCard, out.closes ? out.closeLine : n);
+    if (fromCard.Stopped()) return;
+    if (first == CardLines::kLeft) {
+        DropReading(out.atCard, w.maker);
+        Release(out);
+        return readFromOpen();
+    }
+    Publish(k, false, !out.atCard.open.empty());
+    if (StartOf(k, n, n) == 0) {
+        out.readAs = 0;
+        Release(out);
+        return;
+    }
+    JoinContinued(lines, out);
+    if (out.closes) {
+        Watch fromOpen(*this, k, out, true, false);
+        const CardLines::End second = ReadAfterClose(reader, out, &fromOpen);
+        if (fromOpen.Stopped()) return;
+        if (second == CardLines::kLeft) {
+            DropReading(out.afterClose, w.maker);
+            std::string().swap(out.continued);
+            out.readAs = 0;
+            Release(out);
+            return;
+        }
+    }
+    Publish(k, true,
+            !out.closes || (out.meets ? !out.atCard.open.empty() : !out.afterClose.open.empty()));
+    // Learned by now: only the right reading is kept.
+    start = StartOf(k, n, n);
+    if (start == 0) {
+        DropReading(out.afterClose, w.maker);
+        std::string().swap(out.continued);
+        out.readAs = 0;
+    } else if (start == 1) {
+        if (out.meets) {
+            // The records from the meeting on are those of both readings.
+            for (std::size_t i = 0; i < out.meet; ++i) w.maker.Unmake(out.atCard.records[i].card);
+            out.atCard.records.erase(out.atCard.records.begin(),
+                                     out.atCard.records.begin() + static_cast<std::ptrdiff_t>(out.meet));
+            out.meet = 0;
+        } else {
+            DropReading(out.atCard, w.maker);
+        }
+        out.readAs = 1;
+    }
+    if (start >= 0) Release(out);
+}
+
+int CCardChunkReader::StartOf(std::size_t k, std::uint32_t line, std::uint32_t lines) const {
+    const int start = m_start[k].load(std::memory_order_acquire);
+    if (g_inline && start >= 0) {
+        // Read on the caller's thread, every start is known in time; the chunks in turn take the
+        // roads a threaded reading may: the start known from the outset, learned half-way
+        // through, learned at the end.
+        if (k % 3 == 1 && line < lines) return -1;
+        if (k % 3 == 2 && line < lines / 2) return -1;
+    }
+    return start;
+}
+
+void CCardChunkReader::Publish(std::size_t k, bool fromOpen, bool endsOpen) {
+    bool learned = false;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        (fromOpen ? m_endFromOpen : m_endFromCard)[k] = endsOpen ? 1 : 0;
+        // The next chunk begins as this one ends from its own start.
+        while (m_known + 1 < m_count) {
+            const int start = m_start[m_known].load(std::memory_order_relaxed);
+            const int end = start == 0 ? m_endFromCard[m_known] : m_endFromOpen[m_known];
+            if (end < 0) break;
+            m_start[++m_known].store(static_cast<std::int8_t>(end), std::memory_order_release);
+            learned = true;
+        }
+    }
+    if (learned) m_learned.notify_all();
+}
+
+void CCardChunkReader::Release(CardChunk& out) {
+    if (out.atRisk == 0) return;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_atRisk -= out.atRisk;
+        out.atRisk = 0;
+    }
+    m_learned.notify_all();
 }

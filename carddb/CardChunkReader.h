@@ -4,9 +4,15 @@
 // its lines into cards' values, and the chunks come back to the caller in file order.
 //
 // When lines are joined, a quoted value may run over several lines, so a chunk may begin inside
-// one. A chunk is therefore read as if it began with a card and also, from its start until the
-// two readings meet at a line where both begin a card, as if a value were still open; the caller,
-// who knows how the previous chunk ended, takes the right reading.
+// one. How a chunk begins follows from how each chunk before it ends, which the workers tell one
+// another as soon as they know it: a chunk without a quote ends as it begins, and one that begins
+// inside a value that it does not close ends inside it. A chunk whose start is known is read only
+// that way. One whose start is not known yet is read as if it began with a card and also, from
+// its start until the two readings meet at a line where both begin a card, as if a value were
+// still open; the caller, who knows how the previous chunk ended, takes the right reading. Until
+// such a chunk's start is known, the cards of a reading that may prove wrong (every line of a
+// long value read as a card) are counted against a budget of the reader's, and a worker that
+// would pass it waits until the start is known or the caller takes chunks.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -49,6 +55,11 @@ struct CardChunk {
     cp932::LookAlikes lookAlikes;  // UTF-8's look-alike characters met
     bool failed = false;       // memory ran out or the file could not be read
     bool notUtf8 = false;      // checked for UTF-8 and not well-formed (nothing read then)
+    // How the chunk was read: both ways (-1), or only as beginning with a card (0: atCard alone)
+    // or only as beginning inside an open value (1: continued and afterClose, to the chunk's end
+    // when they do not meet), its start being known in time.
+    int readAs = -1;
+    std::size_t atRisk = 0;    // the bytes counted against the reader's budget
     Reading atCard;            // read as if the chunk began with a card
     // Read as if a quoted value were open at the chunk's start: the lines that go on with it,
     // joined as the reader joins them; whether it closes (on closeLine); the cards after it until
@@ -91,11 +102,24 @@ public:
     // memory runs out.
     static CardChunk::Record MakeRecord(std::string_view text, BOOL tab, std::string& scratch,
                                         Quelt::BlockBatch* batch, Quelt::CardMaker* maker);
+    // The same for a very large text, which the parse takes instead of copying it (see
+    // Quelt::ParseBlockTaking); the card comes from the heap.
+    static CardChunk::Record MakeRecordTaking(std::string& text, BOOL tab);
 
 private:
     struct WorkerState;
+    class Watch;
     void Work(WorkerState& w);
     void ReadChunk(std::size_t k, CardChunk& out, WorkerState& w);
+    // Reads the chunk's lines (in w.lines) into cards, joining lines of open quoted values.
+    void ReadJoined(std::size_t k, WorkerState& w, CardChunk& out);
+    // How chunk k begins: 0 with a card, 1 inside an open value, -1 not known yet (line: how far
+    // its reading has come, of lines).
+    int StartOf(std::size_t k, std::uint32_t line, std::uint32_t lines) const;
+    // How chunk k ends when it begins with a card (fromOpen false) or inside an open value.
+    void Publish(std::size_t k, bool fromOpen, bool endsOpen);
+    // Gives back what the chunk counted against the budget.
+    void Release(CardChunk& out);
     std::unique_ptr<CardChunk> ReadOneChunk(std::size_t k, WorkerState& w);
     bool ReadAt(std::uint64_t at, std::size_t n, char* into);
     std::uint64_t LineStartFrom(std::uint64_t at);
@@ -116,6 +140,15 @@ private:
     std::condition_variable m_ready;   // a chunk was read
     std::condition_variable m_taken;   // a chunk was handed out
     std::vector<std::unique_ptr<CardChunk>> m_done;
+    // Each chunk's start (-1 not known), and how it ends from either start (-1 not known); the
+    // starts are known up to chunk m_known.
+    std::unique_ptr<std::atomic<std::int8_t>[]> m_start;
+    std::vector<std::int8_t> m_endFromCard;
+    std::vector<std::int8_t> m_endFromOpen;
+    std::size_t m_known = 0;
+    std::atomic<std::size_t> m_atRisk{0};  // bytes of cards that may be dropped, held now
+    std::size_t m_budget = 0;
+    std::condition_variable m_learned;  // a start became known or held cards went
     std::vector<std::thread> m_workers;
     std::vector<std::unique_ptr<WorkerState>> m_states;  // the workers', dropped after them
 };

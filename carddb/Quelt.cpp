@@ -157,6 +157,19 @@ Quelt* Quelt::CardMaker::Make(Block* block) {
     return card;
 }
 
+void Quelt::CardMaker::Unmake(Quelt* card) noexcept {
+    if (!card) return;
+    if (!kPooled) {
+        delete card;
+        return;
+    }
+    // The slot is this maker's again, for its next card: the pool is the card data thread's.
+    card->~Quelt();
+    auto* slot = reinterpret_cast<FreeSlot*>(card);
+    slot->next = static_cast<FreeSlot*>(m_run);
+    m_run = slot;
+}
+
 Quelt::CardMaker::~CardMaker() {
     for (; m_next != m_end; m_next += kCardSlot) Pool().Give(m_next);
     while (m_run) {

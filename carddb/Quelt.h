@@ -178,6 +178,9 @@ public:
         }
     };
     static Block* ParseBlock(std::string_view line, BOOL tab, bool* truncated);
+    // The same for a very large line, which the parse takes instead of copying it (the line is
+    // left empty); a line with room for one more byte is not copied at all.
+    static Block* ParseBlockTaking(std::string& line, BOOL tab, bool* truncated);
     // Blocks parsed in bulk on one thread, packed into a few large allocations, each of which
     // goes when the last of its blocks (and the batch) has gone: a file of a million cards costs
     // a few hundred allocations instead of a million. Not shared between threads.
@@ -230,6 +233,9 @@ public:
         // A new visible card holding the block, counted as held once: it is to be taken by one
         // owning card list (push_back_held) or deleted. Throws when memory runs out.
         Quelt* Make(Block* block);
+        // Deletes a card of this maker's that no list took, on the maker's thread; its slot
+        // serves the maker's next card.
+        void Unmake(Quelt* card) noexcept;
 
     private:
         void* m_run = nullptr;  // free slots taken from the pool, linked

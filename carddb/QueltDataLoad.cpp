@@ -1,4 +1,6 @@
 // Reading a comma, TAB or user-defined-format card file into the card data.
+#include <malloc.h>
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -509,9 +511,10 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
     IHostServices& host = GetHostServices();
     bool headerRead = !headerLine;
     fewest = Quelt::kMaxValues;
-    std::string open;  // a quoted value still open at the end of the chunks so far
+    // A quoted value still open at the end of the chunks so far, in the pieces the chunks gave:
+    // joined once, when it closes, so that a value over many chunks is not copied at each.
+    std::vector<std::string> open;
     long long openLine = 0;  // the line on which its record began
-    std::string scratch;
     long long lineBase = 0;
     ULONGLONG done = 0;
     bool failed = false;
@@ -564,18 +567,40 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
         done += chunk->bytes;
         // A value left open by this chunk began on the line its reading gives.
         auto keepOpen = [&](CardChunk::Reading& reading) {
-            open.swap(reading.open);
-            if (!open.empty()) openLine = lineBase + reading.openFirst + 1;
+            open.clear();
+            if (reading.open.empty()) return;
+            open.push_back(std::move(reading.open));
+            openLine = lineBase + reading.openFirst + 1;
         };
+        // A chunk read only one way was read the way the chunks before it end (anything else
+        // would be the reader's fault, and is not taken for the file's cards).
+        if (chunk->readAs == (open.empty() ? 1 : 0)) {
+            failed = true;
+            break;
+        }
         if (open.empty()) {
             takeAll(chunk->atCard.records, 0);
             keepOpen(chunk->atCard);
         } else {
-            open += chunk->continued;
+            open.push_back(std::move(chunk->continued));
             if (chunk->closes) {
-                // The open value's record ends on the chunk's closing line.
-                CardChunk::Record joined =
-                    CCardChunkReader::MakeRecord(open, tab, scratch, nullptr, nullptr);
+                // The open value's record ends on the chunk's closing line. Each piece goes as
+                // it is joined.
+                std::size_t bytes = 1;  // and the line feed the parse adds
+                for (const std::string& piece : open) bytes += piece.size();
+                std::string whole;
+                whole.reserve(bytes);
+                for (std::string& piece : open) {
+                    whole += piece;
+                    std::string().swap(piece);
+                }
+                open.clear();
+                // The pieces were made on the reader's threads, whose allocator keeps what
+                // is freed for them: the system takes back those of a value of many chunks
+                // before the value's card is made.
+                if (bytes > CCardChunkReader::s_chunkBytes) malloc_trim(0);
+                CardChunk::Record joined = CCardChunkReader::MakeRecordTaking(whole, tab);
+                std::string().swap(whole);
                 joined.lastLine = chunk->closeLine;
                 joined.joined = true;
                 try {
@@ -584,7 +609,6 @@ int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding,
                     delete joined.card;
                     throw;
                 }
-                open.clear();
                 takeAll(chunk->afterClose.records, 0);
                 if (chunk->meets) {
                     takeAll(chunk->atCard.records, chunk->meet);

@@ -311,17 +311,25 @@ BOOL Quelt::ParseLine(std::string_view line, BOOL tab, bool* truncated) {
 
 namespace {
 
+int SplitWork(BOOL tab, bool* truncated);
+
 // Splits a line into its values as ParseLine does, into t_values and t_flags (views into
 // t_work); the number of values, -1 for an empty line.
 int SplitValues(std::string_view line, BOOL tab, bool* truncated) {
     if (truncated) *truncated = false;
-    const char sep = tab ? '\t' : ',';
     const std::size_t zero = line.find('\0');
     if (zero != npos) line = line.substr(0, zero);
     if (line.empty()) return -1;
+    // Room for the line feed the split adds: a long line is not copied twice.
+    t_work.reserve(line.size() + 1);
+    t_work.assign(line);
+    return SplitWork(tab, truncated);
+}
 
+// The same for the line in t_work.
+int SplitWork(BOOL tab, bool* truncated) {
+    const char sep = tab ? '\t' : ',';
     std::string& buf = t_work;
-    buf.assign(line);
     if (buf.back() != '\n') buf += '\n';
     const std::size_t n = buf.size();
 
@@ -387,6 +395,24 @@ Quelt::Block* Quelt::ParseBlock(std::string_view line, BOOL tab, bool* truncated
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+Quelt::Block* Quelt::ParseBlockTaking(std::string& line, BOOL tab, bool* truncated) {
+    if (truncated) *truncated = false;
+    const std::size_t zero = line.find('\0');
+    if (zero != npos) line.resize(zero);
+    if (line.empty()) return nullptr;
+    t_work.swap(line);
+    line.clear();
+    const int count = SplitWork(tab, truncated);
+    Block* block = nullptr;
+    try {
+        block = MakeBlock(t_values.data(), t_flags.data(), count);
+    } catch (const std::bad_alloc&) {
+    }
+    // The buffer held the whole record: it is not kept for the short lines to come.
+    std::string().swap(t_work);
+    return block;
 }
 
 Quelt::Block* Quelt::BlockBatch::Parse(std::string_view line, BOOL tab, bool* truncated) {

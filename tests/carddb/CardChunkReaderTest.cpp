@@ -1,8 +1,11 @@
 // Reading a card file in chunks on several threads gives exactly what reading it line by line
 // gives, wherever the chunks happen to cut it.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <random>
@@ -318,6 +321,61 @@ TEST(Utf8CheckTest, AgreesWithTheDetection) {
         wellFormed += expected;
     }
     EXPECT_GT(wellFormed, 1000);
+}
+
+// The resident memory of the process now and at its highest since the last ResetPeakMemory();
+// zero where the system does not tell.
+long long ResidentBytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + std::strlen(key)) * 1024;
+    return 0;
+}
+bool ResetPeakMemory() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+// Present when the sanitizers' runtime is linked in, whose allocator keeps freed memory aside.
+extern "C" void __asan_init() __attribute__((weak));
+
+// One quoted value of a million short lines over several chunks: until the chunks are joined, a
+// reading of a chunk as if it began with a card sees every line as a card of its own, at many
+// times the line's bytes. The load's peak stays a small multiple of the file, in both encodings.
+TEST_F(CardChunkReaderTest, AValueOfAMillionShortLinesLoadsInASmallMultipleOfTheFile) {
+    if (&__asan_init != nullptr) GTEST_SKIP() << "the sanitizers' allocator keeps freed memory";
+    std::string value;
+    for (int i = 0; i < 1'200'000; ++i) value += std::to_string(1000 + i % 9000) + "\r\n";
+    const std::string text = B("名前,内容,備考\r\n一,短い,a\r\n二,\"") + value +
+                             B("\",b\r\n三,また短い,c\r\n");
+    // Chunks of a quarter megabyte: many more than the reader has threads, whatever the machine,
+    // and what each thread holds for its own chunk small beside the file.
+    CCardChunkReader::s_chunkBytes = 256 << 10;
+    for (const bool utf8 : {false, true}) {
+        const std::string path = Path(utf8 ? "lines-utf8.csv" : "lines.csv");
+        Put(path, utf8 ? cp932::ToUtf8(text) : text);
+        const double fileBytes = static_cast<double>(text.size());
+        long long peak = 0;
+        {
+            CQueltData data;
+            data.m_msCsvIn = 1;
+            // What the run before left free goes back to the system first: each encoding's peak
+            // is its own.
+            malloc_trim(0);
+            if (!ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be measured here";
+            const long long before = ResidentBytes("VmRSS:");
+            ASSERT_EQ(data.LoadFile(path.c_str(), 0, 0), 1);
+            peak = ResidentBytes("VmHWM:") - before;
+            ASSERT_EQ(data.GetAllCardCount(), 3);
+            // Compared whole, not printed: a difference would print megabytes.
+            const std::string_view got = data.GetAllCard(1)->ValueView(1);
+            EXPECT_TRUE(got == value) << "the value has " << got.size() << " bytes, not " << value.size()
+                                      << "; it begins " << testing::PrintToString(got.substr(0, 20));
+            EXPECT_EQ(Values(*data.GetAllCard(2)), (std::vector<std::string>{B("三"), B("また短い"), "c"}));
+        }
+        // Some 4 times on a large file; a little more on this small one, beside which the
+        // reader's few megabytes of cards read ahead on a guess weigh more. Each line a card of
+        // its own costs 11 to 15 times.
+        EXPECT_LE(peak, 5 * fileBytes) << "utf8 " << utf8 << ": " << peak / fileBytes << " times the file";
+    }
 }
 
 TEST_F(CardChunkReaderTest, ALoadWhoseReadersCannotStartReadsNothing) {
