@@ -319,6 +319,8 @@ protected:
     // A menu of the menu bar opened by its letter with Alt, then, once it shows, its item's letter.
     virtual void Menu(int menuKey, int itemKey) = 0;
     virtual void Idle() = 0;
+    // Before the walk reads the program's caret: the keys sent so far handled.
+    virtual void Settle() {}
 
     void SetUp() override {
         Shell::SetUp();
@@ -416,7 +418,9 @@ protected:
         CardFormModel::Value& v = model.Focused();
         const int length = static_cast<int>(v.text.size());
         e.caret = e.anchor = length;
-        if (ReadCaret(&e.caret, &e.anchor)) {
+        // An empty value's caret stands at 0 wherever the program is: typing goes on at once.
+        if (length > 0) Settle();
+        if (length > 0 && ReadCaret(&e.caret, &e.anchor)) {
             e.caret = std::min(e.caret, length);
             e.anchor = std::min(e.anchor, length);
         }
