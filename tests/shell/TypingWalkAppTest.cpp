@@ -94,6 +94,10 @@ TEST_F(TypingWalk, CasesItFound) {
         // which wrote "Abc " back in the middle of the edit: the document's undo then gave back
         // "Abc ", not the value before the edit.
         {"one write-back per edit", {{Op::kEnter}, {Op::kType, 0, 0, "Abc Def", true}, {Op::kTab}, {Op::kCtrlZ}}},
+        // A commit into the value the item list pane shows, written back as it comes: its first
+        // change notice found the text as stored and began the run without the undo copy, so
+        // the document's undo gave back nothing.
+        {"the commit's run keeps its undo copy", {{Op::kCompose, 0, 0, "日本"}, {Op::kTab}, {Op::kCtrlZ}}},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.steps).what, "") << c.fault;
     // Seed 13, 974 steps: a value made single-line by a shorter text became a new edit at the
