@@ -434,15 +434,18 @@ protected:
             const int caret = m.editor.caret, anchor = m.editor.anchor;
             SendEditorKeys(s);
             m.editor.Apply(s);
-            m.Edited(s, caret, anchor);
             // A long value wraps: Home and End go to the ends of its line on the screen, which
-            // the model does not know; it takes the caret they leave.
+            // the model does not know; it takes the caret they leave. A caret they leave where
+            // it stood does not end the typed run.
             if (s.op == Op::kHome || s.op == Op::kEnd) {
                 Idle();
-                m.editor.caret = m.editor.anchor = -1;
-                m.Focused().caret = -1;
-                Adopt();
+                const int length = static_cast<int>(m.Focused().text.size());
+                if (ReadCaret(&m.editor.caret, &m.editor.anchor)) {
+                    m.editor.caret = std::min(m.editor.caret, length);
+                    m.editor.anchor = std::min(m.editor.anchor, length);
+                }
             }
+            m.Edited(s, caret, anchor);
             return;
         }
         switch (s.op) {
