@@ -173,7 +173,8 @@ struct CardFormModel {
             stored = v.text;
         }
     }
-    // The focused value loses the focus: what was typed into it is written back.
+    // The focused value loses the focus (to another value, or to a menu the menu bar opens):
+    // what was typed into it is written back, and its run of keystroke write-backs ends.
     void Leave() {
         Value& v = Focused();
         v.caret = editor.caret;
@@ -484,6 +485,7 @@ protected:
             break;
         case Op::kSaveAllMenu:
             Menu(Qt::Key_F, Qt::Key_L);
+            m.Leave();
             if (m.Asks()) m.Save();
             break;
         case Op::kCloseKey:
@@ -502,6 +504,7 @@ protected:
         Adopt();
         const int answer = kSaveAnswers[s.a];
         const std::size_t asked = runHost->Questions().size();
+        if (s.op != Op::kCloseKey) model.Leave();
         const bool asks = model.Asks();
         if (asks) runHost->Answer(answer);
         if (s.op == Op::kCloseKey)
