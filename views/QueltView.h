@@ -102,8 +102,9 @@ public:
     void ShowRichValue(IRichItemControl* rich, int card, int item, const CString& value);
     virtual void SetEditControlItem(int item);
     virtual void SaveEditControl();
-    // The write-back itself; at a keystroke the text is stored as typed.
-    void WriteBack(bool keystroke);
+    // The write-back itself; at a keystroke the text is stored as typed. True when it stored
+    // a value.
+    bool WriteBack(bool keystroke);
     virtual void UpdateLabels();
     virtual void MoveControl();
     virtual int GetLabelWidth();

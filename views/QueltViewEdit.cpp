@@ -45,12 +45,12 @@ CEdit* CQueltView::GetEditControl(int item) const {
 
 void CQueltView::SaveEditControl() { WriteBack(false); }
 
-void CQueltView::WriteBack(bool keystroke) {
+bool CQueltView::WriteBack(bool keystroke) {
     CQueltDoc* doc = GetDocument();
-    if (!doc || m_nWriteBackRunning) return;
+    if (!doc || m_nWriteBackRunning) return false;
     CQueltData& data = doc->m_data;
     const int current = doc->m_nCurrentCard;
-    if (current < 0 || current >= data.DisplayCardCount()) return;
+    if (current < 0 || current >= data.DisplayCardCount()) return false;
     // The card is read through this pointer and written through the one the first change
     // gives: the undo snapshot shares the card, so a change needs a card of the data's own.
     const Quelt* card = data.CardAt(current);
@@ -159,6 +159,7 @@ void CQueltView::WriteBack(bool keystroke) {
         doc->m_nPaneWriteBack = 1;
     }
     m_nWriteBackRunning = 0;
+    return changed;
 }
 
 void CQueltView::RefreshAfterEdit(int item) {
@@ -212,8 +213,10 @@ void CQueltView::OnChangeEdit(UINT id) {
     if (!m_nReady || !NeedsImmediateWriteBack(item)) return;
     CEdit* edit = GetEditControl(item);
     if (!edit) return;
-    WriteBack(true);
-    m_nTypingItem = item;
+    // The run, and its one snapshot, begin at the first keystroke that changes the card: a
+    // change notice that finds the text as stored (an input method's commit brings one) takes
+    // no snapshot and begins nothing.
+    if (WriteBack(true) || m_nTypingItem == item) m_nTypingItem = item;
     edit->SetModify(TRUE);
     int paneItem = -1;
     if (CWnd* pane = FindItemListPane(GetDocument(), paneItem))

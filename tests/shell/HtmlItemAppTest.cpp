@@ -9,6 +9,7 @@
 #include <QImage>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include "Codec932.h"
 #include "CommandIds.h"
@@ -21,6 +22,7 @@
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
+#include "ScriptedHost.h"
 #include "StandardIds.h"
 #include "WebServiceTestServer.h"
 #include "TypingWalk.h"
@@ -153,8 +155,8 @@ TEST_F(HtmlItemApp, TextTypedRightBeforeCtrlSIsInTheFile) {
 // Text just typed into an HTML item is in the card before a road asks whether the document is
 // modified: the close command (Ctrl+F4, ファイル › 閉じる) and 終了 ask, and Yes writes it;
 // 全て保存 writes it. 終了 also takes it from a document whose window is not the active one.
-// Ctrl+F4 as these tests' keyboard gives it posts the close twice: the second close comes while
-// the first waits for the page, and must leave the first's windows alone.
+// Ctrl+F4 pressed twice in a row posts the close twice: the second close comes while the first
+// waits for the page, and must leave the first's windows alone.
 TEST_F(HtmlItemApp, EveryRoadThatAsksToSaveTakesTheTypedTextFirst) {
     const auto command = [this](UINT id) { return [this, id] { Main()->SendMessage(WM_COMMAND, id, 0); }; };
     const struct {
@@ -163,7 +165,13 @@ TEST_F(HtmlItemApp, EveryRoadThatAsksToSaveTakesTheTypedTextFirst) {
         bool asks;
         bool otherFileActive;
     } roads[] = {
-        {"Ctrl+F4", [] { keyboard::Chord(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier); }, true, false},
+        {"Ctrl+F4",
+         [] {
+             QWidget* input = QApplication::focusWidget();
+             keyboard::Chord(input, Qt::Key_F4, Qt::ControlModifier);
+             keyboard::Chord(input, Qt::Key_F4, Qt::ControlModifier);
+         },
+         true, false},
         {"ファイル › 閉じる", command(ID_FILE_CLOSE), true, false},
         {"全て保存", command(ID_FILE_SAVE_ALL), false, false},
         {"終了", command(ID_APP_EXIT), true, false},
@@ -268,6 +276,7 @@ protected:
 
     static std::vector<Step> Generate(unsigned long seed, std::size_t count) {
         walk::Dice dice(seed);
+        walk::Dice more(seed * 7919 + 1);
         std::vector<Step> steps;
         while (steps.size() < count) {
             const int r = dice(100);
@@ -290,7 +299,24 @@ protected:
                     steps.push_back(t);
                 }
             }
+            // The roads that close, with the answer in 'a' (はい, いいえ, キャンセル), typing at once
+            // after a キャンセル, which leaves the page focused. The menu's roads are answered はい
+            // or いいえ only: keys and commits sent to the page after a menu that leaves its
+            // document open are lost under the offscreen platform, which the card form's walk on
+            // the X server tries instead.
+            if (steps.size() >= count || more(100) >= 5) continue;
+            static const Op kRoads[] = {Op::kCloseKey, Op::kCloseMenu, Op::kExitMenu};
+            Step road{more.Of(kRoads)};
+            road.a = more(road.op == Op::kCloseKey ? 3 : 2);
+            steps.push_back(road);
+            if (road.a == 2)
+                for (int n = 1 + more(2); n > 0 && steps.size() < count; --n) {
+                    Step t = walk::TypingStep(more, false);
+                    t.atOnce = true;
+                    steps.push_back(t);
+                }
         }
+        steps.resize(std::min(steps.size(), count));
         return steps;
     }
 
@@ -338,30 +364,107 @@ protected:
                    "), expected \"" + cards[static_cast<std::size_t>(c)].toStdString() + "\"");
     }
     void CompareFile() {
-        if (ActiveDoc()->IsModified()) return Differ("Ctrl+S left the document modified");
+        if (ActiveDoc() && ActiveDoc()->IsModified()) return Differ("saving left the document modified");
         std::string why;
         const auto records = walk::DecodeCardFile(Slurp(CStringToUtf8(path)), &why);
-        if (records.size() != cards.size() + 1) return Differ("the saved file: " + why);
-        for (std::size_t c = 0; c < cards.size(); ++c) {
-            const QString saved = records[c + 1].size() == 2 ? TextOf(records[c + 1][1].toStdString()) : QString();
-            if (records[c + 1].size() != 2 || saved != cards[c])
-                return Differ("the saved card " + std::to_string(c) + ": \"" + saved.toStdString() +
-                              "\", expected \"" + cards[c].toStdString() + "\"");
+        if (records.size() != saved.size() + 1) return Differ("the saved file: " + why);
+        for (std::size_t c = 0; c < saved.size(); ++c) {
+            const QString text = records[c + 1].size() == 2 ? TextOf(records[c + 1][1].toStdString()) : QString();
+            if (records[c + 1].size() != 2 || text != saved[c])
+                return Differ("the saved card " + std::to_string(c) + ": \"" + text.toStdString() +
+                              "\", expected \"" + saved[c].toStdString() + "\"");
+        }
+    }
+
+    // The program started on the file, its first card's HTML item focused, the caret at the end.
+    bool Open() {
+        card = 0;
+        if (!Start({path}) || !ActiveDoc() || !FocusHtml()) return false;
+        CaretToEnd();
+        return true;
+    }
+    void Close() {
+        if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+    }
+
+    // A road that asks to save. The question must come when the texts differ from the file's;
+    // when they read the same (typing taken back) the page's markup may still differ, and the
+    // question may come: it is answered はい then, the file reading the same after.
+    void Road(const Step& s) {
+        static const int kAnswers[] = {IDYES, IDNO, IDCANCEL};
+        const int answer = kAnswers[s.a];
+        const bool saveAll = s.op == Op::kSaveAllMenu;
+        const bool asks = !saveAll && cards != saved;
+        const std::size_t asked = runHost->Questions().size();
+        if (asks) runHost->Answer(answer);
+        mayAsk = !saveAll && !asks;
+        if (s.op == Op::kCloseKey) {
+            keyboard::Chord(walk::Focus, Qt::Key_F4, Qt::ControlModifier);
+        } else {
+            // The menu opens on its letter, which the page hands on; its item's letter follows
+            // once it shows.
+            keyboard::Chord(walk::Focus, Qt::Key_F, Qt::AltModifier);
+            if (!PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                return Differ("Alt+F opened no menu");
+            const char letter = saveAll ? 'l' : s.op == Op::kExitMenu ? 'x' : 'c';
+            keyboard::Chord(QApplication::activePopupWidget(), Qt::Key_A + (letter - 'a'), Qt::NoModifier,
+                            QString(QChar(letter)));
+        }
+        const auto open = [&] { return s.op == Op::kExitMenu ? app->m_pMainWnd != nullptr : ActiveDoc() != nullptr; };
+        // The close waits for the page's text; no document is active while the menu is open.
+        if (saveAll) {
+            if (cards != saved) PumpUntil([&] { return ActiveDoc() && !ActiveDoc()->IsModified(); }, 10000);
+        } else if (asks) {
+            PumpUntil([&] { return runHost->Questions().size() > asked && (answer == IDCANCEL || !open()); }, 10000);
+        } else {
+            PumpUntil([&] { return !open(); }, 10000);
+        }
+        QApplication::processEvents();
+        mayAsk = false;
+        const bool askedNow = runHost->Questions().size() > asked;
+        if (asks && (!askedNow || runHost->PendingAnswers() != 0)) return Differ("no save question");
+        if (askedNow && CStringToUtf8(runHost->Questions().back().text) != "notes.csv への変更を保存しますか?")
+            return Differ("the question: " + CStringToUtf8(runHost->Questions().back().text));
+        if (!saveAll && !(asks && answer == IDCANCEL)) {
+            if (open()) return Differ("the document stayed open");
+            if (asks && answer == IDYES) saved = cards;
+            CompareFile();
+            if (failure) return;
+            cards = saved;
+            Close();
+            if (!Open()) Differ("the program did not start again with its HTML item focused");
+            return;
+        }
+        if (!open()) return Differ(saveAll ? "全て保存 closed the document" : "キャンセル closed the document");
+        if (saveAll) {
+            saved = cards;
+            CompareFile();
+        }
+        // Under the offscreen platform a closed menu's window stays the active one; the window
+        // system gives the activation back to the main window, as here.
+        if (!QApplication::activePopupWidget() && QApplication::activeWindow() != Main()->GetWidget()) {
+            QApplication::setActiveWindow(Main()->GetWidget());
+            QApplication::processEvents();
         }
     }
 
     walk::Failure Run(const std::vector<Step>& steps) {
         failure = {};
         path = WriteFile("notes.csv", "name,body\r\na,\r\nb,\r\nc,\r\nd,<i>two</i>\r\n");
-        cards = {"", "", "", "two"};
-        card = 0;
+        cards = saved = {"", "", "", "two"};
         QApplication::clipboard()->setText(QString::fromUtf8("貼付A1"));
         editor = walk::Editor();
         editor.clipboard = QString::fromUtf8("貼付A1");
-        if (!Start({path}) || !ActiveDoc() || !FocusHtml()) {
+        // A host of the run's own, so that an answer a failed run left is not taken by the next.
+        runHost = std::make_unique<CScriptedHost>();
+        runHost->OnUnscripted([this](const std::string& text) {
+            if (!(mayAsk && text == "notes.csv への変更を保存しますか?")) Differ("the program asked: " + text);
+        });
+        if (!Open()) {
             failure.what = "the program did not start with its HTML item focused";
         } else {
-            CaretToEnd();
             for (std::size_t i = 0; i < steps.size() && !failure; ++i) {
                 Do(steps[i]);
                 if (failure) failure.steps = i + 1;
@@ -371,9 +474,8 @@ protected:
                 if (failure) failure.steps = steps.size();
             }
         }
-        if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app.reset();
+        Close();
+        runHost.reset();
         return failure;
     }
 
@@ -413,15 +515,25 @@ protected:
             walk::CtrlKey(walk::Focus, 'S');
             // The file changes when there was something new to save; give it the time.
             PumpUntil([&] { return Slurp(CStringToUtf8(path)) != before; }, 1500);
+            saved = cards;
             CompareFile();
             break;
         }
+        case Op::kCloseKey:
+        case Op::kCloseMenu:
+        case Op::kSaveAllMenu:
+        case Op::kExitMenu:
+            Road(s);
+            break;
         default:
             break;
         }
     }
 
     std::vector<QString> cards;  // each card's HTML item as text
+    std::vector<QString> saved;  // what the file holds
+    bool mayAsk = false;         // a save question may come unscripted
+    std::unique_ptr<CScriptedHost> runHost;
     int card = 0;
     walk::Editor editor;
     walk::Failure failure;
@@ -449,7 +561,6 @@ TEST_F(HtmlTypingWalk, CasesItFound) {
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.steps).what, "") << c.fault;
 }
-
 TEST_F(HtmlTypingWalk, WhatIsTypedIsWhatTheCardsAndTheFileHold) {
     const unsigned long seed = walk::EnvNumber("QUELT_WALK_SEED", 60);
     const std::size_t count = walk::EnvNumber("QUELT_WALK_STEPS", 300);

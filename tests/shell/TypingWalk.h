@@ -16,6 +16,7 @@
 #include <sstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KeyboardInput.h"
@@ -35,6 +36,12 @@ enum class Op {
     kAddCardMenu,          // カード › カードの追加 through the menu bar's letters
     kListCell,             // in the list: cell (a item, b card) edited with text typed at its end
     kSave,                 // Ctrl+S
+    // The roads that close or save the document; a is the answer to the save question, when it
+    // comes: 0 はい, 1 いいえ, 2 キャンセル.
+    kCloseKey,     // Ctrl+F4
+    kCloseMenu,    // ファイル › 閉じる through the menu bar's letters
+    kSaveAllMenu,  // ファイル › 全て保存 likewise
+    kExitMenu,     // ファイル › 終了 likewise
 };
 
 // Typing, caret and deleting keys, and Ctrl+A/C/X/V: what a plain string editor does too.
@@ -59,7 +66,8 @@ inline std::string Describe(const Step& s) {
     static const char* const kNames[] = {
         "kType",   "kShiftFirst", "kCompose", "kBackSpace", "kLeft",     "kShiftLeft", "kHome",
         "kEnd",    "kCtrlA",      "kCtrlC",   "kCtrlX",     "kCtrlV",    "kCtrlZ",     "kTab",
-        "kEnter",  "kNextCard",   "kPrevCard", "kAddCardMenu", "kListCell", "kSave"};
+        "kEnter",  "kNextCard",   "kPrevCard", "kAddCardMenu", "kListCell", "kSave",
+        "kCloseKey", "kCloseMenu", "kSaveAllMenu", "kExitMenu"};
     std::string text;
     for (const char c : s.text) text += c == '"' ? std::string("\\\"") : std::string(1, c);
     return std::string("  {Op::") + kNames[static_cast<int>(s.op)] + ", " + std::to_string(s.a) + ", " +
@@ -138,21 +146,34 @@ inline bool SendKeys(const keyboard::Target& target, const Step& s) {
     }
 }
 
+// What an editing step wrote: the text at pos that it removed and the text it put in its place.
+// 'written' when it removed or inserted anything, also when the text reads the same after.
+struct TextChange {
+    bool written = false;
+    int pos = 0;
+    QString removed;
+    QString inserted;
+};
+
 // A plain string editor: a text with a caret and a selection's other end, and a clipboard.
 struct Editor {
     QString* text = nullptr;
     int caret = -1;  // -1: not known (the focus moved); the walk takes it from the program
     int anchor = -1;
     QString clipboard;
+    TextChange change;  // what the last step wrote
 
     int SelStart() const { return std::min(caret, anchor); }
     int SelEnd() const { return std::max(caret, anchor); }
     void Replace(const QString& with) {
+        const QString removed = text->mid(SelStart(), SelEnd() - SelStart());
+        change = {!removed.isEmpty() || !with.isEmpty(), SelStart(), removed, with};
         text->replace(SelStart(), SelEnd() - SelStart(), with);
         caret = anchor = SelStart() + static_cast<int>(with.size());
     }
     // What a typing step or a clipboard key does to the text; false for the other steps.
     bool Apply(const Step& s) {
+        change = {};
         const int length = static_cast<int>(text->size());
         switch (s.op) {
         case Op::kType:
@@ -183,6 +204,59 @@ struct Editor {
         default: return false;
         }
     }
+};
+
+// The one level of undo a value's edit keeps. One edit is the run typed since the caret last
+// moved or another kind of edit began (an input method's commit is typing); Backspace pressed in
+// a row is one deletion; a paste or a cut is an edit of its own that nothing joins. The undo
+// takes the last edit back whole, and the next undo brings it back. Text the program sets leaves
+// nothing to undo.
+class OneEditUndo {
+public:
+    enum class Kind { kTyping, kDeletion, kWhole };
+    static Kind KindOf(Op op) {
+        if (op == Op::kType || op == Op::kShiftFirst || op == Op::kCompose) return Kind::kTyping;
+        return op == Op::kBackSpace ? Kind::kDeletion : Kind::kWhole;
+    }
+
+    void Record(const TextChange& c, Kind kind) {
+        if (!c.written) return;
+        // A selection replaced by the same text: no edit, but the selection is gone.
+        if (c.removed == c.inserted) return Break();
+        if (m_has && m_open && kind == m_kind) {
+            if (kind == Kind::kTyping && c.removed.isEmpty() && c.pos == m_last.pos + m_last.inserted.size()) {
+                m_last.inserted += c.inserted;
+                return;
+            }
+            if (kind == Kind::kDeletion && c.inserted.isEmpty() && c.pos + c.removed.size() == m_last.pos) {
+                m_last.removed.prepend(c.removed);
+                m_last.pos = c.pos;
+                return;
+            }
+        }
+        m_has = true;
+        m_kind = kind;
+        m_open = kind != Kind::kWhole;
+        m_last = c;
+    }
+    void Break() { m_open = false; }
+    void Empty() { m_has = m_open = false; }
+    bool CanUndo() const { return m_has; }
+    // Takes the last edit back in 'text' (or brings back what the last undo took); the caret
+    // stands after the text put back.
+    void Undo(QString* text, int* caret) {
+        text->replace(m_last.pos, m_last.inserted.size(), m_last.removed);
+        *caret = m_last.pos + static_cast<int>(m_last.removed.size());
+        std::swap(m_last.removed, m_last.inserted);
+        m_open = false;
+        m_kind = Kind::kWhole;
+    }
+
+private:
+    bool m_has = false;
+    bool m_open = false;
+    Kind m_kind = Kind::kWhole;
+    TextChange m_last;
 };
 
 // QUELT_WALK_SEED and QUELT_WALK_STEPS override the test command's seed and step count.

@@ -16,13 +16,11 @@
 
 namespace keyboard {
 
-// A key event; a press comes after its shortcut check, as the toolkit gives it.
+// A key event. The toolkit runs a press's shortcut check itself before the press, once, for a
+// press sent from the program as for one from the keyboard; a second check here ran a command
+// bound to the key twice.
 inline void Send(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
                  const QString& text = QString()) {
-    if (type == QEvent::KeyPress) {
-        QKeyEvent check(QEvent::ShortcutOverride, key, mods, text);
-        QApplication::sendEvent(target, &check);
-    }
     QKeyEvent event(type, key, mods, text);
     QApplication::sendEvent(target, &event);
 }
