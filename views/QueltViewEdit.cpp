@@ -48,6 +48,10 @@ void CQueltView::SaveEditControl() { WriteBack(false); }
 void CQueltView::WriteBack(bool keystroke) {
     CQueltDoc* doc = GetDocument();
     if (!doc || m_nWriteBackRunning) return;
+    // A composition still open in the focused value is the end of its edit: it becomes text
+    // first, so that the edit is written back whole and once (a write-back at each keystroke
+    // leaves it open).
+    if (!keystroke) CompleteFocusedComposition();
     CQueltData& data = doc->m_data;
     const int current = doc->m_nCurrentCard;
     if (current < 0 || current >= data.DisplayCardCount()) return;
@@ -177,6 +181,16 @@ void CQueltView::RefreshAfterEdit(int item) {
     // window's card form.
     doc->ShowEditedCard(this);
     if (doc->FindGridView()) doc->UpdateAllViews(this, kHintRepaint);
+}
+
+void CQueltView::CompleteFocusedComposition() {
+    const int item = GetFocusedItem();
+    CEdit* edit = item >= 0 ? GetEditControl(item) : nullptr;
+    if (!edit || !edit->m_hWnd) return;
+    if (HIMC imc = ImmGetContext(edit->m_hWnd)) {
+        ImmNotifyIME(imc, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+        ImmReleaseContext(edit->m_hWnd, imc);
+    }
 }
 
 bool CQueltView::NeedsImmediateWriteBack(int item) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -269,7 +270,21 @@ bool HandleWheel(WndState* st, QObject* o, QWheelEvent* we) {
 // drop it (a question about it would ask for nothing).
 bool TakesText(const WndState* st) { return !(st->kind == WndKind::Edit && (st->style & ES_READONLY)); }
 
+// Whether the key is an edit control's inside this window: the focus is in it, and it had the
+// key first. An edit keeps the keys it is sent, as on Windows, also those it leaves to the
+// toolkit: they are not its parents' (a form would take every Shift typed into its value as a
+// key of its own). Other windows of ours pass on what they do not take.
+bool KeyOfInnerEdit(const WndState* st) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == st->widget || !st->widget->isAncestorOf(focus)) return false;
+    for (QWidget* w = focus; w && w != st->widget; w = w->parentWidget())
+        if (WndState* inner = WndState::OwnerOf(w); inner && inner != st && HasPermanent(inner))
+            return inner->kind == WndKind::Edit;
+    return false;
+}
+
 bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
+    if (KeyOfInnerEdit(st)) return false;
     const VirtualKey k = VirtualKeyFromEvent(*ke);
     NoteModifiers(ke->modifiers());
     const bool press = ke->type() == QEvent::KeyPress;
@@ -341,6 +356,22 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
 }
 
 }  // namespace
+
+bool CompleteComposition(QWidget* w) {
+    QPointer<QWidget> guard(w);
+    const auto composing = [&] { return guard && guard->property("quelt_composing").toBool(); };
+    // Input methods commit their composition on one of the two calls (some on the reset that
+    // should only drop it), each as it knows it; the last resort is the text shown, which is what
+    // the user sees as typed.
+    if (composing() && guard->hasFocus()) QGuiApplication::inputMethod()->commit();
+    if (composing() && guard->hasFocus()) QGuiApplication::inputMethod()->reset();
+    if (composing()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(guard->property("quelt_preedit").toString());
+        QCoreApplication::sendEvent(guard, &commit);
+    }
+    return guard != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -509,6 +540,10 @@ public:
         }
         if (!IsWhereKeyStarts(o)) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::ShortcutOverride && EndsComposition(o, *ke)) {
+            e->accept();
+            return true;
+        }
         if (e->type() == QEvent::ShortcutOverride) {
             const BOOL done = PreTranslateKey(o, ke);
             seen = Seen{ke->key(), ke->modifiers(), ke->text(), done != FALSE, true};
@@ -524,6 +559,19 @@ public:
 
 private:
     bool leavingMenuBar = false;
+
+    // Alt pressed while the input method composes in the widget: the composition becomes text,
+    // so that the key Alt comes with is the program's (an input method takes the keys while it
+    // composes); and this Alt does not give the keyboard to the menu bar, since the key it came
+    // with may be one the input method took.
+    static bool EndsComposition(QObject* o, const QKeyEvent& ke) {
+        if (ke.key() != Qt::Key_Alt || (ke.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        WndState* st = WndState::OwnerOf(w);
+        if (!st || st->widget != w || !w->property("quelt_composing").toBool()) return false;
+        CompleteComposition(w);
+        return true;
+    }
 
     bool SameKey(const QKeyEvent& ke) const {
         return seen.key == ke.key() && seen.mods == ke.modifiers() && seen.text == ke.text();
