@@ -1,5 +1,6 @@
 // The bridge from the toolkit's events to window messages: the event filter of every window,
 // the key pre-translation, posted messages, the pump and timers.
+#include <QAbstractNativeEventFilter>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
@@ -8,13 +9,17 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <deque>
+// The window system's key events, for the keys sent to a window that is gone.
+#include <xcb/xcb.h>
 
 #include "CmdTarget.h"
 #include "Codec932.h"
@@ -518,6 +523,85 @@ BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
     return FALSE;
 }
 
+// A key the window system gave a menu that has closed meanwhile: the menu grabs the keyboard and
+// lets it go only when its closing reaches the server, and a key typed at once after the menu's
+// command comes to the closed menu (which would take it for one of its letters, or drop it). The
+// key belongs where the keyboard goes after the command, as on Windows, where it waits in the
+// queue behind the command the menu posted: it is posted the same way, to the focus the menu's
+// window has (or is to have) once the command has run.
+class StrayMenuKeys : public QObject {
+public:
+    static bool Take(QObject* o, QEvent* e) {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu || menu->isVisible() || QApplication::activePopupWidget()) return false;
+        QWidget* owner = menu->parentWidget();
+        while (owner && qobject_cast<QMenu*>(owner)) owner = owner->parentWidget();
+        if (!owner) return false;
+        static QPointer<StrayMenuKeys> keys;
+        if (!keys) keys = new StrayMenuKeys(QCoreApplication::instance());
+        auto* ke = static_cast<QKeyEvent*>(e);
+        QCoreApplication::postEvent(keys, new Stray(owner->window(), *ke));
+        return true;
+    }
+
+private:
+    explicit StrayMenuKeys(QObject* parent) : QObject(parent) {}
+    struct Stray : QEvent {
+        Stray(QWidget* w, const QKeyEvent& ke)
+            : QEvent(QEvent::User), window(w),
+              key(ke.type(), ke.key(), ke.modifiers(), ke.nativeScanCode(), ke.nativeVirtualKey(),
+                  ke.nativeModifiers(), ke.text(), ke.isAutoRepeat(), static_cast<quint16>(ke.count())) {}
+        QPointer<QWidget> window;
+        QKeyEvent key;
+    };
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        auto* stray = static_cast<Stray*>(e);
+        if (!stray->window) return true;
+        // The focus the command asked for, which the window takes when the keyboard is back.
+        QWidget* target = g_focusRequest && g_focusRequest->window() == stray->window ? g_focusRequest.data()
+                                                                                   : stray->window->focusWidget();
+        QCoreApplication::sendEvent(target ? target : stray->window.data(), &stray->key);
+        return true;
+    }
+};
+
+// A key the X server sent a window that is gone: a menu's window, made anew at each opening and
+// destroyed when it closes, holds the keyboard until its closing reaches the server, and the
+// keys typed meanwhile come to it. The toolkit drops a key for a window it does not know; it
+// goes to the window the keyboard goes back to: the one with the focus, else the last one that
+// had it (the server may not have given it back yet).
+class StrayWindowKeys : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit StrayWindowKeys(QObject* parent) : QObject(parent) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (w && w->type() != Qt::Popup) m_lastFocus = w;
+        });
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        // Press and release have the same layout.
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        const auto known = [](xcb_window_t id) {
+            for (QWindow* w : QGuiApplication::allWindows())
+                if (w->handle() && w->winId() == id) return true;
+            return false;
+        };
+        if (known(key->event)) return false;
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!focus || focus->type() == Qt::Popup) focus = m_lastFocus;
+        if (focus && focus->handle()) key->event = static_cast<xcb_window_t>(focus->winId());
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_lastFocus;
+};
+
 class KeyPreFilter : public QObject {
 public:
     // The key of the last override check, so that its key press is not translated twice.
@@ -530,6 +614,7 @@ public:
     } seen;
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (StrayMenuKeys::Take(o, e)) return true;
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         if (leavingMenuBar) return false;
         // A key taken at its override check never arrives anywhere, even where the focus went
@@ -606,8 +691,9 @@ private:
 };
 
 void InstallAppFilter() {
-    // Owned by the application object, which deletes them at the end: the keys' filter and the
-    // one that keeps the input method told where the focused widget is.
+    // Owned by the application object, which deletes them at the end: the keys' filter, the
+    // one that keeps the input method told where the focused widget is, and the window system's
+    // keys for windows that are gone.
     static QPointer<KeyPreFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyPreFilter;
@@ -615,6 +701,7 @@ void InstallAppFilter() {
         f->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(f);
     }
+    QCoreApplication::instance()->installNativeEventFilter(new StrayWindowKeys(QCoreApplication::instance()));
 }
 
 }  // namespace
