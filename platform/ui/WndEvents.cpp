@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <deque>
+#include <memory>
 // The window system's key events, for the keys sent to a window that is gone.
 #include <xcb/xcb.h>
 
@@ -523,49 +524,108 @@ BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
     return FALSE;
 }
 
-// A key the window system gave a menu that has closed meanwhile: the menu grabs the keyboard and
-// lets it go only when its closing reaches the server, and a key typed at once after the menu's
-// command comes to the closed menu (which would take it for one of its letters, or drop it). The
-// key belongs where the keyboard goes after the command, as on Windows, where it waits in the
-// queue behind the command the menu posted: it is posted the same way, to the focus the menu's
-// window has (or is to have) once the command has run.
-class StrayMenuKeys : public QObject {
+// Keys typed behind a command chosen in a menu wait for it, as on Windows, where the command the
+// menu posts is taken from the queue before the input behind it. Here the keys typed at once
+// come first: to the menu's window, which holds the keyboard until its closing reaches the
+// server (the closed menu took a letter for one of its own, or dropped it), or to the control
+// the menu gave the focus back to, which the command then refreshes or leaves. They are held
+// until the command has run, and then go, in order, to the focus it set.
+class KeysBehindCommand : public QObject {
 public:
-    static bool Take(QObject* o, QEvent* e) {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
-        auto* menu = qobject_cast<QMenu*>(o);
-        if (!menu || menu->isVisible() || QApplication::activePopupWidget()) return false;
-        QWidget* owner = menu->parentWidget();
-        while (owner && qobject_cast<QMenu*>(owner)) owner = owner->parentWidget();
-        if (!owner) return false;
-        static QPointer<StrayMenuKeys> keys;
-        if (!keys) keys = new StrayMenuKeys(QCoreApplication::instance());
+    // The one made by the first command held for; none before.
+    static KeysBehindCommand* Instance(bool make = false) {
+        static QPointer<KeysBehindCommand> keys;
+        if (!keys && make && QCoreApplication::instance()) {
+            keys = new KeysBehindCommand;
+            keys->setParent(QCoreApplication::instance());
+        }
+        return keys;
+    }
+    // A command was posted: the keys wait until the event posted now, behind it, comes.
+    void Hold() {
+        ++m_holds;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+    bool Take(QObject* o, QEvent* e) {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
+            e->type() != QEvent::ShortcutOverride)
+            return false;
+        if ((m_holds == 0 && m_keys.empty()) || !e->spontaneous() || m_sending) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || QApplication::activePopupWidget()) return false;
+        // The key once, where it starts (not again as it goes on to the parents).
+        if (w != QApplication::focusWidget() && !qobject_cast<QMenu*>(w) && w != w->window()->focusWidget())
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();  // no shortcut now: the key press comes, and waits
+            return true;
+        }
         auto* ke = static_cast<QKeyEvent*>(e);
-        QCoreApplication::postEvent(keys, new Stray(owner->window(), *ke));
+        QWidget* window = w->window();
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            QWidget* owner = menu->parentWidget();
+            while (owner && qobject_cast<QMenu*>(owner)) owner = owner->parentWidget();
+            if (!owner) return false;
+            window = owner->window();
+        }
+        m_keys.push_back(Held{window, std::make_unique<QKeyEvent>(
+                                          ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(),
+                                          ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(),
+                                          ke->isAutoRepeat(), static_cast<quint16>(ke->count()))});
         return true;
     }
 
 private:
-    explicit StrayMenuKeys(QObject* parent) : QObject(parent) {}
-    struct Stray : QEvent {
-        Stray(QWidget* w, const QKeyEvent& ke)
-            : QEvent(QEvent::User), window(w),
-              key(ke.type(), ke.key(), ke.modifiers(), ke.nativeScanCode(), ke.nativeVirtualKey(),
-                  ke.nativeModifiers(), ke.text(), ke.isAutoRepeat(), static_cast<quint16>(ke.count())) {}
+    struct Held {
         QPointer<QWidget> window;
-        QKeyEvent key;
+        std::unique_ptr<QKeyEvent> key;
     };
     bool event(QEvent* e) override {
         if (e->type() != QEvent::User) return QObject::event(e);
-        auto* stray = static_cast<Stray*>(e);
-        if (!stray->window) return true;
-        // The focus the command asked for, which the window takes when the keyboard is back.
-        QWidget* target = g_focusRequest && g_focusRequest->window() == stray->window ? g_focusRequest.data()
-                                                                                   : stray->window->focusWidget();
-        QCoreApplication::sendEvent(target ? target : stray->window.data(), &stray->key);
+        if (m_holds > 0) --m_holds;
+        if (m_holds > 0) return true;
+        std::deque<Held> keys;
+        keys.swap(m_keys);
+        m_sending = true;
+        for (Held& held : keys) {
+            if (!held.window) continue;
+            // The focus the command set; in a window that is not active yet, the one it asked for.
+            QWidget* target = g_focusRequest && g_focusRequest->window() == held.window ? g_focusRequest.data()
+                              : QApplication::focusWidget()                          ? QApplication::focusWidget()
+                                                                                     : held.window->focusWidget();
+            QCoreApplication::sendEvent(target ? target : held.window.data(), held.key.get());
+        }
+        m_sending = false;
         return true;
     }
+
+    int m_holds = 0;
+    bool m_sending = false;
+    std::deque<Held> m_keys;
 };
+
+// A key that comes to a window where the program asked for the focus while the window was not
+// active (a menu's window still held the keyboard): the key is the asked-for widget's, as the
+// focus is on Windows from the moment it is given, not the one the window would give the focus
+// back to.
+bool TakenByRequestedFocus(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    QWidget* requested = g_focusRequest.data();
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!requested || !w || w == requested || w->window() != requested->window()) return false;
+    if (w->window()->isActiveWindow() || w != w->window()->focusWidget()) return false;
+    if (!requested->isVisible() || !requested->isEnabled()) return false;
+    // The key the widget leaves goes on to its parents, the window's focus among them: once.
+    static bool sending = false;
+    if (sending) return false;
+    sending = true;
+    const auto* ke = static_cast<QKeyEvent*>(e);
+    QKeyEvent key(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+                  ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(), static_cast<quint16>(ke->count()));
+    QCoreApplication::sendEvent(requested, &key);
+    sending = false;
+    return true;
+}
 
 // A key the X server sent a window that is gone: a menu's window, made anew at each opening and
 // destroyed when it closes, holds the keyboard until its closing reaches the server, and the
@@ -614,7 +674,8 @@ public:
     } seen;
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (StrayMenuKeys::Take(o, e)) return true;
+        if (KeysBehindCommand* held = KeysBehindCommand::Instance(); held && held->Take(o, e)) return true;
+        if (TakenByRequestedFocus(o, e)) return true;
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         if (leavingMenuBar) return false;
         // A key taken at its override check never arrives anywhere, even where the focus went
@@ -705,6 +766,10 @@ void InstallAppFilter() {
 }
 
 }  // namespace
+
+void HoldKeysBehindCommand() {
+    if (KeysBehindCommand* keys = KeysBehindCommand::Instance(true)) keys->Hold();
+}
 
 void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { AppHook() = std::move(hook); }
 

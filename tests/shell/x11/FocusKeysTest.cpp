@@ -139,7 +139,9 @@ TEST_F(FocusKeys, TheFocusAMenuCommandSetsHoldsAfterTheMenuCloses) {
     keys.Press(XK_Escape);
     keys.Press(XK_Escape);
     int cards = ActiveDoc()->m_data.DisplayCardCount();
-    for (int i = 0; i < 20; ++i) {
+    // Forty tries: the command runs before the window system gives the keyboard back only now
+    // and then, more often on a loaded machine.
+    for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(testing::Message() << "try " << i);
         FocusValue(form, 3);
         keys.Press(XK_c, XKeyboard::kAlt);
