@@ -43,15 +43,17 @@ CEdit* CQueltView::GetEditControl(int item) const {
     return dynamic_cast<CEdit*>(m_pValues[item]);
 }
 
-void CQueltView::SaveEditControl() { WriteBack(false); }
+void CQueltView::SaveEditControl() {
+    // A composition still open in the focused value is the end of its edit: it becomes text
+    // first, so that the edit is written back whole and once (a write-back at each keystroke
+    // leaves it open).
+    CompleteFocusedComposition();
+    WriteBack(false);
+}
 
 void CQueltView::WriteBack(bool keystroke) {
     CQueltDoc* doc = GetDocument();
     if (!doc || m_nWriteBackRunning) return;
-    // A composition still open in the focused value is the end of its edit: it becomes text
-    // first, so that the edit is written back whole and once (a write-back at each keystroke
-    // leaves it open).
-    if (!keystroke) CompleteFocusedComposition();
     CQueltData& data = doc->m_data;
     const int current = doc->m_nCurrentCard;
     if (current < 0 || current >= data.DisplayCardCount()) return;
