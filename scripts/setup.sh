@@ -32,8 +32,9 @@ packages=(
   # driving and photographing the program on the virtual display
   xdotool x11-apps imagemagick
   # the tests that run the program on a private X server: its window manager, and the XTest
-  # extension's library through which they send keys as a keyboard does
-  openbox libxtst-dev
+  # extension's library through which they send keys as a keyboard does; the window system's
+  # event layout, through which the program finds the keys sent to a window that is gone
+  openbox libxtst-dev libxcb1-dev
   # outside programs: the desktop's opener and launcher (xdg-open, xdg-mime, gio), and the local
   # dictionary server with the English-Japanese dictionaries (dictfmt builds the tests' own)
   xdg-utils libglib2.0-bin

@@ -377,6 +377,7 @@ private:
     // to the profile section. FALSE when cancelled or when the font cannot be made.
     bool ChooseFormFont(CFont& font, COLORREF& color, const char* section, bool valueFont);
     bool NeedsImmediateWriteBack(int item);
+    void CompleteFocusedComposition();
     void ApplyInputMethod(int item);
     void ScrollIntoView(CWnd* pWnd);
     // Move mode: a click on a control selects it (Shift adds); the left button on the form

@@ -43,7 +43,13 @@ CEdit* CQueltView::GetEditControl(int item) const {
     return dynamic_cast<CEdit*>(m_pValues[item]);
 }
 
-void CQueltView::SaveEditControl() { WriteBack(false); }
+void CQueltView::SaveEditControl() {
+    // A composition still open in the focused value is the end of its edit: it becomes text
+    // first, so that the edit is written back whole and once (a write-back at each keystroke
+    // leaves it open).
+    CompleteFocusedComposition();
+    WriteBack(false);
+}
 
 bool CQueltView::WriteBack(bool keystroke) {
     CQueltDoc* doc = GetDocument();
@@ -178,6 +184,16 @@ void CQueltView::RefreshAfterEdit(int item) {
     // window's card form.
     doc->ShowEditedCard(this);
     if (doc->FindGridView()) doc->UpdateAllViews(this, kHintRepaint);
+}
+
+void CQueltView::CompleteFocusedComposition() {
+    const int item = GetFocusedItem();
+    CEdit* edit = item >= 0 ? GetEditControl(item) : nullptr;
+    if (!edit || !edit->m_hWnd) return;
+    if (HIMC imc = ImmGetContext(edit->m_hWnd)) {
+        ImmNotifyIME(imc, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+        ImmReleaseContext(edit->m_hWnd, imc);
+    }
 }
 
 bool CQueltView::NeedsImmediateWriteBack(int item) {

@@ -11,6 +11,7 @@
 #include "FrameWnd.h"
 #include "Menu.h"
 #include "QtText.h"
+#include "WndState.h"
 
 namespace {
 std::function<void(UINT)>& MenuCommandObserver() {
@@ -22,8 +23,8 @@ std::function<void(UINT)>& MenuCommandObserver() {
 void ChooseMenuCommand(CFrameWnd* frame, UINT id) {
     if (MenuCommandObserver())
         MenuCommandObserver()(id);
-    else
-        frame->PostMessage(WM_COMMAND, id, 0);
+    else if (frame->PostMessage(WM_COMMAND, id, 0))
+        HoldKeysBehindCommand();
 }
 
 // The submenu reached from a menu by a path of positions.

@@ -46,3 +46,9 @@ BOOL ImmSetCompositionFont(HIMC hIMC, const LOGFONT* lplf) {
     if (st->widget->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImFont);
     return TRUE;
 }
+
+BOOL ImmNotifyIME(HIMC hIMC, DWORD dwAction, DWORD dwIndex, DWORD) {
+    WndState* st = WndState::Of(hIMC);
+    if (!st || dwAction != NI_COMPOSITIONSTR || dwIndex != CPS_COMPLETE) return FALSE;
+    return CompleteComposition(st->widget) ? TRUE : FALSE;
+}

@@ -6,6 +6,8 @@
 #include "WinGdi.h"
 
 constexpr WPARAM IMN_GUIDELINE = 13;
+constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
+constexpr DWORD CPS_COMPLETE = 0x0001;
 
 HIMC ImmGetContext(HWND hWnd);
 BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC);
@@ -13,3 +15,6 @@ BOOL ImmGetOpenStatus(HIMC hIMC);
 BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen);
 // The font of the composition shown in the window (its pre-edit).
 BOOL ImmSetCompositionFont(HIMC hIMC, const LOGFONT* lplf);
+// NI_COMPOSITIONSTR with CPS_COMPLETE: the composition open in the window becomes text in it,
+// as if the user had committed it, and the input method starts anew. TRUE when none is left open.
+BOOL ImmNotifyIME(HIMC hIMC, DWORD dwAction, DWORD dwIndex, DWORD dwValue);

@@ -1,19 +1,26 @@
 // The bridge from the toolkit's events to window messages: the event filter of every window,
 // the key pre-translation, posted messages, the pump and timers.
+#include <QAbstractNativeEventFilter>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <deque>
+#include <memory>
+// The window system's key events, for the keys sent to a window that is gone.
+#include <xcb/xcb.h>
 
 #include "CmdTarget.h"
 #include "Codec932.h"
@@ -269,7 +276,21 @@ bool HandleWheel(WndState* st, QObject* o, QWheelEvent* we) {
 // drop it (a question about it would ask for nothing).
 bool TakesText(const WndState* st) { return !(st->kind == WndKind::Edit && (st->style & ES_READONLY)); }
 
+// Whether the key is an edit control's inside this window: the focus is in it, and it had the
+// key first. An edit keeps the keys it is sent, as on Windows, also those it leaves to the
+// toolkit: they are not its parents' (a form would take every Shift typed into its value as a
+// key of its own). Other windows of ours pass on what they do not take.
+bool KeyOfInnerEdit(const WndState* st) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == st->widget || !st->widget->isAncestorOf(focus)) return false;
+    for (QWidget* w = focus; w && w != st->widget; w = w->parentWidget())
+        if (WndState* inner = WndState::OwnerOf(w); inner && inner != st && HasPermanent(inner))
+            return inner->kind == WndKind::Edit;
+    return false;
+}
+
 bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
+    if (KeyOfInnerEdit(st)) return false;
     const VirtualKey k = VirtualKeyFromEvent(*ke);
     NoteModifiers(ke->modifiers());
     const bool press = ke->type() == QEvent::KeyPress;
@@ -341,6 +362,22 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
 }
 
 }  // namespace
+
+bool CompleteComposition(QWidget* w) {
+    QPointer<QWidget> guard(w);
+    const auto composing = [&] { return guard && guard->property("quelt_composing").toBool(); };
+    // Input methods commit their composition on one of the two calls (some on the reset that
+    // should only drop it), each as it knows it; the last resort is the text shown, which is what
+    // the user sees as typed.
+    if (composing() && guard->hasFocus()) QGuiApplication::inputMethod()->commit();
+    if (composing() && guard->hasFocus()) QGuiApplication::inputMethod()->reset();
+    if (composing()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(guard->property("quelt_preedit").toString());
+        QCoreApplication::sendEvent(guard, &commit);
+    }
+    return guard != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -487,6 +524,144 @@ BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
     return FALSE;
 }
 
+// Keys typed behind a command chosen in a menu wait for it, as on Windows, where the command the
+// menu posts is taken from the queue before the input behind it. Here the keys typed at once
+// come first: to the menu's window, which holds the keyboard until its closing reaches the
+// server (the closed menu took a letter for one of its own, or dropped it), or to the control
+// the menu gave the focus back to, which the command then refreshes or leaves. They are held
+// until the command has run, and then go, in order, to the focus it set.
+class KeysBehindCommand : public QObject {
+public:
+    // The one made by the first command held for; none before.
+    static KeysBehindCommand* Instance(bool make = false) {
+        static QPointer<KeysBehindCommand> keys;
+        if (!keys && make && QCoreApplication::instance()) {
+            keys = new KeysBehindCommand;
+            keys->setParent(QCoreApplication::instance());
+        }
+        return keys;
+    }
+    // A command was posted: the keys wait until the event posted now, behind it, comes.
+    void Hold() {
+        ++m_holds;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+    bool Take(QObject* o, QEvent* e) {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
+            e->type() != QEvent::ShortcutOverride)
+            return false;
+        if ((m_holds == 0 && m_keys.empty()) || !e->spontaneous() || m_sending) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || QApplication::activePopupWidget()) return false;
+        // The key once, where it starts (not again as it goes on to the parents).
+        if (w != QApplication::focusWidget() && !qobject_cast<QMenu*>(w) && w != w->window()->focusWidget())
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();  // no shortcut now: the key press comes, and waits
+            return true;
+        }
+        auto* ke = static_cast<QKeyEvent*>(e);
+        QWidget* window = w->window();
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            QWidget* owner = menu->parentWidget();
+            while (owner && qobject_cast<QMenu*>(owner)) owner = owner->parentWidget();
+            if (!owner) return false;
+            window = owner->window();
+        }
+        m_keys.push_back(Held{window, std::make_unique<QKeyEvent>(
+                                          ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(),
+                                          ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(),
+                                          ke->isAutoRepeat(), static_cast<quint16>(ke->count()))});
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QWidget> window;
+        std::unique_ptr<QKeyEvent> key;
+    };
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        if (m_holds > 0) --m_holds;
+        if (m_holds > 0) return true;
+        std::deque<Held> keys;
+        keys.swap(m_keys);
+        m_sending = true;
+        for (Held& held : keys) {
+            if (!held.window) continue;
+            // The focus the command set; in a window that is not active yet, the one it asked for.
+            QWidget* target = g_focusRequest && g_focusRequest->window() == held.window ? g_focusRequest.data()
+                              : QApplication::focusWidget()                          ? QApplication::focusWidget()
+                                                                                     : held.window->focusWidget();
+            QCoreApplication::sendEvent(target ? target : held.window.data(), held.key.get());
+        }
+        m_sending = false;
+        return true;
+    }
+
+    int m_holds = 0;
+    bool m_sending = false;
+    std::deque<Held> m_keys;
+};
+
+// A key that comes to a window where the program asked for the focus while the window was not
+// active (a menu's window still held the keyboard): the key is the asked-for widget's, as the
+// focus is on Windows from the moment it is given, not the one the window would give the focus
+// back to.
+bool TakenByRequestedFocus(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    QWidget* requested = g_focusRequest.data();
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!requested || !w || w == requested || w->window() != requested->window()) return false;
+    if (w->window()->isActiveWindow() || w != w->window()->focusWidget()) return false;
+    if (!requested->isVisible() || !requested->isEnabled()) return false;
+    // The key the widget leaves goes on to its parents, the window's focus among them: once.
+    static bool sending = false;
+    if (sending) return false;
+    sending = true;
+    const auto* ke = static_cast<QKeyEvent*>(e);
+    QKeyEvent key(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+                  ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(), static_cast<quint16>(ke->count()));
+    QCoreApplication::sendEvent(requested, &key);
+    sending = false;
+    return true;
+}
+
+// A key the X server sent a window that is gone: a menu's window, made anew at each opening and
+// destroyed when it closes, holds the keyboard until its closing reaches the server, and the
+// keys typed meanwhile come to it. The toolkit drops a key for a window it does not know; it
+// goes to the window the keyboard goes back to: the one with the focus, else the last one that
+// had it (the server may not have given it back yet).
+class StrayWindowKeys : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit StrayWindowKeys(QObject* parent) : QObject(parent) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (w && w->type() != Qt::Popup) m_lastFocus = w;
+        });
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        // Press and release have the same layout.
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        const auto known = [](xcb_window_t id) {
+            for (QWindow* w : QGuiApplication::allWindows())
+                if (w->handle() && w->winId() == id) return true;
+            return false;
+        };
+        if (known(key->event)) return false;
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!focus || focus->type() == Qt::Popup) focus = m_lastFocus;
+        if (focus && focus->handle()) key->event = static_cast<xcb_window_t>(focus->winId());
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_lastFocus;
+};
+
 class KeyPreFilter : public QObject {
 public:
     // The key of the last override check, so that its key press is not translated twice.
@@ -499,6 +674,8 @@ public:
     } seen;
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (KeysBehindCommand* held = KeysBehindCommand::Instance(); held && held->Take(o, e)) return true;
+        if (TakenByRequestedFocus(o, e)) return true;
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         if (leavingMenuBar) return false;
         // A key taken at its override check never arrives anywhere, even where the focus went
@@ -509,6 +686,10 @@ public:
         }
         if (!IsWhereKeyStarts(o)) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::ShortcutOverride && EndsComposition(o, *ke)) {
+            e->accept();
+            return true;
+        }
         if (e->type() == QEvent::ShortcutOverride) {
             const BOOL done = PreTranslateKey(o, ke);
             seen = Seen{ke->key(), ke->modifiers(), ke->text(), done != FALSE, true};
@@ -524,6 +705,19 @@ public:
 
 private:
     bool leavingMenuBar = false;
+
+    // Alt pressed while the input method composes in the widget: the composition becomes text,
+    // so that the key Alt comes with is the program's (an input method takes the keys while it
+    // composes); and this Alt does not give the keyboard to the menu bar, since the key it came
+    // with may be one the input method took.
+    static bool EndsComposition(QObject* o, const QKeyEvent& ke) {
+        if (ke.key() != Qt::Key_Alt || (ke.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        WndState* st = WndState::OwnerOf(w);
+        if (!st || st->widget != w || !w->property("quelt_composing").toBool()) return false;
+        CompleteComposition(w);
+        return true;
+    }
 
     bool SameKey(const QKeyEvent& ke) const {
         return seen.key == ke.key() && seen.mods == ke.modifiers() && seen.text == ke.text();
@@ -558,8 +752,9 @@ private:
 };
 
 void InstallAppFilter() {
-    // Owned by the application object, which deletes them at the end: the keys' filter and the
-    // one that keeps the input method told where the focused widget is.
+    // Owned by the application object, which deletes them at the end: the keys' filter, the
+    // one that keeps the input method told where the focused widget is, and the window system's
+    // keys for windows that are gone.
     static QPointer<KeyPreFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyPreFilter;
@@ -567,9 +762,14 @@ void InstallAppFilter() {
         f->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(f);
     }
+    QCoreApplication::instance()->installNativeEventFilter(new StrayWindowKeys(QCoreApplication::instance()));
 }
 
 }  // namespace
+
+void HoldKeysBehindCommand() {
+    if (KeysBehindCommand* keys = KeysBehindCommand::Instance(true)) keys->Hold();
+}
 
 void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { AppHook() = std::move(hook); }
 

@@ -101,5 +101,11 @@ private:
 // popup still holds the keyboard) takes no focus at once: the widget then gets it when its window
 // has it again, whichever widget the window or its form would give it back to.
 void NoteFocusRequest(QWidget* w);
+// A command chosen in a menu was posted: the keys typed behind it wait until it has run.
+void HoldKeysBehindCommand();
+// The composition the input method shows in the widget becomes text in it: the input method
+// commits it where it can, else the text it shows is committed here and the input method starts
+// anew. False when the widget went meanwhile.
+bool CompleteComposition(QWidget* w);
 // Hooks a widget: the event filter and the notifications of its kind.
 void HookWidget(WndState* st);

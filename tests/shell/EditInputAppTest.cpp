@@ -9,6 +9,9 @@
 #include <QTest>
 #include <functional>
 #include <QInputMethod>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "Codec932.h"
 #include "CommandIds.h"
@@ -35,8 +38,8 @@ protected:
         GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
     }
     // Starts the program on a card file of two items and one card; the card form.
-    CQueltView* StartCards() {
-        path = WriteFile("cards.csv", kFile);
+    CQueltView* StartCards(const char* bytes = kFile) {
+        path = WriteFile("cards.csv", bytes);
         if (!Start({path})) return nullptr;
         auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
         return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
@@ -255,6 +258,72 @@ TEST_F(EditInput, UndoAfterAnInsertionCommandKeepsTheTypingBeforeIt) {
     Ctrl('S');
     EXPECT_EQ(Saved(), "name,note\r\nabc,xyz\r\n");
 }
+
+// "UNDOME" typed at the end of a value, Alt+Right at once, Ctrl+Z on the next card: the one
+// level of undo takes the whole edit back, since the value was written back once, after its last
+// letter; the keyboard then types into the next card's value. The keys come in the order fcitx5
+// (5.0.21, Qt 6 frontend) gave them to the program under Xvfb, typed by xdotool at 12 ms:
+// - input method on but not composing: each key as the keyboard sends it (Shift down, the letter
+//   down, Shift up, the letter up), then Alt down, Right down, Alt up, Right up;
+// - composing with mozc: Shift down, the whole pre-edit so far ("U", "UN", ... "UNDOME") in place
+//   of the letter's press, Shift up, the letter up; then Alt down. While it still composes, mozc
+//   takes Right down for itself (no event) and the program sees Alt up, then Right up; once it was
+//   told to commit, Right down comes as the others.
+// The tool bar's next-card button, clicked while composing, writes the composition back with
+// the value too: it does not stay open to be committed into the next card.
+struct AltRightCase {
+    const char* name;
+    bool composing;
+    bool toolBar;  // the next card by the tool bar, not Alt+Right
+};
+
+class AltRightAfterTyping : public EditInput, public ::testing::WithParamInterface<AltRightCase> {};
+
+TEST_P(AltRightAfterTyping, WritesTheValueBackOnceAndTheKeyboardGoesOn) {
+    CQueltView* form = StartCards("name,note\r\nabc,x\r\ndef,y\r\n");
+    ASSERT_NE(form, nullptr);
+    CWnd* note = FocusValue(form, 1);
+    auto* edit = qobject_cast<QPlainTextEdit*>(note->GetWidget());
+    ASSERT_NE(edit, nullptr);
+    const std::string typed = "UNDOME";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const int key = typed[i];
+        const QString letter(QChar(typed[i]));
+        keyboard::Send(Focus(), QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        if (GetParam().composing)
+            keyboard::Compose(Focus, typed.substr(0, i + 1).c_str(), nullptr);
+        else
+            keyboard::Send(Focus(), QEvent::KeyPress, key, Qt::ShiftModifier, letter);
+        keyboard::Send(Focus(), QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        keyboard::Send(Focus(), QEvent::KeyRelease, key, Qt::NoModifier, letter.toLower());
+        Idle();
+    }
+    if (GetParam().toolBar) {
+        Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT);
+    } else {
+        keyboard::Send(Focus(), QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        Idle();
+        const bool imTakesRight = !edit->textCursor().block().layout()->preeditAreaText().isEmpty();
+        if (!imTakesRight) keyboard::Send(Focus(), QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+        keyboard::Send(Focus(), QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        keyboard::Send(Focus(), QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    }
+    Idle();
+    EXPECT_EQ(ActiveDoc()->m_nCurrentCard, 1);
+    EXPECT_EQ(form->GetFocusedItem(), 1);
+    EXPECT_EQ(CStringToUtf8(ActiveDoc()->m_data.CardAt(0)->GetValue(1)), "xUNDOME");
+    Ctrl('Z');
+    EXPECT_EQ(CStringToUtf8(ActiveDoc()->m_data.CardAt(0)->GetValue(1)), "x");
+    keyboard::Type(Focus, "zz");
+    Ctrl('S');
+    EXPECT_EQ(Saved(), "name,note\r\nabc,x\r\ndef,yzz\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EditInput, AltRightAfterTyping,
+                         ::testing::Values(AltRightCase{"InputMethodPassingKeys", false, false},
+                                           AltRightCase{"InputMethodComposing", true, false},
+                                           AltRightCase{"ToolBarWhileComposing", true, true}),
+                         [](const ::testing::TestParamInfo<AltRightCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditInput, UndoInAListCellTakesBackTheWholeTypedRun) {
     MyCug* grid = StartList();

@@ -125,8 +125,11 @@ TEST_F(FocusKeys, TheFramesKeysWorkWithTheFocusOnNoValue) {
     EXPECT_EQ(Saved(), "name,note\r\nabc,x2\r\ndef,y\r\n");
 }
 
-// カード › カードの追加 from the keyboard at a practised hand's pace, the caret in 住所: the new
-// card's first value has the focus when the menu has closed, and a name typed at once lands there.
+// カード › カードの追加 from the keyboard at a practised hand's pace, the caret in 住所: Alt+C, A
+// and a name typed at once, 12 ms apart, as a person types them. The command runs while the
+// menu's window may still hold the keyboard, and the first letters of the name may reach the
+// menu's window after it closed; the new card's first value has the focus when the menu has
+// closed, and every letter lands there in order.
 TEST_F(FocusKeys, TheFocusAMenuCommandSetsHoldsAfterTheMenuCloses) {
     CQueltView* form = StartCards(
         "addressbook.qcsv", Slurp(std::string(QUELT_FIXTURES) + "/../../resources/samples/addressbook.qcsv"));
@@ -135,25 +138,20 @@ TEST_F(FocusKeys, TheFocusAMenuCommandSetsHoldsAfterTheMenuCloses) {
     keys.Press(XK_c, XKeyboard::kAlt);
     keys.Press(XK_Escape);
     keys.Press(XK_Escape);
-    FocusValue(form, 3);
     int cards = ActiveDoc()->m_data.DisplayCardCount();
-    for (int i = 0; i < 20; ++i) {
+    // Forty tries: the command runs before the window system gives the keyboard back only now
+    // and then, more often on a loaded machine.
+    for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(testing::Message() << "try " << i);
         FocusValue(form, 3);
-        // The menu is open before its letter comes: a program slowed by a loaded machine gives
-        // keys typed ahead of its menu to other places, which is not what is tried here.
         keys.Press(XK_c, XKeyboard::kAlt);
-        keys.WaitIdle();
         keys.Press(XK_a);
         keys.Type("Yamada");
         keys.WaitIdle();
         EXPECT_EQ(ActiveDoc()->m_data.DisplayCardCount(), ++cards);
         EXPECT_EQ(form->GetFocusedItem(), 0);
         EXPECT_EQ(Text(form->m_pValues[3]), "");
-        // A key that comes while the menu's window lets the keyboard go can be lost in the
-        // window system; every letter that arrives goes into 氏名.
-        const std::string name = Text(form->m_pValues[0]);
-        EXPECT_TRUE(!name.empty() && std::string("Yamada").ends_with(name)) << name;
+        EXPECT_EQ(Text(form->m_pValues[0]), "Yamada");
     }
 }
 
