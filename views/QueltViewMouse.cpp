@@ -107,14 +107,6 @@ BOOL CQueltView::OnMouseWheel(UINT, short zDelta, CPoint) {
 }
 
 void CQueltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    // A key a value's edit has no use for (Ctrl or Shift alone, Escape) comes on to the form
-    // from the toolkit, where the edit keeps it: it is the edit's, which ran its key table
-    // already, and writes nothing back in the middle of what is being typed.
-    const int focused = GetFocusedItem();
-    if (CEdit* edit = focused >= 0 ? GetEditControl(focused) : nullptr; edit && GetFocus() == edit) {
-        CFormView::OnKeyDown(nChar, nRepCnt, nFlags);
-        return;
-    }
     SaveEditControl();
     m_nFocusMove = 1;
     if (const int command = FindBoundCommand(nChar, nFlags)) {
