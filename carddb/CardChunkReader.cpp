@@ -85,6 +85,18 @@ private:
 
 namespace {
 
+// Appends the lines from the line from up to the line to, each followed by the line break they
+// are joined with.
+void AppendJoined(const ChunkLines& lines, std::uint32_t from, std::uint32_t to, std::string& text) {
+    std::size_t bytes = text.size();
+    for (std::uint32_t j = from; j < to; ++j) bytes += lines[j].size() + 2;
+    text.reserve(bytes);
+    for (std::uint32_t j = from; j < to; ++j) {
+        text += lines[j];
+        text += "\x01\x02";
+    }
+}
+
 // Fills a record (all zero) as CCardChunkReader::MakeRecord makes one.
 void FillRecord(CardChunk::Record& r, std::string_view text, BOOL tab, std::string& scratch,
                 Quelt::BlockBatch* batch, Quelt::CardMaker* maker);
@@ -158,7 +170,7 @@ public:
                         out.openFirst = j;
                         if (m_lines.QuoteFreeFrom(j + 1)) {
                             if (watch) watch->OpenToTheEnd();
-                            JoinRest(j + 1, open);
+                            AppendJoined(m_lines, j + 1, n, open);
                             return kEnded;
                         }
                         continue;
@@ -179,18 +191,6 @@ public:
     }
 
 private:
-    // Joins the lines from the line from on to a value that stays open.
-    void JoinRest(std::uint32_t from, std::string& open) {
-        const auto n = static_cast<std::uint32_t>(m_lines.size());
-        std::size_t bytes = open.size();
-        for (std::uint32_t j = from; j < n; ++j) bytes += m_lines[j].size() + 2;
-        open.reserve(bytes);
-        for (std::uint32_t j = from; j < n; ++j) {
-            open += m_lines[j];
-            open += "\x01\x02";
-        }
-    }
-
     void Emit(std::string_view rec, std::uint32_t first, std::uint32_t last, bool joined,
               CardChunk::Reading& out) {
         // Filled where it stands: a record made aside and copied in costs a stalled reload of
@@ -238,15 +238,10 @@ bool ScanOpenStart(const ChunkLines& lines, BOOL tab, CardChunk& out) {
 // The lines that go on with a value open at the chunk's start, joined as the reader joins them:
 // up to the closing line, or every line.
 void JoinContinued(const ChunkLines& lines, CardChunk& out) {
-    const std::uint32_t count = out.closes ? out.closeLine + 1 : out.lines;
-    std::size_t bytes = 0;
-    for (std::uint32_t j = 0; j < count; ++j) bytes += lines[j].size() + 2;
     out.continued.clear();
-    out.continued.reserve(bytes);
-    for (std::uint32_t j = 0; j < count; ++j) {
-        out.continued += lines[j];
-        if (!out.closes || j < out.closeLine) out.continued += "\x01\x02";
-    }
+    AppendJoined(lines, 0, out.closes ? out.closeLine + 1 : out.lines, out.continued);
+    // The value ends on its closing line.
+    if (out.closes) out.continued.resize(out.continued.size() - 2);
 }
 
 // The cards after the closing line of a value open at the chunk's start, until that reading
