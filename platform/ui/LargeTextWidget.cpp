@@ -76,13 +76,13 @@ void LargeTextWidget::SetSelection(int anchor, int caret) {
     m_caret = std::clamp(caret, 0, n);
     m_caretAtRowEnd = false;
     m_preferredX = -1;
-    m_run = Run::None;
+    m_undo.Break();
     EnsureCaretVisible();
     RestartBlink();
 }
 
 void LargeTextWidget::InsertText(const QString& text) {
-    Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, Run::None);
+    Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, EditUndo::Kind::Whole);
 }
 
 void LargeTextWidget::Copy() const {
@@ -96,13 +96,11 @@ void LargeTextWidget::Cut() {
 }
 
 void LargeTextWidget::Undo() {
-    if (!m_undo.valid || m_readOnly) return;
-    const UndoStep step = m_undo;
-    m_layout.Replace(step.pos, static_cast<int>(step.inserted.size()), step.removed);
+    if (!m_undo.CanUndo() || m_readOnly) return;
     // The edit taken back is the one the next undo brings back.
-    m_undo = UndoStep{true, step.pos, step.inserted, step.removed};
-    m_run = Run::None;
-    m_anchor = m_caret = step.pos + static_cast<int>(step.removed.size());
+    const EditUndo::Change back = m_undo.Undo();
+    m_layout.Replace(back.pos, static_cast<int>(back.removed.size()), back.inserted);
+    m_anchor = m_caret = back.pos + static_cast<int>(back.inserted.size());
     m_caretAtRowEnd = false;
     m_preferredX = -1;
     UpdateScrollBars();
@@ -111,28 +109,13 @@ void LargeTextWidget::Undo() {
 }
 
 void LargeTextWidget::ClearUndo() {
-    m_undo = UndoStep{};
-    m_run = Run::None;
+    m_undo.Empty();
 }
 
-void LargeTextWidget::Edit(int pos, int length, const QString& text, Run run) {
+void LargeTextWidget::Edit(int pos, int length, const QString& text, EditUndo::Kind kind) {
     if (length == 0 && text.isEmpty()) return;
-    const QString removed = Text().mid(pos, length);
-    const bool goesOn = run != Run::None && run == m_run && m_undo.valid;
-    if (goesOn && run == Run::Typing && length == 0 && pos == m_undo.pos + m_undo.inserted.size()) {
-        m_undo.inserted += text;
-    } else if (goesOn && run == Run::Deleting && text.isEmpty() && pos + length == m_undo.pos &&
-               m_undo.inserted.isEmpty()) {
-        m_undo.removed.prepend(removed);  // Backspace
-        m_undo.pos = pos;
-    } else if (goesOn && run == Run::Deleting && text.isEmpty() && pos == m_undo.pos &&
-               m_undo.inserted.isEmpty()) {
-        m_undo.removed += removed;  // Delete
-    } else {
-        m_undo = UndoStep{true, pos, removed, text};
-    }
+    m_undo.Record({pos, Text().mid(pos, length), text}, kind);
     m_layout.Replace(pos, length, text);
-    m_run = run;
     m_anchor = m_caret = pos + static_cast<int>(text.size());
     m_caretAtRowEnd = false;
     m_preferredX = -1;
@@ -144,19 +127,19 @@ void LargeTextWidget::Edit(int pos, int length, const QString& text, Run run) {
 
 void LargeTextWidget::TypeText(const QString& text) {
     if (m_readOnly) return;
-    Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, Run::Typing);
+    Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, EditUndo::Kind::Typing);
 }
 
 void LargeTextWidget::DeleteSelectionOr(int from, int to) {
     if (m_readOnly) return;
     if (m_caret != m_anchor) {
-        Edit(SelectionStart(), SelectionEnd() - SelectionStart(), QString(), Run::None);
+        Edit(SelectionStart(), SelectionEnd() - SelectionStart(), QString(), EditUndo::Kind::Whole);
         return;
     }
     from = std::clamp(from, 0, m_layout.Length());
     to = std::clamp(to, 0, m_layout.Length());
     if (from > to) std::swap(from, to);
-    if (from < to) Edit(from, to - from, QString(), Run::Deleting);
+    if (from < to) Edit(from, to - from, QString(), EditUndo::Kind::Deletion);
 }
 
 // ---- Styles ---------------------------------------------------------------------------------
@@ -428,7 +411,7 @@ void LargeTextWidget::MoveCaret(int pos, bool extend, bool atRowEnd) {
     m_caret = std::clamp(pos, 0, m_layout.Length());
     if (!extend) m_anchor = m_caret;
     m_caretAtRowEnd = atRowEnd;
-    m_run = Run::None;
+    m_undo.Break();
     EnsureCaretVisible();
     RestartBlink();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "EditEdge.h"
+#include "EditUndo.h"
 #include "LargeTextLayout.h"
 
 // Texts longer than this many UTF-16 units go into a LargeTextWidget (a line edit holds no more).
@@ -36,7 +37,7 @@ public:
     void InsertText(const QString& text);
     void Copy() const;
     void Cut();
-    bool CanUndo() const { return m_undo.valid; }
+    bool CanUndo() const { return m_undo.CanUndo(); }
     // Takes the last edit back; the next undo brings it back again.
     void Undo();
     void ClearUndo();
@@ -75,16 +76,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // What an edit belongs to: typing and deleting go on as one edit while the caret stays.
-    enum class Run { None, Typing, Deleting };
-    struct UndoStep {
-        bool valid = false;
-        int pos = 0;
-        QString removed;
-        QString inserted;
-    };
-
-    void Edit(int pos, int length, const QString& text, Run run);
+    void Edit(int pos, int length, const QString& text, EditUndo::Kind kind);
     void TypeText(const QString& text);
     void DeleteSelectionOr(int from, int to);
     // Moves the caret (and the anchor too unless extending); atRowEnd: a position where a row
@@ -119,8 +111,7 @@ private:
     int m_margin = 4;
     double m_widest = 0;  // unwrapped: the widest row shown so far (long rows estimated)
     QString m_preedit;
-    UndoStep m_undo;
-    Run m_run = Run::None;
+    EditUndo m_undo;
     bool m_dragging = false;
     bool m_caretShown = true;
     QBasicTimer m_blink;
