@@ -329,6 +329,9 @@ public:
     // its own, while this thread keeps the window painted and, once the pass has taken a moment,
     // shows the progress display; otherwise here.
     void RunReadingPass(std::size_t cards, const std::function<void()>& pass);
+    // Shows exactly the displayed cards flagged in shown (count of them, at least one), hiding
+    // the others; count.
+    int ShowOnly(const std::vector<char>& shown, int count);
 
     // ---- Replace and value utilities (QueltDataReplace.cpp, QueltDataValues.cpp) -------------
     // Replaces in the item's value of the listed cards (null: every displayed card); with store

@@ -1,6 +1,7 @@
 // Filtering: which cards are shown, by the find condition, marks, duplicates or another file;
 // and extraction of the matching cards into another card data.
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -104,6 +105,44 @@ constexpr std::size_t kTableAhead = 8;
 // Cards per task of a filter on all cores.
 constexpr int kFilterBlock = 8192;
 
+// The display indices of the cards split into parts by the top bits of their hashes (as many
+// parts as the cards fill, at most 64), each part in increasing order; blocks of kFilterBlock
+// cards are counted and placed on all cores.
+std::vector<std::vector<std::uint32_t>> SplitByHash(const std::vector<std::uint64_t>& hashes,
+                                                    std::size_t blocks) {
+    const std::size_t n = hashes.size();
+    int bits = 0;
+    while (bits < 6 && (std::size_t{kFilterBlock} << bits) < n) ++bits;
+    const std::size_t partCount = std::size_t{1} << bits;
+    auto partOf = [bits](std::uint64_t h) {
+        return bits == 0 ? std::size_t{0} : static_cast<std::size_t>(h >> (64 - bits));
+    };
+    // Each block's count per part, then each block's first place in each part.
+    std::vector<std::uint32_t> counts(blocks * partCount);
+    RunParallel(blocks, [&](std::size_t b) {
+        const std::size_t end = std::min<std::size_t>(n, (b + 1) * kFilterBlock);
+        for (std::size_t i = b * kFilterBlock; i < end; ++i) ++counts[b * partCount + partOf(hashes[i])];
+    });
+    std::vector<std::vector<std::uint32_t>> parts(partCount);
+    for (std::size_t p = 0; p < partCount; ++p) {
+        std::uint32_t place = 0;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::uint32_t c = counts[b * partCount + p];
+            counts[b * partCount + p] = place;
+            place += c;
+        }
+        parts[p].resize(place);
+    }
+    RunParallel(blocks, [&](std::size_t b) {
+        const std::size_t end = std::min<std::size_t>(n, (b + 1) * kFilterBlock);
+        for (std::size_t i = b * kFilterBlock; i < end; ++i) {
+            const std::size_t p = partOf(hashes[i]);
+            parts[p][counts[b * partCount + p]++] = static_cast<std::uint32_t>(i);
+        }
+    });
+    return parts;
+}
+
 }  // namespace
 
 void CQueltData::PrefetchCards(const CCardList& cards, std::size_t i) {
@@ -194,8 +233,13 @@ int CQueltData::FilterMatching() {
         RebuildDisplayList();
         return 0;
     }
-    // Where every card is shown in file order, the matched ones are exactly the cards shown
-    // after: the display list is made of them without a walk over every card.
+    return ShowOnly(matched, count);
+}
+
+int CQueltData::ShowOnly(const std::vector<char>& shown, int count) {
+    const int n = DisplayCardCount();
+    // Where every card is shown in file order, the cards shown after are exactly those flagged:
+    // the display list is made of them without a walk over every card.
     const bool wholeFile = m_display.SharesAllChunksOf(m_all);
     if (!m_all.MayShare() && !m_display.MayShare()) {
         // Every card is this data's own: the flags are set in place on all cores.
@@ -203,10 +247,10 @@ int CQueltData::FilterMatching() {
                     [&](std::size_t b) {
                         const std::size_t end = std::min<std::size_t>(n, (b + 1) * kFilterBlock);
                         for (std::size_t i = b * kFilterBlock; i < end; ++i)
-                            m_display[i]->SetSelected(matched[i]);
+                            m_display[i]->SetSelected(shown[i]);
                     });
     } else {
-        for (int i = 0; i < n; ++i) SetDisplayedVisible(i, matched[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < n; ++i) SetDisplayedVisible(i, shown[static_cast<std::size_t>(i)]);
     }
     if (!wholeFile) {
         RebuildDisplayList();
@@ -216,13 +260,13 @@ int CQueltData::FilterMatching() {
         SetDisplayList(nullptr);
         return count;
     }
-    std::vector<Quelt*> shown;
-    shown.reserve(static_cast<std::size_t>(count));
+    std::vector<Quelt*> list;
+    list.reserve(static_cast<std::size_t>(count));
     std::size_t i = 0;
     for (Quelt* card : m_all) {
-        if (matched[i++]) shown.push_back(card);
+        if (shown[i++]) list.push_back(card);
     }
-    SetDisplayList(&shown);
+    SetDisplayList(&list);
     return count;
 }
 
@@ -277,41 +321,63 @@ int CQueltData::FilterDuplicates(const CUIntArray& items, BOOL laterOnly) {
     // A group of g equal cards holds g(g-1)/2 equal pairs; every card of a group of two or more
     // is shown, or every card but the group's first with laterOnly.
     const std::size_t n = m_display.size();
-    GroupTable table(n);
-    std::vector<const Quelt*> firsts;
-    std::vector<int> groupOf(n);
-    // The groups are found beside the window, which may draw the cards meanwhile.
+    std::vector<char> shown(n);
+    std::atomic<long long> pairs{0};
+    std::atomic<int> count{0};
+    // The groups are found beside the window, which may draw the cards meanwhile, on all cores:
+    // equal cards have equal hashes, so the cards fall into parts by their hash's top bits and
+    // each part's groups are found on their own, its cards taken in display order so that a
+    // group's first card is its first in display order.
     RunReadingPass(n, [&] {
         std::vector<std::uint64_t> hashes(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            PrefetchCards(m_display, i);
-            hashes[i] = HashCard(*m_display[i], &items);
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kTableAhead < n) table.Prefetch(hashes[i + kTableAhead]);
-            const Quelt& card = *m_display[i];
-            bool added = false;
-            groupOf[i] = table.Add(
-                hashes[i],
-                [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, &items); },
-                added);
-            if (added) firsts.push_back(&card);
-        }
+        const std::size_t blocks = (n + kFilterBlock - 1) / kFilterBlock;
+        RunParallel(blocks, [&](std::size_t b) {
+            const std::size_t end = std::min<std::size_t>(n, (b + 1) * kFilterBlock);
+            for (std::size_t i = b * kFilterBlock; i < end; ++i) {
+                PrefetchCards(m_display, i);
+                hashes[i] = HashCard(*m_display[i], &items);
+            }
+        });
+        const std::vector<std::vector<std::uint32_t>> parts = SplitByHash(hashes, blocks);
+        RunParallel(parts.size(), [&](std::size_t p) {
+            const std::vector<std::uint32_t>& part = parts[p];
+            GroupTable table(part.size());
+            std::vector<const Quelt*> firsts;
+            std::vector<int> groupOf(part.size());
+            for (std::size_t k = 0; k < part.size(); ++k) {
+                if (k + kTableAhead < part.size()) table.Prefetch(hashes[part[k + kTableAhead]]);
+                const Quelt& card = *m_display[part[k]];
+                bool added = false;
+                groupOf[k] = table.Add(
+                    hashes[part[k]],
+                    [&](int g) { return EqualCards(*firsts[static_cast<std::size_t>(g)], card, &items); },
+                    added);
+                if (added) firsts.push_back(&card);
+            }
+            std::vector<long long> sizes(firsts.size());
+            for (int g : groupOf) ++sizes[static_cast<std::size_t>(g)];
+            long long partPairs = 0;
+            for (long long g : sizes) partPairs += g * (g - 1) / 2;
+            std::vector<char> seen(sizes.size());
+            int partCount = 0;
+            for (std::size_t k = 0; k < part.size(); ++k) {
+                const std::size_t g = static_cast<std::size_t>(groupOf[k]);
+                const bool first = !seen[g];
+                seen[g] = 1;
+                if (sizes[g] > 1 && !(laterOnly && first)) {
+                    shown[part[k]] = 1;
+                    ++partCount;
+                }
+            }
+            pairs += partPairs;
+            count += partCount;
+        });
     });
-    std::vector<long long> sizes(firsts.size());
-    for (int g : groupOf) ++sizes[static_cast<std::size_t>(g)];
-    long long pairs = 0;
-    for (long long g : sizes) pairs += g * (g - 1) / 2;
-    if (pairs > 0) {
-        std::vector<char> seen(sizes.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t g = static_cast<std::size_t>(groupOf[i]);
-            const bool first = !seen[g];
-            seen[g] = 1;
-            SetDisplayedVisible(static_cast<int>(i), sizes[g] > 1 && !(laterOnly && first) ? 1 : 0);
-        }
+    if (pairs == 0) {
+        RebuildDisplayList();
+        return 0;
     }
-    RebuildDisplayList();
+    ShowOnly(shown, count);
     return Saturate(pairs);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -253,6 +254,77 @@ TEST_F(FilterTest, GroupedFiltersEqualThePairwiseLoops) {
         const std::vector<int> expectedOther = NaiveOtherFile(data, other, here, there, pairs);
         EXPECT_EQ(data.FilterByOtherFile(other, here, there), pairs);
         EXPECT_EQ(VisiblePositions(data), expectedOther);
+    }
+}
+
+// Over enough cards that the groups are found in parts on several cores: the same cards shown,
+// in the same order, and the same pairs as groups of equal values found by value give, with
+// hidden cards, with the cards shared with an undo copy, and with laterOnly.
+TEST_F(FilterTest, DuplicatesOfManyCardsAreTheGroupsOfEqualValues) {
+    std::mt19937 rng(11);
+    CQueltData base;
+    ASSERT_TRUE(base.LoadFromText("a,b,c\n", FALSE));
+    base.DeleteDisplayedCards();
+    constexpr int kCards = 40000;
+    for (int i = 0; i < kCards; ++i) {
+        Quelt card;
+        card.AppendValue(CStringFromUtf8("v" + std::to_string(rng() % 18000)));
+        card.AppendValue(CStringFromUtf8(std::to_string(i)));
+        // A missing third value is equal only to another missing one.
+        if (rng() % 4) card.AppendValue(CStringFromUtf8(rng() % 2 ? "x" : ""));
+        card.SetSelected(rng() % 5 != 0);
+        base.AppendCard(card);
+    }
+    base.RebuildDisplayList();
+    struct Case {
+        std::vector<UINT> items;
+        BOOL laterOnly;
+        bool shared;
+    };
+    const Case cases[] = {{{0}, FALSE, false}, {{0}, TRUE, false}, {{0, 2}, FALSE, true},
+                          {{2, 0}, TRUE, true}, {{1}, FALSE, false}};
+    for (const Case& c : cases) {
+        CQueltData data, undo;
+        data.CopyFrom(base);
+        if (c.shared) undo.CopyFrom(data);
+        CUIntArray items;
+        for (UINT k : c.items) items.Add(k);
+        // The expected: groups by value, in display order.
+        std::map<std::vector<std::string>, std::vector<int>> groups;
+        for (int i = 0; i < data.DisplayCardCount(); ++i) {
+            std::vector<std::string> key;
+            for (UINT k : c.items) {
+                const Quelt* card = data.CardAt(i);
+                key.push_back(static_cast<int>(k) < card->GetCount() ? "=" + U(card->ValueView(static_cast<int>(k))) : "-");
+            }
+            groups[key].push_back(i);
+        }
+        long long pairs = 0;
+        std::vector<char> show(static_cast<std::size_t>(data.DisplayCardCount()));
+        for (const auto& [key, members] : groups) {
+            const long long g = static_cast<long long>(members.size());
+            pairs += g * (g - 1) / 2;
+            for (std::size_t m = 0; m < members.size(); ++m)
+                show[static_cast<std::size_t>(members[m])] = g > 1 && !(c.laterOnly && m == 0);
+        }
+        std::vector<const Quelt*> expected;
+        for (int i = 0; i < data.DisplayCardCount(); ++i) {
+            if (pairs == 0 || show[static_cast<std::size_t>(i)]) expected.push_back(data.CardAt(i));
+        }
+        std::vector<std::string> expectedValues;
+        for (const Quelt* card : expected) expectedValues.push_back(U(card->ValueView(1)));
+
+        EXPECT_EQ(data.FilterDuplicates(items, c.laterOnly), pairs) << c.items.size();
+        std::vector<std::string> shown;
+        for (int i = 0; i < data.DisplayCardCount(); ++i) shown.push_back(U(data.CardAt(i)->ValueView(1)));
+        EXPECT_EQ(shown, expectedValues) << c.items.size() << " " << c.laterOnly;
+        int visible = 0;
+        for (int i = 0; i < data.GetAllCardCount(); ++i) visible += data.GetAllCard(i)->IsSelected();
+        EXPECT_EQ(visible, data.DisplayCardCount());
+        if (c.shared) {
+            // The undo copy keeps what it showed.
+            EXPECT_EQ(undo.DisplayCardCount(), base.DisplayCardCount());
+        }
     }
 }
 
