@@ -158,6 +158,44 @@ void BM_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_Save)->DenseRange(0, 1)->Apply(Repeat);
 
+// Saving cards sorted out of the file's order (by the mail address, which scatters them over
+// memory), each time beside a save of the same cards in the file's order: sorted_vs_file is the
+// sorted save's time over the unsorted one's, in the same run, and cpu_sorted_vs_file the same
+// for the processor time of every thread (less moved by other work on the machine).
+void BM_SaveSorted(benchmark::State& state) {
+    const Generated& file = File(kSjis);
+    CQueltData data;
+    if (data.LoadFile(file.path.c_str(), 0, 0) != 1) state.SkipWithError("load failed");
+    const std::string out = BenchFolder() + "/saved.csv";
+    CQueltSortArray byMail;
+    byMail.Add(new CQueltSort(kMail, 0));
+    double sorted = 0, unsorted = 0, cpuSorted = 0, cpuUnsorted = 0;
+    for (auto _ : state) {
+        CQueltData inFileOrder;
+        inFileOrder.CopyFrom(data);
+        double start = Seconds();
+        double cpu0 = ProcessSeconds();
+        if (inFileOrder.SaveFile(out.c_str(), 0, 0, 0) != 1) state.SkipWithError("save failed");
+        unsorted += Seconds() - start;
+        cpuUnsorted += ProcessSeconds() - cpu0;
+        CQueltData mixed;
+        mixed.CopyFrom(data);
+        mixed.SetSortKeys(byMail);
+        start = Seconds();
+        cpu0 = ProcessSeconds();
+        if (mixed.SaveFile(out.c_str(), 0, 0, 0) != 1) state.SkipWithError("save failed");
+        const double seconds = Seconds() - start;
+        cpuSorted += ProcessSeconds() - cpu0;
+        sorted += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * file.size);
+    state.counters["sorted_vs_file"] = unsorted > 0 ? sorted / unsorted : 0;
+    state.counters["cpu_sorted_vs_file"] = cpuUnsorted > 0 ? cpuSorted / cpuUnsorted : 0;
+    ::unlink(out.c_str());
+}
+BENCHMARK(BM_SaveSorted)->Apply(Repeat);
+
 // ---- Find, filter, duplicates, sort, undo on the loaded Shift_JIS file ------------------------
 
 CQueltData& Loaded() {
