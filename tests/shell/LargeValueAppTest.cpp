@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QPixmap>
 
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 
@@ -25,6 +27,14 @@
 
 namespace {
 
+
+// The process's resident memory in bytes.
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
 
 std::string ReadAll(const CString& path) {
     std::ifstream in(path.GetString(), std::ios::binary);
@@ -149,6 +159,37 @@ TEST_F(LargeValueApp, AHugePasteIntoASmallValueGoesInWholeAndIsSaved) {
     std::string oneLine = huge;
     for (size_t at = oneLine.find("\r\n"); at != std::string::npos; at = oneLine.find("\r\n", at)) oneLine.replace(at, 2, "\x01\x02");
     EXPECT_TRUE(ReadAll(path) == FileWith("x" + oneLine + "Z"));
+}
+
+// The list on its own: showing a card whose value is tens of megabytes takes it no longer than
+// a short value would, well under a second (a list that measured or drew the whole value took
+// many seconds), and no memory in the order of many values.
+TEST_F(LargeValueApp, TheListShowsALargeValueWithoutAStallOrAMultipleOfItsMemory) {
+    std::string value;
+    const std::string unit = SJ("かきくけこ fghij 56789 ").ToStdString();
+    while (value.size() < 30'000'000) value += unit;
+    const CString path = WriteFile("list.qcsv", FileWith(value));
+    ASSERT_TRUE(Start({path}));
+    Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT, 0);
+    QApplication::processEvents();
+    const long long residentBefore = ResidentBytes();
+    const double start = ProcessCpuSeconds();
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
+    auto* list = dynamic_cast<CListFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+    // Every cell drawn, the large one among them, whatever the platform exposes.
+    const QPixmap drawn = list->GetWidget()->grab();
+    EXPECT_FALSE(drawn.isNull());
+    const double seconds = ProcessCpuSeconds() - start;
+    const long long added = ResidentBytes() - residentBefore;
+    EXPECT_LT(seconds, 1.0 * CpuBoundScale()) << "the list took " << seconds << " s to show";
+#ifndef QUELT_SANITIZED
+    // The sanitizers keep freed memory aside, which this bound does not allow for.
+    EXPECT_LT(added, static_cast<long long>(value.size()) * 2) << "the list added " << added << " bytes";
+#endif
+    RecordProperty("list_seconds", std::to_string(seconds));
+    RecordProperty("list_added_bytes", std::to_string(added));
 }
 
 }  // namespace
