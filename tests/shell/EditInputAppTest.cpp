@@ -20,6 +20,7 @@
 
 #include "Codec932.h"
 #include "CommandIds.h"
+#include "ItemListView.h"
 #include "KeyboardInput.h"
 #include "MyCug.h"
 #include "ProfileStore.h"
@@ -440,6 +441,53 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           false, "name,note\r\nabc,2\r\nxyz\x93\xFA\x96\x7B,1\r\n"}),
     [](const ::testing::TestParamInfo<ListComposingCase>& info) { return std::string(info.param.name); });
+
+// Text typed into a card value and saved with Ctrl+S leaves the document unmodified, whichever
+// value it went into (the one the item list pane shows is written back at each keystroke) and
+// whether the value was left before the save or not; leaving it after the save, with the text
+// that was saved, changes nothing, and the close asks nothing.
+TEST_F(EditInput, ASaveLeavesTheDocumentUnmodifiedWhateverValueHeldTheTyping) {
+    const struct {
+        const char* name;
+        int item;  // 0 is the item the pane shows
+        bool tabBeforeSave;
+        const char* file;
+    } cases[] = {
+        {"the pane's item, Ctrl+S in the value", 0, false, "name,note\r\nabcyz,x\r\n"},
+        {"the pane's item, Tab before Ctrl+S", 0, true, "name,note\r\nabcyz,x\r\n"},
+        {"another item, Ctrl+S in the value", 1, false, "name,note\r\nabc,xyz\r\n"},
+    };
+    std::vector<std::string> unasked;
+    host.OnUnscripted([&](const std::string& text) { unasked.push_back(text); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQueltView* form = StartCards();
+        ASSERT_NE(form, nullptr);
+        int shown = -1;
+        auto* pane = dynamic_cast<CItemListView*>(ActiveDoc()->FindItemListView());
+        ASSERT_NE(pane, nullptr);
+        shown = pane->GetChosenItem();
+        ASSERT_EQ(shown, 0);
+        FocusValue(form, c.item);
+        keyboard::Type(Focus, "yz");
+        Idle();
+        if (c.tabBeforeSave) Key(Qt::Key_Tab);
+        Ctrl('S');
+        EXPECT_EQ(Saved(), c.file);
+        EXPECT_FALSE(ActiveDoc()->IsModified()) << "after the save";
+        if (!c.tabBeforeSave) Key(Qt::Key_Tab);
+        EXPECT_FALSE(ActiveDoc()->IsModified()) << "after leaving the value";
+        const std::size_t asked = host.Questions().size();
+        Children()[0]->SendMessage(WM_CLOSE);
+        Idle();
+        EXPECT_EQ(host.Questions().size(), asked) << "the close asked to save";
+        EXPECT_EQ(Saved(), c.file);
+        if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+    }
+    EXPECT_TRUE(unasked.empty());
+}
 
 TEST_F(EditInput, UndoInAListCellTakesBackTheWholeTypedRun) {
     MyCug* grid = StartList();
