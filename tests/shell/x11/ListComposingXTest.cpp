@@ -18,6 +18,7 @@
 #include "Codec932.h"
 #include "CommandIds.h"
 #include "Dialog.h"
+#include "MouseClicks.h"
 #include "MyCug.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
@@ -62,29 +63,13 @@ public:
     }
     // A menu of the menu bar opened with the mouse, and one of its commands clicked.
     void ClickMenu(const char* title, const char* command) {
-        auto* bar = Main()->GetMainWindowWidget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        QAction* menuAction = nullptr;
-        for (QAction* a : bar->actions())
-            if (a->text().startsWith(QString::fromUtf8(title))) menuAction = a;
-        ASSERT_NE(menuAction, nullptr) << title;
-        Click(bar, bar->actionGeometry(menuAction).center());
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr) << title << " did not open";
-        QAction* chosen = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QString::fromUtf8(command))) chosen = a;
-        ASSERT_NE(chosen, nullptr) << command;
-        Click(menu, menu->actionGeometry(chosen).center());
+        EXPECT_TRUE(mouse::ClickMenu(keys, Main()->GetMainWindowWidget()->findChild<QMenuBar*>(), title, command))
+            << title << " › " << command;
     }
     CQueltDoc* Doc() const { return ActiveDoc(); }
 
 protected:
-    void Click(QWidget* w, const QPoint& at) {
-        const QPoint global = w->mapToGlobal(at);
-        keys.Click(global.x(), global.y());
-        keys.WaitIdle();
-    }
+    void Click(QWidget* w, const QPoint& at) { mouse::Click(keys, w, at); }
 
     XKeyboard keys{12};
 };
