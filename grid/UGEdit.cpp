@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Dc.h"
+#include "InputMethod.h"
 #include "UGCellType.h"
 #include "UGCtrl.h"
 #include "UGGrid.h"
@@ -44,6 +45,11 @@ void CUGEdit::OnKillFocus(CWnd* newWnd) {
     // its text stored, as Enter ends it, but goes on nowhere. Only Esc discards the text.
     const bool inside = newWnd && (newWnd == m_ctrl || newWnd->GetParent() == m_ctrl);
     if (!inside) m_continue = FALSE;
+    // A composition still open is part of the text stored.
+    const bool editing = m_ctrl->m_editing != 0;
+    CompleteComposition();
+    // A question the completed text asked may have ended the edit meanwhile.
+    if ((editing && !m_ctrl->m_editing) || m_ctrl->m_endingEdit) return;
     CString text;
     GetWindowText(text);
     if (m_ctrl->EndEdit(text, m_cancel, m_continue, m_nextColumn, m_nextRow) == 0) {
@@ -52,6 +58,14 @@ void CUGEdit::OnKillFocus(CWnd* newWnd) {
         SetCapture();
         ReleaseCapture();
         SetFocus();
+    }
+}
+
+void CUGEdit::CompleteComposition() {
+    if (!m_hWnd) return;
+    if (HIMC context = ImmGetContext(m_hWnd)) {
+        ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+        ImmReleaseContext(m_hWnd, context);
     }
 }
 

@@ -17,6 +17,10 @@ public:
 
     // Widens and heightens the editor to fit its text, never shrinking it.
     void GrowToFit();
+    // A composition the input method still holds in the editor becomes its text, as the user
+    // sees it typed: an edit that ends by anything but the editor's own keys (a command, a
+    // save, the focus going elsewhere) keeps it.
+    void CompleteComposition();
 
     CUGCtrl* m_ctrl = nullptr;
     BOOL m_cancel = FALSE;

@@ -18,6 +18,7 @@
 #include "QueltDocView.h"
 #include "QueltGridView.h"
 #include "QueltHints.h"
+#include "UGEdit.h"
 #include "UGGrid.h"
 #include "UGGridInfo.h"
 #include "UGSelectionList.h"
@@ -182,6 +183,10 @@ void MyCug::CommandToItemList(UINT id) {
 }
 
 void MyCug::FinishEdit() {
+    if (!m_editing || !m_editWindow || !m_editWindow->m_hWnd) return;
+    // The end comes from a command, not from the editor's keys: a composition still open in
+    // the editor is part of the text stored.
+    if (auto* editor = dynamic_cast<CUGEdit*>(m_editWindow)) editor->CompleteComposition();
     if (!m_editing || !m_editWindow || !m_editWindow->m_hWnd) return;
     CString text;
     m_editWindow->GetWindowText(text);

@@ -76,10 +76,12 @@ bool CQueltView::WriteBack(bool keystroke) {
         card = own;
         return own;
     };
-    // A quoted flag raised before any value differs belongs to the card as well.
+    // A quoted flag raised before any value differs belongs to the card as well, and changes
+    // what a save writes.
     const auto writable = [&] {
         Quelt* own = data.WritableCardAt(current);
         card = own;
+        doc->SetModifiedFlag(TRUE);
         return own;
     };
     for (int i = 0; i < count; ++i) {
@@ -133,7 +135,8 @@ bool CQueltView::WriteBack(bool keystroke) {
         CEdit* edit = GetEditControl(i);
         if (!edit || !edit->GetModify()) continue;
         edit->SetModify(FALSE);
-        doc->SetModifiedFlag(TRUE);
+        // Only a text that differs from the card changes the document: a value left with what
+        // was saved (a run of keystrokes already written back before a save) changes nothing.
         CString text;
         edit->GetWindowText(text);
         if (!keystroke) {

@@ -6,8 +6,8 @@
 //
 // The model:
 // - A value's edit holds what is typed until the write-back, which the focus leaving the value,
-//   a card change and every command run first. A write-back marks the document modified when an
-//   edit was typed into, and takes the undo copy of the cards before its first changed value. The
+//   a card change and every command run first. A write-back marks the document modified when a
+//   value changed, and takes the undo copy of the cards before its first changed value. The
 //   item list pane shows the first item, so its keystrokes are written back as they come; the
 //   copy of a run of them is the one taken at its first.
 // - A card added (カード › カードの追加, or Enter past the last value of the last card) and a list
@@ -165,11 +165,11 @@ struct CardFormModel {
             Value& v = values[Index(i)];
             if (!v.modify) continue;
             v.modify = false;
-            modified = true;
             QString& stored = data[Index(card)][Index(i)];
             if (v.text == stored) continue;
             if (!changed && typingItem != i) undoCopy = data;
             changed = true;
+            modified = true;
             stored = v.text;
         }
     }

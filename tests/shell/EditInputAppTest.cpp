@@ -8,13 +8,19 @@
 #include <QInputMethodEvent>
 #include <QTest>
 #include <functional>
+#include <QAction>
 #include <QInputMethod>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include "Codec932.h"
 #include "CommandIds.h"
+#include "ItemListView.h"
 #include "KeyboardInput.h"
 #include "MyCug.h"
 #include "ProfileStore.h"
@@ -25,6 +31,7 @@
 #include "Screenshot.h"
 #include "UGEdit.h"
 #include "UGGrid.h"
+#include "UGTopHdg.h"
 
 namespace {
 
@@ -324,6 +331,163 @@ INSTANTIATE_TEST_SUITE_P(EditInput, AltRightAfterTyping,
                                            AltRightCase{"InputMethodComposing", true, false},
                                            AltRightCase{"ToolBarWhileComposing", true, true}),
                          [](const ::testing::TestParamInfo<AltRightCase>& info) { return std::string(info.param.name); });
+
+// A word the input method still holds in a list cell's editor (shown, not yet committed, with
+// or without conversion) is part of the edit whatever ends it: a tool-bar button, a menu command
+// chosen with the mouse, ファイル › 閉じる answered はい, a sort by the column heading. It goes into the
+// cell and into the file, and the command does what it does.
+struct ListComposingCase {
+    const char* name;
+    const char* preedit;
+    std::function<void(class ListComposing&, MyCug&)> end;
+    bool closes;       // the end closes the window, asking to save (answered はい)
+    const char* file;  // what the file holds after the end (and a save, where the end is none)
+};
+
+class ListComposing : public EditInput, public ::testing::WithParamInterface<ListComposingCase> {
+public:
+    using EditInput::ActiveDoc;
+    using EditInput::Main;
+    // A tool-bar button of a shown bar, clicked.
+    void ClickToolBar(UINT id) {
+        for (CToolBar* bar : {static_cast<CToolBar*>(&Main()->m_wndNormalBar), &Main()->m_wndMiniBar,
+                              &Main()->m_wndExtendBar, &Main()->m_wndArrowBar}) {
+            QAction* action = bar->GetAction(bar->CommandToIndex(id));
+            if (!action) continue;
+            for (QObject* o : action->associatedObjects()) {
+                auto* button = qobject_cast<QToolButton*>(o);
+                if (!button || !button->isVisible()) continue;
+                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+                Idle();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button shown for " << id;
+    }
+    // A menu of the menu bar opened and one of its commands chosen, both with the mouse.
+    void ClickMenu(const char* title, const char* command) {
+        auto* bar = Main()->GetMainWindowWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QAction* menuAction = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text().startsWith(QString::fromUtf8(title))) menuAction = a;
+        ASSERT_NE(menuAction, nullptr) << title;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+        Idle();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << title << " did not open";
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QString::fromUtf8(command))) chosen = a;
+        ASSERT_NE(chosen, nullptr) << command;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        Idle();
+    }
+};
+
+TEST_P(ListComposing, TheWordIsStoredBeforeTheCommandRuns) {
+    const ListComposingCase& c = GetParam();
+    ASSERT_TRUE(StartCards("name,note\r\nxyz,1\r\nabc,2\r\n"));
+    // Wide enough for every tool bar's buttons to show.
+    Main()->GetWidget()->resize(1600, 1000);
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
+    Idle();
+    auto* view = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+    ASSERT_NE(view, nullptr);
+    MyCug& grid = view->m_grid;
+    grid.MoveToCell(0, 0);
+    grid.m_cellArea->SetFocus();
+    Idle();
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid.IsEditing());
+    Key(Qt::Key_End);
+    keyboard::Compose(Focus, c.preedit, nullptr);
+    Idle();
+    CString shown;
+    grid.m_editWindow->GetWindowText(shown);
+    ASSERT_EQ(CStringToUtf8(shown), "xyz") << "the word stands uncommitted";
+    if (c.closes) asking->Answer(IDYES);
+    c.end(*this, grid);
+    Idle();
+    if (!c.closes) {
+        EXPECT_FALSE(grid.IsEditing());
+        Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    }
+    EXPECT_EQ(asking->PendingAnswers(), 0);
+    EXPECT_EQ(Saved(), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditInput, ListComposing,
+    ::testing::Values(
+        ListComposingCase{"ToolBarNextCard", "にほん",
+                          [](ListComposing& t, MyCug&) {
+                              t.ClickToolBar(ID_CARD_NEXT);
+                              EXPECT_EQ(t.ActiveDoc()->m_nCurrentCard, 1);
+                          },
+                          false, "name,note\r\nxyz\x82\xC9\x82\xD9\x82\xF1,1\r\nabc,2\r\n"},
+        ListComposingCase{"ToolBarSave", "日本", [](ListComposing& t, MyCug&) { t.ClickToolBar(ID_FILE_SAVE); }, false,
+                          "name,note\r\nxyz\x93\xFA\x96\x7B,1\r\nabc,2\r\n"},
+        ListComposingCase{"SaveFromTheMenuByMouse", "日本",
+                          [](ListComposing& t, MyCug&) { t.ClickMenu("ファイル", "上書き保存"); }, false,
+                          "name,note\r\nxyz\x93\xFA\x96\x7B,1\r\nabc,2\r\n"},
+        ListComposingCase{"CloseWithSave", "にほん",
+                          [](ListComposing& t, MyCug&) { t.Main()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0); }, true,
+                          "name,note\r\nxyz\x82\xC9\x82\xD9\x82\xF1,1\r\nabc,2\r\n"},
+        ListComposingCase{"SortByTheHeading", "日本",
+                          [](ListComposing&, MyCug& grid) {
+                              QTest::mouseDClick(grid.m_topHeading->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                                                 QPoint(grid.ColumnWidthOf(0) / 2, 5));
+                          },
+                          false, "name,note\r\nabc,2\r\nxyz\x93\xFA\x96\x7B,1\r\n"}),
+    [](const ::testing::TestParamInfo<ListComposingCase>& info) { return std::string(info.param.name); });
+
+// Text typed into a card value and saved with Ctrl+S leaves the document unmodified, whichever
+// value it went into (the one the item list pane shows is written back at each keystroke) and
+// whether the value was left before the save or not; leaving it after the save, with the text
+// that was saved, changes nothing, and the close asks nothing.
+TEST_F(EditInput, ASaveLeavesTheDocumentUnmodifiedWhateverValueHeldTheTyping) {
+    const struct {
+        const char* name;
+        int item;  // 0 is the item the pane shows
+        bool tabBeforeSave;
+        const char* file;
+    } cases[] = {
+        {"the pane's item, Ctrl+S in the value", 0, false, "name,note\r\nabcyz,x\r\n"},
+        {"the pane's item, Tab before Ctrl+S", 0, true, "name,note\r\nabcyz,x\r\n"},
+        {"another item, Ctrl+S in the value", 1, false, "name,note\r\nabc,xyz\r\n"},
+    };
+    std::vector<std::string> unasked;
+    host.OnUnscripted([&](const std::string& text) { unasked.push_back(text); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQueltView* form = StartCards();
+        ASSERT_NE(form, nullptr);
+        int shown = -1;
+        auto* pane = dynamic_cast<CItemListView*>(ActiveDoc()->FindItemListView());
+        ASSERT_NE(pane, nullptr);
+        shown = pane->GetChosenItem();
+        ASSERT_EQ(shown, 0);
+        FocusValue(form, c.item);
+        keyboard::Type(Focus, "yz");
+        Idle();
+        if (c.tabBeforeSave) Key(Qt::Key_Tab);
+        Ctrl('S');
+        EXPECT_EQ(Saved(), c.file);
+        EXPECT_FALSE(ActiveDoc()->IsModified()) << "after the save";
+        if (!c.tabBeforeSave) Key(Qt::Key_Tab);
+        EXPECT_FALSE(ActiveDoc()->IsModified()) << "after leaving the value";
+        const std::size_t asked = host.Questions().size();
+        Children()[0]->SendMessage(WM_CLOSE);
+        Idle();
+        EXPECT_EQ(host.Questions().size(), asked) << "the close asked to save";
+        EXPECT_EQ(Saved(), c.file);
+        if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+    }
+    EXPECT_TRUE(unasked.empty());
+}
 
 TEST_F(EditInput, UndoInAListCellTakesBackTheWholeTypedRun) {
     MyCug* grid = StartList();

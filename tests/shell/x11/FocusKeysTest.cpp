@@ -4,10 +4,13 @@
 #include <X11/keysym.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTest>
 
 #include "Codec932.h"
 #include "Dialog.h"
+#include "MouseClicks.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
@@ -105,6 +108,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UndoCase{"FreshStart", false, true, "Z", "name,note\r\nabZc,x\r\ndef,y\r\n"},
                       UndoCase{"AfterAnEdit", true, false, "def", "name,note\r\nabcdef,x\r\ndef,y\r\n"}),
     [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+// Typed into a value and saved with Ctrl+S, the file needs no second save: Ctrl+F4 or ファイル ›
+// 閉じる clicked (whose menu takes the focus from the value) closes it without asking, whichever
+// value held the typing (the one the item list pane shows is written back at each key) and
+// whether the focus left it before the save or not.
+struct SaveCase {
+    const char* name;
+    int item;  // 0 is the item the pane shows
+    bool tabBeforeSave;
+    bool closeByMenu;  // else Ctrl+F4
+    const char* file;
+};
+
+class SavedThenClosed : public FocusKeys, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SavedThenClosed, AsksNothing) {
+    const SaveCase& c = GetParam();
+    CQueltView* form = StartCards("cards.csv", kFile);
+    ASSERT_NE(form, nullptr);
+    FocusValue(form, c.item);
+    keys.Type("yz");
+    if (c.tabBeforeSave) keys.Press(XK_Tab);
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), c.file);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    std::vector<std::string> asked;
+    host.OnUnscripted([&](const std::string& text) { asked.push_back(text); });
+    if (c.closeByMenu) {
+        ASSERT_TRUE(mouse::ClickMenu(keys, Main()->GetMainWindowWidget()->findChild<QMenuBar*>(), "ファイル", "閉じる"));
+    } else {
+        keys.Press(XK_F4, XKeyboard::kCtrl);
+    }
+    keys.WaitIdle();
+    EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    EXPECT_EQ(Saved(), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FocusKeys, SavedThenClosed,
+    ::testing::Values(SaveCase{"PaneItemCtrlF4", 0, false, false, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
+                      SaveCase{"PaneItemMenu", 0, false, true, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
+                      SaveCase{"PaneItemLeftFirstMenu", 0, true, true, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
+                      SaveCase{"OtherItemMenu", 1, false, true, "name,note\r\nabc,xyz\r\ndef,y\r\n"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 // With the focus on no window of the form, the frame's keys still work.
 TEST_F(FocusKeys, TheFramesKeysWorkWithTheFocusOnNoValue) {

@@ -32,6 +32,8 @@ public:
         switch (e->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
             case QEvent::ShortcutOverride:
             case QEvent::InputMethod:
             case QEvent::FocusIn:
@@ -116,6 +118,10 @@ void XKeyboard::Type(const std::string& ascii) {
     Send(keys);
 }
 
+void XKeyboard::Click(int x, int y) {
+    Send(Keys{{{0, true, Kind::Move, x, y}, {0, true, Kind::Button}, {0, false, Kind::Button}}});
+}
+
 void XKeyboard::Send(const Keys& keys) {
     if (!m_display || keys.empty()) return;
     const auto delay = std::chrono::milliseconds(m_delayMs);
@@ -127,7 +133,7 @@ void XKeyboard::Send(const Keys& keys) {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::vector<Event>& key : keys) {
             for (const Event& e : key)
-                m_queue.push_back({e.press ? at : at + delay / 2, e.code, e.press, ++m_queued});
+                m_queue.push_back({e.press ? at : at + delay / 2, e, ++m_queued});
             m_timeline = at;
             at += delay;
         }
@@ -149,7 +155,18 @@ void XKeyboard::RunSender() {
         }
         m_queue.pop_front();
         lock.unlock();
-        XTestFakeKeyEvent(m_display, next.code, next.press ? True : False, CurrentTime);
+        const Event& e = next.event;
+        switch (e.kind) {
+            case Kind::Key:
+                XTestFakeKeyEvent(m_display, e.code, e.press ? True : False, CurrentTime);
+                break;
+            case Kind::Move:
+                XTestFakeMotionEvent(m_display, -1, e.x, e.y, CurrentTime);
+                break;
+            case Kind::Button:
+                XTestFakeButtonEvent(m_display, 1, e.press ? True : False, CurrentTime);
+                break;
+        }
         XSync(m_display, False);
         m_sent = next.serial;
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(m_mainThread))

@@ -5,7 +5,7 @@
 // keyboard's own hands each to the server at its time, while WaitIdle runs the program's event
 // loop. So the program handles each key as it comes, as fast as a practised hand types, and a
 // program slow to handle one key meets the next ones where a person's would be. Look at the
-// program only after WaitIdle.
+// program only after WaitIdle. Clicks of the mouse go on the same time line.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -40,14 +40,21 @@ public:
     // Printable ASCII typed key by key; capitals and the shifted signs of a US keyboard with
     // Shift held around their key.
     void Type(const std::string& ascii);
+    // A click of the left mouse button at a point of the screen (global coordinates): the
+    // pointer moves there, the button goes down and up, on the same time line as the keys.
+    void Click(int x, int y);
     // Runs the event loop until every key is sent and the program has handled them and waits
     // for more; the next key goes at once.
     void WaitIdle();
 
 private:
+    // A key's press or release; or, for the mouse, a move to (x, y) or the left button's.
+    enum class Kind : unsigned char { Key, Move, Button };
     struct Event {
         unsigned char code;
         bool press;
+        Kind kind = Kind::Key;
+        int x = 0, y = 0;
     };
     unsigned char Code(unsigned long key) const;
     // Keys, each its presses and releases.
@@ -59,8 +66,7 @@ private:
 
     struct Scheduled {
         std::chrono::steady_clock::time_point at;
-        unsigned char code;
-        bool press;
+        Event event;
         std::uint64_t serial;
     };
 

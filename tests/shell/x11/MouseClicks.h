@@ -1,0 +1,42 @@
+#pragma once
+// Clicks of the mouse through the X server on the program's widgets: a point of a widget, a
+// command of a menu of the menu bar (the menu opened by a click on its title, the command
+// clicked in it). Each waits until the program is idle again.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+#include <QWidget>
+
+#include "XKeyboard.h"
+
+namespace mouse {
+
+inline void Click(XKeyboard& keys, QWidget* w, const QPoint& at) {
+    const QPoint global = w->mapToGlobal(at);
+    keys.Click(global.x(), global.y());
+    keys.WaitIdle();
+}
+
+// The action whose text begins with the given text; null when none.
+inline QAction* ActionStarting(const QList<QAction*>& actions, const char* utf8) {
+    for (QAction* a : actions)
+        if (a->text().startsWith(QString::fromUtf8(utf8))) return a;
+    return nullptr;
+}
+
+// A menu of the bar opened and one of its commands chosen, both by clicks; false when the menu
+// or the command was not there to click.
+inline bool ClickMenu(XKeyboard& keys, QMenuBar* bar, const char* title, const char* command) {
+    QAction* menuAction = bar ? ActionStarting(bar->actions(), title) : nullptr;
+    if (!menuAction) return false;
+    Click(keys, bar, bar->actionGeometry(menuAction).center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* chosen = menu ? ActionStarting(menu->actions(), command) : nullptr;
+    if (!chosen) return false;
+    Click(keys, menu, menu->actionGeometry(chosen).center());
+    return true;
+}
+
+}  // namespace mouse
