@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QPdfDocument>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QDeadlineTimer>
@@ -52,6 +53,7 @@
 #include "TestPrinterDC.h"
 #include "PrintPreview.h"
 #include "PrintProp.h"
+#include "PrintLabelList.h"
 #include "PrintView.h"
 #include "UGGrid.h"
 #include "UGTopHdg.h"
@@ -1135,12 +1137,9 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
                     all += pages[p].text;
                 }
                 // Every value of every card, whole: its lines, wherever they wrapped, read as one.
-                // (The label sheet is laid out for portrait paper: on landscape paper its last row
-                // runs off the bottom edge, and only the first lines of those labels are printed.)
                 all = Unspaced(all);
-                const int items = f.form == 1 && !portrait ? 1 : data.GetItemCount();
                 for (int c = 0; c < cards; ++c)
-                    for (int i = 0; i < items; ++i)
+                    for (int i = 0; i < data.GetItemCount(); ++i)
                         EXPECT_TRUE(all.contains(Unspaced(ToQString(data.GetItemValue(c, i, FALSE, FALSE)))))
                             << "card " << c + 1 << ", item " << i + 1 << " is not printed whole";
                 // The preview shows the same paper.
@@ -1153,6 +1152,110 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
                 QApplication::processEvents();
             }
         }
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Label sheets laid out for portrait paper, printed on landscape paper (forced by the setting,
+// or turned in the printer setup): a row that does not fit below the last one goes whole to the
+// next page, so every value of every card is on paper, and the preview shows the pages the paper
+// gets. The rows a page holds, worked out in the page's 47 pixels a millimetre (1200 dpi): the
+// printable area ends 167 pixels (3.55 mm) above the paper's edge, at 207.4 of those millimetres
+// on A4 landscape (210 mm high), 173.4 on B5 (176 mm) and 213.5 on Letter (215.9 mm). The 2 x 6
+// sheet's rows end at 10 + 33 + 38k mm, the 3 x 8 sheet's at 13.1 + 33.9(k + 1), the 2 x 10
+// sheet's at 4 + 28.5(k + 1); its labels' text (a blank line, then eight lines of about 150
+// pixels, the print font's 12 screen pixels at 1200 dpi, one more where a value wraps) runs a
+// little past their 1339 pixels, but in the seventh row on A4 still ends above the edge. With
+// labels of 20 mm that text runs 8.5 mm past them: the tenth row (ending at 204 mm) would fit,
+// its text not, so A4 holds nine rows.
+TEST_F(Shell, LabelSheetsOnLandscapePaperPrintEveryValueOfEveryCard) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CQueltData& data = doc->GetData();
+    PrintEveryItem(data);
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.PrintForm = 1;
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    const CPrintLabel twoBySix;  // the default sheet
+    ASSERT_EQ(std::make_pair(twoBySix.Row, twoBySix.Col), std::make_pair(2, 6));
+    CPrintLabel threeByEight;
+    threeByEight.Row = 3;
+    threeByEight.Col = 8;
+    threeByEight.Cx = 63.5;
+    threeByEight.Cy = 33.9;
+    threeByEight.XSpace = 2.5;
+    threeByEight.YSpace = 0;
+    threeByEight.XStart = 6.4;
+    threeByEight.YStart = 13.1;
+    CPrintLabel twoByTen;
+    twoByTen.Row = 2;
+    twoByTen.Col = 10;
+    twoByTen.Cx = 90;
+    twoByTen.Cy = 28.5;
+    twoByTen.XSpace = 5;
+    twoByTen.YSpace = 0;
+    twoByTen.XStart = 10;
+    twoByTen.YStart = 4;
+    CPrintLabel twoByTenShort = twoByTen;
+    twoByTenShort.Cy = 20;
+    CPrintLabelList& sheets = app->LoadLabelDefinitions();
+    sheets.Labels() = {twoBySix, threeByEight, twoByTen, twoByTenShort};
+    const struct {
+        QPageSize::PageSizeId paper;
+        const char* paperName;
+        int sheet;
+        const char* sheetName;
+        bool fromSetup;  // landscape from the printer setup, not forced by the setting
+        int rowsPerPage;
+    } cases[] = {
+        {QPageSize::A4, "A4", 0, "2x6", false, 5},     {QPageSize::B5, "B5", 0, "2x6", false, 4},
+        {QPageSize::Letter, "Letter", 0, "2x6", false, 5}, {QPageSize::A4, "A4", 1, "3x8", false, 5},
+        {QPageSize::B5, "B5", 1, "3x8", false, 4},     {QPageSize::Letter, "Letter", 1, "3x8", false, 5},
+        {QPageSize::A4, "A4", 2, "2x10", false, 7},    {QPageSize::B5, "B5", 2, "2x10", false, 5},
+        {QPageSize::Letter, "Letter", 2, "2x10", false, 7}, {QPageSize::A4, "A4", 0, "2x6", true, 5},
+        {QPageSize::A4, "A4", 3, "2x10 of short labels", false, 9},
+    };
+    const int cards = data.DisplayCardCount();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paperName) + " landscape, sheet " + c.sheetName +
+                     (c.fromSetup ? ", from the printer setup" : ", forced"));
+        platform_testing::SetPrintSetupAnswer([&c](QPrinter& printer) {
+            printer.setPageSize(QPageSize(c.paper));
+            printer.setPageOrientation(c.fromSetup ? QPageLayout::Landscape : QPageLayout::Portrait);
+            return true;
+        });
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+        platform_testing::SetPrintSetupAnswer(nullptr);
+        prop.SetOrientation(c.fromSetup ? 0 : 2);
+        prop.TackPrint = c.sheet;
+        const int across = sheets[c.sheet].Row;
+        // The preview's pages: whole rows each, as many as fit.
+        const std::vector<UINT> starts = PreviewPageStarts(Main(), card->m_printJob);
+        ASSERT_GE(starts.size(), 2u);
+        for (std::size_t p = 0; p + 1 < starts.size(); ++p)
+            EXPECT_EQ(starts[p + 1] - starts[p], static_cast<UINT>(across * c.rowsPerPage)) << "page " << p + 1;
+        CString pdf;
+        pdf.Format("%s/labels%d.pdf", files.c_str(), n++);
+        PrintToPdf(Main(), pdf);
+        const std::vector<PdfPage> pages = PdfPagesOf(ToQString(pdf), true);
+        ASSERT_EQ(pages.size(), starts.size()) << "the paper gets the preview's pages";
+        QString all;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_GT(pages[p].paper.width(), pages[p].paper.height()) << "page " << p + 1;
+            // Each page holds the names of the preview's cards on it.
+            const int last = p + 1 < starts.size() ? static_cast<int>(starts[p + 1]) - 1 : cards - 1;
+            EXPECT_TRUE(HoldsCards(pages[p].text, data, 0, static_cast<int>(starts[p]), last)) << "page " << p + 1;
+            all += pages[p].text;
+        }
+        // Every value of every card, whole.
+        all = Unspaced(all);
+        for (int k = 0; k < cards; ++k)
+            for (int i = 0; i < data.GetItemCount(); ++i)
+                EXPECT_TRUE(all.contains(Unspaced(ToQString(data.GetItemValue(k, i, FALSE, FALSE)))))
+                    << "card " << k + 1 << ", item " << i + 1 << " is not printed whole";
     }
     EXPECT_FALSE(doc->IsModified());
 }
