@@ -31,6 +31,7 @@
 #include <string>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -51,6 +52,11 @@
 #include "QueltView.h"
 #include "StandardIds.h"
 #include "TestPrinterDC.h"
+#include "ProfileStore.h"
+#include "PumpUntil.h"
+#include "ScriptedHost.h"
+#include "SpawnProgram.h"
+#include "WaitServing.h"
 #include "PrintPreview.h"
 #include "PrintProp.h"
 #include "PrintLabelList.h"
@@ -316,11 +322,16 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
     }
     int dialogs = 0;
     platform_testing::SetDialogObserver([&](UINT, CDialog&) { ++dialogs; });
+    host.Answer(IDOK);
     EXPECT_FALSE(Start({"/p", path}));
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(ReadAll(base + ".pdf"), QByteArray("keep me"));
     EXPECT_TRUE(ReadAll(base + " (2).pdf").startsWith("%PDF"));
+    // The tests have no print server: the user is told so and where the pages went.
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, SJ("印刷サーバーに接続できません。\n印刷したページはPDFファイルに保存しました:\n") +
+                                            base + " (2).pdf");
     EXPECT_TRUE(Children().empty());
     EXPECT_EQ(app->ExitInstance(), 0) << "the exit status of a print that came out";
 }
@@ -422,6 +433,14 @@ public:
     const std::string& CannotRun() const { return m_cannotRun; }
     const std::string& Error() const { return m_error; }
     QString Socket() const { return m_dir.path() + "/cups.sock"; }
+    // Ends the server, as a print server that goes away does.
+    void Stop() {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
     QString Hold() const { return m_dir.path() + "/hold"; }
     std::string Log() const {
         QFile log(m_dir.path() + "/log/error_log");
@@ -530,6 +549,7 @@ TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     // Margins that leave a few rows a page: the sample takes several pages.
     ASSERT_FALSE(KeepPrintSetting(path, 138.0).IsEmpty());
     // The same file printed with /p, no printer: the pages expected.
+    host.Answer(IDOK);  // where the pages went
     EXPECT_FALSE(Start({"/p", path}));
     const QString filePdf = ToQString(path.Left(path.ReverseFind('.')) + ".pdf");
     const int pages = PdfPages(filePdf);
@@ -758,6 +778,93 @@ TEST_F(PrintQueues, AStoppedOrRefusingQueueSaysSoAndPrintsNothing) {
     EXPECT_EQ(server->WaitForJobs(1).size(), 1u);
     EXPECT_TRUE(Main()->IsWindowEnabled());
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A print server that goes away while the pages are made (stopped at the second page): the
+// print says it did not come out, in the program's words rather than the library's
+// "No such file or directory".
+TEST_F(PrintQueues, APrintServerThatGoesAwayDuringThePrintIsToldInTheProgramsWords) {
+    CPrintProp& prop = doc->GetData().GetCurrentPrintProp();
+    prop.YohakuTop = prop.YohakuBottom = 120.0;  // a few cards a page
+    class StopsTheServer : public CScriptedHost {
+    public:
+        std::function<void()> atSecondPage;
+        void SetProgressPos(int pos) override {
+            CScriptedHost::SetProgressPos(pos);
+            if (pos == 2 && atSecondPage) std::exchange(atSecondPage, nullptr)();
+        }
+    } during;  // the host while it lives
+    during.OnUnscripted([](const std::string&) {});
+    during.atSecondPage = [&] { server->Stop(); };
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_FALSE(during.atSecondPage) << "the print did not reach its second page";
+    ASSERT_EQ(during.Questions().size(), 1u);
+    EXPECT_EQ(during.Questions()[0].text, SJ("印刷できませんでした。\nQueltTest - 印刷サーバーに接続できません。"));
+    EXPECT_TRUE(Main()->IsWindowEnabled());
+}
+
+// A print a later start hands over is printed by the running program, as that start would have
+// printed it: on the queue named, or the default one; the file the user has open stays open, a
+// file opened for the print only is closed again; a printer that does not exist is told. The
+// later start ends at once with 0: the print is the running program's.
+TEST_F(PrintQueues, APrintHandedOverByALaterStartIsPrintedByTheRunningProgram) {
+    const CString other = Sample("other.qcsv");
+    ASSERT_FALSE(KeepPrintSetting(other).IsEmpty());
+    const std::size_t windows = Children().size();
+    const struct {
+        std::vector<std::string> args;
+        std::size_t jobs;    // the jobs the queue has received afterwards
+        const char* told;    // the message, when one comes
+    } starts[] = {
+        {{"/pt", "addressbook.qcsv", "QueltTest", "driver", "port"}, 1, nullptr},
+        {{"/p", "other.qcsv"}, 2, nullptr},
+        {{"/pt", "other.qcsv", "No Such Printer", "driver", "port"}, 2, "プリンタが見つかりません: No Such Printer"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.args[0] + " " + start.args[1]);
+        if (start.told) host.Answer(IDOK);
+        const std::size_t asked = host.Questions().size();
+        const pid_t pid = SpawnProgram(start.args, dir, files);
+        EXPECT_EQ(WaitServing(pid, std::chrono::seconds(20)), 0);
+        if (start.told) {
+            ASSERT_TRUE(PumpUntil([&] { return host.Questions().size() > asked; })) << "nothing was told";
+            EXPECT_EQ(host.Questions().back().text, CStringFromUtf8(start.told));
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return server->Jobs().size() >= start.jobs; })) << server->Log();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(server->Jobs().size(), start.jobs);
+        EXPECT_EQ(Children().size(), windows);
+    }
+    const auto jobs = server->Jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_TRUE(jobs[0].title.contains("addressbook")) << jobs[0].title.toStdString();
+    EXPECT_TRUE(jobs[1].title.contains("other")) << jobs[1].title.toStdString();
+    EXPECT_GT(PdfPages(jobs[0].pdf), 0);
+    EXPECT_GT(PdfPages(jobs[1].pdf), 0);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// With no print server at all, a print handed over to the running program puts the pages into a
+// PDF beside the card file and says where; the later start ends with 0.
+TEST_F(Shell, APrintHandedOverWithoutAPrintServerSaysWhereThePagesWent) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    const CString path = Sample();
+    const CString pdf = KeepPrintSetting(path);
+    ASSERT_FALSE(pdf.IsEmpty());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Children().empty());
+    host.Answer(IDOK);
+    const pid_t pid = SpawnProgram({"/p", "addressbook.qcsv"}, dir, files);
+    EXPECT_EQ(WaitServing(pid, std::chrono::seconds(20)), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !host.Questions().empty(); })) << "nothing was told";
+    EXPECT_EQ(host.Questions()[0].text,
+              SJ("印刷サーバーに接続できません。\n印刷したページはPDFファイルに保存しました:\n") + pdf);
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+    QApplication::processEvents();
+    EXPECT_TRUE(Children().empty()) << "the file opened for the print is closed again";
 }
 
 int VisibleToolBars(CMainFrame* frame) {
