@@ -139,6 +139,7 @@ private:
     // visible), its width.
     static int FlowText(CDC* pDC, const CString& text, const CRect& box);
     static int FlowWidth(CDC* pDC, const CString& text, const CRect& box);
+    static int FlowHeight(CDC* pDC, const CString& text, const CRect& box);
     int NameWidth(CDC* pDC, BOOL shownOnly);
     CString NameWithSeparator(int n);
     const std::vector<LayoutItem>& Layout(CDC* pDC);
@@ -146,5 +147,11 @@ private:
     void RestoreCardLayout();
     // Label sheets.
     void PrintLabelBody(CDC* pDC, CRect& rect);
+    // One label laid out from the top of its row, drawn or only measured: the lowest edge of what
+    // it holds.
+    long long LayLabel(CDC* pDC, long long top, const CRect& rect, int card, bool draw);
+    // The lowest edge of a label row starting with this card: its labels, or their contents
+    // where those run past them.
+    long long RowBottom(CDC* pDC, long long top, const CRect& rect, int first);
     const CPrintLabel& CurrentLabel();
 };

@@ -72,6 +72,13 @@ int CPrintJob::FlowText(CDC* pDC, const CString& text, const CRect& box) {
     return pDC->DrawText(text, &r, kFlowFormat | (pDC->RectVisible(&r) ? 0 : DT_CALCRECT));
 }
 
+// Height of a text laid into a box, only measured.
+int CPrintJob::FlowHeight(CDC* pDC, const CString& text, const CRect& box) {
+    CRect r = box;
+    if (r.right < r.left) r.right = r.left;
+    return pDC->DrawText(text, &r, kFlowFormat | DT_CALCRECT);
+}
+
 // Width a text takes when laid into a box.
 int CPrintJob::FlowWidth(CDC* pDC, const CString& text, const CRect& box) {
     CRect r = box;

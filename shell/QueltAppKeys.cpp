@@ -1,8 +1,13 @@
 // CQueltApp: the key table and the command catalogue at start-up, and the single-instance
 // channel: handing this start over, or serving later starts.
+#include <algorithm>
+#include <vector>
+
 #include "CommandCatalogue.h"
 #include "CommandIds.h"
 #include "DocNetManager.h"
+#include "DocTemplate.h"
+#include "Document.h"
 #include "InstanceRequest.h"
 #include "InstanceServer.h"
 #include "KeyStartup.h"
@@ -74,7 +79,23 @@ void CQueltApp::OpenHandOver(const HandOverRequest& request) {
     const CString path =
         IsNetFileName(UnquotedDocumentName(name)) ? name : RequestFilePath(request, name);
     if (path.IsEmpty()) return;
+    const bool print = info.m_nShellCommand == CCommandLineInfo::FilePrint ||
+                       info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    // The documents open before, to tell a file opened for a print from one the user has open.
+    std::vector<CDocument*> before;
+    for (POSITION t = GetFirstDocTemplatePosition(); print && t;) {
+        CDocTemplate* tmpl = GetNextDocTemplate(t);
+        for (POSITION d = tmpl->GetFirstDocPosition(); d;) before.push_back(tmpl->GetNextDoc(d));
+    }
     m_nCommandLineCard = CommandLineCardNumber(info);
-    OpenDocumentFile(path);
+    CDocument* doc = OpenDocumentFile(path);
     m_nCommandLineCard = 0;  // also when the file was open already and only came forward
+    if (!print || !doc) return;
+    // A print asked of a later start is this program's to do, as the start would have done it:
+    // without a dialog, on the printer named or the default one; a print that does not come
+    // out says why. A file opened only for the print is closed again.
+    PrintDocumentDirect(doc, info.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                                 ? info.m_strPrinterName.GetString()
+                                 : nullptr);
+    if (std::find(before.begin(), before.end(), doc) == before.end()) doc->OnCloseDocument();
 }

@@ -107,16 +107,9 @@ BOOL CQueltApp::InitInstance() {
     // 7. A running instance may take this start over.
     OnStartupStep(7);
     m_nSingleInstance = static_cast<int>(GetProfileInt("System", "SingleInstance", 1));
-    if (HandOverToRunningInstance()) {
-        // The running instance opens the file it is handed and prints nothing: a print asked
-        // for here did not come out, which the exit status says.
-        CQueltCommandLineInfo info;
-        ParseStartCommandLine(info);
-        if (info.m_nShellCommand == CCommandLineInfo::FilePrint ||
-            info.m_nShellCommand == CCommandLineInfo::FilePrintTo)
-            m_nExitCode = 1;
-        return FALSE;
-    }
+    // The running instance takes the command line, a print included: it prints the file and
+    // tells what became of the pages.
+    if (HandOverToRunningInstance()) return FALSE;
     // What earlier runs of this user's program left when they were killed.
     CDictServer::RemoveStaleRunFolders();
 

@@ -8,6 +8,20 @@
 
 #include "Codec932.h"
 
+namespace {
+// Whether the print server answers at its socket or address. When it does not (cupsd ended, or
+// never ran), the library's requests fail with only the system's reason for the failed
+// connection, such as "No such file or directory", or with "The printer or class does not exist".
+bool ServerAnswers() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http) return false;
+    httpClose(http);
+    return true;
+}
+
+CString ServerGone() { return SJ("印刷サーバーに接続できません。"); }
+}  // namespace
+
 CString PrintQueue::ProblemOf(const CString& printer) {
     if (printer.IsEmpty()) return CString();
     // The toolkit names a printer's instance after a slash.
@@ -17,7 +31,7 @@ CString PrintQueue::ProblemOf(const CString& printer) {
     const std::string instance = slash == std::string::npos ? std::string() : name.substr(slash + 1);
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
                                          instance.empty() ? nullptr : instance.c_str());
-    if (!dest) return CString();
+    if (!dest) return ServerAnswers() ? CString() : ServerGone();
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     CString problem;
@@ -31,6 +45,9 @@ CString PrintQueue::ProblemOf(const CString& printer) {
 
 CString PrintQueue::LastError() {
     if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return CString();
+    if (!ServerAnswers()) return ServerGone();
     const char* text = cupsLastErrorString();
     return CStringFromUtf8(text && *text ? text : ippErrorString(cupsLastError()));
 }
+
+CString PrintQueue::NoPrinterReason() { return ServerAnswers() ? SJ("プリンタがありません。") : ServerGone(); }

@@ -6,9 +6,12 @@
 class PrintQueue {
 public:
     // Why the queue would not print a job now: it is stopped (a job would only wait in it) or
-    // it refuses jobs; empty when it takes them, or when the server cannot be asked.
+    // it refuses jobs, or the print server cannot be reached; empty when it takes them.
     static CString ProblemOf(const CString& printer);
     // Why the server refused the last request of this thread (the toolkit's hand-over of a job
-    // included); empty when it took it.
+    // included), in the program's words when the server could not be reached; empty when it
+    // took it.
     static CString LastError();
+    // Why no printer can be had: the print server cannot be reached, or it has no printer.
+    static CString NoPrinterReason();
 };

@@ -13,6 +13,7 @@
 #include "HostServices.h"
 #include "PrintDialog.h"
 #include "PrintPreview.h"
+#include "PrintQueue.h"
 #include "PrinterDC.h"
 #include "QtText.h"
 #include "Codec932.h"
@@ -231,5 +232,12 @@ BOOL CView::PrintDirect(LPCTSTR lpszPrinterName) {
     if (lpszPrinterName) info.m_strPrinterName = lpszPrinterName;
     if (!OnPreparePrinting(&info) || !info.m_printer) return FALSE;
     CPrinterDC dc(info.m_printer);
-    return RunPrintLoop(&dc, &info);
+    if (!RunPrintLoop(&dc, &info)) return FALSE;
+    if (info.m_printer->outputFormat() == QPrinter::PdfFormat) {
+        // No printer to print on: the pages went into a file, which the user is told.
+        AfxMessageBox(PrintQueue::NoPrinterReason() + SJ("\n印刷したページはPDFファイルに保存しました:\n") +
+                          FromQString(info.m_printer->outputFileName()),
+                      MB_OK | MB_ICONINFORMATION);
+    }
+    return TRUE;
 }

@@ -230,17 +230,9 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
             CDocument* doc = OpenDocumentFile(rCmdInfo.m_strFileName);
             BOOL printed = FALSE;
             if (doc) {
-                CView* view = nullptr;
-                if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
-                    if (CFrameWnd* active = frame->GetActiveFrame()) view = active->GetActiveView();
-                if (!view || view->GetDocument() != doc) {
-                    POSITION pos = doc->GetFirstViewPosition();
-                    view = pos ? doc->GetNextView(pos) : nullptr;
-                }
-                if (view)
-                    printed = view->PrintDirect(rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
-                                                    ? rCmdInfo.m_strPrinterName.GetString()
-                                                    : nullptr);
+                printed = PrintDocumentDirect(doc, rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                                                       ? rCmdInfo.m_strPrinterName.GetString()
+                                                       : nullptr);
                 doc->OnCloseDocument();
             }
             // A script that printed learns from the exit status whether the pages came out.
@@ -256,6 +248,17 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
             break;
     }
     return result;
+}
+
+BOOL CWinApp::PrintDocumentDirect(CDocument* pDoc, LPCTSTR lpszPrinterName) {
+    CView* view = nullptr;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        if (CFrameWnd* active = frame->GetActiveFrame()) view = active->GetActiveView();
+    if (!view || view->GetDocument() != pDoc) {
+        POSITION pos = pDoc->GetFirstViewPosition();
+        view = pos ? pDoc->GetNextView(pos) : nullptr;
+    }
+    return view ? view->PrintDirect(lpszPrinterName) : FALSE;
 }
 
 // ---------------------------------------------------------------------------------------------

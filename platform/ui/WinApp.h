@@ -73,6 +73,9 @@ public:
     // /dde is ignored; print commands print the file without a dialog and give FALSE, with the
     // exit status 1 when the print did not come out.
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // Prints an open document without a dialog, from its active view (else its first), on the
+    // named printer or the default one; whether the pages came out.
+    BOOL PrintDocumentDirect(CDocument* pDoc, LPCTSTR lpszPrinterName);
 
     // Help: WinHelp goes to the main window's help.
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);

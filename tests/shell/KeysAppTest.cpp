@@ -564,19 +564,6 @@ TEST_F(SecondStart, HandsItsCommandLineToTheFirstAndEnds) {
     EXPECT_EQ(Children().size(), 1u);
 }
 
-// A print handed over to the running instance only opens the file there: the second start's
-// exit status says that nothing was printed.
-TEST_F(SecondStart, APrintHandedOverEndsWithAFailingStatus) {
-    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
-    ASSERT_TRUE(StartKeys());
-    Sample();
-    const pid_t pid = SpawnProgram({"/p", "addressbook.qcsv"}, dir, files);
-    EXPECT_EQ(WaitServing(pid, 20s), 1);
-    ASSERT_EQ(App().opened.size(), 1u);
-    EXPECT_EQ(App().opened[0].path, CString((files + "/addressbook.qcsv").c_str()));
-    EXPECT_EQ(Listing(files), std::vector<std::string>{"addressbook.qcsv"});  // no PDF
-}
-
 TEST_F(SecondStart, WithSingleInstanceZeroBothRun) {
     GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
     GetProfileStore().WriteProfileInt("System", "SingleInstance", 0);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QPdfDocument>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QDeadlineTimer>
@@ -30,6 +31,7 @@
 #include <string>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -50,8 +52,14 @@
 #include "QueltView.h"
 #include "StandardIds.h"
 #include "TestPrinterDC.h"
+#include "ProfileStore.h"
+#include "PumpUntil.h"
+#include "ScriptedHost.h"
+#include "SpawnProgram.h"
+#include "WaitServing.h"
 #include "PrintPreview.h"
 #include "PrintProp.h"
+#include "PrintLabelList.h"
 #include "PrintView.h"
 #include "PrivatePrintServer.h"
 #include "UGGrid.h"
@@ -315,11 +323,16 @@ TEST_F(Shell, CommandLinePrintMakesAPdfWithoutADialogAndEnds) {
     }
     int dialogs = 0;
     platform_testing::SetDialogObserver([&](UINT, CDialog&) { ++dialogs; });
+    host.Answer(IDOK);
     EXPECT_FALSE(Start({"/p", path}));
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(ReadAll(base + ".pdf"), QByteArray("keep me"));
     EXPECT_TRUE(ReadAll(base + " (2).pdf").startsWith("%PDF"));
+    // The tests have no print server: the user is told so and where the pages went.
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(host.Questions()[0].text, SJ("印刷サーバーに接続できません。\n印刷したページはPDFファイルに保存しました:\n") +
+                                            base + " (2).pdf");
     EXPECT_TRUE(Children().empty());
     EXPECT_EQ(app->ExitInstance(), 0) << "the exit status of a print that came out";
 }
@@ -351,6 +364,7 @@ TEST_F(Shell, CommandLinePrintToANamedPrinterSendsThePagesToItAndEnds) {
     // Margins that leave a few rows a page: the sample takes several pages.
     ASSERT_FALSE(KeepPrintSetting(path, 138.0).IsEmpty());
     // The same file printed with /p, no printer: the pages expected.
+    host.Answer(IDOK);  // where the pages went
     EXPECT_FALSE(Start({"/p", path}));
     const QString filePdf = ToQString(path.Left(path.ReverseFind('.')) + ".pdf");
     const int pages = PdfPages(filePdf);
@@ -579,6 +593,93 @@ TEST_F(PrintQueues, AStoppedOrRefusingQueueSaysSoAndPrintsNothing) {
     EXPECT_EQ(server->WaitForJobs(1).size(), 1u);
     EXPECT_TRUE(Main()->IsWindowEnabled());
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A print server that goes away while the pages are made (stopped at the second page): the
+// print says it did not come out, in the program's words rather than the library's
+// "No such file or directory".
+TEST_F(PrintQueues, APrintServerThatGoesAwayDuringThePrintIsToldInTheProgramsWords) {
+    CPrintProp& prop = doc->GetData().GetCurrentPrintProp();
+    prop.YohakuTop = prop.YohakuBottom = 120.0;  // a few cards a page
+    class StopsTheServer : public CScriptedHost {
+    public:
+        std::function<void()> atSecondPage;
+        void SetProgressPos(int pos) override {
+            CScriptedHost::SetProgressPos(pos);
+            if (pos == 2 && atSecondPage) std::exchange(atSecondPage, nullptr)();
+        }
+    } during;  // the host while it lives
+    during.OnUnscripted([](const std::string&) {});
+    during.atSecondPage = [&] { server->Stop(); };
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) { PressOk(d); });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_FALSE(during.atSecondPage) << "the print did not reach its second page";
+    ASSERT_EQ(during.Questions().size(), 1u);
+    EXPECT_EQ(during.Questions()[0].text, SJ("印刷できませんでした。\nQueltTest - 印刷サーバーに接続できません。"));
+    EXPECT_TRUE(Main()->IsWindowEnabled());
+}
+
+// A print a later start hands over is printed by the running program, as that start would have
+// printed it: on the queue named, or the default one; the file the user has open stays open, a
+// file opened for the print only is closed again; a printer that does not exist is told. The
+// later start ends at once with 0: the print is the running program's.
+TEST_F(PrintQueues, APrintHandedOverByALaterStartIsPrintedByTheRunningProgram) {
+    const CString other = Sample("other.qcsv");
+    ASSERT_FALSE(KeepPrintSetting(other).IsEmpty());
+    const std::size_t windows = Children().size();
+    const struct {
+        std::vector<std::string> args;
+        std::size_t jobs;    // the jobs the queue has received afterwards
+        const char* told;    // the message, when one comes
+    } starts[] = {
+        {{"/pt", "addressbook.qcsv", "QueltTest", "driver", "port"}, 1, nullptr},
+        {{"/p", "other.qcsv"}, 2, nullptr},
+        {{"/pt", "other.qcsv", "No Such Printer", "driver", "port"}, 2, "プリンタが見つかりません: No Such Printer"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.args[0] + " " + start.args[1]);
+        if (start.told) host.Answer(IDOK);
+        const std::size_t asked = host.Questions().size();
+        const pid_t pid = SpawnProgram(start.args, dir, files);
+        EXPECT_EQ(WaitServing(pid, std::chrono::seconds(20)), 0);
+        if (start.told) {
+            ASSERT_TRUE(PumpUntil([&] { return host.Questions().size() > asked; })) << "nothing was told";
+            EXPECT_EQ(host.Questions().back().text, CStringFromUtf8(start.told));
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return server->Jobs().size() >= start.jobs; })) << server->Log();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(server->Jobs().size(), start.jobs);
+        EXPECT_EQ(Children().size(), windows);
+    }
+    const auto jobs = server->Jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_TRUE(jobs[0].title.contains("addressbook")) << jobs[0].title.toStdString();
+    EXPECT_TRUE(jobs[1].title.contains("other")) << jobs[1].title.toStdString();
+    EXPECT_GT(PdfPages(jobs[0].pdf), 0);
+    EXPECT_GT(PdfPages(jobs[1].pdf), 0);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// With no print server at all, a print handed over to the running program puts the pages into a
+// PDF beside the card file and says where; the later start ends with 0.
+TEST_F(Shell, APrintHandedOverWithoutAPrintServerSaysWhereThePagesWent) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    const CString path = Sample();
+    const CString pdf = KeepPrintSetting(path);
+    ASSERT_FALSE(pdf.IsEmpty());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Children().empty());
+    host.Answer(IDOK);
+    const pid_t pid = SpawnProgram({"/p", "addressbook.qcsv"}, dir, files);
+    EXPECT_EQ(WaitServing(pid, std::chrono::seconds(20)), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !host.Questions().empty(); })) << "nothing was told";
+    EXPECT_EQ(host.Questions()[0].text,
+              SJ("印刷サーバーに接続できません。\n印刷したページはPDFファイルに保存しました:\n") + pdf);
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+    QApplication::processEvents();
+    EXPECT_TRUE(Children().empty()) << "the file opened for the print is closed again";
 }
 
 int VisibleToolBars(CMainFrame* frame) {
@@ -958,12 +1059,9 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
                     all += pages[p].text;
                 }
                 // Every value of every card, whole: its lines, wherever they wrapped, read as one.
-                // (The label sheet is laid out for portrait paper: on landscape paper its last row
-                // runs off the bottom edge, and only the first lines of those labels are printed.)
                 all = Unspaced(all);
-                const int items = f.form == 1 && !portrait ? 1 : data.GetItemCount();
                 for (int c = 0; c < cards; ++c)
-                    for (int i = 0; i < items; ++i)
+                    for (int i = 0; i < data.GetItemCount(); ++i)
                         EXPECT_TRUE(all.contains(Unspaced(ToQString(data.GetItemValue(c, i, FALSE, FALSE)))))
                             << "card " << c + 1 << ", item " << i + 1 << " is not printed whole";
                 // The preview shows the same paper.
@@ -976,6 +1074,110 @@ TEST_F(Shell, AForcedOrientationPutsEveryPageOnThatPaperWithEveryCard) {
                 QApplication::processEvents();
             }
         }
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Label sheets laid out for portrait paper, printed on landscape paper (forced by the setting,
+// or turned in the printer setup): a row that does not fit below the last one goes whole to the
+// next page, so every value of every card is on paper, and the preview shows the pages the paper
+// gets. The rows a page holds, worked out in the page's 47 pixels a millimetre (1200 dpi): the
+// printable area ends 167 pixels (3.55 mm) above the paper's edge, at 207.4 of those millimetres
+// on A4 landscape (210 mm high), 173.4 on B5 (176 mm) and 213.5 on Letter (215.9 mm). The 2 x 6
+// sheet's rows end at 10 + 33 + 38k mm, the 3 x 8 sheet's at 13.1 + 33.9(k + 1), the 2 x 10
+// sheet's at 4 + 28.5(k + 1); its labels' text (a blank line, then eight lines of about 150
+// pixels, the print font's 12 screen pixels at 1200 dpi, one more where a value wraps) runs a
+// little past their 1339 pixels, but in the seventh row on A4 still ends above the edge. With
+// labels of 20 mm that text runs 8.5 mm past them: the tenth row (ending at 204 mm) would fit,
+// its text not, so A4 holds nine rows.
+TEST_F(Shell, LabelSheetsOnLandscapePaperPrintEveryValueOfEveryCard) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CQueltData& data = doc->GetData();
+    PrintEveryItem(data);
+    CPrintProp& prop = data.GetCurrentPrintProp();
+    prop.PrintForm = 1;
+    auto* card = dynamic_cast<CQueltView*>(doc->FindCardView());
+    ASSERT_NE(card, nullptr);
+    const CPrintLabel twoBySix;  // the default sheet
+    ASSERT_EQ(std::make_pair(twoBySix.Row, twoBySix.Col), std::make_pair(2, 6));
+    CPrintLabel threeByEight;
+    threeByEight.Row = 3;
+    threeByEight.Col = 8;
+    threeByEight.Cx = 63.5;
+    threeByEight.Cy = 33.9;
+    threeByEight.XSpace = 2.5;
+    threeByEight.YSpace = 0;
+    threeByEight.XStart = 6.4;
+    threeByEight.YStart = 13.1;
+    CPrintLabel twoByTen;
+    twoByTen.Row = 2;
+    twoByTen.Col = 10;
+    twoByTen.Cx = 90;
+    twoByTen.Cy = 28.5;
+    twoByTen.XSpace = 5;
+    twoByTen.YSpace = 0;
+    twoByTen.XStart = 10;
+    twoByTen.YStart = 4;
+    CPrintLabel twoByTenShort = twoByTen;
+    twoByTenShort.Cy = 20;
+    CPrintLabelList& sheets = app->LoadLabelDefinitions();
+    sheets.Labels() = {twoBySix, threeByEight, twoByTen, twoByTenShort};
+    const struct {
+        QPageSize::PageSizeId paper;
+        const char* paperName;
+        int sheet;
+        const char* sheetName;
+        bool fromSetup;  // landscape from the printer setup, not forced by the setting
+        int rowsPerPage;
+    } cases[] = {
+        {QPageSize::A4, "A4", 0, "2x6", false, 5},     {QPageSize::B5, "B5", 0, "2x6", false, 4},
+        {QPageSize::Letter, "Letter", 0, "2x6", false, 5}, {QPageSize::A4, "A4", 1, "3x8", false, 5},
+        {QPageSize::B5, "B5", 1, "3x8", false, 4},     {QPageSize::Letter, "Letter", 1, "3x8", false, 5},
+        {QPageSize::A4, "A4", 2, "2x10", false, 7},    {QPageSize::B5, "B5", 2, "2x10", false, 5},
+        {QPageSize::Letter, "Letter", 2, "2x10", false, 7}, {QPageSize::A4, "A4", 0, "2x6", true, 5},
+        {QPageSize::A4, "A4", 3, "2x10 of short labels", false, 9},
+    };
+    const int cards = data.DisplayCardCount();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paperName) + " landscape, sheet " + c.sheetName +
+                     (c.fromSetup ? ", from the printer setup" : ", forced"));
+        platform_testing::SetPrintSetupAnswer([&c](QPrinter& printer) {
+            printer.setPageSize(QPageSize(c.paper));
+            printer.setPageOrientation(c.fromSetup ? QPageLayout::Landscape : QPageLayout::Portrait);
+            return true;
+        });
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+        platform_testing::SetPrintSetupAnswer(nullptr);
+        prop.SetOrientation(c.fromSetup ? 0 : 2);
+        prop.TackPrint = c.sheet;
+        const int across = sheets[c.sheet].Row;
+        // The preview's pages: whole rows each, as many as fit.
+        const std::vector<UINT> starts = PreviewPageStarts(Main(), card->m_printJob);
+        ASSERT_GE(starts.size(), 2u);
+        for (std::size_t p = 0; p + 1 < starts.size(); ++p)
+            EXPECT_EQ(starts[p + 1] - starts[p], static_cast<UINT>(across * c.rowsPerPage)) << "page " << p + 1;
+        CString pdf;
+        pdf.Format("%s/labels%d.pdf", files.c_str(), n++);
+        PrintToPdf(Main(), pdf);
+        const std::vector<PdfPage> pages = PdfPagesOf(ToQString(pdf), true);
+        ASSERT_EQ(pages.size(), starts.size()) << "the paper gets the preview's pages";
+        QString all;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_GT(pages[p].paper.width(), pages[p].paper.height()) << "page " << p + 1;
+            // Each page holds the names of the preview's cards on it.
+            const int last = p + 1 < starts.size() ? static_cast<int>(starts[p + 1]) - 1 : cards - 1;
+            EXPECT_TRUE(HoldsCards(pages[p].text, data, 0, static_cast<int>(starts[p]), last)) << "page " << p + 1;
+            all += pages[p].text;
+        }
+        // Every value of every card, whole.
+        all = Unspaced(all);
+        for (int k = 0; k < cards; ++k)
+            for (int i = 0; i < data.GetItemCount(); ++i)
+                EXPECT_TRUE(all.contains(Unspaced(ToQString(data.GetItemValue(k, i, FALSE, FALSE)))))
+                    << "card " << k + 1 << ", item " << i + 1 << " is not printed whole";
     }
     EXPECT_FALSE(doc->IsModified());
 }

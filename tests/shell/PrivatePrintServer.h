@@ -96,6 +96,14 @@ public:
             m_server.waitForFinished(5000);
         }
     }
+    // Ends the server, as a print server that goes away does.
+    void Stop() {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
     PrivatePrintServer(const PrivatePrintServer&) = delete;
     PrivatePrintServer& operator=(const PrivatePrintServer&) = delete;
 
