@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -24,8 +25,12 @@ bool KeyTypesText(const QKeyEvent& e) {
 
 bool SendKeyWithoutText(QObject* receiver, QKeyEvent* e) {
     auto* w = qobject_cast<QWidget*>(receiver);
-    if (e == g_sending || e->type() != QEvent::KeyPress || !w || !w->testAttribute(Qt::WA_InputMethodEnabled) ||
-        !IsPrintable(e->text()) || KeyTypesText(*e))
+    // A widget that takes text says so to the input method; a password's edit does not.
+    const bool takesText = w && (w->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<QLineEdit*>(w));
+    // Alt without Ctrl (with it, it is AltGr): a key with Ctrl alone keeps its text, of which
+    // a window of ours takes the control code.
+    const bool alt = (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier;
+    if (e == g_sending || e->type() != QEvent::KeyPress || !alt || !takesText || !IsPrintable(e->text()))
         return false;
     QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
                    e->nativeModifiers(), QString(), e->isAutoRepeat(), static_cast<quint16>(e->count()),

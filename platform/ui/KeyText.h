@@ -9,10 +9,10 @@ class QObject;
 
 // Whether the key types its text into an edit.
 bool KeyTypesText(const QKeyEvent& e);
-// For the application's key filter, at the widget where a key press starts: a key that comes
-// with printable text it may not type, on its way to a widget that takes text, goes on without
-// that text, so that no edit (the toolkit's own ones too) types it while its windows still hear
-// the key. true then: the key given is done with.
+// For the application's key filter, at the widget where a key press starts: an Alt key that
+// comes with printable text, on its way to a widget that takes text, goes on without that text,
+// so that no edit (the toolkit's own ones too) types it while its windows still hear the key.
+// true then: the key given is done with.
 bool SendKeyWithoutText(QObject* receiver, QKeyEvent* e);
 // Whether the event is such a key on its way (it has been through the filter already).
 bool SendingKeyWithoutText(const QEvent* e);
