@@ -556,6 +556,11 @@ CString CHtmlCtrl::GetSelectionHtml() {
     return ReadSelection(kind, html, text) ? html : CString();
 }
 
+CString CHtmlCtrl::GetSelectionHtmlInItsInlines() {
+    std::string html;
+    return RoundTrip("window.__quelt.selectionInline()", &html) ? htmlbody::ToCodePage(html) : CString();
+}
+
 CString CHtmlCtrl::GetSelectionText() {
     std::string kind;
     CString html, text;
@@ -631,16 +636,22 @@ void CHtmlCtrl::WrapSelection(const CString& startTag) {
     name.MakeLower();
     const CString controls = GetSelectedControlsHtml();
     if (controls.IsEmpty()) {
-        const CString html = startTag + GetSelectionHtml() + tag.GetEndTag();
-        if (IsInlineTag(name)) {
-            // In place, so that the formatting the selection stands in stays around it.
-            const std::string script =
-                "window.__quelt.insertInline(" + ScriptString(CStringToUtf8(html)) + ")";
-            std::string done;
-            if (RoundTrip(script, &done) && done == "true") m_dirty = TRUE;
-        } else {
+        const bool inlineTag = IsInlineTag(name);
+        // A block takes the formatting the selected text stands in along inside it (the
+        // engine's paste would leave the formatting behind, around nothing).
+        const CString html = startTag + (inlineTag ? GetSelectionHtml() : GetSelectionHtmlInItsInlines()) +
+                             tag.GetEndTag();
+        // In place: an inline element inside the formatting the selection stands in, a block
+        // between the halves of its line. A block round a selection across blocks is the
+        // engine's paste.
+        const std::string script = std::string(inlineTag ? "window.__quelt.insertInline("
+                                                         : "window.__quelt.insertBlock(") +
+                                   ScriptString(CStringToUtf8(html)) + ")";
+        std::string done;
+        if (RoundTrip(script, &done) && done == "true")
+            m_dirty = TRUE;
+        else if (!inlineTag)
             PasteHtml(html);
-        }
         MakeUrlsRelativeAround(name);
         return;
     }

@@ -83,6 +83,8 @@ public:
 
     // The selection: a text range's HTML and text, or for a selected control its outer HTML.
     CString GetSelectionHtml();
+    // A text selection's HTML inside the inline elements it stands in, up to its block.
+    CString GetSelectionHtmlInItsInlines();
     CString GetSelectionText();
     CString GetSelectedControlsHtml();
     void SetSelectedControlsHtml(const CString& html);

@@ -13,6 +13,7 @@
 #include "Codec932.h"
 #include "EditUndoTracker.h"
 #include "HostServices.h"
+#include "KeyText.h"
 #include "LargeTextWidget.h"
 #include "QtText.h"
 #include "WndDefaults.h"
@@ -47,7 +48,7 @@ bool FitForCodePage932(QString& text, TextArrival how) {
 bool TypeFitted(QWidget* edit, bool readOnly, const QKeyEvent* e,
                 const std::function<void(const QString&)>& insert) {
     QString text = e->text();
-    if (readOnly || text.isEmpty() || text.at(0).unicode() < 0x20 || FitsCodePage932(text)) return false;
+    if (readOnly || !KeyTypesText(*e) || FitsCodePage932(text)) return false;
     const QPointer<QWidget> alive(edit);
     if (FitForCodePage932(text, TextArrival::Typed) && alive) insert(text);
     return true;

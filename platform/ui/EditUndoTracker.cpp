@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+
+#include "KeyText.h"
 
 EditUndoTracker::EditUndoTracker(QLineEdit* edit) : QObject(edit), m_line(edit) { Connect(); }
 
@@ -185,18 +188,22 @@ EditUndo::Kind EditUndoTracker::KindOfKey(const QKeyEvent* e) {
     const int key = e->key();
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) return EditUndo::Kind::Deletion;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return EditUndo::Kind::Typing;
-    const QString text = e->text();
-    if (!text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F)
-        return EditUndo::Kind::Typing;
-    return EditUndo::Kind::Whole;
+    return KeyTypesText(*e) ? EditUndo::Kind::Typing : EditUndo::Kind::Whole;
+}
+
+bool EditUndoTracker::TakeUndoKey(QKeyEvent* e, const std::function<void()>& undo) {
+    const bool isUndo = e->matches(QKeySequence::Undo);
+    if (!isUndo && !e->matches(QKeySequence::Redo)) return false;
+    if (isUndo) undo();
+    e->accept();
+    return true;
 }
 
 bool EditUndoTracker::TakeUndoKey(QWidget* edit, QKeyEvent* e) {
-    const bool undo = e->matches(QKeySequence::Undo);
-    if (!undo && !e->matches(QKeySequence::Redo)) return false;
-    if (EditUndoTracker* tracker = Of(edit); tracker && undo) tracker->Undo();
-    e->accept();
-    return true;
+    const QPointer<QWidget> target(edit);
+    return TakeUndoKey(e, [target] {
+        if (EditUndoTracker* tracker = Of(target)) tracker->Undo();
+    });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "EditUndo.h"
 
@@ -48,8 +49,11 @@ public:
 
     // The kind of edit a key press makes in an edit.
     static EditUndo::Kind KindOfKey(const QKeyEvent* e);
-    // The undo key runs the edit's undo, and the toolkit's redo key does nothing (an edit
-    // control has no redo); true when the key was one of them.
+    // The undo and redo keys of every edit, whatever its length: the undo key runs the edit's
+    // undo, and the toolkit's redo key does nothing (an edit control's one level of undo has no
+    // redo; its next undo brings back what the last one took). true when the key was one of them.
+    static bool TakeUndoKey(QKeyEvent* e, const std::function<void()>& undo);
+    // The same for an edit that keeps its undo in a tracker.
     static bool TakeUndoKey(QWidget* edit, QKeyEvent* e);
     // Undo, cut and delete of an edit's standard context menu go the tracker's way; redo, which
     // an edit control does not have, leaves the menu. The one-line edit's actions get the names

@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "Cp932Input.h"
+#include "EditUndoTracker.h"
+#include "KeyText.h"
 
 namespace {
 
@@ -520,6 +522,7 @@ bool LargeTextWidget::MoveByKey(QKeyEvent* e) {
 }
 
 void LargeTextWidget::keyPressEvent(QKeyEvent* e) {
+    if (EditUndoTracker::TakeUndoKey(e, [this] { Undo(); })) return;
     if (TypeFitted(this, m_readOnly, e, [this](const QString& text) { TypeText(text); })) return;
     e->accept();
     if (MoveByKey(e)) return;
@@ -532,8 +535,6 @@ void LargeTextWidget::keyPressEvent(QKeyEvent* e) {
         Cut();
     } else if (e->matches(QKeySequence::Paste)) {
         PasteClipboardText(this);
-    } else if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
-        Undo();
     } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
         DeleteSelectionOr(WordStartBefore(m_caret), m_caret);
     } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
@@ -545,9 +546,7 @@ void LargeTextWidget::keyPressEvent(QKeyEvent* e) {
     } else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !m_singleLine &&
                !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         TypeText(QStringLiteral("\n"));
-    } else if (!e->text().isEmpty() && e->text().at(0).unicode() >= 0x20 &&
-               e->text().at(0).unicode() != 0x7F &&
-               !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    } else if (KeyTypesText(*e)) {
         TypeText(e->text());
     } else {
         e->ignore();

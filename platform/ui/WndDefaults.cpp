@@ -28,6 +28,7 @@
 #include "EditUndoTracker.h"
 #include "Font.h"
 #include "GdiData.h"
+#include "KeyText.h"
 #include "LargeTextWidget.h"
 #include "Mbcs.h"
 #include "QtText.h"
@@ -58,9 +59,7 @@ namespace {
 bool IsCharacterKey(const QKeyEvent* ke) {
     const int k = ke->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace) return true;
-    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const QString t = ke->text();
-    return !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F;
+    return KeyTypesText(*ke);
 }
 
 QString StripMnemonic(const CString& text) {

@@ -28,6 +28,7 @@
 #include "Cp932Input.h"
 #include "ImeComposition.h"
 #include "InputItemTracking.h"
+#include "KeyText.h"
 #include "Mbcs.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
@@ -674,6 +675,7 @@ public:
     } seen;
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (SendingKeyWithoutText(e)) return false;
         if (KeysBehindCommand* held = KeysBehindCommand::Instance(); held && held->Take(o, e)) return true;
         if (TakenByRequestedFocus(o, e)) return true;
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
@@ -696,11 +698,15 @@ public:
             if (done) e->accept();
             return done != FALSE;
         }
+        bool taken = false;
         if (seen.valid && SameKey(*ke)) {
             seen.valid = false;
-            return seen.consumed || LeaveMenuBarWith(o, ke);
+            taken = seen.consumed || LeaveMenuBarWith(o, ke);
+        } else {
+            taken = PreTranslateKey(o, ke) != FALSE || LeaveMenuBarWith(o, ke);
         }
-        return PreTranslateKey(o, ke) != FALSE || LeaveMenuBarWith(o, ke);
+        // What is left goes to the widget, with text only where the key types it.
+        return taken || SendKeyWithoutText(o, ke);
     }
 
 private:

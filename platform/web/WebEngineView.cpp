@@ -367,6 +367,75 @@ const char kPageScript[] = R"JS(
     push(false);
     return true;
   }
+  // The selection's markup inside copies of the inline elements it stands in, up to its block:
+  // a block put round the selection keeps the formatting the selected text had.
+  function selectionInline() {
+    var s = getSelection();
+    if (!s.rangeCount || controlOf(s.getRangeAt(0))) return '';
+    var r = s.getRangeAt(0), box = document.createElement('div');
+    box.appendChild(r.cloneContents());
+    for (var n = r.commonAncestorContainer; n && n !== document.body; n = n.parentNode) {
+      if (n.nodeType !== 1) continue;
+      if (getComputedStyle(n).display !== 'inline') break;
+      var copy = n.cloneNode(false);
+      while (box.firstChild) copy.appendChild(box.firstChild);
+      box.appendChild(copy);
+    }
+    return box.innerHTML;
+  }
+  // A block in place of a selection inside one line of text: the inline elements and the
+  // paragraph the selection stands in are split at its ends, the block goes between the halves,
+  // and a half left empty goes. false for a selection across blocks (the engine's paste takes
+  // it). (The engine's paste would merge the block into the text around it.)
+  var emptyOk = /^(IMG|BR|HR|INPUT|TABLE|IFRAME|OBJECT|EMBED)$/;
+  function isEmpty(n) {
+    if (!n || n.nodeType !== 1) return !n || (n.nodeType === 3 && n.data === '');
+    if (emptyOk.test(n.tagName)) return false;
+    return n.textContent === '' && !n.querySelector('img,br,hr,input,table,iframe,object,embed');
+  }
+  // Removes the element when it holds nothing, else the inline elements in it that hold nothing.
+  function prune(el) {
+    if (isEmpty(el)) { el.remove(); return; }
+    var inner = el.querySelectorAll('*');
+    for (var i = inner.length - 1; i >= 0; --i)
+      if (getComputedStyle(inner[i]).display === 'inline' && isEmpty(inner[i])) inner[i].remove();
+  }
+  function insertBlock(html) {
+    var s = getSelection();
+    if (!s.rangeCount || controlOf(s.getRangeAt(0))) return false;
+    var r = s.getRangeAt(0), top = null;
+    for (var n = r.commonAncestorContainer; n && n !== document.body; n = n.parentNode) {
+      if (n.nodeType !== 1) continue;
+      if (getComputedStyle(n).display !== 'inline' && !/^(P|H[1-6]|PRE)$/.test(n.tagName)) break;
+      top = n;
+    }
+    if (!top) return false;
+    mark();
+    var tailRange = document.createRange();
+    tailRange.setStart(r.endContainer, r.endOffset);
+    tailRange.setEndAfter(top);
+    var tail = tailRange.extractContents(), tailTop = tail.firstChild;
+    var middle = document.createRange();
+    middle.setStart(r.startContainer, r.startOffset);
+    middle.setEndAfter(top);
+    middle.deleteContents();
+    var context = document.createRange();
+    context.selectNodeContents(top.parentNode);
+    var fragment = context.createContextualFragment(html), block = fragment.lastChild;
+    top.parentNode.insertBefore(tail, top.nextSibling);
+    top.parentNode.insertBefore(fragment, top.nextSibling);
+    prune(top);
+    if (tailTop) prune(tailTop);
+    if (block) {
+      var after = document.createRange();
+      after.selectNodeContents(block);
+      after.collapse(false);
+      s.removeAllRanges();
+      s.addRange(after);
+    }
+    push(false);
+    return true;
+  }
   // The elements from the one before the caret up to the named one, and that one's children,
   // with their link or image attribute, for turning local file links into relative ones.
   function linksAround(name) {
@@ -434,6 +503,7 @@ const char kPageScript[] = R"JS(
                      tableState: tableState, tableChange: tableChange, setCaption: setCaption,
                      selection: selection, chain: chain, element: element,
                      replaceControl: replaceControl, insertInline: insertInline,
+                     selectionInline: selectionInline, insertBlock: insertBlock,
                      linksAround: linksAround, images: images };
   // Typing goes only to a focused editable element: the body takes the focus with the page.
   function focusBody() {

@@ -10,10 +10,12 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <sstream>
 
 #include "Codec932.h"
 #include "Edit.h"
+#include "LargeTextWidget.h"
 #include "Wnd.h"
 
 namespace {
@@ -199,6 +201,57 @@ TEST_F(EditUndoTest, TheContextMenusCutAndUndoGoTheEditsWayAndItOffersNoRedo) {
         EXPECT_TRUE(undoEnabled);
         EXPECT_EQ(std::count(items.begin(), items.end(), "edit-redo"), 0);
         EXPECT_EQ(Text(*edit), "abcde") << "the cut undone, not the typing";
+    }
+}
+
+// The undo and redo keys do the same in a value of any length, also past the length the
+// toolkit's edits lay out (there the large edit holds it): the undo key takes the last edit back
+// and the next brings it back; the redo key (each of the toolkit's) changes nothing.
+TEST_F(EditUndoTest, TheUndoAndRedoKeysDoTheSameInAShortAndALargeValue) {
+    const struct {
+        const char* name;
+        CEdit* edit;
+        int length;
+    } values[] = {{"short, one line", &single, 10}, {"short, several lines", &multi, 10}, {"large", &multi, 40'000}};
+    // The keys pressed after "hello" was typed at the end, and the text after the starting one.
+    const struct {
+        const char* keys;
+        const char* tail;
+    } cases[] = {
+        {"redo", "hello"},  {"undo", ""},          {"undo redo", ""},
+        {"undo undo", "hello"}, {"undo undo redo", "hello"}, {"redo undo redo", ""},
+    };
+    const QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    ASSERT_FALSE(redoKeys.isEmpty());
+    for (const auto& value : values) {
+        const std::string start(static_cast<std::size_t>(value.length), 'a');
+        for (const auto& c : cases) {
+            value.edit->SetLimitText(0);
+            value.edit->SetWindowText(start.c_str());
+            EXPECT_EQ(qobject_cast<LargeTextWidget*>(value.edit->GetWidget()) != nullptr, value.length > 0x7FFF)
+                << value.name;
+            value.edit->SetFocus();
+            value.edit->SetSel(value.length, value.length);
+            QTest::keyClicks(value.edit->GetWidget(), QStringLiteral("hello"));
+            std::istringstream in(c.keys);
+            std::string key;
+            while (in >> key) {
+                if (key == "undo") {
+                    QTest::keyClick(value.edit->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+                } else {
+                    // Each of them leaves the text as it was.
+                    for (const QKeySequence& redo : redoKeys) {
+                        const std::string before = Text(*value.edit);
+                        QTest::keySequence(value.edit->GetWidget(), redo);
+                        EXPECT_TRUE(Text(*value.edit) == before)
+                            << value.name << ": " << c.keys << ", " << redo.toString().toStdString();
+                    }
+                }
+            }
+            const std::string text = Text(*value.edit);
+            EXPECT_EQ(text.size(), start.size() + std::strlen(c.tail)) << value.name << ": " << c.keys;
+            EXPECT_EQ(text.substr(std::min(text.size(), start.size())), c.tail) << value.name << ": " << c.keys;
+        }
     }
 }
 

@@ -146,6 +146,62 @@ TEST_F(EditEngineForm, ALinkOverPartOfAFormattedRunKeepsTheFormatting) {
     }
 }
 
+// A block put round a selection keeps inside it the inline elements the selected text stands in,
+// whatever the block and however deep the formatting (a link's too).
+TEST_F(EditEngineForm, ABlockWrappedRoundFormattedTextKeepsTheFormattingInside) {
+    const struct {
+        const char* name;
+        UINT id;
+        const char* start;
+        const char* end;
+    } wraps[] = {
+        {"quote", ID_HTML_QUOTE, "<blockquote>", "</blockquote>"},
+        {"paragraph style", ID_HTML_PARAGRAPH_STYLE, "<div style=\"color: red;\">", "</div>"},
+        {"block style", ID_HTML_BLOCK_STYLE, "<div style=\"color: red;\">", "</div>"},
+        {"centre", ID_HTML_CENTER, "<center>", "</center>"},
+        {"paragraph", ID_HTML_PARAGRAPH, "<p>", "</p>"},
+        {"heading", ID_HTML_HEADING, "<h2>", "</h2>"},
+    };
+    // The body, the selection made in it (a range r inside the elements, as a drag makes it),
+    // and the value stored, "{" and "}" standing for the block's start and end tags.
+    const char* const allText = "var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT),"
+                                "f=w.nextNode(),l=f,n;while((n=w.nextNode()))l=n;r.setStart(f,0);r.setEnd(l,l.length)";
+    const struct {
+        const char* body;
+        const char* select;
+        const char* stored;
+    } contexts[] = {
+        {"<b>太字</b>", allText, "{<b>太字</b>}"},
+        {"<a href=\"x.html\"><b>太字</b></a>", allText, "{<a href=\"x.html\"><b>太字</b></a>}"},
+        {"<span style=\"color: blue;\"><i>斜</i>体</span>", allText, "{<span style=\"color: blue;\"><i>斜</i>体</span>}"},
+        {"<b>太字です</b>", "var t=document.querySelector('b').firstChild;r.setStart(t,0);r.setEnd(t,2)",
+         "{<b>太字</b>}<b>です</b>"},
+        {"<pre>前<b>太字</b>後</pre>", "var t=document.querySelector('b').firstChild;r.setStart(t,0);r.setEnd(t,2)",
+         "<pre>前</pre>{<b>太字</b>}<pre>後</pre>"},
+    };
+    answers[kStyleDlgId] = [](CDialog& d) {
+        static_cast<CStyleDlg&>(d).m_style.SetProperty("color", "red");
+        d.ClickButton(IDOK);
+    };
+    answers[tagdlg::kHeadingDlg] = [](CDialog& d) {
+        d.ClickButton(tagdlg::kLevel1 + 1);
+        d.ClickButton(IDOK);
+    };
+    Start("true");
+    for (const auto& wrap : wraps) {
+        for (const auto& context : contexts) {
+            Load(std::string("document.body.innerHTML='") + context.body + "';var r=document.createRange();" +
+                 context.select + ";getSelection().removeAllRanges();getSelection().addRange(r);"
+                 "window.__quelt.push(false);true");
+            Run(wrap.id);
+            std::string stored = context.stored;
+            stored.replace(stored.find('{'), 1, wrap.start);
+            stored.replace(stored.find('}'), 1, wrap.end);
+            EXPECT_EQ(Stored(), stored) << wrap.name << ": " << context.body;
+        }
+    }
+}
+
 TEST_F(EditEngineForm, ABorderWidthTypedWithoutAUnitHoldsInTheEngine) {
     Start(BodyWithCaretIn("<p>a <span>word</span></p>", "span"));
     answers[kStyleDlgId] = [](CDialog& d) {
