@@ -116,6 +116,14 @@ void XKeyboard::Type(const std::string& ascii) {
     Send(keys);
 }
 
+void XKeyboard::Click(int x, int y) {
+    Keys click(1);
+    click[0].push_back({0, true, Kind::kMotion, x, y});
+    click[0].push_back({0, true, Kind::kButton});
+    click[0].push_back({0, false, Kind::kButton});
+    Send(click);
+}
+
 void XKeyboard::Send(const Keys& keys) {
     if (!m_display || keys.empty()) return;
     const auto delay = std::chrono::milliseconds(m_delayMs);
@@ -127,7 +135,7 @@ void XKeyboard::Send(const Keys& keys) {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::vector<Event>& key : keys) {
             for (const Event& e : key)
-                m_queue.push_back({e.press ? at : at + delay / 2, e.code, e.press, ++m_queued});
+                m_queue.push_back({e.press || e.kind == Kind::kMotion ? at : at + delay / 2, e, ++m_queued});
             m_timeline = at;
             at += delay;
         }
@@ -149,7 +157,17 @@ void XKeyboard::RunSender() {
         }
         m_queue.pop_front();
         lock.unlock();
-        XTestFakeKeyEvent(m_display, next.code, next.press ? True : False, CurrentTime);
+        switch (next.event.kind) {
+            case Kind::kKey:
+                XTestFakeKeyEvent(m_display, next.event.code, next.event.press ? True : False, CurrentTime);
+                break;
+            case Kind::kButton:
+                XTestFakeButtonEvent(m_display, 1, next.event.press ? True : False, CurrentTime);
+                break;
+            case Kind::kMotion:
+                XTestFakeMotionEvent(m_display, -1, next.event.x, next.event.y, CurrentTime);
+                break;
+        }
         XSync(m_display, False);
         m_sent = next.serial;
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(m_mainThread))

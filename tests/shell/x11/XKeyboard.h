@@ -1,6 +1,7 @@
 #pragma once
-// Keys sent through the X server (XTest), as a keyboard sends them: the toolkit meets them as it
-// meets a person's, with its own focus, menu and shortcut handling. Press and Type only put keys
+// Keys sent through the X server (XTest), as a keyboard sends them, and clicks as a mouse makes
+// them: the toolkit meets them as it meets a person's, with its own focus, menu and shortcut
+// handling. Press and Type only put keys
 // on a time line, a delay apart from key to key (from one call to the next too); a thread of the
 // keyboard's own hands each to the server at its time, while WaitIdle runs the program's event
 // loop. So the program handles each key as it comes, as fast as a practised hand types, and a
@@ -40,14 +41,22 @@ public:
     // Printable ASCII typed key by key; capitals and the shifted signs of a US keyboard with
     // Shift held around their key.
     void Type(const std::string& ascii);
+    // The pointer moved to a point of the screen and the left button pressed and let go there,
+    // on the time line as a key.
+    void Click(int x, int y);
     // Runs the event loop until every key is sent and the program has handled them and waits
     // for more; the next key goes at once.
     void WaitIdle();
 
 private:
+    // A key's press or release, the left button's, or the pointer moved to (x, y).
+    enum class Kind : unsigned char { kKey, kButton, kMotion };
     struct Event {
         unsigned char code;
         bool press;
+        Kind kind = Kind::kKey;
+        int x = 0;
+        int y = 0;
     };
     unsigned char Code(unsigned long key) const;
     // Keys, each its presses and releases.
@@ -59,8 +68,7 @@ private:
 
     struct Scheduled {
         std::chrono::steady_clock::time_point at;
-        unsigned char code;
-        bool press;
+        Event event;
         std::uint64_t serial;
     };
 
