@@ -6,7 +6,7 @@
 
 CDataChange::CDataChange(CQueltDoc& doc, Order order) : m_doc(doc), m_active(doc.GetActiveView()) {
     if (order == kSnapshotFirst) Snapshot();
-    m_doc.WriteBackCardForm();
+    m_doc.WriteBackCardForms();
 }
 
 CDataChange::~CDataChange() {

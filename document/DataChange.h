@@ -1,6 +1,7 @@
 #pragma once
 // CDataChange: the order every modifying command follows. Made at the start of the command, it
-// notes the active view and has the card form write back its pending edit. Snapshot() takes the
+// notes the active view and has every card form of the document write back its pending edit
+// (the command may come from any window on the document). Snapshot() takes the
 // undo copy; call it right before the first real change, once the command knows it will change
 // something (a command that changes nothing takes none); a command may ask for it to be taken
 // before the write-back instead. Commit() marks the document modified and sends the hint to

@@ -95,6 +95,18 @@ public:
     CView* FindCardView() const;
     CView* FindGridView() const;
     CView* FindItemListView() const;
+    // Every view of the document of that kind (IQueltDocView::Kind), in the order of the views:
+    // a second window on the document has a card form and an item list pane of its own.
+    std::vector<CView*> FindViewsOfKind(int kind) const;
+    // The view of that kind in the window (the frame) a view stands in: the view itself when
+    // it is of that kind; with no view given, the first of the document. Null when that
+    // window has none.
+    CView* FindViewBeside(CView* view, int kind) const;
+    // The card form of the window a command came from (noted: the view active when it began);
+    // the command puts the focus there and nowhere else.
+    IQueltDocView* CardFormOf(CView* noted) const;
+    // Whether two views stand in one window; a view not given stands in every window.
+    static bool InOneWindow(CView* a, CView* b);
     // After a value of the current card changed in one view, every other view of the document
     // shows it: card forms the current card, lists its row (except is the view it came from).
     void ShowEditedCard(CView* except);
@@ -106,8 +118,9 @@ public:
     CView* GetOrCreateCardView();
     // Asks the active view for its current item (command ID_REPORT_ACTIVE_ITEM); -1 when it has none.
     int GetCurrentItem();
-    // The card form writes back its pending edit (nothing without a card form).
-    void WriteBackCardForm();
+    // Every card form of the document writes back its pending edit: the value being typed may
+    // be in any window on the document (nothing without a card form).
+    void WriteBackCardForms();
     // Every open editor of the document gives its text to the card data: each card form's
     // pending value (an HTML item's body, once its page has answered), each list's cell in
     // edit. Whatever asks whether the document is modified (save, close, save all, the end of
@@ -116,7 +129,8 @@ public:
     // Gives the keyboard focus to a view of this document (nothing for null).
     static void FocusView(CView* view);
 
-    // Display indices of the item list pane's selection; their number (0 without the pane).
+    // Display indices of the selection of the item list pane in the active view's window (the
+    // first pane without one); their number (0 without the pane).
     int GetItemListSelection(CUIntArray& cards);
     // The list view's selection when it is the active view, else the item list pane's.
     int GetSelectedCards(CUIntArray& cards);
@@ -374,11 +388,13 @@ private:
     // the hint when a value changed, and the focus on the item's control of the card form; a
     // negative count (the user cancelled the pass) does nothing.
     void FinishConversion(CDataChange& change, int item, long long count, bool message, LPARAM hint);
+    // Every card form of the document makes its controls again (the items changed).
+    void RebuildCardForms();
     // Exchanges the current item with the next (step 1) or the previous (step -1).
     void ExchangeCurrentItem(int step);
     // Exchanges the current card with the next (step 1) or the previous (step -1).
     void MoveCurrentCard(int step);
-    // Sends the item list pane a command, when the document has one.
+    // Sends every item list pane of the document a command.
     void CommandToItemList(UINT id);
     // The header "項目１" and one empty card.
     BOOL StartWithDefaultHeader();

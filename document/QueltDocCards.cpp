@@ -10,7 +10,7 @@
 #include "View.h"
 
 void CQueltDoc::CommandToItemList(UINT id) {
-    if (CView* pane = FindItemListView()) pane->OnCmdMsg(id, 0, nullptr, nullptr);
+    for (CView* pane : FindViewsOfKind(IQueltDocView::kItemList)) pane->OnCmdMsg(id, 0, nullptr, nullptr);
 }
 
 void CQueltDoc::OnCardAdd() {
@@ -19,16 +19,15 @@ void CQueltDoc::OnCardAdd() {
     m_nCurrentCard = m_data.DisplayCardCount();
     m_data.NewCard(-1);
     SetModifiedFlag(TRUE);
-    // The list, the pane and the card form show the new card before the hint.
-    if (IQueltDocView* list = DocViewOf(FindGridView())) {
-        list->AppendCardRow();
-        list->MoveToCell(0, m_nCurrentCard);
+    // The lists, the panes and the card forms of every window show the new card before the
+    // hint; its first value takes the keys in the window the command came from.
+    for (CView* view : FindViewsOfKind(IQueltDocView::kList)) {
+        DocViewOf(view)->AppendCardRow();
+        DocViewOf(view)->MoveToCell(0, m_nCurrentCard);
     }
     CommandToItemList(ID_ITEM_LIST_CARD_APPENDED);
-    if (IQueltDocView* form = DocViewOf(FindCardView())) {
-        form->ShowCardValues();
-        form->FocusItem(0);
-    }
+    for (CView* view : FindViewsOfKind(IQueltDocView::kCardForm)) DocViewOf(view)->ShowCardValues();
+    if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(0);
     UpdateAllViews(nullptr, kHintCardAppended);
 }
 

@@ -83,7 +83,7 @@ void CQueltDoc::FinishConversion(CDataChange& change, int item, long long count,
     change.Commit(hint);
     // The changed item's control, then the view the command came from (which the change gives
     // the focus back to as it goes).
-    if (IQueltDocView* form = DocViewOf(FindCardView())) form->FocusItem(item);
+    if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(item);
 }
 
 // ---- Width conversions ----------------------------------------------------------------------
@@ -276,9 +276,9 @@ void CQueltDoc::OnUnifyItem() {
     m_data.RewriteItem(item, cards, SetTo(dlg.m_strText), [&change] { change.Snapshot(); });
     if (!change.HasSnapshot()) return;
     SetModifiedFlag(TRUE);
-    if (IQueltDocView* form = DocViewOf(FindCardView())) {
-        form->LayoutControls();
-        form->ShowItemNames();
+    for (CView* view : FindViewsOfKind(IQueltDocView::kCardForm)) {
+        DocViewOf(view)->LayoutControls();
+        DocViewOf(view)->ShowItemNames();
     }
     change.Commit(kHintCardsChanged);
 }

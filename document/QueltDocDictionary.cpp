@@ -47,7 +47,7 @@ bool OpenDictionary(CDictionaryClient& client) {
 }  // namespace
 
 void CQueltDoc::OnDictionaryLookup() {
-    WriteBackCardForm();
+    WriteBackCardForms();
     const Quelt* card = GetCursorCard();
     if (!card) return;
     int item = GetCurrentItem();

@@ -8,7 +8,7 @@
 
 void CQueltDoc::OnFileProperties() {
     // A pending edit of the card form goes into its card before the cards may move.
-    WriteBackCardForm();
+    WriteBackCardForms();
     CQueltProperty& settings = m_data.m_property;
     CFilePropDlg dlg(AfxGetMainWnd());
     dlg.m_strPath = GetPathName();
@@ -39,7 +39,7 @@ void CQueltDoc::OnFileProperties() {
     if ((dlg.m_nFirstLine != 0) != (settings.m_isFirstLineItem != 0))
         firstLineChanged = m_data.SetFirstLineIsItemNames(dlg.m_nFirstLine != 0 ? 1 : 0);
     settings.m_property = 1;
-    if (IQueltDocView* form = DocViewOf(FindCardView())) form->RemakeBackBrush();
+    for (CView* view : FindViewsOfKind(IQueltDocView::kCardForm)) DocViewOf(view)->RemakeBackBrush();
     if (!settings.m_title.IsEmpty())
         if (CWnd* main = AfxGetMainWnd()) main->SetWindowText(settings.m_title);
     SetModifiedFlag(TRUE);

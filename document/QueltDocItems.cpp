@@ -31,6 +31,10 @@ CString DeleteQuestion(const CString& names) { return names + SJ("を削除し�
 
 }  // namespace
 
+void CQueltDoc::RebuildCardForms() {
+    for (CView* view : FindViewsOfKind(IQueltDocView::kCardForm)) DocViewOf(view)->RebuildControls();
+}
+
 void CQueltDoc::OnItemAdd() {
     CDataChange change(*this);
     if (CItemDlg::RefuseMoreItems(m_data)) return;
@@ -47,12 +51,11 @@ void CQueltDoc::OnItemAdd() {
     }
     change.Snapshot();
     m_data.InsertItem(at, name);
-    IQueltDocView* form = DocViewOf(FindCardView());
-    if (form) form->RebuildControls();
+    RebuildCardForms();
     SetModifiedFlag(TRUE);
     WidthsItemInserted(at);
     UpdateAllViews(nullptr, kHintItemAdded);
-    if (form) form->FocusItem(at);
+    if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(at);
 }
 
 void CQueltDoc::OnItemInsert() {
@@ -71,17 +74,16 @@ void CQueltDoc::OnItemInsert() {
         m_data.InsertItem(at, CQueltData::GeneratedItemName(at + 1));
         m_data.RenumberItemNames();
     }
-    IQueltDocView* form = DocViewOf(FindCardView());
-    if (form) form->RebuildControls();
+    RebuildCardForms();
     SetModifiedFlag(TRUE);
     WidthsItemInserted(at);
     CView* listView = FindGridView();
     UpdateAllViews(listView, kHintItemsChanged);
     if (IQueltDocView* list = DocViewOf(listView)) {
         list->ItemInserted(at);
-        list->TakeFocus();
+        if (InOneWindow(listView, change.ActiveView())) list->TakeFocus();
     }
-    if (form) form->FocusItem(at);
+    if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(at);
 }
 
 void CQueltDoc::OnItemRename() {
@@ -105,15 +107,14 @@ void CQueltDoc::OnItemRename() {
     change.Snapshot();
     m_data.m_header.SetValue(item, name);
     m_data.NoteChanged();
-    IQueltDocView* form = DocViewOf(FindCardView());
-    if (form) {
-        form->LayoutControls();
-        form->ShowItemNames();
+    for (CView* view : FindViewsOfKind(IQueltDocView::kCardForm)) {
+        DocViewOf(view)->LayoutControls();
+        DocViewOf(view)->ShowItemNames();
     }
     SetModifiedFlag(TRUE);
     WidthsItemMeasured(item);
     UpdateAllViews(nullptr, kHintItemsChanged);
-    if (form) form->FocusItem(item);
+    if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(item);
 }
 
 void CQueltDoc::DeleteCurrentItem() {
@@ -124,17 +125,16 @@ void CQueltDoc::DeleteCurrentItem() {
     if (AfxMessageBox(DeleteQuestion(m_data.m_header.GetValue(item)), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     change.Snapshot();
     m_data.DeleteItem(item);
-    IQueltDocView* form = DocViewOf(FindCardView());
-    if (form) form->RebuildControls();
+    RebuildCardForms();
     const int next = std::min(item, m_data.GetItemCount() - 1);
     SetModifiedFlag(TRUE);
     WidthsItemsDeleted({item});
     CView* listView = FindGridView();
     UpdateAllViews(listView, kHintItemsChanged);
-    if (form) form->FocusItem(next);
+    if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(next);
     if (IQueltDocView* list = DocViewOf(listView)) {
         list->ItemDeleted(item, next);
-        list->TakeFocus();
+        if (InOneWindow(listView, change.ActiveView())) list->TakeFocus();
     }
 }
 
@@ -164,13 +164,12 @@ void CQueltDoc::DeleteItems(const CUIntArray& chosen) {
     if (list) {
         for (auto i = items.rbegin(); i != items.rend(); ++i) list->ItemDeleted(*i, -1);
     }
-    IQueltDocView* form = DocViewOf(FindCardView());
-    if (form) form->RebuildControls();
+    RebuildCardForms();
     SetModifiedFlag(TRUE);
     WidthsItemsDeleted(items);
     UpdateAllViews(listView, kHintItemsChanged);
-    if (form) form->FocusItem(0);
-    if (list) list->TakeFocus();
+    if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(0);
+    if (list && InOneWindow(listView, change.ActiveView())) list->TakeFocus();
 }
 
 void CQueltDoc::ExchangeCurrentItem(int step) {
@@ -179,23 +178,24 @@ void CQueltDoc::ExchangeCurrentItem(int step) {
     const int other = item + step;
     if (item < 0 || item >= m_data.GetItemCount() || other < 0 || other >= m_data.GetItemCount()) return;
     change.Snapshot();
-    IQueltDocView* form = DocViewOf(FindCardView());
-    if (form) {
-        // An item placed by the automatic layout keeps its place on the form through the
-        // exchange: it takes the place its controls have now.
+    CView* noted = change.ActiveView();
+    IQueltDocView* form = CardFormOf(noted);
+    // An item placed by the automatic layout keeps its place on the form through the exchange:
+    // it takes the place its controls have now (in the window the command came from).
+    if (IQueltDocView* placed = form ? form : DocViewOf(FindCardView())) {
         for (int i : {item, other}) {
             CItemProperty& prop = m_data.m_header.GetItemProperty(i);
             if (prop.HasCustomRect()) continue;
-            prop.SetLabelRect(form->GetLabelRectInForm(i));
-            prop.SetValueRect(form->GetValueRectInForm(i));
+            prop.SetLabelRect(placed->GetLabelRectInForm(i));
+            prop.SetValueRect(placed->GetValueRectInForm(i));
             break;
         }
     }
     m_data.SwapItems(item, other, TRUE);
-    if (form) {
-        form->RebuildControls();
-        form->ShowItemNames();
-        if (step < 0) form->ShowCardValues();
+    for (CView* view : FindViewsOfKind(IQueltDocView::kCardForm)) {
+        DocViewOf(view)->RebuildControls();
+        DocViewOf(view)->ShowItemNames();
+        if (step < 0) DocViewOf(view)->ShowCardValues();
     }
     SetModifiedFlag(TRUE);
     WidthsItemsExchanged(item, other);
@@ -204,10 +204,10 @@ void CQueltDoc::ExchangeCurrentItem(int step) {
     if (form) form->FocusItem(other);
     if (IQueltDocView* list = DocViewOf(listView)) {
         list->ItemsExchanged(item, other, other);
-        list->TakeFocus();
+        if (InOneWindow(listView, noted)) list->TakeFocus();
     }
     // From the card form the focus stays on the moved item's value.
-    if (form && DocViewOf(change.ActiveView()) == form) {
+    if (form && DocViewOf(noted) == form) {
         form->FocusItem(other);
         change.KeepFocus();
     }
@@ -239,6 +239,6 @@ void CQueltDoc::OnItemEdit() {
     };
     dlg.DoModal();
     if (!dlg.HasChanged()) return;
-    if (IQueltDocView* form = DocViewOf(FindCardView())) form->RebuildControls();
+    RebuildCardForms();
     change.Commit(kHintItemsChanged);
 }

@@ -141,7 +141,7 @@ int CQueltDoc::RunProgramWords(const std::vector<CString>& words) {
 // ---- Commands -----------------------------------------------------------------------------------
 
 void CQueltDoc::OnEditor() {
-    WriteBackCardForm();
+    WriteBackCardForms();
     const CString path = GetPathName();
     const CString editor = GetProfileStore().GetProfileString("System", "Editor", "");
     std::vector<CString> args;
@@ -165,7 +165,7 @@ void CQueltDoc::OnEditor() {
 }
 
 void CQueltDoc::OnExternalPrograms() {
-    WriteBackCardForm();
+    WriteBackCardForms();
     CHaskoMenuArray* programs = GetQueltDocHost().GetExternalPrograms();
     if (!programs) return;
     CMenuDlg dlg(AfxGetMainWnd());
@@ -182,7 +182,7 @@ void CQueltDoc::OnRunProgramEntry(UINT id) {
     const int n = static_cast<int>(id - ID_PROGRAM_FIRST);
     if (!programs || n < 0 || n >= programs->GetCount()) return;
     // The program sees the value being edited, as from the external-programs dialog.
-    WriteBackCardForm();
+    WriteBackCardForms();
     RunExternalProgram(programs->GetEntry(n).m_command);
 }
 

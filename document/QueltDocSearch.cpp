@@ -18,7 +18,7 @@ int ProfileFlag(const char* key) { return GetProfileStore().GetProfileInt(kSearc
 
 void CQueltDoc::OnSearch() {
     CView* noted = GetActiveView();
-    WriteBackCardForm();
+    WriteBackCardForms();
     const int current = GetCurrentItem();
     SearchDlg dlg(AfxGetMainWnd());
     dlg.m_pData = &m_data;
@@ -45,13 +45,13 @@ void CQueltDoc::OnSearch() {
 
 void CQueltDoc::OnSearchNext() {
     CView* noted = GetActiveView();
-    WriteBackCardForm();
+    WriteBackCardForms();
     ShowSearchResult(m_data.FindNext(m_nCurrentCard, FALSE), noted, TRUE);
 }
 
 void CQueltDoc::OnSearchPrevious() {
     CView* noted = GetActiveView();
-    WriteBackCardForm();
+    WriteBackCardForms();
     ShowSearchResult(m_data.FindPrevious(m_nCurrentCard), noted, TRUE);
 }
 
@@ -77,9 +77,9 @@ void CQueltDoc::ShowSearchResult(int found, CView* noted, BOOL stepping) {
     }
     const int item = static_cast<int>(m_data.m_findItems[position]);
     if (list) list->MoveToColumn(item);
-    CView* form = FindCardView();
-    if (IQueltDocView* formView = DocViewOf(form))
-        formView->ShowFoundText(item, m_data.GetFoundStart(), m_data.GetFoundEnd());
+    // The card form of the window the command came from shows the match.
+    IQueltDocView* form = CardFormOf(noted);
+    if (form) form->ShowFoundText(item, m_data.GetFoundStart(), m_data.GetFoundEnd());
     // The card form keeps the focus when the command came from it or from the item list pane.
     IQueltDocView* from = DocViewOf(noted);
     const int kind = from ? from->GetDocViewKind() : 0;
@@ -123,5 +123,5 @@ void CQueltDoc::OnReplace() {
     done.Format(SJ("%d個の置換を行いました"), count);
     AfxMessageBox(done, MB_OK | MB_ICONINFORMATION);
     change.Commit(kHintItemsChanged);
-    if (IQueltDocView* form = DocViewOf(FindCardView())) form->FocusItem(dlg.m_nInitItem);
+    if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(dlg.m_nInitItem);
 }

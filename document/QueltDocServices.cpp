@@ -78,6 +78,30 @@ CView* CQueltDoc::FindCardView() const { return FindViewOfKind(IQueltDocView::kC
 CView* CQueltDoc::FindGridView() const { return FindViewOfKind(IQueltDocView::kList); }
 CView* CQueltDoc::FindItemListView() const { return FindViewOfKind(IQueltDocView::kItemList); }
 
+std::vector<CView*> CQueltDoc::FindViewsOfKind(int kind) const {
+    std::vector<CView*> views;
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* view = GetNextView(pos);
+        IQueltDocView* docView = DocViewOf(view);
+        if (docView && docView->GetDocViewKind() == kind) views.push_back(view);
+    }
+    return views;
+}
+
+bool CQueltDoc::InOneWindow(CView* a, CView* b) {
+    return !a || !b || a == b || a->GetParentFrame() == b->GetParentFrame();
+}
+
+CView* CQueltDoc::FindViewBeside(CView* view, int kind) const {
+    for (CView* other : FindViewsOfKind(kind))
+        if (InOneWindow(other, view)) return other;
+    return nullptr;
+}
+
+IQueltDocView* CQueltDoc::CardFormOf(CView* noted) const {
+    return DocViewOf(FindViewBeside(noted, IQueltDocView::kCardForm));
+}
+
 void CQueltDoc::ShowEditedCard(CView* except) {
     for (POSITION pos = GetFirstViewPosition(); pos;) {
         CView* view = GetNextView(pos);
@@ -118,8 +142,8 @@ int CQueltDoc::GetCurrentItem() {
     return m_nActiveItem;
 }
 
-void CQueltDoc::WriteBackCardForm() {
-    if (IQueltDocView* view = DocViewOf(FindCardView())) view->WriteBackEdits();
+void CQueltDoc::WriteBackCardForms() {
+    for (CView* form : FindViewsOfKind(IQueltDocView::kCardForm)) DocViewOf(form)->WriteBackEdits();
 }
 
 void CQueltDoc::WriteBackEditors() {
@@ -137,8 +161,10 @@ void CQueltDoc::WriteBackEditors() {
 // ---- Selections -------------------------------------------------------------------------------
 
 int CQueltDoc::GetItemListSelection(CUIntArray& cards) {
-    IQueltDocView* pane = DocViewOf(FindItemListView());
-    return pane ? pane->GetSelectedCards(cards) : 0;
+    CView* pane = FindViewBeside(GetActiveView(), IQueltDocView::kItemList);
+    if (!pane) pane = FindItemListView();
+    IQueltDocView* view = DocViewOf(pane);
+    return view ? view->GetSelectedCards(cards) : 0;
 }
 
 int CQueltDoc::GetSelectedCards(CUIntArray& cards) {

@@ -15,7 +15,7 @@
 #include "WinApp.h"
 
 void CQueltDoc::OnCountValues() {
-    WriteBackCardForm();
+    WriteBackCardForms();
     const int item = GetCurrentItem();
     if (item < 0) {
         AfxMessageBox(SJ("項目を選択してください"), MB_OK | MB_ICONEXCLAMATION);
@@ -42,7 +42,7 @@ void CQueltDoc::OnCountValues() {
 }
 
 void CQueltDoc::OnSumAverage() {
-    WriteBackCardForm();
+    WriteBackCardForms();
     int item = GetCurrentItem();
     if (item < 0) item = 0;
     CUIntArray selected;
@@ -52,7 +52,7 @@ void CQueltDoc::OnSumAverage() {
 }
 
 void CQueltDoc::OnAggregate() {
-    WriteBackCardForm();
+    WriteBackCardForms();
     CCompileDlg dlg(m_data.m_header, GetCurrentItem(), AfxGetMainWnd());
     if (dlg.DoModal() != IDOK) return;
     CQueltData result;
@@ -65,7 +65,7 @@ void CQueltDoc::OnAggregate() {
 
 void CQueltDoc::OnCrossTabulate() {
     // An edited value counts, as in the other summaries.
-    WriteBackCardForm();
+    WriteBackCardForms();
     CCrossCompileDlg dlg(m_data.m_header, AfxGetMainWnd());
     if (dlg.DoModal() != IDOK) return;
     const CCrossTabulation& choice = dlg.m_crossTabulation;

@@ -29,7 +29,7 @@ void ReportSaveFailure(const CQueltData& data, const CString& path) {
 
 void CExportCommands::OnSaveFilteredCards() {
     if (!m_pDoc) return;
-    m_pDoc->WriteBackCardForm();
+    m_pDoc->WriteBackCardForms();
     CQueltData& data = m_pDoc->GetData();
     CView* view = m_pDoc->GetActiveView();
     IQueltDocHost& host = GetQueltDocHost();
@@ -94,7 +94,7 @@ void CExportCommands::OnSaveEmptyCopy() {
 
 void CExportCommands::OnUnifyQuoting() {
     if (!m_pDoc) return;
-    m_pDoc->WriteBackCardForm();
+    m_pDoc->WriteBackCardForms();
     CView* view = m_pDoc->GetActiveView();
     CFormDlg dlg(view);
     dlg.m_nChoice = GetProfileStore().GetProfileInt("System", "Quart", 1);

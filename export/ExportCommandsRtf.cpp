@@ -103,7 +103,7 @@ CString CExportCommands::NumberedPath(const CString& path, int k) {
 void CExportCommands::OnRtfTemplateOutput() {
     if (!m_pDoc) return;
     CView* view = m_pDoc->GetActiveView();
-    m_pDoc->WriteBackCardForm();
+    m_pDoc->WriteBackCardForms();
     CQueltData& data = m_pDoc->GetData();
     const int current = m_pDoc->ActiveCardIndex();
     if (current >= 0 && current < data.DisplayCardCount()) data.RecalculateCard(data.GetAllCardIndex(current));

@@ -13,6 +13,7 @@
 #include "Registry.h"
 #include "QueltApp.h"
 #include "QueltDoc.h"
+#include "QueltDocView.h"
 #include "QueltHints.h"
 #include "SetFilePage.h"
 #include "SetProcPage.h"
@@ -140,8 +141,8 @@ void CMainFrame::OnOptions() {
     doc->GetData().m_calcComma = view.m_nCalcComma;
     doc->GetData().m_calcNull = view.m_nCalcNull;
     doc->ComputeColumnWidths();
-    if (auto* pane = dynamic_cast<CItemListView*>(doc->FindItemListView()))
-        pane->SetIncreSearch(proc.m_nIncreSearch);
+    for (CView* view : doc->FindViewsOfKind(IQueltDocView::kItemList))
+        if (auto* pane = dynamic_cast<CItemListView*>(view)) pane->SetIncreSearch(proc.m_nIncreSearch);
     doc->UpdateAllViews(nullptr, kHintOptions);
     MDIActivate(active);
     active->SetFocus();

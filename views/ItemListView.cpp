@@ -171,6 +171,20 @@ void CItemListView::FillItemCombo() {
     m_combo.SetCurSel(m_nItem);
 }
 
+bool CItemListView::UserIsHere() const {
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame) return true;
+    if (frame->GetActiveView() != this) return false;
+    // Another window on the document, where a command ran, keeps the keys.
+    CFrameWnd* main = AfxGetParentFrame(frame);
+    if (main && main->GetActiveFrame() != frame) return false;
+    // So does a control of this window that has just taken them (a click into a card value
+    // writes back the other window's value, which refills this list, before the window knows
+    // of its new active view).
+    CWnd* focus = GetFocus();
+    return !focus || !frame->IsChild(focus) || focus == this || IsChild(focus);
+}
+
 void CItemListView::FillValueList(int row) {
     CQueltDoc* doc = GetDocument();
     if (!doc || !m_list.m_hWnd) return;
@@ -182,10 +196,7 @@ void CItemListView::FillValueList(int row) {
     doc->m_nPaneWriteBack = 0;
     if (count > 0) m_list.SetTopIndex(std::min(top, count - 1));
     m_list.SetItem(m_nItem);
-    // The list takes the focus only where the user is: refills that other views cause leave
-    // the focus where it is (in the card form, say).
-    CFrameWnd* frame = GetParentFrame();
-    if (!frame || frame->GetActiveView() == this) m_list.SetFocus();
+    if (UserIsHere()) m_list.SetFocus();
     m_list.SetSel(-1, FALSE);
     if (row >= 0 && row < count) {
         m_list.SetCaretIndex(row);
@@ -258,7 +269,7 @@ int CItemListView::GetSelectedRows(CUIntArray& rows) {
 }
 
 void CItemListView::SaveCardViewEdit() {
-    if (CQueltDoc* doc = GetDocument()) doc->WriteBackCardForm();
+    if (CQueltDoc* doc = GetDocument()) doc->WriteBackCardForms();
 }
 
 void CItemListView::OnListSelChange() {

@@ -102,6 +102,9 @@ private:
     void SetItemColors();
     void FillItemCombo();
     void FillValueList(int row);
+    // Whether the user works in this pane: it is the active view of the active window, and no
+    // other control of the window holds the keys. A refill gives the list the focus only then.
+    bool UserIsHere() const;
     // The list below the combo box's window, over the rest of the client area.
     void PlaceControls();
     // Makes the chosen item the one given and keeps it in the file's settings (the document is

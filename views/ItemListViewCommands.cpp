@@ -115,7 +115,7 @@ BOOL CItemListView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerIn
     CQueltDoc* doc = GetDocument();
     const ForwardedCommands* f =
         nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI ? FindForwarded(nID) : nullptr;
-    CView* form = f && doc ? doc->FindCardView() : nullptr;
+    CView* form = f && doc ? doc->FindViewBeside(this, IQueltDocView::kCardForm) : nullptr;
     if (form && form->m_hWnd) {
         const UINT sent = f->sent ? f->sent : nID;
         // The command's state is the card form's: what it cannot run now is not offered here.
@@ -177,13 +177,13 @@ void CItemListView::OnSwitchToList() {
 
 BOOL CItemListView::PrintDirect(LPCTSTR lpszPrinterName) {
     CQueltDoc* doc = GetDocument();
-    CView* form = doc ? doc->FindCardView() : nullptr;
+    CView* form = doc ? doc->FindViewBeside(this, IQueltDocView::kCardForm) : nullptr;
     return form && form != this ? form->PrintDirect(lpszPrinterName) : FALSE;
 }
 
 void CItemListView::OnActivateCardForm() {
     CQueltDoc* doc = GetDocument();
-    CView* form = doc ? doc->FindCardView() : nullptr;
+    CView* form = doc ? doc->FindViewBeside(this, IQueltDocView::kCardForm) : nullptr;
     CFrameWnd* frame = GetParentFrame();
     if (form && frame) frame->SetActiveView(form);
 }
@@ -275,7 +275,8 @@ void CItemListView::OnUpdateItemLength(CCmdUI* pCmdUI) {
 
 void CItemListView::OnUpdateHorizontalScroll(CCmdUI* pCmdUI) {
     CQueltDoc* doc = GetDocument();
-    auto* form = doc ? dynamic_cast<CQueltView*>(doc->FindCardView()) : nullptr;
+    CView* beside = doc ? doc->FindViewBeside(this, IQueltDocView::kCardForm) : nullptr;
+    auto* form = dynamic_cast<CQueltView*>(beside);
     pCmdUI->SetCheck(form && form->m_nHScrollMode ? 1 : 0);
 }
 

@@ -178,8 +178,9 @@ void MyCug::ShowCardInOtherViews() {
 }
 
 void MyCug::CommandToItemList(UINT id) {
-    CView* pane = m_doc ? m_doc->FindItemListView() : nullptr;
-    if (pane && pane->m_hWnd) pane->SendMessage(WM_COMMAND, id, 0);
+    if (!m_doc) return;
+    for (CView* pane : m_doc->FindViewsOfKind(IQueltDocView::kItemList))
+        if (pane->m_hWnd) pane->SendMessage(WM_COMMAND, id, 0);
 }
 
 void MyCug::FinishEdit() {

@@ -65,7 +65,7 @@ void CQueltGridView::OnInitialUpdate() {
     // What is typed in the card form and not yet written back goes into the card first: the
     // grid is filled from the cards, and moving to the current row shows that card again in
     // the form, which would drop the typing.
-    doc->WriteBackCardForm();
+    doc->WriteBackCardForms();
     const int current = doc->ActiveCardIndex();
     // A window not shown yet hears of its size only when it is shown; the columns are fitted
     // below against the view's real width, not the grid's first 30 pixels.
@@ -183,7 +183,7 @@ void CQueltGridView::ResetRowHeadingColors() {
 void CQueltGridView::ListUpdate(int row) {
     CQueltDoc* doc = GetDocument();
     if (!doc || !m_initialised || !doc->FindCardView()) return;
-    doc->WriteBackCardForm();
+    doc->WriteBackCardForms();
     if (!doc->m_nListWriteBack) return;
     ShowCardRow(row);
 }

@@ -21,8 +21,10 @@
 
 namespace {
 
-CItemListView* ItemListPaneOf(CQueltDoc* doc) {
-    auto* pane = doc ? dynamic_cast<CItemListView*>(doc->FindItemListView()) : nullptr;
+// The item list pane beside the form, in its window.
+CItemListView* ItemListPaneOf(CQueltDoc* doc, CView* form) {
+    CView* beside = doc ? doc->FindViewBeside(form, IQueltDocView::kItemList) : nullptr;
+    auto* pane = dynamic_cast<CItemListView*>(beside);
     return pane && pane->m_hWnd ? pane : nullptr;
 }
 
@@ -159,7 +161,7 @@ void CQueltView::OnPrevItem() {
 void CQueltView::OnItemListToThisItem() {
     CQueltDoc* doc = GetDocument();
     const int focused = GetFocusedItem();
-    CItemListView* pane = ItemListPaneOf(doc);
+    CItemListView* pane = ItemListPaneOf(doc, this);
     if (focused < 0 || !pane) return;
     pane->ShowItem(focused);
     doc->UpdateAllViews(nullptr, kHintListRefill);
@@ -173,7 +175,7 @@ void CQueltView::OnSwitchListAndCard() {
 
 void CQueltView::OnSwitchItemListAndCard() {
     CQueltDoc* doc = GetDocument();
-    CItemListView* pane = ItemListPaneOf(doc);
+    CItemListView* pane = ItemListPaneOf(doc, this);
     CFrameWnd* frame = GetParentFrame();
     if (pane && frame) frame->SetActiveView(pane);
 }
@@ -185,7 +187,7 @@ void CQueltView::OnRefreshList() {
 
 void CQueltView::OnPaneCommand(UINT id) {
     SaveEditControl();
-    if (CItemListView* pane = ItemListPaneOf(GetDocument())) pane->SendMessage(WM_COMMAND, id);
+    if (CItemListView* pane = ItemListPaneOf(GetDocument(), this)) pane->SendMessage(WM_COMMAND, id);
     SetFocus();
 }
 
@@ -194,7 +196,7 @@ void CQueltView::OnUpdatePaneCommand(CCmdUI* pCmdUI) {
 }
 
 void CQueltView::OnPaneFocusCommand(UINT id) {
-    CItemListView* pane = ItemListPaneOf(GetDocument());
+    CItemListView* pane = ItemListPaneOf(GetDocument(), this);
     if (!pane) return;
     if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(pane);
     pane->SendMessage(WM_COMMAND, id);

@@ -25,10 +25,12 @@ namespace {
 // The HTML item whose editor the user was last told could not be read (only compared).
 const IRichItemControl* g_toldUnread = nullptr;
 
-// The document's item list pane and the item whose values it shows (-1 without a pane).
-CWnd* FindItemListPane(CQueltDoc* doc, int& shownItem) {
+// The item list pane beside the form, in its window, and the item whose values it shows (-1
+// without a pane).
+CWnd* FindItemListPane(CQueltDoc* doc, CView* form, int& shownItem) {
     shownItem = -1;
-    auto* pane = doc ? dynamic_cast<CItemListView*>(doc->FindItemListView()) : nullptr;
+    CView* beside = doc ? doc->FindViewBeside(form, IQueltDocView::kItemList) : nullptr;
+    auto* pane = dynamic_cast<CItemListView*>(beside);
     if (!pane || !pane->m_hWnd) return nullptr;
     shownItem = pane->GetChosenItem();
     return pane;
@@ -174,9 +176,12 @@ bool CQueltView::WriteBack(bool keystroke) {
 void CQueltView::RefreshAfterEdit(int item) {
     CQueltDoc* doc = GetDocument();
     if (!doc) return;
-    int paneItem = -1;
-    if (CWnd* pane = FindItemListPane(doc, paneItem); pane && paneItem == item)
-        pane->SendMessage(WM_COMMAND, ID_ITEM_LIST_REDRAW_ROW);
+    // Every window's pane that shows the item.
+    for (CView* view : doc->FindViewsOfKind(IQueltDocView::kItemList)) {
+        auto* pane = dynamic_cast<CItemListView*>(view);
+        if (pane && pane->m_hWnd && pane->GetChosenItem() == item)
+            pane->SendMessage(WM_COMMAND, ID_ITEM_LIST_REDRAW_ROW);
+    }
     CQueltData& data = doc->m_data;
     const int count = std::min(m_nControlCount, data.GetItemCount());
     for (int j = 0; j < count; ++j) {
@@ -201,7 +206,7 @@ void CQueltView::CompleteFocusedComposition() {
 
 bool CQueltView::NeedsImmediateWriteBack(int item) {
     int paneItem = -1;
-    if (!FindItemListPane(GetDocument(), paneItem) || paneItem < 0) return false;
+    if (!FindItemListPane(GetDocument(), this, paneItem) || paneItem < 0) return false;
     if (paneItem == item) return true;
     CQueltData* data = Data();
     if (!data || paneItem >= data->GetItemCount()) return false;
@@ -238,7 +243,7 @@ void CQueltView::OnChangeEdit(UINT id) {
     if (WriteBack(true) || m_nTypingItem == item) m_nTypingItem = item;
     edit->SetModify(TRUE);
     int paneItem = -1;
-    if (CWnd* pane = FindItemListPane(GetDocument(), paneItem))
+    if (CWnd* pane = FindItemListPane(GetDocument(), this, paneItem))
         pane->SendMessage(WM_COMMAND, ID_ITEM_LIST_REDRAW_ROW);
 }
 

@@ -12,7 +12,8 @@ void CQueltView::OnItemProperties() {
     SaveEditControl();
     int item = GetFocusedItem();
     if (item < 0)
-        if (auto* pane = dynamic_cast<IQueltDocView*>(doc->FindItemListView())) item = pane->GetActiveItem();
+        if (IQueltDocView* pane = CQueltDoc::DocViewOf(doc->FindViewBeside(this, IQueltDocView::kItemList)))
+            item = pane->GetActiveItem();
     CQueltData& data = doc->m_data;
     if (item < 0 || item >= data.GetItemCount()) return;
 

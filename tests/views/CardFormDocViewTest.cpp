@@ -23,11 +23,11 @@ TEST_F(CardForm, TheDocumentReachesTheFormThroughItsInterface) {
 
     // The document's write-back stores the pending edit with one snapshot.
     Type(kName, "山田一郎");
-    doc->WriteBackCardForm();
+    doc->WriteBackCardForms();
     EXPECT_EQ(U(Value(0, kName)), "山田一郎");
     EXPECT_EQ(snapshots, 1);
     EXPECT_EQ(U(doc->m_undo.CardAt(0)->GetValue(kName)), "山田太郎");
-    doc->WriteBackCardForm();
+    doc->WriteBackCardForms();
     EXPECT_EQ(snapshots, 1) << "nothing left to write";
 
     // Show values: the controls follow the current card.

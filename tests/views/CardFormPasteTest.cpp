@@ -38,7 +38,7 @@ TEST_F(CardForm, PasteGoesIntoTheFocusedItemsEdit) {
               "貼り付けるテキストにはシフトJISで保存できない文字が1文字含まれています（U+1F600）。"
               "「?」に置き換えて貼り付けますか？");
     // The value reaches the card by the write-back.
-    doc->WriteBackCardForm();
+    doc->WriteBackCardForms();
     EXPECT_EQ(U(Value(0, kName)), "A-B～?");
 }
 

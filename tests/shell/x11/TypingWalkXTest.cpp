@@ -13,8 +13,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include <array>
+#include <optional>
+
 #include "CardFormWalk.h"
 #include "Dialog.h"
+#include "TwoWindows.h"
 #include "XKeyboard.h"
 
 namespace {
@@ -111,3 +115,281 @@ TEST_F(TypingWalkX, WhatIsTypedIsWhatTheFileHolds) {
 }
 
 }  // namespace
+
+// ---- Two windows on one file ------------------------------------------------------------------
+// The walk in two windows on one file, side by side: text typed at the end of a value of either
+// window (or in place of it, Ctrl+A first, where it would grow longer than the window is wide), a click into a value of either, Ctrl+F6 between them, and the card commands (next and
+// previous card, add, insert, duplicate, delete, one place down and up) given in the window the
+// keys are in. The model: what is typed stays in its value until the focus leaves it or a command
+// runs, except in 氏名, which the item list panes show and so takes each key at once; a command
+// that finds nothing to do (a card moved past an end) writes nothing back, nor does a click into
+// the value that has the keys. After each step every
+// window shows the current card (the value being typed into what was typed), the keys are in the
+// value the model has them in, in the window it has active, and every card holds its values; each
+// save is read back by the file's rules.
+//   QUELT_WALK_SEED=<n> QUELT_WALK_STEPS=<n> build/tests/shell/x11/shell_x11_tests --gtest_filter='TwoWindowWalkX.*'
+namespace two_window_walk {
+
+using two_windows::kFile;
+
+enum class Act { kType, kClick, kNextWindow, kNextCard, kPrevCard, kAdd, kInsert, kDuplicate, kDelete, kDown, kUp, kSave };
+
+// a: the window clicked (0 the first, 1 the second); b: the item clicked.
+struct WalkStep {
+    Act act;
+    int a = 0;
+    int b = 0;
+    std::string text;
+};
+
+std::string Describe(const WalkStep& s) {
+    static const char* const kNames[] = {"kType", "kClick",  "kNextWindow", "kNextCard", "kPrevCard", "kAdd",
+                                         "kInsert", "kDuplicate", "kDelete", "kDown", "kUp", "kSave"};
+    std::string text;
+    for (const char c : s.text) text += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return std::string("  {Act::") + kNames[static_cast<int>(s.act)] + ", " + std::to_string(s.a) + ", " +
+           std::to_string(s.b) + ", \"" + text + "\"},";
+}
+
+constexpr int kItems = 4;
+using Card = std::array<QString, kItems>;
+
+std::vector<WalkStep> Generate(unsigned long seed, std::size_t count) {
+    walk::Dice dice(seed);
+    std::vector<WalkStep> steps;
+    while (steps.size() < count) {
+        const int r = dice(100);
+        WalkStep s{Act::kType};
+        if (r < 40) {
+            s.text = dice.Of(walk::kAscii);
+        } else if (r < 55) {
+            s = {Act::kClick, dice(2), dice(kItems)};
+        } else if (r < 62) {
+            s.act = Act::kNextWindow;
+        } else if (r < 70) {
+            s.act = dice(2) ? Act::kNextCard : Act::kPrevCard;
+        } else if (r < 97) {
+            static const Act kCommands[] = {Act::kAdd, Act::kInsert, Act::kDuplicate, Act::kDelete, Act::kDown, Act::kUp};
+            s.act = dice.Of(kCommands);
+        } else {
+            s.act = Act::kSave;
+        }
+        steps.push_back(s);
+    }
+    return steps;
+}
+
+struct Model {
+    std::vector<Card> cards{{"A", "060", "Sapporo", "011"}, {"B", "980", "Sendai", "022"}};
+    std::vector<Card> saved = cards;
+    int card = 0;
+    int active = 1;
+    std::array<int, 2> focus{0, 0};
+    std::optional<QString> typed;  // the keys' value, typed into and not written back
+
+    int Count() const { return static_cast<int>(cards.size()); }
+    Card& Current() { return cards[static_cast<std::size_t>(card)]; }
+    QString& Stored() { return Current()[static_cast<std::size_t>(focus[static_cast<std::size_t>(active)])]; }
+    // What the keys' value shows.
+    QString Shown() { return typed ? *typed : Stored(); }
+    void WriteBack() {
+        if (typed) Stored() = *typed;
+        typed.reset();
+    }
+    // A value stays shorter than its window is wide, where End goes to its end: typing that
+    // would make it longer replaces it (Ctrl+A first).
+    bool Replaces(const std::string& text) { return Shown().size() + static_cast<qsizetype>(text.size()) > 16; }
+    void Type(const std::string& text) {
+        typed = (Replaces(text) ? QString() : Shown()) + QString::fromStdString(text);
+        if (focus[static_cast<std::size_t>(active)] == 0) WriteBack();
+    }
+    void Do(const WalkStep& s) {
+        const auto at = [](int i) { return static_cast<std::ptrdiff_t>(i); };
+        switch (s.act) {
+        case Act::kType: Type(s.text); return;
+        case Act::kDown:
+        case Act::kUp: {
+            const int other = card + (s.act == Act::kDown ? 1 : -1);
+            if (other < 0 || other >= Count()) return;
+            WriteBack();
+            std::swap(cards[static_cast<std::size_t>(card)], cards[static_cast<std::size_t>(other)]);
+            card = other;
+            return;
+        }
+        case Act::kClick:
+            // A click into the value that has the keys leaves them there: nothing is written.
+            if (s.a == active && s.b == focus[static_cast<std::size_t>(active)]) return;
+            break;
+        default: break;
+        }
+        WriteBack();
+        switch (s.act) {
+        case Act::kClick:
+            active = s.a;
+            focus[static_cast<std::size_t>(s.a)] = s.b;
+            break;
+        case Act::kNextWindow: active = 1 - active; break;
+        case Act::kNextCard: card = std::min(card + 1, Count() - 1); break;
+        case Act::kPrevCard: card = std::max(card - 1, 0); break;
+        case Act::kAdd:
+            cards.push_back({});
+            card = Count() - 1;
+            focus[static_cast<std::size_t>(active)] = 0;
+            break;
+        case Act::kInsert: cards.insert(cards.begin() + at(card), Card{}); break;
+        case Act::kDuplicate:
+            cards.insert(cards.begin() + at(card) + 1, Current());
+            ++card;
+            break;
+        case Act::kDelete:
+            cards.erase(cards.begin() + at(card));
+            if (cards.empty()) cards.push_back({});
+            card = std::min(card, Count() - 1);
+            break;
+        case Act::kSave: saved = cards; break;
+        default: break;
+        }
+    }
+};
+
+class TwoWindowWalkX : public two_windows::TwoWindows {
+protected:
+    walk::Failure Run(const std::vector<WalkStep>& steps) {
+        failure = {};
+        model = Model();
+        if (!StartTwo()) {
+            Differ("the two windows did not open");
+        } else {
+            // Each window's keys in its first value.
+            ClickValue(first, 0);
+            ClickValue(second, 0);
+            Compare();
+            for (std::size_t i = 0; i < steps.size() && !failure; ++i) {
+                Do(steps[i]);
+                if (failure) failure.steps = i + 1;
+            }
+            if (!failure) {
+                Do(WalkStep{Act::kSave});
+                if (failure) failure.steps = steps.size();
+            }
+        }
+        Stop();
+        return failure;
+    }
+
+    void Stop() {
+        if (!app) return;
+        keys.WaitIdle();
+        app->StopIdleProcessing();
+        if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+    }
+
+    void Do(const WalkStep& s) {
+        const std::size_t asked = host.Questions().size();
+        switch (s.act) {
+        case Act::kType:
+            if (model.Replaces(s.text))
+                keys.Press(XK_a, XKeyboard::kCtrl);
+            else
+                keys.Press(XK_End);
+            keys.Type(s.text);
+            break;
+        case Act::kClick: ClickValue(s.a ? second : first, s.b); break;
+        case Act::kNextWindow: keys.Press(XK_F6, XKeyboard::kCtrl); break;
+        case Act::kNextCard: keys.Press(XK_Right, XKeyboard::kAlt); break;
+        case Act::kPrevCard: keys.Press(XK_Left, XKeyboard::kAlt); break;
+        case Act::kAdd: Menu(XK_c, XK_a); break;
+        case Act::kInsert: Menu(XK_c, XK_i); break;
+        case Act::kDuplicate: Menu(XK_c, XK_u); break;
+        case Act::kDelete:
+            host.Answer(IDOK);  // カードを削除します
+            keys.Press(XK_Delete, XKeyboard::kCtrl);
+            break;
+        case Act::kDown: keys.Press(XK_Page_Down, XKeyboard::kAlt); break;
+        case Act::kUp: keys.Press(XK_Page_Up, XKeyboard::kAlt); break;
+        case Act::kSave: keys.Press(XK_s, XKeyboard::kCtrl); break;
+        }
+        keys.WaitIdle();
+        model.Do(s);
+        if (host.PendingAnswers() != 0 || host.Questions().size() != asked + (s.act == Act::kDelete ? 1 : 0))
+            return Differ("the delete question was not asked once");
+        Compare();
+        if (s.act == Act::kSave && !failure) CompareFile();
+    }
+
+    void Differ(const std::string& what) {
+        if (failure.what.empty()) failure.what = what;
+    }
+
+    void Compare() {
+        CQueltDoc* doc = ActiveDoc();
+        if (!doc) return Differ("no active document");
+        if (doc->m_data.DisplayCardCount() != model.Count())
+            return Differ("cards: " + std::to_string(doc->m_data.DisplayCardCount()) + ", expected " +
+                          std::to_string(model.Count()));
+        if (doc->m_nCurrentCard != model.card)
+            return Differ("current card " + std::to_string(doc->m_nCurrentCard) + ", expected " + std::to_string(model.card));
+        for (int c = 0; c < model.Count(); ++c)
+            for (int i = 0; i < kItems; ++i) {
+                const QString held = QString::fromStdString(CStringToUtf8(doc->m_data.CardAt(c)->GetValue(i)));
+                if (held != model.cards[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)])
+                    return Differ("card " + std::to_string(c) + " item " + std::to_string(i) + " holds \"" +
+                                  held.toStdString() + "\"");
+            }
+        CMDIChildWnd* frames[] = {first, second};
+        if (Main()->MDIGetActive() != frames[model.active])
+            return Differ("window " + std::to_string(model.active + 1) + " is not active");
+        if (Focused(frames[model.active]) != model.focus[static_cast<std::size_t>(model.active)])
+            return Differ("the keys are in item " + std::to_string(Focused(frames[model.active])) + " of window " +
+                          std::to_string(model.active + 1));
+        for (int w = 0; w < 2; ++w)
+            for (int i = 0; i < kItems; ++i) {
+                QString expected = model.Current()[static_cast<std::size_t>(i)];
+                if (w == model.active && i == model.focus[static_cast<std::size_t>(w)]) expected = model.Shown();
+                const std::string shown = Shown(frames[w], i);
+                if (shown != expected.toStdString())
+                    return Differ("window " + std::to_string(w + 1) + " item " + std::to_string(i) + " shows \"" +
+                                  shown + "\", expected \"" + expected.toStdString() + "\"");
+            }
+    }
+
+    void CompareFile() {
+        std::string why;
+        const auto records = walk::DecodeCardFile(Saved(), &why);
+        if (records.empty()) return Differ("the saved file: " + why);
+        if (records.size() != model.saved.size() + 1)
+            return Differ("the saved file holds " + std::to_string(records.size() - 1) + " cards");
+        for (std::size_t c = 0; c < model.saved.size(); ++c) {
+            const auto& record = records[c + 1];
+            if (record.size() != kItems) return Differ("the saved card " + std::to_string(c) + " has another value count");
+            for (std::size_t i = 0; i < kItems; ++i)
+                if (record[i] != model.saved[c][i])
+                    return Differ("the saved card " + std::to_string(c) + " item " + std::to_string(i) + ": \"" +
+                                  record[i].toStdString() + "\"");
+        }
+    }
+
+    Model model;
+    walk::Failure failure;
+};
+
+TEST_F(TwoWindowWalkX, EveryWindowShowsTheCardItsValuesGoInto) {
+    const unsigned long seed = walk::EnvNumber("QUELT_WALK_SEED", 75);
+    const std::size_t count = walk::EnvNumber("QUELT_WALK_STEPS", 150);
+    const std::vector<WalkStep> steps = Generate(seed, count);
+    const auto run = [this](const std::vector<WalkStep>& s) { return Run(s); };
+    const walk::Failure found = Run(steps);
+    if (!found) return;
+    const std::vector<WalkStep> shortest = walk::Shrink<WalkStep>(steps, found, run, 16);
+    const walk::Failure last = Run(shortest);
+    std::string report = "seed " + std::to_string(seed) + ", " + std::to_string(steps.size()) + " steps: " + found.what +
+                         " after step " + std::to_string(found.steps) + "\nthe shortest failing steps found (" +
+                         std::to_string(shortest.size()) + "): " + (last ? last.what : std::string("(it passes alone)")) +
+                         "\n";
+    for (const WalkStep& s : shortest) report += Describe(s) + "\n";
+    ADD_FAILURE() << report;
+}
+
+}  // namespace two_window_walk

@@ -1,0 +1,170 @@
+// Two windows on one card file, side by side, with keys and clicks sent through the X server to
+// the real program: a command given in either window writes back what was typed there, every
+// window then shows the card its values go into, and the keyboard stays in the window the user
+// works in; a click into a value of the other window gives the keys to that value.
+#include <ostream>
+
+#include "TwoWindows.h"
+
+namespace two_windows {
+
+// Text typed into a value of the second window, then a card command given there: what was typed
+// goes into the card it was typed on, both windows show the card the command made current, and
+// the keys typed next go into that card's value in the second window, Ctrl+S included.
+struct CardCommandCase {
+    const char* name;
+    unsigned long key;  // with Alt after Alt+C (a letter of the カード menu), else as it is
+    unsigned modifiers;
+    bool menu;
+    int focused;  // the value that has the keys afterwards
+    const char* file;
+    bool asks = false;  // the command asks first (answered OK)
+};
+
+void PrintTo(const CardCommandCase& c, std::ostream* os) { *os << c.name; }
+
+class CardCommandInTheSecondWindow : public TwoWindows,
+                                     public ::testing::WithParamInterface<CardCommandCase> {};
+
+TEST_P(CardCommandInTheSecondWindow, KeepsWhatWasTypedAndShowsTheCardTypedInto) {
+    const CardCommandCase& c = GetParam();
+    ASSERT_TRUE(StartTwo());
+    ClickValue(second, kAddr);
+    keys.Press(XK_End);
+    keys.Type("X");
+    if (c.asks) host.Answer(IDOK);
+    if (c.menu) {
+        Menu(XK_c, c.key);
+    } else {
+        keys.Press(c.key, c.modifiers);
+        keys.WaitIdle();
+    }
+    EXPECT_EQ(Main()->MDIGetActive(), second);
+    EXPECT_EQ(Focused(second), c.focused);
+    EXPECT_EQ(Stale(first), "");
+    EXPECT_EQ(Stale(second), "");
+    keys.Press(XK_End);
+    keys.Type("Q");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), c.file);
+    EXPECT_EQ(Stale(first), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoWindows, CardCommandInTheSecondWindow,
+    ::testing::Values(
+        // カードの追加: the new card's first value has the keys.
+        CardCommandCase{"Add", XK_a, 0, true, kName,
+                        "name,zip,addr,tel\r\nA,060,SapporoX,011\r\nB,980,Sendai,022\r\nQ,,,\r\n"},
+        // カードの挿入: the new card takes the current place; the value keeps the keys.
+        CardCommandCase{"Insert", XK_i, 0, true, kAddr,
+                        "name,zip,addr,tel\r\n,,Q,\r\nA,060,SapporoX,011\r\nB,980,Sendai,022\r\n"},
+        // このカードの複製: the copy, after the card, is current.
+        CardCommandCase{"Duplicate", XK_u, 0, true, kAddr,
+                        "name,zip,addr,tel\r\nA,060,SapporoX,011\r\nA,060,SapporoXQ,011\r\nB,980,"
+                        "Sendai,022\r\n"},
+        // カードを一つ下へ: the card, one place down, stays current.
+        CardCommandCase{"Down", XK_Page_Down, XKeyboard::kAlt, false, kAddr,
+                        "name,zip,addr,tel\r\nB,980,Sendai,022\r\nA,060,SapporoXQ,011\r\n"},
+        // カードの削除 (answered OK): the next card is current.
+        CardCommandCase{"Delete", XK_Delete, XKeyboard::kCtrl, false, kAddr,
+                        "name,zip,addr,tel\r\nB,980,SendaiQ,022\r\n", true}),
+    [](const ::testing::TestParamInfo<CardCommandCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// Text typed into 郵便番号 of the second window, then the item moved with Alt+Up or Alt+Down: the
+// text moves with its item, its neighbour keeps its value, and the moved value keeps the keys.
+struct ItemMoveCase {
+    const char* name;
+    unsigned long key;
+    int movedTo;
+    const char* file;
+};
+
+void PrintTo(const ItemMoveCase& c, std::ostream* os) { *os << c.name; }
+
+class ItemMoveInTheSecondWindow : public TwoWindows,
+                                  public ::testing::WithParamInterface<ItemMoveCase> {};
+
+TEST_P(ItemMoveInTheSecondWindow, CarriesWhatWasTypedWithTheItem) {
+    const ItemMoveCase& c = GetParam();
+    ASSERT_TRUE(StartTwo());
+    ClickValue(second, kZip);
+    keys.Press(XK_End);
+    keys.Type("9");
+    keys.Press(c.key, XKeyboard::kAlt);
+    keys.WaitIdle();
+    EXPECT_EQ(Main()->MDIGetActive(), second);
+    EXPECT_EQ(Focused(second), c.movedTo);
+    EXPECT_EQ(Stale(first), "");
+    EXPECT_EQ(Stale(second), "");
+    keys.Press(XK_End);
+    keys.Type("7");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), c.file);
+    EXPECT_EQ(Shown(first, c.movedTo), "06097");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoWindows, ItemMoveInTheSecondWindow,
+    ::testing::Values(
+        ItemMoveCase{"Up", XK_Up, 0,
+                     "zip,name,addr,tel\r\n06097,A,Sapporo,011\r\n980,B,Sendai,022\r\n"},
+        ItemMoveCase{"Down", XK_Down, 2,
+                     "name,addr,zip,tel\r\nA,Sapporo,06097,011\r\nB,Sendai,980,022\r\n"}),
+    [](const ::testing::TestParamInfo<ItemMoveCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// One click into a value of the window that is not active makes it active with the keys in that
+// value (End there moves the caret, not the card); Ctrl+F6 and the ウィンドウ menu's window list
+// give each window back the keys where they were in it.
+TEST_F(TwoWindows, AClickIntoTheOtherWindowsValueGivesItTheKeys) {
+    ASSERT_TRUE(StartTwo());
+    ClickValue(second, kAddr);
+    keys.Press(XK_End);
+    keys.Type("X");
+
+    ClickValue(first, kName);
+    EXPECT_EQ(Main()->MDIGetActive(), first);
+    EXPECT_EQ(Focused(first), kName);
+    keys.Press(XK_End);
+    keys.Type("Q");
+    keys.WaitIdle();
+    EXPECT_EQ(ActiveDoc()->ActiveCardIndex(), 0);
+    EXPECT_EQ(Shown(first, kName), "AQ");
+
+    // Back and forth from the keyboard: each window has the keys where it had them.
+    struct Step {
+        unsigned long menuItem;  // the window's number in the ウィンドウ menu; 0: Ctrl+F6
+        bool toFirst;
+        int item;
+        const char* typed;
+    };
+    const Step steps[] = {{0, false, kAddr, "Y"},
+                          {0, true, kName, "R"},
+                          {XK_2, false, kAddr, "Z"},
+                          {XK_1, true, kName, "S"}};
+    for (const Step& s : steps) {
+        if (s.menuItem) {
+            Menu(XK_w, s.menuItem);
+        } else {
+            keys.Press(XK_F6, XKeyboard::kCtrl);
+            keys.WaitIdle();
+        }
+        CMDIChildWnd* frame = s.toFirst ? first : second;
+        EXPECT_EQ(Main()->MDIGetActive(), frame) << s.typed;
+        EXPECT_EQ(Focused(frame), s.item) << s.typed;
+        keys.Press(XK_End);
+        keys.Type(s.typed);
+    }
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(ActiveDoc()->ActiveCardIndex(), 0);
+    EXPECT_EQ(Saved(), "name,zip,addr,tel\r\nAQRS,060,SapporoXYZ,011\r\nB,980,Sendai,022\r\n");
+}
+
+}  // namespace two_windows
