@@ -228,7 +228,7 @@ TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
     keyboard::Type(QApplication::focusWidget(), "x");
     host.Answer(IDYES);
     PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(PumpUntil([&] { return !Texts().empty() && !ActiveDoc()->IsModified(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !ActiveDoc()->IsModified(); }, 5000));
     EXPECT_EQ(Texts(), std::vector<std::string>{"cards.qcj は他で変更されています。上書きしますか？"});
     EXPECT_EQ(Slurp(files + "/cards.csv"), "name\r\nabcx\r\n");
     EXPECT_EQ(Slurp(mine1), mine);
