@@ -580,8 +580,8 @@ private:
     // undo copy: it belongs to the file, as the lock does).
     CString m_stampPath;
     CFileStamp m_stamp;
-    CNameStamp m_stampName;      // what the card file's name held then (a link, a file)
-    UINT m_saveOpenFlags = 0;    // file-class open flags for the card file during a save
+    CNameStamp m_stampName;    // what the card file's name held then (a link, a file)
+    UINT m_saveOpenFlags = 0;  // file-class open flags for the card file during a save
     // The card file whose settings file the last LoadPropertyFile found, and that settings file
     // when it could not be read.
     CString m_settingsFoundFor;

@@ -232,16 +232,18 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     }
     if (!ConfirmOverwriteChanged(filePath) || !ConfirmSettingsFileChanged(filePath)) return 0;
     m_filePath = filePath;
-    unsigned groupBefore = 0;
-    const bool hadGroup = GetFileGroup(filePath, groupBefore);
     // A card file whose name holds something else than the read or the last write found there
     // (asked about above) is replaced, never written through a link that has taken its name.
     struct SaveFlags {
         UINT& flags;
         ~SaveFlags() { flags = 0; }
     } saveFlags{m_saveOpenFlags};
-    if (filePath == m_stampPath && CNameStamp::Of(filePath) != m_stampName)
-        m_saveOpenFlags = CFile::modeNoFollow;
+    const CNameStamp name = CNameStamp::Of(filePath);
+    if (filePath == m_stampPath && name != m_stampName) m_saveOpenFlags = CFile::modeNoFollow;
+    // The group the new file should keep: that of the file the save replaces.
+    unsigned groupBefore = 0;
+    const bool hadGroup =
+        !(m_saveOpenFlags && name.IsLink()) && GetFileGroup(filePath, groupBefore);
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0, true);
     const CString ext = CardFileExtension(filePath);
     if (ext == "xml" || ext == "qcj") {
@@ -269,8 +271,9 @@ void CQueltData::TellGroupChange(const CString& path, bool hadGroup, unsigned gr
     unsigned groupNow = 0;
     if (!hadGroup || !GetFileGroup(path, groupNow) || groupNow == groupBefore) return;
     const CString text = path.Mid(path.ReverseFind('/') + 1) + SJ(" は保存しましたが、グループ「") +
-                         GroupName(groupBefore) + SJ("」を保てませんでした。ファイルのグループは「") +
-                         GroupName(groupNow) + SJ("」になりました。");
+                         GroupName(groupBefore) +
+                         SJ("」を保てませんでした。ファイルのグループは「") + GroupName(groupNow) +
+                         SJ("」になりました。");
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

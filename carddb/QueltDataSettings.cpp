@@ -212,8 +212,8 @@ int CQueltData::SavePropertyFile(LPCTSTR path) {
     const CNameStamp now = CNameStamp::Of(name);
     const bool follow = found && found->IsLink() && now == *found;
     unsigned groupBefore = 0;
-    const bool hadGroup = (follow || now.GetKind() == CNameStamp::File) &&
-                          GetFileGroup(name, groupBefore);
+    const bool hadGroup =
+        (follow || now.GetKind() == CNameStamp::File) && GetFileGroup(name, groupBefore);
     try {
         CFile file(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary |
                              (follow ? 0u : static_cast<UINT>(CFile::modeNoFollow)));

@@ -64,8 +64,8 @@ BOOL CLockFile::Create() {
     if (!ToFsPath(GetLockFileName(m_path), fs)) return FALSE;
     // Someone else's lock may appear between the test for it and here: only O_EXCL decides. A
     // name that holds anything, a link included, is never opened.
-    const int fd = sys_io::Open(fs.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                0666);
+    const int fd =
+        sys_io::Open(fs.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return FALSE;
     const CString text = BuildText();
     struct stat st {};

@@ -305,8 +305,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     if (viaTemp) {
         target = noFollow ? fs : ResolveTarget(fs);
         struct stat st {};
-        if (examine(target, st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-            viaTemp = false;
+        if (examine(target, st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) viaTemp = false;
     }
     int fd;
     if (viaTemp) {

@@ -18,8 +18,7 @@ public:
     bool IsLink() const { return m_kind == Link; }
     bool operator==(const CNameStamp& other) const {
         return m_kind == other.m_kind && m_dev == other.m_dev && m_ino == other.m_ino &&
-               m_leadsTo == other.m_leadsTo && m_toDev == other.m_toDev &&
-               m_toIno == other.m_toIno;
+               m_leadsTo == other.m_leadsTo && m_toDev == other.m_toDev && m_toIno == other.m_toIno;
     }
     bool operator!=(const CNameStamp& other) const { return !(*this == other); }
 

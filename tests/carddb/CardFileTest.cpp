@@ -387,9 +387,15 @@ TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
     };
     const Case cases[] = {
         {"a link to another file",
-         [&] { return ::unlink(settings.c_str()) == 0 && ::symlink(settingsVictim.c_str(), settings.c_str()) == 0; }},
+         [&] {
+             return ::unlink(settings.c_str()) == 0 &&
+                    ::symlink(settingsVictim.c_str(), settings.c_str()) == 0;
+         }},
         {"a link to nothing",
-         [&] { return ::unlink(settings.c_str()) == 0 && ::symlink(Path("nothing").c_str(), settings.c_str()) == 0; }},
+         [&] {
+             return ::unlink(settings.c_str()) == 0 &&
+                    ::symlink(Path("nothing").c_str(), settings.c_str()) == 0;
+         }},
         {"another file",
          [&] {
              Put(Path("other.qcv"), "other");
@@ -421,7 +427,8 @@ TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
         host.Answer(IDNO);
         EXPECT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 0);
         ASSERT_EQ(host.Questions().size(), asked + 1);
-        EXPECT_EQ(host.Questions().back().text, S("s.qcv は他で変更されています。上書きしますか？"));
+        EXPECT_EQ(host.Questions().back().text,
+                  S("s.qcv は他で変更されています。上書きしますか？"));
         EXPECT_EQ(Slurp(card), "a\r\n1\r\n");
         EXPECT_EQ(Slurp(settings), planted);
 
@@ -502,10 +509,12 @@ TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
             data.WritableCardAt(0)->SetValue(0, "2");
             host.Answer(IDOK);
             host.Answer(IDOK);
-            if (data.SaveFile(card.c_str(), 0, 0, 0) != 1 || Slurp(card) != "a\r\n2\r\n") return false;
-            const std::string told = " は保存しましたが、グループ「54321」を保てませんでした。"
-                                     "ファイルのグループは「" +
-                                     CStringToUtf8(GroupName(::getgid())) + "」になりました。";
+            if (data.SaveFile(card.c_str(), 0, 0, 0) != 1 || Slurp(card) != "a\r\n2\r\n")
+                return false;
+            const std::string told =
+                " は保存しましたが、グループ「54321」を保てませんでした。"
+                "ファイルのグループは「" +
+                CStringToUtf8(GroupName(::getgid())) + "」になりました。";
             const auto& asked = host.Questions();
             return asked.size() == 2 && CStringToUtf8(asked[0].text) == "g.csv" + told &&
                    CStringToUtf8(asked[1].text) == "g.qcv" + told;

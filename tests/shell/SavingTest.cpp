@@ -229,7 +229,8 @@ TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
     host.Answer(IDYES);
     PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(PumpUntil([&] { return !ActiveDoc()->IsModified(); }, 5000));
-    EXPECT_EQ(Texts(), std::vector<std::string>{"cards.qcj は他で変更されています。上書きしますか？"});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"cards.qcj は他で変更されています。上書きしますか？"});
     EXPECT_EQ(Slurp(files + "/cards.csv"), "name\r\nabcx\r\n");
     EXPECT_EQ(Slurp(mine1), mine);
     EXPECT_EQ(Slurp(mine2), mine);
