@@ -1,7 +1,7 @@
 #include "CardFileWriter.h"
 
-CCardFileWriter::CCardFileWriter(const CString& path, const CString& backupPath) {
-    m_file.Open(path, "wt");
+CCardFileWriter::CCardFileWriter(const CString& path, const CString& backupPath, UINT extraFlags) {
+    m_file.Open(path, "wt", extraFlags);
     m_file.SetBackupPath(backupPath);
     m_buffer.reserve(kBlock + (kBlock >> 2));
 }

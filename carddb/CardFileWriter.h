@@ -11,7 +11,8 @@
 
 class CCardFileWriter {
 public:
-    CCardFileWriter(const CString& path, const CString& backupPath);
+    // extraFlags: file-class open flags for the file (CFile::modeNoFollow).
+    CCardFileWriter(const CString& path, const CString& backupPath, UINT extraFlags = 0);
     CCardFileWriter(const CCardFileWriter&) = delete;
     CCardFileWriter& operator=(const CCardFileWriter&) = delete;
 

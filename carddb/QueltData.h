@@ -29,6 +29,7 @@
 #include "FileStamp.h"
 #include "ItemCard.h"
 #include "LockFile.h"
+#include "NameStamp.h"
 #include "Quelt.h"
 #include "PreparedFind.h"
 #include "QueltIndex.h"
@@ -453,6 +454,11 @@ public:
     int SavePropertyFile(LPCTSTR path);
     // Whether the last LoadPropertyFile of this card file found a settings file.
     bool HasPropertyFileFor(const CString& path) const;
+    // Before a save: when the settings file the save would write is no longer what the load (or
+    // the last save) found at its name (a link now, another file), whether the user lets the
+    // save write it. The save then puts the settings file in place of whatever took the name,
+    // never through a link it did not find.
+    bool ConfirmSettingsFileChanged(const CString& cardPath);
     // Whether a settings file of either form exists beside the card file.
     int HasBinaryPropertyFile(const CString& path) const;
     int HasJsonPropertyFile(const CString& path) const;
@@ -577,10 +583,24 @@ private:
     // undo copy: it belongs to the file, as the lock does).
     CString m_stampPath;
     CFileStamp m_stamp;
+    CNameStamp m_stampName;    // what the card file's name held then (a link, a file)
+    UINT m_saveOpenFlags = 0;  // file-class open flags for the card file during a save
     // The card file whose settings file the last LoadPropertyFile found, and that settings file
     // when it could not be read.
     CString m_settingsFoundFor;
     CString m_unreadSettingsFile;
+    // The card file whose settings names were last read or written, and what each name held
+    // then (not copied with the undo copy either).
+    CString m_sideStampPath;
+    CNameStamp m_jsonSideStamp;
+    CNameStamp m_archiveSideStamp;
+    void StampSideFiles(const CString& cardPath);
+    // The settings file a save of the card file writes (empty: none) and whether in JSON form.
+    CString SettingsFileToWrite(const CString& cardPath, bool& json);
+    // What the settings name held when last read or written; null for another card file.
+    const CNameStamp* SideStampOf(const CString& cardPath, bool json) const;
+    // After a write: tells the user when the file came back with another group than it had.
+    static void TellGroupChange(const CString& path, bool hadGroup, unsigned groupBefore);
     // Find: the condition prepared for matching, and the outcome of the last operation.
     CPreparedFind m_prepared;
     RegExpStatus m_matchStatus = RegExpStatus::Ok;

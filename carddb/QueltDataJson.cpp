@@ -120,7 +120,7 @@ CString CQueltData::EscapeJson(const CString& text) {
 
 int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath) {
     try {
-        CCardFileWriter file(path ? path : "", backupPath);
+        CCardFileWriter file(path ? path : "", backupPath, m_saveOpenFlags);
         std::string& out = file.Buffer();
         out += "{\n\"items\":[";
         for (int i = 0; i < GetItemCount(); ++i) {

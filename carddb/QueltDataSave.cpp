@@ -11,6 +11,7 @@
 #include "CardDbHost.h"
 #include "Codec932.h"
 #include "FileCustom.h"
+#include "FileSystem.h"
 #include "HostServices.h"
 #include "JisEucCodec.h"
 #include "Mbcs.h"
@@ -229,8 +230,20 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         m_readOnly = 1;
         return 0;
     }
-    if (!ConfirmOverwriteChanged(filePath)) return 0;
+    if (!ConfirmOverwriteChanged(filePath) || !ConfirmSettingsFileChanged(filePath)) return 0;
     m_filePath = filePath;
+    // A card file whose name holds something else than the read or the last write found there
+    // (asked about above) is replaced, never written through a link that has taken its name.
+    struct SaveFlags {
+        UINT& flags;
+        ~SaveFlags() { flags = 0; }
+    } saveFlags{m_saveOpenFlags};
+    const CNameStamp name = CNameStamp::Of(filePath);
+    if (filePath == m_stampPath && name != m_stampName) m_saveOpenFlags = CFile::modeNoFollow;
+    // The group the new file should keep: that of the file the save replaces.
+    unsigned groupBefore = 0;
+    const bool hadGroup =
+        !(m_saveOpenFlags && name.IsLink()) && GetFileGroup(filePath, groupBefore);
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0, true);
     const CString ext = CardFileExtension(filePath);
     if (ext == "xml" || ext == "qcj") {
@@ -241,6 +254,7 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         return 0;
     }
     StampFile(filePath);
+    TellGroupChange(filePath, hadGroup, groupBefore);
     // Settings that could not be written leave the save undone: it has said why.
     if (!SavePropertyFile(filePath)) return 0;
     if (relock) {
@@ -251,8 +265,21 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     return 1;
 }
 
+void CQueltData::TellGroupChange(const CString& path, bool hadGroup, unsigned groupBefore) {
+    // A new file takes the old one's group where the user may give it; a user who is not in
+    // that group cannot, and the file comes back with another.
+    unsigned groupNow = 0;
+    if (!hadGroup || !GetFileGroup(path, groupNow) || groupNow == groupBefore) return;
+    const CString text = path.Mid(path.ReverseFind('/') + 1) + SJ(" は保存しましたが、グループ「") +
+                         GroupName(groupBefore) +
+                         SJ("」を保てませんでした。ファイルのグループは「") + GroupName(groupNow) +
+                         SJ("」になりました。");
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CQueltData::StampFile(const CString& path) {
     m_stampPath = path;
+    m_stampName = CNameStamp::Of(path);
     m_stamp = CFileStamp::Of(path);
 }
 
@@ -279,7 +306,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     const BOOL multiLine = m_property.m_msCsvFormat ? TRUE : FALSE;
     CTextFile file;
     CFileException error;
-    if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite, &error)) {
+    if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite | m_saveOpenFlags, &error)) {
         m_lastSaveError = error.GetErrorMessage();
         return 0;
     }

@@ -16,6 +16,7 @@
 #include "HostServices.h"
 #include "JsonPersistence.h"
 #include "Mbcs.h"
+#include "NameStamp.h"
 #include "PropertyFileNames.h"
 #include "QueltData.h"
 
@@ -126,6 +127,7 @@ int CQueltData::LoadPropertyFile(LPCTSTR path) {
     m_settingsFoundFor.Empty();
     m_unreadSettingsFile.Empty();
     if (cardPath.IsEmpty() || CardFileExtension(cardPath) == "qcj") return 1;
+    StampSideFiles(cardPath);
 
     const CString jsonName = MakeJsonPropertyFileName(cardPath);
     if (jsonName != cardPath && PathFileExists(jsonName)) {
@@ -160,13 +162,24 @@ void CQueltData::ApplyLoadedSettings() {
     for (int i = 0; i < count && i < stored; ++i) SetItemProperty(i, m_property.GetItemProp(i));
 }
 
-int CQueltData::SavePropertyFile(LPCTSTR path) {
-    const CString cardPath(path ? path : "");
+void CQueltData::StampSideFiles(const CString& cardPath) {
+    m_sideStampPath = cardPath;
+    m_jsonSideStamp = CNameStamp::Of(MakeJsonPropertyFileName(cardPath));
+    m_archiveSideStamp = CNameStamp::Of(MakePropertyFileName(cardPath));
+}
+
+const CNameStamp* CQueltData::SideStampOf(const CString& cardPath, bool json) const {
+    if (cardPath.IsEmpty() || cardPath != m_sideStampPath) return nullptr;
+    return json ? &m_jsonSideStamp : &m_archiveSideStamp;
+}
+
+CString CQueltData::SettingsFileToWrite(const CString& cardPath, bool& json) {
     StoreItemProperties();
-    if (!m_property.NeedsSaving() || cardPath.IsEmpty()) return 1;
+    json = false;
+    if (!m_property.NeedsSaving() || cardPath.IsEmpty()) return CString();
     // A JSON card file has no settings file.
-    if (CardFileExtension(cardPath) == "qcj") return 1;
-    bool json = m_jsonProperty == 1;
+    if (CardFileExtension(cardPath) == "qcj") return CString();
+    json = m_jsonProperty == 1;
     CString name = json ? MakeJsonPropertyFileName(cardPath) : MakePropertyFileName(cardPath);
     if (json && IsJsonCardFile(name)) {
         // The JSON name is taken by a JSON card file: the settings go to the archive form.
@@ -174,9 +187,36 @@ int CQueltData::SavePropertyFile(LPCTSTR path) {
         m_jsonProperty = 0;
         name = MakePropertyFileName(cardPath);
     }
-    if (name == cardPath || name == m_unreadSettingsFile) return 1;
+    if (name == cardPath || name == m_unreadSettingsFile) return CString();
+    return name;
+}
+
+bool CQueltData::ConfirmSettingsFileChanged(const CString& cardPath) {
+    bool json = false;
+    const CString name = SettingsFileToWrite(cardPath, json);
+    const CNameStamp* found = SideStampOf(cardPath, json);
+    if (name.IsEmpty() || !found || CNameStamp::Of(name) == *found) return true;
+    const int slash = name.ReverseFind('/');
+    const CString text = name.Mid(slash + 1) + SJ(" は他で変更されています。上書きしますか？");
+    return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
+int CQueltData::SavePropertyFile(LPCTSTR path) {
+    const CString cardPath(path ? path : "");
+    bool json = false;
+    const CString name = SettingsFileToWrite(cardPath, json);
+    if (name.IsEmpty()) return 1;
+    // A link is written through only when it is the one found at that name before; anything
+    // else that has taken the name (a link planted in a folder others can write) is replaced.
+    const CNameStamp* found = SideStampOf(cardPath, json);
+    const CNameStamp now = CNameStamp::Of(name);
+    const bool follow = found && found->IsLink() && now == *found;
+    unsigned groupBefore = 0;
+    const bool hadGroup =
+        (follow || now.GetKind() == CNameStamp::File) && GetFileGroup(name, groupBefore);
     try {
-        CFile file(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        CFile file(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary |
+                             (follow ? 0u : static_cast<UINT>(CFile::modeNoFollow)));
         if (json) {
             for (const std::string& block : m_property.JsonDocument())
                 file.Write(block.data(), static_cast<UINT>(block.size()));
@@ -193,5 +233,11 @@ int CQueltData::SavePropertyFile(LPCTSTR path) {
                       MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    if (cardPath != m_sideStampPath) {
+        StampSideFiles(cardPath);
+    } else {
+        (json ? m_jsonSideStamp : m_archiveSideStamp) = CNameStamp::Of(name);
+    }
+    TellGroupChange(name, hadGroup, groupBefore);
     return 1;
 }

@@ -219,7 +219,7 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
         endTags[i] += ">\n";
     }
     try {
-        CCardFileWriter file(path ? path : "", backupPath);
+        CCardFileWriter file(path ? path : "", backupPath, m_saveOpenFlags);
         std::string& out = file.Buffer();
         out += "<?xml version=\"1.0\" encoding=\"";
         out += utf8 ? "UTF-8" : "Shift_JIS";

@@ -63,9 +63,11 @@ int CQueltDoc::LookupFileMode(const CString& path) {
 
 namespace {
 
-// Writes the list from fname01 on and closes it with an empty name.
+// Writes the list from fname01 on and closes it with an empty name, in one batch: one durable
+// rewrite of the profile for the whole list, not two for each entry.
 void WriteList(const std::vector<Entry>& list) {
     CProfileStore& store = GetProfileStore();
+    store.BeginBatch();
     int n = 1;
     for (const Entry& e : list) {
         if (n > CQueltDoc::kFileModeMax) break;
@@ -74,6 +76,7 @@ void WriteList(const std::vector<Entry>& list) {
         ++n;
     }
     if (n <= CQueltDoc::kFileModeMax) store.WriteProfileString("FileMode", Key("fname", n), "");
+    store.EndBatch();
 }
 
 }  // namespace
@@ -114,6 +117,8 @@ void CQueltDoc::RenumberCustomFileModes(const std::map<int, int>& newNumbers) {
 
 void CQueltDoc::MoveTabFileOpenList() {
     CProfileStore& store = GetProfileStore();
+    if (store.GetProfileString("TabFileOpen", Key("fname", 1), "").IsEmpty()) return;
+    store.BeginBatch();
     for (int n = 1; n <= 20; ++n) {
         const CString path = store.GetProfileString("TabFileOpen", Key("fname", n), "");
         if (path.IsEmpty()) break;
@@ -121,4 +126,5 @@ void CQueltDoc::MoveTabFileOpenList() {
         store.WriteProfileString("FileMode", Key("fname", n), path);
         store.WriteProfileInt("FileMode", Key("mode", n), 1);
     }
+    store.EndBatch();
 }

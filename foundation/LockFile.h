@@ -6,8 +6,12 @@
 //
 // The lock is created exclusively: a lock that this object does not own is written only when no
 // file of that name exists, so of two programs that race for one card file exactly one gets it.
-// Copies of the object are plain copies (the card data is copied whole for undo); destroying
-// one deletes nothing.
+// The lock is kept by the descriptor it was made with, and rewritten and deleted only while its
+// name still leads to that file: in a folder that others can write, a link or another file put
+// in its place is never written through or deleted. Copies of the object share the descriptor
+// (the card data is copied whole for undo); destroying one deletes nothing.
+#include <memory>
+
 #include "CString.h"
 #include "WinTypes.h"
 
@@ -25,19 +29,27 @@ public:
     // 1 when the lock file exists and this object has not written it; 0 for an empty path.
     BOOL IsLockedByOther() const;
     // Takes the lock: 1 on success and for an empty path; 0 when another holder's lock exists
-    // or the lock file cannot be written. A lock this object owns is rewritten with the time.
+    // or the lock file cannot be written. A lock this object owns is rewritten with the time
+    // through its own descriptor, or made anew when its file has been removed; when another
+    // file (or a link) has taken its name, the ownership ends and the result is 0.
     BOOL Lock();
     // Deletes the lock file this object owns: 1 when deleted (ownership then ends) and for an
-    // empty path; 0 when not owned (nothing is deleted) or the delete failed.
+    // empty path; 0 when not owned (nothing is deleted) or the delete failed. A name that no
+    // longer leads to the file this object made is left alone (ownership ends, result 1).
     BOOL Unlock();
     // Whether this program may write the given card file: 1 for the own, owned path, otherwise
     // 1 exactly when that path has no lock file.
     BOOL CanWrite(const CString& path) const;
 
 private:
+    struct Held;
     CString BuildText() const;
+    // Makes the lock file anew (never through an existing name); TRUE when made.
+    BOOL Create();
+    void Release();
 
     CString m_path;
+    std::shared_ptr<Held> m_held;  // the descriptor of the owned lock file
     CString m_userText;  // the third line; nothing sets it
     BOOL m_owned = FALSE;
 };

@@ -101,7 +101,7 @@ void CStreamFile::CheckUsable(const CString& message) {
     if (!m_file || m_failed) Fail(message);
 }
 
-BOOL CStreamFile::Open(LPCTSTR path, LPCTSTR mode) {
+BOOL CStreamFile::Open(LPCTSTR path, LPCTSTR mode, UINT extraFlags) {
     if (m_file) Close();
     const CString given(path ? path : "");
     UINT flags = 0;
@@ -109,7 +109,7 @@ BOOL CStreamFile::Open(LPCTSTR path, LPCTSTR mode) {
     if (!FlagsForMode(mode, flags, append, readable)) throw CHaskoFileException(MsgOpen(), given);
     auto file = std::make_unique<CStdioFile>();
     CFileException error;
-    if (!file->Open(given, flags, &error))
+    if (!file->Open(given, flags | extraFlags, &error))
         throw CHaskoFileException(MsgOpen(), given, error.GetReason());
     if (append) {
         try {

@@ -46,7 +46,8 @@ public:
 
     // Modes: "r", "w" or "a", then any of "b" (binary), "t" (text, the default) and "+".
     // Returns 1; a failure throws with the path given.
-    BOOL Open(LPCTSTR path, LPCTSTR mode);
+    // extraFlags: file-class open flags added to those of the mode (CFile::modeNoFollow).
+    BOOL Open(LPCTSTR path, LPCTSTR mode, UINT extraFlags = 0);
     // Returns 1 at once when nothing is open. After a failure that was already thrown, the new
     // file is thrown away quietly.
     BOOL Close();

@@ -294,18 +294,23 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     const bool create = (nOpenFlags & modeCreate) != 0;
     const bool truncate = create && !(nOpenFlags & modeNoTruncate);
     bool viaTemp = truncate && access != O_RDONLY && !(nOpenFlags & modeInPlace);
+    const bool noFollow = (nOpenFlags & modeNoFollow) != 0;
+    // What is at the target now; without following, a link is replaced as if nothing were there.
+    auto examine = [noFollow](const std::string& path, struct stat& st) {
+        if (!noFollow) return ::stat(path.c_str(), &st) == 0;
+        return ::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+    };
     // A device, pipe or socket is written in place: there is no file to replace.
     std::string target;
     if (viaTemp) {
-        target = ResolveTarget(fs);
+        target = noFollow ? fs : ResolveTarget(fs);
         struct stat st {};
-        if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-            viaTemp = false;
+        if (examine(target, st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) viaTemp = false;
     }
     int fd;
     if (viaTemp) {
         struct stat st {};
-        if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (examine(target, st) && S_ISDIR(st.st_mode)) {
             if (pError) *pError = CFileException(CFileException::accessDenied, EISDIR, m_strFileName);
             return FALSE;
         }
@@ -317,7 +322,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
             if (pError) *pError = CFileException(CFileException::CauseFromErrno(err), err, m_strFileName);
             return FALSE;
         }
-        const bool exists = ::stat(target.c_str(), &st) == 0;
+        const bool exists = examine(target, st);
         TakeOwnerAndMode(fd, exists ? &st : nullptr);
         m_fsTarget = target;
         m_fsTemp = name;
@@ -332,6 +337,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     } else {
         // The open does not wait for a pipe's reader: without one it fails at once.
         int flags = access | O_CLOEXEC | O_NONBLOCK;
+        if (noFollow) flags |= O_NOFOLLOW;
         if (create) flags |= O_CREAT;
         if (truncate) flags |= O_TRUNC;
         fd = sys_io::Open(fs.c_str(), flags, 0666);

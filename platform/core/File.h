@@ -50,6 +50,9 @@ public:
         typeBinary = 0x8000,
         // Our own: write in place, without the temporary file (for appending and logs).
         modeInPlace = 0x10000,
+        // Our own: a link at the name is replaced by the new file, never written through (for a
+        // side file whose name no longer holds what the program found there).
+        modeNoFollow = 0x20000,
     };
     enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
     static constexpr int hFileNull = -1;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "Codec932.h"
 #include "File.h"
 #include "Mbcs.h"
 #include "Paths.h"
@@ -183,6 +186,25 @@ BOOL PathIsRegularFile(LPCTSTR path) {
     std::string fs;
     struct stat st {};
     return Fs(path, fs) && ::stat(fs.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+BOOL GetFileGroup(LPCTSTR path, unsigned& gid) {
+    std::string fs;
+    struct stat st {};
+    if (!Fs(path, fs) || ::stat(fs.c_str(), &st) != 0) return FALSE;
+    gid = st.st_gid;
+    return TRUE;
+}
+
+CString GroupName(unsigned gid) {
+    std::vector<char> buf(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(static_cast<gid_t>(gid), &entry, buf.data(), buf.size(), &found) == 0 && found)
+        return CStringFromUtf8(found->gr_name);
+    CString number;
+    number.Format("%u", gid);
+    return number;
 }
 
 BOOL CreateDirectory(LPCTSTR path, LPVOID) {

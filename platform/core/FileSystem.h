@@ -21,6 +21,10 @@ BOOL PathFileExists(LPCTSTR path);
 BOOL PathIsDirectory(LPCTSTR path);
 // Whether a regular file exists there: not a folder, pipe, device or socket.
 BOOL PathIsRegularFile(LPCTSTR path);
+// The group of the file there (a link followed); FALSE when there is none.
+BOOL GetFileGroup(LPCTSTR path, unsigned& gid);
+// The group's name, or its number when it has none.
+CString GroupName(unsigned gid);
 
 // Creates one folder; FALSE when it exists already or its parent does not.
 BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes = nullptr);

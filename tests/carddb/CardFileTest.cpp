@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "CardChunkReader.h"
 #include "File.h"
 #include "FileCustom.h"
+#include "FileSystem.h"
 #include "LockFile.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
+#include "UnprivilegedUser.h"
 
 namespace {
 
@@ -365,6 +368,163 @@ TEST_F(CardFileTest, SaveRefusesAForeignLockAndLeavesTheFile) {
     EXPECT_EQ(host.Questions()[0].text, S("このファイルは使用中です。書き込みできません。"));
     EXPECT_EQ(data.m_readOnly, 1);
     EXPECT_EQ(Slurp(Path("l.csv")), "a\r\n1\r\n");
+}
+
+// In a folder that others can write, another user may put a link (or another file) at the name of
+// a card file's lock or settings file while the file is open. The save asks before it writes a
+// settings file that is no longer the one it found, and then puts its own file in the link's
+// place; it never writes through the link, and the lock is never written through either. A link
+// that was there at the open is the user's own and is followed as before.
+TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    const std::string card = Path("s.csv"), lock = card + ".lock", settings = Path("s.qcv");
+    const std::string lockVictim = Path("mine-1.txt"), settingsVictim = Path("mine-2.txt");
+    const std::string mine = "the first user's own file\n";
+    struct Case {
+        const char* what;
+        // Puts something at the settings name; true when it is a link.
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [&] {
+             return ::unlink(settings.c_str()) == 0 &&
+                    ::symlink(settingsVictim.c_str(), settings.c_str()) == 0;
+         }},
+        {"a link to nothing",
+         [&] {
+             return ::unlink(settings.c_str()) == 0 &&
+                    ::symlink(Path("nothing").c_str(), settings.c_str()) == 0;
+         }},
+        {"another file",
+         [&] {
+             Put(Path("other.qcv"), "other");
+             return ::rename(Path("other.qcv").c_str(), settings.c_str()) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(card, "a\r\n1\r\n");
+        ::unlink(settings.c_str());
+        Put(lockVictim, mine);
+        Put(settingsVictim, mine);
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(card.c_str(), 1, 0), 1);
+        data.m_property.m_property = 1;  // the file has settings of its own
+        ASSERT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 1);
+        ASSERT_TRUE(PathIsRegularFile(settings.c_str()));
+        const std::string settingsBytes = Slurp(settings);
+
+        // Another user puts links at the lock's and the settings file's names.
+        ASSERT_EQ(::unlink(lock.c_str()), 0);
+        ASSERT_EQ(::symlink(lockVictim.c_str(), lock.c_str()), 0);
+        ASSERT_TRUE(c.plant());
+        const std::string planted = Slurp(settings);
+        data.WritableCardAt(0)->SetValue(0, "2");
+        const std::size_t asked = host.Questions().size();
+
+        // Asked, and refused: nothing is written.
+        host.Answer(IDNO);
+        EXPECT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 0);
+        ASSERT_EQ(host.Questions().size(), asked + 1);
+        EXPECT_EQ(host.Questions().back().text,
+                  S("s.qcv は他で変更されています。上書きしますか？"));
+        EXPECT_EQ(Slurp(card), "a\r\n1\r\n");
+        EXPECT_EQ(Slurp(settings), planted);
+
+        // Allowed: the settings file takes the name itself; what the links led to is untouched.
+        host.Answer(IDYES);
+        EXPECT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 1);
+        EXPECT_EQ(host.Questions().size(), asked + 2);
+        EXPECT_EQ(Slurp(card), "a\r\n2\r\n");
+        struct stat st {};
+        ASSERT_EQ(::lstat(settings.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(Slurp(settings), settingsBytes);
+        EXPECT_EQ(Slurp(lockVictim), mine);
+        EXPECT_EQ(Slurp(settingsVictim), mine);
+        EXPECT_FALSE(PathFileExists(Path("nothing").c_str()));
+        // The lock's name holds someone else's link now: the file is no longer this one's.
+        ASSERT_EQ(::lstat(lock.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_FALSE(data.m_lock.IsOwned());
+        // The own save is the new reference: the next save asks nothing.
+        ASSERT_EQ(::unlink(lock.c_str()), 0);
+        data.m_lock.SetPath(CString());
+        EXPECT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 1);
+        EXPECT_EQ(host.Questions().size(), asked + 2);
+        data.m_lock.Unlock();
+    }
+
+    // A link found at the open is the user's own: followed without a question.
+    Put(card, "a\r\n1\r\n");
+    ::unlink(settings.c_str());
+    Put(settingsVictim, "");
+    ASSERT_EQ(::symlink(settingsVictim.c_str(), settings.c_str()), 0);
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(card.c_str(), 0, 0), 1);
+    data.m_property.m_property = 1;
+    const std::size_t asked = host.Questions().size();
+    ASSERT_EQ(data.SaveFile(card.c_str(), 0, 0, 0), 1);
+    EXPECT_EQ(host.Questions().size(), asked);
+    struct stat st {};
+    ASSERT_EQ(::lstat(settings.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(Slurp(settingsVictim).empty());
+
+    // The card file itself replaced by a link: asked as any change is, and even when allowed,
+    // the save replaces the link instead of writing through it.
+    Put(lockVictim, mine);
+    ASSERT_EQ(::unlink(card.c_str()), 0);
+    ASSERT_EQ(::symlink(lockVictim.c_str(), card.c_str()), 0);
+    host.Answer(IDYES);
+    ASSERT_EQ(data.SaveFile(card.c_str(), 0, 0, 0), 1);
+    ASSERT_EQ(host.Questions().size(), asked + 1);
+    EXPECT_EQ(host.Questions().back().text, S("s.csv は他で変更されています。上書きしますか？"));
+    EXPECT_EQ(Slurp(lockVictim), mine);
+    ASSERT_EQ(::lstat(card.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Slurp(card), "a\r\n1\r\n");
+}
+
+// A user who is not in a file's group cannot give a new file that group: the save says so
+// rather than let the group change unseen.
+TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
+    constexpr gid_t kForeignGroup = 54321;  // a group the unprivileged user is not in
+    const std::string card = Path("g.csv"), settings = Path("g.qcv");
+    Put(card, "a\r\n1\r\n");
+    {
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(card.c_str(), 0, 0), 1);
+        data.m_property.m_property = 1;
+        ASSERT_EQ(data.SaveFile(card.c_str(), 0, 0, 0), 1);
+    }
+    ::chmod(card.c_str(), 0666);
+    ::chmod(settings.c_str(), 0666);
+    const int status = AsUnprivilegedUser(
+        dir,
+        [&] {
+            CQueltData data;
+            if (data.LoadFile(card.c_str(), 0, 0) != 1) return false;
+            data.WritableCardAt(0)->SetValue(0, "2");
+            host.Answer(IDOK);
+            host.Answer(IDOK);
+            if (data.SaveFile(card.c_str(), 0, 0, 0) != 1 || Slurp(card) != "a\r\n2\r\n")
+                return false;
+            const std::string told =
+                " は保存しましたが、グループ「54321」を保てませんでした。"
+                "ファイルのグループは「" +
+                CStringToUtf8(GroupName(::getgid())) + "」になりました。";
+            const auto& asked = host.Questions();
+            return asked.size() == 2 && CStringToUtf8(asked[0].text) == "g.csv" + told &&
+                   CStringToUtf8(asked[1].text) == "g.qcv" + told;
+        },
+        [&] {
+            return ::chown(card.c_str(), static_cast<uid_t>(-1), kForeignGroup) == 0 &&
+                   ::chown(settings.c_str(), static_cast<uid_t>(-1), kForeignGroup) == 0;
+        });
+    if (status == 2) GTEST_SKIP() << "no second user or group to test with";
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(CardFileTest, QuartCheckAndSeparators) {

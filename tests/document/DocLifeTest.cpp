@@ -272,6 +272,31 @@ TEST_F(DocLife, TheOpenModeList) {
     EXPECT_EQ(CQueltDoc::LookupFileMode("/data/later.txt"), 0);
 }
 
+TEST_F(DocLife, RememberingAnOpenModeRewritesTheProfileOnce) {
+    // A full list: remembering a mode moves one entry to the front and writes all fifty again.
+    for (int i = 1; i <= 50; ++i) {
+        CString path;
+        path.Format("/data/f%02d.txt", i);
+        CQueltDoc::RememberFileMode(path, 1000 + i);
+    }
+    for (const char* path : {"/data/f10.txt", "/data/new.txt"}) {
+        const int before = platform_testing::ProfileFileReplacements();
+        CQueltDoc::RememberFileMode(path, 1);
+        EXPECT_EQ(platform_testing::ProfileFileReplacements() - before, 1) << path;
+        EXPECT_EQ(Store().GetProfileString("FileMode", "fname01", ""), path);
+        EXPECT_EQ(CQueltDoc::LookupFileMode(path), 1);
+    }
+    // The older list moves over in one rewrite too, and a start without one rewrites nothing.
+    Store().WriteProfileString("TabFileOpen", "fname01", "/data/a.txt");
+    Store().WriteProfileString("TabFileOpen", "fname02", "/data/b.txt");
+    int before = platform_testing::ProfileFileReplacements();
+    TestDoc moved;
+    EXPECT_EQ(platform_testing::ProfileFileReplacements() - before, 1);
+    before = platform_testing::ProfileFileReplacements();
+    TestDoc again;
+    EXPECT_EQ(platform_testing::ProfileFileReplacements(), before);
+}
+
 TEST_F(DocLife, TheOlderTabListMovesIntoTheOpenModeList) {
     Store().WriteProfileString("TabFileOpen", "fname01", "/data/a.txt");
     Store().WriteProfileString("TabFileOpen", "fname02", "/data/b.txt");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,71 @@ TEST_F(LockFileTest, SetPathKeepsOrDropsOwnership) {
     EXPECT_FALSE(a.Unlock());
 }
 
+// In a folder that others can write, someone may put a link (or another file) where the lock
+// is: the own lock is rewritten only through its own file, and what took its name is neither
+// written through nor deleted. A lock file that was removed is made anew.
+TEST_F(LockFileTest, WhatTakesTheLocksNameIsNeverWrittenThroughOrDeleted) {
+    const std::string victim = dir + "/victim.txt";
+    const std::string victimBytes = "the first user's own file\n";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool ownedAfter;
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { ASSERT_EQ(::symlink(victim.c_str(), lock.c_str()), 0); },
+         false},
+        {"a link to nothing",
+         [&] { ASSERT_EQ(::symlink((dir + "/nothing").c_str(), lock.c_str()), 0); }, false},
+        {"another file", [&] { Put(lock, "other"); }, false},
+        {"nothing", [] {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(victim, victimBytes);
+        CLockFile a;
+        a.SetPath(card.c_str());
+        ASSERT_TRUE(a.Lock());
+        const CLockFile undoCopy = a;
+        ASSERT_EQ(::unlink(lock.c_str()), 0);
+        c.plant();
+        struct stat planted {};
+        const bool hasPlanted = ::lstat(lock.c_str(), &planted) == 0;
+        EXPECT_EQ(a.Lock(), c.ownedAfter);
+        EXPECT_EQ(a.IsOwned(), c.ownedAfter);
+        EXPECT_EQ(Slurp(victim), victimBytes);
+        EXPECT_FALSE(Exists(dir + "/nothing"));
+        if (hasPlanted) {
+            // Still there, untouched; and the program counts it as another holder's lock.
+            struct stat now {};
+            ASSERT_EQ(::lstat(lock.c_str(), &now), 0);
+            EXPECT_EQ(now.st_ino, planted.st_ino);
+            EXPECT_EQ(now.st_size, planted.st_size);
+            if (S_ISREG(now.st_mode)) {
+                EXPECT_EQ(Slurp(lock), "other");
+                EXPECT_FALSE(a.CanWrite(card.c_str()));
+            }
+            // A copy made before still owns the old lock, yet deletes nothing that is not it.
+            CLockFile copy = undoCopy;
+            EXPECT_TRUE(copy.Unlock());
+            EXPECT_EQ(::lstat(lock.c_str(), &now), 0);
+        } else {
+            ASSERT_TRUE(Exists(lock));
+            EXPECT_NE(Slurp(lock).find("\r\n"), std::string::npos);
+            EXPECT_TRUE(a.Unlock());
+            EXPECT_FALSE(Exists(lock));
+        }
+        ::unlink(lock.c_str());
+    }
+    // A link already at the name when the lock is first taken is not followed either.
+    Put(victim, victimBytes);
+    ASSERT_EQ(::symlink(victim.c_str(), lock.c_str()), 0);
+    CLockFile b;
+    b.SetPath(card.c_str());
+    EXPECT_FALSE(b.Lock());
+    EXPECT_EQ(Slurp(victim), victimBytes);
+}
+
 TEST_F(LockFileTest, EmptyPathLocksNothing) {
     CLockFile a;
     EXPECT_FALSE(a.IsLockedByOther());
@@ -181,7 +247,8 @@ TEST_F(LockFileTest, AFailingDeviceLeavesTheLockAsItWas) {
     ASSERT_TRUE(counted.Lock());
     const long calls = platform_testing::FaultCalls(Call::Any);
     platform_testing::ClearFaultPlan();
-    ASSERT_GE(calls, 3) << "the lock does not go through the system calls";
+    // The open and the write; the descriptor stays open with the lock.
+    ASSERT_GE(calls, 2) << "the lock does not go through the system calls";
     ASSERT_TRUE(counted.Unlock());
 
     std::vector<FaultPlan> plans;
@@ -195,15 +262,17 @@ TEST_F(LockFileTest, AFailingDeviceLeavesTheLockAsItWas) {
         platform_testing::SetFaultPlan(plan);
         const BOOL locked = a.Lock();
         platform_testing::ClearFaultPlan();
-        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
         if (plan.shortWrite) {
-            // A short write is followed by the rest: the lock is whole.
+            // A short write is followed by the rest: the lock is whole. Its descriptor is held
+            // until the unlock.
             ASSERT_TRUE(locked);
             const std::string text = Slurp(lock);
             EXPECT_EQ(text.find("\r\n\r\n"), text.size() - 4) << text;
             ASSERT_TRUE(a.Unlock());
+            EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
             continue;
         }
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor left open";
         EXPECT_FALSE(locked);
         EXPECT_FALSE(a.IsOwned());
         EXPECT_FALSE(Exists(lock));

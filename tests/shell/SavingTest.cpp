@@ -5,12 +5,21 @@
 #include <QApplication>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "../carddb/SettingsTestSupport.h"
 #include "Codec932.h"
 #include "CustomFileSaveDlg.h"
 #include "Dialog.h"
+#include "KeyboardInput.h"
+#include "KeyboardPress.h"
 #include "MDIChildWnd.h"
+#include "ProfileStore.h"
+#include "PumpUntil.h"
 #include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltView.h"
 #include "StandardIds.h"
 
 namespace {
@@ -186,6 +195,49 @@ TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     doc->SetModifiedFlag(TRUE);
     Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(Texts().size(), 2u);
+}
+
+// Two users of one folder that both may write: while the first has the file open, the second
+// puts links at the names of its lock and its settings file, leading to files of the first. Ctrl+S
+// writes through neither: it asks about the settings file, and what the links led to stays as it
+// was, byte for byte.
+TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);  // Ctrl+S
+    const CString path = WriteFile("cards.csv", "name\r\nabc\r\n");
+    WriteFile("cards.qcj", "{\"prop\":{\"Property\":1,\"IsFirstLineItem\":1}}");
+    const std::string lock = files + "/cards.csv.lock", settings = files + "/cards.qcj";
+    const std::string mine1 = files + "/mine-1.txt", mine2 = files + "/mine-2.txt";
+    const std::string mine = "the first user's own file\n";
+    WriteFile("mine-1.txt", mine);
+    WriteFile("mine-2.txt", mine);
+    ASSERT_TRUE(Start({path}));
+    auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
+    auto* form = frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(::access(lock.c_str(), F_OK), 0);
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    ASSERT_EQ(::symlink(mine1.c_str(), lock.c_str()), 0);
+    ASSERT_EQ(::unlink(settings.c_str()), 0);
+    ASSERT_EQ(::symlink(mine2.c_str(), settings.c_str()), 0);
+
+    QApplication::setActiveWindow(Main()->GetWidget());
+    form->m_pValues[0]->SetFocus();
+    QApplication::processEvents();
+    keyboard::Chord(QApplication::focusWidget(), Qt::Key_End, Qt::NoModifier);
+    keyboard::Type(QApplication::focusWidget(), "x");
+    host.Answer(IDYES);
+    PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(PumpUntil([&] { return !ActiveDoc()->IsModified(); }, 5000));
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"cards.qcj は他で変更されています。上書きしますか？"});
+    EXPECT_EQ(Slurp(files + "/cards.csv"), "name\r\nabcx\r\n");
+    EXPECT_EQ(Slurp(mine1), mine);
+    EXPECT_EQ(Slurp(mine2), mine);
+    struct stat st {};
+    ASSERT_EQ(::lstat(settings.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(Slurp(settings).find("\"prop\""), std::string::npos);
 }
 
 }  // namespace

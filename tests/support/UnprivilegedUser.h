@@ -12,9 +12,11 @@
 #include <string>
 
 // The child's exit status: 0 the check held, 1 it did not, 2 the user could not be taken on,
-// 3 that user cannot reach the folder (a parent folder closed to others).
-template <class Check>
-int AsUnprivilegedUser(const std::string& folder, Check check) {
+// 3 that user cannot reach the folder (a parent folder closed to others). A prepare step, when
+// given, runs as the test's own user once the folder is the unprivileged user's (to give a file
+// an owner or group that user lacks); false from it gives 2.
+template <class Check, class Prepare>
+int AsUnprivilegedUser(const std::string& folder, Check check, Prepare prepare) {
     constexpr uid_t kNobody = 65534;
     const bool root = ::geteuid() == 0;
     if (root) {
@@ -24,6 +26,7 @@ int AsUnprivilegedUser(const std::string& folder, Check check) {
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
             if (::lchown(it->path().c_str(), kNobody, kNobody) != 0) return 2;
     }
+    if (!prepare()) return 2;
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -35,4 +38,9 @@ int AsUnprivilegedUser(const std::string& folder, Check check) {
     int status = -1;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+template <class Check>
+int AsUnprivilegedUser(const std::string& folder, Check check) {
+    return AsUnprivilegedUser(folder, check, [] { return true; });
 }
