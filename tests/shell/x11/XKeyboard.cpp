@@ -116,6 +116,20 @@ void XKeyboard::Type(const std::string& ascii) {
     Send(keys);
 }
 
+void XKeyboard::MoveTo(int x, int y) { Send({{{0, false, Kind::kMotion, x, y}}}); }
+
+// A press and a release each take a place of their own on the time line: what the program does
+// between them (a drag, a button drawn pressed) can be looked at.
+void XKeyboard::ButtonDown() { Send({{{1, true, Kind::kButton}}}); }
+
+void XKeyboard::ButtonUp() { Send({{{1, false, Kind::kButton}}}); }
+
+void XKeyboard::Click(int x, int y) {
+    MoveTo(x, y);
+    ButtonDown();
+    ButtonUp();
+}
+
 void XKeyboard::Send(const Keys& keys) {
     if (!m_display || keys.empty()) return;
     const auto delay = std::chrono::milliseconds(m_delayMs);
@@ -127,7 +141,7 @@ void XKeyboard::Send(const Keys& keys) {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::vector<Event>& key : keys) {
             for (const Event& e : key)
-                m_queue.push_back({e.press ? at : at + delay / 2, e.code, e.press, ++m_queued});
+                m_queue.push_back({e.kind == Kind::kKey && !e.press ? at + delay / 2 : at, e, ++m_queued});
             m_timeline = at;
             at += delay;
         }
@@ -149,7 +163,12 @@ void XKeyboard::RunSender() {
         }
         m_queue.pop_front();
         lock.unlock();
-        XTestFakeKeyEvent(m_display, next.code, next.press ? True : False, CurrentTime);
+        const Event& e = next.event;
+        switch (e.kind) {
+        case Kind::kKey: XTestFakeKeyEvent(m_display, e.code, e.press ? True : False, CurrentTime); break;
+        case Kind::kButton: XTestFakeButtonEvent(m_display, e.code, e.press ? True : False, CurrentTime); break;
+        case Kind::kMotion: XTestFakeMotionEvent(m_display, -1, e.x, e.y, CurrentTime); break;
+        }
         XSync(m_display, False);
         m_sent = next.serial;
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(m_mainThread))
