@@ -96,7 +96,8 @@ public:
     CView* FindGridView() const;
     CView* FindItemListView() const;
     // After a value of the current card changed in one view, every other view of the document
-    // shows it: card forms the current card, lists its row (except is the view it came from).
+    // shows it: card forms the current card, each after storing what its values hold, lists its
+    // row (except is the view it came from).
     void ShowEditedCard(CView* except);
     // The document's interface of a view, or null.
     static IQueltDocView* DocViewOf(CView* view);
