@@ -141,7 +141,7 @@ protected:
 // nothing takes leaves it where it was.
 struct DragCase {
     const char* name;
-    enum Target { kSameValue, kMemo, kItemList, kOtherWindow, kOutside } target;
+    enum Target { kSameValue, kMemo, kItemList, kList, kOtherWindow, kOutside } target;
     const char* address;  // 住所 and メモ then (メモ of the window dropped into)
     const char* memo;
     const char* firstCard;  // the first card's line in the file saved then
@@ -162,6 +162,14 @@ TEST_P(ADragOfAValue, EndsWithItsReleaseAndTheKeysWorkAfterIt) {
         ASSERT_EQ(Children().size(), 2u);
         target = Form(1);
     }
+    if (c.target == DragCase::kList) {
+        Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
+        Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT, 0);
+        keys.WaitIdle();
+        ASSERT_NE(ActiveDoc()->FindGridView(), nullptr);
+        Main()->MDIActivate(Children()[0]);
+        keys.WaitIdle();
+    }
     QPlainTextEdit* address = Edit(form, kAddress);
     QPlainTextEdit* memo = Edit(target, kMemo);
     ASSERT_NE(address, nullptr);
@@ -181,6 +189,11 @@ TEST_P(ADragOfAValue, EndsWithItsReleaseAndTheKeysWorkAfterIt) {
         auto* frame = dynamic_cast<CQueltFrame*>(Children()[0]);
         QWidget* pane = frame->m_wndSplitter.GetPane(0, 0)->GetWidget();
         to = pane->mapToGlobal(pane->rect().center());
+        break;
+    }
+    case DragCase::kList: {
+        QWidget* list = ActiveDoc()->FindGridView()->GetWidget();
+        to = list->mapToGlobal(list->rect().center());
         break;
     }
     case DragCase::kOutside: {
@@ -216,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期北海道"},
         DragCase{"OntoTheItemList", DragCase::kItemList, "北海道札幌市中央区北一条西1-2z", "大学の同期",
+                 "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期"},
+        DragCase{"OntoTheList", DragCase::kList, "北海道札幌市中央区北一条西1-2z", "大学の同期",
                  "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期"},
         // The other window shows the card anew when 住所 is written back: what its メモ took
