@@ -244,6 +244,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "1975/04/12,大学の同期"}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
+// Escape ends a drag while the button is still held: the hand that moves on and lets go over
+// メモ moves nothing, and no drag follows on the same press.
+TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
+    CQueltView* form = StartSample();
+    ASSERT_NE(form, nullptr);
+    QPlainTextEdit* address = Edit(form, kAddress);
+    QPlainTextEdit* memo = Edit(form, kMemo);
+    ASSERT_NE(address, nullptr);
+    ASSERT_NE(memo, nullptr);
+    form->FocusItem(kAddress);
+    keys.Press(XK_Home);
+    for (int i = 0; i < 3; ++i) keys.Press(XK_Right, XKeyboard::kShift);
+    keys.WaitIdle();
+    const QPoint from = At(address, 1);
+    const QPoint to = At(memo, memo->document()->characterCount() - 1);
+    watch.Arm(20);
+    keys.MoveTo(from.x(), from.y());
+    keys.ButtonDown();
+    keys.MoveTo(from.x(), from.y() + 40);
+    // The whole gesture goes on the time line at once: the drag runs inside the program's
+    // handling of a move, and the test waits for the program only after the release.
+    for (int i = 0; i < 3; ++i) keys.MoveTo(to.x() + i, to.y());
+    keys.Press(XK_Escape);
+    for (int i = 0; i < 4; ++i) keys.MoveTo(to.x() - 20 + 10 * i, to.y());
+    keys.ButtonUp();
+    keys.WaitIdle();
+    QTest::qWait(400);
+    keys.WaitIdle();
+    if (watch.Expired()) return;
+    keys.Press(XK_End);
+    keys.Type("z");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(FirstCard(),
+              "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+              "1975/04/12,大学の同期");
+}
+
 // With the function-key bar shown, a click on a key's button runs the key's command and draws
 // the button pressed while the button is held, after the main window has been laid out again
 // and again; every button is what lies under the mouse at its middle.
