@@ -219,8 +219,9 @@ void CToolBar::Rebuild() {
     QToolBar* bar = Bar();
     if (!bar) return;
     bar->clear();
-    // The bar only lets go of its actions (and of the rooms' widgets, hidden): they go with it.
-    // Later, as one of them may be the button whose command builds the bar again.
+    // Clearing only takes the actions off the bar (a room's widget is hidden, not deleted):
+    // they are deleted here, later, as one of them may be the button whose command is building
+    // the bar again.
     for (QAction* a : m_made) a->deleteLater();
     m_made.clear();
     const QSize button(m_sizeButton.cx, m_height > 0 ? m_height - 2 : m_sizeButton.cy);
