@@ -108,7 +108,8 @@ public:
     // Whether two views stand in one window; a view not given stands in every window.
     static bool InOneWindow(CView* a, CView* b);
     // After a value of the current card changed in one view, every other view of the document
-    // shows it: card forms the current card, lists its row (except is the view it came from).
+    // shows it: card forms the current card, each after storing what its values hold, lists its
+    // row (except is the view it came from).
     void ShowEditedCard(CView* except);
     // The document's interface of a view, or null.
     static IQueltDocView* DocViewOf(CView* view);

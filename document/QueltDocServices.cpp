@@ -107,7 +107,12 @@ void CQueltDoc::ShowEditedCard(CView* except) {
         CView* view = GetNextView(pos);
         IQueltDocView* docView = DocViewOf(view);
         if (view == except || !docView) continue;
-        if (docView->GetDocViewKind() == IQueltDocView::kCardForm) docView->ShowCardValues();
+        if (docView->GetDocViewKind() == IQueltDocView::kCardForm) {
+            // A value of that form may hold more than the card (text dropped into it from
+            // another window): it is stored before the form is filled anew from the card.
+            docView->WriteBackEdits();
+            docView->ShowCardValues();
+        }
         if (docView->GetDocViewKind() == IQueltDocView::kList) docView->ShowCardRow(m_nCurrentCard);
     }
 }

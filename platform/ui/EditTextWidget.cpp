@@ -1,5 +1,6 @@
 #include "EditTextWidget.h"
 
+#include <QDrag>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTimerEvent>
 #include <algorithm>
 
 #include "Cp932Input.h"
@@ -92,4 +94,59 @@ void EditTextWidget::dropEvent(QDropEvent* e) {
     // Text moved inside the edit leaves its place and goes in at the drop: one edit.
     const EditUndoTracker::Scope scope(this, EditUndo::Kind::Whole);
     QPlainTextEdit::dropEvent(e);
+}
+
+void EditTextWidget::mousePressEvent(QMouseEvent* e) {
+    m_pressSpent = false;
+    m_stopAutoScroll = false;
+    QPlainTextEdit::mousePressEvent(e);
+}
+
+void EditTextWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (m_pressSpent && (e->buttons() & Qt::LeftButton)) {
+        // The autoscroll's own moves claim the button held; so does a hand that still holds it
+        // after the drag was cancelled.
+        m_stopAutoScroll = true;
+        return;
+    }
+    // A drag runs inside the move that starts it, and its object is a child of the edit's.
+    const QList<QDrag*> before = findChildren<QDrag*>();
+    const QPointer<EditTextWidget> alive(this);
+    QPlainTextEdit::mouseMoveEvent(e);
+    if (!alive) return;
+    const QList<QDrag*> after = findChildren<QDrag*>();
+    const bool dragged =
+        std::any_of(after.begin(), after.end(), [&](QDrag* d) { return !before.contains(d); });
+    if (!dragged) return;
+    m_pressSpent = true;
+    // The move that started the drag may have started the autoscroll after it (or be the
+    // autoscroll's own, which starts again when this returns).
+    m_stopAutoScroll = true;
+    EndPressAfterDrag();
+}
+
+void EditTextWidget::mouseReleaseEvent(QMouseEvent* e) {
+    m_pressSpent = false;
+    QPlainTextEdit::mouseReleaseEvent(e);
+}
+
+void EditTextWidget::timerEvent(QTimerEvent* e) {
+    m_stopAutoScroll = false;
+    const QPointer<EditTextWidget> alive(this);
+    QPlainTextEdit::timerEvent(e);
+    if (alive && m_stopAutoScroll) {
+        m_stopAutoScroll = false;
+        EndPressAfterDrag();
+    }
+}
+
+void EditTextWidget::EndPressAfterDrag() {
+    const QTextCursor kept = textCursor();
+    // Outside the edit, where a release calls up no on-screen keyboard; the caret it sets goes
+    // back to where the drag left it.
+    const QPointF away(-1, -1);
+    QMouseEvent release(QEvent::MouseButtonRelease, away, viewport()->mapToGlobal(away), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QPlainTextEdit::mouseReleaseEvent(&release);
+    if (textCursor() != kept) setTextCursor(kept);
 }

@@ -61,11 +61,15 @@ public:
         auto* de = static_cast<QDropEvent*>(e);
         if (!w || !HasLocalFiles(de->mimeData())) return QObject::eventFilter(o, e);
         QWidget* target = FileTarget(w);
-        if (!target) {
+        // The files are opened, never taken away from their place: the drop is answered as a
+        // copy whatever the source proposes, so that a source that removes its original after a
+        // move keeps it. A source that allows no copy has its drop refused.
+        if (!target || !(de->possibleActions() & Qt::CopyAction)) {
             de->ignore();
             return true;
         }
-        de->acceptProposedAction();
+        de->setDropAction(Qt::CopyAction);
+        de->accept();
         if (type == QEvent::Drop)
             Deliver(target, w->mapToGlobal(de->position().toPoint()), de->mimeData());
         return true;

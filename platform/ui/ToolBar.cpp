@@ -219,18 +219,28 @@ void CToolBar::Rebuild() {
     QToolBar* bar = Bar();
     if (!bar) return;
     bar->clear();
+    // Clearing only takes the actions off the bar (a room's widget is hidden, not deleted):
+    // they are deleted here, later, as one of them may be the button whose command is building
+    // the bar again.
+    for (QAction* a : m_made) a->deleteLater();
+    m_made.clear();
     const QSize button(m_sizeButton.cx, m_height > 0 ? m_height - 2 : m_sizeButton.cy);
     for (size_t i = 0; i < m_slots.size(); ++i) {
         Slot& s = m_slots[i];
         if (s.style & TBBS_SEPARATOR) {
             if (s.image > 0) {
-                // Room of a given width, for a window placed on the bar.
+                // Room of a given width, for a window placed on the bar. The room is only
+                // room: it lies under the bar's other children and lets the mouse through to
+                // the window placed over it, however often the bar is built again.
                 auto* room = new QWidget(bar);
                 room->setFixedSize(s.image, button.height());
+                room->setAttribute(Qt::WA_TransparentForMouseEvents);
                 s.action = bar->addWidget(room);
+                room->lower();
             } else {
                 s.action = bar->addSeparator();
             }
+            m_made.push_back(s.action);
             continue;
         }
         QAction* a = bar->addAction(IconAt(s.image), QString());
@@ -247,6 +257,7 @@ void CToolBar::Rebuild() {
         });
         if (QWidget* w = bar->widgetForAction(a)) w->setMinimumSize(button);
         s.action = a;
+        m_made.push_back(a);
     }
 }
 

@@ -63,6 +63,7 @@ private:
     QIcon IconAt(int index) const;
 
     std::vector<Slot> m_slots;
+    std::vector<QAction*> m_made;  // the actions the bar holds now
     QPixmap m_strip;
     SIZE m_sizeButton{23, 22};
     SIZE m_sizeImage{16, 15};

@@ -32,8 +32,6 @@ public:
         switch (e->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
             case QEvent::ShortcutOverride:
             case QEvent::InputMethod:
             case QEvent::FocusIn:
@@ -118,8 +116,18 @@ void XKeyboard::Type(const std::string& ascii) {
     Send(keys);
 }
 
+void XKeyboard::MoveTo(int x, int y) { Send({{{0, false, Kind::kMotion, x, y}}}); }
+
+// A press and a release each take a place of their own on the time line: what the program does
+// between them (a drag, a button drawn pressed) can be looked at.
+void XKeyboard::ButtonDown() { Send({{{1, true, Kind::kButton}}}); }
+
+void XKeyboard::ButtonUp() { Send({{{1, false, Kind::kButton}}}); }
+
 void XKeyboard::Click(int x, int y) {
-    Send(Keys{{{0, true, Kind::Move, x, y}, {0, true, Kind::Button}, {0, false, Kind::Button}}});
+    MoveTo(x, y);
+    ButtonDown();
+    ButtonUp();
 }
 
 void XKeyboard::Send(const Keys& keys) {
@@ -133,7 +141,7 @@ void XKeyboard::Send(const Keys& keys) {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::vector<Event>& key : keys) {
             for (const Event& e : key)
-                m_queue.push_back({e.press ? at : at + delay / 2, e, ++m_queued});
+                m_queue.push_back({e.kind == Kind::kKey && !e.press ? at + delay / 2 : at, e, ++m_queued});
             m_timeline = at;
             at += delay;
         }
@@ -157,15 +165,9 @@ void XKeyboard::RunSender() {
         lock.unlock();
         const Event& e = next.event;
         switch (e.kind) {
-            case Kind::Key:
-                XTestFakeKeyEvent(m_display, e.code, e.press ? True : False, CurrentTime);
-                break;
-            case Kind::Move:
-                XTestFakeMotionEvent(m_display, -1, e.x, e.y, CurrentTime);
-                break;
-            case Kind::Button:
-                XTestFakeButtonEvent(m_display, 1, e.press ? True : False, CurrentTime);
-                break;
+        case Kind::kKey: XTestFakeKeyEvent(m_display, e.code, e.press ? True : False, CurrentTime); break;
+        case Kind::kButton: XTestFakeButtonEvent(m_display, e.code, e.press ? True : False, CurrentTime); break;
+        case Kind::kMotion: XTestFakeMotionEvent(m_display, -1, e.x, e.y, CurrentTime); break;
         }
         XSync(m_display, False);
         m_sent = next.serial;

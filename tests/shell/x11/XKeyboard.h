@@ -1,11 +1,11 @@
 #pragma once
-// Keys sent through the X server (XTest), as a keyboard sends them: the toolkit meets them as it
-// meets a person's, with its own focus, menu and shortcut handling. Press and Type only put keys
-// on a time line, a delay apart from key to key (from one call to the next too); a thread of the
-// keyboard's own hands each to the server at its time, while WaitIdle runs the program's event
-// loop. So the program handles each key as it comes, as fast as a practised hand types, and a
-// program slow to handle one key meets the next ones where a person's would be. Look at the
-// program only after WaitIdle. Clicks of the mouse go on the same time line.
+// Keys and the mouse sent through the X server (XTest), as a keyboard and a mouse send them: the
+// toolkit meets them as it meets a person's, with its own focus, menu, shortcut and drag
+// handling. Press, Type and the mouse calls only put events on a time line, a delay apart from
+// one to the next (from one call to the next too); a thread of the keyboard's own hands each to
+// the server at its time, while WaitIdle runs the program's event loop. So the program handles
+// each event as it comes, as fast as a practised hand types, and a program slow to handle one
+// meets the next ones where a person's would be. Look at the program only after WaitIdle.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -40,24 +40,27 @@ public:
     // Printable ASCII typed key by key; capitals and the shifted signs of a US keyboard with
     // Shift held around their key.
     void Type(const std::string& ascii);
-    // A click of the left mouse button at a point of the screen (global coordinates): the
-    // pointer moves there, the button goes down and up, on the same time line as the keys.
+    // The pointer moved to a point of the screen, in one step.
+    void MoveTo(int x, int y);
+    // The left button pressed, released.
+    void ButtonDown();
+    void ButtonUp();
+    // A click of the left button at a point of the screen.
     void Click(int x, int y);
     // Runs the event loop until every key is sent and the program has handled them and waits
     // for more; the next key goes at once.
     void WaitIdle();
 
 private:
-    // A key's press or release; or, for the mouse, a move to (x, y) or the left button's.
-    enum class Kind : unsigned char { Key, Move, Button };
+    enum class Kind : unsigned char { kKey, kButton, kMotion };
     struct Event {
-        unsigned char code;
+        unsigned char code;  // a key's code, or the button's number
         bool press;
-        Kind kind = Kind::Key;
-        int x = 0, y = 0;
+        Kind kind = Kind::kKey;
+        int x = 0, y = 0;  // where the pointer goes
     };
     unsigned char Code(unsigned long key) const;
-    // Keys, each its presses and releases.
+    // Keys, each its presses and releases (or one mouse event).
     using Keys = std::vector<std::vector<Event>>;
     // Puts the keys on the time line.
     void Send(const Keys& keys);

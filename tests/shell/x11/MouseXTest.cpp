@@ -1,0 +1,321 @@
+// The mouse through the X server on the real program: a drag of a value's text ends with its
+// release wherever it goes, and the keys and the file work after it; the function-key bar's
+// buttons take their clicks however often the main window was laid out.
+#include <X11/keysym.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDrag>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <chrono>
+#include <sstream>
+
+#include "Codec932.h"
+#include "CommandIds.h"
+#include "Dialog.h"
+#include "ItemListView.h"
+#include "ProfileStore.h"
+#include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltGridView.h"
+#include "QueltView.h"
+#include "ShellFixture.h"
+#include "XKeyboard.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The sample address book's items.
+constexpr int kAddress = 3;  // 住所
+constexpr int kMemo = 7;     // メモ
+
+// A drag still running this long after the gesture began waits for a release that came: the
+// test fails, and ends each such drag so that it goes on and ends instead of waiting for ever.
+class DragWatch {
+public:
+    void Arm(int seconds) {
+        m_deadline = Clock::now() + std::chrono::seconds(seconds);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (Clock::now() < m_deadline) return;
+            if (!m_expired) ADD_FAILURE() << "a drag outlived its release: the program waits for another";
+            m_expired = true;
+            QDrag::cancel();
+        });
+        m_timer.start();
+    }
+    bool Expired() const { return m_expired; }
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_deadline;
+    bool m_expired = false;
+};
+
+class MouseX : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        ASSERT_TRUE(keys.Ok()) << "no XTest on the private display";
+        // The shipped key table: Ctrl+S and F6 are commands.
+        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
+        platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+            ADD_FAILURE() << "dialog " << id << " opened";
+            d.EndDialog(IDCANCEL);
+        });
+    }
+    void TearDown() override {
+        if (app) app->StopIdleProcessing();
+        Shell::TearDown();
+    }
+    // Starts the program on the sample address book, as its own main loop runs it, the main
+    // window active on the desktop and this size; the first window's card form.
+    CQueltView* StartSample(int width = 1000, int height = 760) {
+        const CString path = Sample();
+        saved = files + "/addressbook.qcsv";
+        if (!Start({path})) return nullptr;
+        app->StartIdleProcessing();
+        QWidget* main = Main()->GetWidget();
+        main->showNormal();
+        main->setGeometry(40, 40, width, height);
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main)) return nullptr;
+        keys.WaitIdle();
+        return Form(0);
+    }
+    CQueltView* Form(size_t window) const {
+        auto* frame = Children().size() > window ? dynamic_cast<CQueltFrame*>(Children()[window]) : nullptr;
+        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+    }
+    static QPlainTextEdit* Edit(CQueltView* form, int item) {
+        return form && form->m_pValues[item] ? qobject_cast<QPlainTextEdit*>(form->m_pValues[item]->GetWidget())
+                                             : nullptr;
+    }
+    // Where the text of the edit has this position, on the screen: the middle of the character
+    // after it (or just after the last one).
+    static QPoint At(QPlainTextEdit* edit, int position) {
+        QTextCursor c(edit->document());
+        c.setPosition(position);
+        const QRect here = edit->cursorRect(c);
+        int x = here.center().x() + 3;
+        if (position < edit->document()->characterCount() - 1) {
+            c.setPosition(position + 1);
+            x = (here.center().x() + edit->cursorRect(c).center().x()) / 2;
+        }
+        return edit->viewport()->mapToGlobal(QPoint(x, here.center().y()));
+    }
+    // A hand's drag: the button down at `from`, a first move that leaves the box below it,
+    // then on to `to`, lingering there, and the button up.
+    void Drag(QPoint from, QWidget* box, QPoint to) {
+        keys.MoveTo(from.x(), from.y());
+        keys.ButtonDown();
+        const QPoint below = box->mapToGlobal(QPoint(box->width() / 2, box->height() + 6));
+        keys.MoveTo(from.x(), below.y());
+        for (int i = 1; i <= 4; ++i)
+            keys.MoveTo(from.x() + (to.x() - from.x()) * i / 4, below.y() + (to.y() - below.y()) * i / 4);
+        for (int i = 0; i < 4; ++i) keys.MoveTo(to.x() + i % 2, to.y());
+        keys.ButtonUp();
+    }
+    // The first card's line of the saved file, as UTF-8.
+    std::string FirstCard() const {
+        std::istringstream lines(CStringToUtf8(CString(Slurp(saved).c_str())));
+        std::string line;
+        std::getline(lines, line);
+        std::getline(lines, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    }
+
+    XKeyboard keys{12};
+    std::string saved;
+    DragWatch watch;
+};
+
+// 北海道 selected in 住所 (Home, Shift+Right three times), pressed on and dragged, its first move
+// leaving the value's box: wherever it is let go, the drag ends there, and the keys typed next
+// (End, z) and Ctrl+S reach the program. The text goes where the drop puts it; a drop that
+// nothing takes leaves it where it was.
+struct DragCase {
+    const char* name;
+    enum Target { kSameValue, kMemo, kItemList, kList, kOtherWindow, kOutside } target;
+    const char* address;  // 住所 and メモ then (メモ of the window dropped into)
+    const char* memo;
+    const char* firstCard;  // the first card's line in the file saved then
+};
+
+class ADragOfAValue : public MouseX, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(ADragOfAValue, EndsWithItsReleaseAndTheKeysWorkAfterIt) {
+    const DragCase& c = GetParam();
+    // Room beside the main window for the drop out of the program.
+    CQueltView* form = StartSample(c.target == DragCase::kOutside ? 900 : 1000);
+    ASSERT_NE(form, nullptr);
+    CQueltView* target = form;
+    if (c.target == DragCase::kOtherWindow) {
+        Main()->SendMessage(WM_COMMAND, ID_WINDOW_NEW, 0);
+        Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT, 0);
+        keys.WaitIdle();
+        ASSERT_EQ(Children().size(), 2u);
+        target = Form(1);
+    }
+    if (c.target == DragCase::kList) {
+        Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
+        Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT, 0);
+        keys.WaitIdle();
+        ASSERT_NE(ActiveDoc()->FindGridView(), nullptr);
+        Main()->MDIActivate(Children()[0]);
+        keys.WaitIdle();
+    }
+    QPlainTextEdit* address = Edit(form, kAddress);
+    QPlainTextEdit* memo = Edit(target, kMemo);
+    ASSERT_NE(address, nullptr);
+    ASSERT_NE(memo, nullptr);
+    form->FocusItem(kAddress);
+    keys.Press(XK_Home);
+    for (int i = 0; i < 3; ++i) keys.Press(XK_Right, XKeyboard::kShift);
+    keys.WaitIdle();
+    ASSERT_EQ(address->textCursor().selectedText().toStdString(), "北海道");
+
+    QPoint to;
+    switch (c.target) {
+    case DragCase::kSameValue: to = At(address, address->document()->characterCount() - 1); break;
+    case DragCase::kMemo:
+    case DragCase::kOtherWindow: to = At(memo, memo->document()->characterCount() - 1); break;
+    case DragCase::kItemList: {
+        auto* frame = dynamic_cast<CQueltFrame*>(Children()[0]);
+        QWidget* pane = frame->m_wndSplitter.GetPane(0, 0)->GetWidget();
+        to = pane->mapToGlobal(pane->rect().center());
+        break;
+    }
+    case DragCase::kList: {
+        QWidget* list = ActiveDoc()->FindGridView()->GetWidget();
+        to = list->mapToGlobal(list->rect().center());
+        break;
+    }
+    case DragCase::kOutside: {
+        const QRect frame = Main()->GetWidget()->frameGeometry();
+        to = QPoint(frame.right() + 150, frame.center().y());
+        break;
+    }
+    }
+    watch.Arm(20);
+    Drag(At(address, 1), address->viewport(), to);
+    keys.WaitIdle();
+    // The autoscroll of the value the drag left would start its second drag after this.
+    QTest::qWait(400);
+    keys.WaitIdle();
+    if (watch.Expired()) return;
+    keys.Press(XK_End);
+    keys.Type("z");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    ASSERT_FALSE(watch.Expired());
+    EXPECT_EQ(address->toPlainText().toStdString(), c.address);
+    EXPECT_EQ(memo->toPlainText().toStdString(), c.memo);
+    EXPECT_EQ(FirstCard(), c.firstCard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MouseX, ADragOfAValue,
+    ::testing::Values(
+        DragCase{"WithinTheValue", DragCase::kSameValue, "札幌市中央区北一条西1-2北海道z", "大学の同期",
+                 "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2北海道z,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期"},
+        DragCase{"IntoAnotherValue", DragCase::kMemo, "札幌市中央区北一条西1-2z", "大学の同期北海道",
+                 "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期北海道"},
+        DragCase{"OntoTheItemList", DragCase::kItemList, "北海道札幌市中央区北一条西1-2z", "大学の同期",
+                 "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期"},
+        DragCase{"OntoTheList", DragCase::kList, "北海道札幌市中央区北一条西1-2z", "大学の同期",
+                 "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期"},
+        // The other window shows the card anew when 住所 is written back: what its メモ took
+        // is stored first.
+        DragCase{"IntoAnotherWindow", DragCase::kOtherWindow, "札幌市中央区北一条西1-2z", "大学の同期北海道",
+                 "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期北海道"},
+        DragCase{"OutOfTheProgram", DragCase::kOutside, "北海道札幌市中央区北一条西1-2z", "大学の同期",
+                 "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期"}),
+    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+// Escape ends a drag while the button is still held: the hand that moves on and lets go over
+// メモ moves nothing, and no drag follows on the same press.
+TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
+    CQueltView* form = StartSample();
+    ASSERT_NE(form, nullptr);
+    QPlainTextEdit* address = Edit(form, kAddress);
+    QPlainTextEdit* memo = Edit(form, kMemo);
+    ASSERT_NE(address, nullptr);
+    ASSERT_NE(memo, nullptr);
+    form->FocusItem(kAddress);
+    keys.Press(XK_Home);
+    for (int i = 0; i < 3; ++i) keys.Press(XK_Right, XKeyboard::kShift);
+    keys.WaitIdle();
+    const QPoint from = At(address, 1);
+    const QPoint to = At(memo, memo->document()->characterCount() - 1);
+    watch.Arm(20);
+    keys.MoveTo(from.x(), from.y());
+    keys.ButtonDown();
+    keys.MoveTo(from.x(), from.y() + 40);
+    // The whole gesture goes on the time line at once: the drag runs inside the program's
+    // handling of a move, and the test waits for the program only after the release.
+    for (int i = 0; i < 3; ++i) keys.MoveTo(to.x() + i, to.y());
+    keys.Press(XK_Escape);
+    for (int i = 0; i < 4; ++i) keys.MoveTo(to.x() - 20 + 10 * i, to.y());
+    keys.ButtonUp();
+    keys.WaitIdle();
+    QTest::qWait(400);
+    keys.WaitIdle();
+    if (watch.Expired()) return;
+    keys.Press(XK_End);
+    keys.Type("z");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(FirstCard(),
+              "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+              "1975/04/12,大学の同期");
+}
+
+// With the function-key bar shown, a click on a key's button runs the key's command and draws
+// the button pressed while the button is held, after the main window has been laid out again
+// and again; every button is what lies under the mouse at its middle.
+TEST_F(MouseX, TheFunctionBarsButtonsTakeTheirClicksAfterEveryLayout) {
+    GetProfileStore().WriteProfileInt("View", "Func", 1);
+    ASSERT_NE(StartSample(), nullptr);
+    CFuncBar& bar = Main()->m_wndFuncBar;
+    QWidget* main = Main()->GetWidget();
+    for (int width : {1100, 900, 1000}) {
+        main->resize(width, 760);
+        keys.WaitIdle();
+    }
+    for (int i = 0; i < bar.GetKeyCount(); ++i) {
+        QWidget* button = bar.GetButton(i).GetWidget();
+        EXPECT_EQ(QApplication::widgetAt(button->mapToGlobal(button->rect().center())), button) << "F" << i + 1;
+    }
+    // F6: 一覧/ｶｰﾄﾞの切替, the list and back.
+    auto* f6 = qobject_cast<QAbstractButton*>(bar.GetButton(5).GetWidget());
+    ASSERT_NE(f6, nullptr);
+    ASSERT_EQ(bar.GetButton(5).GetDlgCtrlID(), static_cast<int>(ID_VIEW_SWITCH_LIST_CARD));
+    const QPoint middle = f6->mapToGlobal(f6->rect().center());
+    for (bool list : {true, false}) {
+        keys.MoveTo(middle.x(), middle.y());
+        keys.ButtonDown();
+        keys.WaitIdle();
+        EXPECT_TRUE(f6->isDown());
+        keys.ButtonUp();
+        keys.WaitIdle();
+        EXPECT_FALSE(f6->isDown());
+        CView* view = Main()->MDIGetActive() ? Main()->MDIGetActive()->GetActiveView() : nullptr;
+        EXPECT_EQ(dynamic_cast<CQueltGridView*>(view) != nullptr, list);
+        main->resize(list ? 950 : 1050, 760);
+        keys.WaitIdle();
+    }
+}
+
+}  // namespace
