@@ -241,6 +241,9 @@ TEST_F(Shell, WhileAStartMessageStandsTheStatusBarShowsNoCounterAndNoLitKey) {
         std::vector<std::string> shown;
         host.OnUnscripted([&](const std::string&) {
             if (!Main() || !shown.empty()) return;
+            // As on a desktop where the program is active: the area activates the window made
+            // for the file, not yet shown.
+            for (CMDIChildWnd* child : Children()) Main()->MDIActivate(child);
             for (int i = 1; i <= 5; ++i) shown.push_back(CStringToUtf8(Main()->m_wndStatusBar.GetShownText(i)));
         });
         Start(args);
