@@ -15,7 +15,6 @@
 #include "PasswordDlg.h"
 #include "PathUtil.h"
 #include "Paths.h"
-#include "ShellUtil.h"
 #include "Time.h"
 
 IMPLEMENT_DYNAMIC(CFilePropDlg, CDialog)
