@@ -16,8 +16,9 @@ void WatchOpeners() {
     if (armed) return;
     armed = true;
     QTimer::singleShot(kWatchPeriodMs, [] {
+        const bool more = PollDesktopOpeners();
         armed = false;
-        if (PollDesktopOpeners()) WatchOpeners();
+        if (more) WatchOpeners();
     });
 }
 }  // namespace
