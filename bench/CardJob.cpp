@@ -140,7 +140,18 @@ int main(int argc, char** argv) {
     const CString in = CStringFromUtf8(paths[0]);
     const CString out = CStringFromUtf8(paths[1]);
     const BOOL tab = CardFileExtension(in) == "tsv";
-    if (data.LoadFile(in, 0, tab) != 1) return Fail("cannot read " + paths[0]);
+    if (const int read = data.LoadFile(in, 0, tab); read != 1) {
+        // Why, as the program says it: where an unclosed quote began, or why the file did not open.
+        std::string why;
+        if (read == -1 && data.GetUnclosedLine() > 0) {
+            CString where;
+            where.Format(SJ("%d行目から始まる値の引用符が閉じていません。"), data.GetUnclosedLine());
+            why = CStringToUtf8(where);
+        } else if (!data.GetOpenFailure().IsEmpty()) {
+            why = CStringToUtf8(data.GetOpenFailure());
+        }
+        return Fail("cannot read " + paths[0] + (why.empty() ? "" : ": " + why));
+    }
     if (data.IsReadOnly()) {
         const std::string why = ReadOnlyReason(data, paths[0] == paths[1]);
         if (!why.empty())

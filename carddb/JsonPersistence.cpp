@@ -1,9 +1,11 @@
 #include "JsonPersistence.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Codec932.h"
 #include "File.h"
@@ -109,6 +111,29 @@ std::string JsonToStyledString(const Json::Value& value) {
 }
 
 bool JsonParse(const std::string& text, Json::Value& value) {
+    std::string reason;
+    return JsonParse(text, value, reason);
+}
+
+namespace {
+// The first of the parser's errors ("* Line 1, Column 30\n  Missing ...\n") as its words and the
+// place: "Missing ...（1行目、30桁目）".
+std::string FirstParseError(const std::string& errors) {
+    int line = 0, column = 0, used = 0;
+    if (std::sscanf(errors.c_str(), "* Line %d, Column %d\n%n", &line, &column, &used) == 2 && used > 0) {
+        std::size_t from = static_cast<std::size_t>(used);
+        while (from < errors.size() && errors[from] == ' ') ++from;
+        const std::size_t end = errors.find('\n', from);
+        return errors.substr(from, end == std::string::npos ? std::string::npos : end - from) + "（" +
+               std::to_string(line) + "行目、" + std::to_string(column) + "桁目）";
+    }
+    const std::size_t end = errors.find_last_not_of("\n ");
+    return end == std::string::npos ? std::string() : errors.substr(0, end + 1);
+}
+}  // namespace
+
+bool JsonParse(const std::string& text, Json::Value& value, std::string& reason) {
+    reason.clear();
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["stackLimit"] = 256;
@@ -116,9 +141,13 @@ bool JsonParse(const std::string& text, Json::Value& value) {
     Json::Value parsed;
     std::string errors;
     try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return false;
-    } catch (const std::exception&) {
-        return false;  // nesting beyond the stack limit
+        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) {
+            reason = FirstParseError(errors);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        reason = e.what();  // nesting beyond the stack limit
+        return false;
     }
     value.swap(parsed);
     return true;
@@ -133,8 +162,14 @@ BOOL JsonReadText(Json::Value& value, CArchive& ar, ULONGLONG length) {
     if (length > ar.BytesLeft()) return FALSE;
     std::string text(static_cast<std::size_t>(length), '\0');
     if (ar.Read(text.data(), static_cast<UINT>(length)) != length) return FALSE;
-    if (!JsonParse(text, value)) {
-        AfxMessageBox(SJ("JSON解析失敗"), MB_OK);
+    std::string reason;
+    if (!JsonParse(text, value, reason)) {
+        // With the file, when the archive reads one by its name, and the parser's reason.
+        CString message = SJ("JSON解析失敗");
+        if (CFile* file = ar.GetFile(); file && !file->GetFilePath().IsEmpty())
+            message += " - " + file->GetFilePath();
+        if (!reason.empty()) message += "\n" + CStringFromUtf8(reason);
+        AfxMessageBox(message, MB_OK);
         return FALSE;
     }
     return TRUE;

@@ -407,6 +407,9 @@ public:
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
     int GetUnclosedLine() const { return m_unclosedLine; }
+    // After a load that read nothing because the file could not be opened: why, as the file
+    // error words it ("通常のファイルではありません。"); empty otherwise.
+    const CString& GetOpenFailure() const { return m_openFailure; }
     // Writes the card file and its settings file: 1 both written, 0 not (the reason in
     // GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
     // the lock to the path. A backup path, when given, receives the old file once the new one is
@@ -523,6 +526,7 @@ private:
     // Characters that the last XML or JSON read could not hold in code page 932.
     int m_lostOnRead = 0;
     int m_unclosedLine = 0;
+    CString m_openFailure;
 
     // Appends a card the data now owns, without rebuilding the display list.
     // Reads the cards of a large comma or TAB file on several threads (see CCardChunkReader);

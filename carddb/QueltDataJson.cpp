@@ -1,6 +1,8 @@
 // The JSON card file (".qcj": the item names and the cards as arrays of strings) and the JSON
 // data export (each card an object keyed by the item names).
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,7 +12,9 @@
 #include "Codec932.h"
 #include "HostServices.h"
 #include "JsonCardScanner.h"
+#include "JsonPersistence.h"
 #include "Mbcs.h"
+#include "Paths.h"
 #include "QueltData.h"
 
 namespace {
@@ -87,9 +91,22 @@ void AppendValue(std::string& out, std::string_view utf8, int& lost) {
     }
 }
 
-void ShowLoadFailure(CJsonCardScanner::Result result) {
-    if (result == CJsonCardScanner::kNotParsed) AfxMessageBox(SJ("JSON解析失敗"), MB_OK);
-    AfxMessageBox(SJ("Jsonファイルの読み込みに失敗しました"), MB_OK);
+// Each message names the file; a text that does not parse is told with the parser's reason, as
+// parsing the whole file gives it (the failure is rare, so the file is read again for it).
+void ShowLoadFailure(CJsonCardScanner::Result result, const CString& path) {
+    if (result == CJsonCardScanner::kNotParsed) {
+        CString text = SJ("JSON解析失敗") + " - " + path;
+        std::string fsPath;
+        if (ToFsPath(path, fsPath)) {
+            std::ifstream in(fsPath, std::ios::binary);
+            const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            Json::Value ignored;
+            std::string reason;
+            if (!JsonParse(whole, ignored, reason) && !reason.empty()) text += "\n" + CStringFromUtf8(reason);
+        }
+        AfxMessageBox(text, MB_OK);
+    }
+    AfxMessageBox(SJ("Jsonファイルの読み込みに失敗しました") + " - " + path, MB_OK);
 }
 
 }  // namespace
@@ -270,7 +287,7 @@ int CQueltData::LoadJson(LPCTSTR path) {
     dropCards();
     if (result != CJsonCardScanner::kRead) {
         for (Quelt* card : taken) delete card;
-        ShowLoadFailure(result);
+        ShowLoadFailure(result, CString(path ? path : ""));
         return 0;
     }
     TakeReadCards(taken, names);

@@ -1,4 +1,5 @@
 // Reading a comma, TAB or user-defined-format card file into the card data.
+#include <errno.h>
 #include <malloc.h>
 
 #include <cstring>
@@ -218,12 +219,16 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     const CString filePath(path);
     m_quoteState = 0;
     m_unclosedLine = 0;
+    m_openFailure.Empty();
     m_filePath = filePath;
     const CString ext = CardFileExtension(filePath);
     // Only a regular file is a card file: a pipe, device, socket or folder is refused before
     // anything is done with it (its reading would block or never end). The opens below refuse
     // one that takes the name meanwhile.
-    if (!PathIsRegularFile(filePath)) return 0;
+    if (!PathIsRegularFile(filePath)) {
+        m_openFailure = CFileException(CFileException::CauseFromErrno(errno)).GetReason();
+        return 0;
+    }
 
     // Read-only checks; only a load that may ask shows notices and takes the lock.
     m_lock.SetPath(filePath);
@@ -249,7 +254,11 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // detection need not read it whole first.
     if (!custom && ext != "qcj" && ext != "xml")
         file.SetUtf8CheckLimit(CCardChunkReader::s_chunkBytes);
-    if (!file.Open(filePath, CFile::modeRead | CFile::shareDenyNone)) return 0;
+    CFileException openError;
+    if (!file.Open(filePath, CFile::modeRead | CFile::shareDenyNone, &openError)) {
+        m_openFailure = openError.GetReason();
+        return 0;
+    }
     // What a later save compares the file with: the file as it is before any of it is read.
     StampFile(filePath);
     // The JSON and XML card files have readers of their own, which know their encodings.

@@ -57,7 +57,13 @@ SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property) {
     if (bytes.empty()) return SettingsRead::Empty;
     CJsonTree tree;
     if (!tree.Parse(std::move(bytes))) {
-        AfxMessageBox(SJ("JSON解析失敗"), MB_OK);
+        // With the file and the parser's reason (the file read again: the failure is rare).
+        CString message = SJ("JSON解析失敗") + " - " + path;
+        std::string again, reason;
+        Json::Value ignored;
+        if (ReadWhole(path, again) && !JsonParse(again, ignored, reason) && !reason.empty())
+            message += "\n" + CStringFromUtf8(reason);
+        AfxMessageBox(message, MB_OK);
         return SettingsRead::Failed;
     }
     const JsonNode root = tree.Root();

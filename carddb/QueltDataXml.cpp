@@ -24,6 +24,21 @@ constexpr int kXmlProgressEvery = 200;
 
 const CString& ReadFailure() { return SJ("XMLファイルの読み込みに失敗しました"); }
 
+// The failure's text with the file and, when the reader knows it, the parser's reason and where
+// in the file it stopped.
+CString ReadFailureText(const CString& failure, const CString& path, const CXmlReader& reader) {
+    CString text = failure + " - " + path;
+    if (!reader.ErrorText().empty()) {
+        text += "\n" + CStringFromUtf8(reader.ErrorText());
+        if (reader.ErrorLine() > 0) {
+            CString where;
+            where.Format(SJ("（%d行目、%d桁目）"), reader.ErrorLine(), reader.ErrorColumn());
+            text += where;
+        }
+    }
+    return text;
+}
+
 // XML 1.0 (fifth edition) name characters, as the reader checks them.
 bool IsNameStartChar(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
@@ -320,7 +335,7 @@ int CQueltData::ReadXml(const CString& path, bool progress) {
     };
 
     if (!reader.Open(path)) {
-        AfxMessageBox(ReadFailure(), MB_OK);
+        AfxMessageBox(ReadFailureText(ReadFailure(), path, reader), MB_OK);
         return 0;
     }
     int r;
@@ -372,12 +387,12 @@ int CQueltData::ReadXml(const CString& path, bool progress) {
     }
     if (r < 0 || tooManyItems) {
         cleanUp();
-        AfxMessageBox(ReadFailure(), MB_OK);
+        AfxMessageBox(ReadFailureText(ReadFailure(), path, reader), MB_OK);
         return 0;
     }
     if (!rootSeen) {
         cleanUp();
-        AfxMessageBox(SJ("XMLファイルの読み込みに失敗しました(2)"), MB_OK);
+        AfxMessageBox(ReadFailureText(SJ("XMLファイルの読み込みに失敗しました(2)"), path, reader), MB_OK);
         return 0;
     }
     TakeReadCards(cards, names);

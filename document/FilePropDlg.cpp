@@ -1,3 +1,4 @@
+#include "DesktopShow.h"
 #include "FilePropDlg.h"
 
 #include <sys/stat.h>
@@ -14,7 +15,6 @@
 #include "PasswordDlg.h"
 #include "PathUtil.h"
 #include "Paths.h"
-#include "ShellUtil.h"
 #include "Time.h"
 
 IMPLEMENT_DYNAMIC(CFilePropDlg, CDialog)
@@ -132,5 +132,5 @@ void CFilePropDlg::OnOpenFolder() {
         return;
     }
     const CString folder = FolderOfPath(m_strPath);
-    if (ShellOpen(folder) <= 32) AfxMessageBox(SJ("フォルダを開けません - ") + folder, MB_OK | MB_ICONEXCLAMATION);
+    ShowWithDesktop(folder, SJ("フォルダを開けません - "));
 }

@@ -261,7 +261,10 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
             }
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         } else if (r != -2) {
-            AfxMessageBox(SJ("ファイルが開けません - ") + path, MB_OK | MB_ICONEXCLAMATION);
+            // Which file and, when the file could not be opened, why.
+            CString text = SJ("ファイルが開けません - ") + path;
+            if (!m_data.GetOpenFailure().IsEmpty()) text += "\n" + m_data.GetOpenFailure();
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
         return FALSE;
     }

@@ -2,6 +2,7 @@
 // displayed cards, against the local dictionary server.
 #include "Codec932.h"
 #include "DataChange.h"
+#include "DesktopShow.h"
 #include "DicViewDlg.h"
 #include "DictionaryClient.h"
 #include "Escaping.h"
@@ -70,7 +71,7 @@ void CQueltDoc::OnDictionaryLookup() {
     CString query;
     UrlEncodeBuf(CString(CStringToUtf8(word)), query);
     const CString search = GetProfileStore().GetProfileString("System", "DictSearchUrl", "https://www.google.com/search?q=");
-    const INT_PTR started = OpenWithDesktop(search + query);
+    const INT_PTR started = ShowWithDesktop(search + query, CannotShowLead(), false);
     if (started <= 32 && started != SE_ERR_NOASSOC) AfxMessageBox(SJ("エラー：") + ShellErrorText(started), MB_OK);
 }
 

@@ -12,6 +12,7 @@
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "CommandIds.h"
+#include "DesktopShow.h"
 #include "ExternalProgramPlanner.h"
 #include "FrameWnd.h"
 #include "HaskoMenuArray.h"
@@ -85,7 +86,7 @@ int CQueltDoc::CarryOutProgramPlan(const CExternalProgramPlanner::Plan& plan) {
     } else {
         const INT_PTR started = plan.road == CExternalProgramPlanner::kStart
                                     ? StartProgram(plan.program, plan.args)
-                                    : OpenWithDesktop(plan.program);
+                                    : ShowWithDesktop(plan.program, CannotShowLead(), false);
         result = CExternalProgramPlanner::Outcome(plan, started, message);
     }
     if (result == 2) AfxMessageBox(message, MB_OK);

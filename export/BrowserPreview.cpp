@@ -8,7 +8,6 @@
 #include "Folders.h"
 #include "Paths.h"
 #include "HostServices.h"
-#include "Process.h"
 #include "ProfileStore.h"
 #include "QueltData.h"
 #include "StreamFile.h"
@@ -138,8 +137,6 @@ int CBrowserPreview::WriteFromTemplate(int displayIndex) {
     }
     return 1;
 }
-
-void CBrowserPreview::OpenInBrowser() { OpenWithDesktop(GetPreviewPath()); }
 
 int CBrowserPreview::WritePlainPage() {
     try {

@@ -29,8 +29,6 @@ public:
     // The template filled with the displayed card at the index into the preview file: 1 written,
     // 0 after the file error was shown (an older preview file then stays).
     int WriteFromTemplate(int displayIndex);
-    // Opens the preview file with the desktop.
-    void OpenInBrowser();
     // A starter template at the template path: the title, and per item its name and marker.
     int WritePlainPage();
 

@@ -4,6 +4,7 @@
 #include "BrowserViewDlg.h"
 #include "Codec932.h"
 #include "CustomFileSaveDlg.h"
+#include "DesktopShow.h"
 #include "ExportCommands.h"
 #include "FileDialogEx.h"
 #include "FormDlg.h"
@@ -234,7 +235,7 @@ void CExportCommands::OnBrowserPreview() {
     if (current < 0 || current >= data.DisplayCardCount()) return;
     CBrowserPreview preview(data);
     if (preview.WriteFromTemplate(current)) {
-        preview.OpenInBrowser();
+        ShowWithDesktop(preview.GetPreviewPath(), CannotShowLead());
         return;
     }
     AfxMessageBox(SJ("ブラウザ表示にはテンプレートファイルの作成が必要です。ブラウザ表示設定を行ってください。"),

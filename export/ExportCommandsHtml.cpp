@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "Codec932.h"
+#include "DesktopShow.h"
 #include "ExportCommands.h"
 #include "HostServices.h"
 #include "HtmlCssDlg.h"
@@ -65,8 +66,7 @@ void CExportCommands::PreviewHtml(const CString& path) {
     CString ext = path.Mid(path.ReverseFind('.') + 1);
     ext.MakeLower();
     if (path.ReverseFind('.') <= path.ReverseFind('/') || (ext != "htm" && ext != "html")) return;
-    const INT_PTR started = OpenWithDesktop(path);
-    if (started <= 32) AfxMessageBox(ShellErrorText(started), MB_OK | MB_ICONEXCLAMATION);
+    ShowWithDesktop(path, CannotShowLead());
 }
 
 void CExportCommands::CopyToClipboard(CQueltDoc& doc, const CString& text) {

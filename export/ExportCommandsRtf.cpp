@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Codec932.h"
+#include "DesktopShow.h"
 #include "ExportCommands.h"
 #include "HostServices.h"
 #include "Process.h"
@@ -27,8 +28,7 @@ void CExportCommands::OpenOutputRtf(const CString& path) {
     CString ext = path.Mid(path.ReverseFind('.') + 1);
     ext.MakeLower();
     if (path.ReverseFind('.') <= path.ReverseFind('/') || ext != "rtf") return;
-    const INT_PTR started = OpenWithDesktop(path);
-    if (started <= 32) AfxMessageBox(ShellErrorText(started), MB_OK | MB_ICONEXCLAMATION);
+    ShowWithDesktop(path, CannotShowLead());
 }
 
 void CExportCommands::SetFileSetting(CString& setting, const CString& value) {

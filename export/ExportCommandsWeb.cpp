@@ -7,6 +7,7 @@
 #include "CgiSelectPage.h"
 #include "CmdUI.h"
 #include "Codec932.h"
+#include "DesktopShow.h"
 #include "ExportCommands.h"
 #include "File.h"
 #include "FileSystem.h"
@@ -164,8 +165,7 @@ void CExportCommands::OnOpenSearchForm() {
         AfxMessageBox(url + SJ("の解析に失敗しました"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const INT_PTR started = OpenWithDesktop(url);
-    if (started <= 32) AfxMessageBox(ShellErrorText(started), MB_OK | MB_ICONEXCLAMATION);
+    ShowWithDesktop(url, CannotShowLead());
 }
 
 void CExportCommands::OnUpdateOpenSearchForm(CCmdUI* pCmdUI) {

@@ -1,3 +1,4 @@
+#include "DesktopShow.h"
 #include "ImageDlg.h"
 
 #include <QWidget>
@@ -148,5 +149,5 @@ void CImageDlg::OnOpen() {
         AfxMessageBox(SJ("HTMLファイルの保存が必要です"));
         return;
     }
-    OpenWithDesktop(SourcePath());
+    ShowWithDesktop(SourcePath(), CannotShowLead());
 }

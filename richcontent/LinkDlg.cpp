@@ -1,3 +1,4 @@
+#include "DesktopShow.h"
 #include "LinkDlg.h"
 
 #include <cstdlib>
@@ -94,6 +95,6 @@ void CLinkDlg::OnOpen() {
     // A relative link opens from the card file's folder.
     if (!m_basePath.IsEmpty() && target.Find("://") < 0 && target.Find(':') < 0 && target[0] != '/')
         target = MakeAbsolutePath(m_basePath, target);
-    OpenWithDesktop(target);
+    ShowWithDesktop(target, CannotShowLead());
     UpdateData(FALSE);
 }

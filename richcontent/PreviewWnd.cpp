@@ -1,3 +1,4 @@
+#include "DesktopShow.h"
 #include "PreviewWnd.h"
 
 #include <algorithm>
@@ -91,5 +92,5 @@ void CPreviewWnd::OnRButtonDown(UINT nFlags, CPoint point) { ForwardToParent(WM_
 void CPreviewWnd::OnLButtonDblClk(UINT, CPoint) {
     // Only a picture shown from this very path is opened, as one argument: a value that names
     // no picture (a program, say) is never handed to the desktop.
-    if (m_image.HasImage() && !m_path.IsEmpty() && m_loadedPath == m_path) OpenWithDesktop(m_path);
+    if (m_image.HasImage() && !m_path.IsEmpty() && m_loadedPath == m_path) ShowWithDesktop(m_path, CannotShowLead());
 }

@@ -271,7 +271,10 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
 void CMainFrame::OnMDIActivated(CMDIChildWnd* pActive) {
     CMDIFrameWnd::OnMDIActivated(pActive);
     if (!m_wndStatusBar.m_hWnd) return;
-    if (auto* doc = dynamic_cast<CQueltDoc*>(pActive ? pActive->GetActiveDocument() : nullptr))
+    // A window not shown yet (its file still being read, or not opening at all) has no counter:
+    // its views show it once the file is in.
+    auto* doc = dynamic_cast<CQueltDoc*>(pActive ? pActive->GetActiveDocument() : nullptr);
+    if (doc && pActive->IsWindowVisible())
         doc->ShowCardCounter();
     else
         m_wndStatusBar.SetPaneText(1, "");

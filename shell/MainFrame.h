@@ -70,8 +70,6 @@ public:
     void OnWebPage(UINT nID);
     void OnSize(UINT nType, int cx, int cy);
     void OnDestroy();
-    // Looks after the opener of a help page.
-    void OnTimer(UINT_PTR nIDEvent);
     void OnToggleFuncBar();
     void OnUpdateFuncBar(CCmdUI* pCmdUI);
     void OnRefreshFuncBar();

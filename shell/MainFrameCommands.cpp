@@ -5,6 +5,7 @@
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "CommandIds.h"
+#include "DesktopShow.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "FileSystem.h"
@@ -12,7 +13,6 @@
 #include "MDIChildWnd.h"
 #include "MainFrame.h"
 #include "PrintView.h"
-#include "Process.h"
 #include "QueltApp.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
@@ -50,7 +50,6 @@ ON_COMMAND_RANGE(ID_HELP_HASKO_PAGE, ID_HELP_HASKO_SOFTWARE, OnWebPage)
 ON_COMMAND_RANGE(ID_HELP_SUPPORT_FORUM, ID_HELP_SUPPORT_FORUM, OnWebPage)
 ON_WM_SIZE()
 ON_WM_DESTROY()
-ON_WM_TIMER()
 ON_COMMAND(ID_VIEW_FUNCTION_BAR, OnToggleFuncBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_FUNCTION_BAR, OnUpdateFuncBar)
 ON_COMMAND(ID_FUNCBAR_REFRESH, OnRefreshFuncBar)
@@ -153,31 +152,7 @@ void CMainFrame::OpenHelpPage(UINT nTopic) {
     OpenHelpFile(page);
 }
 
-namespace {
-// The timer that looks after the desktop's opener of a help page.
-constexpr UINT_PTR kHelpOpenerTimer = 1;
-constexpr UINT kHelpOpenerPeriod = 200;
-
-void TellHelpNotShown(const CString& page, INT_PTR reason) {
-    AfxMessageBox(SJ("ヘルプを表示できません：") + page + "\n" + SJ("エラー：") + ShellErrorText(reason),
-                  MB_OK | MB_ICONEXCLAMATION);
-}
-}  // namespace
-
-void CMainFrame::OpenHelpFile(const CString& page) {
-    const INT_PTR started = OpenWithDesktop(page, [page](INT_PTR reason) { TellHelpNotShown(page, reason); });
-    if (started <= 32)
-        TellHelpNotShown(page, started);
-    else
-        SetTimer(kHelpOpenerTimer, kHelpOpenerPeriod, nullptr);
-}
-
-void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kHelpOpenerTimer) return;
-    // Stopped while a message may be shown, so that no second look runs meanwhile.
-    KillTimer(kHelpOpenerTimer);
-    if (PollDesktopOpeners()) SetTimer(kHelpOpenerTimer, kHelpOpenerPeriod, nullptr);
-}
+void CMainFrame::OpenHelpFile(const CString& page) { ShowWithDesktop(page, SJ("ヘルプを表示できません：")); }
 
 void CMainFrame::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     CQueltApp* app = QueltApp();
@@ -207,7 +182,7 @@ void CMainFrame::OnWebPage(UINT nID) {
     CString target = text ? *text : CString("index.html");
     if (target.Left(7) != "http://" && target.Left(8) != "https://")
         target = HelpFolder() + "/" + target;
-    OpenWithDesktop(target);
+    ShowWithDesktop(target, CannotShowLead());
 }
 
 LRESULT CMainFrame::OnHelpMessage(WPARAM, LPARAM lParam) {

@@ -1,5 +1,6 @@
 // CMainFrame: the version check (command ID_HELP_CHECK_VERSION).
 #include "Codec932.h"
+#include "DesktopShow.h"
 #include "HostServices.h"
 #include "MainFrame.h"
 #include "Process.h"
@@ -20,7 +21,7 @@ void CMainFrame::OnCheckVersion() {
             dlg.m_strVersion = info.GetLatestVersion();
             dlg.m_strDate = release.Format("%Y/%m/%d");
             dlg.m_strMessage = info.GetNotice();
-            if (dlg.DoModal() == IDOK) OpenWithDesktop(CVersionInfo::ProductPageUrl());
+            if (dlg.DoModal() == IDOK) ShowWithDesktop(CVersionInfo::ProductPageUrl(), CannotShowLead());
             break;
         }
         case CVersionInfo::kNotNewer:

@@ -178,6 +178,8 @@ protected:
     // System\SingleInstance is 1 (TRUE ends this start); otherwise this process serves the
     // channel when nobody does.
     virtual BOOL HandOverToRunningInstance();
+    // How long that start waits for a running instance's answer.
+    int m_nHandOverTimeoutMs = kHandOverTimeoutMs;
     // The key table, the command catalogue and the built-in bindings (step 13).
     virtual void LoadKeyCustomization();
     // The command line (step 23) and the card number its J switch gave (step 24).

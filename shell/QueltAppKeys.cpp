@@ -34,7 +34,8 @@ int CQueltApp::CommandLineCardNumber(const CCommandLineInfo& info) {
 
 BOOL CQueltApp::HandOverToRunningInstance() {
     m_pInstanceServer = std::make_unique<CInstanceServer>(InstanceSocketPath());
-    switch (StartInstance(*m_pInstanceServer, m_nSingleInstance == 1, MakeHandOverRequest(m_args))) {
+    switch (StartInstance(*m_pInstanceServer, m_nSingleInstance == 1, MakeHandOverRequest(m_args),
+                          m_nHandOverTimeoutMs)) {
         case InstanceStart::HandedOver:
             m_pInstanceServer.reset();
             return TRUE;

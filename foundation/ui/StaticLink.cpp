@@ -2,8 +2,8 @@
 
 #include "Brush.h"
 #include "Dc.h"
+#include "DesktopShow.h"
 #include "GdiData.h"
-#include "Process.h"
 
 IMPLEMENT_DYNAMIC(CStaticLink, CStatic)
 
@@ -19,8 +19,10 @@ std::function<INT_PTR(const CString&)>& Opener() {
     static std::function<INT_PTR(const CString&)> opener;
     return opener;
 }
+// A failure at once is a beep; one that comes later is told with the link, as every page handed
+// to the desktop is.
 INT_PTR Open(const CString& target) {
-    return Opener() ? Opener()(target) : OpenWithDesktop(target);
+    return Opener() ? Opener()(target) : ShowWithDesktop(target, CannotShowLead(), false);
 }
 }  // namespace
 

@@ -185,7 +185,10 @@ BOOL PathIsDirectory(LPCTSTR path) {
 BOOL PathIsRegularFile(LPCTSTR path) {
     std::string fs;
     struct stat st {};
-    return Fs(path, fs) && ::stat(fs.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!Fs(path, fs) || ::stat(fs.c_str(), &st) != 0) return FALSE;
+    if (S_ISREG(st.st_mode)) return TRUE;
+    errno = ENXIO;  // there, but no regular file
+    return FALSE;
 }
 
 BOOL GetFileGroup(LPCTSTR path, unsigned& gid) {

@@ -19,7 +19,8 @@ DWORD AttributesFromMode(unsigned mode, unsigned uid, unsigned gid);
 // Whether a file or folder exists there, and whether it is a folder.
 BOOL PathFileExists(LPCTSTR path);
 BOOL PathIsDirectory(LPCTSTR path);
-// Whether a regular file exists there: not a folder, pipe, device or socket.
+// Whether a regular file exists there: not a folder, pipe, device or socket (errno ENXIO for one
+// of those).
 BOOL PathIsRegularFile(LPCTSTR path);
 // The group of the file there (a link followed); FALSE when there is none.
 BOOL GetFileGroup(LPCTSTR path, unsigned& gid);

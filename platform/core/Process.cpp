@@ -76,7 +76,8 @@ INT_PTR MakeArgv(const CString& program, const std::vector<CString>& args,
 }
 
 // outFd >= 0 becomes the program's standard output.
-INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid, int outFd = -1) {
+INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& pid, int outFd = -1,
+              int errFd = -1) {
     std::vector<std::string> utf8;
     std::vector<char*> argv;
     if (const INT_PTR bad = MakeArgv(program, args, utf8, argv)) return bad;
@@ -90,6 +91,7 @@ INT_PTR Spawn(const CString& program, const std::vector<CString>& args, pid_t& p
     }
     // Only standard input, output and error pass to the program; its signals start as new.
     int err = outFd >= 0 ? ::posix_spawn_file_actions_adddup2(&actions, outFd, 1) : 0;
+    if (err == 0 && errFd >= 0) err = ::posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     if (err == 0) err = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     sigset_t none, all;
     sigemptyset(&none);
@@ -321,7 +323,11 @@ INT_PTR OpenWithDesktop(const CString& target, std::function<void(INT_PTR reason
     const CString arg = target[0] == '-' ? CString("./") + target : target;
     ReapFinished();
     pid_t pid = 0;
-    const INT_PTR result = Spawn("xdg-open", {arg}, pid);
+    // What the opener (and the program it starts) writes is its own business, not the
+    // program's standard output or error: it goes nowhere.
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const INT_PTR result = Spawn("xdg-open", {arg}, pid, quiet, quiet);
+    if (quiet >= 0) ::close(quiet);
     if (result == SE_ERR_FNF) return SE_ERR_NOOPENER;
     if (result <= 32) return result;
     // The opener ends at once when it has nothing to open the target with; otherwise it hands

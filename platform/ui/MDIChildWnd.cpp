@@ -178,6 +178,10 @@ BOOL CMDIChildWnd::DestroyWindow() {
     // The sub-window no longer speaks for a frame that is going.
     delete m_pSubFilter.data();
     QPointer<QMdiSubWindow> sub = m_pSub;
+    QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
+    // The document windows share the maximised state: the window that comes forward in place
+    // of a maximised one is maximised too (the area would show it restored).
+    const bool wasMaximized = sub && sub->isVisible() && sub->isMaximized();
     WndState* st = WndState::Of(m_hWnd);
     const bool deferred = st && !st->destroying && st->depth > 0;
     // The object may be gone after this (frames delete themselves).
@@ -190,6 +194,18 @@ BOOL CMDIChildWnd::DestroyWindow() {
                 sub->deleteLater();
             else
                 delete sub;
+        }
+    }
+    if (wasMaximized && area) {
+        QMdiSubWindow* next = area->currentSubWindow();
+        if (!next || next == sub || !next->isVisible()) {
+            next = nullptr;
+            for (QMdiSubWindow* w : area->subWindowList(QMdiArea::StackingOrder))
+                if (w != sub && w->isVisible()) next = w;  // the top one
+        }
+        if (next && !next->isMaximized()) {
+            area->setActiveSubWindow(next);
+            next->showMaximized();
         }
     }
     return result;

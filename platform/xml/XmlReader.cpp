@@ -107,6 +107,8 @@ struct CXmlReader::State {
     long long bytesRead = 0;
     bool failed = false;
     std::string error;
+    int errorLine = 0;    // where the parser found the first error, from 1; 0 when unknown
+    int errorColumn = 0;
     // A CDATA section's text with its line ends made LF: libxml2 hands that text over as the
     // file holds it, CR LF and lone CRs included, where XML reads every line end as LF.
     std::string cdata;
@@ -149,6 +151,12 @@ struct CXmlReader::State {
         State* s = static_cast<State*>(context);
         std::string text = error->message ? error->message : "error";
         while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        // A loop is found while the parser reads an entity's own text, whose lines are not the
+        // file's: no place is given for it.
+        if (!s->failed && error->code != XML_ERR_ENTITY_LOOP) {
+            s->errorLine = error->line > 0 ? error->line : 0;
+            s->errorColumn = error->int2 > 0 ? error->int2 : 0;
+        }
         s->Fail(text.c_str());
     }
 };
@@ -216,9 +224,15 @@ int CXmlReader::Read() {
         case XML_READER_TYPE_ENTITY_REFERENCE:
         case XML_READER_TYPE_ENTITY:
         case XML_READER_TYPE_END_ENTITY:
+        {
             // Substituting would read declarations; leaving it out would lose text.
-            m_state->Fail("a reference to an entity");
+            const xmlChar* name = xmlTextReaderConstName(m_state->reader);
+            const std::string text = "a reference to an entity" +
+                                     (name ? " (&" + std::string(reinterpret_cast<const char*>(name)) + ";)"
+                                           : std::string());
+            m_state->Fail(text.c_str());
             return -1;
+        }
         default:
             m_kind = kOther;
             break;
@@ -250,6 +264,9 @@ std::string_view CXmlReader::Value() const {
 int CXmlReader::DecodeLosses() const { return t_decodeLosses; }
 
 long long CXmlReader::BytesRead() const { return m_state ? m_state->bytesRead : 0; }
+
+int CXmlReader::ErrorLine() const { return m_state ? m_state->errorLine : 0; }
+int CXmlReader::ErrorColumn() const { return m_state ? m_state->errorColumn : 0; }
 
 const std::string& CXmlReader::ErrorText() const {
     static const std::string none;

@@ -56,8 +56,11 @@ public:
     int DecodeLosses() const;
     // Bytes of the file read so far.
     long long BytesRead() const;
-    // The first error's text (for diagnostics; in the parser's own words).
+    // The first error's text (in the parser's own words), and where the parser found it: the
+    // line and column from 1, 0 when it did not say.
     const std::string& ErrorText() const;
+    int ErrorLine() const;
+    int ErrorColumn() const;
 
     struct State;
 

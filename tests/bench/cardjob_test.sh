@@ -25,6 +25,10 @@ refuses() {  # fixture, words the reason holds
 refuses hostile_many_values.csv "line 2 holds a zero byte or more than 300 values"
 refuses hostile_nul.csv "line 3 holds a zero byte"
 refuses emoji_utf8.csv "characters that code page 932 cannot hold"
+# Files it cannot read, with the reason the program gives.
+printf 'a,b\r\n1,"open\r\n2,x\r\n' >"$out/unclosed.csv"
+refuses_path "$out/unclosed.csv" "2行目から始まる値の引用符が閉じていません。"
+refuses_path "$out/missing.csv" "ファイルが見つかりません。"
 # U+301C and U+FF5E (EF BD 9E) in one file.
 printf 'a\r\n\343\200\234\r\n\357\275\236\r\n' >"$out/both.csv"
 refuses_path "$out/both.csv" "both the JIS and the code page 932 form of U+301C (U+FF5E)"
@@ -63,6 +67,40 @@ if [ $? -ne 1 ] || ! grep -qF "code page 932 cannot hold" "$out/err" || [ -e "$o
     echo "FAIL --keep U+1F600 is not refused: $(cat "$out/err")"
     status=1
 fi
+
+# --keep folds its word by both tables the cards are read with. The punctuation look-alikes: U+22EF
+# is looked for as U+2026, which the card holds. The JIS forms, each of the seven: a UTF-8 file
+# holding U+301C, U+2016, U+2212, U+00A2, U+00A3, U+00AC and U+2014 on cards of their own keeps,
+# for each, the card holding it, written back in its JIS form.
+title='\350\246\213\345\207\272\343\201\227,value\n'  # 見出し: the file reads as UTF-8
+printf "${title}a,x\342\200\246y\nb,xy\n" >"$out/dots.csv"
+printf "${title}a,x\342\200\246y\n" >"$out/expected.csv"
+if ! "$job" --keep "$(printf '\342\213\257')" "$out/dots.csv" "$out/result.csv" 2>"$out/err" ||
+    ! cmp -s "$out/expected.csv" "$out/result.csv"; then
+    echo "FAIL --keep U+22EF does not keep the card holding U+2026: $(cat "$out/err")"
+    status=1
+fi
+rm -f "$out/result.csv"
+jis_forms='\343\200\234 \342\200\226 \342\210\222 \302\242 \302\243 \302\254 \342\200\224'
+{
+    printf "$title"
+    n=0
+    for form in $jis_forms; do
+        n=$((n + 1))
+        printf "c$n,x${form}y\nplain$n,xy\n"
+    done
+} >"$out/forms.csv"
+n=0
+for form in $jis_forms; do
+    n=$((n + 1))
+    printf "${title}c$n,x${form}y\n" >"$out/expected.csv"
+    if ! "$job" --keep "$(printf "$form")" "$out/forms.csv" "$out/result.csv" 2>"$out/err" ||
+        ! cmp -s "$out/expected.csv" "$out/result.csv"; then
+        echo "FAIL --keep of JIS form $form does not keep the card holding it: $(cat "$out/err")"
+        status=1
+    fi
+    rm -f "$out/result.csv"
+done
 
 # A read-only input is no reason to refuse another file as the result.
 cp "$cards/enc_sjis.csv" "$out/plain.csv"

@@ -50,17 +50,18 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
     return os;
 }
 
-// The reading as the whole document parsed at once gives it.
-Outcome ReadWhole(const std::string& bytes) {
+// The reading of the file at path as the whole document parsed at once gives it.
+Outcome ReadWhole(const std::string& bytes, const std::string& path) {
     Outcome o;
-    const std::string failed = "Jsonファイルの読み込みに失敗しました";
+    const std::string failed = "Jsonファイルの読み込みに失敗しました - " + path;
     Json::Value root;
     if (bytes.empty()) {
         o.messages = {failed};
         return o;
     }
-    if (!JsonParse(bytes, root)) {
-        o.messages = {"JSON解析失敗", failed};
+    std::string reason;
+    if (!JsonParse(bytes, root, reason)) {
+        o.messages = {"JSON解析失敗 - " + path + "\n" + reason, failed};
         return o;
     }
     // The parser's offsets count from after a byte-order mark.
@@ -214,8 +215,10 @@ TEST_F(JsonCardFileTest, ReadsShortAndLongCardsAndScalars) {
     EXPECT_EQ(TableOf(data), (Table{{"n", "12", "true", ""}, {"x", "-1.50e3", "false", ""}}));
 }
 
+// Each message names the file; one that does not parse also gives the parser's reason and where
+// it stopped.
 TEST_F(JsonCardFileTest, WrongShapesFailWithTheMessage) {
-    const std::string failed = "Jsonファイルの読み込みに失敗しました";
+    const std::string failed = "Jsonファイルの読み込みに失敗しました - " + Path("in.qcj");
     const struct {
         const char* text;
         std::vector<std::string> messages;
@@ -228,7 +231,9 @@ TEST_F(JsonCardFileTest, WrongShapesFailWithTheMessage) {
         {"{\"items\":[[\"a\"]],\"cards\":[]}", {failed}},
         {"{\"items\":[\"a\"],\"cards\":[[\"x\",{}]]}", {failed}},
         {"{\"items\":[\"a\"],\"cards\":[\"x\"]}", {failed}},
-        {"{\"items\":[\"a\"],\"cards\":[[\"x\"]", {"JSON解析失敗", failed}},
+        // The text ends after its 29th character, where a ',' or ']' was to come.
+        {"{\"items\":[\"a\"],\"cards\":[[\"x\"]",
+         {"JSON解析失敗 - " + Path("in.qcj") + "\nMissing ',' or ']' in array declaration（1行目、30桁目）", failed}},
         {"", {failed}},
     };
     for (const auto& c : cases) {
@@ -302,7 +307,7 @@ TEST_F(JsonCardFileTest, StreamingReadEqualsAWholeDocumentParse) {
         ::closedir(folder);
     }
     for (const std::string& doc : docs)
-        EXPECT_EQ(ReadStreaming(doc), ReadWhole(doc)) << doc.substr(0, 200);
+        EXPECT_EQ(ReadStreaming(doc), ReadWhole(doc, Path("in.qcj"))) << doc.substr(0, 200);
 
     // Random damage to documents of the card file's form.
     std::mt19937 random(7);
@@ -325,7 +330,7 @@ TEST_F(JsonCardFileTest, StreamingReadEqualsAWholeDocumentParse) {
                     doc.insert(at, 1, pieces[random() % pieces.size()]);
                 }
             }
-            EXPECT_EQ(ReadStreaming(doc), ReadWhole(doc)) << doc;
+            EXPECT_EQ(ReadStreaming(doc), ReadWhole(doc, Path("in.qcj"))) << doc;
         }
     }
 }
@@ -345,7 +350,7 @@ TEST_F(JsonCardFileTest, LargeAndHostileDocuments) {
     Put(Path("number.qcj"), JsonFixture("number.qcj"));
     host.Answer(IDOK);
     EXPECT_EQ(data.LoadFile(Path("number.qcj").c_str(), 1, 0), 0);
-    EXPECT_EQ(CStringToUtf8(host.Questions().back().text), "Jsonファイルの読み込みに失敗しました");
+    EXPECT_EQ(CStringToUtf8(host.Questions().back().text), "Jsonファイルの読み込みに失敗しました - " + Path("number.qcj"));
     EXPECT_EQ(data.GetAllCardCount(), 0);
     // Deep nesting: no recursion runs away.
     std::string deep = "{\"items\":[\"a\"],\"cards\":[[" + std::string(1000000, '[');

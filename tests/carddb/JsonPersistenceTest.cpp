@@ -281,7 +281,8 @@ TEST_F(JsonPersistence, FailuresOfReading) {
     Json::Value value(5);
     host.Answer(IDOK);
     Load(Bytes{'{', 'x'}, [&](CArchive& ar) { EXPECT_FALSE(JsonSerialize(value, ar)); });
-    EXPECT_EQ(Messages(), std::vector<std::string>{"JSON解析失敗"});
+    // The parser's reason: a member name was to come at the 'x'.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"JSON解析失敗\nMissing '}' or object member name（1行目、2桁目）"});
     EXPECT_EQ(value.asInt(), 5);
     // A file shorter than the length asked for: 0 without a message.
     {

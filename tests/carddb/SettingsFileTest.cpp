@@ -256,6 +256,16 @@ TEST_F(SettingsFile, UnreadableSettingsOpenTheCardFileReadOnlyAndAreNeverWritten
         EXPECT_EQ(Slurp(dir + "/" + c.name), c.bytes) << c.what;
         EXPECT_EQ(host.PendingAnswers(), 0) << c.what;
     }
+    // The JSON form that does not parse is told with its file and the parser's reason: a value
+    // was to come after the 19 characters of the text.
+    Put(dir + "/x.qcj", std::string(R"({"prop": {"Title": )"));
+    host.Answer(IDOK);
+    const std::size_t asked = Messages().size();
+    CQueltData broken;
+    ASSERT_EQ(broken.LoadFile(CString(card), 1, 0), 1);
+    ASSERT_EQ(Messages().size(), asked + 1);
+    EXPECT_EQ(Messages().back(), "JSON解析失敗 - " + dir + "/x.qcj\nSyntax error: value, object or array expected.（1行目、20桁目）");
+    ::unlink((dir + "/x.qcj").c_str());
     // A load that may not ask shows no notice, but the file is read-only all the same.
     const std::size_t notices = host.ReadOnlyNotices().size();
     Put(dir + "/x.qcj", std::string(R"({"prop": {"Title": "😀"}})"));

@@ -260,25 +260,28 @@ TEST_F(XmlCardFileTest, KeepsTheFirstStyleSheet) {
     EXPECT_EQ(back.m_property.m_xslFile, S("表示.xsl"));
 }
 
+// Each failure keeps the text of its kind and names the file with the parser's reason and, where
+// the reason is at a place of the file, its line and column.
 TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
     const struct {
         const char* fixture;
-        const char* message;
+        const char* reason;
     } cases[] = {
-        {"external_entity.xml", "XMLファイルの読み込みに失敗しました"},
-        {"external_dtd.xml", "XMLファイルの読み込みに失敗しました"},
-        {"entity_bomb.xml", "XMLファイルの読み込みに失敗しました"},
-        {"internal_entity.xml", "XMLファイルの読み込みに失敗しました"},
-        {"truncated.xml", "XMLファイルの読み込みに失敗しました"},
-        {"bad_utf8.xml", "XMLファイルの読み込みに失敗しました"},
+        {"external_entity.xml", "a reference to an entity (&secret;)"},
+        {"external_dtd.xml", "Entity 'fromdtd' not defined（3行目、26桁目）"},  // after "&fromdtd;"
+        {"entity_bomb.xml", "Detected an entity reference loop"},             // inside the entities
+        {"internal_entity.xml", "a reference to an entity (&e;)"},
+        {"truncated.xml", "expected '>'（7行目、8桁目）"},  // the end of "\t<a>y</"
+        {"bad_utf8.xml", "Input is not proper UTF-8, indicate encoding !\nBytes: 0xFF 0xFE 0x79 0x3C"
+                         "（2行目、18桁目）"},  // the byte after "<QUELT><CARD><a>x"
     };
     for (const auto& c : cases) {
         // Read in place, beside the files the first two name.
         CQueltData data;
         host.Answer(IDOK);
-        EXPECT_EQ(data.LoadFromXml((std::string(QUELT_FIXTURES) + "/xml/" + c.fixture).c_str()), 0)
-            << c.fixture;
-        EXPECT_EQ(Messages().back(), c.message) << c.fixture;
+        const std::string path = std::string(QUELT_FIXTURES) + "/xml/" + c.fixture;
+        EXPECT_EQ(data.LoadFromXml(path.c_str()), 0) << c.fixture;
+        EXPECT_EQ(Messages().back(), "XMLファイルの読み込みに失敗しました - " + path + "\n" + c.reason);
         EXPECT_EQ(data.GetItemCount(), 0) << c.fixture;
         EXPECT_EQ(data.GetAllCardCount(), 0) << c.fixture;
     }
@@ -296,7 +299,7 @@ TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
     Put(Path("wide.xml"), wide + "</CARD></QUELT>");
     host.Answer(IDOK);
     EXPECT_EQ(data.LoadFromXml(Path("wide.xml").c_str()), 0);
-    EXPECT_EQ(Messages().back(), "XMLファイルの読み込みに失敗しました");
+    EXPECT_EQ(Messages().back(), "XMLファイルの読み込みに失敗しました - " + Path("wide.xml"));
 }
 
 TEST_F(XmlCardFileTest, LoadFileAndSaveFileKeepTheSettingsRules) {

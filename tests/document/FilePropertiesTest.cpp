@@ -333,7 +333,7 @@ TEST_F(FileProperties, TheFolderGoesToTheDesktopOpenerAsOneArgument) {
     });
     host.Answer(IDOK);
     failing.DoModal();
-    EXPECT_EQ(Texts(), std::vector<std::string>{"フォルダを開けません - /data"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"フォルダを開けません - /data\nエラー：ファイルが見つかりません。"});
 }
 
 TEST_F(FileProperties, TheFileManagerShowsThePropertiesOrOurBoxTellsWhatWeKnow) {

@@ -103,7 +103,7 @@ TEST_F(Documents, AFileThatCannotBeReadIsReported) {
     const CString missing = CString((dir + "/missing.qcsv").c_str());
     EXPECT_FALSE(doc.OnOpenDocument(missing));
     ASSERT_EQ(host.Questions().size(), 1u);
-    EXPECT_EQ(host.Questions()[0].text, SJ("ファイルが開けません - ") + missing);
+    EXPECT_EQ(host.Questions()[0].text, SJ("ファイルが開けません - ") + missing + SJ("\nファイルが見つかりません。"));
     EXPECT_EQ(GetProfileStore().GetProfileString("System", "IniFile", ""), "");
 }
 

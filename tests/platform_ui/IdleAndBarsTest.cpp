@@ -85,6 +85,8 @@ protected:
 };
 
 TEST_F(Bars, ButtonsAndPanesAreUpdatedOnIdle) {
+    // A key's pane is blank from its creation, before any update has asked for its key.
+    EXPECT_EQ(status.GetShownText(1), "");
     app->OnIdle(0);
     EXPECT_TRUE(first.GetAction(0)->isEnabled());
     EXPECT_FALSE(first.GetAction(2)->isEnabled()) << "nobody handles it";

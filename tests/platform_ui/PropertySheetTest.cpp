@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QPushButton>
@@ -10,10 +12,14 @@
 #include <QTest>
 
 #include "Button.h"
+#include "Dialog.h"
+#include "MessageMap.h"
 #include "PropertyPage.h"
 #include "PropertySheet.h"
 #include "ScriptedHost.h"
+#include "StandardIds.h"
 #include "TextSupport.h"
+#include "WinUser.h"
 
 namespace {
 

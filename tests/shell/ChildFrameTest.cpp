@@ -2,6 +2,11 @@
 // list shown and hidden.
 #include "ShellFixture.h"
 
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <functional>
+
 #include "ChildFrames.h"
 #include "CmdUI.h"
 #include "Codec932.h"
@@ -37,6 +42,44 @@ TEST_F(Shell, ChildFramesShareOneShowStateWrittenOnlyWhenChanged) {
     frame->MDIRestore();
     app->ExitInstance();
     EXPECT_EQ(Profile("Settings", "ShowCmd", -1), 1);
+}
+
+// Windows closed while maximised, by their close box and by ファイル › 閉じる, leave the next one
+// maximised, and the windows opened after them, and the next start.
+TEST_F(Shell, ClosingAMaximisedWindowKeepsTheOthersAndTheNextStartMaximised) {
+    ASSERT_TRUE(Start({Sample("a.qcsv")}));
+    ASSERT_NE(app->OpenDocumentFile(Sample("b.qcsv")), nullptr);
+    ASSERT_NE(app->OpenDocumentFile(Sample("c.qcsv")), nullptr);
+    ASSERT_EQ(Children().size(), 3u);
+    ASSERT_TRUE(Main()->MDIGetActive()->IsMaximized());
+    const struct {
+        const char* how;
+        std::function<void(CMDIChildWnd*)> close;
+    } ways[] = {
+        {"the close box", [](CMDIChildWnd* frame) { frame->GetSubWindow()->close(); }},
+        {"ファイル › 閉じる", [this](CMDIChildWnd*) { Main()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const std::size_t before = Children().size();
+        way.close(Main()->MDIGetActive());
+        for (int i = 0; i < 50 && Children().size() == before; ++i) QTest::qWait(10);
+        ASSERT_EQ(Children().size(), before - 1);
+        CMDIChildWnd* next = Main()->MDIGetActive();
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->IsMaximized());
+        EXPECT_EQ(SharedShowCmd(), 3);
+    }
+    ASSERT_NE(app->OpenDocumentFile(Sample("d.qcsv")), nullptr);
+    EXPECT_TRUE(Main()->MDIGetActive()->IsMaximized()) << "a window opened afterwards";
+    Main()->SendMessage(WM_CLOSE);
+    EXPECT_NE(Profile("Settings", "ShowCmd", -1), 1);
+    app.reset();
+
+    SharedShowCmd() = 3;  // a new process's
+    ASSERT_TRUE(Start({Sample("e.qcsv")}));
+    ASSERT_NE(Main()->MDIGetActive(), nullptr);
+    EXPECT_TRUE(Main()->MDIGetActive()->IsMaximized()) << "the next start";
 }
 
 TEST_F(Shell, AFrameClosedMaximisedLeavesTheSizeAlone) {

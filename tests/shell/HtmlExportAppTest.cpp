@@ -8,9 +8,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -186,6 +193,59 @@ TEST_F(HtmlApp, ABareNameAsksForTheFolderOnceAndThePreviewOpensHtmlOnly) {
     Send(ID_EXPORT_HTML_SAVE_TABLE);
     EXPECT_NE(Slurp(files + "/page.sh").find("<table>"), std::string::npos);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// HTML 出力 with its preview on a desktop that has nothing to show pages with: the user is told
+// which page and why, whether the opener gives up at once or after a while, and what the opener
+// writes stays off the program's standard error.
+TEST_F(HtmlApp, WithNothingToShowThePageTheUserIsToldWhichAndWhyAndStandardErrorStaysQuiet) {
+    Open();
+    platform_testing::SetDesktopOpener(nullptr);
+    const std::string bin = files + "/bin";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(bin)));
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const std::string chatter = "i=0; while [ $i -lt 17 ]; do echo \"xdg-open: no method $i\" >&2; "
+                                "echo \"xdg-open: out $i\"; i=$((i + 1)); done; ";
+    const struct {
+        std::string script;
+        INT_PTR reason;
+    } cases[] = {
+        {chatter + "exit 3", SE_ERR_NOASSOC},
+        {"sleep 2; " + chatter + "exit 3", SE_ERR_NOASSOC},
+        {"sleep 2; exit 4", SE_ERR_OPENFAILED},
+    };
+    // The program's standard output and error, caught in a file while the opener runs.
+    const std::string caught = files + "/caught";
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Put(bin + "/xdg-open", "#!/bin/sh\n" + c.script + "\n");
+        ::chmod((bin + "/xdg-open").c_str(), 0755);
+        ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+        const std::string page = files + "/page" + std::to_string(++n) + ".html";
+        OkWithFile(page);
+        std::fflush(nullptr);
+        const int savedOut = ::dup(1), savedErr = ::dup(2);
+        const int into = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(into, 1);
+        ::dup2(into, 2);
+        Send(ID_EXPORT_HTML_SAVE_TABLE);
+        std::vector<std::string> told;
+        for (int i = 0; i < 250 && told.empty(); ++i) {
+            QTest::qWait(20);
+            told = Messages();
+        }
+        ::dup2(savedOut, 1);
+        ::dup2(savedErr, 2);
+        ::close(savedOut);
+        ::close(savedErr);
+        ::close(into);
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_NE(Slurp(page).find("<table>"), std::string::npos) << "the page is written";
+        EXPECT_EQ(told, std::vector<std::string>{"表示できません：" + page + "\nエラー：" +
+                                                 U(ShellErrorText(c.reason))});
+        EXPECT_EQ(Slurp(caught).find("xdg-open"), std::string::npos) << Slurp(caught);
+    }
 }
 
 TEST_F(HtmlApp, AFailingFileKeepsTheOldOneAndReports) {

@@ -333,20 +333,24 @@ std::string ReadLine(Child& c) {
 
 TEST_F(InstanceChannel, OfTwoProcessesStartingTogetherExactlyOneServes) {
     for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
         const std::string sock = dir + "/r" + std::to_string(round) + ".sock";
-        // The server stays long enough for the other to reach it on a loaded machine.
-        Child a = Spawn({QUELT_INSTANCE_HELPER, sock, "1", "4000", "a.qcsv"});
-        Child b = Spawn({QUELT_INSTANCE_HELPER, sock, "1", "4000", "b.qcsv"});
-        std::vector<std::string> outA = Finish(a), outB = Finish(b);
-        ASSERT_FALSE(outA.empty());
-        ASSERT_FALSE(outB.empty());
-        const bool aServes = outA[0] == "Serving";
-        std::vector<std::string>& server = aServes ? outA : outB;
-        std::vector<std::string>& client = aServes ? outB : outA;
-        EXPECT_EQ(server[0], "Serving") << round;
-        EXPECT_EQ(client, std::vector<std::string>{"HandedOver"}) << round;
-        ASSERT_EQ(server.size(), 2u) << round;
-        EXPECT_NE(server[1].find(aServes ? "|b.qcsv" : "|a.qcsv"), std::string::npos);
+        // The server would stay long enough for the other to reach it on a loaded machine; it is
+        // ended as soon as it has told the hand-over.
+        Child a = Spawn({QUELT_INSTANCE_HELPER, sock, "1", "20000", "a.qcsv"});
+        Child b = Spawn({QUELT_INSTANCE_HELPER, sock, "1", "20000", "b.qcsv"});
+        const std::string firstA = ReadLine(a), firstB = ReadLine(b);
+        const bool aServes = firstA == "Serving";
+        Child& server = aServes ? a : b;
+        Child& client = aServes ? b : a;
+        EXPECT_EQ(aServes ? firstA : firstB, "Serving");
+        EXPECT_EQ(aServes ? firstB : firstA, "HandedOver");
+        if (firstA == firstB) ::kill(client.pid, SIGTERM);  // neither hands over: no waiting
+        EXPECT_TRUE(Finish(client).empty()) << "the one that handed over ends";
+        const std::string handedOver = ReadLine(server);
+        ::kill(server.pid, SIGTERM);
+        EXPECT_TRUE(Finish(server).empty());
+        EXPECT_NE(handedOver.find(aServes ? "|b.qcsv" : "|a.qcsv"), std::string::npos) << handedOver;
     }
 }
 

@@ -59,6 +59,7 @@ public:
     std::vector<Opened> opened;
     // Runs just before the main frame is made.
     std::function<void()> beforeMainFrame;
+    void SetHandOverTimeout(int ms) { m_nHandOverTimeoutMs = ms; }
     CDocument* OpenDocumentFile(LPCTSTR path) override {
         opened.push_back({path, m_nCommandLineCard});
         return TestQueltApp::OpenDocumentFile(path);
@@ -88,11 +89,13 @@ protected:
         app = std::make_unique<KeysApp>();
         App().beforeMainFrame = std::move(beforeMainFrame);
         app->m_args = std::move(args);
+        if (handOverTimeoutMs > 0) App().SetHandOverTimeout(handOverTimeoutMs);
         const BOOL ok = app->InitInstance();
         QApplication::processEvents();
         return ok;
     }
     KeysApp& App() { return static_cast<KeysApp&>(*app); }
+    int handOverTimeoutMs = 0;  // the next StartKeys's wait for a running instance; 0: the program's
     void UseShippedKeys() {
         GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
     }
@@ -537,11 +540,12 @@ TEST_F(Keys, AHungInstanceDelaysTheStartByTheTimeOutOnly) {
     std::strcpy(a.sun_path, Socket().c_str());
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(fd, 4), 0);  // listens, never answers
+    handOverTimeoutMs = 1000;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(StartKeys());
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, 9s);
-    EXPECT_LT(took, 20s);
+    EXPECT_GE(took, 900ms);
+    EXPECT_LT(took, 8s);
     EXPECT_NE(Main(), nullptr);  // it runs on its own
     ::close(fd);
 }

@@ -166,8 +166,11 @@ std::vector<UINT> MenuResources() {
 }
 
 // The letters that the system's own texts give to more than one item of one menu: the HTML
-// item's menu. Every other letter belongs to one item of its menu.
+// item's menu, and the document windows' 編集 menu. Every other letter belongs to one item of its
+// menu.
 const std::set<std::tuple<UINT, std::string, char>> kSharedLetters = {
+    {3, "編集(&E)", 'O'},                               // 前の項目へ, 計算して入力
+    {5, "編集(&E)", 'O'},
     {130, "右クリック", 'P'},                          // 項目のプロパティ, ページ
     {130, "右クリック > テキスト(&T)", 'M'},           // 右寄せ, 文字のスクロール
     {130, "右クリック > テキスト(&T)", 'L'},           // 定義ﾘｽﾄ, 回り込みのカット
@@ -320,12 +323,8 @@ const NamedPath kNamedPaths[] = {
     {{"ファイル(&F)", "QUELT for Web(&N)", "検索フォームを開く(&F)"}, ID_WEB_OPEN_SEARCH_FORM},
     {{"ファイル(&F)", "QUELT for Web(&N)", "検索フォーム設定(&S)..."}, ID_WEB_SEARCH_FORM_SETTINGS},
     {{"ファイル(&F)", "QUELT for Web(&N)", "Hasko Webアカウントの設定(&W)..."}, ID_WEB_ACCOUNT},
-    {{"編集(&E)", "前の項目へ(&O)"}, ID_ITEM_PREV},
-    {{"編集(&E)", "次検索(&G)"}, ID_SEARCH_NEXT},
-    {{"編集(&E)", "後検索(&B)"}, ID_SEARCH_PREV},
     {{"編集(&E)", "次のマークへ(&M)"}, ID_MARK_NEXT},
     {{"編集(&E)", "前のマークへ(&V)"}, ID_MARK_PREV},
-    {{"編集(&E)", "置換(&R)..."}, ID_EDIT_REPLACE},
     {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　英数カナ(&H)"}, ID_CONVERT_TO_HALF_WIDTH},
     {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　数字のみ(&U)"}, ID_CONVERT_TO_HALF_WIDTH_DIGITS},
     {{"編集(&E)", "さまざまな置換(&S)", "全角→半角　英数字のみ(&L)"}, ID_CONVERT_TO_HALF_WIDTH_ALNUM},
@@ -389,13 +388,30 @@ const NamedPath kNamedPaths[] = {
     {{"データ(&D)", "クロス集計(&X)..."}, ID_DATA_CROSS_TABULATE},
     {{"データ(&D)", "項目内容の統一(&Q)..."}, ID_DATA_UNIFY_ITEM},
     {{"データ(&D)", "連番の挿入(&R)..."}, ID_DATA_SERIAL_NUMBERS},
-    {{"表示(&V)", "指定した番号のカードへ(&C)..."}, ID_CARD_GO_TO_NUMBER},
-    {{"表示(&V)", "計算結果の反映(&U)"}, ID_VIEW_RECALCULATE},
     {{"表示(&V)", "辞書引き(&B)..."}, ID_VIEW_DICTIONARY},
     {{"オプション(&O)", "エディタ起動(&E)"}, ID_OPTION_EDITOR},
     {{"オプション(&O)", "外部プログラム(&P)..."}, ID_OPTION_PROGRAMS},
     {{"オプション(&O)", "外部プログラム実行(&X)"}, 0},
 };
+
+// The captions the texts name in their running text rather than in a table of paths ("… of the
+// Edit menu", "menu entry …"), each with its menu and command.
+const NamedPath kNamedCaptions[] = {
+    {{"編集(&E)", "前の項目へ(&O)"}, ID_ITEM_PREV},
+    {{"編集(&E)", "次検索(&G)"}, ID_SEARCH_NEXT},
+    {{"編集(&E)", "後検索(&B)"}, ID_SEARCH_PREV},
+    {{"編集(&E)", "置換(&R)..."}, ID_EDIT_REPLACE},
+    {{"編集(&E)", "計算して入力(&O)..."}, ID_EDIT_CALCULATE},
+    {{"表示(&V)", "指定した番号のカードへ(&C)..."}, ID_CARD_GO_TO_NUMBER},
+    {{"表示(&V)", "計算結果の反映(&U)"}, ID_VIEW_RECALCULATE},
+};
+
+// Both: the paths of the tables and the captions of the text.
+std::vector<NamedPath> AllNamedPaths() {
+    std::vector<NamedPath> all(std::begin(kNamedPaths), std::end(kNamedPaths));
+    all.insert(all.end(), std::begin(kNamedCaptions), std::end(kNamedCaptions));
+    return all;
+}
 
 // The key of a caption's letter.
 Qt::Key LetterKey(const std::string& caption) {
@@ -421,7 +437,7 @@ TEST_F(MenusApp, TheDocumentMenusHoldEveryNamedPath) {
         CMenu menu;
         ASSERT_TRUE(menu.LoadMenu(resource));
         int held = 0;
-        for (const NamedPath& p : kNamedPaths) {
+        for (const NamedPath& p : AllNamedPaths()) {
             CString text;
             if (p.id == 0 || menu.GetMenuString(p.id, text, MF_BYCOMMAND) <= 0) continue;
             ++held;
@@ -432,7 +448,7 @@ TEST_F(MenusApp, TheDocumentMenusHoldEveryNamedPath) {
     for (UINT resource : {3u, 5u}) {
         CMenu menu;
         ASSERT_TRUE(menu.LoadMenu(resource));
-        for (const NamedPath& p : kNamedPaths) {
+        for (const NamedPath& p : AllNamedPaths()) {
             CMenu* at = &menu;
             std::string where = std::to_string(resource);
             for (std::size_t i = 0; i < p.captions.size(); ++i) {
@@ -479,7 +495,7 @@ TEST_F(MenusApp, EveryNamedPathChoosesItsCommandByItsLetters) {
             ASSERT_NE(frame, nullptr);
             dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1))->m_pValues[0]->SetFocus();
         }
-        for (const NamedPath& p : kNamedPaths) {
+        for (const NamedPath& p : AllNamedPaths()) {
             // 前の項目へ is the card form's own: the list window greys it.
             if (view == ID_VIEW_LIST && p.id == ID_ITEM_PREV) continue;
             SCOPED_TRACE(::testing::Message() << view << " " << p.captions.back());
@@ -490,6 +506,18 @@ TEST_F(MenusApp, EveryNamedPathChoosesItsCommandByItsLetters) {
                 ASSERT_NE(open, nullptr) << "no menu after " << p.captions[i - 1];
                 EXPECT_EQ(open->title().toStdString(), p.captions[i - 1]);
                 Press(LetterKey(p.captions[i]));
+                // A letter two items share moves the highlight among them: on to this one, then Enter.
+                if (i + 1 == p.captions.size() && QApplication::activePopupWidget() == open && p.id) {
+                    ASSERT_TRUE(chosen.empty()) << "a shared letter runs nothing";
+                    for (int n = 0; n < 4 && open->activeAction() &&
+                                    open->activeAction()->text().toStdString() != p.captions[i];
+                         ++n)
+                        Press(LetterKey(p.captions[i]));
+                    ASSERT_NE(open->activeAction(), nullptr);
+                    ASSERT_EQ(open->activeAction()->text().toStdString(), p.captions[i]);
+                    EXPECT_TRUE(chosen.empty());
+                    Press(Qt::Key_Return);
+                }
             }
             if (p.id) {
                 EXPECT_EQ(chosen, std::vector<UINT>{p.id});
@@ -504,6 +532,43 @@ TEST_F(MenusApp, EveryNamedPathChoosesItsCommandByItsLetters) {
             if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Press(Qt::Key_Escape);
         }
     }
+    platform_testing::SetMenuCommandObserver(nullptr);
+}
+
+// 編集 › 前の項目へ(&O) and 計算して入力(&O)... share their letter: in the card window Alt+E, O
+// moves between them and runs neither; in the list window, where 前の項目へ is greyed, O goes to
+// 計算して入力 alone.
+TEST_F(MenusApp, AltEAndOMoveBetweenThePreviousItemAndCalculate) {
+    ASSERT_TRUE(Start({Sample()}));
+    auto* frame = dynamic_cast<CQueltFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    QApplication::setActiveWindow(Main()->GetWidget());
+    dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1))->m_pValues[0]->SetFocus();
+    QApplication::processEvents();
+    std::vector<UINT> chosen;
+    platform_testing::SetMenuCommandObserver([&chosen](UINT id) { chosen.push_back(id); });
+    const auto highlighted = [] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return open && open->activeAction() ? open->activeAction()->text().toStdString() : std::string("(none)");
+    };
+    Press(Qt::Key_E, Qt::AltModifier);
+    for (const char* expected : {"前の項目へ(&O)", "計算して入力(&O)...", "前の項目へ(&O)"}) {
+        Press(Qt::Key_O);
+        EXPECT_EQ(highlighted(), expected);
+    }
+    EXPECT_TRUE(chosen.empty());
+    while (QApplication::activePopupWidget()) Press(Qt::Key_Escape);
+    if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Press(Qt::Key_Escape);
+
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
+    Press(Qt::Key_E, Qt::AltModifier);
+    Press(Qt::Key_O);
+    EXPECT_EQ(highlighted(), "計算して入力(&O)...");
+    Press(Qt::Key_O);
+    EXPECT_EQ(highlighted(), "計算して入力(&O)...");
+    EXPECT_TRUE(chosen.empty());
+    while (QApplication::activePopupWidget()) Press(Qt::Key_Escape);
+    if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Press(Qt::Key_Escape);
     platform_testing::SetMenuCommandObserver(nullptr);
 }
 

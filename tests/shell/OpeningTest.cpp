@@ -79,7 +79,8 @@ TEST_F(Shell, ASettingsFileOpensItsCardFile) {
     host.Answer(IDOK);
     EXPECT_EQ(app->OpenDocumentFile(CString((files + "/c.qcv").c_str())), nullptr);
     ASSERT_EQ(host.Questions().size(), 1u);
-    EXPECT_EQ(host.Questions()[0].text, SJ("ファイルが開けません - ") + (files + "/c.csv").c_str());
+    EXPECT_EQ(host.Questions()[0].text,
+              SJ("ファイルが開けません - ") + (files + "/c.csv").c_str() + SJ("\nファイルが見つかりません。"));
 }
 
 TEST_F(Shell, AnOpenFileIsActivatedAndPathsCompareExactly) {
@@ -187,7 +188,7 @@ void BindSocket(const std::string& path) {
 }
 
 // Names that are no regular file (a named pipe, whose open would wait for a writer, a folder, a
-// socket, a device) are refused at once with the same message as a missing file.
+// socket, a device) are refused at once with the message of a missing file, each with its reason.
 TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
     const CString missing = CString((files + "/missing.qcsv").c_str());
     const CString unclosed = WriteFile("unclosed.csv", "a,b\r\n1,x\r\n2,\"open\r\n3,y\r\n");
@@ -202,13 +203,13 @@ TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
         CString path;
         CString says;
     } cases[] = {
-        {missing, SJ("ファイルが開けません - ") + missing},
+        {missing, SJ("ファイルが開けません - ") + missing + SJ("\nファイルが見つかりません。")},
         {unclosed, SJ("データを最後まで読み込めませんでした - ") + unclosed +
                        SJ("\n3行目から始まる値の引用符が閉じていません。")},
-        {pipe, SJ("ファイルが開けません - ") + pipe},
-        {folder, SJ("ファイルが開けません - ") + folder},
-        {socket, SJ("ファイルが開けません - ") + socket},
-        {"/dev/null", SJ("ファイルが開けません - /dev/null")},
+        {pipe, SJ("ファイルが開けません - ") + pipe + SJ("\n通常のファイルではありません。")},
+        {folder, SJ("ファイルが開けません - ") + folder + SJ("\n通常のファイルではありません。")},
+        {socket, SJ("ファイルが開けません - ") + socket + SJ("\n通常のファイルではありません。")},
+        {"/dev/null", SJ("ファイルが開けません - /dev/null") + SJ("\n通常のファイルではありません。")},
     };
     for (const int mode : {0, 1}) {
         for (const auto& c : cases) {
@@ -224,6 +225,36 @@ TEST_F(Shell, AFileNamedAtStartThatCannotBeReadIsReportedAndTheProgramRunsOn) {
         }
     }
     EXPECT_EQ(watch.Released(), 0) << "the program waited in the open of a named pipe";
+}
+
+// While a message of a start stands (a file that does not open, also in a print start), the
+// status bar shows no card counter and each key pane as the idle update shows it, not the
+// panes' own texts lit.
+TEST_F(Shell, WhileAStartMessageStandsTheStatusBarShowsNoCounterAndNoLitKey) {
+    const CString missing = CString((files + "/missing.qcsv").c_str());
+    const std::vector<CString> starts[] = {
+        {missing},
+        {"/p", missing},
+    };
+    for (const auto& args : starts) {
+        SCOPED_TRACE(args[0].ToStdString());
+        std::vector<std::string> shown;
+        host.OnUnscripted([&](const std::string&) {
+            if (!Main() || !shown.empty()) return;
+            // As on a desktop where the program is active: the area activates the window made
+            // for the file, not yet shown.
+            for (CMDIChildWnd* child : Children()) Main()->MDIActivate(child);
+            for (int i = 1; i <= 5; ++i) shown.push_back(CStringToUtf8(Main()->m_wndStatusBar.GetShownText(i)));
+        });
+        Start(args);
+        ASSERT_EQ(shown.size(), 5u) << "no message after the main window";
+        Main()->m_wndStatusBar.OnUpdateCmdUI(Main(), TRUE);
+        std::vector<std::string> keys = {""};  // the counter: no document shown
+        for (int i = 2; i <= 5; ++i) keys.push_back(CStringToUtf8(Main()->m_wndStatusBar.GetShownText(i)));
+        EXPECT_EQ(shown, keys);
+        Main()->DestroyWindow();
+        app.reset();
+    }
 }
 
 // Other files the program reads by a name beside or from the user never wait on a named pipe:

@@ -308,6 +308,25 @@ TEST_F(Help, WithNothingToShowThePagesWithTheUserIsToldWhichPageAndWhy) {
     ::setenv("PATH", path.c_str(), 1);
 }
 
+// The other pages handed to the desktop (ヘルプ's web pages) are told alike when nothing shows them.
+TEST_F(Help, AWebPageNothingShowsIsToldWithItsAddressAndWhy) {
+    platform_testing::SetDesktopOpener([this](const CString& target) -> INT_PTR {
+        opened.push_back(target.ToStdString());
+        return SE_ERR_NOASSOC;
+    });
+    for (UINT id : {ID_HELP_HOME_PAGE, ID_HELP_HASKO_PAGE}) {
+        SCOPED_TRACE(id);
+        opened.clear();
+        host.Answer(IDOK);
+        const std::size_t asked = host.Questions().size();
+        Main()->SendMessage(WM_COMMAND, id, 0);
+        ASSERT_EQ(opened.size(), 1u);
+        ASSERT_EQ(host.Questions().size(), asked + 1);
+        EXPECT_EQ(host.Questions().back().text, SJ("表示できません：") + opened[0].c_str() + "\n" + SJ("エラー：") +
+                                                    ShellErrorText(SE_ERR_NOASSOC));
+    }
+}
+
 TEST_F(Shell, PickColorHexGivesTheChosenColourOrKeepsTheValue) {
     app = std::make_unique<TestQueltApp>();
     COLORREF chosen = RGB(0x12, 0xAB, 0xEF);
