@@ -271,4 +271,33 @@ TEST_F(FileDialogKeys, TheOtherSaveDialogsTakeTheChosenType) {
     EXPECT_EQ(CStringToUtf8(ActiveDoc()->GetPathName()), files + "/cards.qcsv");
 }
 
+// Keys typed at a practised hand's pace (12 to 40 ms a key) right after the key that opens the
+// dialog (F12, 名前を付けて保存), before the window system has given the dialog the keyboard:
+// each one arrives in the name field, none in the window behind it. The path typed then names
+// the file written, with the document as it was (no key went into its values or its search).
+TEST_F(FileDialogKeys, KeysTypedAheadOfTheDialogArriveInIt) {
+    GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
+    ASSERT_TRUE(StartOn("cards.qcsv", kCards));
+    ASSERT_EQ(::mkdir((files + "/sub").c_str(), 0755), 0);
+    waitForDialog = false;
+    std::vector<std::string> arrived, typed;
+    drive = [&](CFileDialog&) {
+        keys.WaitIdle();
+        arrived.push_back(NameText());
+    };
+    for (int delay : {12, 25, 40}) {
+        typed.push_back(files + "/sub/typed" + std::to_string(delay) + ".qcsv");
+        keys.SetDelay(delay);
+        keys.Press(XK_F12);
+        keys.Press(XK_BackSpace);
+        keys.Type(typed.back());
+        keys.Press(XK_Return);
+        keys.WaitIdle();
+        EXPECT_EQ(Slurp(typed.back()), kCards);
+        EXPECT_EQ(CStringToUtf8(ActiveDoc()->GetPathName()), typed.back());
+    }
+    EXPECT_EQ(arrived, typed);
+    EXPECT_EQ(fileDialogs, 3);
+}
+
 }  // namespace
