@@ -635,6 +635,7 @@ private:
         if (e->type() != QEvent::User) return QObject::event(e);
         if (m_holds > 0) --m_holds;
         if (m_holds > 0) return true;
+        m_own.valid = false;
         std::deque<Held> keys;
         keys.swap(m_keys);
         m_sending = true;
@@ -730,9 +731,10 @@ private:
 class KeysBehindModalWindow : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeysBehindModalWindow(QObject* parent) : QObject(parent) {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (w && !m_waiting.empty() && !Blocked(w)) Resend(w);
-        });
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { SendWhenFree(); });
+        // The modal window may also close with the keyboard left where it was.
+        m_check.setInterval(50);
+        connect(&m_check, &QTimer::timeout, this, [this] { SendWhenFree(); });
     }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -740,6 +742,7 @@ public:
         const int kind = event->response_type & 0x7f;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        if (!m_target) m_onTheWay = 0;  // its window went: the keys sent to it come no more
         if ((event->response_type & 0x80) && m_onTheWay > 0) {
             --m_onTheWay;  // back from the server: the toolkit takes it
             return false;
@@ -752,6 +755,7 @@ public:
         }
         if (!m_waiting.empty() || Blocked(QGuiApplication::focusWindow())) {
             m_waiting.push_back(*key);
+            SendWhenFree();
             return true;
         }
         return false;
@@ -764,6 +768,18 @@ private:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->windowHandle() == w) return ModalWindowOver(top) != nullptr;
         return false;
+    }
+    // The keys waiting go once the window with the keyboard is not blocked.
+    void SendWhenFree() {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (m_waiting.empty() || m_onTheWay > 0) {
+            m_check.stop();
+        } else if (focus && !Blocked(focus)) {
+            m_check.stop();
+            Resend(focus);
+        } else if (!m_check.isActive()) {
+            m_check.start();
+        }
     }
     void Resend(QWindow* to) {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -784,6 +800,7 @@ private:
     }
 
     std::deque<xcb_key_press_event_t> m_waiting;
+    QTimer m_check;
     QPointer<QWindow> m_target;
     int m_onTheWay = 0;
 };
