@@ -277,10 +277,6 @@ bool HandleWheel(WndState* st, QObject* o, QWheelEvent* we) {
 // drop it (a question about it would ask for nothing).
 bool TakesText(const WndState* st) { return !(st->kind == WndKind::Edit && (st->style & ES_READONLY)); }
 
-// Whether the key is an edit control's inside this window: the focus is in it, and it had the
-// key first. An edit keeps the keys it is sent, as on Windows, also those it leaves to the
-// toolkit: they are not its parents' (a form would take every Shift typed into its value as a
-// key of its own). Other windows of ours pass on what they do not take.
 // While a key is translated or handled: a command posted then answers it.
 struct KeyInHandState {
     int depth = 0;
@@ -303,6 +299,10 @@ struct KeyInHand {
     KeyInHand& operator=(const KeyInHand&) = delete;
 };
 
+// Whether the key is an edit control's inside this window: the focus is in it, and it had the
+// key first. An edit keeps the keys it is sent, as on Windows, also those it leaves to the
+// toolkit: they are not its parents' (a form would take every Shift typed into its value as a
+// key of its own). Other windows of ours pass on what they do not take.
 bool KeyOfInnerEdit(const WndState* st) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus == st->widget || !st->widget->isAncestorOf(focus)) return false;
@@ -567,8 +567,7 @@ QWidget* ModalFocus(QWidget* modal) { return modal->focusWidget() ? modal->focus
 // the keys typed at once come first: to the menu's window, which holds the keyboard until its
 // closing reaches the server (the closed menu took a letter for one of its own, or dropped
 // it), or to the control the menu gave the focus back to, which the command then refreshes or
-// leaves. They are held
-// until the command has run, and then go, in order, to the focus it set.
+// leaves. They are held until the command has run, and then go, in order, to the focus it set.
 class KeysBehindCommand : public QObject {
 public:
     // The one made by the first command held for; none before.
@@ -646,7 +645,8 @@ private:
                               : QApplication::focusWidget()                          ? QApplication::focusWidget()
                                                                                      : held.window->focusWidget();
             // A dialog the command opened has them, whether or not it has the keyboard yet.
-            if (QWidget* modal = ModalWindowOver(target ? target : held.window.data())) target = ModalFocus(modal);
+            if (QWidget* modal = ModalWindowOver(target ? target : held.window.data()))
+                target = ModalFocus(modal);
             QCoreApplication::sendEvent(target ? target : held.window.data(), held.key.get());
         }
         m_sending = false;
@@ -792,7 +792,8 @@ private:
         for (xcb_key_press_event_t key : m_waiting) {
             key.event = id;
             key.child = XCB_NONE;
-            xcb_send_event(x11->connection(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
+            xcb_send_event(x11->connection(), 0, id, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&key));
             ++m_onTheWay;
         }
         m_waiting.clear();
@@ -906,7 +907,8 @@ void InstallAppFilter() {
         QCoreApplication::instance()->installEventFilter(f);
     }
     QCoreApplication::instance()->installNativeEventFilter(new StrayWindowKeys(QCoreApplication::instance()));
-    QCoreApplication::instance()->installNativeEventFilter(new KeysBehindModalWindow(QCoreApplication::instance()));
+    QCoreApplication::instance()->installNativeEventFilter(
+        new KeysBehindModalWindow(QCoreApplication::instance()));
 }
 
 }  // namespace
@@ -994,7 +996,8 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     QCoreApplication::postEvent(Dispatcher(), new QEvent(QEvent::User));
     // A command a key posts (a key of the key table) runs before the keys typed behind it, as
     // a posted message is taken before input on Windows: the dialog it opens gets them.
-    if (message == WM_COMMAND && KeysInHand().depth > 0) HoldKeysBehindCommand(KeysInHand().key, KeysInHand().mods);
+    if (message == WM_COMMAND && KeysInHand().depth > 0)
+        HoldKeysBehindCommand(KeysInHand().key, KeysInHand().mods);
     return TRUE;
 }
 

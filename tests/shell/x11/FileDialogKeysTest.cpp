@@ -75,12 +75,16 @@ protected:
 
     QWidget* Focus() const { return QApplication::focusWidget(); }
     QComboBox* Types() const {
-        return dialog ? dialog->GetWidget()->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+        return dialog ? dialog->GetWidget()->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))
+                      : nullptr;
     }
     QLineEdit* NameField() const {
-        return dialog ? dialog->GetWidget()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        return dialog ? dialog->GetWidget()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                      : nullptr;
     }
-    std::string NameText() const { return NameField() ? NameField()->text().toStdString() : "(none)"; }
+    std::string NameText() const {
+        return NameField() ? NameField()->text().toStdString() : "(none)";
+    }
 
     // Tab until the type box has the focus, as a person tabs watching the screen.
     void TabToTypes() {
@@ -200,7 +204,8 @@ TEST_F(FileDialogKeys, ChoosingATypeGivesTheTypedNameItsExtension) {
         keys.Press(XK_Return);
     };
     Command(ID_FILE_SAVE_AS);
-    EXPECT_EQ(names, (std::vector<std::string>{"list.txt", "list.xml", "list.tsv", "list", "list.qcsv"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"list.txt", "list.xml", "list.tsv", "list", "list.qcsv"}));
     EXPECT_EQ(Slurp(files + "/list.txt"), kTab);
 }
 
@@ -242,7 +247,8 @@ TEST_P(OpenByKeys, ReadsTheChosenForm) {
 INSTANTIATE_TEST_SUITE_P(
     FileDialogKeys, OpenByKeys,
     ::testing::Values(OpenCase{"TabText", 4, "people.dat", "name\tnote\r\nabc\tx\r\ndef\ty\r\n", 1},
-                      OpenCase{"UserFormat", 7, "people.sc", "name;note\r\nabc;x\r\ndef;y\r\n", 1001}),
+                      OpenCase{"UserFormat", 7, "people.sc", "name;note\r\nabc;x\r\ndef;y\r\n",
+                               1001}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 // 絞り込みカードのみ保存 and 空のファイルとして別保存 take the type the user chose too.
