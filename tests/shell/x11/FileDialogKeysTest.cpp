@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <iterator>
+#include <random>
 
 #include "Codec932.h"
 #include "CommandIds.h"
@@ -22,6 +24,7 @@
 #include "QueltDoc.h"
 #include "ShellFixture.h"
 #include "StandardIds.h"
+#include "TypingWalk.h"
 #include "XKeyboard.h"
 
 namespace {
@@ -304,6 +307,95 @@ TEST_F(FileDialogKeys, KeysTypedAheadOfTheDialogArriveInIt) {
     }
     EXPECT_EQ(arrived, typed);
     EXPECT_EQ(fileDialogs, 3);
+}
+
+// The open and save dialogs walked by keys from a seed: each step saves the document under a new
+// name in a file type drawn at random (chosen in the closed box or in its list), the name typed
+// with or without the type's extension, and opens the file again with the open dialog's entry
+// for that form. The file holds the form its type gives, byte for byte, and the document read
+// back holds the same cards. The steps are independent (each starts from the first file again),
+// so the step that differs is the shortest failing list: the test prints it with the seed.
+// Another seed or length by hand: QUELT_WALK_SEED=<n> QUELT_WALK_STEPS=<n>
+//   build/tests/shell/x11/shell_x11_tests --gtest_filter='*DialogWalk*'
+struct WalkType {
+    const char* name;
+    int saveType;       // the save dialog's entry
+    int openType;       // the open dialog's entry that reads the form back
+    const char* ext;    // the extension the type gives a name typed without one
+    const char* bytes;  // the file's bytes
+    int mode;           // the document's open mode after the save
+};
+
+const WalkType kWalkTypes[] = {
+    {"qcsvﾌｧｲﾙ", 1, 1, "qcsv", kCards, 0},
+    {"ｶﾝﾏ区切りﾌｧｲﾙ", 2, 1, "qcsv", kCards, 0},
+    {"CSVﾌｧｲﾙ", 3, 1, "csv", kCards, 0},
+    {"TAB区切りﾌｧｲﾙ", 4, 2, "tsv", kTab, 0},
+    {"ｶﾝﾏ区切りTextﾌｧｲﾙ", 5, 3, "txt", kCards, 0},
+    {"TAB区切りTextﾌｧｲﾙ", 6, 4, "txt", kTab, 1},
+    {"xmlﾌｧｲﾙ", 7, 5, "xml", kXml, 0},
+    {"Semicolon", 9, 7, "sc", "name;note\r\nabc;x\r\ndef;y\r\n", 1001},
+};
+
+TEST_F(FileDialogKeys, DialogWalk) {
+    const unsigned long seed = walk::EnvNumber("QUELT_WALK_SEED", 75);
+    const unsigned long steps = walk::EnvNumber("QUELT_WALK_STEPS", 12);
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    CFileCustom("Semicolon", "sc", ";", "").Save(1);
+    GetProfileStore().WriteProfileInt("FileCustom", "Count", 1);
+    ASSERT_TRUE(StartOn("cards.qcsv", kCards));
+    std::vector<std::string> done;
+    for (unsigned long step = 0; step < steps; ++step) {
+        const WalkType& t = kWalkTypes[random() % std::size(kWalkTypes)];
+        const bool withExtension = random() % 2;
+        const bool fromTheList = random() % 2;
+        const std::string name = "w" + std::to_string(step);
+        const std::string file = name + "." + t.ext;
+        const std::string typed = withExtension ? file : name;
+        done.push_back(std::string(t.name) + " \"" + typed + "\"" +
+                       (fromTheList ? " from the list" : ""));
+        const auto differ = [&](const std::string& what) {
+            ADD_FAILURE() << what << "\nseed " << seed << ", step " << step << ": " << done.back();
+        };
+        drive = [&](CFileDialog&) {
+            ChooseType(t.saveType, fromTheList);
+            TypeNameAndAccept(typed);
+        };
+        Command(ID_FILE_SAVE_AS);
+        const std::string bytes = Slurp(files + "/" + file);
+        if (bytes != t.bytes) differ("the file holds " + bytes);
+        const int mode = ActiveDoc()->m_nOpenMode;
+        if (mode != t.mode) differ("open mode " + std::to_string(mode));
+        // The file opened again as a new document: the saved one closes so that it is not merely
+        // activated. With no document the dialog starts in no folder of the test's: the whole
+        // path is typed.
+        Main()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+        drive = [&](CFileDialog&) {
+            ChooseType(t.openType, !fromTheList);
+            TypeNameAndAccept(files + "/" + file);
+        };
+        Command(ID_FILE_OPEN);
+        CQueltDoc* doc = ActiveDoc();
+        if (!doc || CStringToUtf8(doc->GetPathName()) != files + "/" + file) {
+            differ("the file was not opened");
+            break;
+        }
+        const CQueltData& data = doc->GetData();
+        std::string cards;
+        for (int c = -1; c < data.DisplayCardCount(); ++c) {
+            const Quelt& card = c < 0 ? static_cast<const Quelt&>(data.m_header) : *data.CardAt(c);
+            for (int i = 0; i < card.GetCount(); ++i)
+                cards += std::string(i ? "," : "") + card.GetValue(i);
+            cards += "\r\n";
+        }
+        if (cards != kCards) differ("read back as " + cards);
+        if (HasFailure()) break;
+        // The next step starts from the first file again: a file read in a user-defined format
+        // has every value quoted, which the next save keeps.
+        Main()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+        app->OpenDocumentFile(CString((files + "/cards.qcsv").c_str()));
+    }
+    EXPECT_EQ(fileDialogs, static_cast<int>(2 * done.size()));
 }
 
 }  // namespace
