@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -39,6 +40,11 @@ QString ToolkitFilter(const CFileDialog::Filter& f) {
     QString patterns = ToQString(f.patterns);
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     return ToQString(f.description) + QStringLiteral(" (") + patterns + QStringLiteral(")");
+}
+
+// The combo box of the file types (hidden while there are no filters).
+QComboBox* TypeCombo(QFileDialog* dlg) {
+    return dlg ? dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
 }
 
 // A name typed into the file-name field wins over the file selected in the views (the initial
@@ -120,6 +126,13 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 QFileDialog* CFileDialog::Dialog() const { return qobject_cast<QFileDialog*>(GetWidget()); }
 
+int CFileDialog::ChosenFilterIndex() const {
+    QComboBox* types = TypeCombo(Dialog());
+    const int i = types ? types->currentIndex() : -1;
+    return i >= 0 && i < static_cast<int>(m_filters.size()) ? i + 1
+                                                             : static_cast<int>(m_ofn.nFilterIndex);
+}
+
 BOOL CFileDialog::OnInitDialog() {
     QFileDialog* dlg = Dialog();
     auto* edit = dlg ? dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
@@ -174,13 +187,15 @@ INT_PTR CFileDialog::DoModal() {
     if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         QObject::connect(edit, &QLineEdit::textEdited, dlg, [dlg] { ClearViewSelections(dlg); });
 
-    QObject::connect(dlg, &QFileDialog::filterSelected, dlg, [this](const QString& f) {
-        const QStringList all = Dialog() ? Dialog()->nameFilters() : QStringList();
-        const auto i = all.indexOf(f);
-        if (i < 0) return;
-        m_ofn.nFilterIndex = static_cast<DWORD>(i + 1);
-        OnTypeChange();
-    });
+    // A type the user chooses, by mouse or keys. The combo box shows the descriptions only (its
+    // texts are not the filters), so the choice is known by its position.
+    if (QComboBox* types = TypeCombo(dlg)) {
+        QObject::connect(types, &QComboBox::activated, dlg, [this](int i) {
+            if (i < 0 || i >= static_cast<int>(m_filters.size())) return;
+            m_ofn.nFilterIndex = static_cast<DWORD>(i + 1);
+            OnTypeChange();
+        });
+    }
 
     if (m_extraTemplate) {
         // The extra area below the file name; its controls belong to this dialog.
@@ -197,6 +212,8 @@ INT_PTR CFileDialog::DoModal() {
 
 BOOL CFileDialog::AcceptNames(const QStringList& files) {
     QFileDialog* dlg = Dialog();
+    // The type shown when the user accepts is the one chosen, however it came to be shown.
+    if (!m_filters.empty()) m_ofn.nFilterIndex = static_cast<DWORD>(ChosenFilterIndex());
     CStringArray chosen;
     for (QString file : files) {
         // A save dialog that has a default extension gives it to a new name typed without one:

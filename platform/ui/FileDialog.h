@@ -76,6 +76,8 @@ protected:
     // and Enter saves or opens; FALSE: the focus is set.
     BOOL OnInitDialog() override;
     QFileDialog* Dialog() const;
+    // The 1-based index of the type the dialog shows now.
+    int ChosenFilterIndex() const;
     // Decides the chosen names when the user accepts; FALSE keeps the dialog open.
     BOOL AcceptNames(const QStringList& files);
 

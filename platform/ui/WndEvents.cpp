@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -277,6 +278,28 @@ bool HandleWheel(WndState* st, QObject* o, QWheelEvent* we) {
 // drop it (a question about it would ask for nothing).
 bool TakesText(const WndState* st) { return !(st->kind == WndKind::Edit && (st->style & ES_READONLY)); }
 
+// While a key is translated or handled: a command posted then answers it.
+struct KeyInHandState {
+    int depth = 0;
+    int key = 0;
+    Qt::KeyboardModifiers mods;
+};
+KeyInHandState& KeysInHand() {
+    static KeyInHandState state;
+    return state;
+}
+struct KeyInHand {
+    explicit KeyInHand(const QKeyEvent* ke) {
+        if (KeysInHand().depth++ == 0) {
+            KeysInHand().key = ke->key();
+            KeysInHand().mods = ke->modifiers();
+        }
+    }
+    ~KeyInHand() { --KeysInHand().depth; }
+    KeyInHand(const KeyInHand&) = delete;
+    KeyInHand& operator=(const KeyInHand&) = delete;
+};
+
 // Whether the key is an edit control's inside this window: the focus is in it, and it had the
 // key first. An edit keeps the keys it is sent, as on Windows, also those it leaves to the
 // toolkit: they are not its parents' (a form would take every Shift typed into its value as a
@@ -292,6 +315,7 @@ bool KeyOfInnerEdit(const WndState* st) {
 
 bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
     if (KeyOfInnerEdit(st)) return false;
+    const KeyInHand inHand(ke);
     const VirtualKey k = VirtualKeyFromEvent(*ke);
     NoteModifiers(ke->modifiers());
     const bool press = ke->type() == QEvent::KeyPress;
@@ -478,6 +502,7 @@ std::function<BOOL(MSG*)>& AppHook() {
 }
 
 BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
+    const KeyInHand inHand(ke);
     auto* w = qobject_cast<QWidget*>(receiver);
     // The window of ours the key is in; a window of the toolkit's own (a message box over a
     // dialog, a combo box's drop-down list) keeps its keys, not its parent window's.
@@ -525,12 +550,25 @@ BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
     return FALSE;
 }
 
-// Keys typed behind a command chosen in a menu wait for it, as on Windows, where the command the
-// menu posts is taken from the queue before the input behind it. Here the keys typed at once
-// come first: to the menu's window, which holds the keyboard until its closing reaches the
-// server (the closed menu took a letter for one of its own, or dropped it), or to the control
-// the menu gave the focus back to, which the command then refreshes or leaves. They are held
-// until the command has run, and then go, in order, to the focus it set.
+// The modal window that blocks the widget's window, if one does: neither the modal window's own
+// windows (a message box over it) nor popups (a drop-down list, the list of names a file dialog
+// offers), which have the keyboard, are blocked.
+QWidget* ModalWindowOver(QWidget* w) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!w || !modal || w->window()->windowType() == Qt::Popup) return nullptr;
+    for (QWidget* p = w->window(); p; p = p->parentWidget())
+        if (p == modal) return nullptr;
+    return modal;
+}
+
+QWidget* ModalFocus(QWidget* modal) { return modal->focusWidget() ? modal->focusWidget() : modal; }
+
+// Keys typed behind a command chosen in a menu (or posted by a key) wait for it, as on Windows,
+// where the command the menu posts is taken from the queue before the input behind it. Here
+// the keys typed at once come first: to the menu's window, which holds the keyboard until its
+// closing reaches the server (the closed menu took a letter for one of its own, or dropped
+// it), or to the control the menu gave the focus back to, which the command then refreshes or
+// leaves. They are held until the command has run, and then go, in order, to the focus it set.
 class KeysBehindCommand : public QObject {
 public:
     // The one made by the first command held for; none before.
@@ -547,11 +585,23 @@ public:
         ++m_holds;
         QCoreApplication::postEvent(this, new QEvent(QEvent::User));
     }
+    // Posted by a key: its own press, still on its way, goes on (its command took it).
+    void Hold(int key, Qt::KeyboardModifiers mods) {
+        m_own = {key, mods, true};
+        Hold();
+    }
     bool Take(QObject* o, QEvent* e) {
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
             e->type() != QEvent::ShortcutOverride)
             return false;
         if ((m_holds == 0 && m_keys.empty()) || !e->spontaneous() || m_sending) return false;
+        if (m_own.valid && e->type() != QEvent::KeyRelease) {
+            const auto* ke = static_cast<QKeyEvent*>(e);
+            if (ke->key() == m_own.key && ke->modifiers() == m_own.mods) {
+                if (e->type() == QEvent::KeyPress) m_own.valid = false;
+                return false;
+            }
+        }
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || QApplication::activePopupWidget()) return false;
         // The key once, where it starts (not again as it goes on to the parents).
@@ -585,6 +635,7 @@ private:
         if (e->type() != QEvent::User) return QObject::event(e);
         if (m_holds > 0) --m_holds;
         if (m_holds > 0) return true;
+        m_own.valid = false;
         std::deque<Held> keys;
         keys.swap(m_keys);
         m_sending = true;
@@ -594,6 +645,9 @@ private:
             QWidget* target = g_focusRequest && g_focusRequest->window() == held.window ? g_focusRequest.data()
                               : QApplication::focusWidget()                          ? QApplication::focusWidget()
                                                                                      : held.window->focusWidget();
+            // A dialog the command opened has them, whether or not it has the keyboard yet.
+            if (QWidget* modal = ModalWindowOver(target ? target : held.window.data()))
+                target = ModalFocus(modal);
             QCoreApplication::sendEvent(target ? target : held.window.data(), held.key.get());
         }
         m_sending = false;
@@ -602,6 +656,11 @@ private:
 
     int m_holds = 0;
     bool m_sending = false;
+    struct {
+        int key = 0;
+        Qt::KeyboardModifiers mods;
+        bool valid = false;
+    } m_own;
     std::deque<Held> m_keys;
 };
 
@@ -661,6 +720,91 @@ public:
 
 private:
     QPointer<QWindow> m_lastFocus;
+};
+
+// Keys typed ahead of a modal window: the command that opened it has run, but the window
+// manager has not given the new window the keyboard yet, so the server sends the keys to the
+// window it stands over, where the toolkit drops them unseen. On Windows the keyboard follows
+// the focus a dialog sets from the moment it sets it. Such keys wait here, in order, until a
+// window that is not blocked has the keyboard (the modal one, or the one left when it closed),
+// and then go to it by way of the server; the keys that come meanwhile follow them the same
+// way, so that the order holds.
+class KeysBehindModalWindow : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit KeysBehindModalWindow(QObject* parent) : QObject(parent) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { SendWhenFree(); });
+        // The modal window may also close with the keyboard left where it was.
+        m_check.setInterval(50);
+        connect(&m_check, &QTimer::timeout, this, [this] { SendWhenFree(); });
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        if (!m_target) m_onTheWay = 0;  // its window went: the keys sent to it come no more
+        if ((event->response_type & 0x80) && m_onTheWay > 0) {
+            --m_onTheWay;  // back from the server: the toolkit takes it
+            return false;
+        }
+        if (m_onTheWay > 0) {
+            // Behind keys still on their way: it follows them.
+            m_waiting.push_back(*key);
+            Resend(m_target);
+            return true;
+        }
+        if (!m_waiting.empty() || Blocked(QGuiApplication::focusWindow())) {
+            m_waiting.push_back(*key);
+            SendWhenFree();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // A window a modal window blocks (its keys go nowhere).
+    static bool Blocked(QWindow* w) {
+        if (!w || !QApplication::activeModalWidget()) return false;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == w) return ModalWindowOver(top) != nullptr;
+        return false;
+    }
+    // The keys waiting go once the window with the keyboard is not blocked.
+    void SendWhenFree() {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (m_waiting.empty() || m_onTheWay > 0) {
+            m_check.stop();
+        } else if (focus && !Blocked(focus)) {
+            m_check.stop();
+            Resend(focus);
+        } else if (!m_check.isActive()) {
+            m_check.start();
+        }
+    }
+    void Resend(QWindow* to) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!to || !x11 || !x11->connection()) {
+            m_waiting.clear();
+            return;
+        }
+        m_target = to;
+        const auto id = static_cast<xcb_window_t>(to->winId());
+        for (xcb_key_press_event_t key : m_waiting) {
+            key.event = id;
+            key.child = XCB_NONE;
+            xcb_send_event(x11->connection(), 0, id, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&key));
+            ++m_onTheWay;
+        }
+        m_waiting.clear();
+        xcb_flush(x11->connection());
+    }
+
+    std::deque<xcb_key_press_event_t> m_waiting;
+    QTimer m_check;
+    QPointer<QWindow> m_target;
+    int m_onTheWay = 0;
 };
 
 class KeyPreFilter : public QObject {
@@ -760,7 +904,7 @@ private:
 void InstallAppFilter() {
     // Owned by the application object, which deletes them at the end: the keys' filter, the
     // one that keeps the input method told where the focused widget is, and the window system's
-    // keys for windows that are gone.
+    // keys for windows that are gone or that a modal window blocks.
     static QPointer<KeyPreFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyPreFilter;
@@ -769,12 +913,18 @@ void InstallAppFilter() {
         QCoreApplication::instance()->installEventFilter(f);
     }
     QCoreApplication::instance()->installNativeEventFilter(new StrayWindowKeys(QCoreApplication::instance()));
+    QCoreApplication::instance()->installNativeEventFilter(
+        new KeysBehindModalWindow(QCoreApplication::instance()));
 }
 
 }  // namespace
 
 void HoldKeysBehindCommand() {
     if (KeysBehindCommand* keys = KeysBehindCommand::Instance(true)) keys->Hold();
+}
+
+void HoldKeysBehindCommand(int key, Qt::KeyboardModifiers mods) {
+    if (KeysBehindCommand* keys = KeysBehindCommand::Instance(true)) keys->Hold(key, mods);
 }
 
 void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { AppHook() = std::move(hook); }
@@ -850,6 +1000,10 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w || !WndState::Of(w)) return FALSE;
     Queue().push_back(Posted{w, message, wParam, lParam});
     QCoreApplication::postEvent(Dispatcher(), new QEvent(QEvent::User));
+    // A command a key posts (a key of the key table) runs before the keys typed behind it, as
+    // a posted message is taken before input on Windows: the dialog it opens gets them.
+    if (message == WM_COMMAND && KeysInHand().depth > 0)
+        HoldKeysBehindCommand(KeysInHand().key, KeysInHand().mods);
     return TRUE;
 }
 

@@ -103,6 +103,8 @@ private:
 void NoteFocusRequest(QWidget* w);
 // A command chosen in a menu was posted: the keys typed behind it wait until it has run.
 void HoldKeysBehindCommand();
+// The same for a command a key posted: the key's own press goes on.
+void HoldKeysBehindCommand(int key, Qt::KeyboardModifiers mods);
 // The composition the input method shows in the widget becomes text in it: the input method
 // commits it where it can, else the text it shows is committed here and the input method starts
 // anew. False when the widget went meanwhile.
