@@ -122,11 +122,9 @@ public:
     // Every card form of the document writes back its pending edit: the value being typed may
     // be in any window on the document (nothing without a card form).
     void WriteBackCardForms();
-    // Every open editor of the document gives its text to the card data: each card form's
-    // pending value (an HTML item's body, once its page has answered), each list's cell in
-    // edit. Whatever asks whether the document is modified (save, close, save all, the end of
-    // the program or of the session) calls this first.
-    void WriteBackEditors();
+    // Whether the document, with its editors' text, is modified: then it is saved (under a
+    // name asked for when it has none). TRUE when nothing is left unsaved.
+    BOOL SaveIfModified();
     // Gives the keyboard focus to a view of this document (nothing for null).
     static void FocusView(CView* view);
 
@@ -355,6 +353,11 @@ public:
     void OnReplaceFromFile();
 
 protected:
+    // Every open editor of the document gives its text to the card data: each card form's
+    // pending value (an HTML item's body, once its page has answered), each list's cell in
+    // edit. The save question (SaveModified), the save (OnSaveDocument), SaveIfModified and a
+    // frame's close take it themselves: a road that asks or saves goes through one of them.
+    void WriteBackEditors();
     // Asks for a password until its digest matches (TRUE) or the user cancels (FALSE).
     static BOOL CheckPassword(const CString& digest, const CString& prompt);
     // The path passes the writable test: not a read-only file, and its lock is ours or absent.

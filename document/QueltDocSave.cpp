@@ -104,6 +104,13 @@ BOOL CQueltDoc::WritesOverReadOnlyOriginal(const CString& path) const {
     return m_data.IsReadOnly() && !GetPathName().IsEmpty() && SameFile(path, GetPathName());
 }
 
+BOOL CQueltDoc::SaveIfModified() {
+    WriteBackEditors();
+    if (!IsModified()) return TRUE;
+    OnFileSave();
+    return !IsModified();
+}
+
 BOOL CQueltDoc::SaveModified() {
     if (m_nClosing) return FALSE;
     ++m_nClosing;

@@ -105,9 +105,7 @@ void CExportCommands::OnWebUpload() {
     if (result != IDOK) return;
     // What is uploaded is what is on disk: a modified document is saved first, and a failed
     // save stops the upload. Text still in an editor counts as a change.
-    doc->WriteBackEditors();
-    if (doc->IsModified() && (!doc->OnSaveDocument(doc->GetPathName()) || doc->IsModified()))
-        return;
+    if (!doc->SaveIfModified()) return;
     UploadToWebService("net:" + settings.m_netFileID + ";" + title);
 }
 

@@ -106,8 +106,11 @@ CUGCellType* CUGCtrl::CellTypeByIndex(int index) {
 
 CUGCellType* CUGCtrl::CellTypeAt(int column, int row) {
     GetCellMerged(column, row, &m_accessCell);
-    if (m_accessCell.IsPropertySet(UGCELL_CELLTYPE)) return CellTypeByIndex(m_accessCell.GetCellType());
-    return &m_normalType;
+    const bool typed = m_accessCell.IsPropertySet(UGCELL_CELLTYPE) != FALSE;
+    const int index = typed ? m_accessCell.GetCellType() : 0;
+    // Only the type is asked for: the cell's text (megabytes, for a large value) is not kept.
+    m_accessCell.ClearAll();
+    return typed ? CellTypeByIndex(index) : &m_normalType;
 }
 
 int CUGCtrl::SetGridFont(CFont* font) {

@@ -66,7 +66,7 @@ int CUGCtrl::BeginEditAt(int column, int row, UINT key) {
         return 1;
     }
 
-    const CString text(m_editCell.GetText() ? m_editCell.GetText() : "");
+    CString text(m_editCell.GetTextString());
     CWnd* editor = gi->m_editor ? gi->m_editor : &m_editor;
     if (editor->m_hWnd) editor->SetWindowText(text);
     if ((gi->m_dataSource && gi->m_dataSource->QueryEditStart(column, row, &editor) == 0) ||
@@ -79,6 +79,10 @@ int CUGCtrl::BeginEditAt(int column, int row, UINT key) {
     m_editWindow = editor;
     m_editOwner = owner;
     editor->SetWindowText(text);
+    // The editor holds the text now: the edit cell's copy (megabytes, for a large value) goes
+    // before the cell is drawn again under the editor.
+    text.Empty();
+    m_editCell.SetText(CString());
     if (CFont* font = m_editCell.GetFont()) editor->SetFont(font, TRUE);
     else if (gi->m_sheetFont) editor->SetFont(gi->m_sheetFont, TRUE);
     if (editor->GetParent() != owner) editor->SetParent(owner);

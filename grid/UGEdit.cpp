@@ -4,6 +4,7 @@
 
 #include "Dc.h"
 #include "InputMethod.h"
+#include "LargeTextWidget.h"
 #include "UGCellType.h"
 #include "UGCtrl.h"
 #include "UGGrid.h"
@@ -33,7 +34,13 @@ void CUGEdit::OnSetFocus(CWnd* oldWnd) {
     GrowToFit();
     m_cancel = FALSE;
     m_continue = FALSE;
-    SetSel(0, -1);
+    // The text is selected whole, so that a key typed replaces it; but not a text of megabytes,
+    // which one key would throw away: there the caret goes to its end, as in a card's value.
+    const int length = GetWindowTextLength();
+    if (length > kLargeTextLength)
+        SetSel(length, length);
+    else
+        SetSel(0, -1);
     CEdit::OnSetFocus(oldWnd);
 }
 

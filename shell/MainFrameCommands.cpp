@@ -131,8 +131,10 @@ void CMainFrame::OnSaveAll() {
         if (doc && std::find(docs.begin(), docs.end(), doc) == docs.end()) docs.push_back(doc);
     }
     for (CDocument* doc : docs) {
-        if (auto* quelt = dynamic_cast<CQueltDoc*>(doc)) quelt->WriteBackEditors();
-        if (doc->IsModified()) doc->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+        if (auto* quelt = dynamic_cast<CQueltDoc*>(doc))
+            quelt->SaveIfModified();
+        else if (doc->IsModified())
+            doc->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
     }
 }
 

@@ -101,10 +101,12 @@ int CListDataSource::GetCell(int column, int row, CUGCell* cell) {
         cell->AddInfoFrom(&written->second);
         return 0;
     }
+    // The scratch cell keeps no text between fetches: a value of megabytes stays in memory as
+    // the cell fetched holds it, not once more for as long as no other cell is fetched.
+    const bool found = CardCell(column, row, &m_scratch);
+    if (found) cell->AddInfoFrom(&m_scratch);
     m_scratch.ClearAll();
-    if (!CardCell(column, row, &m_scratch)) return 1;
-    cell->AddInfoFrom(&m_scratch);
-    return 0;
+    return found ? 0 : 1;
 }
 
 int CListDataSource::SetCell(int column, int row, CUGCell* cell) {

@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QTest>
 
 #include <fstream>
 #include <unistd.h>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 
@@ -19,11 +21,15 @@
 #include "Edit.h"
 #include "LargeTextWidget.h"
 #include "ListFrame.h"
+#include "MyCug.h"
+#include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
+#include "QueltGridView.h"
 #include "QueltView.h"
 #include "QtText.h"
 #include "StandardIds.h"
+#include "UGGrid.h"
 
 namespace {
 
@@ -34,6 +40,13 @@ long long ResidentBytes() {
     long long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The same once the allocator has given back what is free: the memory the program holds, not
+// what it held a moment ago.
+long long LiveBytes() {
+    ::malloc_trim(0);
+    return ResidentBytes();
 }
 
 std::string ReadAll(const CString& path) {
@@ -190,6 +203,72 @@ TEST_F(LargeValueApp, TheListShowsALargeValueWithoutAStallOrAMultipleOfItsMemory
 #endif
     RecordProperty("list_seconds", std::to_string(seconds));
     RecordProperty("list_added_bytes", std::to_string(added));
+}
+
+// F2 on a list cell: a short value is selected whole, so that a key typed replaces it; a value
+// of tens of megabytes is not (one key would throw it away): the caret stands at its end, as in
+// the card form, the key typed goes after it and Ctrl+S saves both. While that cell is in edit
+// the program holds memory in the order of the value, not a multiple of many.
+TEST_F(LargeValueApp, F2OnAListCellSelectsAShortValueAndPutsTheCaretAtTheEndOfALargeOne) {
+    // The shipped key table: Ctrl+S saves.
+    GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
+    std::string value;
+    const std::string unit = SJ("さしすせそ klmno 24680 ").ToStdString();
+    while (value.size() < 30'000'000) value += unit;
+    const CString path = WriteFile("edited.qcsv", FileWith(value));
+    ASSERT_TRUE(Start({path}));
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
+    QApplication::processEvents();
+    auto* view = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+    ASSERT_NE(view, nullptr);
+    MyCug& grid = view->m_grid;
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), k, text, mods);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), k, text, mods);
+        QApplication::processEvents();
+    };
+    const auto goTo = [&](int row) {
+        grid.MoveToCell(1, row);
+        QApplication::setActiveWindow(Main()->GetWidget());
+        grid.m_cellArea->SetFocus();
+        QApplication::processEvents();
+    };
+    const auto selection = [&] {
+        int start = -1, end = -1;
+        if (auto* editor = dynamic_cast<CEdit*>(grid.m_editWindow)) editor->GetSel(start, end);
+        return std::pair(start, end);
+    };
+
+    // The first card's 短い: selected whole, replaced by the key typed.
+    goTo(0);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(selection(), std::pair(0, 2));
+    key(Qt::Key_Q, Qt::NoModifier, QStringLiteral("Q"));
+    // Enter stores it and goes on editing the next cell, which Esc leaves.
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsEditing());
+
+    // The second card's large value: nothing selected, the caret at the end.
+    const int units = static_cast<int>(cp932::ToUtf16(value).size());
+    goTo(1);
+    const long long liveBefore = LiveBytes();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(selection(), std::pair(units, units));
+    key(Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    const long long added = LiveBytes() - liveBefore;
+#ifndef QUELT_SANITIZED
+    // The editor's own copy of the text is twice its bytes at most (UTF-16, here 1.6 times);
+    // the bound allows for that and a little more, not for another copy of the value.
+    EXPECT_LT(added, static_cast<long long>(value.size()) * 5 / 2) << "the edit added " << added << " bytes";
+#endif
+    RecordProperty("edit_added_bytes", std::to_string(added));
+    key(Qt::Key_S, Qt::ControlModifier, QString(QChar(0x13)));
+    EXPECT_TRUE(ReadAll(path) ==
+                SJ("名前,内容,備考\r\n一,Q,a\r\n二,\"").ToStdString() + value + SJ("Z\",b\r\n三,また短い,c\r\n").ToStdString());
 }
 
 }  // namespace
