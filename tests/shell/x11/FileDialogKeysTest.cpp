@@ -134,7 +134,7 @@ protected:
 // 名前を付けて保存 with each form a card file can be written in: the file type chosen by keys,
 // the name typed with or without its extension. The file holds the chosen form, the name its
 // type's extension when typed without one, and the document remembers the open mode.
-struct SaveCase {
+struct SaveAsCase {
     const char* name;
     int type;            // the entry of the save dialog's list
     bool fromTheList;    // chosen in the opened list rather than in the closed box
@@ -144,10 +144,10 @@ struct SaveCase {
     int mode;            // the open mode remembered for it
 };
 
-class SaveAsByKeys : public FileDialogKeys, public ::testing::WithParamInterface<SaveCase> {};
+class SaveAsByKeys : public FileDialogKeys, public ::testing::WithParamInterface<SaveAsCase> {};
 
 TEST_P(SaveAsByKeys, WritesTheChosenForm) {
-    const SaveCase& c = GetParam();
+    const SaveAsCase& c = GetParam();
     // A user-defined format: values separated by ";", its files "*.sc".
     CFileCustom("Semicolon", "sc", ";", "").Save(1);
     GetProfileStore().WriteProfileInt("FileCustom", "Count", 1);
@@ -176,20 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
     FileDialogKeys, SaveAsByKeys,
     ::testing::Values(
         // TAB区切りTextﾌｧｲﾙ(*.txt): TABs in a .txt file, remembered as TAB text.
-        SaveCase{"TabTextWithoutExtension", 6, false, "list", "list.txt", kTab, 1},
-        SaveCase{"TabTextWithOwnExtension", 6, true, "list.dat", "list.dat", kTab, 1},
+        SaveAsCase{"TabTextWithoutExtension", 6, false, "list", "list.txt", kTab, 1},
+        SaveAsCase{"TabTextWithOwnExtension", 6, true, "list.dat", "list.dat", kTab, 1},
         // xmlﾌｧｲﾙ(*.xml): the XML card file.
-        SaveCase{"XmlWithoutExtension", 7, false, "list", "list.xml", kXml, 0},
+        SaveAsCase{"XmlWithoutExtension", 7, false, "list", "list.xml", kXml, 0},
         // TAB区切りﾌｧｲﾙ(*.tsv): TABs by the extension.
-        SaveCase{"TsvWithoutExtension", 4, true, "list", "list.tsv", kTab, 0},
+        SaveAsCase{"TsvWithoutExtension", 4, true, "list", "list.tsv", kTab, 0},
         // The user-defined format: ";" between the values, remembered as that format.
-        SaveCase{"UserFormatWithoutExtension", 9, false, "list", "list.sc",
+        SaveAsCase{"UserFormatWithoutExtension", 9, false, "list", "list.sc",
                  "name;note\r\nabc;x\r\ndef;y\r\n", 1001},
-        SaveCase{"UserFormatWithOwnExtension", 9, true, "list.txt", "list.txt",
+        SaveAsCase{"UserFormatWithOwnExtension", 9, true, "list.txt", "list.txt",
                  "name;note\r\nabc;x\r\ndef;y\r\n", 1001},
         // ｶﾝﾏ区切りTextﾌｧｲﾙ(*.txt): commas in a .txt file.
-        SaveCase{"CommaTextWithoutExtension", 5, false, "list", "list.txt", kCards, 0}),
-    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+        SaveAsCase{"CommaTextWithoutExtension", 5, false, "list", "list.txt", kCards, 0}),
+    [](const ::testing::TestParamInfo<SaveAsCase>& info) { return std::string(info.param.name); });
 
 // The type chosen after the name was typed gives the name the type's extension in the field
 // itself, where the user sees it before saving.

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 閉じる clicked (whose menu takes the focus from the value) closes it without asking, whichever
 // value held the typing (the one the item list pane shows is written back at each key) and
 // whether the focus left it before the save or not.
-struct SaveCase {
+struct SavedCloseCase {
     const char* name;
     int item;  // 0 is the item the pane shows
     bool tabBeforeSave;
@@ -121,10 +121,10 @@ struct SaveCase {
     const char* file;
 };
 
-class SavedThenClosed : public FocusKeys, public ::testing::WithParamInterface<SaveCase> {};
+class SavedThenClosed : public FocusKeys, public ::testing::WithParamInterface<SavedCloseCase> {};
 
 TEST_P(SavedThenClosed, AsksNothing) {
-    const SaveCase& c = GetParam();
+    const SavedCloseCase& c = GetParam();
     CQueltView* form = StartCards("cards.csv", kFile);
     ASSERT_NE(form, nullptr);
     FocusValue(form, c.item);
@@ -149,11 +149,11 @@ TEST_P(SavedThenClosed, AsksNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     FocusKeys, SavedThenClosed,
-    ::testing::Values(SaveCase{"PaneItemCtrlF4", 0, false, false, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
-                      SaveCase{"PaneItemMenu", 0, false, true, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
-                      SaveCase{"PaneItemLeftFirstMenu", 0, true, true, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
-                      SaveCase{"OtherItemMenu", 1, false, true, "name,note\r\nabc,xyz\r\ndef,y\r\n"}),
-    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(SavedCloseCase{"PaneItemCtrlF4", 0, false, false, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
+                      SavedCloseCase{"PaneItemMenu", 0, false, true, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
+                      SavedCloseCase{"PaneItemLeftFirstMenu", 0, true, true, "name,note\r\nabcyz,x\r\ndef,y\r\n"},
+                      SavedCloseCase{"OtherItemMenu", 1, false, true, "name,note\r\nabc,xyz\r\ndef,y\r\n"}),
+    [](const ::testing::TestParamInfo<SavedCloseCase>& info) { return std::string(info.param.name); });
 
 // With the focus on no window of the form, the frame's keys still work.
 TEST_F(FocusKeys, TheFramesKeysWorkWithTheFocusOnNoValue) {
