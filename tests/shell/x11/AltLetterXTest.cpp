@@ -21,38 +21,17 @@
 #include "ShellFixture.h"
 #include "UGGrid.h"
 #include "XKeyboard.h"
+#include "XShell.h"
 
 namespace {
 
-class AltLetters : public Shell {
+class AltLetters : public XShell {
 protected:
-    void SetUp() override {
-        Shell::SetUp();
-        ASSERT_TRUE(keys.Ok()) << "no XTest on the private display";
-        // The shipped key table: Ctrl+F searches, Ctrl+S saves.
-        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
-        platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
-            ADD_FAILURE() << "dialog " << id << " opened";
-            d.EndDialog(IDCANCEL);
-        });
-    }
-    void TearDown() override {
-        platform_testing::SetDialogObserver(nullptr);
-        if (app) app->StopIdleProcessing();
-        Shell::TearDown();
-    }
     // The program on a card file, as its own main loop runs it, the main window active; the
     // card form.
     CQueltView* StartCards(const std::string& bytes = "name,note\r\nabc,x\r\n") {
         saved = files + "/cards.csv";
-        if (!Start({WriteFile("cards.csv", bytes)})) return nullptr;
-        app->StartIdleProcessing();
-        QWidget* main = Main()->GetWidget();
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main)) return nullptr;
-        keys.WaitIdle();
-        auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
-        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+        return StartActive(WriteFile("cards.csv", bytes)) ? CardFormOf(0) : nullptr;
     }
     // Typed where the focus is: a letter, Alt with each of the letters (none a letter of the
     // menus or of the window's controls), and another letter.
@@ -73,14 +52,6 @@ protected:
         keys.Press(XK_Escape);
         keys.WaitIdle();
     }
-    static std::string Text(CWnd* wnd) {
-        CString s;
-        wnd->GetWindowText(s);
-        return CStringToUtf8(s);
-    }
-
-    XKeyboard keys{12};
-    std::string saved;
 };
 
 // In an ordinary value and in one longer than the toolkit's edits lay out (the large edit's).

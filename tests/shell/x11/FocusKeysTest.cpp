@@ -17,41 +17,20 @@
 #include "QueltView.h"
 #include "ShellFixture.h"
 #include "XKeyboard.h"
+#include "XShell.h"
 
 namespace {
 
 constexpr const char* kFile = "name,note\r\nabc,x\r\ndef,y\r\n";
 
-class FocusKeys : public Shell {
+class FocusKeys : public XShell {
 protected:
-    void SetUp() override {
-        Shell::SetUp();
-        ASSERT_TRUE(keys.Ok()) << "no XTest on the private display";
-        // The shipped key table: Ctrl+Z, Ctrl+S and Alt+arrows are commands.
-        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
-        // A key gone astray into a command that opens a dialog fails the test, never hangs it.
-        platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
-            ADD_FAILURE() << "dialog " << id << " opened";
-            d.EndDialog(IDCANCEL);
-        });
-    }
-    void TearDown() override {
-        if (app) app->StopIdleProcessing();
-        Shell::TearDown();
-    }
     // Starts the program on a card file, as its own main loop runs it, the main window active
     // on the desktop; the card form.
     CQueltView* StartCards(const std::string& name, const std::string& bytes) {
         path = WriteFile(name, bytes);
         saved = files + "/" + name;
-        if (!Start({path})) return nullptr;
-        app->StartIdleProcessing();
-        QWidget* main = Main()->GetWidget();
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main)) return nullptr;
-        keys.WaitIdle();
-        auto* frame = Children().empty() ? nullptr : dynamic_cast<CQueltFrame*>(Children()[0]);
-        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
+        return StartActive(path) ? CardFormOf(0) : nullptr;
     }
     // The item's value takes the focus with its caret at the end.
     void FocusValue(CQueltView* form, int item) {
@@ -60,16 +39,7 @@ protected:
         keys.Press(XK_End);
         keys.WaitIdle();
     }
-    static std::string Text(CWnd* wnd) {
-        CString s;
-        wnd->GetWindowText(s);
-        return CStringToUtf8(s);
-    }
-    std::string Saved() const { return Slurp(saved); }
-
-    XKeyboard keys{12};
     CString path;
-    std::string saved;
 };
 
 // Ctrl+Z in a value that has nothing of its own to undo runs the document's undo, which builds

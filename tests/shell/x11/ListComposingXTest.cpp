@@ -26,25 +26,11 @@
 #include "ShellFixture.h"
 #include "UGGrid.h"
 #include "XKeyboard.h"
+#include "XShell.h"
 
 namespace {
 
-class ListComposingX : public Shell {
-protected:
-    void SetUp() override {
-        Shell::SetUp();
-        ASSERT_TRUE(keys.Ok()) << "no XTest on the private display";
-        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
-        platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
-            ADD_FAILURE() << "dialog " << id << " opened";
-            d.EndDialog(IDCANCEL);
-        });
-    }
-    void TearDown() override {
-        if (app) app->StopIdleProcessing();
-        Shell::TearDown();
-    }
-
+class ListComposingX : public XShell {
 public:
     // A shown tool-bar button, clicked.
     void ClickToolBar(UINT id) {
@@ -70,8 +56,6 @@ public:
 
 protected:
     void Click(QWidget* w, const QPoint& at) { mouse::Click(keys, w, at); }
-
-    XKeyboard keys{12};
 };
 
 struct XCase {

@@ -24,6 +24,7 @@
 #include "QueltView.h"
 #include "ShellFixture.h"
 #include "XKeyboard.h"
+#include "XShell.h"
 
 namespace {
 
@@ -56,22 +57,8 @@ private:
     bool m_expired = false;
 };
 
-class MouseX : public Shell {
+class MouseX : public XShell {
 protected:
-    void SetUp() override {
-        Shell::SetUp();
-        ASSERT_TRUE(keys.Ok()) << "no XTest on the private display";
-        // The shipped key table: Ctrl+S and F6 are commands.
-        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
-        platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
-            ADD_FAILURE() << "dialog " << id << " opened";
-            d.EndDialog(IDCANCEL);
-        });
-    }
-    void TearDown() override {
-        if (app) app->StopIdleProcessing();
-        Shell::TearDown();
-    }
     // Starts the program on the sample address book, as its own main loop runs it, the main
     // window active on the desktop and this size; the first window's card form.
     CQueltView* StartSample(int width = 1000, int height = 760) {
@@ -87,10 +74,7 @@ protected:
         keys.WaitIdle();
         return Form(0);
     }
-    CQueltView* Form(size_t window) const {
-        auto* frame = Children().size() > window ? dynamic_cast<CQueltFrame*>(Children()[window]) : nullptr;
-        return frame ? dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1)) : nullptr;
-    }
+    CQueltView* Form(size_t window) const { return CardFormOf(window); }
     static QPlainTextEdit* Edit(CQueltView* form, int item) {
         return form && form->m_pValues[item] ? qobject_cast<QPlainTextEdit*>(form->m_pValues[item]->GetWidget())
                                              : nullptr;
@@ -130,8 +114,6 @@ protected:
         return line;
     }
 
-    XKeyboard keys{12};
-    std::string saved;
     DragWatch watch;
 };
 

@@ -19,6 +19,7 @@
 #include "QueltView.h"
 #include "ShellFixture.h"
 #include "XKeyboard.h"
+#include "XShell.h"
 
 namespace two_windows {
 
@@ -27,34 +28,13 @@ constexpr int kName = 0;
 constexpr int kZip = 1;
 constexpr int kAddr = 2;
 
-class TwoWindows : public Shell {
+class TwoWindows : public XShell {
 protected:
-    void SetUp() override {
-        Shell::SetUp();
-        ASSERT_TRUE(keys.Ok()) << "no XTest on the private display";
-        // The shipped key table: Ctrl+S, Alt+arrows, Ctrl+Delete and Alt+PageDown are commands.
-        GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);
-        // A key gone astray into a command that opens a dialog fails the test, never hangs it.
-        platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
-            ADD_FAILURE() << "dialog " << id << " opened";
-            d.EndDialog(IDCANCEL);
-        });
-    }
-    void TearDown() override {
-        if (app) app->StopIdleProcessing();
-        Shell::TearDown();
-    }
-
     // The program on the file as its own main loop runs it, a second window opened on it and
     // the two laid side by side, through the ウィンドウ menu's letters; the second is active.
     bool StartTwo() {
         saved = files + "/cards.csv";
-        if (!Start({WriteFile("cards.csv", kFile)})) return false;
-        app->StartIdleProcessing();
-        QWidget* main = Main()->GetWidget();
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main)) return false;
-        keys.WaitIdle();
+        if (!StartActive(WriteFile("cards.csv", kFile))) return false;
         Menu(XK_w, XK_n);  // 新しいウィンドウを開く
         Menu(XK_w, XK_i);  // 左右に並べて表示
         keys.WaitIdle();
@@ -102,10 +82,6 @@ protected:
         }
         return what;
     }
-    std::string Saved() const { return Slurp(saved); }
-
-    XKeyboard keys{12};
-    std::string saved;
     CMDIChildWnd* first = nullptr;
     CMDIChildWnd* second = nullptr;
 };
