@@ -2,6 +2,7 @@
 // as a keyboard sends them (Ctrl and Shift pressed and released on their own), text the input
 // method commits (with and without a pre-edit), pastes; then the saved file's bytes.
 #include "ShellFixture.h"
+#include "ToolButtons.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -350,19 +351,10 @@ public:
     using EditInput::Main;
     // A tool-bar button of a shown bar, clicked.
     void ClickToolBar(UINT id) {
-        for (CToolBar* bar : {static_cast<CToolBar*>(&Main()->m_wndNormalBar), &Main()->m_wndMiniBar,
-                              &Main()->m_wndExtendBar, &Main()->m_wndArrowBar}) {
-            QAction* action = bar->GetAction(bar->CommandToIndex(id));
-            if (!action) continue;
-            for (QObject* o : action->associatedObjects()) {
-                auto* button = qobject_cast<QToolButton*>(o);
-                if (!button || !button->isVisible()) continue;
-                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-                Idle();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button shown for " << id;
+        QToolButton* button = ShownToolButton(Main(), id);
+        ASSERT_NE(button, nullptr) << "no button shown for " << id;
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        Idle();
     }
     // A menu of the menu bar opened and one of its commands chosen, both with the mouse.
     void ClickMenu(const char* title, const char* command) {

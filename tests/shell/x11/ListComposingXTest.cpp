@@ -24,6 +24,7 @@
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "ShellFixture.h"
+#include "ToolButtons.h"
 #include "UGGrid.h"
 #include "XKeyboard.h"
 #include "XShell.h"
@@ -34,18 +35,9 @@ class ListComposingX : public XShell {
 public:
     // A shown tool-bar button, clicked.
     void ClickToolBar(UINT id) {
-        for (CToolBar* bar : {static_cast<CToolBar*>(&Main()->m_wndNormalBar), &Main()->m_wndMiniBar,
-                              &Main()->m_wndExtendBar, &Main()->m_wndArrowBar}) {
-            QAction* action = bar->GetAction(bar->CommandToIndex(id));
-            if (!action) continue;
-            for (QObject* o : action->associatedObjects()) {
-                auto* button = qobject_cast<QToolButton*>(o);
-                if (!button || !button->isVisible()) continue;
-                Click(button, button->rect().center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button shown for " << id;
+        QToolButton* button = ShownToolButton(Main(), id);
+        ASSERT_NE(button, nullptr) << "no button shown for " << id;
+        Click(button, button->rect().center());
     }
     // A menu of the menu bar opened with the mouse, and one of its commands clicked.
     void ClickMenu(const char* title, const char* command) {
