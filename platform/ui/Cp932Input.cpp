@@ -12,6 +12,7 @@
 
 #include "Codec932.h"
 #include "EditUndoTracker.h"
+#include "FocusHold.h"
 #include "HostServices.h"
 #include "KeyText.h"
 #include "LargeTextWidget.h"

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <cerrno>
 
+#include "SessionChannel.h"
+
 namespace {
 
 // The writing end of the watch's pipe, for the signal handler; -1 without a watch.
@@ -29,11 +31,7 @@ void OnTermSignal(int) {
 // How long a request that could not close at once waits before it tries again.
 constexpr int kRetryMs = 100;
 
-platform_testing::SessionStandIn* g_sessionStandIn = nullptr;
-
 }  // namespace
-
-void platform_testing::SetSessionStandIn(SessionStandIn* standIn) { g_sessionStandIn = standIn; }
 
 CEndRequestWatch::CEndRequestWatch(std::function<void()> onTerm, std::function<bool()> onCommit)
     : m_onTerm(std::move(onTerm)), m_onCommit(std::move(onCommit)), m_context(new QObject) {
@@ -72,19 +70,11 @@ void CEndRequestWatch::RetryLater() {
 }
 
 void CEndRequestWatch::AnswerCommit(QSessionManager& manager) {
-    platform_testing::SessionStandIn* standIn = g_sessionStandIn;
+    ISessionChannel& session = GetSessionChannel();
     // Without leave to ask, nothing is asked here: the end's own close asks.
-    if (!(standIn ? standIn->allowsInteraction : manager.allowsInteraction())) return;
-    if (!m_onCommit()) {
-        if (standIn)
-            standIn->cancelled = true;
-        else
-            manager.cancel();
-    }
-    if (standIn)
-        standIn->released = true;
-    else
-        manager.release();
+    if (!session.AllowsInteraction(manager)) return;
+    if (!m_onCommit()) session.Cancel(manager);
+    session.Release(manager);
 }
 
 void CEndRequestWatch::ReadPipe() {

@@ -29,7 +29,8 @@ public:
 private:
     void ReadPipe();
     // Asks (when the session manager lets the program) and cancels the end when one answer
-    // cancelled; the session manager may go on with its questions to other programs after.
+    // cancelled; the session manager may go on with its questions to other programs after. The
+    // answer goes through the installed session channel.
     void AnswerCommit(QSessionManager& manager);
 
     std::function<void()> m_onTerm;
@@ -41,14 +42,3 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<QTimer> m_retry;
 };
-
-namespace platform_testing {
-// Stands in for the session manager in a commit-data request (null: the toolkit's own): whether
-// it lets the program ask, and whether the program cancelled the end of the session.
-struct SessionStandIn {
-    bool allowsInteraction = true;
-    bool cancelled = false;
-    bool released = false;
-};
-void SetSessionStandIn(SessionStandIn* standIn);
-}  // namespace platform_testing

@@ -10,6 +10,7 @@
 #include "CmdUI.h"
 #include "FrameWnd.h"
 #include "Menu.h"
+#include "MenuFocusKeys.h"
 #include "QtText.h"
 #include "WndState.h"
 

@@ -19,6 +19,7 @@
 #include "ControlFactory.h"
 #include "Font.h"
 #include "GdiData.h"
+#include "MenuFocusKeys.h"
 #include "QtText.h"
 #include "WndState.h"
 

@@ -1,6 +1,6 @@
 // The bridge from the toolkit's events to window messages: the event filter of every window,
-// the key pre-translation, posted messages, the pump and timers.
-#include <QAbstractNativeEventFilter>
+// the key pre-translation, posted messages, the pump and timers. The focus holds are in
+// FocusHold.cpp, the keys and the focus around the menus in MenuFocusKeys.cpp.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
@@ -10,27 +10,24 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QWindow>
 #include <deque>
-#include <memory>
-// The window system's key events, for the keys sent to a window that is gone.
-#include <xcb/xcb.h>
 
 #include "CmdTarget.h"
 #include "Codec932.h"
 #include "ControlFactory.h"
 #include "Cp932Input.h"
+#include "FocusHold.h"
 #include "ImeComposition.h"
 #include "InputItemTracking.h"
 #include "KeyText.h"
 #include "Mbcs.h"
+#include "MenuFocusKeys.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
 #include "QtText.h"
@@ -71,7 +68,8 @@ QPoint ClientPoint(WndState* st, QObject* receiver, QPoint p) {
 
 bool HasPermanent(WndState* st) { return st->permanent != nullptr; }
 
-// Sends the control notification that goes with a focus change (EN_SETFOCUS and its kin).
+}  // namespace
+
 void NotifyFocus(WndState* st, bool gained) {
     switch (st->kind) {
         case WndKind::Edit:
@@ -91,71 +89,15 @@ void NotifyFocus(WndState* st, bool gained) {
     }
 }
 
+namespace {
+
 QPointer<QWidget> g_lastFocusOut;
-
-// The widget whose focus a FocusHold keeps, and whether it has lost the focus meanwhile.
-struct HeldFocus {
-    QPointer<QWidget> widget;
-    bool holding = false;
-    bool lost = false;
-} g_held;
-
-// The held widget's window hears now that it lost the focus, to the window that has it.
-void ReleaseHeldFocus(HWND other) {
-    WndState* st = g_held.widget ? WndState::Of(g_held.widget.data()) : nullptr;
-    g_held = HeldFocus{};
-    if (!st || st->destroying) return;
-    QPointer<WndState> guard(st);
-    if (HasPermanent(st)) DispatchToWindow(st, WM_KILLFOCUS, reinterpret_cast<WPARAM>(other), 0);
-    if (guard) NotifyFocus(guard, false);
-}
-
-// A focus change the hold keeps from the window; true when it was one.
-bool KeptByHold(WndState* st, QObject* o, QEvent* e, bool gained) {
-    if (!g_held.widget) return false;
-    if (o == g_held.widget) {
-        if (!gained && g_held.holding) {
-            o->event(e);
-            g_held.lost = true;
-            return true;
-        }
-        if (gained && g_held.lost) {
-            o->event(e);
-            g_held.lost = false;
-            if (!g_held.holding) g_held.widget = nullptr;
-            return true;
-        }
-        return false;
-    }
-    if (gained && g_held.lost && !g_held.holding) ReleaseHeldFocus(CWnd::HandleOf(st->widget));
-    return false;
-}
-
-// The widget the program gave the focus while its window was not active, until the window is.
-QPointer<QWidget> g_focusRequest;
-
-// The focus came back to a window where the program asked for it meanwhile: the widget it asked
-// for, not the one the toolkit, the menu bar or the form gives it back to, as long as the window
-// still means to give it there (no other widget was given the focus since). Any other focus
-// change in the window (the mouse, Tab, the program) ends the request.
-QWidget* RequestedInstead(const QWidget* gaining, const QFocusEvent* e) {
-    QWidget* requested = g_focusRequest.data();
-    if (!requested || requested->window() != gaining->window()) return nullptr;
-    g_focusRequest = nullptr;
-    const Qt::FocusReason reason = e->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-        reason != Qt::MenuBarFocusReason)
-        return nullptr;
-    if (requested == gaining || requested->isAncestorOf(gaining)) return nullptr;
-    const QWidget* meant = requested->window()->focusWidget();
-    if (meant != requested && !(meant && meant->isAncestorOf(requested))) return nullptr;
-    return requested->isVisible() && requested->isEnabled() ? requested : nullptr;
-}
 
 bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
     if (o != st->widget || st->quietFocus) return false;
-    if (KeptByHold(st, o, e, gained)) return true;
-    QPointer<QWidget> instead = gained ? RequestedInstead(st->widget, static_cast<QFocusEvent*>(e)) : nullptr;
+    if (FocusHold::Keeps(st, o, e, gained)) return true;
+    QPointer<QWidget> instead =
+        gained ? RequestedFocusInstead(st->widget, static_cast<QFocusEvent*>(e)) : nullptr;
     HWND other = nullptr;
     if (gained) {
         if (g_lastFocusOut && g_lastFocusOut != st->widget) {
@@ -184,33 +126,6 @@ bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
     if (instead) instead->setFocus(Qt::OtherFocusReason);
     return true;
 }
-
-}  // namespace
-
-void NoteFocusRequest(QWidget* w) {
-    // A window asked after a control inside it is no new place: a form gives the focus on to
-    // the control it had last, which is the one asked for.
-    if (w && g_focusRequest && w->isAncestorOf(g_focusRequest) && !w->hasFocus()) return;
-    g_focusRequest = w && !w->hasFocus() ? w : nullptr;
-}
-
-FocusHold::FocusHold() {
-    if (g_held.holding) return;
-    m_outer = true;
-    QWidget* focus = QApplication::focusWidget();
-    // A focus the last hold kept and that went nowhere since is the one to keep again.
-    if (g_held.widget && g_held.lost && g_held.widget != focus) ReleaseHeldFocus(nullptr);
-    if (!g_held.widget) g_held = HeldFocus{focus, true, false};
-    g_held.holding = true;
-}
-
-FocusHold::~FocusHold() {
-    if (!m_outer) return;
-    g_held.holding = false;
-    if (!g_held.lost) g_held.widget = nullptr;
-}
-
-namespace {
 
 bool HandleMouse(WndState* st, QObject* o, QMouseEvent* me) {
     NoteModifiers(me->modifiers());
@@ -549,264 +464,6 @@ BOOL PreTranslateKey(QObject* receiver, QKeyEvent* ke) {
     if (AppHook() && AppHook()(&msg)) return TRUE;
     return FALSE;
 }
-
-// The modal window that blocks the widget's window, if one does: neither the modal window's own
-// windows (a message box over it) nor popups (a drop-down list, the list of names a file dialog
-// offers), which have the keyboard, are blocked.
-QWidget* ModalWindowOver(QWidget* w) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!w || !modal || w->window()->windowType() == Qt::Popup) return nullptr;
-    for (QWidget* p = w->window(); p; p = p->parentWidget())
-        if (p == modal) return nullptr;
-    return modal;
-}
-
-QWidget* ModalFocus(QWidget* modal) { return modal->focusWidget() ? modal->focusWidget() : modal; }
-
-// Keys typed behind a command chosen in a menu (or posted by a key) wait for it, as on Windows,
-// where the command the menu posts is taken from the queue before the input behind it. Here
-// the keys typed at once come first: to the menu's window, which holds the keyboard until its
-// closing reaches the server (the closed menu took a letter for one of its own, or dropped
-// it), or to the control the menu gave the focus back to, which the command then refreshes or
-// leaves. They are held until the command has run, and then go, in order, to the focus it set.
-class KeysBehindCommand : public QObject {
-public:
-    // The one made by the first command held for; none before.
-    static KeysBehindCommand* Instance(bool make = false) {
-        static QPointer<KeysBehindCommand> keys;
-        if (!keys && make && QCoreApplication::instance()) {
-            keys = new KeysBehindCommand;
-            keys->setParent(QCoreApplication::instance());
-        }
-        return keys;
-    }
-    // A command was posted: the keys wait until the event posted now, behind it, comes.
-    void Hold() {
-        ++m_holds;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-    }
-    // Posted by a key: its own press, still on its way, goes on (its command took it).
-    void Hold(int key, Qt::KeyboardModifiers mods) {
-        m_own = {key, mods, true};
-        Hold();
-    }
-    bool Take(QObject* o, QEvent* e) {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
-            e->type() != QEvent::ShortcutOverride)
-            return false;
-        if ((m_holds == 0 && m_keys.empty()) || !e->spontaneous() || m_sending) return false;
-        if (m_own.valid && e->type() != QEvent::KeyRelease) {
-            const auto* ke = static_cast<QKeyEvent*>(e);
-            if (ke->key() == m_own.key && ke->modifiers() == m_own.mods) {
-                if (e->type() == QEvent::KeyPress) m_own.valid = false;
-                return false;
-            }
-        }
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || QApplication::activePopupWidget()) return false;
-        // The key once, where it starts (not again as it goes on to the parents).
-        if (w != QApplication::focusWidget() && !qobject_cast<QMenu*>(w) && w != w->window()->focusWidget())
-            return false;
-        if (e->type() == QEvent::ShortcutOverride) {
-            e->accept();  // no shortcut now: the key press comes, and waits
-            return true;
-        }
-        auto* ke = static_cast<QKeyEvent*>(e);
-        QWidget* window = w->window();
-        if (auto* menu = qobject_cast<QMenu*>(w)) {
-            QWidget* owner = menu->parentWidget();
-            while (owner && qobject_cast<QMenu*>(owner)) owner = owner->parentWidget();
-            if (!owner) return false;
-            window = owner->window();
-        }
-        m_keys.push_back(Held{window, std::make_unique<QKeyEvent>(
-                                          ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(),
-                                          ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(),
-                                          ke->isAutoRepeat(), static_cast<quint16>(ke->count()))});
-        return true;
-    }
-
-private:
-    struct Held {
-        QPointer<QWidget> window;
-        std::unique_ptr<QKeyEvent> key;
-    };
-    bool event(QEvent* e) override {
-        if (e->type() != QEvent::User) return QObject::event(e);
-        if (m_holds > 0) --m_holds;
-        if (m_holds > 0) return true;
-        m_own.valid = false;
-        std::deque<Held> keys;
-        keys.swap(m_keys);
-        m_sending = true;
-        for (Held& held : keys) {
-            if (!held.window) continue;
-            // The focus the command set; in a window that is not active yet, the one it asked for.
-            QWidget* target = g_focusRequest && g_focusRequest->window() == held.window ? g_focusRequest.data()
-                              : QApplication::focusWidget()                          ? QApplication::focusWidget()
-                                                                                     : held.window->focusWidget();
-            // A dialog the command opened has them, whether or not it has the keyboard yet.
-            if (QWidget* modal = ModalWindowOver(target ? target : held.window.data()))
-                target = ModalFocus(modal);
-            QCoreApplication::sendEvent(target ? target : held.window.data(), held.key.get());
-        }
-        m_sending = false;
-        return true;
-    }
-
-    int m_holds = 0;
-    bool m_sending = false;
-    struct {
-        int key = 0;
-        Qt::KeyboardModifiers mods;
-        bool valid = false;
-    } m_own;
-    std::deque<Held> m_keys;
-};
-
-// A key that comes to a window where the program asked for the focus while the window was not
-// active (a menu's window still held the keyboard): the key is the asked-for widget's, as the
-// focus is on Windows from the moment it is given, not the one the window would give the focus
-// back to.
-bool TakenByRequestedFocus(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
-    QWidget* requested = g_focusRequest.data();
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!requested || !w || w == requested || w->window() != requested->window()) return false;
-    if (w->window()->isActiveWindow() || w != w->window()->focusWidget()) return false;
-    if (!requested->isVisible() || !requested->isEnabled()) return false;
-    // The key the widget leaves goes on to its parents, the window's focus among them: once.
-    static bool sending = false;
-    if (sending) return false;
-    sending = true;
-    const auto* ke = static_cast<QKeyEvent*>(e);
-    QKeyEvent key(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
-                  ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(), static_cast<quint16>(ke->count()));
-    QCoreApplication::sendEvent(requested, &key);
-    sending = false;
-    return true;
-}
-
-// A key the X server sent a window that is gone: a menu's window, made anew at each opening and
-// destroyed when it closes, holds the keyboard until its closing reaches the server, and the
-// keys typed meanwhile come to it. The toolkit drops a key for a window it does not know; it
-// goes to the window the keyboard goes back to: the one with the focus, else the last one that
-// had it (the server may not have given it back yet).
-class StrayWindowKeys : public QObject, public QAbstractNativeEventFilter {
-public:
-    explicit StrayWindowKeys(QObject* parent) : QObject(parent) {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (w && w->type() != Qt::Popup) m_lastFocus = w;
-        });
-    }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const int kind = event->response_type & 0x7f;
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        // Press and release have the same layout.
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        const auto known = [](xcb_window_t id) {
-            for (QWindow* w : QGuiApplication::allWindows())
-                if (w->handle() && w->winId() == id) return true;
-            return false;
-        };
-        if (known(key->event)) return false;
-        QWindow* focus = QGuiApplication::focusWindow();
-        if (!focus || focus->type() == Qt::Popup) focus = m_lastFocus;
-        if (focus && focus->handle()) key->event = static_cast<xcb_window_t>(focus->winId());
-        return false;
-    }
-
-private:
-    QPointer<QWindow> m_lastFocus;
-};
-
-// Keys typed ahead of a modal window: the command that opened it has run, but the window
-// manager has not given the new window the keyboard yet, so the server sends the keys to the
-// window it stands over, where the toolkit drops them unseen. On Windows the keyboard follows
-// the focus a dialog sets from the moment it sets it. Such keys wait here, in order, until a
-// window that is not blocked has the keyboard (the modal one, or the one left when it closed),
-// and then go to it by way of the server; the keys that come meanwhile follow them the same
-// way, so that the order holds.
-class KeysBehindModalWindow : public QObject, public QAbstractNativeEventFilter {
-public:
-    explicit KeysBehindModalWindow(QObject* parent) : QObject(parent) {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { SendWhenFree(); });
-        // The modal window may also close with the keyboard left where it was.
-        m_check.setInterval(50);
-        connect(&m_check, &QTimer::timeout, this, [this] { SendWhenFree(); });
-    }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const int kind = event->response_type & 0x7f;
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-        if (!m_target) m_onTheWay = 0;  // its window went: the keys sent to it come no more
-        if ((event->response_type & 0x80) && m_onTheWay > 0) {
-            --m_onTheWay;  // back from the server: the toolkit takes it
-            return false;
-        }
-        if (m_onTheWay > 0) {
-            // Behind keys still on their way: it follows them.
-            m_waiting.push_back(*key);
-            Resend(m_target);
-            return true;
-        }
-        if (!m_waiting.empty() || Blocked(QGuiApplication::focusWindow())) {
-            m_waiting.push_back(*key);
-            SendWhenFree();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    // A window a modal window blocks (its keys go nowhere).
-    static bool Blocked(QWindow* w) {
-        if (!w || !QApplication::activeModalWidget()) return false;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == w) return ModalWindowOver(top) != nullptr;
-        return false;
-    }
-    // The keys waiting go once the window with the keyboard is not blocked.
-    void SendWhenFree() {
-        QWindow* focus = QGuiApplication::focusWindow();
-        if (m_waiting.empty() || m_onTheWay > 0) {
-            m_check.stop();
-        } else if (focus && !Blocked(focus)) {
-            m_check.stop();
-            Resend(focus);
-        } else if (!m_check.isActive()) {
-            m_check.start();
-        }
-    }
-    void Resend(QWindow* to) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!to || !x11 || !x11->connection()) {
-            m_waiting.clear();
-            return;
-        }
-        m_target = to;
-        const auto id = static_cast<xcb_window_t>(to->winId());
-        for (xcb_key_press_event_t key : m_waiting) {
-            key.event = id;
-            key.child = XCB_NONE;
-            xcb_send_event(x11->connection(), 0, id, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&key));
-            ++m_onTheWay;
-        }
-        m_waiting.clear();
-        xcb_flush(x11->connection());
-    }
-
-    std::deque<xcb_key_press_event_t> m_waiting;
-    QTimer m_check;
-    QPointer<QWindow> m_target;
-    int m_onTheWay = 0;
-};
-
 class KeyPreFilter : public QObject {
 public:
     // The key of the last override check, so that its key press is not translated twice.
@@ -820,7 +477,7 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (SendingKeyWithoutText(e)) return false;
-        if (KeysBehindCommand* held = KeysBehindCommand::Instance(); held && held->Take(o, e)) return true;
+        if (TakenBehindCommand(o, e)) return true;
         if (TakenByRequestedFocus(o, e)) return true;
         if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
         if (leavingMenuBar) return false;
@@ -912,20 +569,10 @@ void InstallAppFilter() {
         f->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(f);
     }
-    QCoreApplication::instance()->installNativeEventFilter(new StrayWindowKeys(QCoreApplication::instance()));
-    QCoreApplication::instance()->installNativeEventFilter(
-        new KeysBehindModalWindow(QCoreApplication::instance()));
+    InstallStrayWindowKeys();
 }
 
 }  // namespace
-
-void HoldKeysBehindCommand() {
-    if (KeysBehindCommand* keys = KeysBehindCommand::Instance(true)) keys->Hold();
-}
-
-void HoldKeysBehindCommand(int key, Qt::KeyboardModifiers mods) {
-    if (KeysBehindCommand* keys = KeysBehindCommand::Instance(true)) keys->Hold(key, mods);
-}
 
 void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { AppHook() = std::move(hook); }
 

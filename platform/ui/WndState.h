@@ -81,30 +81,10 @@ int& DispatchNesting();
 WndState* ParentWindowState(const QWidget* w);
 // Sends WM_COMMAND with a notification code to the parent of a control.
 void NotifyParent(WndState* st, UINT code);
+// Sends the control notification that goes with a focus change (EN_SETFOCUS and its kin).
+void NotifyFocus(WndState* st, bool gained);
 // The scroll request (SB_ code) of a scroll bar's action; SB_ENDSCROLL for none.
 UINT ScrollCodeOfAction(int action);
-// For its lifetime, the widget that has the focus keeps it as far as its window knows: a question
-// the layer asks while text is on its way into an edit takes the focus away and gives it back,
-// and neither reaches the window (an in-place editor would end its edit). Should the focus go on
-// elsewhere instead of coming back, the window hears then that it lost it.
-class FocusHold {
-public:
-    FocusHold();
-    ~FocusHold();
-    FocusHold(const FocusHold&) = delete;
-    FocusHold& operator=(const FocusHold&) = delete;
-
-private:
-    bool m_outer = false;
-};
-// The program gave a widget the focus (CWnd::SetFocus). A window that is not active (a menu's
-// popup still holds the keyboard) takes no focus at once: the widget then gets it when its window
-// has it again, whichever widget the window or its form would give it back to.
-void NoteFocusRequest(QWidget* w);
-// A command chosen in a menu was posted: the keys typed behind it wait until it has run.
-void HoldKeysBehindCommand();
-// The same for a command a key posted: the key's own press goes on.
-void HoldKeysBehindCommand(int key, Qt::KeyboardModifiers mods);
 // The composition the input method shows in the widget becomes text in it: the input method
 // commits it where it can, else the text it shows is committed here and the input method starts
 // anew. False when the widget went meanwhile.

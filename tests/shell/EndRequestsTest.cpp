@@ -13,13 +13,13 @@
 #include <sstream>
 
 #include "Codec932.h"
-#include "EndRequestWatch.h"
 #include "KeyboardInput.h"
 #include "ProfileStore.h"
 #include "PumpUntil.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
+#include "SessionChannel.h"
 #include "SpawnProgram.h"
 #include "StandardIds.h"
 #include "WaitServing.h"
@@ -150,6 +150,19 @@ TEST_F(EndRequests, ASigtermWhileAQuestionIsOpenClosesNothingUnderIt) {
     }
 }
 
+// Stands in for the session manager in a commit-data request: whether it lets the program ask,
+// and whether the program cancelled the end of the session and released it.
+class SessionStandIn : public ISessionChannel {
+public:
+    bool allowsInteraction = true;
+    bool cancelled = false;
+    bool released = false;
+
+    bool AllowsInteraction(QSessionManager&) override { return allowsInteraction; }
+    void Cancel(QSessionManager&) override { cancelled = true; }
+    void Release(QSessionManager&) override { released = true; }
+};
+
 // The session manager's commit-data request (the log-out's question to each program) asks each
 // modified document as 終了 does, before the session ends: Yes saves, Cancel cancels the
 // log-out; the program runs on until the session manager ends it. Without leave to ask nothing
@@ -172,13 +185,13 @@ TEST_F(EndRequests, TheSessionManagersQuestionAsksEachModifiedDocument) {
         if (HasFatalFailure()) return;
         auto* manager = qApp->findChild<QSessionManager*>();
         ASSERT_NE(manager, nullptr);
-        platform_testing::SessionStandIn session;
+        SessionStandIn session;
         session.allowsInteraction = c.allowed;
-        platform_testing::SetSessionStandIn(&session);
+        ISessionChannel* desktop = SetSessionChannel(&session);
         const std::size_t asked = host.Questions().size();
         if (c.answer) host.Answer(c.answer);
         emit qApp->commitDataRequest(*manager);
-        platform_testing::SetSessionStandIn(nullptr);
+        SetSessionChannel(desktop);
         ASSERT_EQ(host.Questions().size(), asked + (c.allowed ? 1 : 0));
         if (c.allowed) {
             EXPECT_EQ(CStringToUtf8(host.Questions().back().text), kQuestion);
