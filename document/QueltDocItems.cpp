@@ -133,8 +133,10 @@ void CQueltDoc::DeleteCurrentItem() {
     UpdateAllViews(listView, kHintItemsChanged);
     if (IQueltDocView* form = CardFormOf(change.ActiveView())) form->FocusItem(next);
     if (IQueltDocView* list = DocViewOf(listView)) {
-        list->ItemDeleted(item, next);
-        if (InOneWindow(listView, change.ActiveView())) list->TakeFocus();
+        // As for an item moved: the list stays on the current card unless the command was its.
+        const bool fromList = InOneWindow(listView, change.ActiveView());
+        list->ItemDeleted(item, next, fromList ? 0 : m_nCurrentCard);
+        if (fromList) list->TakeFocus();
     }
 }
 
@@ -162,7 +164,7 @@ void CQueltDoc::DeleteItems(const CUIntArray& chosen) {
     CView* listView = FindGridView();
     IQueltDocView* list = DocViewOf(listView);
     if (list) {
-        for (auto i = items.rbegin(); i != items.rend(); ++i) list->ItemDeleted(*i, -1);
+        for (auto i = items.rbegin(); i != items.rend(); ++i) list->ItemDeleted(*i, -1, 0);
     }
     RebuildCardForms();
     SetModifiedFlag(TRUE);
@@ -203,7 +205,10 @@ void CQueltDoc::ExchangeCurrentItem(int step) {
     UpdateAllViews(listView, kHintItemsChanged);
     if (form) form->FocusItem(other);
     if (IQueltDocView* list = DocViewOf(listView)) {
-        list->ItemsExchanged(item, other, other);
+        // The list goes to the moved column's first row when the move came from it; from a card
+        // form it stays on the current card, which the form goes on writing into.
+        const bool fromList = InOneWindow(listView, noted);
+        list->ItemsExchanged(item, other, other, fromList ? 0 : m_nCurrentCard);
         if (InOneWindow(listView, noted)) list->TakeFocus();
     }
     // From the card form the focus stays on the moved item's value.

@@ -57,12 +57,12 @@ public:
     virtual void MoveToCell(int column, int row) {}
     // A column for the item inserted at n; the headings are shown again.
     virtual void ItemInserted(int n) {}
-    // The column of the deleted item n goes; the headings are shown again and (next, 0)
-    // becomes current.
-    virtual void ItemDeleted(int n, int next) {}
-    // Items a and b (adjacent) exchanged places: their columns too; (moved, 0) becomes current
+    // The column of the deleted item n goes; the headings are shown again and (next, row)
+    // becomes current (none for a negative next).
+    virtual void ItemDeleted(int n, int next, int row) {}
+    // Items a and b (adjacent) exchanged places: their columns too; (moved, row) becomes current
     // and the whole column of moved is selected.
-    virtual void ItemsExchanged(int a, int b, int moved) {}
+    virtual void ItemsExchanged(int a, int b, int moved, int row) {}
 
     // ---- Marks and filters ----
     // List: the row headings of the display indices first to last show their cards' numbers and

@@ -48,8 +48,8 @@ public:
     void AppendCardRow() override { m_grid.AppendCardRow(1); }
     void MoveToCell(int column, int row) override;
     void ItemInserted(int n) override;
-    void ItemDeleted(int n, int next) override;
-    void ItemsExchanged(int a, int b, int moved) override;
+    void ItemDeleted(int n, int next, int row) override;
+    void ItemsExchanged(int a, int b, int moved, int row) override;
     void MoveToColumn(int item) override { m_grid.MoveToColumn(item); }
     void SetSelectionMode(int multiple) override { m_grid.SetSelectionMode(multiple); }
     // The mark commands and the complement: the row headings shown again, repainted once.

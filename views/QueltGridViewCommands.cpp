@@ -487,19 +487,19 @@ void CQueltGridView::ItemInserted(int n) {
     m_grid.RepaintAll();
 }
 
-void CQueltGridView::ItemDeleted(int n, int next) {
+void CQueltGridView::ItemDeleted(int n, int next, int row) {
     m_grid.RemoveColumnAt(n);
     m_grid.DropSelection();
     m_grid.RefreshColumnHeadings();
     m_grid.AdjustLayout();
-    if (next >= 0) m_grid.MoveToCell(next, 0);
+    if (next >= 0) m_grid.MoveToCell(next, row);
     m_grid.RepaintAll();
 }
 
-void CQueltGridView::ItemsExchanged(int a, int b, int moved) {
+void CQueltGridView::ItemsExchanged(int a, int b, int moved, int row) {
     m_grid.ResyncMovedColumn(a, b);
     m_grid.RefreshColumnHeadings();
-    m_grid.MoveToCell(moved, 0);
+    m_grid.MoveToCell(moved, row);
     m_grid.DropSelection();
     m_grid.SelectBlock(moved, 0, moved, m_grid.RowCount() - 1);
     m_grid.RepaintAll();

@@ -63,12 +63,13 @@ public:
         calls.push_back("MoveToCell " + std::to_string(column) + " " + std::to_string(row));
     }
     void ItemInserted(int n) override { calls.push_back("ItemInserted " + std::to_string(n)); }
-    void ItemDeleted(int n, int next) override {
-        calls.push_back("ItemDeleted " + std::to_string(n) + " " + std::to_string(next));
+    void ItemDeleted(int n, int next, int row) override {
+        calls.push_back("ItemDeleted " + std::to_string(n) + " " + std::to_string(next) + " " +
+                        std::to_string(row));
     }
-    void ItemsExchanged(int a, int b, int moved) override {
+    void ItemsExchanged(int a, int b, int moved, int row) override {
         calls.push_back("ItemsExchanged " + std::to_string(a) + " " + std::to_string(b) + " " +
-                        std::to_string(moved));
+                        std::to_string(moved) + " " + std::to_string(row));
     }
     // Commands sent to the view (the item list pane's ID_ITEM_LIST_CARD_APPENDED, say).
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {

@@ -71,15 +71,15 @@ TEST_F(ItemCommands, AddInsertRenameDeleteAndMove) {
         {"rename", ID_ITEM_RENAME, 2, "years", 0, "name,city,years", kHintItemsChanged, '-',
          "WriteBackEdits; GetActiveItem; LayoutControls; ShowItemNames; FocusItem 2; TakeFocus", ""},
         {"delete", ID_ITEM_DELETE, 1, nullptr, IDOK, "name,age", kHintItemsChanged, 'L',
-         "WriteBackEdits; GetActiveItem; RebuildControls; FocusItem 1; TakeFocus", "ItemDeleted 1 1; TakeFocus"},
+         "WriteBackEdits; GetActiveItem; RebuildControls; FocusItem 1; TakeFocus", "ItemDeleted 1 1 0; TakeFocus"},
         {"delete the last", ID_ITEM_DELETE, 2, nullptr, IDOK, "name,city", kHintItemsChanged, 'L',
-         "WriteBackEdits; GetActiveItem; RebuildControls; FocusItem 1; TakeFocus", "ItemDeleted 2 1; TakeFocus"},
+         "WriteBackEdits; GetActiveItem; RebuildControls; FocusItem 1; TakeFocus", "ItemDeleted 2 1 0; TakeFocus"},
         {"down", ID_ITEM_DOWN, 0, nullptr, 0, "city,name,age", kHintItemsChanged, 'L',
          "WriteBackEdits; GetActiveItem; RebuildControls; ShowItemNames; FocusItem 1; FocusItem 1",
-         "ItemsExchanged 0 1 1; TakeFocus"},
+         "ItemsExchanged 0 1 1 0; TakeFocus"},
         {"up", ID_ITEM_UP, 2, nullptr, 0, "name,age,city", kHintItemsChanged, 'L',
          "WriteBackEdits; GetActiveItem; RebuildControls; ShowItemNames; ShowCardValues; FocusItem 1; FocusItem 1",
-         "ItemsExchanged 2 1 1; TakeFocus"},
+         "ItemsExchanged 2 1 1 0; TakeFocus"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +197,7 @@ TEST_F(ItemCommands, DeletingSeveralTakesEachOnceFromTheHighestDown) {
     EXPECT_EQ(Items(), "a,c,e");
     EXPECT_EQ(Firsts(0) + " | " + Firsts(1) + " | " + Firsts(2), "1 6 | 3 8 | 5 10");
     EXPECT_TRUE(TookSnapshot());
-    EXPECT_EQ(Joined(list.calls), "ItemDeleted 3 -1; ItemDeleted 1 -1; TakeFocus");
+    EXPECT_EQ(Joined(list.calls), "ItemDeleted 3 -1 0; ItemDeleted 1 -1 0; TakeFocus");
     EXPECT_EQ(Joined(form.calls), "WriteBackEdits; RebuildControls; FocusItem 0; TakeFocus");
     ASSERT_EQ(form.updates.size(), 1u);
     EXPECT_EQ(form.updates[0].hint, kHintItemsChanged);

@@ -343,3 +343,52 @@ TEST_F(CardFormApp, ValuesADragPassesOverKeepShowingTheirText) {
 }
 
 }  // namespace
+
+namespace {
+
+// An item moved or deleted from the card form while a list window of the same file is open: the
+// card the form shows and writes into stays the one the user was on (the list follows it), and
+// what is typed next goes into that card's value that has the focus, not into the first card's.
+TEST_F(CardFormApp, AnItemCommandWithAListWindowOpenKeepsTheCardTypedInto) {
+    const int zip = 2, address = 3;
+    struct Case {
+        const char* name;
+        UINT command;
+        int typedInto;  // the item that has the focus after the command, in the new order
+        int before;     // that item's place before the command
+    } cases[] = {{"move down", ID_ITEM_DOWN, zip + 1, zip}, {"delete", ID_ITEM_DELETE, zip, address}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start({Sample()}));
+        CMDIChildWnd* cards = Main()->MDIGetActive();
+        Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
+        QApplication::processEvents();
+        ASSERT_EQ(Children().size(), 2u);
+        Main()->MDIActivate(cards);
+        QApplication::processEvents();
+        for (int i = 0; i < 4; ++i) Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT, 0);
+        QApplication::processEvents();
+        CQueltDoc* doc = ActiveDoc();
+        ASSERT_EQ(doc->m_nCurrentCard, 4);
+        CQueltView* form = CardForm();
+        ASSERT_NE(form, nullptr);
+        const CString fifth = doc->GetData().GetItemValue(4, c.before, FALSE, FALSE);
+        const CString first = doc->GetData().GetItemValue(0, c.before, FALSE, FALSE);
+        Focus(form->m_pValues[zip]);
+        if (c.command == ID_ITEM_DELETE) host.Answer(IDOK);  // its question
+        Main()->SendMessage(WM_COMMAND, c.command, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(doc->m_nCurrentCard, 4) << "the command took the form to another card";
+        EXPECT_EQ(TextOf(form->m_pValues[c.typedInto]), fifth);
+        // Typed where the focus is, as a keyboard types, and saved.
+        Press(Qt::Key_End);
+        Press(Qt::Key_9);
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(doc->GetData().GetItemValue(4, c.typedInto, FALSE, FALSE), fifth + "9");
+        EXPECT_EQ(doc->GetData().GetItemValue(0, c.typedInto, FALSE, FALSE), first);
+        Main()->DestroyWindow();
+        app.reset();
+    }
+}
+
+}  // namespace
