@@ -180,7 +180,14 @@ TEST_F(LargeValueApp, AHugePasteIntoASmallValueGoesInWholeAndIsSaved) {
 TEST_F(LargeValueApp, TheListShowsALargeValueWithoutAStallOrAMultipleOfItsMemory) {
     std::string value;
     const std::string unit = SJ("かきくけこ fghij 56789 ").ToStdString();
-    while (value.size() < 30'000'000) value += unit;
+    // Under the sanitizers copying the value alone takes seconds: a smaller one still shows a
+    // cell that draws it whole many times over the bound.
+#ifdef QUELT_SANITIZED
+    constexpr std::size_t kBytes = 6'000'000;
+#else
+    constexpr std::size_t kBytes = 30'000'000;
+#endif
+    while (value.size() < kBytes) value += unit;
     const CString path = WriteFile("list.qcsv", FileWith(value));
     ASSERT_TRUE(Start({path}));
     Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT, 0);
