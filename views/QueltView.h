@@ -378,6 +378,7 @@ private:
     bool ChooseFormFont(CFont& font, COLORREF& color, const char* section, bool valueFont);
     bool NeedsImmediateWriteBack(int item);
     void CompleteFocusedComposition();
+    void CompleteComposition(int item);
     void ApplyInputMethod(int item);
     void ScrollIntoView(CWnd* pWnd);
     // Move mode: a click on a control selects it (Shift adds); the left button on the form

@@ -194,8 +194,9 @@ void CQueltView::RefreshAfterEdit(int item) {
     if (doc->FindGridView()) doc->UpdateAllViews(this, kHintRepaint);
 }
 
-void CQueltView::CompleteFocusedComposition() {
-    const int item = GetFocusedItem();
+void CQueltView::CompleteFocusedComposition() { CompleteComposition(GetFocusedItem()); }
+
+void CQueltView::CompleteComposition(int item) {
     CEdit* edit = item >= 0 ? GetEditControl(item) : nullptr;
     if (!edit || !edit->m_hWnd) return;
     if (HIMC imc = ImmGetContext(edit->m_hWnd)) {
@@ -224,6 +225,9 @@ void CQueltView::OnKillfocusEdit(UINT id) {
     // Leaving a control ends its run of keystroke write-backs: grouping and the comma rule
     // apply now, once, under the run's snapshot.
     const bool typed = m_nTypingItem == item;
+    // A composition still open in the control left (another window brought to the front takes
+    // the focus without a command) is typed text: it becomes text before the edit is written.
+    CompleteComposition(item);
     CEdit* edit = GetEditControl(item);
     if (edit && (edit->GetModify() || typed)) {
         if (typed) edit->SetModify(TRUE);

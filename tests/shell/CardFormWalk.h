@@ -16,6 +16,9 @@
 //   its values with nothing to undo, the focus and the selection where they were.
 // - Ctrl+Z undoes the focused value's last edit while it has one (OneEditUndo), else the
 //   document.
+// - A pre-edit left standing in a value or in a list cell's editor is committed by any command
+//   that ends the edit, a tool-bar button or a menu command chosen with the mouse: it is typed
+//   text when the command runs.
 // - Closing (Ctrl+F4, ファイル › 閉じる, 終了) writes back and, when the document is modified, asks
 //   "<file> への変更を保存しますか?"; はい saves, いいえ drops the changes, キャンセル keeps the document
 //   open. After a close the walk opens the file again. 全て保存 saves a modified document.
@@ -24,12 +27,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
 #include <array>
 #include <memory>
 #include <optional>
 
 #include "Codec932.h"
+#include "CommandIds.h"
+#include "MyCug.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
@@ -37,7 +46,9 @@
 #include "QueltView.h"
 #include "ScriptedHost.h"
 #include "ShellFixture.h"
+#include "ToolButtons.h"
 #include "TypingWalk.h"
+#include "UGTopHdg.h"
 
 namespace walk {
 
@@ -46,6 +57,29 @@ using Card = std::array<QString, kItems>;
 
 // The answers a closing step gives to the save question, by its 'a'.
 inline constexpr int kSaveAnswers[] = {IDYES, IDNO, IDCANCEL};
+
+// The commands that end an open composition (kComposeEnd), each chosen with the mouse: a button
+// of a shown tool bar, a menu command, or a double click on the list's column heading (a sort,
+// in the list only, and the last of the table for that).
+struct EndCommand {
+    enum How { kButton, kMenu, kHeading };
+    const char* name;
+    How how;
+    UINT id;  // 0: the other view's button (一覧表 from the form, カード from the list)
+    const char* menu = nullptr;
+    const char* item = nullptr;
+};
+inline const EndCommand kEndCommands[] = {
+    {"the next card button", EndCommand::kButton, ID_CARD_NEXT},
+    {"the previous card button", EndCommand::kButton, ID_CARD_PREV},
+    {"the add card button", EndCommand::kButton, ID_CARD_ADD},
+    {"the save button", EndCommand::kButton, ID_FILE_SAVE},
+    {"the other view's button", EndCommand::kButton, 0},
+    {"ファイル › 上書き保存", EndCommand::kMenu, ID_FILE_SAVE, "ファイル", "上書き保存"},
+    {"カード › カードの追加", EndCommand::kMenu, ID_CARD_ADD, "カード", "カードの追加"},
+    {"a sort by the list's heading", EndCommand::kHeading, 0},
+};
+constexpr int kEndCommandCount = static_cast<int>(std::size(kEndCommands));
 
 inline bool ChangesCard(Op op) {
     return op == Op::kNextCard || op == Op::kPrevCard || op == Op::kAddCardMenu || op == Op::kEnter;
@@ -60,6 +94,7 @@ inline std::vector<Step> GenerateCardFormSteps(unsigned long seed, std::size_t c
                                                bool inputMethod = true) {
     Dice dice(seed);
     Dice more(seed * 7919 + 1);
+    Dice ime(seed * 104729 + 3);  // the compositions ended by a command, so that the rest stays
     std::vector<Step> steps;
     const auto typing = [&](Dice& d, bool atOnce) {
         Step t = TypingStep(d, true);
@@ -111,6 +146,14 @@ inline std::vector<Step> GenerateCardFormSteps(unsigned long seed, std::size_t c
         } else if (e < 10) {
             steps.push_back(Step{Op::kCtrlZ});
         }
+        if (!inputMethod || steps.size() >= count || ime(100) >= 3) continue;
+        // A composition ended by a command, in the form or in a list cell.
+        Step end{Op::kComposeEnd};
+        const bool inList = ime(2) != 0;
+        end.a = ime(inList ? kEndCommandCount : kEndCommandCount - 1);
+        end.b = inList ? 1 + ime(kItems) * 8 + ime(8) : 0;
+        end.text = kJapanese[ime(static_cast<int>(std::size(kJapanese)))][1];
+        steps.push_back(end);
     }
     steps.resize(std::min(steps.size(), count));
     return steps;
@@ -275,6 +318,13 @@ struct CardFormModel {
             ++card;
         }
         Show();
+    }
+    // A list cell's edit ended with 'text' added at its end; the list stands on its card.
+    void ListCellEnded(int cell, int row, const QString& text) {
+        undoCopy = data;
+        data[Index(row)][Index(cell)] += text;
+        modified = true;
+        card = row;
     }
     void Save() {
         WriteBack();
@@ -477,6 +527,12 @@ protected:
         case Op::kListCell:
             ListCell(s);
             break;
+        case Op::kComposeEnd:
+            if (s.b > 0)
+                ListComposeEnd(s);
+            else
+                FormComposeEnd(s);
+            break;
         case Op::kSave:
             Press(Qt::Key_S, Qt::ControlModifier);
             Idle();
@@ -536,26 +592,8 @@ protected:
     // edits the next cell), Escape, F6 back to the card form.
     void ListCell(const Step& s) {
         const int card = s.b % static_cast<int>(model.data.size());
-        Adopt();
-        Press(Qt::Key_F6);
-        Idle();
-        auto* list = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
-        if (!list) return Differ("F6 showed no list");
-        MyCug& grid = list->m_grid;
-        for (int guard = 0; guard < 40 && grid.CurrentColumn() != s.a; ++guard) {
-            Press(grid.CurrentColumn() < s.a ? Qt::Key_Right : Qt::Key_Left);
-            Idle();
-        }
-        for (int guard = 0; guard < 40 && grid.CurrentRow() != card; ++guard) {
-            Press(grid.CurrentRow() < card ? Qt::Key_Down : Qt::Key_Up);
-            Idle();
-        }
-        if (grid.CurrentColumn() != s.a || grid.CurrentRow() != card)
-            return Differ("the arrow keys did not reach the list's cell");
-        Press(Qt::Key_F2);
-        Idle();
-        if (!grid.IsEditing()) return Differ("F2 did not edit the list's cell");
-        Press(Qt::Key_End);
+        MyCug* grid = EditCell(s.a, card);
+        if (!grid) return;
         TypeAscii(s.text);
         Idle();
         Press(Qt::Key_Return);
@@ -565,6 +603,38 @@ protected:
         Press(Qt::Key_F6);
         Idle();
         model.ListCell(s.a, card, QString::fromStdString(s.text));
+        BackToForm();
+    }
+
+    // F6 to the list, the arrow keys to the cell, F2 and End: the list's grid with the cell in
+    // edit, the caret at its end; null when it could not be reached.
+    MyCug* EditCell(int cell, int card) {
+        Adopt();
+        Press(Qt::Key_F6);
+        Idle();
+        auto* list = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+        if (!list) return Differ("F6 showed no list"), nullptr;
+        MyCug& grid = list->m_grid;
+        for (int guard = 0; guard < 40 && grid.CurrentColumn() != cell; ++guard) {
+            Press(grid.CurrentColumn() < cell ? Qt::Key_Right : Qt::Key_Left);
+            Idle();
+        }
+        for (int guard = 0; guard < 40 && grid.CurrentRow() != card; ++guard) {
+            Press(grid.CurrentRow() < card ? Qt::Key_Down : Qt::Key_Up);
+            Idle();
+        }
+        if (grid.CurrentColumn() != cell || grid.CurrentRow() != card)
+            return Differ("the arrow keys did not reach the list's cell"), nullptr;
+        Press(Qt::Key_F2);
+        Idle();
+        if (!grid.IsEditing()) return Differ("F2 did not edit the list's cell"), nullptr;
+        Press(Qt::Key_End);
+        return &grid;
+    }
+
+    // Back in the card form from the list, which shows the model's card anew.
+    void BackToForm() {
+        model.Show();
         // Where the form's focus is after the list comes from the program; when it is on no
         // value, the first value is given it. A request made while the list is still giving up
         // the focus can be lost: it is made again.
@@ -575,6 +645,150 @@ protected:
         }
         model.Focus(std::max(0, form->GetFocusedItem()));
         Adopt();
+    }
+
+    // A pre-edit left standing in the focused value, ended by a command: the model commits it
+    // as typed text, then runs the command.
+    void FormComposeEnd(const Step& s) {
+        CardFormModel& m = model;
+        const EndCommand& c = kEndCommands[s.a];
+        Adopt();
+        keyboard::Compose(Focus, s.text.c_str(), nullptr);
+        Idle();
+        const Step commit{Op::kCompose, 0, 0, s.text};
+        const int caret = m.editor.caret, anchor = m.editor.anchor;
+        m.editor.Apply(commit);
+        if (c.how == EndCommand::kMenu) {
+            ClickMenu(c.menu, c.item);
+            m.Edited(commit, caret, anchor);
+            m.Leave();
+        } else {
+            ClickButton(c.id ? c.id : ID_VIEW_LIST);
+            m.Edited(commit, caret, anchor);
+        }
+        Idle();
+        switch (c.id) {
+        case ID_CARD_NEXT: m.MoveCard(1); break;
+        case ID_CARD_PREV: m.MoveCard(-1); break;
+        case ID_CARD_ADD: m.AddCardCommand(); break;
+        case ID_FILE_SAVE:
+            m.Save();
+            CompareFile();
+            break;
+        default:  // the list shown, the value written back
+            m.Leave();
+            ReturnFromList();
+            break;
+        }
+    }
+
+    // A list cell in edit with a pre-edit standing at its end, ended by a command: the cell
+    // holds the pre-edit, then the command runs; the walk goes back to the card form.
+    void ListComposeEnd(const Step& s) {
+        CardFormModel& m = model;
+        const EndCommand& c = kEndCommands[s.a];
+        const int cell = (s.b - 1) / 8;
+        const int row = (s.b - 1) % 8 % static_cast<int>(m.data.size());
+        MyCug* grid = EditCell(cell, row);
+        if (!grid) return;
+        keyboard::Compose(Focus, s.text.c_str(), nullptr);
+        Idle();
+        m.Leave();
+        m.ListCellEnded(cell, row, QString::fromStdString(s.text));
+        const int last = static_cast<int>(m.data.size()) - 1;
+        switch (c.how) {
+        case EndCommand::kButton: ClickButton(c.id ? c.id : ID_VIEW_CARD); break;
+        case EndCommand::kMenu: ClickMenu(c.menu, c.item); break;
+        case EndCommand::kHeading: {
+            int x = 0;
+            for (int i = 0; i < cell; ++i) x += grid->ColumnWidthOf(i);
+            QTest::mouseDClick(grid->m_topHeading->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(x + grid->ColumnWidthOf(cell) / 2, 5));
+            break;
+        }
+        }
+        Idle();
+        if (grid->IsEditing()) return Differ(std::string(c.name) + " left the list's cell in edit");
+        if (c.how == EndCommand::kHeading) {
+            Sorted();
+        } else {
+            switch (c.id) {
+            case ID_CARD_NEXT: m.card = std::min(row + 1, last); break;
+            case ID_CARD_PREV: m.card = std::max(row - 1, 0); break;
+            case ID_CARD_ADD:
+                m.AddCard();
+                m.card = last + 1;
+                break;
+            case ID_FILE_SAVE:
+                m.Save();
+                CompareFile();
+                break;
+            default: break;
+            }
+        }
+        if (failure) return;
+        ReturnFromList();
+    }
+
+    // A sort's order is the program's: the model takes it once the cards are its own, each
+    // once, and the card the list stands on.
+    void Sorted() {
+        CQueltDoc* doc = ActiveDoc();
+        std::vector<Card> held;
+        for (int c = 0; c < doc->m_data.DisplayCardCount(); ++c) {
+            Card card;
+            for (int i = 0; i < kItems; ++i)
+                card[CardFormModel::Index(i)] = QString::fromStdString(CStringToUtf8(doc->m_data.CardAt(c)->GetValue(i)));
+            held.push_back(card);
+        }
+        std::vector<Card> mine = model.data, theirs = held;
+        std::sort(mine.begin(), mine.end());
+        std::sort(theirs.begin(), theirs.end());
+        if (mine != theirs) return Differ("the sort changed the cards, not only their order");
+        model.undoCopy = model.data;
+        model.data = held;
+        model.card = doc->m_nCurrentCard;
+    }
+
+    // From the list to the card form by F6 when the command left the list with the keyboard.
+    void ReturnFromList() {
+        auto* list = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+        QWidget* focus = QApplication::focusWidget();
+        if (list && focus && list->GetWidget()->isAncestorOf(focus)) {
+            Press(Qt::Key_F6);
+            Idle();
+        }
+        BackToForm();
+    }
+
+    // A tool-bar button clicked; the window made wide enough for every bar's buttons to show.
+    void ClickButton(UINT id) {
+        QToolButton* button = ShownToolButton(Main(), id);
+        if (!button) {
+            Main()->GetWidget()->resize(1600, 1000);
+            Idle();
+            button = ShownToolButton(Main(), id);
+        }
+        if (!button) return Differ("no tool-bar button shown for " + std::to_string(id));
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+    // A menu of the menu bar opened and one of its commands chosen, both with the mouse.
+    void ClickMenu(const char* title, const char* command) {
+        auto* bar = Main()->GetMainWindowWidget()->findChild<QMenuBar*>();
+        if (!bar) return Differ("no menu bar");
+        QAction* menuAction = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text().startsWith(QString::fromUtf8(title))) menuAction = a;
+        if (!menuAction) return Differ(std::string("no menu ") + title);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menuAction).center());
+        Idle();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return Differ(std::string("the menu ") + title + " did not open");
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QString::fromUtf8(command))) chosen = a;
+        if (!chosen) return Differ(std::string("no command ") + command);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
     }
 
     // The card form against the model: the card shown, the focused item, its caret, the

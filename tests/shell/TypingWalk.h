@@ -42,6 +42,10 @@ enum class Op {
     kCloseMenu,    // ファイル › 閉じる through the menu bar's letters
     kSaveAllMenu,  // ファイル › 全て保存 likewise
     kExitMenu,     // ファイル › 終了 likewise
+    // A pre-edit (text) left standing in the focused value, or in a list cell in edit (b > 0:
+    // cell (b - 1) / 8, card (b - 1) % 8), and ended by the command kEndCommands[a] of the
+    // card-form walk, chosen with the mouse.
+    kComposeEnd,
 };
 
 // Typing, caret and deleting keys, and Ctrl+A/C/X/V: what a plain string editor does too.
@@ -67,7 +71,7 @@ inline std::string Describe(const Step& s) {
         "kType",   "kShiftFirst", "kCompose", "kBackSpace", "kLeft",     "kShiftLeft", "kHome",
         "kEnd",    "kCtrlA",      "kCtrlC",   "kCtrlX",     "kCtrlV",    "kCtrlZ",     "kTab",
         "kEnter",  "kNextCard",   "kPrevCard", "kAddCardMenu", "kListCell", "kSave",
-        "kCloseKey", "kCloseMenu", "kSaveAllMenu", "kExitMenu"};
+        "kCloseKey", "kCloseMenu", "kSaveAllMenu", "kExitMenu", "kComposeEnd"};
     std::string text;
     for (const char c : s.text) text += c == '"' ? std::string("\\\"") : std::string(1, c);
     return std::string("  {Op::") + kNames[static_cast<int>(s.op)] + ", " + std::to_string(s.a) + ", " +

@@ -3,8 +3,9 @@
 // without a pre-edit, Ctrl+C/X/V/A/Z, BackSpace, caret keys, Tab and Enter; card changes and
 // card additions by key and through the menu bar with typing sent at once after them (before
 // the program has run its queued events); edits in the list's cells; Ctrl+S; the roads that close
-// or save the document, and the answers to their question. The keys are the toolkit's events, sent
-// to the widget that has the focus at each event; the model and the steps are CardFormWalk.h's.
+// or save the document, and the answers to their question; compositions left open in a value or
+// a list cell and ended by a tool-bar button, a menu command chosen with the mouse or a sort.
+// The keys are the toolkit's events, sent to the widget that has the focus at each event; the model and the steps are CardFormWalk.h's.
 //
 // The test command walks a few hundred steps from a fixed seed. A longer walk by hand:
 //   QUELT_WALK_SEED=<n> QUELT_WALK_STEPS=<n> build/tests/shell/shell_tests --gtest_filter='TypingWalk.*'
@@ -98,6 +99,11 @@ TEST_F(TypingWalk, CasesItFound) {
         // change notice found the text as stored and began the run without the undo copy, so
         // the document's undo gave back nothing.
         {"the commit's run keeps its undo copy", {{Op::kCompose, 0, 0, "日本"}, {Op::kTab}, {Op::kCtrlZ}}},
+        // Seed 60: a pre-edit in a value, the list window already open, its tool-bar button
+        // clicked: the value lost the focus with its composition open and nothing typed, so
+        // nothing was written back and the word was gone.
+        {"a composition kept when the list window comes to the front",
+         {{Op::kListCell, 2, 6, "Q"}, {Op::kComposeEnd, 4, 0, "にほん"}}},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.steps).what, "") << c.fault;
     // Seed 13, 974 steps: a value made single-line by a shorter text became a new edit at the
