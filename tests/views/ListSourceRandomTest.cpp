@@ -149,7 +149,7 @@ protected:
         case 5:  // two neighbouring items exchanged
             if (column + 1 >= items) return;
             d.SwapItems(column, column + 1, FALSE);
-            view->ItemsExchanged(column, column + 1, column + 1);
+            view->ItemsExchanged(column, column + 1, column + 1, 0);
             {
                 // The column after the pair goes, one opens before it: what was written in the
                 // first moves on, what was written in the second goes.
