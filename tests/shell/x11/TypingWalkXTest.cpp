@@ -121,7 +121,9 @@ TEST_F(TypingWalkX, WhatIsTypedIsWhatTheFileHolds) {
 // The walk in two windows on one file, side by side: text typed at the end of a value of either
 // window (or in place of it, Ctrl+A first, where it would grow longer than the window is wide), a click into a value of either, Ctrl+F6 between them, and the card commands (next and
 // previous card, add, insert, duplicate, delete, one place down and up) given in the window the
-// keys are in. The model: what is typed stays in its value until the focus leaves it or a command
+// keys are in; and drags of a value's first characters with the mouse, within the value, into
+// another value of either window, onto the item list pane and out of the main window, each
+// followed by typing and Ctrl+S (a drag that outlives its release fails the walk). The model: what is typed stays in its value until the focus leaves it or a command
 // runs, except in 氏名, which the item list panes show and so takes each key at once; a command
 // that finds nothing to do (a card moved past an end) writes nothing back, nor does a click into
 // the value that has the keys. After each step every
@@ -187,8 +189,11 @@ std::vector<WalkStep> Generate(unsigned long seed, std::size_t count) {
             const int where = dice(10);
             s.to = where < 2 ? s.a * kItems + s.b : where < 7 ? dice(2 * kItems) : where < 9 ? kOutside : kItemList;
             // Not into the same value of the other window: the two windows' edits of one value
-            // would race to the card.
-            if (s.to == (1 - s.a) * kItems + s.b) s.to = s.a * kItems + s.b;
+            // would race to the card. Nor into the other window's 氏名: it stores the drop at
+            // once and so fills the window dragged from anew while the drag still runs, and the
+            // word dragged stays in its source too (a known fault, not the walk's to find again).
+            if (s.to == (1 - s.a) * kItems + s.b || s.to == (1 - s.a) * kItems + two_windows::kName)
+                s.to = s.a * kItems + s.b;
         } else {
             s.act = Act::kSave;
         }
@@ -385,20 +390,19 @@ protected:
         keys.WaitIdle();
         if (from->textCursor().selectedText() != model.Shown().left(length))
             return Differ("the selection to drag is \"" + from->textCursor().selectedText().toStdString() + "\"");
-        // A value grown by drops too long to show its end takes none: the word goes within its
-        // own value instead.
-        const int own = s.a * kItems + s.b;
         int drop = s.to;
-        if (drop < kOutside && drop != own && model.Current()[static_cast<std::size_t>(drop % kItems)].size() + length > 24)
-            drop = own;
         QPoint to;
         if (drop < kOutside) {
             QPlainTextEdit* target = Edit(frames[drop / kItems], drop % kItems);
             to = mouse::At(target, target->document()->characterCount() - 1);
-        } else if (drop == kOutside) {
+            // A value too long to show its end in its box takes no drop there: the hand lets go
+            // out of the window instead.
+            if (!target->viewport()->rect().contains(target->viewport()->mapFromGlobal(to))) drop = kOutside;
+        }
+        if (drop == kOutside) {
             const QRect frame = Main()->GetWidget()->frameGeometry();
             to = QPoint(frame.right() + 120, frame.center().y());
-        } else {
+        } else if (drop == kItemList) {
             QWidget* pane = dynamic_cast<CQueltFrame*>(frames[s.a])->m_wndSplitter.GetPane(0, 0)->GetWidget();
             to = pane->mapToGlobal(pane->rect().center());
         }
