@@ -5,18 +5,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDrag>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTextBlock>
-#include <QTimer>
-#include <chrono>
 #include <sstream>
 
 #include "Codec932.h"
 #include "CommandIds.h"
 #include "Dialog.h"
 #include "ItemListView.h"
+#include "MouseDrag.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
@@ -28,34 +25,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The sample address book's items.
 constexpr int kAddress = 3;  // 住所
 constexpr int kMemo = 7;     // メモ
 
-// A drag still running this long after the gesture began waits for a release that came: the
-// test fails, and ends each such drag so that it goes on and ends instead of waiting for ever.
-class DragWatch {
-public:
-    void Arm(int seconds) {
-        m_deadline = Clock::now() + std::chrono::seconds(seconds);
-        m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (Clock::now() < m_deadline) return;
-            if (!m_expired) ADD_FAILURE() << "a drag outlived its release: the program waits for another";
-            m_expired = true;
-            QDrag::cancel();
-        });
-        m_timer.start();
-    }
-    bool Expired() const { return m_expired; }
-
-private:
-    QTimer m_timer;
-    Clock::time_point m_deadline;
-    bool m_expired = false;
-};
+using mouse::At;
+using mouse::DragWatch;
 
 class MouseX : public XShell {
 protected:
@@ -79,31 +54,7 @@ protected:
         return form && form->m_pValues[item] ? qobject_cast<QPlainTextEdit*>(form->m_pValues[item]->GetWidget())
                                              : nullptr;
     }
-    // Where the text of the edit has this position, on the screen: the middle of the character
-    // after it (or just after the last one).
-    static QPoint At(QPlainTextEdit* edit, int position) {
-        QTextCursor c(edit->document());
-        c.setPosition(position);
-        const QRect here = edit->cursorRect(c);
-        int x = here.center().x() + 3;
-        if (position < edit->document()->characterCount() - 1) {
-            c.setPosition(position + 1);
-            x = (here.center().x() + edit->cursorRect(c).center().x()) / 2;
-        }
-        return edit->viewport()->mapToGlobal(QPoint(x, here.center().y()));
-    }
-    // A hand's drag: the button down at `from`, a first move that leaves the box below it,
-    // then on to `to`, lingering there, and the button up.
-    void Drag(QPoint from, QWidget* box, QPoint to) {
-        keys.MoveTo(from.x(), from.y());
-        keys.ButtonDown();
-        const QPoint below = box->mapToGlobal(QPoint(box->width() / 2, box->height() + 6));
-        keys.MoveTo(from.x(), below.y());
-        for (int i = 1; i <= 4; ++i)
-            keys.MoveTo(from.x() + (to.x() - from.x()) * i / 4, below.y() + (to.y() - below.y()) * i / 4);
-        for (int i = 0; i < 4; ++i) keys.MoveTo(to.x() + i % 2, to.y());
-        keys.ButtonUp();
-    }
+    void Drag(QPoint from, QWidget* box, QPoint to) { mouse::Drag(keys, from, box, to); }
     // The first card's line of the saved file, as UTF-8.
     std::string FirstCard() const {
         std::istringstream lines(CStringToUtf8(CString(Slurp(saved).c_str())));

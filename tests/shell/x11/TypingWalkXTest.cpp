@@ -18,6 +18,7 @@
 
 #include "CardFormWalk.h"
 #include "Dialog.h"
+#include "MouseDrag.h"
 #include "TwoWindows.h"
 #include "XKeyboard.h"
 
@@ -120,7 +121,9 @@ TEST_F(TypingWalkX, WhatIsTypedIsWhatTheFileHolds) {
 // The walk in two windows on one file, side by side: text typed at the end of a value of either
 // window (or in place of it, Ctrl+A first, where it would grow longer than the window is wide), a click into a value of either, Ctrl+F6 between them, and the card commands (next and
 // previous card, add, insert, duplicate, delete, one place down and up) given in the window the
-// keys are in. The model: what is typed stays in its value until the focus leaves it or a command
+// keys are in; and drags of a value's first characters with the mouse, within the value, into
+// another value of either window, onto the item list pane and out of the main window, each
+// followed by typing and Ctrl+S (a drag that outlives its release fails the walk). The model: what is typed stays in its value until the focus leaves it or a command
 // runs, except in 氏名, which the item list panes show and so takes each key at once; a command
 // that finds nothing to do (a card moved past an end) writes nothing back, nor does a click into
 // the value that has the keys. After each step every
@@ -132,23 +135,31 @@ namespace two_window_walk {
 
 using two_windows::kFile;
 
-enum class Act { kType, kClick, kNextWindow, kNextCard, kPrevCard, kAdd, kInsert, kDuplicate, kDelete, kDown, kUp, kSave };
+enum class Act { kType, kClick, kNextWindow, kNextCard, kPrevCard, kAdd, kInsert, kDuplicate, kDelete, kDown, kUp, kSave, kDrag };
 
-// a: the window clicked (0 the first, 1 the second); b: the item clicked.
+// A drag's drop off the values: out of the main window, onto the item list pane of the window
+// dragged from.
+constexpr int kOutside = 8;
+constexpr int kItemList = 9;
+
+// a: the window clicked or dragged from (0 the first, 1 the second); b: the item clicked or
+// dragged from; to: where a drag drops, window * kItems + item for a value, else kOutside or
+// kItemList; text: what is typed (after a drag too).
 struct WalkStep {
     Act act;
     int a = 0;
     int b = 0;
     std::string text;
+    int to = 0;
 };
 
 std::string Describe(const WalkStep& s) {
     static const char* const kNames[] = {"kType", "kClick",  "kNextWindow", "kNextCard", "kPrevCard", "kAdd",
-                                         "kInsert", "kDuplicate", "kDelete", "kDown", "kUp", "kSave"};
+                                         "kInsert", "kDuplicate", "kDelete", "kDown", "kUp", "kSave", "kDrag"};
     std::string text;
     for (const char c : s.text) text += c == '"' ? std::string("\\\"") : std::string(1, c);
     return std::string("  {Act::") + kNames[static_cast<int>(s.act)] + ", " + std::to_string(s.a) + ", " +
-           std::to_string(s.b) + ", \"" + text + "\"},";
+           std::to_string(s.b) + ", \"" + text + "\", " + std::to_string(s.to) + "},";
 }
 
 constexpr int kItems = 4;
@@ -168,9 +179,21 @@ std::vector<WalkStep> Generate(unsigned long seed, std::size_t count) {
             s.act = Act::kNextWindow;
         } else if (r < 70) {
             s.act = dice(2) ? Act::kNextCard : Act::kPrevCard;
-        } else if (r < 97) {
+        } else if (r < 89) {
             static const Act kCommands[] = {Act::kAdd, Act::kInsert, Act::kDuplicate, Act::kDelete, Act::kDown, Act::kUp};
             s.act = dice.Of(kCommands);
+        } else if (r < 97) {
+            s = {Act::kDrag, dice(2), dice(kItems), dice.Of(walk::kAscii)};
+            // Within the value, into another value of either window, out of the window, onto
+            // the item list pane.
+            const int where = dice(10);
+            s.to = where < 2 ? s.a * kItems + s.b : where < 7 ? dice(2 * kItems) : where < 9 ? kOutside : kItemList;
+            // Not into the same value of the other window: the two windows' edits of one value
+            // would race to the card. Nor into the other window's 氏名: it stores the drop at
+            // once and so fills the window dragged from anew while the drag still runs, and the
+            // word dragged stays in its source too (a known fault, not the walk's to find again).
+            if (s.to == (1 - s.a) * kItems + s.b || s.to == (1 - s.a) * kItems + two_windows::kName)
+                s.to = s.a * kItems + s.b;
         } else {
             s.act = Act::kSave;
         }
@@ -201,6 +224,26 @@ struct Model {
     bool Replaces(const std::string& text) { return Shown().size() + static_cast<qsizetype>(text.size()) > 16; }
     void Type(const std::string& text) {
         typed = (Replaces(text) ? QString() : Shown()) + QString::fromStdString(text);
+        if (focus[static_cast<std::size_t>(active)] == 0) WriteBack();
+    }
+    // The keys' value's first `length` characters, selected, dragged and dropped at `to`: within
+    // the value the word goes to its end; into another value it goes to that value's end and
+    // leaves the keys' value after the drop; a drop nothing takes (out of the window, onto the
+    // item list pane) leaves it where it was. The value dropped into holds more than the card
+    // until its window writes its values back (the save that ends a drag step at the latest):
+    // here it is stored at once, and the walk compares only after that save.
+    void Drop(int to, qsizetype length) {
+        const QString shown = Shown();
+        const QString word = shown.left(length);
+        const QString rest = shown.mid(length);
+        if (to == active * kItems + focus[static_cast<std::size_t>(active)]) {
+            typed = rest + word;
+        } else if (to < kOutside) {
+            Current()[static_cast<std::size_t>(to % kItems)] += word;
+            typed = rest;
+        } else {
+            return;
+        }
         if (focus[static_cast<std::size_t>(active)] == 0) WriteBack();
     }
     void Do(const WalkStep& s) {
@@ -260,6 +303,12 @@ protected:
         if (!StartTwo()) {
             Differ("the two windows did not open");
         } else {
+            // Room beside the main window for a drop out of it.
+            QWidget* main = Main()->GetWidget();
+            main->showNormal();
+            main->setGeometry(40, 40, 1000, 760);
+            keys.WaitIdle();
+            Menu(XK_w, XK_i);  // 左右に並べて表示
             // Each window's keys in its first value.
             ClickValue(first, 0);
             ClickValue(second, 0);
@@ -310,6 +359,7 @@ protected:
         case Act::kDown: keys.Press(XK_Page_Down, XKeyboard::kAlt); break;
         case Act::kUp: keys.Press(XK_Page_Up, XKeyboard::kAlt); break;
         case Act::kSave: keys.Press(XK_s, XKeyboard::kCtrl); break;
+        case Act::kDrag: return DragStep(s);
         }
         keys.WaitIdle();
         model.Do(s);
@@ -321,6 +371,65 @@ protected:
 
     void Differ(const std::string& what) {
         if (failure.what.empty()) failure.what = what;
+    }
+
+    // A click into the value dragged from, its first characters selected (Home, Shift+Right; an
+    // empty value first gets a word), pressed on and dragged, leaving the value's box below it,
+    // to the drop; then typing and Ctrl+S, compared with the model after the save.
+    void DragStep(const WalkStep& s) {
+        Do(WalkStep{Act::kClick, s.a, s.b});
+        if (failure) return;
+        if (model.Shown().isEmpty()) Do(WalkStep{Act::kType, 0, 0, "dr"});
+        if (failure) return;
+        CMDIChildWnd* frames[] = {first, second};
+        QPlainTextEdit* from = Edit(frames[s.a], s.b);
+        if (!from) return Differ("no edit to drag from");
+        const qsizetype length = std::min<qsizetype>(3, model.Shown().size());
+        keys.Press(XK_Home);
+        for (qsizetype i = 0; i < length; ++i) keys.Press(XK_Right, XKeyboard::kShift);
+        keys.WaitIdle();
+        if (from->textCursor().selectedText() != model.Shown().left(length))
+            return Differ("the selection to drag is \"" + from->textCursor().selectedText().toStdString() + "\"");
+        int drop = s.to;
+        QPoint to;
+        if (drop < kOutside) {
+            QPlainTextEdit* target = Edit(frames[drop / kItems], drop % kItems);
+            to = mouse::At(target, target->document()->characterCount() - 1);
+            // A value too long to show its end in its box takes no drop there: the hand lets go
+            // out of the window instead.
+            if (!target->viewport()->rect().contains(target->viewport()->mapFromGlobal(to))) drop = kOutside;
+        }
+        if (drop == kOutside) {
+            const QRect frame = Main()->GetWidget()->frameGeometry();
+            to = QPoint(frame.right() + 120, frame.center().y());
+        } else if (drop == kItemList) {
+            QWidget* pane = dynamic_cast<CQueltFrame*>(frames[s.a])->m_wndSplitter.GetPane(0, 0)->GetWidget();
+            to = pane->mapToGlobal(pane->rect().center());
+        }
+        // Armed until the save: a drag that outlives its release takes the keys typed next.
+        watch.Arm(15);
+        mouse::Drag(keys, mouse::At(from, length > 1 ? 1 : 0), from->viewport(), to);
+        keys.WaitIdle();
+        // The autoscroll of the value the drag left would start a second drag after this.
+        QTest::qWait(300);
+        keys.WaitIdle();
+        model.Drop(drop, length);
+        if (model.Replaces(s.text))
+            keys.Press(XK_a, XKeyboard::kCtrl);
+        else
+            keys.Press(XK_End);
+        keys.Type(s.text);
+        keys.Press(XK_s, XKeyboard::kCtrl);
+        keys.WaitIdle();
+        watch.Disarm();
+        if (watch.Expired()) return Differ("a drag outlived its release");
+        model.Do(WalkStep{Act::kType, 0, 0, s.text});
+        model.Do(WalkStep{Act::kSave});
+        Compare();
+        if (!failure) CompareFile();
+    }
+    static QPlainTextEdit* Edit(CMDIChildWnd* frame, int item) {
+        return qobject_cast<QPlainTextEdit*>(FormOf(frame)->GetEditControl(item)->GetWidget());
     }
 
     void Compare() {
@@ -373,6 +482,7 @@ protected:
 
     Model model;
     walk::Failure failure;
+    mouse::DragWatch watch;
 };
 
 TEST_F(TwoWindowWalkX, EveryWindowShowsTheCardItsValuesGoInto) {
