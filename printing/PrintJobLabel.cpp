@@ -69,9 +69,9 @@ long long CPrintJob::RowBottom(CDC* pDC, long long top, const CRect& R, int firs
 }
 
 int CPrintJob::PrintLabel(CDC* pDC, int top, const CRect& R, int card) {
-    const int across = std::max(1, CurrentLabel().Row);
     const CQueltDoc& doc = Doc();
     const CPrintLabel& label = CurrentLabel();
+    const int across = std::max(1, label.Row);
     const long long H = static_cast<long long>(SheetMm(label.Cy) * doc.m_dPrintScaleY2);
     const long long G = static_cast<long long>(SheetMm(label.YSpace) * doc.m_dPrintScaleY2);
     // A page only paginated shows nothing: what it would draw does not change where the labels go.
