@@ -111,7 +111,7 @@ void CQueltDoc::ShowEditedCard(CView* except) {
             // A value of that form may hold more than the card (text dropped into it from
             // another window): it is stored before the form is filled anew from the card.
             docView->WriteBackEdits();
-            docView->ShowCardValues();
+            docView->ShowEditedValues();
         }
         if (docView->GetDocViewKind() == IQueltDocView::kList) docView->ShowCardRow(m_nCurrentCard);
     }

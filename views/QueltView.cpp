@@ -707,6 +707,32 @@ void CQueltView::ShowActiveCard() {
     UpdateCardCounter();
 }
 
+void CQueltView::ShowEditedValues() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    const int current = doc->m_nCurrentCard;
+    if (!m_nReady || current != m_nShownCard || current < 0 || current >= doc->m_data.DisplayCardCount()) {
+        ShowActiveCard();
+        return;
+    }
+    // Text set anew would drop the value's caret, selection and undo: a drag running from it
+    // would then find nothing to take away when it moves its text into another window.
+    // Another view's change ends this form's run of keystrokes.
+    m_nReady = 0;
+    m_nTypingItem = -1;
+    const int items = std::min(m_nControlCount, doc->m_data.GetItemCount());
+    for (int i = 0; i < items; ++i) {
+        CEdit* edit = m_pComboEdit[i] ? nullptr : dynamic_cast<CEdit*>(m_pValues[i]);
+        if (edit && edit->m_hWnd && !RichItemControlOf(m_pValues[i])) {
+            CString shown;
+            edit->GetWindowText(shown);
+            if (shown == doc->m_data.GetItemValue(current, i, FALSE, TRUE)) continue;
+        }
+        SetEditControlItem(i);
+    }
+    m_nReady = 1;
+}
+
 void CQueltView::ShowNoCard() {
     m_nReady = 0;
     m_nTypingItem = -1;

@@ -72,6 +72,7 @@ public:
     int GetDocViewKind() const override { return kCardForm; }
     void WriteBackEdits() override { SaveEditControl(); }
     void ShowCardValues() override { ShowActiveCard(); }
+    void ShowEditedValues() override;
     // The background brush made again from the file's colour (the file-properties command).
     void RemakeBackBrush() override;
     // The focused item (GetFocusedItem), reported to the document.

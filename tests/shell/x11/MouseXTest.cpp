@@ -26,6 +26,7 @@
 namespace {
 
 // The sample address book's items.
+constexpr int kName = 0;     // 氏名
 constexpr int kAddress = 3;  // 住所
 constexpr int kMemo = 7;     // メモ
 
@@ -74,8 +75,8 @@ protected:
 // nothing takes leaves it where it was.
 struct DragCase {
     const char* name;
-    enum Target { kSameValue, kMemo, kItemList, kList, kOtherWindow, kOutside } target;
-    const char* address;  // 住所 and メモ then (メモ of the window dropped into)
+    enum Target { kSameValue, kMemo, kItemList, kList, kOtherWindow, kOtherWindowsName, kOutside } target;
+    const char* address;  // 住所 and メモ then (メモ, or 氏名, of the window dropped into)
     const char* memo;
     const char* firstCard;  // the first card's line in the file saved then
 };
@@ -88,7 +89,8 @@ TEST_P(ADragOfAValue, EndsWithItsReleaseAndTheKeysWorkAfterIt) {
     CQueltView* form = StartSample(c.target == DragCase::kOutside ? 900 : 1000);
     ASSERT_NE(form, nullptr);
     CQueltView* target = form;
-    if (c.target == DragCase::kOtherWindow) {
+    const bool otherWindow = c.target == DragCase::kOtherWindow || c.target == DragCase::kOtherWindowsName;
+    if (otherWindow) {
         Main()->SendMessage(WM_COMMAND, ID_WINDOW_NEW, 0);
         Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT, 0);
         keys.WaitIdle();
@@ -104,7 +106,7 @@ TEST_P(ADragOfAValue, EndsWithItsReleaseAndTheKeysWorkAfterIt) {
         keys.WaitIdle();
     }
     QPlainTextEdit* address = Edit(form, kAddress);
-    QPlainTextEdit* memo = Edit(target, kMemo);
+    QPlainTextEdit* memo = Edit(target, c.target == DragCase::kOtherWindowsName ? kName : kMemo);
     ASSERT_NE(address, nullptr);
     ASSERT_NE(memo, nullptr);
     form->FocusItem(kAddress);
@@ -117,7 +119,8 @@ TEST_P(ADragOfAValue, EndsWithItsReleaseAndTheKeysWorkAfterIt) {
     switch (c.target) {
     case DragCase::kSameValue: to = At(address, address->document()->characterCount() - 1); break;
     case DragCase::kMemo:
-    case DragCase::kOtherWindow: to = At(memo, memo->document()->characterCount() - 1); break;
+    case DragCase::kOtherWindow:
+    case DragCase::kOtherWindowsName: to = At(memo, memo->document()->characterCount() - 1); break;
     case DragCase::kItemList: {
         auto* frame = dynamic_cast<CQueltFrame*>(Children()[0]);
         QWidget* pane = frame->m_wndSplitter.GetPane(0, 0)->GetWidget();
@@ -172,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"IntoAnotherWindow", DragCase::kOtherWindow, "札幌市中央区北一条西1-2z", "大学の同期北海道",
                  "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期北海道"},
+        // 氏名 stores the drop at once, which shows the card anew in the window dragged from
+        // while its drag still runs: the word still leaves 住所.
+        DragCase{"IntoAnotherWindowsName", DragCase::kOtherWindowsName, "札幌市中央区北一条西1-2z", "青木 一郎北海道",
+                 "青木 一郎北海道,あおき いちろう,060-0001,札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期"},
         DragCase{"OutOfTheProgram", DragCase::kOutside, "北海道札幌市中央区北一条西1-2z", "大学の同期",
                  "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期"}),

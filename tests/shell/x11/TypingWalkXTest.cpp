@@ -189,11 +189,8 @@ std::vector<WalkStep> Generate(unsigned long seed, std::size_t count) {
             const int where = dice(10);
             s.to = where < 2 ? s.a * kItems + s.b : where < 7 ? dice(2 * kItems) : where < 9 ? kOutside : kItemList;
             // Not into the same value of the other window: the two windows' edits of one value
-            // would race to the card. Nor into the other window's 氏名: it stores the drop at
-            // once and so fills the window dragged from anew while the drag still runs, and the
-            // word dragged stays in its source too (a known fault, not the walk's to find again).
-            if (s.to == (1 - s.a) * kItems + s.b || s.to == (1 - s.a) * kItems + two_windows::kName)
-                s.to = s.a * kItems + s.b;
+            // would race to the card.
+            if (s.to == (1 - s.a) * kItems + s.b) s.to = s.a * kItems + s.b;
         } else {
             s.act = Act::kSave;
         }
