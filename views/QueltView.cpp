@@ -843,7 +843,9 @@ void CQueltView::MoveControl() {
             const bool single = prop.m_multiLine == 0 && !prop.HasCustomRect() && !tall;
             if (single && !RichItemControlOf(value) && value->GetKind() == WndKind::Edit &&
                 (value->GetStyle() & WS_VSCROLL)) {
-                value->ModifyStyle(WS_VSCROLL | ES_AUTOVSCROLL | ES_MULTILINE, 0);
+                // The single-line form a value has from the start: Enter goes on to the next
+                // item and the text scrolls past the box.
+                value->ModifyStyle(WS_VSCROLL | ES_AUTOVSCROLL | ES_MULTILINE | ES_WANTRETURN, ES_AUTOHSCROLL);
                 value->MoveWindow(placed.left - sx, placed.top - sy, placed.Width() - 1,
                                   placed.Height());
                 value->Invalidate();
