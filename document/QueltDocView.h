@@ -21,9 +21,8 @@ public:
     virtual void RebuildControls() {}
     // Card form: fills the value controls from the current card.
     virtual void ShowCardValues() {}
-    // Card form: shows the current card again after another view edited it or the form was
-    // laid out anew. A value that already shows it is left alone, its caret, selection and
-    // undo kept.
+    // Card form: shows the current card after another view edited it. A value that already
+    // shows it is left alone, its caret, selection and undo kept.
     virtual void ShowEditedValues() { ShowCardValues(); }
     // Card form: remakes the background brush from the file's background colour and repaints.
     virtual void RemakeBackBrush() {}

@@ -366,11 +366,7 @@ void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
         UpdateCardCounter();
     }
     if (lHint & kHintFormRebuild) RebuildControls();
-    // A new layout changes no value: those that show the card keep their undo.
-    if (lHint == kHintFormLayout)
-        ShowEditedValues();
-    else if (lHint & kHintFormShowValues)
-        ShowActiveCard();
+    if (lHint & kHintFormShowValues) ShowActiveCard();
     if ((lHint & kHintFormRepaint) || lHint == 0) CFormView::OnUpdate(pSender, lHint, pHint);
     // Showing the values again put each caret at the start.
     if (lHint & (kHintFormRebuild | kHintFormShowValues)) RestoreFocusedValue(focused);
