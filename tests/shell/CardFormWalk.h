@@ -399,6 +399,7 @@ protected:
         if (!Launch() || !Form()) {
             Differ("the program did not start on the file");
         } else {
+            ShowEveryButton();
             FocusFirstValue();
             for (std::size_t i = 0; i < steps.size() && !failure; ++i) {
                 const bool nextAtOnce = i + 1 < steps.size() && steps[i + 1].atOnce;
@@ -582,6 +583,7 @@ protected:
         if (s.op == Op::kExitMenu) {
             Stop();
             if (!Launch() || !Form()) return Differ("the program did not start again on the file");
+            ShowEveryButton();
         } else if (!app->OpenDocumentFile(path) || !Form()) {
             return Differ("the file did not open again");
         }
@@ -731,7 +733,8 @@ protected:
     }
 
     // A sort's order is the program's: the model takes it once the cards are its own, each
-    // once, and the card the list stands on.
+    // once, and the card the list stands on. A sort by the heading takes no undo copy: undo
+    // afterwards gives back the one before, in the order before the sort.
     void Sorted() {
         CQueltDoc* doc = ActiveDoc();
         std::vector<Card> held;
@@ -745,7 +748,6 @@ protected:
         std::sort(mine.begin(), mine.end());
         std::sort(theirs.begin(), theirs.end());
         if (mine != theirs) return Differ("the sort changed the cards, not only their order");
-        model.undoCopy = model.data;
         model.data = held;
         model.card = doc->m_nCurrentCard;
     }
@@ -762,13 +764,14 @@ protected:
     }
 
     // A tool-bar button clicked; the window made wide enough for every bar's buttons to show.
+    // The main window wide enough for every tool-bar button, sized before any typing: a resize
+    // shows every value anew, which the model does not follow.
+    void ShowEveryButton() {
+        Main()->GetWidget()->resize(1600, 1000);
+        Idle();
+    }
     void ClickButton(UINT id) {
         QToolButton* button = ShownToolButton(Main(), id);
-        if (!button) {
-            Main()->GetWidget()->resize(1600, 1000);
-            Idle();
-            button = ShownToolButton(Main(), id);
-        }
         if (!button) return Differ("no tool-bar button shown for " + std::to_string(id));
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     }

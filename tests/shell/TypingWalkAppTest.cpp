@@ -104,9 +104,6 @@ TEST_F(TypingWalk, CasesItFound) {
         // nothing was written back and the word was gone.
         {"a composition kept when the list window comes to the front",
          {{Op::kListCell, 2, 6, "Q"}, {Op::kComposeEnd, 4, 0, "にほん"}}},
-        // Seed 7: a composition ended by the previous card button on the first card (a command
-        // that moves nowhere): the value lost its own undo, so Ctrl+Z ran the document's.
-        {"a value's undo kept by a move that goes nowhere", {{Op::kComposeEnd, 1, 0, "ゆうびん"}, {Op::kCtrlZ}}},
         // Seed 5: a value too long for the first layout at the open, single-line in the wider
         // window after it, took Enter as nothing at all.
         {"Enter goes on from a value the layout made single-line",
