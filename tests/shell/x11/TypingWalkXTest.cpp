@@ -392,9 +392,12 @@ protected:
         if (drop < kOutside) {
             QPlainTextEdit* target = Edit(frames[drop / kItems], drop % kItems);
             to = mouse::At(target, target->document()->characterCount() - 1);
-            // A value too long to show its end in its box takes no drop there: the hand lets go
-            // out of the window instead.
-            if (!target->viewport()->rect().contains(target->viewport()->mapFromGlobal(to))) drop = kOutside;
+            // A value too long to show its end in its box takes no drop there: the hand, which
+            // lingers a pixel either side, lets go out of the window instead.
+            const QRect box = target->viewport()->rect();
+            if (!box.contains(target->viewport()->mapFromGlobal(to)) ||
+                !box.contains(target->viewport()->mapFromGlobal(to + QPoint(1, 0))))
+                drop = kOutside;
         }
         if (drop == kOutside) {
             const QRect frame = Main()->GetWidget()->frameGeometry();
@@ -440,9 +443,10 @@ protected:
         for (int c = 0; c < model.Count(); ++c)
             for (int i = 0; i < kItems; ++i) {
                 const QString held = QString::fromStdString(CStringToUtf8(doc->m_data.CardAt(c)->GetValue(i)));
-                if (held != model.cards[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)])
+                const QString& expected = model.cards[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
+                if (held != expected)
                     return Differ("card " + std::to_string(c) + " item " + std::to_string(i) + " holds \"" +
-                                  held.toStdString() + "\"");
+                                  held.toStdString() + "\", expected \"" + expected.toStdString() + "\"");
             }
         CMDIChildWnd* frames[] = {first, second};
         if (Main()->MDIGetActive() != frames[model.active])
