@@ -48,6 +48,10 @@ public:
         ++shown;
         CQueltView::ShowCardValues();
     }
+    void ShowEditedValues() override {
+        ++shown;
+        CQueltView::ShowEditedValues();
+    }
 };
 
 std::string FilePath(int cards) {

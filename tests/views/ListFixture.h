@@ -39,6 +39,7 @@ public:
     std::vector<LPARAM> hints;
     void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(hint); }
     void ShowCardValues() override { hints.push_back(kHintFormShowValues); }
+    void ShowEditedValues() override { hints.push_back(kHintFormShowValues); }
 };
 
 // A key table with a few bindings.
