@@ -42,7 +42,19 @@ std::uint64_t NumberOrdinal(double v) {
 // id its place in the order of the folded comparison. Only distinct texts are kept.
 class FoldedTextRanks {
 public:
-    explicit FoldedTextRanks(int flags) : m_folder(flags), m_starts{0} {}
+    // texts: about how many distinct texts are to come, so that the table does not grow on
+    // the way (0: unknown).
+    explicit FoldedTextRanks(int flags, std::size_t texts = 0) : m_folder(flags), m_starts{0} {
+        if (texts == 0) return;
+        m_starts.reserve(texts + 1);
+        std::size_t slots = 64;
+        while (slots < 2 * texts) slots *= 2;
+        m_table.assign(slots, 0);
+    }
+    // Room for this many more codes of new texts.
+    void ReserveCodes(std::size_t codes) { m_pool.reserve(m_pool.size() + codes); }
+    std::size_t Texts() const { return m_starts.size() - 1; }
+    std::size_t Codes() const { return m_pool.size(); }
 
     // The id of the value's folded text; false when the texts outgrow 32-bit offsets.
     bool Add(std::string_view value, std::uint32_t& id) {
@@ -259,7 +271,8 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
         std::size_t blockShown = 0;
         for (int k = 0; k < K; ++k) {
             if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text)
-                ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
+                ranks[static_cast<std::size_t>(k)] =
+                    std::make_unique<FoldedTextRanks>(flags, std::min(n - b * kSortBlock, kSortBlock));
         }
         const std::size_t end = std::min(n, (b + 1) * kSortBlock);
         for (std::size_t i = b * kSortBlock; i < end; ++i) {
@@ -301,7 +314,13 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
         const bool descending = keys[static_cast<std::size_t>(k)].descending;
         if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text) {
             // Every block's texts in one table, whose ranks each block's ids then take.
-            FoldedTextRanks merged(flags);
+            std::size_t texts = 0, codes = 0;
+            for (std::size_t b = 0; b < blocks; ++b) {
+                texts += local[b][static_cast<std::size_t>(k)]->Texts();
+                codes += local[b][static_cast<std::size_t>(k)]->Codes();
+            }
+            FoldedTextRanks merged(flags, texts);
+            merged.ReserveCodes(codes);
             std::vector<std::vector<std::uint32_t>> maps(blocks);
             for (std::size_t b = 0; b < blocks; ++b) {
                 if (!merged.AddAll(*local[b][static_cast<std::size_t>(k)], maps[b])) return false;
