@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "LargePageAllocator.h"
 #include "Parallel.h"
 
 // Twelve 16-bit character codes, the first in the highest bits; 0 past the end of a text.
@@ -53,7 +54,7 @@ void SortByChunks(std::vector<std::uint32_t>& ids, Reader read) {
     // Pieces of the ids for the passes on all cores.
     constexpr std::size_t kPiece = 16384;
     const std::size_t pieces = (n + kPiece - 1) / kPiece;
-    std::vector<Record> records(n);
+    LargeVector<Record> records(n);
     RunParallel(pieces, [&](std::size_t p) {
         for (std::size_t i = p * kPiece; i < std::min(n, (p + 1) * kPiece); ++i) {
             Record& r = records[i];
@@ -63,7 +64,7 @@ void SortByChunks(std::vector<std::uint32_t>& ids, Reader read) {
         }
     });
     // Sorts a range of records whose first chunks no record outside it shares.
-    auto sortRange = [&read](std::vector<Record>& v, std::size_t first, std::size_t last) {
+    auto sortRange = [&read](LargeVector<Record>& v, std::size_t first, std::size_t last) {
         std::vector<Range> pending{{first, last}};
         while (!pending.empty()) {
             const Range range = pending.back();
@@ -94,7 +95,7 @@ void SortByChunks(std::vector<std::uint32_t>& ids, Reader read) {
         std::sort(sample.begin(), sample.end());
         std::vector<CodeChunk> bounds(parts - 1);
         for (std::size_t p = 0; p + 1 < parts; ++p) bounds[p] = sample[(p + 1) * kPerPart];
-        std::vector<std::uint32_t> partOf(n);
+        LargeVector<std::uint32_t> partOf(n);
         std::vector<std::size_t> counts(pieces * parts, 0);
         RunParallel(pieces, [&](std::size_t p) {
             std::size_t* count = counts.data() + p * parts;
@@ -118,7 +119,7 @@ void SortByChunks(std::vector<std::uint32_t>& ids, Reader read) {
             }
         }
         starts[parts] = n;
-        std::vector<Record> split(n);
+        LargeVector<Record> split(n);
         RunParallel(pieces, [&](std::size_t p) {
             std::size_t* next = counts.data() + p * parts;
             for (std::size_t i = p * kPiece; i < std::min(n, (p + 1) * kPiece); ++i)

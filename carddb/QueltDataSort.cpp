@@ -12,6 +12,7 @@
 #include "Codec932.h"
 #include "FoldedText.h"
 #include "HostServices.h"
+#include "LargePageAllocator.h"
 #include "NumberText.h"
 #include "Parallel.h"
 #include "QueltData.h"
@@ -47,6 +48,7 @@ public:
     explicit FoldedTextRanks(int flags, std::size_t texts = 0) : m_folder(flags), m_starts{0} {
         if (texts == 0) return;
         m_starts.reserve(texts + 1);
+        m_hashes.reserve(texts);
         std::size_t slots = 64;
         while (slots < 2 * texts) slots *= 2;
         m_table.assign(slots, 0);
@@ -59,13 +61,12 @@ public:
     // The id of the value's folded text; false when the texts outgrow 32-bit offsets.
     bool Add(std::string_view value, std::uint32_t& id) {
         const std::span<const std::uint16_t> codes = m_folder.Fold(value);
-        return AddCodes(codes.data(), codes.size(), id);
+        return AddCodes(codes.data(), codes.size(), Hash(codes.data(), codes.size()), id);
     }
-    // The same for a text already folded.
-    bool AddCodes(const std::uint16_t* codes, std::size_t n, std::uint32_t& id) {
+    // The same for a text already folded, whose hash (HashOf) is h.
+    bool AddCodes(const std::uint16_t* codes, std::size_t n, std::uint64_t h, std::uint32_t& id) {
         if (m_pool.size() + n > std::numeric_limits<std::uint32_t>::max()) return false;
         if ((m_starts.size() - 1) * 2 >= m_table.size()) Grow();
-        const std::uint64_t h = Hash(codes, n);
         const std::size_t mask = m_table.size() - 1;
         for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t entry = m_table[slot];
@@ -73,6 +74,7 @@ public:
                 id = static_cast<std::uint32_t>(m_starts.size() - 1);
                 m_pool.insert(m_pool.end(), codes, codes + n);
                 m_starts.push_back(static_cast<std::uint32_t>(m_pool.size()));
+                m_hashes.push_back(h);
                 m_table[slot] = id + 1;
                 return true;
             }
@@ -82,21 +84,39 @@ public:
             }
         }
     }
-    // Adds every distinct text of the other ranks; map[id] becomes the id here of the other's id.
-    bool AddAll(const FoldedTextRanks& other, std::vector<std::uint32_t>& map) {
-        const std::size_t count = other.m_starts.size() - 1;
-        map.resize(count);
-        for (std::size_t id = 0; id < count; ++id) {
+    // Adds the texts of the other ranks whose hashes fall in this part of parts; map[id]
+    // becomes the id here of each such id of the other's.
+    bool AddPart(const FoldedTextRanks& other, std::size_t part, std::size_t parts,
+                 std::vector<std::uint32_t>& map) {
+        for (std::size_t id = 0; id < other.Texts(); ++id) {
+            const std::uint64_t h = other.m_hashes[id];
+            if (PartOf(h, parts) != part) continue;
             const std::uint32_t begin = other.m_starts[id];
-            if (!AddCodes(other.m_pool.data() + begin, other.m_starts[id + 1] - begin, map[id]))
+            if (!AddCodes(other.m_pool.data() + begin, other.m_starts[id + 1] - begin, h, map[id]))
                 return false;
         }
         return true;
     }
+    // The part of parts a text of this hash belongs to (by bits the table's slots do not use
+    // first).
+    static std::size_t PartOf(std::uint64_t h, std::size_t parts) { return (h >> 40) % parts; }
+    std::uint64_t HashOf(std::uint32_t id) const { return m_hashes[id]; }
+    // Appends the other's texts, whose ids here follow those already here; false when the texts
+    // outgrow 32-bit offsets. The texts are then only ranked (no more are added).
+    bool Append(const FoldedTextRanks& other) {
+        if (m_pool.size() + other.m_pool.size() > std::numeric_limits<std::uint32_t>::max())
+            return false;
+        const auto base = static_cast<std::uint32_t>(m_pool.size());
+        m_pool.insert(m_pool.end(), other.m_pool.begin(), other.m_pool.end());
+        for (std::size_t id = 1; id < other.m_starts.size(); ++id)
+            m_starts.push_back(base + other.m_starts[id]);
+        return true;
+    }
 
     // The rank of every id: 0 for the text that sorts first.
-    std::vector<std::uint32_t> Ranks() {
-        m_table = std::vector<std::uint32_t>();
+    LargeVector<std::uint32_t> Ranks() {
+        m_table = LargeVector<std::uint32_t>();
+        m_hashes = LargeVector<std::uint64_t>();
         const std::uint32_t count = static_cast<std::uint32_t>(m_starts.size() - 1);
         std::vector<std::uint32_t> order(count);
         for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
@@ -108,7 +128,7 @@ public:
             offset += CodeChunk::kCodes;
             return chunk;
         });
-        std::vector<std::uint32_t> rank(count);
+        LargeVector<std::uint32_t> rank(count);
         for (std::uint32_t i = 0; i < count; ++i) rank[order[i]] = i;
         return rank;
     }
@@ -124,11 +144,10 @@ private:
         return len == n && std::equal(codes, codes + n, m_pool.begin() + m_starts[id]);
     }
     void Grow() {
-        std::vector<std::uint32_t> table(std::max<std::size_t>(64, m_table.size() * 2));
+        LargeVector<std::uint32_t> table(std::max<std::size_t>(64, m_table.size() * 2), 0);
         const std::size_t mask = table.size() - 1;
         for (std::uint32_t id = 0; id + 1 < m_starts.size(); ++id) {
-            std::size_t slot =
-                Hash(m_pool.data() + m_starts[id], m_starts[id + 1] - m_starts[id]) & mask;
+            std::size_t slot = m_hashes[id] & mask;
             while (table[slot] != 0) slot = (slot + 1) & mask;
             table[slot] = id + 1;
         }
@@ -136,9 +155,10 @@ private:
     }
 
     CCodeFolder m_folder;
-    std::vector<std::uint16_t> m_pool;    // the distinct texts' folded codes, one after another
-    std::vector<std::uint32_t> m_starts;  // where each id's codes start; one more for the end
-    std::vector<std::uint32_t> m_table;   // open addressing: id + 1, or 0 for a free slot
+    LargeVector<std::uint16_t> m_pool;    // the distinct texts' folded codes, one after another
+    LargeVector<std::uint32_t> m_starts;  // where each id's codes start; one more for the end
+    LargeVector<std::uint32_t> m_table;   // open addressing: id + 1, or 0 for a free slot
+    LargeVector<std::uint64_t> m_hashes;  // each id's hash
 };
 
 // The most keys the records hold; more are compared card by card.
@@ -261,7 +281,7 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
     const std::size_t n = all.size();
     const std::size_t blocks = (n + kSortBlock - 1) / kSortBlock;
     // Left unset: the pass over the cards writes every record.
-    const auto records = std::make_unique_for_overwrite<SortRecord<K>[]>(n);
+    LargeVector<SortRecord<K>> records(n);
     // The distinct texts of each block and text key, apart: the blocks' ids are made one below.
     std::vector<std::array<std::unique_ptr<FoldedTextRanks>, K>> local(blocks);
     std::atomic<bool> tooLarge{false};
@@ -313,23 +333,44 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
     for (int k = 0; k < K; ++k) {
         const bool descending = keys[static_cast<std::size_t>(k)].descending;
         if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text) {
-            // Every block's texts in one table, whose ranks each block's ids then take.
+            // Every block's texts in one table, whose ranks each block's ids then take. The
+            // texts are gathered in parts by their hashes, each part on a core of its own (a
+            // text is in one part only), and the parts are then put one after another.
+            const auto localOf = [&](std::size_t b) -> FoldedTextRanks& {
+                return *local[b][static_cast<std::size_t>(k)];
+            };
             std::size_t texts = 0, codes = 0;
-            for (std::size_t b = 0; b < blocks; ++b) {
-                texts += local[b][static_cast<std::size_t>(k)]->Texts();
-                codes += local[b][static_cast<std::size_t>(k)]->Codes();
-            }
-            FoldedTextRanks merged(flags, texts);
-            merged.ReserveCodes(codes);
             std::vector<std::vector<std::uint32_t>> maps(blocks);
             for (std::size_t b = 0; b < blocks; ++b) {
-                if (!merged.AddAll(*local[b][static_cast<std::size_t>(k)], maps[b])) return false;
-                local[b][static_cast<std::size_t>(k)].reset();
+                texts += localOf(b).Texts();
+                codes += localOf(b).Codes();
+                maps[b].resize(localOf(b).Texts());
             }
-            const std::vector<std::uint32_t> rank = merged.Ranks();
+            const std::size_t parts = blocks > 1 ? ParallelWorkers() : 1;
+            std::vector<std::unique_ptr<FoldedTextRanks>> partRanks(parts);
+            RunParallel(parts, [&](std::size_t p) {
+                auto ranks = std::make_unique<FoldedTextRanks>(flags, texts / parts + texts / 16);
+                ranks->ReserveCodes(codes / parts + codes / 16);
+                for (std::size_t b = 0; b < blocks && !tooLarge; ++b) {
+                    if (!ranks->AddPart(localOf(b), p, parts, maps[b])) tooLarge = true;
+                }
+                partRanks[p] = std::move(ranks);
+            });
+            if (tooLarge) return false;
+            std::vector<std::uint32_t> firstId(parts);
+            FoldedTextRanks merged(flags);
+            for (std::size_t p = 0; p < parts; ++p) {
+                firstId[p] = static_cast<std::uint32_t>(merged.Texts());
+                if (!merged.Append(*partRanks[p])) return false;
+                partRanks[p].reset();
+            }
+            const LargeVector<std::uint32_t> rank = merged.Ranks();
             RunParallel(blocks, [&](std::size_t b) {
                 std::vector<std::uint32_t>& map = maps[b];
-                for (std::uint32_t& id : map) id = rank[id];
+                const FoldedTextRanks& from = localOf(b);
+                for (std::uint32_t id = 0; id < map.size(); ++id)
+                    map[id] = rank[firstId[FoldedTextRanks::PartOf(from.HashOf(id), parts)] + map[id]];
+                local[b][static_cast<std::size_t>(k)].reset();
                 const std::size_t end = std::min(n, (b + 1) * kSortBlock);
                 for (std::size_t i = b * kSortBlock; i < end; ++i) {
                     std::uint64_t& key = records[i].words[k];
@@ -341,8 +382,8 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
         }
     }
     // Records are made in AllCard order: numbered here, they are in the order of their serials.
-    const auto spare = std::make_unique_for_overwrite<SortRecord<K>[]>(n);
-    const SortRecord<K>* order = SortRecords(records.get(), spare.get(), n, numberCards);
+    LargeVector<SortRecord<K>> spare(n);
+    const SortRecord<K>* order = SortRecords(records.data(), spare.data(), n, numberCards);
     std::vector<Quelt*> sorted(n);
     RunParallel(blocks, [&](std::size_t b) {
         const std::size_t end = std::min(n, (b + 1) * kSortBlock);
