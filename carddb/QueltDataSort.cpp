@@ -39,8 +39,8 @@ std::uint64_t NumberOrdinal(double v) {
     return (bits & kTopBit) ? ~bits : bits | kTopBit;
 }
 
-// The distinct folded texts of one key: each gets an id when first met, and Ranks gives every
-// id its place in the order of the folded comparison. Only distinct texts are kept.
+// The distinct folded texts of one key in one part of the cards: each gets an id when first met.
+// Only distinct texts are kept.
 class FoldedTextRanks {
 public:
     // texts: about how many distinct texts are to come, so that the table does not grow on
@@ -84,53 +84,18 @@ public:
             }
         }
     }
-    // Adds the texts of the other ranks whose hashes fall in this part of parts; map[id]
-    // becomes the id here of each such id of the other's.
-    bool AddPart(const FoldedTextRanks& other, std::size_t part, std::size_t parts,
-                 std::vector<std::uint32_t>& map) {
-        for (std::size_t id = 0; id < other.Texts(); ++id) {
-            const std::uint64_t h = other.m_hashes[id];
-            if (PartOf(h, parts) != part) continue;
-            const std::uint32_t begin = other.m_starts[id];
-            if (!AddCodes(other.m_pool.data() + begin, other.m_starts[id + 1] - begin, h, map[id]))
-                return false;
-        }
-        return true;
+    // The next twelve codes of the text from the offset on (0 past its end), the offset moved
+    // past them.
+    CodeChunk ChunkOf(std::uint32_t id, std::uint32_t& offset) const {
+        const std::uint32_t begin = m_starts[id] + offset, end = m_starts[id + 1];
+        CodeChunk chunk;
+        for (std::uint32_t k = 0; k < CodeChunk::kCodes; ++k)
+            chunk.Push(begin + k < end ? m_pool[begin + k] : 0);
+        offset += CodeChunk::kCodes;
+        return chunk;
     }
-    // The part of parts a text of this hash belongs to (by bits the table's slots do not use
-    // first).
-    static std::size_t PartOf(std::uint64_t h, std::size_t parts) { return (h >> 40) % parts; }
-    std::uint64_t HashOf(std::uint32_t id) const { return m_hashes[id]; }
-    // Appends the other's texts, whose ids here follow those already here; false when the texts
-    // outgrow 32-bit offsets. The texts are then only ranked (no more are added).
-    bool Append(const FoldedTextRanks& other) {
-        if (m_pool.size() + other.m_pool.size() > std::numeric_limits<std::uint32_t>::max())
-            return false;
-        const auto base = static_cast<std::uint32_t>(m_pool.size());
-        m_pool.insert(m_pool.end(), other.m_pool.begin(), other.m_pool.end());
-        for (std::size_t id = 1; id < other.m_starts.size(); ++id)
-            m_starts.push_back(base + other.m_starts[id]);
-        return true;
-    }
-
-    // The rank of every id: 0 for the text that sorts first.
-    LargeVector<std::uint32_t> Ranks() {
-        m_table = LargeVector<std::uint32_t>();
-        m_hashes = LargeVector<std::uint64_t>();
-        const std::uint32_t count = static_cast<std::uint32_t>(m_starts.size() - 1);
-        std::vector<std::uint32_t> order(count);
-        for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
-        SortByChunks(order, [this](std::uint32_t id, std::uint32_t& offset) {
-            const std::uint32_t begin = m_starts[id] + offset, end = m_starts[id + 1];
-            CodeChunk chunk;
-            for (std::uint32_t k = 0; k < CodeChunk::kCodes; ++k)
-                chunk.Push(begin + k < end ? m_pool[begin + k] : 0);
-            offset += CodeChunk::kCodes;
-            return chunk;
-        });
-        LargeVector<std::uint32_t> rank(count);
-        for (std::uint32_t i = 0; i < count; ++i) rank[order[i]] = i;
-        return rank;
+    std::span<const std::uint16_t> CodesOf(std::uint32_t id) const {
+        return {m_pool.data() + m_starts[id], m_pool.data() + m_starts[id + 1]};
     }
 
 private:
@@ -333,48 +298,59 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
     for (int k = 0; k < K; ++k) {
         const bool descending = keys[static_cast<std::size_t>(k)].descending;
         if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text) {
-            // Every block's texts in one table, whose ranks each block's ids then take. The
-            // texts are gathered in parts by their hashes, each part on a core of its own (a
-            // text is in one part only), and the parts are then put one after another.
-            const auto localOf = [&](std::size_t b) -> FoldedTextRanks& {
+            // The distinct texts of every block ranked together: they are sorted, and equal texts
+            // of different blocks, which then lie side by side, take the same rank.
+            const auto localOf = [&](std::size_t b) -> const FoldedTextRanks& {
                 return *local[b][static_cast<std::size_t>(k)];
             };
-            std::size_t texts = 0, codes = 0;
-            std::vector<std::vector<std::uint32_t>> maps(blocks);
-            for (std::size_t b = 0; b < blocks; ++b) {
-                texts += localOf(b).Texts();
-                codes += localOf(b).Codes();
-                maps[b].resize(localOf(b).Texts());
-            }
-            const std::size_t parts = blocks > 1 ? ParallelWorkers() : 1;
-            std::vector<std::unique_ptr<FoldedTextRanks>> partRanks(parts);
-            RunParallel(parts, [&](std::size_t p) {
-                auto ranks = std::make_unique<FoldedTextRanks>(flags, texts / parts + texts / 16);
-                ranks->ReserveCodes(codes / parts + codes / 16);
-                for (std::size_t b = 0; b < blocks && !tooLarge; ++b) {
-                    if (!ranks->AddPart(localOf(b), p, parts, maps[b])) tooLarge = true;
-                }
-                partRanks[p] = std::move(ranks);
+            std::vector<std::size_t> firstId(blocks + 1, 0);
+            for (std::size_t b = 0; b < blocks; ++b) firstId[b + 1] = firstId[b] + localOf(b).Texts();
+            const std::size_t total = firstId[blocks];
+            if (total > std::numeric_limits<std::uint32_t>::max()) return false;
+            // The block of an id and the id in it.
+            const auto where = [&](std::uint32_t id) {
+                const auto b = static_cast<std::size_t>(
+                    std::upper_bound(firstId.begin(), firstId.end(), id) - firstId.begin() - 1);
+                return std::pair<std::size_t, std::uint32_t>(b, static_cast<std::uint32_t>(id - firstId[b]));
+            };
+            std::vector<std::uint32_t> order(total);
+            for (std::size_t i = 0; i < total; ++i) order[i] = static_cast<std::uint32_t>(i);
+            SortByChunks(order, [&](std::uint32_t id, std::uint32_t& offset) {
+                const auto [b, at] = where(id);
+                return localOf(b).ChunkOf(at, offset);
             });
-            if (tooLarge) return false;
-            std::vector<std::uint32_t> firstId(parts);
-            FoldedTextRanks merged(flags);
-            for (std::size_t p = 0; p < parts; ++p) {
-                firstId[p] = static_cast<std::uint32_t>(merged.Texts());
-                if (!merged.Append(*partRanks[p])) return false;
-                partRanks[p].reset();
-            }
-            const LargeVector<std::uint32_t> rank = merged.Ranks();
+            const auto same = [&](std::uint32_t x, std::uint32_t y) {
+                const auto [bx, ax] = where(x);
+                const auto [by, ay] = where(y);
+                const std::span<const std::uint16_t> a = localOf(bx).CodesOf(ax), c = localOf(by).CodesOf(ay);
+                return std::equal(a.begin(), a.end(), c.begin(), c.end());
+            };
+            // Ranks counted in pieces on all cores, each piece's then moved past the earlier
+            // pieces' distinct texts.
+            LargeVector<std::uint32_t> rank(total);
+            const std::size_t pieces = (total + kSortBlock - 1) / kSortBlock;
+            std::vector<std::uint32_t> distinct(pieces);
+            RunParallel(pieces, [&](std::size_t p) {
+                std::uint32_t count = 0;
+                for (std::size_t i = p * kSortBlock; i < std::min(total, (p + 1) * kSortBlock); ++i) {
+                    if (i > 0 && !same(order[i - 1], order[i])) ++count;
+                    rank[order[i]] = count;
+                }
+                distinct[p] = count;
+            });
+            std::vector<std::uint32_t> before(pieces, 0);
+            for (std::size_t p = 1; p < pieces; ++p) before[p] = before[p - 1] + distinct[p - 1];
+            RunParallel(pieces, [&](std::size_t p) {
+                for (std::size_t i = p * kSortBlock; i < std::min(total, (p + 1) * kSortBlock); ++i)
+                    rank[order[i]] += before[p];
+            });
             RunParallel(blocks, [&](std::size_t b) {
-                std::vector<std::uint32_t>& map = maps[b];
-                const FoldedTextRanks& from = localOf(b);
-                for (std::uint32_t id = 0; id < map.size(); ++id)
-                    map[id] = rank[firstId[FoldedTextRanks::PartOf(from.HashOf(id), parts)] + map[id]];
                 local[b][static_cast<std::size_t>(k)].reset();
+                const std::uint32_t* ranks = rank.data() + firstId[b];
                 const std::size_t end = std::min(n, (b + 1) * kSortBlock);
                 for (std::size_t i = b * kSortBlock; i < end; ++i) {
                     std::uint64_t& key = records[i].words[k];
-                    key = descending ? ~std::uint64_t{map[key]} : map[key];
+                    key = descending ? ~std::uint64_t{ranks[key]} : ranks[key];
                 }
             });
         } else if (descending) {
