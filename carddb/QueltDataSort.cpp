@@ -6,6 +6,8 @@
 #include <memory>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "ChunkSort.h"
@@ -53,20 +55,16 @@ public:
         while (slots < 2 * texts) slots *= 2;
         m_table.assign(slots, 0);
     }
-    // Room for this many more codes of new texts.
-    void ReserveCodes(std::size_t codes) { m_pool.reserve(m_pool.size() + codes); }
     std::size_t Texts() const { return m_starts.size() - 1; }
-    std::size_t Codes() const { return m_pool.size(); }
 
     // The id of the value's folded text; false when the texts outgrow 32-bit offsets.
     bool Add(std::string_view value, std::uint32_t& id) {
-        const std::span<const std::uint16_t> codes = m_folder.Fold(value);
-        return AddCodes(codes.data(), codes.size(), Hash(codes.data(), codes.size()), id);
-    }
-    // The same for a text already folded, whose hash (HashOf) is h.
-    bool AddCodes(const std::uint16_t* codes, std::size_t n, std::uint64_t h, std::uint32_t& id) {
+        const std::span<const std::uint16_t> folded = m_folder.Fold(value);
+        const std::uint16_t* codes = folded.data();
+        const std::size_t n = folded.size();
         if (m_pool.size() + n > std::numeric_limits<std::uint32_t>::max()) return false;
         if ((m_starts.size() - 1) * 2 >= m_table.size()) Grow();
+        const std::uint64_t h = Hash(codes, n);
         const std::size_t mask = m_table.size() - 1;
         for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t entry = m_table[slot];
