@@ -173,6 +173,9 @@ void BM_SaveSorted(benchmark::State& state) {
     for (auto _ : state) {
         CQueltData inFileOrder;
         inFileOrder.CopyFrom(data);
+        // Each save writes a new file: one that replaced the file another save wrote would also
+        // pay for freeing it (some 50 ms on this file), and the other would not.
+        ::unlink(out.c_str());
         double start = Seconds();
         double cpu0 = ProcessSeconds();
         if (inFileOrder.SaveFile(out.c_str(), 0, 0, 0) != 1) state.SkipWithError("save failed");
@@ -181,6 +184,7 @@ void BM_SaveSorted(benchmark::State& state) {
         CQueltData mixed;
         mixed.CopyFrom(data);
         mixed.SetSortKeys(byMail);
+        ::unlink(out.c_str());
         start = Seconds();
         cpu0 = ProcessSeconds();
         if (mixed.SaveFile(out.c_str(), 0, 0, 0) != 1) state.SkipWithError("save failed");

@@ -51,31 +51,35 @@ CCardBlockWriter::CCardBlockWriter(CTextFile& file, BOOL multiLine, BOOL tab,
                                    std::size_t blockCards)
     : m_file(file), m_multiLine(multiLine), m_tab(tab), m_blockCards(blockCards) {}
 
-void CCardBlockWriter::Write(Quelt* header, const CCardList& cards, const RaiseFn& raise) {
+bool CCardBlockWriter::Write(Quelt* header, const CCardList& cards, const RaiseFn& raise) {
     const std::size_t first = header ? 1 : 0;  // written places before the first card
     const std::size_t total = cards.size() + first;
-    if (total == 0) return;
+    if (total == 0) return true;
     const std::size_t per = m_blockCards ? m_blockCards : ChooseBlockCards(cards);
     const std::size_t blocks = (total + per - 1) / per;
     const bool crLf = !m_file.HasLfLineEnds();
     std::vector<std::vector<Raise>> raises(blocks);
     auto cardAt = [&](std::size_t k) -> Quelt& { return k < first ? *header : *cards[k - first]; };
 
-    // Formats block i into the slot, reading the cards only.
+    // Formats block i into the slot, reading the cards only; false when a card failed the
+    // check.
     auto format = [&](std::size_t i, Slot& slot) {
         static thread_local std::vector<int> items;
         slot.text.clear();
         const std::size_t end = std::min(total, (i + 1) * per);
         for (std::size_t k = i * per; k < end; ++k) {
             if (k >= first) CQueltData::PrefetchCards(cards, k - first);
+            const Quelt& card = cardAt(k);
+            if (k >= first && m_check && !m_check(card)) return false;
             items.clear();
-            cardAt(k).AppendLine(slot.text, m_multiLine, m_tab, items, crLf);
+            card.AppendLine(slot.text, m_multiLine, m_tab, items, crLf);
             for (const int item : items) raises[i].emplace_back(k, item);
         }
         slot.lost = 0;
         slot.out = m_file.ConvertText(slot.text, slot.bytes, slot.lost)
                        ? std::string_view(slot.bytes)
                        : std::string_view(slot.text);
+        return true;
     };
     // Raises the flags in the order sequential writing raises them.
     auto applyRaises = [&] {
@@ -102,6 +106,7 @@ void CCardBlockWriter::Write(Quelt* header, const CCardList& cards, const RaiseF
     std::vector<std::atomic<int>> turn(slots.size());
     for (std::size_t s = 0; s < turn.size(); ++s) turn[s].store(static_cast<int>(s));
     std::atomic<bool> stop{false};
+    std::atomic<bool> turnedDown{false};  // a card failed the check
     std::exception_ptr formatError;
     std::mutex errorLock;
     // Stops both sides: no slot is handed out any more and no block is waited for.
@@ -138,7 +143,11 @@ void CCardBlockWriter::Write(Quelt* header, const CCardList& cards, const RaiseF
                             slotTurn.wait(at, std::memory_order_acquire);
                         }
                         try {
-                            format(i, slots[i % window]);
+                            if (!format(i, slots[i % window])) {
+                                turnedDown.store(true);
+                                halt();
+                                return;
+                            }
                         } catch (...) {
                             failFormat();
                             return;
@@ -167,8 +176,9 @@ void CCardBlockWriter::Write(Quelt* header, const CCardList& cards, const RaiseF
                     state = ready[i].load(std::memory_order_acquire);
                 }
                 if (state != 1 || stop.load()) break;  // formatting failed
-            } else {
-                format(i, *slot);
+            } else if (!format(i, *slot)) {
+                turnedDown.store(true);
+                break;
             }
             m_file.WriteEncoded(slot->out, slot->lost);
             if (formatter.joinable() && i + window < blocks) {
@@ -187,7 +197,10 @@ void CCardBlockWriter::Write(Quelt* header, const CCardList& cards, const RaiseF
         halt();
         formatter.join();
     }
+    // The writing is to be done again another way, which raises the flags it needs.
+    if (turnedDown.load()) return false;
     applyRaises();
     if (writeError) std::rethrow_exception(writeError);
     if (formatError) std::rethrow_exception(formatError);
+    return true;
 }

@@ -8,6 +8,7 @@
 // stops both at once.
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 #include "WinTypes.h"
 
@@ -23,11 +24,20 @@ public:
 
     // Raises the quoted flag of an item of the card at that place in the list.
     using RaiseFn = std::function<void(std::size_t card, int item)>;
+    // Looks at a card (not the header) as it is formatted, on any of the formatting threads;
+    // false stops the writing.
+    using CheckFn = std::function<bool(const Quelt& card)>;
+
+    // A check of every card, for what the caller would otherwise look for in a pass of its own
+    // before the writing: a card that is in memory for its formatting costs little to look at.
+    void SetCardCheck(CheckFn check) { m_check = std::move(check); }
 
     // Writes the header (when not null), then the cards. Throws what the file throws; the flags
     // of the cards formatted before a failure are raised all the same, through raise when it is
-    // given (the cards may be shared with an undo copy), else on the cards themselves.
-    void Write(Quelt* header, const CCardList& cards, const RaiseFn& raise = nullptr);
+    // given (the cards may be shared with an undo copy), else on the cards themselves. False
+    // when a card failed the check: the writing stopped, what was written is to be abandoned,
+    // and no flag is raised.
+    bool Write(Quelt* header, const CCardList& cards, const RaiseFn& raise = nullptr);
 
 private:
     struct Slot;
@@ -36,4 +46,5 @@ private:
     BOOL m_multiLine;
     BOOL m_tab;
     std::size_t m_blockCards;
+    CheckFn m_check;
 };

@@ -65,6 +65,17 @@ bool HoldsJisShift(std::string_view v, bool jisFile) {
     return false;
 }
 
+// Whether the card's values hold a byte that may be a JIS shift (ESC or SO), looked at in one
+// pass over the values, which lie one after another.
+bool MayHoldShift(const Quelt& card) {
+    const int n = card.GetCount();
+    if (n <= 0) return false;
+    const char* text = card.GetValue(0);
+    const auto bytes =
+        static_cast<std::size_t>(card.GetValue(n - 1) + card.GetValueLength(n - 1) - text);
+    return std::memchr(text, '\x1B', bytes) || std::memchr(text, '\x0E', bytes);
+}
+
 CString WhatCannotBeWritten(int code) {
     switch (code) {
         case 1:
@@ -139,14 +150,9 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     const bool jisFile = encoding == ENCODING_JIS;
     auto problem = [&](const Quelt& card, int& item) -> int {
         const int n = card.GetCount();
-        if (!custom && !jis && n > 0) {
-            // Here only shift bytes matter, and a card holds none as a rule: one look over its
-            // values, which lie one after another, passes it.
-            const char* text = card.GetValue(0);
-            const auto bytes =
-                static_cast<std::size_t>(card.GetValue(n - 1) + card.GetValueLength(n - 1) - text);
-            if (!std::memchr(text, '\x1B', bytes) && !std::memchr(text, '\x0E', bytes)) return 0;
-        }
+        // Here only shift bytes matter, and a card holds none as a rule: one look over its
+        // values passes it.
+        if (!custom && !jis && !MayHoldShift(card)) return 0;
         for (int i = 0; i < n; ++i) {
             int what = custom ? custom->FindUnwritable(card.GetValue(i), i + 1 < n) : 0;
             if (!what && jis && LacksJisForm(card.ValueView(i))) what = 5;
@@ -299,85 +305,129 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     CFileCustom format;
     if (custom) format.Load(openMode - 1000);
     const BOOL tab = !custom && (CardFileExtension(filePath) == "tsv" || openMode == 1);
-    if (GetCardDbHost().GetQuartCheck()) QuoteSeparatorItems(tab);
+    const bool quoteCheck = GetCardDbHost().GetQuartCheck() != 0;
     const int encoding = m_property.m_fileEncoding;
-    if (!ConfirmUnwritable(openMode, custom ? &format : nullptr, encoding, displayedOnly)) return 0;
-
     const BOOL multiLine = m_property.m_msCsvFormat ? TRUE : FALSE;
-    CTextFile file;
-    CFileException error;
-    if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite | m_saveOpenFlags, &error)) {
-        m_lastSaveError = error.GetErrorMessage();
-        return 0;
-    }
-    file.SetEncoding(encoding);
-    file.SetBackupPath(backupPath);
-    // A file is written with the line ends it was read with, and in the forms it used where its
-    // encoding has two.
-    file.SetLfLineEnds(m_property.m_lfLineEnds != 0);
-    file.SetJisForms(m_property.m_jisForms);
-    file.SetKanaEscape(m_property.m_kanaEscape != 0);
-    try {
-        const CCardList& cards = displayedOnly ? m_display : m_all;
-        Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;
-        if (custom) {
-            // Written beside the window, which may draw the cards meanwhile (writing changes none).
-            RunReadingPass(cards.size(), [&] {
-                std::string buffer;
-                buffer.reserve(kWriteBlock + 4096);
-                auto put = [&](const Quelt& card) {
-                    buffer.append(format.CardToCustomLine(card).View());
-                    if (buffer.size() >= kWriteBlock) {
-                        file.WriteText(buffer);
-                        buffer.clear();
-                    }
-                };
-                if (header) put(*header);
-                for (std::size_t i = 0; i < cards.size(); ++i) {
-                    // After a sort the cards lie anywhere in memory: fetch the next ones ahead.
-                    PrefetchCards(cards, i);
-                    put(*cards[i]);
-                }
-                if (!buffer.empty()) file.WriteText(buffer);
-                file.Close();
-            });
-        } else {
-            // The cards are written beside the window, which may draw them meanwhile: the quoted
-            // flags writing raises are noted, and raised once the writing has ended or failed (a
-            // card shared with the undo copy is copied first). The header is written from a copy
-            // for the same reason.
-            std::unique_ptr<Quelt> headerCopy(header ? new Quelt(*header) : nullptr);
-            std::vector<std::pair<std::size_t, int>> raised;
-            auto raise = [&] {
-                for (const auto& [k, item] : raised) {
-                    const int at = static_cast<int>(k);
-                    (displayedOnly ? WritableCardAt(at) : WritableAllCard(at))->SetQuoted(item, 1);
-                }
-                if (!headerCopy) return;
-                for (int i = 0; i < headerCopy->GetCount(); ++i) {
-                    if (headerCopy->GetQuoteFlag(i) && !header->GetQuoteFlag(i))
-                        header->SetQuoted(i, 1);
-                }
-            };
-            try {
+    const CCardList& cards = displayedOnly ? m_display : m_all;
+    Quelt* header = m_property.m_isFirstLineItem ? &m_header : nullptr;
+
+    // Opens the file and writes it. With a check, each card is looked at as it is written for
+    // what the scans before the writing look for; a card that calls for them stops the writing,
+    // leaves the file as it was and gives -1.
+    auto write = [&](const CCardBlockWriter::CheckFn* check) -> int {
+        CTextFile file;
+        CFileException error;
+        if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite | m_saveOpenFlags, &error)) {
+            // The scans come first, and may be answered by not saving at all.
+            if (check) return -1;
+            m_lastSaveError = error.GetErrorMessage();
+            return 0;
+        }
+        file.SetEncoding(encoding);
+        file.SetBackupPath(backupPath);
+        // A file is written with the line ends it was read with, and in the forms it used where
+        // its encoding has two.
+        file.SetLfLineEnds(m_property.m_lfLineEnds != 0);
+        file.SetJisForms(m_property.m_jisForms);
+        file.SetKanaEscape(m_property.m_kanaEscape != 0);
+        try {
+            if (custom) {
+                // Written beside the window, which may draw the cards meanwhile (writing changes
+                // none).
                 RunReadingPass(cards.size(), [&] {
-                    CCardBlockWriter(file, multiLine, tab)
-                        .Write(headerCopy.get(), cards,
-                               [&](std::size_t k, int item) { raised.emplace_back(k, item); });
-                    // Closing waits until the file is on the disk.
+                    std::string buffer;
+                    buffer.reserve(kWriteBlock + 4096);
+                    auto put = [&](const Quelt& card) {
+                        buffer.append(format.CardToCustomLine(card).View());
+                        if (buffer.size() >= kWriteBlock) {
+                            file.WriteText(buffer);
+                            buffer.clear();
+                        }
+                    };
+                    if (header) put(*header);
+                    for (std::size_t i = 0; i < cards.size(); ++i) {
+                        // After a sort the cards lie anywhere in memory: fetch the next ones
+                        // ahead.
+                        PrefetchCards(cards, i);
+                        put(*cards[i]);
+                    }
+                    if (!buffer.empty()) file.WriteText(buffer);
                     file.Close();
                 });
-            } catch (...) {
+            } else {
+                // The cards are written beside the window, which may draw them meanwhile: the
+                // quoted flags writing raises are noted, and raised once the writing has ended or
+                // failed (a card shared with the undo copy is copied first). The header is
+                // written from a copy for the same reason.
+                std::unique_ptr<Quelt> headerCopy(header ? new Quelt(*header) : nullptr);
+                std::vector<std::pair<std::size_t, int>> raised;
+                auto raise = [&] {
+                    for (const auto& [k, item] : raised) {
+                        const int at = static_cast<int>(k);
+                        (displayedOnly ? WritableCardAt(at) : WritableAllCard(at))->SetQuoted(item, 1);
+                    }
+                    if (!headerCopy) return;
+                    for (int i = 0; i < headerCopy->GetCount(); ++i) {
+                        if (headerCopy->GetQuoteFlag(i) && !header->GetQuoteFlag(i))
+                            header->SetQuoted(i, 1);
+                    }
+                };
+                bool whole = true;
+                try {
+                    RunReadingPass(cards.size(), [&] {
+                        CCardBlockWriter writer(file, multiLine, tab);
+                        if (check) writer.SetCardCheck(*check);
+                        whole = writer.Write(headerCopy.get(), cards, [&](std::size_t k, int item) {
+                            raised.emplace_back(k, item);
+                        });
+                        // Closing waits until the file is on the disk.
+                        if (whole) file.Close();
+                    });
+                } catch (...) {
+                    raise();
+                    throw;
+                }
+                if (!whole) {
+                    file.Abort();
+                    return -1;
+                }
                 raise();
-                throw;
             }
-            raise();
+        } catch (const CFileException& e) {
+            file.Abort();
+            m_lastSaveError = e.GetErrorMessage();
+            return 0;
         }
-    } catch (const CFileException& e) {
-        file.Abort();
-        m_lastSaveError = e.GetErrorMessage();
-        return 0;
+        m_backupFailed = file.BackupFailed() ? 1 : 0;
+        return 1;
+    };
+
+    // The scans before the writing read every card once more, which costs as much as the
+    // writing's own reading when the cards lie out of memory order (after a sort). As a rule
+    // they find nothing, so the writing looks at each card itself, and only a card that holds
+    // what they look for has them run and the file written again. This covers the scans that
+    // look at a card alone: not a user-defined format's, nor JIS and EUC-JP, whose check
+    // converts the values, nor separators in cards that are not written (hidden ones).
+    const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
+    const bool allCards = !displayedOnly || m_display.size() == m_all.size();
+    if (!custom && !jis && (allCards || !quoteCheck) && !(header && MayHoldShift(*header))) {
+        const int items = GetItemCount();
+        const char sep = tab ? '\t' : ',';
+        const CCardBlockWriter::CheckFn check = [=](const Quelt& card) {
+            if (MayHoldShift(card)) return false;
+            if (!quoteCheck) return true;
+            const int n = std::min(items, card.GetCount());
+            for (int i = 0; i < n; ++i) {
+                if (!card.GetQuoteFlag(i) &&
+                    std::memchr(card.GetValue(i), sep, static_cast<std::size_t>(card.GetValueLength(i))))
+                    return false;
+            }
+            return true;
+        };
+        const int written = write(&check);
+        if (written >= 0) return written;
     }
-    m_backupFailed = file.BackupFailed() ? 1 : 0;
-    return 1;
+    if (quoteCheck) QuoteSeparatorItems(tab);
+    if (!ConfirmUnwritable(openMode, custom ? &format : nullptr, encoding, displayedOnly)) return 0;
+    return write(nullptr);
 }

@@ -6,12 +6,15 @@
 #include <memory>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "ChunkSort.h"
 #include "Codec932.h"
 #include "FoldedText.h"
 #include "HostServices.h"
+#include "LargePageAllocator.h"
 #include "NumberText.h"
 #include "Parallel.h"
 #include "QueltData.h"
@@ -38,19 +41,27 @@ std::uint64_t NumberOrdinal(double v) {
     return (bits & kTopBit) ? ~bits : bits | kTopBit;
 }
 
-// The distinct folded texts of one key: each gets an id when first met, and Ranks gives every
-// id its place in the order of the folded comparison. Only distinct texts are kept.
+// The distinct folded texts of one key in one part of the cards: each gets an id when first met.
+// Only distinct texts are kept.
 class FoldedTextRanks {
 public:
-    explicit FoldedTextRanks(int flags) : m_folder(flags), m_starts{0} {}
+    // texts: about how many distinct texts are to come, so that the table does not grow on
+    // the way (0: unknown).
+    explicit FoldedTextRanks(int flags, std::size_t texts = 0) : m_folder(flags), m_starts{0} {
+        if (texts == 0) return;
+        m_starts.reserve(texts + 1);
+        m_hashes.reserve(texts);
+        std::size_t slots = 64;
+        while (slots < 2 * texts) slots *= 2;
+        m_table.assign(slots, 0);
+    }
+    std::size_t Texts() const { return m_starts.size() - 1; }
 
     // The id of the value's folded text; false when the texts outgrow 32-bit offsets.
     bool Add(std::string_view value, std::uint32_t& id) {
-        const std::span<const std::uint16_t> codes = m_folder.Fold(value);
-        return AddCodes(codes.data(), codes.size(), id);
-    }
-    // The same for a text already folded.
-    bool AddCodes(const std::uint16_t* codes, std::size_t n, std::uint32_t& id) {
+        const std::span<const std::uint16_t> folded = m_folder.Fold(value);
+        const std::uint16_t* codes = folded.data();
+        const std::size_t n = folded.size();
         if (m_pool.size() + n > std::numeric_limits<std::uint32_t>::max()) return false;
         if ((m_starts.size() - 1) * 2 >= m_table.size()) Grow();
         const std::uint64_t h = Hash(codes, n);
@@ -61,6 +72,7 @@ public:
                 id = static_cast<std::uint32_t>(m_starts.size() - 1);
                 m_pool.insert(m_pool.end(), codes, codes + n);
                 m_starts.push_back(static_cast<std::uint32_t>(m_pool.size()));
+                m_hashes.push_back(h);
                 m_table[slot] = id + 1;
                 return true;
             }
@@ -70,35 +82,18 @@ public:
             }
         }
     }
-    // Adds every distinct text of the other ranks; map[id] becomes the id here of the other's id.
-    bool AddAll(const FoldedTextRanks& other, std::vector<std::uint32_t>& map) {
-        const std::size_t count = other.m_starts.size() - 1;
-        map.resize(count);
-        for (std::size_t id = 0; id < count; ++id) {
-            const std::uint32_t begin = other.m_starts[id];
-            if (!AddCodes(other.m_pool.data() + begin, other.m_starts[id + 1] - begin, map[id]))
-                return false;
-        }
-        return true;
+    // The next twelve codes of the text from the offset on (0 past its end), the offset moved
+    // past them.
+    CodeChunk ChunkOf(std::uint32_t id, std::uint32_t& offset) const {
+        const std::uint32_t begin = m_starts[id] + offset, end = m_starts[id + 1];
+        CodeChunk chunk;
+        for (std::uint32_t k = 0; k < CodeChunk::kCodes; ++k)
+            chunk.Push(begin + k < end ? m_pool[begin + k] : 0);
+        offset += CodeChunk::kCodes;
+        return chunk;
     }
-
-    // The rank of every id: 0 for the text that sorts first.
-    std::vector<std::uint32_t> Ranks() {
-        m_table = std::vector<std::uint32_t>();
-        const std::uint32_t count = static_cast<std::uint32_t>(m_starts.size() - 1);
-        std::vector<std::uint32_t> order(count);
-        for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
-        SortByChunks(order, [this](std::uint32_t id, std::uint32_t& offset) {
-            const std::uint32_t begin = m_starts[id] + offset, end = m_starts[id + 1];
-            CodeChunk chunk;
-            for (std::uint32_t k = 0; k < CodeChunk::kCodes; ++k)
-                chunk.Push(begin + k < end ? m_pool[begin + k] : 0);
-            offset += CodeChunk::kCodes;
-            return chunk;
-        });
-        std::vector<std::uint32_t> rank(count);
-        for (std::uint32_t i = 0; i < count; ++i) rank[order[i]] = i;
-        return rank;
+    std::span<const std::uint16_t> CodesOf(std::uint32_t id) const {
+        return {m_pool.data() + m_starts[id], m_pool.data() + m_starts[id + 1]};
     }
 
 private:
@@ -112,11 +107,10 @@ private:
         return len == n && std::equal(codes, codes + n, m_pool.begin() + m_starts[id]);
     }
     void Grow() {
-        std::vector<std::uint32_t> table(std::max<std::size_t>(64, m_table.size() * 2));
+        LargeVector<std::uint32_t> table(std::max<std::size_t>(64, m_table.size() * 2), 0);
         const std::size_t mask = table.size() - 1;
         for (std::uint32_t id = 0; id + 1 < m_starts.size(); ++id) {
-            std::size_t slot =
-                Hash(m_pool.data() + m_starts[id], m_starts[id + 1] - m_starts[id]) & mask;
+            std::size_t slot = m_hashes[id] & mask;
             while (table[slot] != 0) slot = (slot + 1) & mask;
             table[slot] = id + 1;
         }
@@ -124,9 +118,10 @@ private:
     }
 
     CCodeFolder m_folder;
-    std::vector<std::uint16_t> m_pool;    // the distinct texts' folded codes, one after another
-    std::vector<std::uint32_t> m_starts;  // where each id's codes start; one more for the end
-    std::vector<std::uint32_t> m_table;   // open addressing: id + 1, or 0 for a free slot
+    LargeVector<std::uint16_t> m_pool;    // the distinct texts' folded codes, one after another
+    LargeVector<std::uint32_t> m_starts;  // where each id's codes start; one more for the end
+    LargeVector<std::uint32_t> m_table;   // open addressing: id + 1, or 0 for a free slot
+    LargeVector<std::uint64_t> m_hashes;  // each id's hash
 };
 
 // The most keys the records hold; more are compared card by card.
@@ -249,7 +244,7 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
     const std::size_t n = all.size();
     const std::size_t blocks = (n + kSortBlock - 1) / kSortBlock;
     // Left unset: the pass over the cards writes every record.
-    const auto records = std::make_unique_for_overwrite<SortRecord<K>[]>(n);
+    LargeVector<SortRecord<K>> records(n);
     // The distinct texts of each block and text key, apart: the blocks' ids are made one below.
     std::vector<std::array<std::unique_ptr<FoldedTextRanks>, K>> local(blocks);
     std::atomic<bool> tooLarge{false};
@@ -259,7 +254,8 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
         std::size_t blockShown = 0;
         for (int k = 0; k < K; ++k) {
             if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text)
-                ranks[static_cast<std::size_t>(k)] = std::make_unique<FoldedTextRanks>(flags);
+                ranks[static_cast<std::size_t>(k)] =
+                    std::make_unique<FoldedTextRanks>(flags, std::min(n - b * kSortBlock, kSortBlock));
         }
         const std::size_t end = std::min(n, (b + 1) * kSortBlock);
         for (std::size_t i = b * kSortBlock; i < end; ++i) {
@@ -300,21 +296,59 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
     for (int k = 0; k < K; ++k) {
         const bool descending = keys[static_cast<std::size_t>(k)].descending;
         if (keys[static_cast<std::size_t>(k)].kind == SortKey::Text) {
-            // Every block's texts in one table, whose ranks each block's ids then take.
-            FoldedTextRanks merged(flags);
-            std::vector<std::vector<std::uint32_t>> maps(blocks);
-            for (std::size_t b = 0; b < blocks; ++b) {
-                if (!merged.AddAll(*local[b][static_cast<std::size_t>(k)], maps[b])) return false;
-                local[b][static_cast<std::size_t>(k)].reset();
-            }
-            const std::vector<std::uint32_t> rank = merged.Ranks();
+            // The distinct texts of every block ranked together: they are sorted, and equal texts
+            // of different blocks, which then lie side by side, take the same rank.
+            const auto localOf = [&](std::size_t b) -> const FoldedTextRanks& {
+                return *local[b][static_cast<std::size_t>(k)];
+            };
+            std::vector<std::size_t> firstId(blocks + 1, 0);
+            for (std::size_t b = 0; b < blocks; ++b) firstId[b + 1] = firstId[b] + localOf(b).Texts();
+            const std::size_t total = firstId[blocks];
+            if (total > std::numeric_limits<std::uint32_t>::max()) return false;
+            // The block of an id and the id in it.
+            const auto where = [&](std::uint32_t id) {
+                const auto b = static_cast<std::size_t>(
+                    std::upper_bound(firstId.begin(), firstId.end(), id) - firstId.begin() - 1);
+                return std::pair<std::size_t, std::uint32_t>(b, static_cast<std::uint32_t>(id - firstId[b]));
+            };
+            std::vector<std::uint32_t> order(total);
+            for (std::size_t i = 0; i < total; ++i) order[i] = static_cast<std::uint32_t>(i);
+            SortByChunks(order, [&](std::uint32_t id, std::uint32_t& offset) {
+                const auto [b, at] = where(id);
+                return localOf(b).ChunkOf(at, offset);
+            });
+            const auto same = [&](std::uint32_t x, std::uint32_t y) {
+                const auto [bx, ax] = where(x);
+                const auto [by, ay] = where(y);
+                const std::span<const std::uint16_t> a = localOf(bx).CodesOf(ax), c = localOf(by).CodesOf(ay);
+                return std::equal(a.begin(), a.end(), c.begin(), c.end());
+            };
+            // Ranks counted in pieces on all cores, each piece's then moved past the earlier
+            // pieces' distinct texts.
+            LargeVector<std::uint32_t> rank(total);
+            const std::size_t pieces = (total + kSortBlock - 1) / kSortBlock;
+            std::vector<std::uint32_t> distinct(pieces);
+            RunParallel(pieces, [&](std::size_t p) {
+                std::uint32_t count = 0;
+                for (std::size_t i = p * kSortBlock; i < std::min(total, (p + 1) * kSortBlock); ++i) {
+                    if (i > 0 && !same(order[i - 1], order[i])) ++count;
+                    rank[order[i]] = count;
+                }
+                distinct[p] = count;
+            });
+            std::vector<std::uint32_t> before(pieces, 0);
+            for (std::size_t p = 1; p < pieces; ++p) before[p] = before[p - 1] + distinct[p - 1];
+            RunParallel(pieces, [&](std::size_t p) {
+                for (std::size_t i = p * kSortBlock; i < std::min(total, (p + 1) * kSortBlock); ++i)
+                    rank[order[i]] += before[p];
+            });
             RunParallel(blocks, [&](std::size_t b) {
-                std::vector<std::uint32_t>& map = maps[b];
-                for (std::uint32_t& id : map) id = rank[id];
+                local[b][static_cast<std::size_t>(k)].reset();
+                const std::uint32_t* ranks = rank.data() + firstId[b];
                 const std::size_t end = std::min(n, (b + 1) * kSortBlock);
                 for (std::size_t i = b * kSortBlock; i < end; ++i) {
                     std::uint64_t& key = records[i].words[k];
-                    key = descending ? ~std::uint64_t{map[key]} : map[key];
+                    key = descending ? ~std::uint64_t{ranks[key]} : ranks[key];
                 }
             });
         } else if (descending) {
@@ -322,8 +356,8 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
         }
     }
     // Records are made in AllCard order: numbered here, they are in the order of their serials.
-    const auto spare = std::make_unique_for_overwrite<SortRecord<K>[]>(n);
-    const SortRecord<K>* order = SortRecords(records.get(), spare.get(), n, numberCards);
+    LargeVector<SortRecord<K>> spare(n);
+    const SortRecord<K>* order = SortRecords(records.data(), spare.data(), n, numberCards);
     std::vector<Quelt*> sorted(n);
     RunParallel(blocks, [&](std::size_t b) {
         const std::size_t end = std::min(n, (b + 1) * kSortBlock);

@@ -141,4 +141,36 @@ TEST_F(CardBlockWriterTest, AFailedWriteStopsEveryThreadAndLeavesTheOldFile) {
     EXPECT_EQ(Slurp(Path("full.csv")), "old\r\n");
 }
 
+// A check that turns down a card in a late block stops the writing on every thread: Write gives
+// false and raises no flag, even of the cards formatted before. A check that passes every card
+// changes nothing of what is written.
+TEST_F(CardBlockWriterTest, ACardTheCheckTurnsDownStopsTheWritingAndRaisesNothing) {
+    Cards cards;
+    // TAB lines: an unquoted value holding a TAB has its flag raised by the writing.
+    for (int n = 0; n < 5000; ++n) cards.emplace_back(MakeCard({"a\tb", std::to_string(n)}, {0, 0}));
+    const std::unique_ptr<CCardList> list = ListOf(cards);
+    for (int refused : {4999, 0}) {
+        SCOPED_TRACE(refused);
+        CTextFile file;
+        Open(file, "checked.csv", ENCODING_SJIS);
+        CCardBlockWriter writer(file, FALSE, TRUE, 50);
+        writer.SetCardCheck(
+            [&](const Quelt& card) { return card.ValueView(1) != std::to_string(refused); });
+        EXPECT_FALSE(writer.Write(nullptr, *list));
+        file.Abort();
+        EXPECT_EQ(Flags(*cards.front()), (std::vector<int>{0, 0}));
+        EXPECT_EQ(Flags(*cards.back()), (std::vector<int>{0, 0}));
+    }
+    CTextFile file;
+    Open(file, "checked.csv", ENCODING_SJIS);
+    CCardBlockWriter writer(file, FALSE, TRUE, 50);
+    writer.SetCardCheck([](const Quelt&) { return true; });
+    EXPECT_TRUE(writer.Write(nullptr, *list));
+    file.Close();
+    std::string expected;
+    for (int n = 0; n < 5000; ++n) expected += "\"a\tb\"\t" + std::to_string(n) + "\r\n";
+    EXPECT_EQ(Slurp(Path("checked.csv")), expected);
+    EXPECT_EQ(Flags(*cards.back()), (std::vector<int>{1, 0}));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Reading and writing card files against hand-worked fixtures.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -556,6 +557,71 @@ TEST_F(CardFileTest, QuartCheckFindsTheOneSeparatorInManyCards) {
     for (int n = 0; n < 9999; ++n) expected += "1,2,\"3\"\r\n";
     expected += "1,2,\"x,y\"\r\n";
     EXPECT_EQ(Slurp(Path("many-out.csv")), expected);
+}
+
+// The writing looks at each card for what the scans before a save look for (an unquoted value
+// holding the separator, a shift byte); one found late in a large file, after some of it was
+// written, has the scans run and the file written as they have it, with no temporary file left.
+TEST_F(CardFileTest, WhatTheSaveFindsLateInALargeFileIsWrittenAsTheScansHaveIt) {
+    constexpr int kCards = 20000;
+    std::string in = "a,b,c\r\n";
+    for (int n = 0; n < kCards; ++n) in += "1,2,3\r\n";
+    Put(Path("big.csv"), in);
+    const std::string quoted = "1,2,\"3\"\r\n", plain = "1,2,3\r\n";
+    auto repeat = [](const std::string& line, int n) {
+        std::string text;
+        for (int k = 0; k < n; ++k) text += line;
+        return text;
+    };
+    const struct {
+        const char* name;
+        int quartCheck;
+        int card;             // the card given the value
+        std::string value;    // unquoted
+        bool hidden;          // the card is hidden and only the shown cards are saved
+        int answer;           // to the question (0: none asked)
+        std::string written;  // empty: nothing written
+    } cases[] = {
+        {"separator", 1, kCards - 1, "x,y", false, 0,
+         "a,b,\"c\"\r\n" + repeat(quoted, kCards - 1) + "1,2,\"x,y\"\r\n"},
+        {"separator in a hidden card", 1, kCards - 10, "x,y", true, 0,
+         "a,b,\"c\"\r\n" + repeat(quoted, kCards - 1)},
+        {"separator unchecked", 0, kCards - 1, "x,y", false, 0,
+         "a,b,c\r\n" + repeat(plain, kCards - 1) + "1,2,x\x04y\r\n"},
+        {"shift byte saved", 0, kCards - 1, "x\x1B", false, IDYES,
+         "a,b,c\r\n" + repeat(plain, kCards - 1) + "1,2,x\x1B\r\n"},
+        {"shift byte not saved", 1, kCards - 1, "x\x1B", false, IDNO, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cardHost.quartCheck = c.quartCheck;
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(Path("big.csv").c_str(), 0, 0), 1);
+        data.WritableAllCard(c.card)->SetValue(2, c.value.c_str());
+        data.WritableAllCard(c.card)->SetQuoted(2, 0);
+        if (c.hidden) {
+            data.WritableAllCard(c.card)->SetSelected(0);
+            data.RebuildDisplayList();
+        }
+        const std::size_t asked = host.Questions().size();
+        if (c.answer) host.Answer(c.answer);
+        const std::string out = Path("out.csv");
+        ::unlink(out.c_str());
+        EXPECT_EQ(data.SaveFile(out.c_str(), c.hidden ? 1 : 0, 0, 0), c.written.empty() ? 0 : 1);
+        EXPECT_EQ(host.Questions().size(), asked + (c.answer ? 1 : 0));
+        if (c.written.empty()) {
+            EXPECT_NE(::access(out.c_str(), F_OK), 0);
+        } else {
+            EXPECT_EQ(Slurp(out), c.written);
+        }
+        int temporaries = 0;
+        if (DIR* folder = ::opendir(dir.c_str())) {
+            while (const dirent* e = ::readdir(folder))
+                temporaries += std::string(e->d_name).rfind(".quelt-save-", 0) == 0;
+            ::closedir(folder);
+        }
+        EXPECT_EQ(temporaries, 0);
+    }
 }
 
 TEST_F(CardFileTest, FilteredFileKeepsItsHiddenCards) {

@@ -221,6 +221,30 @@ TEST_F(SortTest, ManyCardsSortAsCardByCardComparisonsOrderThem) {
     }
 }
 
+// Enough distinct texts that their order is found on several cores, in parts split by their
+// first twelve characters: long shared beginnings, texts that are the beginning of others and
+// repeated texts, in the order of their characters (ASCII here), equal ones in file order.
+TEST_F(SortTest, ManyDistinctTextsSortInCharacterOrder) {
+    std::mt19937 rng(11);
+    static const char* const kStarts[] = {"", "a", "mail-address-", "mail-address-of-", "z9"};
+    std::vector<std::string> values;
+    std::string text = "key,id\n";
+    for (int i = 0; i < 150000; ++i) {
+        values.push_back(kStarts[rng() % 5] + std::to_string(rng() % 120000));
+        text += values.back() + "," + std::to_string(i) + "\n";
+    }
+    std::vector<int> order(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return values[static_cast<std::size_t>(a)] < values[static_cast<std::size_t>(b)]; });
+    std::vector<std::string> expected;
+    for (const int i : order) expected.push_back(std::to_string(i));
+    CQueltData data;
+    ASSERT_TRUE(data.LoadFromText(CStringFromUtf8(text), FALSE));
+    data.SortByItem(0, 0);
+    EXPECT_EQ(AllValues(data, 1), expected);
+}
+
 TEST_F(SortTest, FindCardByValueAndTheIndex) {
     CQueltData data;
     FillColumn(data, {"x", "x", "y", "x"});
