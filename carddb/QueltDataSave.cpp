@@ -407,10 +407,12 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     // they find nothing, so the writing looks at each card itself, and only a card that holds
     // what they look for has them run and the file written again. This covers the scans that
     // look at a card alone: not a user-defined format's, nor JIS and EUC-JP, whose check
-    // converts the values, nor separators in cards that are not written (hidden ones).
+    // converts the values, nor separators in cards that are not written (hidden ones). Only a
+    // file written through a temporary can be abandoned: a pipe or a device is written once.
     const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
     const bool allCards = !displayedOnly || m_display.size() == m_all.size();
-    if (!custom && !jis && (allCards || !quoteCheck) && !(header && MayHoldShift(*header))) {
+    const bool replaced = !PathFileExists(filePath) || PathIsRegularFile(filePath);
+    if (replaced && !custom && !jis && (allCards || !quoteCheck) && !(header && MayHoldShift(*header))) {
         const int items = GetItemCount();
         const char sep = tab ? '\t' : ',';
         const CCardBlockWriter::CheckFn check = [=](const Quelt& card) {

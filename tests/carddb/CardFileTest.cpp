@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CardFixture.h"
@@ -622,6 +625,54 @@ TEST_F(CardFileTest, WhatTheSaveFindsLateInALargeFileIsWrittenAsTheScansHaveIt) 
         }
         EXPECT_EQ(temporaries, 0);
     }
+}
+
+// A save into a pipe cannot be taken back once begun: a separator found late in a large file
+// is found before any of it goes down the pipe, which gets the file once.
+TEST_F(CardFileTest, ASaveIntoAPipeWritesTheFileOnce) {
+    // Blocks of at most 8192 cards, formatted a few ahead of the writing: the last card's
+    // block comes long after the first ones are written.
+    constexpr int kCards = 400000;
+    std::string in = "a,b,c\r\n";
+    for (int n = 0; n < kCards; ++n) in += "1,2,3\r\n";
+    Put(Path("big.csv"), in);
+    std::string expected = "a,b,\"c\"\r\n";
+    for (int n = 0; n < kCards - 1; ++n) expected += "1,2,\"3\"\r\n";
+    expected += "1,2,\"x,y\"\r\n";
+    cardHost.quartCheck = 1;
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(Path("big.csv").c_str(), 0, 0), 1);
+    data.WritableAllCard(kCards - 1)->SetValue(2, "x,y");
+    data.WritableAllCard(kCards - 1)->SetQuoted(2, 0);
+
+    const std::string pipe = Path("pipe.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The reader stays open across writers, so that a second opening of the pipe neither
+    // blocks nor goes unseen.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::atomic<bool> saved{false};
+    std::string got;
+    std::thread drain([&] {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(reader, buffer, sizeof buffer);
+            if (n > 0) {
+                got.append(buffer, static_cast<std::size_t>(n));
+            } else if (saved.load()) {
+                break;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    const int result = data.SaveFile(pipe.c_str(), 0, 0, 0);
+    saved = true;
+    drain.join();
+    ::close(reader);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
 }
 
 TEST_F(CardFileTest, FilteredFileKeepsItsHiddenCards) {
