@@ -763,13 +763,13 @@ protected:
         BackToForm();
     }
 
-    // A tool-bar button clicked; the window made wide enough for every bar's buttons to show.
     // The main window wide enough for every tool-bar button, sized before any typing: a resize
     // shows every value anew, which the model does not follow.
     void ShowEveryButton() {
         Main()->GetWidget()->resize(1600, 1000);
         Idle();
     }
+    // A tool-bar button clicked.
     void ClickButton(UINT id) {
         QToolButton* button = ShownToolButton(Main(), id);
         if (!button) return Differ("no tool-bar button shown for " + std::to_string(id));
