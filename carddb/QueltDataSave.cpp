@@ -76,6 +76,13 @@ bool MayHoldShift(const Quelt& card) {
     return std::memchr(text, '\x1B', bytes) || std::memchr(text, '\x0E', bytes);
 }
 
+// Whether the card's value of the item stands unquoted and holds the separator: what the
+// quoting scan before a save looks for, and what the writing looks for in its place.
+bool HoldsUnquotedSeparator(const Quelt& card, int item, char sep) {
+    return !card.GetQuoteFlag(item) &&
+           std::memchr(card.GetValue(item), sep, static_cast<std::size_t>(card.GetValueLength(item)));
+}
+
 CString WhatCannotBeWritten(int code) {
     switch (code) {
         case 1:
@@ -116,9 +123,7 @@ void CQueltData::QuoteSeparatorItems(BOOL tab) {
                 const Quelt* card = m_all[k];
                 const int n = std::min(count, card->GetCount());
                 for (int i = 0; i < n; ++i) {
-                    if (selected[i] || card->GetQuoteFlag(i)) continue;
-                    if (std::memchr(card->GetValue(i), sep,
-                                    static_cast<std::size_t>(card->GetValueLength(i)))) {
+                    if (!selected[i] && HoldsUnquotedSeparator(*card, i, sep)) {
                         selected[i] = 1;
                         if (--left == 0) {
                             allMarked.store(true, std::memory_order_relaxed);
@@ -419,11 +424,8 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             if (MayHoldShift(card)) return false;
             if (!quoteCheck) return true;
             const int n = std::min(items, card.GetCount());
-            for (int i = 0; i < n; ++i) {
-                if (!card.GetQuoteFlag(i) &&
-                    std::memchr(card.GetValue(i), sep, static_cast<std::size_t>(card.GetValueLength(i))))
-                    return false;
-            }
+            for (int i = 0; i < n; ++i)
+                if (HoldsUnquotedSeparator(card, i, sep)) return false;
             return true;
         };
         const int written = write(&check);
