@@ -210,7 +210,7 @@ void CCardList::clear() {
     m_mayShare = false;
 }
 
-void CCardList::Assign(const std::vector<Quelt*>& cards) {
+void CCardList::Assign(std::span<Quelt* const> cards) {
     std::vector<Chunk*> fresh;
     fresh.reserve(cards.size() / kChunkCards + 1);
     AppendChunksOf(cards.data(), cards.size(), fresh);
@@ -219,7 +219,7 @@ void CCardList::Assign(const std::vector<Quelt*>& cards) {
     Reindex();
 }
 
-void CCardList::Reorder(const std::vector<Quelt*>& cards) {
+void CCardList::Reorder(std::span<Quelt* const> cards) {
     if (cards.size() != m_size || (m_owning && SharesChunksWithOwners())) {
         Assign(cards);
         return;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <vector>
 
 class Quelt;
@@ -80,10 +81,10 @@ public:
     void SwapPositions(std::size_t a, std::size_t b);
     void clear();
     // The list becomes these cards, in this order.
-    void Assign(const std::vector<Quelt*>& cards);
+    void Assign(std::span<Quelt* const> cards);
     // The same cards in another order (a sort): when no other owning list shares a chunk, no
     // card is touched.
-    void Reorder(const std::vector<Quelt*>& cards);
+    void Reorder(std::span<Quelt* const> cards);
     std::vector<Quelt*> ToVector() const;
     // This list becomes a list of the same cards sharing the other's chunks.
     void ShareFrom(const CCardList& other);

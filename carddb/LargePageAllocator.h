@@ -6,11 +6,15 @@
 // machines. Smaller arrays come from the heap, as do all arrays in the sanitizer builds, which
 // then still see every access. Elements constructed without a value are left uninitialised (an
 // array about to be written whole is not cleared first): give the value where one is needed.
+// While a large_pages::KeepFreed lives, mapped arrays freed are kept for the next ones, which so
+// reuse pages already faulted in: a pass made of several steps, each with arrays of its own,
+// touches new memory for the first steps only.
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -34,8 +38,40 @@ constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
 inline std::size_t MappedSize(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
 
+// The mapped ranges freed while a KeepFreed lives, for reuse: start and size, each a multiple
+// of a large page.
+struct KeptRanges {
+    std::mutex lock;
+    int keepers = 0;
+    std::vector<std::pair<std::uintptr_t, std::size_t>> ranges;
+};
+inline KeptRanges& Kept() {
+    static KeptRanges kept;
+    return kept;
+}
+
+// The start of the smallest kept range of at least size bytes, its rest kept; 0 when none is.
+inline std::uintptr_t TakeKept(std::size_t size) {
+    KeptRanges& kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    auto best = kept.ranges.end();
+    for (auto it = kept.ranges.begin(); it != kept.ranges.end(); ++it) {
+        if (it->second >= size && (best == kept.ranges.end() || it->second < best->second)) best = it;
+    }
+    if (best == kept.ranges.end()) return 0;
+    const std::uintptr_t start = best->first;
+    if (best->second > size) {
+        best->first += size;
+        best->second -= size;
+    } else {
+        kept.ranges.erase(best);
+    }
+    return start;
+}
+
 inline void* Map(std::size_t bytes) {
     const std::size_t size = MappedSize(bytes);
+    if (const std::uintptr_t kept = TakeKept(size)) return reinterpret_cast<void*>(kept);
     void* p = ::mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                      -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
@@ -48,7 +84,41 @@ inline void* Map(std::size_t bytes) {
     return reinterpret_cast<void*>(aligned);
 }
 
-inline void Unmap(void* p, std::size_t bytes) noexcept { ::munmap(p, MappedSize(bytes)); }
+inline void Unmap(void* p, std::size_t bytes) noexcept {
+    KeptRanges& kept = Kept();
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.keepers > 0) {
+            try {
+                kept.ranges.emplace_back(reinterpret_cast<std::uintptr_t>(p), MappedSize(bytes));
+                return;
+            } catch (const std::bad_alloc&) {
+                // Not kept: unmapped below.
+            }
+        }
+    }
+    ::munmap(p, MappedSize(bytes));
+}
+
+// Keeps the mapped arrays freed while it lives for reuse, and unmaps them when the last one ends.
+class KeepFreed {
+public:
+    KeepFreed() {
+        const std::lock_guard<std::mutex> hold(Kept().lock);
+        ++Kept().keepers;
+    }
+    ~KeepFreed() {
+        std::vector<std::pair<std::uintptr_t, std::size_t>> ranges;
+        {
+            const std::lock_guard<std::mutex> hold(Kept().lock);
+            if (--Kept().keepers > 0) return;
+            ranges.swap(Kept().ranges);
+        }
+        for (const auto& [start, size] : ranges) ::munmap(reinterpret_cast<void*>(start), size);
+    }
+    KeepFreed(const KeepFreed&) = delete;
+    KeepFreed& operator=(const KeepFreed&) = delete;
+};
 
 }  // namespace large_pages
 

@@ -318,7 +318,7 @@ public:
     void NoteChanged() { ++m_changeCount; }
     // Asks the processor to fetch the cards a few places after i in the list, and their values,
     // for loops that read every card.
-    static void PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i);
+    static void PrefetchCards(std::span<Quelt* const> cards, std::size_t i);
     static void PrefetchCards(const CCardList& cards, std::size_t i);
     // True while a long pass reads the cards on another thread and the window is kept painted
     // meanwhile: whatever draws the cards then changes none of them.

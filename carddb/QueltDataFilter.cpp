@@ -155,7 +155,7 @@ void CQueltData::PrefetchCards(const CCardList& cards, std::size_t i) {
     }
 }
 
-void CQueltData::PrefetchCards(const std::vector<Quelt*>& cards, std::size_t i) {
+void CQueltData::PrefetchCards(std::span<Quelt* const> cards, std::size_t i) {
     constexpr std::size_t kAhead = 8;
     if (i + 2 * kAhead < cards.size()) __builtin_prefetch(cards[i + 2 * kAhead]);
     if (i + kAhead < cards.size()) {

@@ -86,7 +86,7 @@ public:
     // past them.
     CodeChunk ChunkOf(std::uint32_t id, std::uint32_t& offset) const {
         const std::uint32_t begin = m_starts[id] + offset, end = m_starts[id + 1];
-        CodeChunk chunk;
+        CodeChunk chunk{};
         for (std::uint32_t k = 0; k < CodeChunk::kCodes; ++k)
             chunk.Push(begin + k < end ? m_pool[begin + k] : 0);
         offset += CodeChunk::kCodes;
@@ -239,8 +239,10 @@ const SortRecord<K>* SortRecords(SortRecord<K>* v, SortRecord<K>* spare, std::si
 // cards carry their serials. shown receives the number of shown cards. False when the folded
 // texts are too large for this form.
 template <int K>
-bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, int flags,
+bool SortByRecords(LargeVector<Quelt*>& all, const std::vector<SortKey>& keys, int flags,
                    bool numberCards, std::size_t& shown) {
+    // Each step's large arrays reuse the pages of the steps before.
+    const large_pages::KeepFreed keep;
     const std::size_t n = all.size();
     const std::size_t blocks = (n + kSortBlock - 1) / kSortBlock;
     // Left unset: the pass over the cards writes every record.
@@ -311,27 +313,25 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
                     std::upper_bound(firstId.begin(), firstId.end(), id) - firstId.begin() - 1);
                 return std::pair<std::size_t, std::uint32_t>(b, static_cast<std::uint32_t>(id - firstId[b]));
             };
-            std::vector<std::uint32_t> order(total);
-            for (std::size_t i = 0; i < total; ++i) order[i] = static_cast<std::uint32_t>(i);
+            LargeVector<std::uint32_t> order(total);
+            LargeVector<std::uint8_t> startsNew(total);
+            const std::size_t pieces = (total + kSortBlock - 1) / kSortBlock;
+            RunParallel(pieces, [&](std::size_t p) {
+                for (std::size_t i = p * kSortBlock; i < std::min(total, (p + 1) * kSortBlock); ++i)
+                    order[i] = static_cast<std::uint32_t>(i);
+            });
             SortByChunks(order, [&](std::uint32_t id, std::uint32_t& offset) {
                 const auto [b, at] = where(id);
                 return localOf(b).ChunkOf(at, offset);
-            });
-            const auto same = [&](std::uint32_t x, std::uint32_t y) {
-                const auto [bx, ax] = where(x);
-                const auto [by, ay] = where(y);
-                const std::span<const std::uint16_t> a = localOf(bx).CodesOf(ax), c = localOf(by).CodesOf(ay);
-                return std::equal(a.begin(), a.end(), c.begin(), c.end());
-            };
+            }, startsNew.data());
             // Ranks counted in pieces on all cores, each piece's then moved past the earlier
             // pieces' distinct texts.
             LargeVector<std::uint32_t> rank(total);
-            const std::size_t pieces = (total + kSortBlock - 1) / kSortBlock;
             std::vector<std::uint32_t> distinct(pieces);
             RunParallel(pieces, [&](std::size_t p) {
                 std::uint32_t count = 0;
                 for (std::size_t i = p * kSortBlock; i < std::min(total, (p + 1) * kSortBlock); ++i) {
-                    if (i > 0 && !same(order[i - 1], order[i])) ++count;
+                    if (i > 0) count += startsNew[i];
                     rank[order[i]] = count;
                 }
                 distinct[p] = count;
@@ -358,7 +358,7 @@ bool SortByRecords(std::vector<Quelt*>& all, const std::vector<SortKey>& keys, i
     // Records are made in AllCard order: numbered here, they are in the order of their serials.
     LargeVector<SortRecord<K>> spare(n);
     const SortRecord<K>* order = SortRecords(records.data(), spare.data(), n, numberCards);
-    std::vector<Quelt*> sorted(n);
+    LargeVector<Quelt*> sorted(n);
     RunParallel(blocks, [&](std::size_t b) {
         const std::size_t end = std::min(n, (b + 1) * kSortBlock);
         for (std::size_t i = b * kSortBlock; i < end; ++i)
@@ -460,14 +460,18 @@ void CQueltData::Sort() {
         RebuildDisplayList();
         return;
     }
-    std::vector<Quelt*> all;
+    // Large pages for the cards' places: a million of them would otherwise cost thousands of
+    // page faults, twice (here and in the sorted list).
+    LargeVector<Quelt*> all;
     // The order is found beside the window, which may draw the cards meanwhile: only the
     // vector of cards (and the serials, which nothing drawing reads) changes until it is taken.
     bool moved = false;
     // The cards shown, counted by the pass (n + 1 while not counted).
     std::size_t shown = m_all.size() + 1;
     RunReadingPass(m_all.size(), [&] {
-        all = m_all.ToVector();
+        all.resize(m_all.size());
+        std::size_t at = 0;
+        for (Quelt* card : m_all) all[at++] = card;
         bool done = false;
         const bool n = numberInPass;
         switch (keys.size()) {
@@ -508,6 +512,9 @@ void CQueltData::Sort() {
     });
     m_sortMovedCards = moved ? TRUE : FALSE;
     if (m_sortMovedCards) {
+        // The display list is made again below: let go of the chunks it shares with AllCard
+        // first, so that they take the new order in place instead of being copied.
+        m_display.clear();
         m_all.Reorder(all);
         AllCardChanged();
     }

@@ -40,7 +40,7 @@ void CQueltIndex::Build(const CQueltData* source, int item, int options) {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
     SortByChunks(order, [this](std::uint32_t id, std::uint32_t& offset) {
         const std::string_view key = KeyOf(m_entries[id]);
-        CodeChunk chunk;
+        CodeChunk chunk{};
         for (int k = 0; k < CodeChunk::kCodes; ++k) {
             unsigned code = 0;
             if (offset < key.size()) {

@@ -223,7 +223,8 @@ TEST_F(SortTest, ManyCardsSortAsCardByCardComparisonsOrderThem) {
 
 // Enough distinct texts that their order is found on several cores, in parts split by their
 // first twelve characters: long shared beginnings, texts that are the beginning of others and
-// repeated texts, in the order of their characters (ASCII here), equal ones in file order.
+// repeated texts, in the order of their characters (ASCII here). Equal texts, met in several
+// blocks of cards, take one rank: the second key, the card's number descending, orders them.
 TEST_F(SortTest, ManyDistinctTextsSortInCharacterOrder) {
     std::mt19937 rng(11);
     static const char* const kStarts[] = {"", "a", "mail-address-", "mail-address-of-", "z9"};
@@ -235,13 +236,19 @@ TEST_F(SortTest, ManyDistinctTextsSortInCharacterOrder) {
     }
     std::vector<int> order(values.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return values[static_cast<std::size_t>(a)] < values[static_cast<std::size_t>(b)]; });
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const std::string& x = values[static_cast<std::size_t>(a)];
+        const std::string& y = values[static_cast<std::size_t>(b)];
+        return x != y ? x < y : a > b;
+    });
     std::vector<std::string> expected;
     for (const int i : order) expected.push_back(std::to_string(i));
     CQueltData data;
     ASSERT_TRUE(data.LoadFromText(CStringFromUtf8(text), FALSE));
-    data.SortByItem(0, 0);
+    CQueltSortArray keys;
+    keys.Add(new CQueltSort(0, 0));
+    keys.Add(new CQueltSort(1, 3));
+    ASSERT_TRUE(data.SetSortKeys(keys));
     EXPECT_EQ(AllValues(data, 1), expected);
 }
 
