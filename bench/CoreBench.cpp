@@ -39,6 +39,7 @@ constexpr int kRepetitions = 5;
 // The generated files' items used here.
 constexpr int kName = 0;      // 氏名
 constexpr int kAmount = 3;    // 金額, grouped amounts
+constexpr int kPostal = 4;    // 郵便番号, nearly unique
 constexpr int kMail = 7;      // メール, nearly unique
 constexpr int kQuantity = 10;  // 数量
 
@@ -292,6 +293,24 @@ void BM_Sort(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Sort)->Apply(Repeat);
+
+// The keys of bench/compare.sh's sort job, the postal code as text ascending (nearly every card's
+// own) and the quantity as a number descending, on the UTF-8 file that job reads, just loaded:
+// the job's sort alone, for the comparison of the whole job with its load and save.
+void BM_SortJobKeys(benchmark::State& state) {
+    const Generated& file = File(kUtf8);
+    CQueltSortArray keys;
+    keys.Add(new CQueltSort(kPostal, 0));
+    keys.Add(new CQueltSort(kQuantity, 3));
+    for (auto _ : state) {
+        auto data = std::make_unique<CQueltData>();
+        if (data->LoadFile(file.path.c_str(), 0, 0) != 1) state.SkipWithError("load failed");
+        const double start = Seconds();
+        data->SetSortKeys(keys);
+        state.SetIterationTime(Seconds() - start);
+    }
+}
+BENCHMARK(BM_SortJobKeys)->Apply(Repeat);
 
 // The undo snapshot every change takes before it is made: it shares the cards with the data.
 void BM_UndoSnapshot(benchmark::State& state) {
