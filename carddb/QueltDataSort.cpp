@@ -92,9 +92,6 @@ public:
         offset += CodeChunk::kCodes;
         return chunk;
     }
-    std::span<const std::uint16_t> CodesOf(std::uint32_t id) const {
-        return {m_pool.data() + m_starts[id], m_pool.data() + m_starts[id + 1]};
-    }
 
 private:
     static std::uint64_t Hash(const std::uint16_t* p, std::size_t n) {
