@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "Codec932.h"
+#include "LargePageAllocator.h"
 #include "Parallel.h"
 #include "Paths.h"
 #include "QueltData.h"
@@ -300,27 +301,17 @@ struct CCardChunkReader::WorkerState {
         char* Reserve(std::size_t n) {
             if (n <= m_size) return m_at;
             Free();
-            constexpr std::size_t kLarge = std::size_t{2} << 20;
             const std::size_t size = (std::max<std::size_t>(n, 1) + 4095) & ~std::size_t{4095};
             // A small chunk (a small file's, or the tail of one) gains nothing from a mapping of its
             // own, whose setting up and unmapping cost more than reading it.
-            if (size < kLarge) {
+            if (size < large_pages::kLargePage) {
                 m_at = static_cast<char*>(std::malloc(size));
                 if (!m_at) throw std::bad_alloc();
                 m_size = size;
                 m_heap = true;
                 return m_at;
             }
-            void* p = ::mmap(nullptr, size + kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p == MAP_FAILED) throw std::bad_alloc();
-            const auto at = reinterpret_cast<std::uintptr_t>(p);
-            const std::uintptr_t aligned = (at + kLarge - 1) & ~(std::uintptr_t{kLarge} - 1);
-            if (aligned > at) ::munmap(p, aligned - at);
-            const std::uintptr_t stop = at + size + kLarge;
-            if (aligned + size < stop) ::munmap(reinterpret_cast<void*>(aligned + size), stop - aligned - size);
-            // Only whole large pages: a part page past them would be cleared whole for a few bytes.
-            if (size >= kLarge) ::madvise(reinterpret_cast<void*>(aligned), size & ~(kLarge - 1), MADV_HUGEPAGE);
-            m_at = reinterpret_cast<char*>(aligned);
+            m_at = static_cast<char*>(large_pages::MapAligned(size));
             m_size = size;
             return m_at;
         }

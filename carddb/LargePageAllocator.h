@@ -69,9 +69,10 @@ inline std::uintptr_t TakeKept(std::size_t size) {
     return start;
 }
 
-inline void* Map(std::size_t bytes) {
-    const std::size_t size = MappedSize(bytes);
-    if (const std::uintptr_t kept = TakeKept(size)) return reinterpret_cast<void*>(kept);
+// A new mapping of size bytes (a multiple of the system's page) starting on a large page, the
+// whole large pages in it marked for large pages (a part page past them would be cleared whole
+// for a few bytes); throws std::bad_alloc when it cannot be made. Unmapped with munmap(p, size).
+inline void* MapAligned(std::size_t size) {
     void* p = ::mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                      -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
@@ -80,8 +81,15 @@ inline void* Map(std::size_t bytes) {
     if (aligned > at) ::munmap(p, aligned - at);
     const std::uintptr_t stop = at + size + kLargePage;
     if (aligned + size < stop) ::munmap(reinterpret_cast<void*>(aligned + size), stop - aligned - size);
-    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    if (size >= kLargePage)
+        ::madvise(reinterpret_cast<void*>(aligned), size & ~(kLargePage - 1), MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
+}
+
+inline void* Map(std::size_t bytes) {
+    const std::size_t size = MappedSize(bytes);
+    if (const std::uintptr_t kept = TakeKept(size)) return reinterpret_cast<void*>(kept);
+    return MapAligned(size);
 }
 
 inline void Unmap(void* p, std::size_t bytes) noexcept {
