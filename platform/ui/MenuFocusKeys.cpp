@@ -327,7 +327,7 @@ bool TakenByRequestedFocus(QObject* o, QEvent* e) {
     return true;
 }
 
-void InstallStrayWindowKeys() {
+void InstallStrayKeysAndTypeAheadHold() {
     QCoreApplication* app = QCoreApplication::instance();
     app->installNativeEventFilter(new StrayWindowKeys(app));
     app->installNativeEventFilter(new KeysBehindModalWindow(app));

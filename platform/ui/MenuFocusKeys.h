@@ -26,6 +26,7 @@ bool TakenBehindCommand(QObject* o, QEvent* e);
 // A key that goes to the widget the program gave the focus while the window was not active;
 // true when it went there.
 bool TakenByRequestedFocus(QObject* o, QEvent* e);
-// Installs the rescue of the keys the X server sends to windows that are gone (menus' windows)
-// or that a modal window blocks, owned by the application object.
-void InstallStrayWindowKeys();
+// Installs, owned by the application object, the window system's two key filters: the rescue
+// of the keys the X server sends to windows that are gone (menus' windows), and the hold of the
+// keys typed ahead of a dialog (sent to the window it blocks) until it has the keyboard.
+void InstallStrayKeysAndTypeAheadHold();

@@ -569,7 +569,7 @@ void InstallAppFilter() {
         f->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(f);
     }
-    InstallStrayWindowKeys();
+    InstallStrayKeysAndTypeAheadHold();
 }
 
 }  // namespace
