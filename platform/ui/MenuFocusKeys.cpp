@@ -3,8 +3,11 @@
 // astray: keys typed behind a menu command (or a key's) wait until it has run, a focus the program
 // gave while its window was not active is the one the window gets back and the keys go to, keys
 // the server sends to a menu window that is gone go to the window the keyboard goes back to, and
-// keys typed ahead of a dialog wait until it has the keyboard.
+// keys typed ahead of a dialog wait until it has the keyboard (and those typed ahead of the
+// desktop's input method until it has answered the ones before).
 #include "MenuFocusKeys.h"
+
+#include "DesktopInputMethod.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -211,6 +214,13 @@ private:
 // window that is not blocked has the keyboard (the modal one, or the one left when it closed),
 // and then go to it by way of the server; the keys that come meanwhile follow them the same
 // way, so that the order holds.
+//
+// Keys typed ahead of the desktop's input method wait the same way. The toolkit's module hands
+// each key to the input method and gets it back (or its text) on the input method's own time,
+// while a key for a window that takes no input method (a menu, a list) goes on at once: the
+// keys would reach the program out of order, and one handed back after the focus moved would
+// be lost. So each key waits until the input method has answered the ones before it; those
+// that had to wait go back one at a time.
 class KeysBehindModalWindow : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeysBehindModalWindow(QObject* parent) : QObject(parent) {
@@ -228,19 +238,21 @@ public:
         if (!m_target) m_onTheWay = 0;  // its window went: the keys sent to it come no more
         if ((event->response_type & 0x80) && m_onTheWay > 0) {
             --m_onTheWay;  // back from the server: the toolkit takes it
+            HandedToTheInputMethod();
             return false;
         }
         if (m_onTheWay > 0) {
             // Behind keys still on their way: it follows them.
             m_waiting.push_back(*key);
-            Resend(m_target);
+            if (!KeysGoThroughDesktopInputMethod()) Resend(m_target);
             return true;
         }
-        if (!m_waiting.empty() || Blocked(QGuiApplication::focusWindow())) {
+        if (!m_waiting.empty() || m_inputMethodBusy || Blocked(QGuiApplication::focusWindow())) {
             m_waiting.push_back(*key);
             SendWhenFree();
             return true;
         }
+        HandedToTheInputMethod();
         return false;
     }
 
@@ -252,10 +264,25 @@ private:
             if (top->windowHandle() == w) return ModalWindowOver(top) != nullptr;
         return false;
     }
-    // The keys waiting go once the window with the keyboard is not blocked.
+    // The key going on now reaches the input method (when the keys go through one) as the
+    // toolkit takes it, right after this; the keys behind it wait until it has answered.
+    void HandedToTheInputMethod() {
+        if (!KeysGoThroughDesktopInputMethod()) return;
+        m_inputMethodBusy = true;
+        const int serial = ++m_inputMethodSerial;
+        QTimer::singleShot(0, this, [this, serial] {
+            WhenDesktopInputMethodAnswered(this, [this, serial] {
+                if (serial != m_inputMethodSerial) return;
+                m_inputMethodBusy = false;
+                SendWhenFree();
+            });
+        });
+    }
+    // The keys waiting go once the window with the keyboard is not blocked and the input method
+    // has answered the keys before them.
     void SendWhenFree() {
         QWindow* focus = QGuiApplication::focusWindow();
-        if (m_waiting.empty() || m_onTheWay > 0) {
+        if (m_waiting.empty() || m_onTheWay > 0 || m_inputMethodBusy) {
             m_check.stop();
         } else if (focus && !Blocked(focus)) {
             m_check.stop();
@@ -264,6 +291,8 @@ private:
             m_check.start();
         }
     }
+    // The keys waiting go to the window by way of the server; one at a time when the keys go
+    // through the input method.
     void Resend(QWindow* to) {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (!to || !x11 || !x11->connection()) {
@@ -272,14 +301,17 @@ private:
         }
         m_target = to;
         const auto id = static_cast<xcb_window_t>(to->winId());
-        for (xcb_key_press_event_t key : m_waiting) {
+        const bool oneAtATime = KeysGoThroughDesktopInputMethod();
+        while (!m_waiting.empty()) {
+            xcb_key_press_event_t key = m_waiting.front();
+            m_waiting.pop_front();
             key.event = id;
             key.child = XCB_NONE;
             xcb_send_event(x11->connection(), 0, id, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char*>(&key));
             ++m_onTheWay;
+            if (oneAtATime) break;
         }
-        m_waiting.clear();
         xcb_flush(x11->connection());
     }
 
@@ -287,6 +319,8 @@ private:
     QTimer m_check;
     QPointer<QWindow> m_target;
     int m_onTheWay = 0;
+    bool m_inputMethodBusy = false;
+    int m_inputMethodSerial = 0;
 };
 
 }  // namespace

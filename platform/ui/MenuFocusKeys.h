@@ -28,5 +28,6 @@ bool TakenBehindCommand(QObject* o, QEvent* e);
 bool TakenByRequestedFocus(QObject* o, QEvent* e);
 // Installs, owned by the application object, the window system's two key filters: the rescue
 // of the keys the X server sends to windows that are gone (menus' windows), and the hold of the
-// keys typed ahead of a dialog (sent to the window it blocks) until it has the keyboard.
+// keys typed ahead: of a dialog (sent to the window it blocks) until it has the keyboard, and
+// of the desktop's input method until it has answered the keys before them.
 void InstallStrayKeysAndTypeAheadHold();

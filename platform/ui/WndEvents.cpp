@@ -22,6 +22,7 @@
 #include "Codec932.h"
 #include "ControlFactory.h"
 #include "Cp932Input.h"
+#include "FieldPopupFocus.h"
 #include "FocusHold.h"
 #include "ImeComposition.h"
 #include "InputItemTracking.h"
@@ -560,8 +561,9 @@ private:
 
 void InstallAppFilter() {
     // Owned by the application object, which deletes them at the end: the keys' filter, the
-    // one that keeps the input method told where the focused widget is, and the window system's
-    // keys for windows that are gone or that a modal window blocks.
+    // one that keeps the input method told where the focused widget is, the window system's
+    // keys for windows that are gone or that a modal window blocks, and its focus reports of a
+    // field's popup list.
     static QPointer<KeyPreFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyPreFilter;
@@ -570,6 +572,7 @@ void InstallAppFilter() {
         QCoreApplication::instance()->installEventFilter(f);
     }
     InstallStrayKeysAndTypeAheadHold();
+    InstallFieldPopupFocus();
 }
 
 }  // namespace
