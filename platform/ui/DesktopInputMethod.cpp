@@ -1,9 +1,14 @@
 #include "DesktopInputMethod.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -33,6 +38,76 @@ QDBusMessage FcitxPing() {
 // How long the program waits for fcitx5 to answer before it goes on without it.
 constexpr int kFcitxAnswerTimeoutMs = 2000;
 
+// fcitx5's controller turns on or off the input context that last had the focus. A window that
+// has just got the keyboard has its input context made and focused by the toolkit's module
+// through the bus, and fcitx5 answers in order: a call made after those and answered by fcitx5
+// (a ping) tells that they are done. A request for a window not known to be that far waits
+// for it; one for a window that no longer has the keyboard is dropped.
+class FcitxSwitch : public QObject {
+public:
+    static FcitxSwitch* Instance() {
+        static QPointer<FcitxSwitch> one;
+        if (!one && QCoreApplication::instance()) {
+            one = new FcitxSwitch;
+            one->setParent(QCoreApplication::instance());
+        }
+        return one;
+    }
+    void Request(QWindow* window, bool open) {
+        if (window == m_settled) {
+            Send(open);
+            return;
+        }
+        m_pendingWindow = window;
+        m_pendingOpen = open;
+        ScheduleSettle();
+    }
+
+private:
+    FcitxSwitch() {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            m_settled = nullptr;
+            if (w) ScheduleSettle();
+        });
+    }
+    // Behind what the toolkit's module does for the window now.
+    void ScheduleSettle() {
+        if (m_scheduled) return;
+        m_scheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_scheduled = false;
+            Settle();
+        });
+    }
+    void Settle() {
+        QPointer<QWindow> target = QGuiApplication::focusWindow();
+        if (!target) return;
+        const int serial = ++m_serial;
+        auto* watcher = new QDBusPendingCallWatcher(
+            FcitxConnection().asyncCall(FcitxPing(), kFcitxAnswerTimeoutMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, serial, target](QDBusPendingCallWatcher* w) {
+                    w->deleteLater();
+                    if (serial != m_serial) return;  // the keyboard moved again: that ping settles
+                    if (!target || target != QGuiApplication::focusWindow()) return;
+                    m_settled = target;
+                    if (m_pendingWindow == m_settled) Send(m_pendingOpen);
+                    m_pendingWindow = nullptr;
+                });
+    }
+    static void Send(bool open) {
+        FcitxConnection().send(
+            FcitxCall(QStringLiteral("org.fcitx.Fcitx.Controller1"),
+                      open ? QStringLiteral("Activate") : QStringLiteral("Deactivate")));
+    }
+
+    QPointer<QWindow> m_settled;
+    QPointer<QWindow> m_pendingWindow;
+    bool m_pendingOpen = false;
+    bool m_scheduled = false;
+    int m_serial = 0;
+};
+
 }  // namespace
 
 bool KeysGoThroughDesktopInputMethod() {
@@ -57,4 +132,11 @@ void WhenDesktopInputMethodAnswered(QObject* context, std::function<void()> done
                          w->deleteLater();
                          done();
                      });
+}
+
+void SetDesktopInputMethodOpen(QWidget* w, bool open) {
+    if (!w || !KeysGoThroughDesktopInputMethod()) return;
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (!focus || w->window()->windowHandle() != focus) return;
+    if (FcitxSwitch* sw = FcitxSwitch::Instance()) sw->Request(focus, open);
 }

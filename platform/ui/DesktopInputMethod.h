@@ -1,9 +1,14 @@
 #pragma once
 // The desktop's input method (fcitx5, through the toolkit's module for it) where the program
-// needs more of it than the toolkit gives: to know when it has answered the keys it was handed.
+// needs more of it than the toolkit gives: to know when it has answered the keys it was handed,
+// and to turn it on and off through its own interface (fcitx5's controller on the session bus),
+// since the toolkit's Latin hint reaches no input method that ignores hints. "Off" is the input
+// method's own inactive state, which its own key (the trigger key) turns on again: the user can
+// always switch Japanese input back on.
 #include <functional>
 
 class QObject;
+class QWidget;
 
 // Whether the keys typed reach the program through the desktop's input method (fcitx5's module
 // of the toolkit), which answers each one on its own time: handed back, or as text.
@@ -12,3 +17,9 @@ bool KeysGoThroughDesktopInputMethod();
 // program handed it so far; at once when the keys do not go through one, and after a while
 // when it does not answer.
 void WhenDesktopInputMethodAnswered(QObject* context, std::function<void()> done);
+
+// Turns the input method of the widget's window on or off, when the toolkit's input method
+// module is fcitx5's and the widget's window has the keyboard (the controller acts on the
+// input context that has the focus, never on another program's). A window that has just got
+// the keyboard gets its input context from fcitx5 first: the request waits for it.
+void SetDesktopInputMethodOpen(QWidget* w, bool open);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "DesktopInputMethod.h"
 #include "Font.h"
 #include "WndState.h"
 
@@ -35,7 +36,11 @@ BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen) {
             if (!child->isWindow()) apply(child);
     };
     apply(st->widget);
-    if (focused) QGuiApplication::inputMethod()->update(Qt::ImHints);
+    if (focused) {
+        QGuiApplication::inputMethod()->update(Qt::ImHints);
+        // An input method that ignores the hint is turned on or off through its own interface.
+        SetDesktopInputMethodOpen(st->widget, fOpen);
+    }
     return TRUE;
 }
 

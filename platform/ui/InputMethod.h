@@ -1,8 +1,10 @@
 #pragma once
 // The input method per window. "Closing" it asks the desktop's input method to prefer Latin
-// input for the window (a hint), never disables it, so the user can always switch Japanese
-// input back on; "opening" it clears the hint. Committed text reaches the window as WM_CHAR,
-// lead byte first; a starting composition sends WM_IME_NOTIFY with code 13.
+// input for the window (a hint) and, where the input method has an interface for it (fcitx5),
+// turns it off while the window has the focus; it never disables it, so the user can always
+// switch Japanese input back on with the input method's own key. "Opening" it clears the hint
+// and turns it on. Committed text reaches the window as WM_CHAR, lead byte first; a starting
+// composition sends WM_IME_NOTIFY with code 13.
 #include "WinGdi.h"
 
 constexpr WPARAM IMN_GUIDELINE = 13;
