@@ -35,6 +35,9 @@ packages=(
   # extension's library through which they send keys as a keyboard does; the window system's
   # event layout, through which the program finds the keys sent to a window that is gone
   openbox libxtst-dev libxcb1-dev
+  # the desktop's input method those tests start for themselves (and for trying Japanese input
+  # by hand): fcitx5, its Japanese engine mozc, and the toolkit's module that types through it
+  fcitx5 fcitx5-mozc fcitx5-frontend-qt6
   # outside programs: the desktop's opener and launcher (xdg-open, xdg-mime, gio), and the local
   # dictionary server with the English-Japanese dictionaries (dictfmt builds the tests' own)
   xdg-utils libglib2.0-bin

@@ -42,16 +42,44 @@ bool WaitFor(bool owned) {
 
 }  // namespace
 
-bool PrivateKeyring::StartBus() {
-    static const bool started = [] {
+bool PrivateKeyring::StartBus(const char* alsoAdmit) {
+    static const bool started = [alsoAdmit] {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return false;
-        const char* const argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                    nullptr};
+        // The session bus's own settings; a bus that admits another user too has a file of its
+        // own that adds that user, removed once the bus has read it.
+        std::string config;
+        std::string configArg = "--session";
+        if (alsoAdmit) {
+            char name[] = "/tmp/quelt-bus-XXXXXX";
+            const int fd = ::mkstemp(name);
+            if (fd < 0) return false;
+            config = name;
+            const std::string text =
+                "<!DOCTYPE busconfig PUBLIC\n"
+                " \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                "<busconfig>\n  <include>/usr/share/dbus-1/session.conf</include>\n"
+                "  <policy context=\"default\"><allow user=\"" +
+                std::string(alsoAdmit) + "\"/></policy>\n</busconfig>\n";
+            const auto size = static_cast<ssize_t>(text.size());
+            const bool written = ::write(fd, text.data(), text.size()) == size;
+            ::close(fd);
+            if (!written) {
+                ::unlink(name);
+                return false;
+            }
+            configArg = "--config-file=" + config;
+        }
+        const char* const argv[] = {"dbus-daemon", configArg.c_str(), "--nofork",
+                                    "--print-address=1", nullptr};
         static pid_t pid = -1;
         pid = SpawnQuietChild(argv, -1, out[1]);
         ::close(out[1]);
-        if (pid < 0) return false;
+        if (pid < 0) {
+            if (!config.empty()) ::unlink(config.c_str());
+            return false;
+        }
         // Ended and reaped with the test process.
         std::atexit([] {
             ::kill(pid, SIGTERM);
@@ -61,6 +89,7 @@ bool PrivateKeyring::StartBus() {
         char c;
         while (::read(out[0], &c, 1) == 1 && c != '\n') address += c;
         ::close(out[0]);
+        if (!config.empty()) ::unlink(config.c_str());
         if (address.empty()) return false;
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
         return true;

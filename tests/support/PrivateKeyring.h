@@ -11,7 +11,8 @@
 class PrivateKeyring {
 public:
     // The one private bus of this process, started on first use; false when it could not be.
-    static bool StartBus();
+    // A user named (the unprivileged one a service of the test's runs as) may connect to it too.
+    static bool StartBus(const char* alsoAdmit = nullptr);
 
     // A keyring whose files live in the folder.
     explicit PrivateKeyring(const std::string& folder);

@@ -309,6 +309,47 @@ TEST_F(FileDialogKeys, KeysTypedAheadOfTheDialogArriveInIt) {
     EXPECT_EQ(fileDialogs, 3);
 }
 
+// Whole paths typed at 20 to 40 ms a key into the open dialog and each save dialog, once it
+// has the keyboard, through the desktop's input method (fcitx5 on the private display), which
+// answers each key on its own time: every key arrives, those behind the first "/" (which opens
+// the list of names the dialog offers) too, and the file named is the one read or written.
+TEST_F(FileDialogKeys, PathsTypedThroughTheInputMethodArriveWhole) {
+    ASSERT_TRUE(StartOn("cards.qcsv", kCards));
+    ASSERT_EQ(::mkdir((files + "/sub").c_str(), 0755), 0);
+    std::vector<std::string> typed, arrived;
+    const auto typePath = [&](const std::string& path) {
+        drive = [&, path](CFileDialog&) {
+            keys.Press(XK_n, XKeyboard::kAlt);
+            keys.WaitIdle();
+            typed.push_back(path);
+            keys.Type(path);
+            keys.WaitIdle();
+            arrived.push_back(NameText());
+            keys.Press(XK_Return);
+        };
+    };
+    for (int delay : {20, 40}) {
+        keys.SetDelay(delay);
+        const std::string n = std::to_string(delay);
+        const std::string other = CStringToUtf8(WriteFile("other" + n + ".qcsv", kCards));
+        typePath(other);
+        Command(ID_FILE_OPEN);
+        EXPECT_EQ(CStringToUtf8(ActiveDoc()->GetPathName()), other);
+        typePath(files + "/sub/saved" + n + ".qcsv");
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(Slurp(files + "/sub/saved" + n + ".qcsv"), kCards);
+        typePath(files + "/sub/shown" + n + ".qcsv");
+        Command(ID_FILE_SAVE_FILTERED);
+        EXPECT_EQ(Slurp(files + "/sub/shown" + n + ".qcsv"), kCards);
+        host.Answer(IDNO);  // 保存したファイルを開きますか？
+        typePath(files + "/sub/empty" + n + ".qcsv");
+        Command(ID_FILE_SAVE_EMPTY_COPY);
+        EXPECT_EQ(Slurp(files + "/sub/empty" + n + ".qcsv"), "name,note\r\n,\r\n");
+    }
+    EXPECT_EQ(arrived, typed);
+    EXPECT_EQ(fileDialogs, 8);
+}
+
 // The open and save dialogs walked by keys from a seed: each step saves the document under a new
 // name in a file type drawn at random (chosen in the closed box or in its list), the name typed
 // with or without the type's extension, and opens the file again with the open dialog's entry

@@ -1,8 +1,8 @@
 // A word the input method still holds in a list cell, and a tool-bar button or a menu command
 // clicked with the mouse through the X server: the toolkit's own handling of the click (the menu
 // bar taking the keyboard, the popup, the focus coming back) is what the open edit meets. The
-// input method is the tests' stand-in (no input method runs on the private display): its
-// pre-edit goes to the cell's editor as the desktop's would.
+// pre-edit is the tests' own, sent to the cell's editor as the desktop's input method sends it
+// (the private display's input method, off, leaves the keys as they are).
 #include <X11/keysym.h>
 
 #include <QAction>

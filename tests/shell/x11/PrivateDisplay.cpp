@@ -88,7 +88,8 @@ std::string PrivateDisplay::Start() {
     ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    // Nothing of the desktop the tests run on: no session manager, no input method of its own.
+    // Nothing of the desktop the tests run on: no session manager, and no input method but the
+    // one started here.
     for (const char* name : {"SESSION_MANAGER", "QT_IM_MODULE", "XMODIFIERS", "GTK_IM_MODULE",
                              "WAYLAND_DISPLAY", "DESKTOP_SESSION", "XDG_CURRENT_DESKTOP"})
         ::unsetenv(name);
@@ -110,7 +111,8 @@ std::string PrivateDisplay::Start() {
     ::setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
     ::setenv("XAUTHORITY", cookie.c_str(), 1);
 
-    if (!PrivateKeyring::StartBus()) {
+    // The input method runs as another user under root; the bus admits it.
+    if (!PrivateKeyring::StartBus(PrivateInputMethod::OtherUser())) {
         Stop();
         return "the private session bus did not start";
     }
@@ -120,10 +122,15 @@ std::string PrivateDisplay::Start() {
         Stop();
         return "openbox did not start on the display (scripts/setup.sh installs it)";
     }
+    if (const std::string error = m_inputMethod.Start(); !error.empty()) {
+        Stop();
+        return "the input method: " + error;
+    }
     return {};
 }
 
 void PrivateDisplay::Stop() {
+    m_inputMethod.Stop();
     EndChild(m_windowManager);
     EndChild(m_server);
     if (!m_folder.empty()) {

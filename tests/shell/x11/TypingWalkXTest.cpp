@@ -1,9 +1,9 @@
 // The card-form typing walk with its keys sent through the X server to the real program, at a
 // practised hand's pace: the toolkit's own focus, menu and shortcut handling is what the keys
-// meet. The steps and the model are CardFormWalk.h's, typing ASCII keys only (no input method
-// runs on the private display). The walk waits for the program where a person waits for the
-// screen (after a menu opens, before reading where the caret stands) and types ahead elsewhere,
-// also right after a menu's item key.
+// meet. The steps and the model are CardFormWalk.h's, typing ASCII keys only (through the
+// private display's input method, which is off). The walk waits for the program where a person
+// waits for the screen (after a menu opens, before reading where the caret stands) and types
+// ahead elsewhere, also right after a menu's item key.
 //
 // The test command walks a few hundred steps from a fixed seed. Another seed or length by hand:
 //   QUELT_WALK_SEED=<n> QUELT_WALK_STEPS=<n> build/tests/shell/x11/shell_x11_tests --gtest_filter='TypingWalkX.*'

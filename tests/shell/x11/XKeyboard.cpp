@@ -2,6 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QEvent>
 #include <QEventLoop>
 #include <QThread>
@@ -55,6 +57,18 @@ void RunLoopFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A question to the desktop's input method (fcitx5) on the session bus, which it answers after
+// everything sent to it before: the keys the toolkit handed it, the program's requests. False
+// when none answers.
+bool AskTheInputMethod() {
+    QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    ping.setAutoStartService(false);  // the bus starts no fcitx5 of the desktop's
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(ping, QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 }  // namespace
@@ -188,11 +202,22 @@ void XKeyboard::WaitIdle() {
     ActivityCounter counter;
     QCoreApplication::instance()->installEventFilter(&counter);
     const auto end = Clock::now() + std::chrono::seconds(10);
-    int quietRounds = 0;
-    while (quietRounds < 3 && Clock::now() < end) {
+    const auto quiet = [&] {
+        int quietRounds = 0;
+        while (quietRounds < 3 && Clock::now() < end) {
+            const int before = counter.count;
+            RunLoopFor(20);
+            quietRounds = counter.count == before ? quietRounds + 1 : 0;
+        }
+    };
+    quiet();
+    // The input method answers the keys it was handed on its own time, after the program went
+    // quiet: once it has answered everything so far, the program is idle when it is quiet again
+    // and nothing came meanwhile.
+    while (Clock::now() < end && AskTheInputMethod()) {
         const int before = counter.count;
-        RunLoopFor(20);
-        quietRounds = counter.count == before ? quietRounds + 1 : 0;
+        quiet();
+        if (counter.count == before) break;
     }
     QCoreApplication::instance()->removeEventFilter(&counter);
 }

@@ -47,8 +47,9 @@ public:
     void ButtonUp();
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
-    // Runs the event loop until every key is sent and the program has handled them and waits
-    // for more; the next key goes at once.
+    // Runs the event loop until every key is sent and the program (and the desktop's input
+    // method, which answers the keys it is handed) has handled them and waits for more; the
+    // next key goes at once.
     void WaitIdle();
 
 private:
