@@ -375,10 +375,11 @@ TEST_F(CardFileTest, SaveRefusesAForeignLockAndLeavesTheFile) {
 }
 
 // In a folder that others can write, another user may put a link (or another file) at the name of
-// a card file's lock or settings file while the file is open. The save asks before it writes a
-// settings file that is no longer the one it found, and then puts its own file in the link's
-// place; it never writes through the link, and the lock is never written through either. A link
-// that was there at the open is the user's own and is followed as before.
+// a card file's lock or settings file while the file is open. A lock that is no longer this one's
+// stops the save that finds it. The save asks before it writes a settings file that is no longer
+// the one it found, and then puts its own file in the link's place; it never writes through the
+// link, and the lock is never written through either. A link that was there at the open is the
+// user's own and is followed as before.
 TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
     GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
     const std::string card = Path("s.csv"), lock = card + ".lock", settings = Path("s.qcv");
@@ -425,7 +426,19 @@ TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
         ASSERT_TRUE(c.plant());
         const std::string planted = Slurp(settings);
         data.WritableCardAt(0)->SetValue(0, "2");
-        const std::size_t asked = host.Questions().size();
+        std::size_t asked = host.Questions().size();
+
+        // The lock is no longer this one's: the save that finds it says so and writes nothing.
+        host.Answer(IDOK);
+        EXPECT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 0);
+        ASSERT_EQ(host.Questions().size(), asked + 1);
+        EXPECT_EQ(host.Questions().back().text, S("このファイルは使用中です。書き込みできません。"));
+        EXPECT_EQ(Slurp(card), "a\r\n1\r\n");
+        EXPECT_EQ(Slurp(lockVictim), mine);
+        // The other user takes the link away again.
+        ASSERT_EQ(::unlink(lock.c_str()), 0);
+        data.SetReadOnly(0);
+        asked = host.Questions().size();
 
         // Asked, and refused: nothing is written.
         host.Answer(IDNO);
@@ -448,13 +461,11 @@ TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
         EXPECT_EQ(Slurp(lockVictim), mine);
         EXPECT_EQ(Slurp(settingsVictim), mine);
         EXPECT_FALSE(PathFileExists(Path("nothing").c_str()));
-        // The lock's name holds someone else's link now: the file is no longer this one's.
+        // The lock that had gone is made anew.
         ASSERT_EQ(::lstat(lock.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISLNK(st.st_mode));
-        EXPECT_FALSE(data.m_lock.IsOwned());
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_TRUE(data.m_lock.IsOwned());
         // The own save is the new reference: the next save asks nothing.
-        ASSERT_EQ(::unlink(lock.c_str()), 0);
-        data.m_lock.SetPath(CString());
         EXPECT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 1);
         EXPECT_EQ(host.Questions().size(), asked + 2);
         data.m_lock.Unlock();

@@ -199,8 +199,9 @@ TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
 
 // Two users of one folder that both may write: while the first has the file open, the second
 // puts links at the names of its lock and its settings file, leading to files of the first. Ctrl+S
-// writes through neither: it asks about the settings file, and what the links led to stays as it
-// was, byte for byte.
+// writes through neither: a lock that is no longer its own keeps the file from being saved (it
+// says so, and offers another name); once that link is gone, it asks about the settings file.
+// What the links led to stays as it was, byte for byte.
 TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
     GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
     GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);  // Ctrl+S
@@ -226,11 +227,21 @@ TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
     QApplication::processEvents();
     keyboard::Chord(QApplication::focusWidget(), Qt::Key_End, Qt::NoModifier);
     keyboard::Type(QApplication::focusWidget(), "x");
+    host.Answer(IDOK);
+    SaveAsNames({nullptr});
+    PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(PumpUntil([&] { return !Texts().empty(); }, 5000));
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"});
+    EXPECT_EQ(Slurp(files + "/cards.csv"), "name\r\nabc\r\n");
+    EXPECT_EQ(Slurp(mine1), mine);
+
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
     host.Answer(IDYES);
     PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(PumpUntil([&] { return !ActiveDoc()->IsModified(); }, 5000));
-    EXPECT_EQ(Texts(),
-              std::vector<std::string>{"cards.qcj は他で変更されています。上書きしますか？"});
+    EXPECT_EQ(Texts().back(), "cards.qcj は他で変更されています。上書きしますか？");
+    EXPECT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Slurp(files + "/cards.csv"), "name\r\nabcx\r\n");
     EXPECT_EQ(Slurp(mine1), mine);
     EXPECT_EQ(Slurp(mine2), mine);
@@ -238,6 +249,28 @@ TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
     ASSERT_EQ(::lstat(settings.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_NE(Slurp(settings).find("\"prop\""), std::string::npos);
+}
+
+// Another holder's lock put in the place of the own one while the file is open is told at the
+// save that finds it, which writes nothing.
+TEST_F(Saving, ALockReplacedUnderAnOpenFileIsToldAtTheNextSave) {
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    const CString path = WriteFile("cards.csv", "a\r\n1\r\n");
+    const std::string lock = files + "/cards.csv.lock";
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(::access(lock.c_str(), F_OK), 0);
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    Put(lock, "2026/01/01 00:00\r\nother\r\n\r\n");
+    ActiveDoc()->GetData().WritableCardAt(0)->SetValue(0, "2");
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    SaveAsNames({nullptr});
+    host.Answer(IDOK);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"});
+    EXPECT_EQ(Slurp(files + "/cards.csv"), "a\r\n1\r\n");
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(Slurp(lock), "2026/01/01 00:00\r\nother\r\n\r\n");
 }
 
 }  // namespace
