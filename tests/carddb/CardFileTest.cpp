@@ -19,6 +19,7 @@
 #include "FileCustom.h"
 #include "FileSystem.h"
 #include "LockFile.h"
+#include "NamedTargets.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
@@ -502,8 +503,8 @@ TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
     EXPECT_EQ(Slurp(card), "a\r\n1\r\n");
 }
 
-// A user who is not in a file's group cannot give a new file that group: the save says so
-// rather than let the group change unseen.
+// A user who is not in a file's group cannot give a new file that group: the save takes the
+// group's permissions away (the group it got instead must not read the file) and says so.
 TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
     constexpr gid_t kForeignGroup = 54321;  // a group the unprivileged user is not in
     const std::string card = Path("g.csv"), settings = Path("g.qcv");
@@ -529,7 +530,12 @@ TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
             const std::string told =
                 " は保存しましたが、グループ「54321」を保てませんでした。"
                 "ファイルのグループは「" +
-                CStringToUtf8(GroupName(::getgid())) + "」になりました。";
+                CStringToUtf8(GroupName(::getgid())) +
+                "」になったため、グループの読み書きの許可を外しました。";
+            // The members of the group the files got instead cannot read them.
+            struct stat st {};
+            for (const std::string& file : {card, settings})
+                if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 0777) != 0606) return false;
             const auto& asked = host.Questions();
             return asked.size() == 2 && CStringToUtf8(asked[0].text) == "g.csv" + told &&
                    CStringToUtf8(asked[1].text) == "g.qcv" + told;
@@ -658,6 +664,8 @@ TEST_F(CardFileTest, ASaveIntoAPipeWritesTheFileOnce) {
 
     const std::string pipe = Path("pipe.csv");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The user chose the pipe to save to (as a save dialog notes it).
+    CNamedTargets::Note(pipe.c_str());
     // The reader stays open across writers, so that a second opening of the pipe neither
     // blocks nor goes unseen.
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);

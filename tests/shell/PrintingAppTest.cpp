@@ -1304,10 +1304,12 @@ TEST_F(Shell, APdfThatCannotBeWrittenIsToldAndTheOldFileKept) {
             EXPECT_GT(PdfPages(ToQString(pdf)), 0) << "the file is neither the old nor a whole new one";
         }
         if (host.Questions().size() > told) {
-            // Told when the file could not be begun, or not written to its end.
+            // Told when the file could not be begun, or not written to its end; a refusal to
+            // make or rename a file in the folder names the folder.
             const CString& text = host.Questions().back().text;
-            EXPECT_TRUE(text.Find(SJ("印刷を開始できませんでした。\n") + pdf + " - ") == 0 ||
-                        text.Find(SJ("印刷できませんでした。\n") + pdf + " - ") == 0)
+            const CString named = errors[n % 4] == EACCES && text.Find(pdf) < 0 ? CString(files.c_str()) : pdf;
+            EXPECT_TRUE(text.Find(SJ("印刷を開始できませんでした。\n") + named + " - ") == 0 ||
+                        text.Find(SJ("印刷できませんでした。\n") + named + " - ") == 0)
                 << CStringToUtf8(text);
         } else {
             EXPECT_FALSE(kept) << "a failed print was not told";
