@@ -22,6 +22,7 @@
 #include "Codec932.h"
 #include "CodePageFit.h"
 #include "HostServices.h"
+#include "NamedTargets.h"
 #include "QueltData.h"
 
 namespace {
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
     const CString in = CStringFromUtf8(paths[0]);
     const CString out = CStringFromUtf8(paths[1]);
     const BOOL tab = CardFileExtension(in) == "tsv";
+    // The result goes where the command line names it, as that name stands now: a pipe or device
+    // named there is written in place, a link of the user's own followed.
+    CNamedTargets::Note(out);
     if (const int read = data.LoadFile(in, 0, tab); read != 1) {
         // Why, as the program says it: where an unclosed quote began, or why the file did not open.
         std::string why;

@@ -1,7 +1,8 @@
 #include "CardFileWriter.h"
 
-CCardFileWriter::CCardFileWriter(const CString& path, const CString& backupPath, UINT extraFlags) {
-    m_file.Open(path, "wt", extraFlags);
+CCardFileWriter::CCardFileWriter(const CString& path, const CString& backupPath,
+                                 const CNameStamp& seen) {
+    m_file.Open(path, "wt", 0, seen);
     m_file.SetBackupPath(backupPath);
     m_buffer.reserve(kBlock + (kBlock >> 2));
 }

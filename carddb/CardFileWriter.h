@@ -11,8 +11,9 @@
 
 class CCardFileWriter {
 public:
-    // extraFlags: file-class open flags for the file (CFile::modeNoFollow).
-    CCardFileWriter(const CString& path, const CString& backupPath, UINT extraFlags = 0);
+    // seen: what the caller saw at the name and may write through (CFile::SetSeenAtName).
+    CCardFileWriter(const CString& path, const CString& backupPath,
+                    const CNameStamp& seen = CNameStamp());
     CCardFileWriter(const CCardFileWriter&) = delete;
     CCardFileWriter& operator=(const CCardFileWriter&) = delete;
 
@@ -26,6 +27,8 @@ public:
     void Finish();
     // The file was written but the old one could not be kept as the backup.
     bool BackupFailed() const { return m_backupFailed; }
+    // What Finish() wrote (CFile::GetSaved).
+    const CFile::Saved& GetSaved() const { return m_file.GetSaved(); }
 
 private:
     static constexpr std::size_t kBlock = 1 << 20;

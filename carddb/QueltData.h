@@ -26,6 +26,7 @@
 #include "CardList.h"
 #include "ChangeStamps.h"
 #include "Collections.h"
+#include "File.h"
 #include "FileStamp.h"
 #include "ItemCard.h"
 #include "LockFile.h"
@@ -419,8 +420,9 @@ public:
                  const CString& backupPath = CString());
     CString GetLastSaveError() const { return m_lastSaveError; }
     // Takes the card file as it is now for what this card data last read or wrote (the reader
-    // and the writer do; a caller that reads a file by other means says so here).
-    void StampFile(const CString& path);
+    // and the writer do; a caller that reads a file by other means says so here). With a
+    // descriptor: the file the reader has open, which the stamps are taken from.
+    void StampFile(const CString& path, int fd = -1);
     // The last save was done but its backup could not be made.
     int BackupFailed() const { return m_backupFailed; }
     // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
@@ -587,8 +589,11 @@ private:
     // undo copy: it belongs to the file, as the lock does).
     CString m_stampPath;
     CFileStamp m_stamp;
-    CNameStamp m_stampName;    // what the card file's name held then (a link, a file)
-    UINT m_saveOpenFlags = 0;  // file-class open flags for the card file during a save
+    CNameStamp m_stampName;  // what the card file's name held then (a link, a file)
+    // During a save: what the card file's name held when read or last written, which the write
+    // may go through (a link to the file read); and what the card file's write wrote.
+    CNameStamp m_saveSeen;
+    CFile::Saved m_saved;
     // The card file whose settings file the last LoadPropertyFile found, and that settings file
     // when it could not be read.
     CString m_settingsFoundFor;
@@ -603,8 +608,9 @@ private:
     CString SettingsFileToWrite(const CString& cardPath, bool& json);
     // What the settings name held when last read or written; null for another card file.
     const CNameStamp* SideStampOf(const CString& cardPath, bool json) const;
-    // After a write: tells the user when the file came back with another group than it had.
-    static void TellGroupChange(const CString& path, bool hadGroup, unsigned groupBefore);
+    // After a write: tells the user when the file could not keep its group (it has another,
+    // and the group's permissions were taken away).
+    static void TellGroupChange(const CString& path, const CFile::Saved& saved);
     // Find: the condition prepared for matching, and the outcome of the last operation.
     CPreparedFind m_prepared;
     RegExpStatus m_matchStatus = RegExpStatus::Ok;

@@ -137,7 +137,7 @@ CString CQueltData::EscapeJson(const CString& text) {
 
 int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath) {
     try {
-        CCardFileWriter file(path ? path : "", backupPath, m_saveOpenFlags);
+        CCardFileWriter file(path ? path : "", backupPath, m_saveSeen);
         std::string& out = file.Buffer();
         out += "{\n\"items\":[";
         for (int i = 0; i < GetItemCount(); ++i) {
@@ -159,6 +159,7 @@ int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath) {
         out += "\n]\n}\n";
         file.Finish();
         m_backupFailed = file.BackupFailed() ? 1 : 0;
+        m_saved = file.GetSaved();
     } catch (const CHaskoFileException& e) {
         AfxMessageBox(e.GetText(), MB_OK);
         return 0;

@@ -260,7 +260,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         return 0;
     }
     // What a later save compares the file with: the file as it is before any of it is read.
-    StampFile(filePath);
+    StampFile(filePath, file.m_hFile);
     // The JSON and XML card files have readers of their own, which know their encodings.
     const bool json = ext == "qcj";
     const bool xml = ext == "xml";

@@ -243,18 +243,15 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     }
     if (!ConfirmOverwriteChanged(filePath) || !ConfirmSettingsFileChanged(filePath)) return 0;
     m_filePath = filePath;
-    // A card file whose name holds something else than the read or the last write found there
-    // (asked about above) is replaced, never written through a link that has taken its name.
-    struct SaveFlags {
-        UINT& flags;
-        ~SaveFlags() { flags = 0; }
-    } saveFlags{m_saveOpenFlags};
-    const CNameStamp name = CNameStamp::Of(filePath);
-    if (filePath == m_stampPath && name != m_stampName) m_saveOpenFlags = CFile::modeNoFollow;
-    // The group the new file should keep: that of the file the save replaces.
-    unsigned groupBefore = 0;
-    const bool hadGroup =
-        !(m_saveOpenFlags && name.IsLink()) && GetFileGroup(filePath, groupBefore);
+    // The write goes through a link at the card file's name only where the read (or the last
+    // write) found that link leading to that file; anything else that has taken the name since
+    // (asked about above) is replaced, never written through.
+    struct SaveState {
+        CQueltData& data;
+        ~SaveState() { data.m_saveSeen = CNameStamp(); }
+    } saveState{*this};
+    m_saveSeen = filePath == m_stampPath ? m_stampName : CNameStamp();
+    m_saved = CFile::Saved();
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0, true);
     const CString ext = CardFileExtension(filePath);
     if (ext == "xml" || ext == "qcj") {
@@ -264,8 +261,16 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
         return 0;
     }
-    StampFile(filePath);
-    TellGroupChange(filePath, hadGroup, groupBefore);
+    // What the save wrote, and the name as it left it, from the file written: the name may
+    // hold something else already.
+    if (m_saved.known) {
+        m_stampPath = filePath;
+        m_stampName = m_saved.name;
+        m_stamp = m_saved.content;
+    } else {
+        StampFile(filePath);
+    }
+    TellGroupChange(filePath, m_saved);
     // Settings that could not be written leave the save undone: it has said why.
     if (!SavePropertyFile(filePath)) return 0;
     if (relock) {
@@ -276,29 +281,35 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     return 1;
 }
 
-void CQueltData::TellGroupChange(const CString& path, bool hadGroup, unsigned groupBefore) {
+void CQueltData::TellGroupChange(const CString& path, const CFile::Saved& saved) {
     // A new file takes the old one's group where the user may give it; a user who is not in
-    // that group cannot, and the file comes back with another.
-    unsigned groupNow = 0;
-    if (!hadGroup || !GetFileGroup(path, groupNow) || groupNow == groupBefore) return;
+    // that group cannot, and the file comes back with another, whose members must not read it.
+    if (!saved.known || !saved.groupLost) return;
     const CString text = path.Mid(path.ReverseFind('/') + 1) + SJ(" は保存しましたが、グループ「") +
-                         GroupName(groupBefore) +
-                         SJ("」を保てませんでした。ファイルのグループは「") + GroupName(groupNow) +
-                         SJ("」になりました。");
+                         GroupName(saved.groupWanted) +
+                         SJ("」を保てませんでした。ファイルのグループは「") + GroupName(saved.gid) +
+                         SJ("」になったため、グループの読み書きの許可を外しました。");
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CQueltData::StampFile(const CString& path) {
+void CQueltData::StampFile(const CString& path, int fd) {
     m_stampPath = path;
-    m_stampName = CNameStamp::Of(path);
-    m_stamp = CFileStamp::Of(path);
+    m_stampName = fd >= 0 ? CNameStamp::OfOpened(path, fd) : CNameStamp::Of(path);
+    m_stamp = fd >= 0 ? CFileStamp::OfDescriptor(fd) : CFileStamp::Of(path);
 }
 
 bool CQueltData::ConfirmOverwriteChanged(const CString& path) {
-    if (path != m_stampPath || !m_stamp.IsKnown()) return true;
-    // A file that is gone or cannot be read holds nothing that the write would lose.
-    const CFileStamp now = CFileStamp::Of(path);
-    if (!now.IsKnown() || now == m_stamp) return true;
+    if (path != m_stampPath) return true;
+    // Another user's link at the card file's name (in a folder others can write) is never
+    // written through, even where the file was read through it: the save asks, as for a file
+    // changed meanwhile, before it puts a file of its own in the link's place.
+    const bool othersLink = m_stampName.IsLink() && !m_stampName.IsOwnOrSystems();
+    if (!othersLink) {
+        if (!m_stamp.IsKnown()) return true;
+        // A file that is gone or cannot be read holds nothing that the write would lose.
+        const CFileStamp now = CFileStamp::Of(path);
+        if (!now.IsKnown() || now == m_stamp) return true;
+    }
     const int slash = path.ReverseFind('/');
     const CString text = path.Mid(slash + 1) + SJ(" は他で変更されています。上書きしますか？");
     return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
@@ -322,11 +333,18 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     auto write = [&](const CCardBlockWriter::CheckFn* check) -> int {
         CTextFile file;
         CFileException error;
-        if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite | m_saveOpenFlags, &error)) {
+        file.SetSeenAtName(m_saveSeen);
+        if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite, &error)) {
             // The scans come first, and may be answered by not saving at all.
             if (check) return -1;
             m_lastSaveError = error.GetErrorMessage();
             return 0;
+        }
+        // Only a file written through a temporary can be abandoned: a pipe or a device is
+        // written once, after the scans.
+        if (check && file.WritesInPlace()) {
+            file.Abort();
+            return -1;
         }
         file.SetEncoding(encoding);
         file.SetBackupPath(backupPath);
@@ -404,6 +422,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             return 0;
         }
         m_backupFailed = file.BackupFailed() ? 1 : 0;
+        m_saved = file.GetSaved();
         return 1;
     };
 
@@ -413,7 +432,8 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     // what they look for has them run and the file written again. This covers the scans that
     // look at a card alone: not a user-defined format's, nor JIS and EUC-JP, whose check
     // converts the values, nor separators in cards that are not written (hidden ones). Only a
-    // file written through a temporary can be abandoned: a pipe or a device is written once.
+    // file written through a temporary can be abandoned: a pipe or a device is written once
+    // (and not opened twice: its reader would take the first close for the end).
     const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
     const bool allCards = !displayedOnly || m_display.size() == m_all.size();
     const bool replaced = !PathFileExists(filePath) || PathIsRegularFile(filePath);

@@ -28,10 +28,12 @@ bool IsJsonCardFileRoot(const JsonNode& root) {
     return root.IsObject() && root.HasMember("cards") && !root.HasMember("prop");
 }
 
-// The whole content of a file; false when it cannot be read.
-bool ReadWhole(const CString& path, std::string& bytes) {
+// The whole content of a file; false when it cannot be read. The name's stamp, when asked for,
+// is taken from the file opened.
+bool ReadWhole(const CString& path, std::string& bytes, CNameStamp* stamp = nullptr) {
     try {
         CFile file(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone);
+        if (stamp) *stamp = CNameStamp::OfOpened(path, file.m_hFile);
         const ULONGLONG length = file.GetLength();
         bytes.assign(static_cast<std::size_t>(length), '\0');
         return length == 0 || file.Read(bytes.data(), static_cast<UINT>(length)) == length;
@@ -51,9 +53,9 @@ bool IsJsonCardFile(const CString& path) {
            IsJsonCardFileRoot(tree.Root());
 }
 
-SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property) {
+SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property, CNameStamp& stamp) {
     std::string bytes;
-    if (!ReadWhole(path, bytes)) return SettingsRead::Failed;
+    if (!ReadWhole(path, bytes, &stamp)) return SettingsRead::Failed;
     if (bytes.empty()) return SettingsRead::Empty;
     CJsonTree tree;
     if (!tree.Parse(std::move(bytes))) {
@@ -82,10 +84,11 @@ SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property) {
     return SettingsRead::Read;
 }
 
-SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property) {
+SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property, CNameStamp& stamp) {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone))
         return SettingsRead::Failed;
+    stamp = CNameStamp::OfOpened(path, file.m_hFile);
     SettingsRead result = SettingsRead::Failed;
     try {
         if (file.GetLength() == 0) return SettingsRead::Empty;
@@ -137,7 +140,8 @@ int CQueltData::LoadPropertyFile(LPCTSTR path) {
 
     const CString jsonName = MakeJsonPropertyFileName(cardPath);
     if (jsonName != cardPath && PathFileExists(jsonName)) {
-        const SettingsRead read = ReadJsonSettings(jsonName, m_property);
+        // A link at the name is written through later only where it led to the file read.
+        const SettingsRead read = ReadJsonSettings(jsonName, m_property, m_jsonSideStamp);
         if (read != SettingsRead::NotSettings) {
             m_settingsFoundFor = cardPath;
             if (read == SettingsRead::Empty) return 1;  // an empty file: nothing, and no fallback
@@ -151,7 +155,7 @@ int CQueltData::LoadPropertyFile(LPCTSTR path) {
     const CString archiveName = MakePropertyFileName(cardPath);
     if (archiveName != cardPath && PathFileExists(archiveName)) {
         m_settingsFoundFor = cardPath;
-        const SettingsRead read = ReadArchiveSettings(archiveName, m_property);
+        const SettingsRead read = ReadArchiveSettings(archiveName, m_property, m_archiveSideStamp);
         if (read == SettingsRead::Empty) return 1;
         m_jsonProperty = 0;
         if (read == SettingsRead::Read) return 1;
@@ -212,17 +216,20 @@ int CQueltData::SavePropertyFile(LPCTSTR path) {
     bool json = false;
     const CString name = SettingsFileToWrite(cardPath, json);
     if (name.IsEmpty()) return 1;
-    // A link is written through only when it is the one found at that name before; anything
-    // else that has taken the name (a link planted in a folder others can write) is replaced.
+    // A link is written through only where it is the one found at that name before, leading to
+    // the same file; anything else that has taken the name (a link or a pipe planted in a
+    // folder others can write) is replaced.
     const CNameStamp* found = SideStampOf(cardPath, json);
-    const CNameStamp now = CNameStamp::Of(name);
-    const bool follow = found && found->IsLink() && now == *found;
-    unsigned groupBefore = 0;
-    const bool hadGroup =
-        (follow || now.GetKind() == CNameStamp::File) && GetFileGroup(name, groupBefore);
+    CFile::Saved saved;
     try {
-        CFile file(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary |
-                             (follow ? 0u : static_cast<UINT>(CFile::modeNoFollow)));
+        CFile file;
+        if (found) file.SetSeenAtName(*found);
+        // A new settings file is made like its card file: its mode and group.
+        if (m_saved.known) file.SetNewFileLike(m_saved.mode, m_saved.gid);
+        CFileException error;
+        if (!file.Open(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::modeNoFollow,
+                       &error))
+            throw error;
         if (json) {
             for (const std::string& block : m_property.JsonDocument())
                 file.Write(block.data(), static_cast<UINT>(block.size()));
@@ -232,6 +239,7 @@ int CQueltData::SavePropertyFile(LPCTSTR path) {
             ar.Close();
         }
         file.Close();
+        saved = file.GetSaved();
         m_property.SetItemPropsFilePath(name);
     } catch (const CException& e) {
         AfxMessageBox(SJ("プロパティファイルの保存に失敗しました。再度保存してください。 - ") +
@@ -239,11 +247,9 @@ int CQueltData::SavePropertyFile(LPCTSTR path) {
                       MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    if (cardPath != m_sideStampPath) {
-        StampSideFiles(cardPath);
-    } else {
-        (json ? m_jsonSideStamp : m_archiveSideStamp) = CNameStamp::Of(name);
-    }
-    TellGroupChange(name, hadGroup, groupBefore);
+    if (cardPath != m_sideStampPath) StampSideFiles(cardPath);
+    // The name as this save left it, from the file written.
+    if (saved.known) (json ? m_jsonSideStamp : m_archiveSideStamp) = saved.name;
+    TellGroupChange(name, saved);
     return 1;
 }

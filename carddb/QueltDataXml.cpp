@@ -234,7 +234,7 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
         endTags[i] += ">\n";
     }
     try {
-        CCardFileWriter file(path ? path : "", backupPath, m_saveOpenFlags);
+        CCardFileWriter file(path ? path : "", backupPath, m_saveSeen);
         std::string& out = file.Buffer();
         out += "<?xml version=\"1.0\" encoding=\"";
         out += utf8 ? "UTF-8" : "Shift_JIS";
@@ -262,6 +262,7 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
         out += "\n</QUELT>\n";
         file.Finish();
         m_backupFailed = file.BackupFailed() ? 1 : 0;
+        m_saved = file.GetSaved();
     } catch (const CHaskoFileException& e) {
         AfxMessageBox(e.GetText(), MB_OK);
         return 0;

@@ -115,6 +115,11 @@ BOOL CLockFile::Unlock() {
 }
 
 BOOL CLockFile::CanWrite(const CString& path) const {
-    if (path == m_path && m_owned) return TRUE;
+    if (path == m_path && m_owned) {
+        // The own lock counts only while its name still leads to the file this object made:
+        // another holder's lock (or a link) put in its place is another holder's.
+        std::string fs;
+        if (m_held && ToFsPath(GetLockFileName(m_path), fs) && m_held->IsAt(fs)) return TRUE;
+    }
     return !PathFileExists(GetLockFileName(path));
 }

@@ -37,8 +37,9 @@ public:
     // empty path; 0 when not owned (nothing is deleted) or the delete failed. A name that no
     // longer leads to the file this object made is left alone (ownership ends, result 1).
     BOOL Unlock();
-    // Whether this program may write the given card file: 1 for the own, owned path, otherwise
-    // 1 exactly when that path has no lock file.
+    // Whether this program may write the given card file: 1 for the own, owned path while its
+    // lock file is still the one this object made, otherwise 1 exactly when that path has no
+    // lock file.
     BOOL CanWrite(const CString& path) const;
 
 private:

@@ -65,6 +65,13 @@ bool FlagsForMode(const char* mode, UINT& flags, bool& append, bool& readable) {
 
 bool g_failReadAllBuffer = false;
 
+// The system's reason for a failure, naming the folder when the folder refused it (the file's
+// own name is in the message already).
+CString ReasonOf(const CFileException& e, const CString& given) {
+    return !e.m_strFileName.IsEmpty() && e.m_strFileName != given ? e.GetErrorMessage()
+                                                                   : e.GetReason();
+}
+
 }  // namespace
 
 namespace foundation_testing {
@@ -101,16 +108,18 @@ void CStreamFile::CheckUsable(const CString& message) {
     if (!m_file || m_failed) Fail(message);
 }
 
-BOOL CStreamFile::Open(LPCTSTR path, LPCTSTR mode, UINT extraFlags) {
+BOOL CStreamFile::Open(LPCTSTR path, LPCTSTR mode, UINT extraFlags, const CNameStamp& seen) {
     if (m_file) Close();
     const CString given(path ? path : "");
     UINT flags = 0;
     bool append = false, readable = false;
     if (!FlagsForMode(mode, flags, append, readable)) throw CHaskoFileException(MsgOpen(), given);
     auto file = std::make_unique<CStdioFile>();
+    file->SetSeenAtName(seen);
+    m_saved = CFile::Saved();
     CFileException error;
     if (!file->Open(given, flags | extraFlags, &error))
-        throw CHaskoFileException(MsgOpen(), given, error.GetReason());
+        throw CHaskoFileException(MsgOpen(), given, ReasonOf(error, given));
     if (append) {
         try {
             file->SeekToEnd();
@@ -138,9 +147,10 @@ BOOL CStreamFile::Close() {
         file->Close();
     } catch (const CFileException& e) {
         file->Abort();
-        throw CHaskoFileException(MsgClose(), m_path, e.GetReason());
+        throw CHaskoFileException(MsgClose(), m_path, ReasonOf(e, m_path));
     }
     m_backupFailed = file->BackupFailed() != FALSE;
+    m_saved = file->GetSaved();
     return TRUE;
 }
 

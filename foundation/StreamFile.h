@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "CString.h"
+#include "File.h"
+#include "NameStamp.h"
 #include "WinTypes.h"
-
-class CStdioFile;
 
 // The message, an ASCII ":" and the path; then, when the system gave one, a line with the
 // reason as the file error words it ("ディスクがいっぱいです。" for a full disk or quota).
@@ -46,8 +46,9 @@ public:
 
     // Modes: "r", "w" or "a", then any of "b" (binary), "t" (text, the default) and "+".
     // Returns 1; a failure throws with the path given.
-    // extraFlags: file-class open flags added to those of the mode (CFile::modeNoFollow).
-    BOOL Open(LPCTSTR path, LPCTSTR mode, UINT extraFlags = 0);
+    // extraFlags: file-class open flags added to those of the mode (CFile::modeNoFollow); seen:
+    // what the caller saw at the name and may write through (CFile::SetSeenAtName).
+    BOOL Open(LPCTSTR path, LPCTSTR mode, UINT extraFlags = 0, const CNameStamp& seen = CNameStamp());
     // Returns 1 at once when nothing is open. After a failure that was already thrown, the new
     // file is thrown away quietly.
     BOOL Close();
@@ -57,6 +58,8 @@ public:
     void SetBackupPath(const CString& path);
     // The last Close() wrote the file but could not make its backup.
     bool BackupFailed() const { return m_backupFailed; }
+    // What the last Close() wrote (CFile::GetSaved).
+    const CFile::Saved& GetSaved() const { return m_saved; }
 
     // The next line whole, with its line end; 0 at the end of the file.
     BOOL ReadLine(CString& line);
@@ -89,6 +92,7 @@ private:
     bool m_readable = false;
     bool m_failed = false;  // a failure was thrown; later reads and writes fail too
     bool m_backupFailed = false;
+    CFile::Saved m_saved;
     int m_uncaught = 0;     // exceptions in flight when the file was opened
 };
 

@@ -6,11 +6,22 @@
 // version before the new one is complete: the bytes go to a temporary file in the same folder,
 // and Close() checks, syncs and renames it into place, then syncs the folder. Abort(), or
 // destroying the object without Close(), throws the temporary file away and leaves the old file
-// as it was. A path that names a device, a pipe or a socket is written in place.
+// as it was.
+//
+// The name is looked up once, at the open, from a descriptor of its folder, and never again:
+// what the open found there decides. A regular file (or nothing) is replaced by the rename,
+// whatever stands at the name by then. A link is followed only where the caller saw it and
+// agreed to it (SetSeenAtName, or the user's choice in a dialog: CNamedTargets), it still leads
+// to the file seen and it is the user's own (or the system's); a pipe is written in place only
+// where the caller saw that pipe, and a
+// device always (no one but the system makes one). Anything else at the name is replaced as a
+// file would be. With modeNoFollow the name is the program's own (a side file): nothing is ever
+// written in place there.
 //
 // This is the one save routine of the program. The new file keeps the old one's permissions,
-// and its owner and group where the process may give them. A backup path, when set, receives
-// the old file once the new one is safely written. The temporary files are named
+// and its owner and group where the process may give them; a file that cannot keep its group
+// loses the group's permissions instead. A backup path, when set, receives the old file (the
+// one the open found) once the new one is safely written. The temporary files are named
 // ".quelt-save-<the target's name hash>-<writer's pid>-XXXXXX"; a save removes the ones of its
 // own target that a save killed midway left behind: those whose writer is no longer running
 // and that have not changed for a minute, and any that have not changed for a day (a save that
@@ -21,6 +32,8 @@
 
 #include "CString.h"
 #include "Exceptions.h"
+#include "FileStamp.h"
+#include "NameStamp.h"
 #include "WinTypes.h"
 
 struct CFileStatus {
@@ -50,8 +63,9 @@ public:
         typeBinary = 0x8000,
         // Our own: write in place, without the temporary file (for appending and logs).
         modeInPlace = 0x10000,
-        // Our own: a link at the name is replaced by the new file, never written through (for a
-        // side file whose name no longer holds what the program found there).
+        // Our own: the name is the program's own (a side file): whatever is at it that is not a
+        // regular file is replaced by the new file, never written in place; a link only is
+        // followed where SetSeenAtName allows it.
         modeNoFollow = 0x20000,
     };
     enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
@@ -81,6 +95,35 @@ public:
     void SetBackupPath(const CString& path) { m_backupPath = path; }
     // The last Close() saved the file but could not make its backup.
     BOOL BackupFailed() const { return m_backupFailed; }
+    // Set before Open: what the caller saw at the name (when it read the file, or when the user
+    // chose it), which the write may go through: that link while it leads to the file seen, that
+    // pipe or device. Without it the user's choice in a dialog counts (CNamedTargets).
+    void SetSeenAtName(const CNameStamp& seen) { m_seen = seen; }
+    // Set before Open: a new file (where no regular file is at the name) takes this mode (less
+    // the execute and set-id bits) and group instead of the usual ones: a side file takes its
+    // card file's.
+    void SetNewFileLike(unsigned mode, unsigned gid) {
+        m_likeSet = true;
+        m_likeMode = mode;
+        m_likeGid = gid;
+    }
+    // After Open: whether the file is written in place (a pipe or device), not replaced.
+    BOOL WritesInPlace() const { return m_hFile != hFileNull && m_tempName.empty(); }
+
+    // What the last Close() of a write wrote, from the file itself (not from its name).
+    struct Saved {
+        bool known = false;
+        CNameStamp name;      // what the name holds as the save left it
+        CFileStamp content;   // the new file's stamp (unknown in place)
+        unsigned mode = 0;    // the new file's mode, owner and group
+        unsigned uid = 0;
+        unsigned gid = 0;
+        // The file could not keep its group (the user is not in it): it has another, and its
+        // group's permissions were taken away.
+        bool groupLost = false;
+        unsigned groupWanted = 0;
+    };
+    const Saved& GetSaved() const { return m_saved; }
 
     CString GetFilePath() const { return m_strFileName; }
     CString GetFileName() const;
@@ -97,13 +140,28 @@ protected:
     [[noreturn]] void ThrowErrno(int err) const;
     void WriteRaw(const void* p, std::size_t n);
     void ResetState();
+    // Opens for writing through a temporary, or in place where the rules above say so.
+    BOOL OpenToReplace(const std::string& fs, bool noFollow, CFileException* pError);
 
     CString m_strFileName;
-    std::string m_fsTarget;  // the file that Close() replaces, when writing through a temporary
-    std::string m_fsTemp;
+    // While writing through a temporary: the folder it is in (a descriptor), its name there and
+    // the name it replaces; the old file the open found, for the backup; the folder's path.
+    int m_dirFd = -1;
+    std::string m_tempName;
+    std::string m_targetName;
+    int m_oldFd = -1;
+    CString m_folderName;
+    struct stat m_linkStat {};  // the link followed to the target, when one was
+    bool m_followed = false;
     CString m_backupPath;
     BOOL m_backupFailed = FALSE;
     bool m_throwOnError = true;
+    CNameStamp m_seen;
+    bool m_likeSet = false;
+    unsigned m_likeMode = 0;
+    unsigned m_likeGid = 0;
+    Saved m_saved;
+    Saved m_pending;  // the mode and group set at the open, until Close() confirms them
 };
 
 // A file held in memory, for archives of clipboard data and for tests.

@@ -39,11 +39,17 @@ bool ReadAt(int fd, std::vector<char>& buf, std::size_t n, off_t at) {
 }  // namespace
 
 CFileStamp CFileStamp::Of(const CString& path) {
-    CFileStamp stamp;
     std::string fs;
-    if (!ToFsPath(path, fs)) return stamp;
+    if (!ToFsPath(path, fs)) return CFileStamp();
     const int fd = ::open(fs.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // never wait on a pipe
-    if (fd < 0) return stamp;
+    if (fd < 0) return CFileStamp();
+    const CFileStamp stamp = OfDescriptor(fd);
+    ::close(fd);
+    return stamp;
+}
+
+CFileStamp CFileStamp::OfDescriptor(int fd) {
+    CFileStamp stamp;
     struct stat st {};
     std::vector<char> buf;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -60,7 +66,6 @@ CFileStamp CFileStamp::Of(const CString& path) {
         }
         stamp.m_size = size;
     }
-    ::close(fd);
     if (!ok) return CFileStamp();
     stamp.m_known = true;
     stamp.m_sec = st.st_mtim.tv_sec;

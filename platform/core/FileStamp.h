@@ -10,6 +10,8 @@ class CFileStamp {
 public:
     // The stamp of the file at the path now; an unknown stamp when it cannot be read.
     static CFileStamp Of(const CString& path);
+    // The stamp of the regular file open on the descriptor (its position is left alone).
+    static CFileStamp OfDescriptor(int fd);
 
     bool IsKnown() const { return m_known; }
     bool operator==(const CFileStamp& other) const {

@@ -191,14 +191,6 @@ BOOL PathIsRegularFile(LPCTSTR path) {
     return FALSE;
 }
 
-BOOL GetFileGroup(LPCTSTR path, unsigned& gid) {
-    std::string fs;
-    struct stat st {};
-    if (!Fs(path, fs) || ::stat(fs.c_str(), &st) != 0) return FALSE;
-    gid = st.st_gid;
-    return TRUE;
-}
-
 CString GroupName(unsigned gid) {
     std::vector<char> buf(16384);
     struct group entry {};

@@ -22,8 +22,6 @@ BOOL PathIsDirectory(LPCTSTR path);
 // Whether a regular file exists there: not a folder, pipe, device or socket (errno ENXIO for one
 // of those).
 BOOL PathIsRegularFile(LPCTSTR path);
-// The group of the file there (a link followed); FALSE when there is none.
-BOOL GetFileGroup(LPCTSTR path, unsigned& gid);
 // The group's name, or its number when it has none.
 CString GroupName(unsigned gid);
 

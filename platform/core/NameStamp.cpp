@@ -1,11 +1,29 @@
 #include "NameStamp.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
 #include "Paths.h"
+
+CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* leadsTo) {
+    CNameStamp stamp;
+    stamp.m_dev = name.st_dev;
+    stamp.m_ino = name.st_ino;
+    stamp.m_uid = name.st_uid;
+    stamp.m_kind = S_ISREG(name.st_mode) ? File : S_ISLNK(name.st_mode) ? Link : Other;
+    if (stamp.m_kind == Link && leadsTo) {
+        stamp.m_leadsTo = true;
+        stamp.m_toDev = leadsTo->st_dev;
+        stamp.m_toIno = leadsTo->st_ino;
+        stamp.m_toSpecial = !S_ISREG(leadsTo->st_mode) && !S_ISDIR(leadsTo->st_mode);
+    }
+    return stamp;
+}
+
+bool CNameStamp::IsOwnOrSystems() const { return m_uid == ::geteuid() || m_uid == 0; }
 
 CNameStamp CNameStamp::Of(const CString& path) {
     CNameStamp stamp;
@@ -16,13 +34,20 @@ CNameStamp CNameStamp::Of(const CString& path) {
         if (errno == ENOENT) stamp.m_kind = Nothing;
         return stamp;
     }
-    stamp.m_dev = st.st_dev;
-    stamp.m_ino = st.st_ino;
-    stamp.m_kind = S_ISREG(st.st_mode) ? File : S_ISLNK(st.st_mode) ? Link : Other;
-    if (stamp.m_kind == Link && ::stat(fs.c_str(), &st) == 0) {
-        stamp.m_leadsTo = true;
-        stamp.m_toDev = st.st_dev;
-        stamp.m_toIno = st.st_ino;
+    struct stat to {};
+    const bool leads = S_ISLNK(st.st_mode) && ::stat(fs.c_str(), &to) == 0;
+    return FromStat(st, leads ? &to : nullptr);
+}
+
+CNameStamp CNameStamp::OfOpened(const CString& path, int fd) {
+    struct stat open {};
+    if (fd < 0 || ::fstat(fd, &open) != 0) return CNameStamp();
+    std::string fs;
+    struct stat name {}, to {};
+    if (ToFsPath(path, fs) && ::lstat(fs.c_str(), &name) == 0) {
+        if (S_ISLNK(name.st_mode) && ::stat(fs.c_str(), &to) == 0 && to.st_dev == open.st_dev &&
+            to.st_ino == open.st_ino)
+            return FromStat(name, &open);
     }
-    return stamp;
+    return FromStat(open, nullptr);
 }

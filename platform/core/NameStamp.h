@@ -3,6 +3,11 @@
 // (its device and inode), or a link (and the file it led to). A side file whose name holds
 // something else at the next save has been replaced meanwhile (in a folder others can write,
 // perhaps by a link planted to make the save write elsewhere).
+//
+// The save routine takes a stamp as what the caller saw and agreed to write to: a link is
+// written through only while it is that link and leads to that file, a pipe or device written
+// in place only while it is that one.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "CString.h"
@@ -13,9 +18,29 @@ public:
 
     // The stamp of the name now.
     static CNameStamp Of(const CString& path);
+    // The stamp of the name whose file the descriptor has open, as the open found it: a link
+    // counts only when it leads to the open file; anything else at the name stands for the
+    // open file itself (so that a later save takes it for a change).
+    static CNameStamp OfOpened(const CString& path, int fd);
+    // From what lstat(2) gave for the name and, for a link, what stat(2) gave for its file.
+    static CNameStamp FromStat(const struct stat& name, const struct stat* leadsTo);
 
     Kind GetKind() const { return m_kind; }
+    bool IsKnown() const { return m_kind != Unknown; }
     bool IsLink() const { return m_kind == Link; }
+    // Whether the name holds this very object (the link itself, for a link).
+    bool Is(const struct stat& st) const { return st.st_dev == m_dev && st.st_ino == m_ino; }
+    // For a link: whether it led to a file at all, and whether to this one.
+    bool LeadsSomewhere() const { return m_leadsTo; }
+    // For a link: whether the file it led to is a pipe, a device or a socket.
+    bool LeadsToSpecial() const { return m_leadsTo && m_toSpecial; }
+    bool LeadsTo(const struct stat& st) const {
+        return m_leadsTo && st.st_dev == m_toDev && st.st_ino == m_toIno;
+    }
+    // The user who owns what is at the name (the link itself, for a link), and whether that is
+    // this process's user or the system (root): no one else could have put it there.
+    uid_t Owner() const { return m_uid; }
+    bool IsOwnOrSystems() const;
     bool operator==(const CNameStamp& other) const {
         return m_kind == other.m_kind && m_dev == other.m_dev && m_ino == other.m_ino &&
                m_leadsTo == other.m_leadsTo && m_toDev == other.m_toDev && m_toIno == other.m_toIno;
@@ -26,8 +51,10 @@ private:
     Kind m_kind = Unknown;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
+    uid_t m_uid = 0;
     // For a link: whether it led to a file, and which.
     bool m_leadsTo = false;
     dev_t m_toDev = 0;
     ino_t m_toIno = 0;
+    bool m_toSpecial = false;
 };

@@ -1,6 +1,7 @@
 #include "SystemCalls.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -50,6 +52,18 @@ int Open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
 
+int OpenAt(int folder, const char* name, int flags, mode_t mode) {
+    if (Decide((flags & O_CREAT) ? Call::Create : Call::Open) == Verdict::Fail) return -1;
+    return ::openat(folder, name, flags, mode);
+}
+
+int OpenFolder(const char* path) {
+    if (Decide(Call::Open) == Verdict::Fail) return -1;
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 int OpenToRead(const char* path, int flags) {
     const int fd = Open(path, O_RDONLY | O_NONBLOCK | flags);
     if (fd < 0) return -1;
@@ -74,6 +88,31 @@ int OpenToRead(const char* path, int flags) {
 int CreateTemporary(char* pathTemplate, int flags) {
     if (Decide(Call::Create) == Verdict::Fail) return -1;
     return ::mkostemp(pathTemplate, flags);
+}
+
+int CreateTemporaryAt(int folder, const std::string& prefix, int flags, std::string& name) {
+    if (Decide(Call::Create) == Verdict::Fail) return -1;
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            // Without the system's random numbers, the clock and the attempt make the name.
+            const unsigned long long t = static_cast<unsigned long long>(::clock()) * 2654435761u +
+                                         static_cast<unsigned>(attempt) * 40503u + ::getpid();
+            for (std::size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(t >> (i * 7));
+        }
+        std::string candidate = prefix;
+        for (unsigned char c : random) candidate += kLetters[c % (sizeof kLetters - 1)];
+        const int fd = ::openat(folder, candidate.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
+        if (fd >= 0) {
+            name = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 ssize_t Read(int fd, void* buffer, std::size_t count) {
@@ -133,6 +172,16 @@ int Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
+int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) {
+    if (Decide(Call::Rename) == Verdict::Fail) return -1;
+    return ::renameat(fromFolder, from, toFolder, to);
+}
+
+int UnlinkAt(int folder, const char* name) {
+    if (Decide(Call::Unlink) == Verdict::Fail) return -1;
+    return ::unlinkat(folder, name, 0);
+}
+
 int Unlink(const char* path) {
     if (Decide(Call::Unlink) == Verdict::Fail) return -1;
     return ::unlink(path);
@@ -147,6 +196,11 @@ int FsyncFolder(const char* path) {
     ::close(fd);
     errno = err;
     return r;
+}
+
+int FsyncFolderAt(int folder) {
+    if (Decide(Call::FolderFsync) == Verdict::Fail) return -1;
+    return ::fsync(folder);
 }
 
 int Stat(const char* path, struct stat* st) {

@@ -16,12 +16,18 @@ namespace sys_io {
 enum class Call { Any, Open, Create, Read, Pread, Write, Fsync, Close, Rename, Unlink, FolderFsync, Stat, Mkdir };
 
 int Open(const char* path, int flags, mode_t mode = 0);
+// openat(2): a name in the folder of the descriptor, counted as Open (or Create with O_CREAT).
+int OpenAt(int folder, const char* name, int flags, mode_t mode = 0);
 // Opens a file for reading (O_RDONLY with the flags given), and only a regular file: the open
 // never waits (on a pipe without a writer, a terminal, a device), and anything else is closed
 // again with errno EISDIR for a folder and ENXIO for a pipe, device or socket.
 int OpenToRead(const char* path, int flags = O_CLOEXEC);
 // mkostemp(3): a new file from the template, which receives its name.
 int CreateTemporary(char* pathTemplate, int flags);
+// A new file of mode 0600 in the folder of the descriptor, named the prefix and six random
+// characters (never through a link or over an existing name); the name without its folder is
+// stored in name. -1 with errno on failure.
+int CreateTemporaryAt(int folder, const std::string& prefix, int flags, std::string& name);
 ssize_t Read(int fd, void* buffer, std::size_t count);
 ssize_t Pread(int fd, void* buffer, std::size_t count, off_t offset);
 ssize_t Write(int fd, const void* buffer, std::size_t count);
@@ -30,9 +36,17 @@ bool WriteAll(int fd, const void* buffer, std::size_t count);
 int Fsync(int fd);
 int Close(int fd);
 int Rename(const char* from, const char* to);
+// renameat(2) between names of two folders given by descriptor.
+int RenameAt(int fromFolder, const char* from, int toFolder, const char* to);
 int Unlink(const char* path);
+int UnlinkAt(int folder, const char* name);
 // Opens the folder and syncs it, so that a rename in it is durable; 0, or -1 with errno.
 int FsyncFolder(const char* path);
+// Syncs a folder opened with OpenFolder; counted as a folder sync.
+int FsyncFolderAt(int folder);
+// Opens a folder for the calls above: read-only where the user may read it, else for its names
+// alone (O_PATH); -1 with errno on failure. Counted as Open.
+int OpenFolder(const char* path);
 int Stat(const char* path, struct stat* st);
 int Mkdir(const char* path, mode_t mode);
 

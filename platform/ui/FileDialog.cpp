@@ -20,6 +20,7 @@
 #include "DialogTemplate.h"
 #include "FileDialogWidget.h"
 #include "HostServices.h"
+#include "NamedTargets.h"
 #include "Paths.h"
 #include "QtText.h"
 #include "WndState.h"
@@ -215,6 +216,7 @@ BOOL CFileDialog::AcceptNames(const QStringList& files) {
     // The type shown when the user accepts is the one chosen, however it came to be shown.
     if (!m_filters.empty()) m_ofn.nFilterIndex = static_cast<DWORD>(ChosenFilterIndex());
     CStringArray chosen;
+    std::vector<CNameStamp> seen;
     for (QString file : files) {
         // A save dialog that has a default extension gives it to a new name typed without one:
         // the chosen type's extension, else the default one. A name that exists as typed, and
@@ -247,12 +249,26 @@ BOOL CFileDialog::AcceptNames(const QStringList& files) {
             return FALSE;
         }
         if (RefusesName(path)) return FALSE;
-        if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists &&
-            AfxMessageBox(path + CStringFromUtf8(" は既に存在します。\n上書きしますか?"),
-                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return FALSE;
+        // What stands at the name now is what a save may write to: a link of the user's own is
+        // followed (the question names the file it leads to), anyone else's is replaced (the
+        // question names the link).
+        const CNameStamp there = m_bOpenFileDialog ? CNameStamp() : CNameStamp::Of(path);
+        if (!m_bOpenFileDialog) {
+            CString replaced = path;
+            if (CNamedTargets::IsOwnLink(there))
+                replaced = FromQString(QFileInfo(file).canonicalFilePath());
+            if ((m_ofn.Flags & OFN_OVERWRITEPROMPT) && (exists || there.IsLink()) &&
+                AfxMessageBox(replaced + CStringFromUtf8(" は既に存在します。\n上書きしますか?"),
+                              MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                return FALSE;
+        }
         chosen.Add(path);
+        seen.push_back(there);
     }
+    // The names chosen to write to, as they were when the user answered.
+    if (!m_bOpenFileDialog)
+        for (int i = 0; i < chosen.GetSize(); ++i)
+            CNamedTargets::Note(chosen[i], seen[static_cast<std::size_t>(i)]);
     m_paths.RemoveAll();
     for (int i = 0; i < chosen.GetSize(); ++i) m_paths.Add(chosen[i]);
     if (m_paths.GetSize() > 0) {

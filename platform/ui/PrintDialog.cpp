@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QSpinBox>
 
+#include "NamedTargets.h"
 #include "QtText.h"
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
@@ -43,6 +44,9 @@ void CPrintDialog::Collect(QDialog*) {
         m_pd.Flags &= ~PD_PAGENUMS;
     }
     m_pd.nCopies = static_cast<WORD>(std::clamp(m_printer->copyCount(), 1, 0xFFFF));
+    // The file chosen to print to, as it stands now.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+        CNamedTargets::Note(FromQString(m_printer->outputFileName()));
 }
 
 CString CPrintDialog::GetDeviceName() const {

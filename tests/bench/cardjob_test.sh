@@ -109,4 +109,22 @@ if ! "$job" "$out/plain.csv" "$out/result.csv" || ! cmp -s "$cards/enc_sjis.csv"
     echo "FAIL a plain file is not written as it was read"
     status=1
 fi
+# Another user's link at the name the job reads and writes, leading to a private file of the
+# user (a folder that others may write): the job reads through it but never writes through it,
+# and with no one to ask whether its result may take the link's place, it writes nothing. Only
+# root can give a link to another user.
+if [ "$(id -u)" = 0 ]; then
+    mkdir -m 700 "$out/private"
+    printf 'name\nprivate\n' >"$out/private/secret.csv"
+    chmod 600 "$out/private/secret.csv"
+    before=$(stat -c '%i %Y' "$out/private/secret.csv")
+    ln -s "$out/private/secret.csv" "$out/shared.csv"
+    chown -h 65534:65534 "$out/shared.csv"
+    if "$job" "$out/shared.csv" "$out/shared.csv" 2>"$out/err" ||
+        ! grep -qF "shared.csv は他で変更されています。上書きしますか？" "$out/err" ||
+        [ "$(stat -c '%i %Y' "$out/private/secret.csv")" != "$before" ] || [ ! -L "$out/shared.csv" ]; then
+        echo "FAIL another user's link was written through, or replaced unasked: $(cat "$out/err")"
+        status=1
+    fi
+fi
 exit $status

@@ -19,6 +19,7 @@
 #include "FileCustom.h"
 #include "FileSystem.h"
 #include "LockFile.h"
+#include "NamedTargets.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
@@ -375,10 +376,11 @@ TEST_F(CardFileTest, SaveRefusesAForeignLockAndLeavesTheFile) {
 }
 
 // In a folder that others can write, another user may put a link (or another file) at the name of
-// a card file's lock or settings file while the file is open. The save asks before it writes a
-// settings file that is no longer the one it found, and then puts its own file in the link's
-// place; it never writes through the link, and the lock is never written through either. A link
-// that was there at the open is the user's own and is followed as before.
+// a card file's lock or settings file while the file is open. A lock that is no longer this one's
+// stops the save that finds it. The save asks before it writes a settings file that is no longer
+// the one it found, and then puts its own file in the link's place; it never writes through the
+// link, and the lock is never written through either. A link that was there at the open is the
+// user's own and is followed as before.
 TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
     GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
     const std::string card = Path("s.csv"), lock = card + ".lock", settings = Path("s.qcv");
@@ -425,7 +427,19 @@ TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
         ASSERT_TRUE(c.plant());
         const std::string planted = Slurp(settings);
         data.WritableCardAt(0)->SetValue(0, "2");
-        const std::size_t asked = host.Questions().size();
+        std::size_t asked = host.Questions().size();
+
+        // The lock is no longer this one's: the save that finds it says so and writes nothing.
+        host.Answer(IDOK);
+        EXPECT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 0);
+        ASSERT_EQ(host.Questions().size(), asked + 1);
+        EXPECT_EQ(host.Questions().back().text, S("このファイルは使用中です。書き込みできません。"));
+        EXPECT_EQ(Slurp(card), "a\r\n1\r\n");
+        EXPECT_EQ(Slurp(lockVictim), mine);
+        // The other user takes the link away again.
+        ASSERT_EQ(::unlink(lock.c_str()), 0);
+        data.SetReadOnly(0);
+        asked = host.Questions().size();
 
         // Asked, and refused: nothing is written.
         host.Answer(IDNO);
@@ -448,13 +462,11 @@ TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
         EXPECT_EQ(Slurp(lockVictim), mine);
         EXPECT_EQ(Slurp(settingsVictim), mine);
         EXPECT_FALSE(PathFileExists(Path("nothing").c_str()));
-        // The lock's name holds someone else's link now: the file is no longer this one's.
+        // The lock that had gone is made anew.
         ASSERT_EQ(::lstat(lock.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISLNK(st.st_mode));
-        EXPECT_FALSE(data.m_lock.IsOwned());
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_TRUE(data.m_lock.IsOwned());
         // The own save is the new reference: the next save asks nothing.
-        ASSERT_EQ(::unlink(lock.c_str()), 0);
-        data.m_lock.SetPath(CString());
         EXPECT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 1);
         EXPECT_EQ(host.Questions().size(), asked + 2);
         data.m_lock.Unlock();
@@ -491,8 +503,8 @@ TEST_F(CardFileTest, ASaveNeverWritesThroughALinkPlantedAtItsSideFiles) {
     EXPECT_EQ(Slurp(card), "a\r\n1\r\n");
 }
 
-// A user who is not in a file's group cannot give a new file that group: the save says so
-// rather than let the group change unseen.
+// A user who is not in a file's group cannot give a new file that group: the save takes the
+// group's permissions away (the group it got instead must not read the file) and says so.
 TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
     constexpr gid_t kForeignGroup = 54321;  // a group the unprivileged user is not in
     const std::string card = Path("g.csv"), settings = Path("g.qcv");
@@ -518,7 +530,12 @@ TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
             const std::string told =
                 " は保存しましたが、グループ「54321」を保てませんでした。"
                 "ファイルのグループは「" +
-                CStringToUtf8(GroupName(::getgid())) + "」になりました。";
+                CStringToUtf8(GroupName(::getgid())) +
+                "」になったため、グループの読み書きの許可を外しました。";
+            // The members of the group the files got instead cannot read them.
+            struct stat st {};
+            for (const std::string& file : {card, settings})
+                if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 0777) != 0606) return false;
             const auto& asked = host.Questions();
             return asked.size() == 2 && CStringToUtf8(asked[0].text) == "g.csv" + told &&
                    CStringToUtf8(asked[1].text) == "g.qcv" + told;
@@ -647,6 +664,8 @@ TEST_F(CardFileTest, ASaveIntoAPipeWritesTheFileOnce) {
 
     const std::string pipe = Path("pipe.csv");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The user chose the pipe to save to (as a save dialog notes it).
+    CNamedTargets::Note(pipe.c_str());
     // The reader stays open across writers, so that a second opening of the pipe neither
     // blocks nor goes unseen.
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);

@@ -20,7 +20,9 @@
 
 #include "Codec932.h"
 #include "File.h"
+#include "NamedTargets.h"
 #include "PipeWatch.h"
+#include "UnprivilegedUser.h"
 
 namespace {
 
@@ -169,6 +171,187 @@ TEST_F(FileTest, TheBackupTakesTheOldFileOnceTheNewOneIsInPlace) {
     EXPECT_EQ(EntriesInDir(), 3);
 }
 
+// What the name holds when the save opens it decides, looked up once: a file is replaced, and so
+// is a link or a pipe that no one saw there before; a link seen at the name is followed while it
+// leads to the file seen, a pipe seen there is written in place, unless the name is a side
+// file's; another user's link is never followed. Whatever the link led to is untouched, and no
+// pipe gets a byte it was not meant to.
+TEST_F(FileTest, WhatTheOpenFindsAtTheNameDecidesWhereTheBytesGo) {
+    const std::string name = dir + "/cards.csv", victim = dir + "/victim.txt";
+    const std::string other = dir + "/other.txt";
+    enum There { Link, OtherLink, Pipe, Regular };
+    enum Want { Replaced, Followed, InPlace };
+    const struct {
+        const char* what;
+        There there;
+        bool seen;        // the caller saw the link (to the victim) or the pipe before
+        UINT flags;
+        Want want;
+    } cases[] = {
+        {"a file", Regular, false, 0, Replaced},
+        {"a link no one saw", Link, false, 0, Replaced},
+        {"the link seen", Link, true, 0, Followed},
+        {"the link seen, at a side file", Link, true, CFile::modeNoFollow, Followed},
+        {"another link than the one seen", OtherLink, true, 0, Replaced},
+        {"a pipe no one saw", Pipe, false, 0, Replaced},
+        {"the pipe seen", Pipe, true, 0, InPlace},
+        {"the pipe seen, at a side file", Pipe, true, CFile::modeNoFollow, Replaced},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -f '" + name + "'").c_str());
+        Put(victim, "victim");
+        Put(other, "other");
+        int reader = -1;
+        CNameStamp seen;
+        switch (c.there) {
+            case Regular: Put(name, "old"); break;
+            case Link:
+            case OtherLink:
+                ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+                seen = CNameStamp::Of(name.c_str());
+                if (c.there == OtherLink) {
+                    ASSERT_EQ(::unlink(name.c_str()), 0);
+                    ASSERT_EQ(::symlink(other.c_str(), name.c_str()), 0);
+                }
+                break;
+            case Pipe:
+                ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+                reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+                ASSERT_GE(reader, 0);
+                seen = CNameStamp::Of(name.c_str());
+                break;
+        }
+        CFile f;
+        if (c.seen) f.SetSeenAtName(seen);
+        ASSERT_TRUE(f.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite | c.flags));
+        f.Write("new", 3);
+        f.Close();
+        char got[16];
+        const ssize_t piped = reader >= 0 ? ::read(reader, got, sizeof got) : -1;
+        if (reader >= 0) ::close(reader);
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        switch (c.want) {
+            case Replaced:
+                EXPECT_TRUE(S_ISREG(st.st_mode));
+                EXPECT_EQ(Slurp(name), "new");
+                EXPECT_EQ(Slurp(victim), "victim");
+                EXPECT_EQ(Slurp(other), "other");
+                EXPECT_LE(piped, 0) << "a pipe got the bytes";
+                break;
+            case Followed:
+                EXPECT_TRUE(S_ISLNK(st.st_mode));
+                EXPECT_EQ(Slurp(victim), "new");
+                EXPECT_TRUE(f.GetSaved().name.IsLink());
+                break;
+            case InPlace:
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+                EXPECT_EQ(piped, 3);
+                break;
+        }
+    }
+    // Another user's link is replaced even where it was seen (only root can give one away).
+    if (::geteuid() != 0) return;
+    ASSERT_EQ(::unlink(name.c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+    ASSERT_EQ(::lchown(name.c_str(), 65534, 65534), 0);
+    CFile f;
+    f.SetSeenAtName(CNameStamp::Of(name.c_str()));
+    ASSERT_TRUE(f.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite));
+    f.Write("new", 3);
+    f.Close();
+    EXPECT_EQ(Slurp(victim), "victim");
+    EXPECT_EQ(Slurp(name), "new");
+}
+
+// Once the save has opened its file, the name may take anything: the rename replaces it, and the
+// backup is the file the open found, never what the name leads to by then.
+TEST_F(FileTest, ANameSwappedAfterTheOpenIsReplacedAndTheBackupIsTheFileFound) {
+    const std::string name = dir + "/cards.csv", backup = dir + "/cards.bak";
+    const std::string victim = dir + "/victim.txt";
+    Put(name, "old");
+    Put(victim, "victim");
+    CFile f(name.c_str(), CFile::modeCreate | CFile::modeWrite);
+    f.SetBackupPath(backup.c_str());
+    f.Write("new", 3);
+    ASSERT_EQ(::unlink(name.c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), backup.c_str()), 0);
+    f.Close();
+    EXPECT_FALSE(f.BackupFailed());
+    EXPECT_EQ(Slurp(victim), "victim");
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Slurp(name), "new");
+    ASSERT_EQ(::lstat(backup.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Slurp(backup), "old");
+    // What the save wrote, from the file itself.
+    ASSERT_TRUE(f.GetSaved().known);
+    EXPECT_EQ(f.GetSaved().name, CNameStamp::Of(name.c_str()));
+}
+
+// A new file made like another takes its mode (without execute and set-id bits) and group; a file
+// that replaces one keeps that one's.
+TEST_F(FileTest, ANewFileMadeLikeAnotherTakesItsModeAndGroup) {
+    const std::string name = dir + "/cards.qcj";
+    const gid_t group = ::geteuid() == 0 ? 54321 : ::getegid();
+    CFile f;
+    f.SetNewFileLike(02770 | 0660, group);
+    ASSERT_TRUE(f.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite));
+    f.Write("{}", 2);
+    f.Close();
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_gid, group);
+    ::chmod(name.c_str(), 0640);
+    CFile again;
+    again.SetNewFileLike(0666, group);
+    ASSERT_TRUE(again.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite));
+    again.Close();
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A user who is not in a file's group cannot give the new file that group: the new file then has
+// no group permissions at all, so that the other group's members cannot read it, and the save
+// says so. A folder the user may not write refuses the save in the folder's name.
+TEST_F(FileTest, ASaveThatCannotKeepTheGroupTakesTheGroupsRightsAway) {
+    constexpr gid_t kForeignGroup = 54321;
+    const std::string name = dir + "/cards.csv", locked = dir + "/locked";
+    const int status = AsUnprivilegedUser(
+        dir,
+        [&] {
+            CFile f(name.c_str(), CFile::modeCreate | CFile::modeWrite);
+            f.Write("new", 3);
+            f.Close();
+            struct stat st {};
+            const CFile::Saved& saved = f.GetSaved();
+            if (::stat(name.c_str(), &st) != 0 || (st.st_mode & 07777) != 0600 ||
+                !saved.groupLost || saved.groupWanted != kForeignGroup || saved.gid != st.st_gid)
+                return false;
+            CFile g;
+            CFileException e;
+            return !g.Open((locked + "/file.txt").c_str(), CFile::modeCreate | CFile::modeWrite, &e) &&
+                   CStringToUtf8(e.GetErrorMessage()) == locked + " - ファイルへのアクセスが拒否されました。";
+        },
+        [&] {
+            Put(name, "old");
+            ::mkdir(locked.c_str(), 0755);
+            Put(locked + "/file.txt", "theirs");
+            ::chmod((locked + "/file.txt").c_str(), 0666);
+            ::chmod(locked.c_str(), 0555);
+            return ::chown(name.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), kForeignGroup) == 0 &&
+                   ::chmod(name.c_str(), 0660) == 0;
+        });
+    if (status == 2 || status == 3) GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Slurp(locked + "/file.txt"), "theirs");
+}
+
 TEST_F(FileTest, ASaveRemovesTheTemporariesThatKilledSavesOfItsFileLeft) {
     const std::string path = dir + "/cards.csv";
     const std::string other = dir + "/other.csv";
@@ -294,6 +477,8 @@ TEST_F(FileTest, NamesThatAreNoRegularFileAreRefusedAtOnce) {
     EXPECT_EQ(CStringToUtf8(e.GetErrorMessage()), dir + "/pipe - 通常のファイルではありません。");
     EXPECT_EQ(pipe.Released(), 0) << "a read waited in the open of a named pipe";
 
+    // A pipe the user chose to write to is opened in place, without waiting for a reader.
+    CNamedTargets::Note(CString((dir + "/pipe").c_str()));
     auto written = std::async(std::launch::async, [&] {
         CFile w;
         CFileException error;

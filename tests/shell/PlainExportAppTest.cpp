@@ -112,6 +112,45 @@ TEST_F(ExportApp, TableCommandsTakeTheSelectionOnlyFromTwoCardsOn) {
     for (const auto& m : messages) ADD_FAILURE() << m;
 }
 
+// In a folder others can write, another user has put a link at the export's name, leading to a
+// private file of the user: the overwrite question names the link, and Yes puts the export in
+// the link's place; the private file stays as it was. A link of the user's own is followed: the
+// question names the file it leads to, and that file gets the export.
+TEST_F(ExportApp, AnExportReplacesAnotherUsersLinkAtItsNameAndFollowsTheUsersOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    Open();
+    fileAnswer = F("plain.txt");
+    Send(ID_EXPORT_TAB_SAVE_TABLE);
+    const std::string table = Read("plain.txt");
+    ASSERT_FALSE(table.empty());
+    const std::string privateDir = dir + "/private", secret = privateDir + "/secret.txt";
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    Put(secret, "private\n");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const std::string list = F("LIST1.TXT");
+    auto lastQuestion = [&] { return CStringToUtf8(host.Questions().back().text); };
+
+    ASSERT_EQ(::symlink(secret.c_str(), list.c_str()), 0);
+    ASSERT_EQ(::lchown(list.c_str(), 65534, 65534), 0);
+    fileAnswer = list;
+    Send(ID_EXPORT_TAB_SAVE_TABLE);
+    EXPECT_EQ(lastQuestion(), list + " は既に存在します。\n上書きしますか?");
+    EXPECT_EQ(Slurp(secret), "private\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(list.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Slurp(list), table);
+
+    ASSERT_EQ(::unlink(list.c_str()), 0);
+    ASSERT_EQ(::symlink(secret.c_str(), list.c_str()), 0);
+    Send(ID_EXPORT_TAB_SAVE_TABLE);
+    EXPECT_EQ(lastQuestion(), secret + " は既に存在します。\n上書きしますか?");
+    ASSERT_EQ(::lstat(list.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Slurp(secret), table);
+    for (const auto& m : messages) ADD_FAILURE() << m;
+}
+
 TEST_F(ExportApp, CardFormAndHatenaOfTheSelection) {
     Open();
     SelectRows(0, 1);

@@ -37,6 +37,8 @@
 #include <sys/resource.h>
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cups/cups.h>
 
@@ -1270,6 +1272,29 @@ std::vector<std::string> Temporaries(const std::string& folder) {
 // A PDF printed over an existing one on a failing device: whichever file-system call of the
 // print fails, the old file is kept byte for byte (or the new one is whole), a failure is told
 // with the file's name, and no temporary is left.
+// Printing to a PDF file whose name holds another user's link (a folder others can write),
+// leading to a private file of the user: the PDF takes the link's place, the private file stays
+// as it was.
+TEST_F(Shell, APdfPrintedOverAnotherUsersLinkReplacesTheLink) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    ASSERT_TRUE(Start({Sample()}));
+    ASSERT_NE(ActiveDoc(), nullptr);
+    PrintEveryItem(ActiveDoc()->GetData());
+    const std::string privateDir = dir + "/private", secret = privateDir + "/secret.txt";
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    Put(secret, "private\n");
+    const std::string path = files + "/book.pdf";
+    ASSERT_EQ(::symlink(secret.c_str(), path.c_str()), 0);
+    ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+    OverwriteAnswered overwrite;
+    PrintToPdf(Main(), CString(path.c_str()));
+    EXPECT_EQ(Slurp(secret), "private\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Slurp(path).rfind("%PDF", 0), 0u);
+}
+
 TEST_F(Shell, APdfThatCannotBeWrittenIsToldAndTheOldFileKept) {
     ASSERT_TRUE(Start({Sample()}));
     CQueltDoc* doc = ActiveDoc();
@@ -1304,10 +1329,12 @@ TEST_F(Shell, APdfThatCannotBeWrittenIsToldAndTheOldFileKept) {
             EXPECT_GT(PdfPages(ToQString(pdf)), 0) << "the file is neither the old nor a whole new one";
         }
         if (host.Questions().size() > told) {
-            // Told when the file could not be begun, or not written to its end.
+            // Told when the file could not be begun, or not written to its end; a refusal to
+            // make or rename a file in the folder names the folder.
             const CString& text = host.Questions().back().text;
-            EXPECT_TRUE(text.Find(SJ("印刷を開始できませんでした。\n") + pdf + " - ") == 0 ||
-                        text.Find(SJ("印刷できませんでした。\n") + pdf + " - ") == 0)
+            const CString named = errors[n % 4] == EACCES && text.Find(pdf) < 0 ? CString(files.c_str()) : pdf;
+            EXPECT_TRUE(text.Find(SJ("印刷を開始できませんでした。\n") + named + " - ") == 0 ||
+                        text.Find(SJ("印刷できませんでした。\n") + named + " - ") == 0)
                 << CStringToUtf8(text);
         } else {
             EXPECT_FALSE(kept) << "a failed print was not told";

@@ -5,10 +5,16 @@
 #include <QApplication>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 #include "../carddb/SettingsTestSupport.h"
+#include "CheckListBox.h"
+#include "CommandIds.h"
 #include "Codec932.h"
 #include "CustomFileSaveDlg.h"
 #include "Dialog.h"
@@ -21,6 +27,7 @@
 #include "QueltFrame.h"
 #include "QueltView.h"
 #include "StandardIds.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -199,8 +206,9 @@ TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
 
 // Two users of one folder that both may write: while the first has the file open, the second
 // puts links at the names of its lock and its settings file, leading to files of the first. Ctrl+S
-// writes through neither: it asks about the settings file, and what the links led to stays as it
-// was, byte for byte.
+// writes through neither: a lock that is no longer its own keeps the file from being saved (it
+// says so, and offers another name); once that link is gone, it asks about the settings file.
+// What the links led to stays as it was, byte for byte.
 TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
     GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
     GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);  // Ctrl+S
@@ -226,11 +234,21 @@ TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
     QApplication::processEvents();
     keyboard::Chord(QApplication::focusWidget(), Qt::Key_End, Qt::NoModifier);
     keyboard::Type(QApplication::focusWidget(), "x");
+    host.Answer(IDOK);
+    SaveAsNames({nullptr});
+    PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(PumpUntil([&] { return !Texts().empty(); }, 5000));
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"});
+    EXPECT_EQ(Slurp(files + "/cards.csv"), "name\r\nabc\r\n");
+    EXPECT_EQ(Slurp(mine1), mine);
+
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
     host.Answer(IDYES);
     PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(PumpUntil([&] { return !ActiveDoc()->IsModified(); }, 5000));
-    EXPECT_EQ(Texts(),
-              std::vector<std::string>{"cards.qcj は他で変更されています。上書きしますか？"});
+    EXPECT_EQ(Texts().back(), "cards.qcj は他で変更されています。上書きしますか？");
+    EXPECT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Slurp(files + "/cards.csv"), "name\r\nabcx\r\n");
     EXPECT_EQ(Slurp(mine1), mine);
     EXPECT_EQ(Slurp(mine2), mine);
@@ -238,6 +256,243 @@ TEST_F(Saving, CtrlSWritesThroughNoLinkPlantedAtTheLockOrTheSettingsFile) {
     ASSERT_EQ(::lstat(settings.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_NE(Slurp(settings).find("\"prop\""), std::string::npos);
+}
+
+// The card file of the tests below, with a formula item (the save recalculates before it
+// writes), and its settings file.
+constexpr const char* kFormulaSettings =
+    "{\"prop\":{\"IsFirstLineItem\":1,\"Property\":1,\"ItemProps\":"
+    "[{\"IsView\":1},{\"IsView\":1,\"CalcString\":\"%[a]*2\"}]}}";
+
+// Two users of one folder that both may write: the other keeps swapping the names of the card
+// file, its settings file, its backup and an export between a file, a link to a private file of
+// the first user outside the folder and a named pipe, while the first saves 200 times and
+// exports each time. The private file stays as it was, byte for byte; no pipe gets a byte; each
+// save writes the folder's file (asking first where the name changed).
+TEST_F(Saving, NamesSwappedDuringTwoHundredSavesNeverLeadTheWritesElsewhere) {
+    GetProfileStore().WriteProfileInt("System", "Backup", 1);
+    const CString path = WriteFile("R.csv", "a,b\r\n1,\r\n2,\r\n");
+    WriteFile("R.qcj", kFormulaSettings);
+    const std::string privateDir = dir + "/private", sentinel = privateDir + "/secret.txt";
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    const std::string secret = "the first user's private text\n";
+    Put(sentinel, secret);
+    ASSERT_EQ(::chmod(sentinel.c_str(), 0600), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(sentinel.c_str(), &before), 0);
+    ASSERT_TRUE(Start({path}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetData().GetItemValue(0, 1, FALSE, FALSE), "2");
+    const std::string exported = files + "/R.json";
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        if (id != 257) return;
+        d.SetDlgItemText(404, exported.c_str());
+        static_cast<CCheckListBox*>(d.GetDlgItem(258))->SetCheck(0, 1);
+        d.ClickButton(IDOK);
+    });
+    std::vector<std::string> messages;
+    host.OnUnscripted([&](const std::string& text) { messages.push_back(text); });
+
+    std::atomic<bool> stop{false};
+    std::vector<int> readers;  // a reader of every pipe put in place, kept open to the end
+    std::string piped;         // what any of them got
+    std::thread other([&] {
+        const std::string names[] = {files + "/R.csv", files + "/R.qcj", files + "/R.bak", exported};
+        const std::string made = files + "/.other";
+        for (unsigned n = 0; !stop.load(); ++n) {
+            const std::string& name = names[n % 4];
+            ::unlink(made.c_str());
+            switch (n / 4 % 3) {
+                case 0:
+                    Put(made, "a,b\r\n9,\r\n");
+                    break;
+                case 1:
+                    if (::symlink(sentinel.c_str(), made.c_str()) != 0) continue;
+                    if (::geteuid() == 0) (void)::lchown(made.c_str(), 65534, 65534);  // the other user's
+                    break;
+                default: {
+                    if (readers.size() >= 300 || ::mkfifo(made.c_str(), 0666) != 0) continue;
+                    const int reader = ::open(made.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (reader < 0) continue;
+                    readers.push_back(reader);
+                    break;
+                }
+            }
+            ::rename(made.c_str(), name.c_str());
+            if (n % 64 == 0) {
+                char buffer[4096];
+                for (const int reader : readers)
+                    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+                        piped.append(buffer, static_cast<std::size_t>(got));
+            }
+            std::this_thread::yield();
+        }
+    });
+    int saved = 0, refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        doc->SetModifiedFlag(TRUE);
+        while (host.PendingAnswers() < 4) host.Answer(IDYES);
+        const std::size_t asked = host.Questions().size();
+        Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+        if (!doc->IsModified()) ++saved;
+        else if (host.Questions().size() > asked) ++refused;
+        else ADD_FAILURE() << "save " << i << " neither wrote nor asked";
+        Main()->SendMessage(WM_COMMAND, ID_EXPORT_JSON, 0);
+    }
+    stop = true;
+    other.join();
+    char buffer[4096];
+    for (const int reader : readers) {
+        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+            piped.append(buffer, static_cast<std::size_t>(got));
+        ::close(reader);
+    }
+    EXPECT_EQ(Slurp(sentinel), secret);
+    struct stat after {};
+    ASSERT_EQ(::stat(sentinel.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(piped.size(), 0u) << "a pipe got: " << piped.substr(0, 200);
+    EXPECT_EQ(saved, 200) << refused << " refused";
+    for (const std::string& m : messages)
+        if (m.find("保存できません") != std::string::npos || m.find("失敗") != std::string::npos ||
+            m.find("グループ") != std::string::npos)
+            ADD_FAILURE() << m;
+}
+
+// A card file opened through another user's link (in a folder others can write), which leads
+// to a private file of the user: the save never writes through that link. It asks first, as for
+// a file changed meanwhile; No writes nothing, Yes puts the file in the link's place.
+TEST_F(Saving, ASaveNeverWritesThroughAnotherUsersLinkTheFileWasReadThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    const std::string privateDir = dir + "/private", secret = privateDir + "/secret.csv";
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    Put(secret, "a\r\nprivate\r\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(secret.c_str(), &before), 0);
+    const std::string card = files + "/R.csv";
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(::symlink(secret.c_str(), card.c_str()), 0);
+    ASSERT_EQ(::lchown(card.c_str(), 65534, 65534), 0);
+    auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(card.c_str()));
+    ASSERT_NE(doc, nullptr);
+    doc->GetData().WritableCardAt(0)->SetValue(0, "changed");
+    doc->SetModifiedFlag(TRUE);
+    host.Answer(IDNO);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"R.csv は他で変更されています。上書きしますか？"});
+    EXPECT_TRUE(doc->IsModified());
+    host.Answer(IDYES);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_FALSE(doc->IsModified());
+    struct stat after {};
+    ASSERT_EQ(::stat(secret.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Slurp(secret), "a\r\nprivate\r\n");
+    ASSERT_EQ(::lstat(card.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISREG(after.st_mode));
+    EXPECT_EQ(Slurp(card), "a\r\nchanged\r\n");
+}
+
+// Another user puts a named pipe at the settings file's name while the file is open: Ctrl+S
+// asks, and on Yes puts a settings file in the pipe's place; the pipe gets nothing, and the
+// file opens with its settings again.
+TEST_F(Saving, CtrlSReplacesAPipePlantedAtTheSettingsFileAndWritesNothingIntoIt) {
+    GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);  // Ctrl+S
+    const CString path = WriteFile("cards.csv", "a,b\r\n1,\r\n");
+    WriteFile("cards.qcj", kFormulaSettings);
+    const std::string settings = files + "/cards.qcj";
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(::unlink(settings.c_str()), 0);
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0666), 0);
+    const int reader = ::open(settings.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ActiveDoc()->GetData().WritableCardAt(0)->SetValue(0, "3");
+    ActiveDoc()->SetModifiedFlag(TRUE);
+
+    QApplication::setActiveWindow(Main()->GetWidget());
+    QApplication::processEvents();
+    host.Answer(IDYES);
+    PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(PumpUntil([&] { return !ActiveDoc()->IsModified(); }, 5000));
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"cards.qcj は他で変更されています。上書きしますか？"});
+    char buffer[256];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "the pipe got the settings";
+    ::close(reader);
+    struct stat st {};
+    ASSERT_EQ(::lstat(settings.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    Main()->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    auto* again = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetData().GetItemValue(0, 1, FALSE, FALSE), "6");
+}
+
+// In a folder shared by a group, a new settings file is made as its card file is: the same mode
+// and group, so that the other members may read and write both.
+TEST_F(Saving, ANewSettingsFileTakesItsCardFilesModeAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the card file a group of its own takes privilege";
+    constexpr gid_t kGroup = 54321;
+    const CString path = WriteFile("cards.csv", "a\r\n1\r\n");
+    ASSERT_EQ(::chown(files.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+    ASSERT_EQ(::chmod(files.c_str(), 02770), 0);
+    ASSERT_EQ(::chown(path, static_cast<uid_t>(-1), kGroup), 0);
+    ASSERT_EQ(::chmod(path, 0660), 0);
+    ASSERT_TRUE(Start({path}));
+    ActiveDoc()->GetData().m_property.m_property = 1;  // the file has settings of its own now
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    for (const char* name : {"cards.csv", "cards.qcv"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat((files + "/" + name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, kGroup);
+    }
+}
+
+// Another holder's lock put in the place of the own one while the file is open is told at the
+// save that finds it, which writes nothing.
+TEST_F(Saving, ALockReplacedUnderAnOpenFileIsToldAtTheNextSave) {
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    const CString path = WriteFile("cards.csv", "a\r\n1\r\n");
+    const std::string lock = files + "/cards.csv.lock";
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(::access(lock.c_str(), F_OK), 0);
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    Put(lock, "2026/01/01 00:00\r\nother\r\n\r\n");
+    ActiveDoc()->GetData().WritableCardAt(0)->SetValue(0, "2");
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    SaveAsNames({nullptr});
+    host.Answer(IDOK);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"});
+    EXPECT_EQ(Slurp(files + "/cards.csv"), "a\r\n1\r\n");
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(Slurp(lock), "2026/01/01 00:00\r\nother\r\n\r\n");
+}
+
+// A card file the user may write, in a folder the user may not write: the save cannot make its
+// new file there, and says so of the folder, not of the file.
+TEST_F(Saving, ASaveTheFolderRefusesNamesTheFolder) {
+    const CString path = WriteFile("cards.csv", "a\r\n1\r\n");
+    ASSERT_TRUE(Start({path}));
+    // The folder refuses the new file taking the card file's name, as one the user may not
+    // write does.
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    host.Answer(IDOK);
+    platform_testing::SetFaultPlan({sys_io::Call::Rename, 1, EACCES, false});
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    platform_testing::ClearFaultPlan();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイルを保存できません - " + files +
+                                                "/cards.csv\n" + files +
+                                                " - ファイルへのアクセスが拒否されました。"});
+    EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
 }  // namespace
