@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <string>
 
 #include "Codec932.h"
 #include "ColorDialog.h"
+#include "DesktopTime.h"
 #include "FileDialogEx.h"
 #include "FileManager.h"
 #include "HostServices.h"
@@ -15,7 +18,7 @@
 #include "PasswordDlg.h"
 #include "PathUtil.h"
 #include "Paths.h"
-#include "Time.h"
+#include "QtText.h"
 
 IMPLEMENT_DYNAMIC(CFilePropDlg, CDialog)
 
@@ -26,6 +29,12 @@ CString FolderOfPath(const CString& path) {
     const int slash = path.ReverseFind('/');
     if (slash < 0) return ".";
     return slash == 0 ? CString("/") : path.Left(slash);
+}
+
+// The file's time as the desktop shows file times: in the desktop's zone, not the program's.
+CString FileTimeText(const struct stat& st) {
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec, QTimeZone::utc());
+    return FromQString(DesktopTimeText(written, true));
 }
 }  // namespace
 
@@ -66,8 +75,8 @@ CString CFilePropDlg::DescribeFile(const CString& path) {
     size.Format("%llu", static_cast<unsigned long long>(st.st_size));
     const bool writable = ::access(fsPath.c_str(), W_OK) == 0;
     return SJ("ファイル: ") + path + "\n" + SJ("サイズ: ") + size + SJ(" バイト") + "\n" +
-           SJ("更新日時: ") + CTime(st.st_mtime).Format("%Y/%m/%d %H:%M:%S") + "\n" +
-           SJ("書き込み: ") + (writable ? SJ("できます") : SJ("できません"));
+           SJ("更新日時: ") + FileTimeText(st) + "\n" + SJ("書き込み: ") +
+           (writable ? SJ("できます") : SJ("できません"));
 }
 
 BOOL CFilePropDlg::OnInitDialog() {

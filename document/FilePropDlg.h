@@ -45,7 +45,8 @@ public:
     // separators, and with the characters that would change what an address means (a blank,
     // '"', '#', '%', '?', '\') percent-encoded.
     static CString XslLinkFor(const CString& cardFilePath, const CString& chosenPath);
-    // What our own box tells of a file when no file manager shows its properties.
+    // What our own box tells of a file when no file manager shows its properties (its time in
+    // the desktop's zone, as the file dialogs show it).
     static CString DescribeFile(const CString& path);
 
     BOOL OnInitDialog() override;

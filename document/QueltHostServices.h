@@ -1,7 +1,8 @@
 #pragma once
-// The program's host services on the desktop: the toolkit's message boxes and wait cursor, with
-// the reading progress (CReadingDlg, cancel asks first) and the read-only notice
-// (CReadOnlyDlg). The card-data reader reaches both only through the host services.
+// The program's host services on the desktop: the toolkit's message boxes, wait cursor and
+// progress display, with the reading progress (CReadingDlg, cancel asks first) for a progress
+// that names only a file (the card-data reader's), and the read-only notice (CReadOnlyDlg). The
+// card-data reader reaches both only through the host services.
 #include <memory>
 
 #include "QtHostServices.h"

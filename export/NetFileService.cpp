@@ -122,6 +122,10 @@ BOOL NetFileService::Request(LPCTSTR mode, LPCTSTR title, LPCTSTR fileId) {
     }
     // A failed request leaves the reply empty, which has no root.
     request.PostForm();
+    if (request.WasCancelled()) {
+        m_strErrorMessage = SJ("アップロードを中止しました");
+        return FALSE;
+    }
     CHXMLDocument doc;
     doc.LoadFromText(request.GetReply());
     const CHXMLElement* root = doc.GetDocumentElement();
@@ -186,7 +190,9 @@ BOOL NetFileService::Transfer(LPCTSTR object, LPCTSTR path, bool publish) {
     if (!request.PostFile(file)) {
         // A transfer that did not go through is no success, whatever its (empty) answer says.
         m_nErrorCode = -1;
-        m_strErrorMessage = HostOf(m_strTransferUrl) + SJ(" へファイルを送れませんでした。");
+        m_strErrorMessage = request.WasCancelled()
+                                ? SJ("アップロードを中止しました")
+                                : HostOf(m_strTransferUrl) + SJ(" へファイルを送れませんでした。");
         return FALSE;
     }
     m_strTransferReply = request.GetReply();

@@ -75,10 +75,13 @@ public:
 
     // Cell access.
     int ReadCell(int column, int row, CUGCell* cell);
+    // ReadCell for a write that replaces the text: the source may leave the text out.
+    int ReadCellWithoutText(int column, int row, CUGCell* cell);
     int GetCellMerged(int column, int row, CUGCell* cell);
     int WriteCell(int column, int row, CUGCell* cell);
     LPCTSTR FetchCellText(int column, int row);
     int PutCellText(int column, int row, LPCTSTR text);
+    int PutCellText(int column, int row, const CString& text);  // the text shared
     int SetCellBackColor(int column, int row, COLORREF color);
     int SetCellTypeStyleAt(int column, int row, long style);
 
@@ -171,9 +174,15 @@ public:
     int BeginEditCurrent();
     int BeginEditWithKey(UINT key);
     int BeginEditAt(int column, int row, UINT key);
-    // 1 ended (or went on to the next cell); 0 refused, the editor stays open.
+    // 1 ended (or went on to the next cell); 0 refused, the editor stays open. The text given as
+    // a CString is shared, not copied (a value of megabytes passes through the whole ending as
+    // that one text).
     int EndEdit(LPCTSTR text, BOOL cancelled, BOOL continueEditing, int nextColumn, int nextRow);
+    int EndEdit(CString text, BOOL cancelled, BOOL continueEditing, int nextColumn, int nextRow);
     BOOL IsEditing() const { return m_editing != 0; }
+    // While EndEdit asks and tells the owner (QueryEditEnd, NotifyEditEnded): the text it gives
+    // them, to be shared rather than copied; null at other times.
+    const CString* EndingEditText() const { return m_endingText; }
 
     // The popup menu. ShowPopupMenu: 0 shown, 1 menus off, 2 refused, 3 no menu to track.
     CMenu* PopupMenuObject() { return m_popupMenu.get(); }
@@ -284,6 +293,7 @@ public:
     int m_editing = 0;
     // Set while EndEdit runs: hiding the editor may move the focus, which must not end it again.
     int m_endingEdit = 0;
+    const CString* m_endingText = nullptr;
     int m_editColumn = -1;
     int m_editRow = -1;
     CWnd* m_editWindow = nullptr;

@@ -27,6 +27,14 @@ int CUGCtrl::ReadCell(int column, int row, CUGCell* cell) {
     return ds ? ds->GetCell(dsColumn, row, cell) : 1;
 }
 
+int CUGCtrl::ReadCellWithoutText(int column, int row, CUGCell* cell) {
+    if (!cell || column >= m_GI->m_columnCount) return 1;
+    cell->ClearAll();
+    int dsColumn = 0;
+    CUGDataSource* ds = DataSourceFor(column, &dsColumn);
+    return ds ? ds->GetCellWithoutText(dsColumn, row, cell) : 1;
+}
+
 int CUGCtrl::GetCellMerged(int column, int row, CUGCell* cell) {
     if (!cell) return 0;
     CUGGridInfo* gi = m_GI;
@@ -66,11 +74,18 @@ LPCTSTR CUGCtrl::FetchCellText(int column, int row) {
 
 int CUGCtrl::PutCellText(int column, int row, LPCTSTR text) {
     // The text may be the access cell's own (from FetchCellText): taken before the cell is read.
-    const CString value(text ? text : "");
+    return PutCellText(column, row, CString(text ? text : ""));
+}
+
+int CUGCtrl::PutCellText(int column, int row, const CString& text) {
+    const CString value(text);  // shared: the access cell's own text goes as the cell is read
     m_accessCell.ClearAll();
-    ReadCell(column, row, &m_accessCell);
+    ReadCellWithoutText(column, row, &m_accessCell);
     m_accessCell.SetText(value);
-    return WriteCell(column, row, &m_accessCell);
+    const int result = WriteCell(column, row, &m_accessCell);
+    // The access cell keeps no text of megabytes until the next access.
+    m_accessCell.ClearAll();
+    return result;
 }
 
 int CUGCtrl::SetCellBackColor(int column, int row, COLORREF color) {

@@ -94,6 +94,12 @@ int CUGCtrl::BeginEditAt(int column, int row, UINT key) {
 }
 
 int CUGCtrl::EndEdit(LPCTSTR text, BOOL cancelled, BOOL continueEditing, int nextColumn, int nextRow) {
+    // The text may live in the editor's own buffer: taken before anything changes it.
+    return EndEdit(CString(text ? text : ""), cancelled, continueEditing, nextColumn, nextRow);
+}
+
+int CUGCtrl::EndEdit(CString value, BOOL cancelled, BOOL continueEditing, int nextColumn,
+                     int nextRow) {
     CUGGridInfo* gi = m_GI;
     struct Ending {
         int& flag;
@@ -104,15 +110,23 @@ int CUGCtrl::EndEdit(LPCTSTR text, BOOL cancelled, BOOL continueEditing, int nex
         Ending& operator=(const Ending&) = delete;
     } ending(m_endingEdit);
     if (!m_editing) cancelled = TRUE;
-    // The text may live in the editor's own buffer: taken before anything changes it.
-    const CString value(text ? text : "");
-    if (gi->m_dataSource &&
-        gi->m_dataSource->QueryEditEnd(m_editColumn, m_editRow, m_editWindow, value, cancelled) != 1)
-        return m_editing ? 0 : 1;
-    if (!NotifyEditEnded(m_editColumn, m_editRow, m_editWindow, value, cancelled)) return m_editing ? 0 : 1;
+    {
+        m_endingText = &value;
+        struct Told {
+            const CString*& text;
+            ~Told() { text = nullptr; }
+        } told{m_endingText};
+        if (gi->m_dataSource && gi->m_dataSource->QueryEditEnd(m_editColumn, m_editRow,
+                                                               m_editWindow, value, cancelled) != 1)
+            return m_editing ? 0 : 1;
+        if (!NotifyEditEnded(m_editColumn, m_editRow, m_editWindow, value, cancelled))
+            return m_editing ? 0 : 1;
+    }
 
     if (m_editWindow && m_editWindow->m_hWnd) m_editWindow->ShowWindow(SW_HIDE);
     if (!cancelled) PutCellText(m_editColumn, m_editRow, value);
+    // Stored: the text of megabytes need not live on while the next cell opens.
+    value.Empty();
 
     if (continueEditing && m_editOwner == m_cellArea) {
         int startColumn = nextColumn, startRow = nextRow, endColumn = 0, endRow = 0;

@@ -22,6 +22,9 @@ int CUGDataSource::DeleteColumn(int) { return -1; }
 int CUGDataSource::ClearCell(int, int) { return -1; }
 int CUGDataSource::ClearAll() { return -1; }
 int CUGDataSource::GetCell(int, int, CUGCell*) { return -1; }
+int CUGDataSource::GetCellWithoutText(int column, int row, CUGCell* cell) {
+    return GetCell(column, row, cell);
+}
 int CUGDataSource::SetCell(int, int, CUGCell*) { return -1; }
 int CUGDataSource::FindFirst(CString*, int*, int*, long) { return -1; }
 int CUGDataSource::FindNext(CString*, int*, int*, long) { return -1; }

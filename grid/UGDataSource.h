@@ -40,6 +40,9 @@ public:
     virtual int ClearAll();
     // 0 when the cell was filled; non-zero when nothing is stored there.
     virtual int GetCell(int column, int row, CUGCell* cell);
+    // The cell as GetCell gives it, for a write that replaces its text: a source whose texts may
+    // be large may leave the text out (an empty one then). GetCell unless a source says more.
+    virtual int GetCellWithoutText(int column, int row, CUGCell* cell);
     virtual int SetCell(int column, int row, CUGCell* cell);
     virtual int FindFirst(CString* text, int* column, int* row, long flags);
     virtual int FindNext(CString* text, int* column, int* row, long flags);

@@ -1,6 +1,7 @@
 #include "UGEdit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Dc.h"
 #include "InputMethod.h"
@@ -59,7 +60,8 @@ void CUGEdit::OnKillFocus(CWnd* newWnd) {
     if ((editing && !m_ctrl->m_editing) || m_ctrl->m_endingEdit) return;
     CString text;
     GetWindowText(text);
-    if (m_ctrl->EndEdit(text, m_cancel, m_continue, m_nextColumn, m_nextRow) == 0) {
+    // The text goes on as it is (a value of megabytes is not copied on its way to the card).
+    if (m_ctrl->EndEdit(std::move(text), m_cancel, m_continue, m_nextColumn, m_nextRow) == 0) {
         // The owner keeps the edit open: back to the cell, the same text.
         m_ctrl->MoveToCell(m_ctrl->m_editColumn, m_ctrl->m_editRow);
         SetCapture();

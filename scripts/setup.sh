@@ -9,6 +9,9 @@ packages=(
   libjsoncpp-dev libpcre2-dev libxml2-dev libcurl4-openssl-dev libssl-dev libsecret-1-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libqt6opengl6-dev libgl1-mesa-dev
   libfontconfig-dev
+  # the X server's keyboard indicators, which tell the status bar whether Caps, Num, Scroll and
+  # Kana lock are on
+  libx11-dev
   # tests and benchmarks (openssl's test server for the version check, the desktop's
   # association tools for the file types, fontconfig's list of the fonts); clang with its sanitizer and libFuzzer runtimes for
   # the fuzz targets, xxd to print their findings

@@ -57,6 +57,8 @@ public:
     void OnViewList();
     void OnViewPrintCustom();
     void OnUpdateNeedsDocument(CCmdUI* pCmdUI);
+    // The kana, caps, num and scroll lock panes of the status bar.
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     void OnToggleNormal();
     void OnToggleMini();
     void OnToggleExtend();

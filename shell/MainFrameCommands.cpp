@@ -19,6 +19,7 @@
 #include "QueltView.h"
 #include "StringTable.h"
 #include "View.h"
+#include "VirtualKeys.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
@@ -31,6 +32,10 @@ ON_COMMAND(ID_VIEW_PRINT_CUSTOM, OnViewPrintCustom)
 ON_UPDATE_COMMAND_UI(ID_VIEW_CARD, OnUpdateNeedsDocument)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LIST, OnUpdateNeedsDocument)
 ON_UPDATE_COMMAND_UI(ID_VIEW_PRINT_CUSTOM, OnUpdateNeedsDocument)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
 ON_COMMAND(ID_VIEW_TOOLBAR, OnToggleNormal)
 ON_COMMAND(ID_VIEW_MINI_BAR, OnToggleMini)
 ON_COMMAND(ID_VIEW_EXTEND_BAR, OnToggleExtend)
@@ -94,6 +99,26 @@ void CMainFrame::OnViewPrintCustom() {
 }
 
 void CMainFrame::OnUpdateNeedsDocument(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
+
+void CMainFrame::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
+    UINT vk = 0;
+    switch (pCmdUI->m_nID) {
+        case ID_INDICATOR_KANA:
+            vk = VK_KANA;
+            break;
+        case ID_INDICATOR_CAPS:
+            vk = VK_CAPITAL;
+            break;
+        case ID_INDICATOR_NUM:
+            vk = VK_NUMLOCK;
+            break;
+        default:
+            vk = VK_SCROLL;
+            break;
+    }
+    // Blank while no document window stands; then lit while its lock is on.
+    pCmdUI->Enable(MDIGetActive() != nullptr && (GetKeyState(static_cast<int>(vk)) & 1) != 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The bars: a toggle shows what is hidden and hides what is shown; the update handler keeps

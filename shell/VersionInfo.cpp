@@ -87,6 +87,7 @@ CString CVersionInfo::ProductPageUrl() {
 
 BOOL CVersionInfo::Download() {
     m_strText.Empty();
+    m_bCancelled = FALSE;
     const CString url = VersionFileUrl();
     if (url.IsEmpty()) return FALSE;  // no server yet: nothing to ask
     DWORD service = 0;
@@ -112,7 +113,8 @@ BOOL CVersionInfo::Download() {
         if (status >= HTTP_STATUS_AMBIGUOUS) return FALSE;
         char chunk[8192];
         for (UINT n; (n = file->Read(chunk, sizeof chunk)) > 0;) body.append(chunk, n);
-    } catch (const CInternetException&) {
+    } catch (const CInternetException& e) {
+        m_bCancelled = e.m_dwError == ERROR_INTERNET_OPERATION_CANCELLED;
         return FALSE;
     }
     CString text;
@@ -177,6 +179,8 @@ CVersionInfo::Result CVersionInfo::CheckForNewVersion(LPCTSTR product) {
     CFileStatus status;
     if (!FindProductLine(product) || !GetReleaseDate(release) || !GetModuleFileName(program) ||
         !CFile::GetStatus(program, status)) {
+        // The user who cancelled the download knows why nothing came.
+        if (m_bCancelled) return kFailed;
         AfxMessageBox(SJ("バージョンアップ情報の取得に失敗しました"), MB_OK | MB_ICONEXCLAMATION);
         return kFailed;
     }

@@ -14,7 +14,7 @@ class CVersionInfo {
 public:
     enum Result { kNewer, kNotNewer, kFailed };
 
-    // On failure the message has been shown.
+    // On failure the message has been shown (none when the user cancelled the download).
     Result CheckForNewVersion(LPCTSTR product);
     // 1 when the download succeeded and the product's line was found.
     BOOL FindProductLine(LPCTSTR product);
@@ -39,4 +39,5 @@ public:
 private:
     CString m_strLine;
     CString m_strText;
+    BOOL m_bCancelled = FALSE;  // the last download ended by the user's cancel
 };

@@ -67,7 +67,8 @@ int CListDataSource::ClearAll() {
     return -1;
 }
 
-bool CListDataSource::CardCell(int column, int row, CUGCell* cell) {
+bool CListDataSource::CardCell(int column, int row, CUGCell* cell, std::string_view* plainText) {
+    if (plainText) *plainText = std::string_view();
     if (!m_data || row >= m_data->DisplayCardCount()) return false;
     if (row < 0) {
         // The column headings: the item names.
@@ -88,6 +89,9 @@ bool CListDataSource::CardCell(int column, int row, CUGCell* cell) {
     if (shown.computed) {
         ListChainRecalcOff chainOff;
         cell->SetText(m_data->GetItemValue(row, column, FALSE, TRUE));
+    } else if (plainText) {
+        cell->SetText(CString());
+        *plainText = card->ValueView(column);
     } else {
         cell->SetText(CString(card->ValueView(column)));
     }
@@ -109,11 +113,31 @@ int CListDataSource::GetCell(int column, int row, CUGCell* cell) {
     return found ? 0 : 1;
 }
 
+int CListDataSource::GetCellWithoutText(int column, int row, CUGCell* cell) {
+    if (!cell) return 1;
+    const auto written = m_written.find({row, column});
+    if (written != m_written.end()) {
+        cell->AddInfoFrom(&written->second);
+        return 0;
+    }
+    std::string_view plain;
+    const bool found = CardCell(column, row, &m_scratch, &plain);
+    if (found) cell->AddInfoFrom(&m_scratch);
+    m_scratch.ClearAll();
+    return found ? 0 : 1;
+}
+
 int CListDataSource::SetCell(int column, int row, CUGCell* cell) {
     if (!cell) return UG_ERR;
+    // The card's value is compared where it lies: a value of megabytes is not copied for it.
     CUGCell given;
-    const bool carded = CardCell(column, row, &given);
-    const bool same = carded ? cell->IsSameAs(given) != FALSE : cell->GetPropertyFlags() == 0;
+    std::string_view plain;
+    const bool carded = CardCell(column, row, &given, &plain);
+    bool same = cell->GetPropertyFlags() == 0;
+    if (carded && plain.data())
+        same = cell->HasSameProperties(given) && cell->GetTextString().View() == plain;
+    else if (carded)
+        same = cell->IsSameAs(given) != FALSE;
     if (same) {
         m_written.erase({row, column});
         return 0;

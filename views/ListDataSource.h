@@ -9,6 +9,7 @@
 // that gives what the cards give keeps nothing.
 #include <cstddef>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     int ClearAll() override;
     // 0 and the cell merged into the caller's; 1 where neither the cards nor a write give one.
     int GetCell(int column, int row, CUGCell* cell) override;
+    // GetCell without copying a value stored in the card (the cell's text then empty).
+    int GetCellWithoutText(int column, int row, CUGCell* cell) override;
     // 0; the cell is kept when it differs from what the cards give there.
     int SetCell(int column, int row, CUGCell* cell) override;
     // The nearest column to the left (down to 0) whose text is not empty: 0 found, 1 none.
@@ -54,7 +57,10 @@ public:
 
 private:
     // The cell the cards give at the place, into a cleared cell; false where they give none.
-    bool CardCell(int column, int row, CUGCell* cell);
+    // With plainText given, a value stored in the card is not copied into the cell: the cell
+    // gets an empty text and *plainText the value where it lies in the card (a computed value,
+    // a heading or a row heading is copied as ever, *plainText left null).
+    bool CardCell(int column, int row, CUGCell* cell, std::string_view* plainText = nullptr);
     // Written cells of the columns from 'from' on move by delta.
     void ShiftWritten(int from, int delta);
 

@@ -168,14 +168,24 @@ void MyCug::FitRowHeadingWidth() {
     if (size.cx > SideHeadingWidth()) SetSideHeadingWidth(static_cast<int>(size.cx));
 }
 
-void MyCug::SetCellFromCard(int column, int row) {
+void MyCug::SetCellFromCard(int column, int row, const CString* value) {
     if (!m_data || column < 0 || column >= m_data->GetItemCount() || row < 0 ||
         row >= m_data->DisplayCardCount())
         return;
     CItemProperty& prop = m_data->m_header.GetItemProperty(column);
     CUGCell& cell = m_workCell;
-    ReadCell(column, row, &cell);
-    cell.SetText(m_data->GetItemValue(row, column, FALSE, TRUE));
+    // A value of megabytes is not copied again to be put back: the caller's, or the one the
+    // cell shows already, goes back as it is.
+    const Quelt* card = m_data->CardAt(row);
+    const bool plain = !prop.IsComputed() && column < card->GetCount();
+    if (plain && value && value->View() == card->ValueView(column)) {
+        ReadCellWithoutText(column, row, &cell);
+        cell.SetText(*value);
+    } else {
+        ReadCell(column, row, &cell);
+        if (!plain || cell.GetTextString().View() != card->ValueView(column))
+            cell.SetText(m_data->GetItemValue(row, column, FALSE, TRUE));
+    }
     cell.SetAlignment(static_cast<short>(prop.m_align == 1 ? UG_ALIGN_CENTER : prop.m_align));
     const int type = cell.IsPropertySet(UGCELL_CELLTYPE) ? cell.GetCellType() : UG_CT_NORMAL;
     if (prop.m_type != CItemProperty::kTypeCheck && type == UG_CT_CHECKBOX) cell.SetCellType(UG_CT_NORMAL);
@@ -191,6 +201,7 @@ void MyCug::SetCellFromCard(int column, int row) {
     }
     if (prop.m_multiLine == 2) cell.SetCellTypeStyle(UG_STYLE_MULTILINE);
     WriteCell(column, row, &cell);
+    cell.ClearAll();  // no text of megabytes kept in the work cell
 }
 
 int MyCug::RefreshColumnHeadings() {

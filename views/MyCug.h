@@ -31,8 +31,9 @@ public:
     // Refills the whole grid from the data: columns, rows, headings and the formats of the
     // item columns, no written cell kept. The cells are read from the cards when shown.
     void SetData(CQueltData* data);
-    // Writes one cell from the card at the display row.
-    void SetCellFromCard(int column, int row);
+    // Writes one cell from the card at the display row; value, when the caller holds it, is the
+    // card's value there, shared rather than copied again.
+    void SetCellFromCard(int column, int row, const CString* value = nullptr);
     // The row heading: the card number, "●" before it for a marked card.
     void SetRowHeading(int row);
     // The row headings of the rows first to last (within the displayed cards), in one pass.

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "Codec932.h"
 #include "CommandIds.h"
@@ -93,32 +95,43 @@ int MyCug::NotifyEditEnded(int column, int row, CWnd* editor, LPCTSTR text, BOOL
     if (column < 0 || column >= m_data->GetItemCount() || row < 0 || row >= m_data->DisplayCardCount()) return 1;
     edit->SetModify(FALSE);
 
-    const CString oldText(FetchCellText(column, row) ? FetchCellText(column, row) : "");
+    // The texts are looked at where they lie, the typed one and the card's: a value of megabytes
+    // is not copied on its way into the card.
+    const std::string_view typed(text ? text : "");
+    const Quelt* card = m_data->CardAt(row);
+    const bool inCard = column < card->GetCount();
+    const bool hadLineBreak =
+        inCard && card->ValueView(column).find('\n') != std::string_view::npos;
     CItemProperty& prop = m_data->m_header.GetItemProperty(column);
-    CString newText(text ? text : "");
+    CString grouped;  // the typed text with its thousands separators, when they change it
     if (prop.HasDigitGrouping()) {
-        const CString grouped = CQueltData::InsertThousandsSeparators(newText);
-        if (grouped != newText) {
-            newText = grouped;
+        grouped = CQueltData::InsertThousandsSeparators(CString(typed));
+        if (grouped.View() != typed) {
             // The grid stores the typed text after this returns; the posted command then shows
             // the grouped text from the card.
             m_pendingColumn = column;
             m_pendingRow = row;
             PostMessage(WM_COMMAND, ID_GRID_REFRESH_PENDING_CELL, 0);
+        } else {
+            grouped.Empty();
         }
     }
-    const Quelt* card = m_data->CardAt(row);
+    const std::string_view newText = grouped.IsEmpty() ? typed : grouped.View();
     // The card's own text again: nothing changes, no snapshot.
-    if (column < card->GetCount() && newText == card->GetValue(column)) return 1;
+    if (inCard && newText == card->ValueView(column)) return 1;
 
     m_doc->SaveUndo();
     // The snapshot shares the card: the change goes into a copy of the data's own.
-    m_data->WritableCardAt(row)->SetValue(column, newText);
+    m_data->WritableCardAt(row)->SetValue(column, newText.data());  // zero-terminated either way
     m_data->NoteChanged();
-    SetCellFromCard(column, row);
+    // The text stored, as the grid holds it: the cell shares it.
+    const CString* ending = EndingEditText();
+    if (ending && ending->GetString() != text) ending = nullptr;
+    SetCellFromCard(column, row, grouped.IsEmpty() ? ending : &grouped);
     RefreshComputedCells(row);
     SetModified();
-    if (newText.Find('\n') >= 0 && oldText.Find('\n') < 0) SetCellTypeStyleAt(column, row, UG_STYLE_MULTILINE);
+    if (newText.find('\n') != std::string_view::npos && !hadLineBreak)
+        SetCellTypeStyleAt(column, row, UG_STYLE_MULTILINE);
     ShowCardInOtherViews();
     CommandToItemList(ID_ITEM_LIST_REDRAW_ROW);
     return 1;
@@ -191,7 +204,7 @@ void MyCug::FinishEdit() {
     if (!m_editing || !m_editWindow || !m_editWindow->m_hWnd) return;
     CString text;
     m_editWindow->GetWindowText(text);
-    EndEdit(text, FALSE, FALSE, m_editColumn, m_editRow);
+    EndEdit(std::move(text), FALSE, FALSE, m_editColumn, m_editRow);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,9 @@
 // the redirect is then the reply), and the reply of the last one counts. A POST's body has its
 // length declared in advance (never chunked, never waiting for "100 Continue"). The reply body is
 // read afterwards with Read. Failures throw CInternetException.
+// The exchange runs on the window's thread, which goes on repainting meanwhile; one that takes
+// longer than half a second shows a progress display whose cancel button ends it
+// (ERROR_INTERNET_OPERATION_CANCELLED).
 #include <cstddef>
 #include <functional>
 #include <string>

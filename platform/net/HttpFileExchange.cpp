@@ -5,6 +5,8 @@
 #include <chrono>
 #include <memory>
 
+#include "Codec932.h"
+#include "HostServices.h"
 #include "HttpConnection.h"
 #include "HttpFile.h"
 #include "InternetException.h"
@@ -22,6 +24,48 @@ struct EasyDeleter {
 };
 struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// The window while an exchange runs: it repaints and runs its timers; once the exchange has
+// taken longer than a moment, a progress display with a cancel button stands over it, which
+// takes the user's input (the other windows take none until the exchange has ended).
+class ExchangeWindow {
+public:
+    explicit ExchangeWindow(const CString& server) : m_server(server) {}
+    ~ExchangeWindow() {
+        if (m_shown) GetHostServices().EndProgress();
+    }
+    ExchangeWindow(const ExchangeWindow&) = delete;
+    ExchangeWindow& operator=(const ExchangeWindow&) = delete;
+
+    // Lets the window handle what waits for it, now and then; true once the user has cancelled.
+    bool Serve() {
+        const Clock::time_point now = Clock::now();
+        if (now - m_served < kServeEvery) return false;
+        IHostServices& host = GetHostServices();
+        if (!m_shown && now - m_start >= kProgressAfter) {
+            host.BeginProgress(SJ("通信中"), m_server + SJ(" と通信しています..."), 0, 0, true);
+            m_shown = true;
+        }
+        if (m_shown)
+            host.PumpProgressEvents();
+        else
+            host.PumpPaintEvents();
+        m_served = Clock::now();
+        return m_shown && host.IsProgressCancelled();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kServeEvery = std::chrono::milliseconds(25);
+    static constexpr auto kProgressAfter = std::chrono::milliseconds(500);
+    CString m_server;
+    Clock::time_point m_start = Clock::now();
+    Clock::time_point m_served = m_start;
+    bool m_shown = false;
 };
 
 struct Receiver {
@@ -198,7 +242,42 @@ void CHttpFile::Perform(const BodySource* source, ULONGLONG length) {
     char detail[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
 
-    const CURLcode code = curl_easy_perform(c);
+    // The exchange runs on this thread while the window is served between its steps.
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK)
+        throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
+    struct Attached {
+        CURLM* multi;
+        CURL* easy;
+        ~Attached() { curl_multi_remove_handle(multi, easy); }
+    } attached{multi.get(), c};
+    CURLcode code = CURLE_OK;
+    bool cancelled = false;
+    {
+        ExchangeWindow window(m_connection.Server());
+        for (int running = 1;;) {
+            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                while (CURLMsg* done = curl_multi_info_read(multi.get(), &left))
+                    if (done->msg == CURLMSG_DONE && done->easy_handle == c)
+                        code = done->data.result;
+                break;
+            }
+            curl_multi_poll(multi.get(), nullptr, 0, 25, nullptr);
+            if (window.Serve()) {
+                cancelled = true;
+                break;
+            }
+        }
+    }
+    if (cancelled) {
+        m_body.clear();
+        throw CInternetException(ERROR_INTERNET_OPERATION_CANCELLED);
+    }
     if (code != CURLE_OK) {
         m_body.clear();
         DWORD error = ErrorOf(code);

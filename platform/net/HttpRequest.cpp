@@ -139,6 +139,7 @@ BOOL HttpRequest::PostFile(LPCTSTR path) {
 
 BOOL HttpRequest::Send(const CString* path) {
     m_strReply.Empty();
+    m_bCancelled = FALSE;
     DWORD service = 0;
     CString server, object;
     INTERNET_PORT port = 0;
@@ -202,9 +203,11 @@ BOOL HttpRequest::Send(const CString* path) {
         for (UINT n; (n = request->Read(piece, sizeof piece)) > 0;)
             m_strReply.Append(piece, static_cast<int>(n));
         return TRUE;
-    } catch (const CInternetException&) {
+    } catch (const CInternetException& e) {
         m_strReply.Empty();
-        AfxMessageBox(SJ("エラー"), MB_OK | MB_ICONEXCLAMATION);
+        // The user's own cancel needs no message.
+        m_bCancelled = e.m_dwError == ERROR_INTERNET_OPERATION_CANCELLED;
+        if (!m_bCancelled) AfxMessageBox(SJ("エラー"), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
 }

@@ -27,6 +27,9 @@ CString CInternetException::GetErrorMessage() const {
         case ERROR_INTERNET_REPLY_TOO_LARGE:
             text = "受信データが大きすぎます";
             break;
+        case ERROR_INTERNET_OPERATION_CANCELLED:
+            text = "通信を中止しました";
+            break;
         default:
             break;
     }

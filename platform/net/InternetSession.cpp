@@ -6,7 +6,7 @@ InternetLimits DefaultInternetLimits(InternetUse use) {
     InternetLimits limits;
     if (use == InternetUse::Transfer) {
         limits.connectTimeoutMs = 30000;
-        limits.transferTimeoutMs = 0;
+        limits.transferTimeoutMs = 90000;
         limits.stallTimeoutMs = 60000;
         limits.maxRedirects = 0;
     }

@@ -17,7 +17,8 @@ enum class InternetUse { Lookup, Transfer };
 
 // What a request may take. Look-ups: a connection within 10 seconds, the whole transfer within
 // 30, a reply body of at most 1 MiB and at most 5 redirects. Transfers: a connection within 30
-// seconds, then no more than 60 without a byte moving either way, a reply of at most 1 MiB.
+// seconds, no more than 60 without a byte moving either way and the whole exchange within 90
+// (a server that sends a byte now and then never stands still), a reply of at most 1 MiB.
 struct InternetLimits {
     long connectTimeoutMs = 10000;
     long transferTimeoutMs = 30000;  // 0: no limit on the whole transfer

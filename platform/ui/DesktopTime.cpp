@@ -10,8 +10,9 @@ std::optional<QTimeZone> g_desktopZone;
 
 void KeepDesktopTimeZone() { g_desktopZone = QTimeZone::systemTimeZone(); }
 
-QString DesktopTimeText(const QDateTime& time) {
+QString DesktopTimeText(const QDateTime& time, bool withSeconds) {
     const QTimeZone zone = g_desktopZone ? *g_desktopZone : QTimeZone::systemTimeZone();
     const QDateTime shown = zone.isValid() ? time.toTimeZone(zone) : time.toLocalTime();
-    return shown.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    return shown.toString(withSeconds ? QStringLiteral("yyyy/MM/dd HH:mm:ss")
+                                      : QStringLiteral("yyyy/MM/dd HH:mm"));
 }

@@ -9,6 +9,6 @@
 // start, before it sets its own zone. Without it, the zone the process has at each call.
 void KeepDesktopTimeZone();
 
-// The time in the desktop's zone as year/month/day hours:minutes, whatever the desktop's locale
-// would make of it.
-QString DesktopTimeText(const QDateTime& time);
+// The time in the desktop's zone as year/month/day hours:minutes (and :seconds when asked),
+// whatever the desktop's locale would make of it.
+QString DesktopTimeText(const QDateTime& time, bool withSeconds = false);

@@ -376,8 +376,10 @@ void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r) {
         x = b.right() + 4;
     }
     p.setPen(QColor(GetRValue(fg), GetGValue(fg), GetBValue(fg)));
+    // One line per row, as the system's list box draws it: a text that holds line breaks shows
+    // them as blanks, never as lines squeezed into the row.
     p.drawText(QRect(x, r.top(), r.width() - x, r.height()),
-               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextExpandTabs,
+               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextExpandTabs | Qt::TextSingleLine,
                ToQString(m_texts[static_cast<size_t>(index)]));
     if (focus) {
         QPen pen(Qt::black);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <array>
 
+#include "KeyLocks.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -175,7 +176,12 @@ bool IsWhereKeyStarts(const QObject* receiver) {
 short GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
     const BYTE b = State()[vk];
-    return static_cast<short>(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
+    // A lock key's toggle is the desktop's, where it tells: the lock may have been switched
+    // while another window had the keyboard.
+    int toggled = b & 0x01;
+    if (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL || vk == VK_KANA)
+        if (const int lock = DesktopKeyLock(static_cast<UINT>(vk)); lock >= 0) toggled = lock;
+    return static_cast<short>(((b & 0x80) ? 0x8000 : 0) | toggled);
 }
 
 short GetAsyncKeyState(int vk) { return static_cast<short>(GetKeyState(vk) & 0x8000); }

@@ -133,7 +133,7 @@ BOOL CView::PrintPages(CDC* pDC, CPrintInfo* pInfo, UINT from, UINT to, const CS
     pInfo->m_bContinuePrinting = TRUE;
     for (pInfo->m_nCurPage = from; pInfo->m_nCurPage <= to; ++pInfo->m_nCurPage) {
         CString status;
-        status.Format("%s  %u", title.GetString(), pInfo->m_nCurPage);
+        status.Format(SJ("%s\n%u ページ目を印刷しています"), title.GetString(), pInfo->m_nCurPage);
         host.SetProgressText(status);
         host.SetProgressPos(static_cast<int>(pInfo->m_nCurPage));
         host.PumpMessages();
@@ -158,9 +158,13 @@ BOOL CView::RunPrintLoop(CDC* pDC, CPrintInfo* pInfo) {
     MainWindowDisabled disabled;
     OnBeginPrinting(pDC, pInfo);
     IHostServices& host = GetHostServices();
-    host.BeginProgress(SJ("印刷中"), title, 0, static_cast<int>(std::min<UINT>(pInfo->GetMaxPage(), 0xFFFF)), true);
     const UINT from = std::max(pInfo->GetFromPage(), pInfo->GetMinPage());
     const UINT to = pInfo->GetLastPage();
+    // The bar goes from the first page to the last; while the view does not know its page
+    // count, it only shows that the print goes on, and the text counts the pages.
+    const bool counted = to != CPrintInfo().GetLastPage() && to >= from && to - from < 0xFFFF;
+    host.BeginProgress(SJ("印刷中"), title, counted ? static_cast<int>(from) - 1 : 0,
+                       counted ? static_cast<int>(to) : 0, true);
     bool stopped = false, cancelled = false;
     for (UINT copy = 0; copy < std::max<UINT>(1, pInfo->m_nCopies) && !stopped; ++copy) {
         stopped = !PrintPages(pDC, pInfo, from, to, title);

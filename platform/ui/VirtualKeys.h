@@ -63,7 +63,8 @@ constexpr UINT VK_OEM_7 = 0xDE;    // '^'
 constexpr UINT VK_OEM_102 = 0xE2;  // '\' and '_'
 
 // The state of a key as the last key and mouse events left it: the high bit (0x8000 as a SHORT,
-// negative) while it is down, bit 0 toggled at each press.
+// negative) while it is down, bit 0 toggled at each press; for the lock keys bit 0 is the
+// lock's state as the desktop keeps it, where the desktop tells.
 short GetKeyState(int vk);
 short GetAsyncKeyState(int vk);
 // 256 bytes, high bit set for each key that is down.

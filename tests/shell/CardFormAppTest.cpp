@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -102,6 +104,60 @@ TEST_F(CardFormApp, FindInItemSearchesTheValueFocusedBeforeItsDialog) {
     Main()->SendMessage(WM_COMMAND, ID_SEARCH_IN_ITEM_NEXT);
     EXPECT_EQ(QuestionsAsked(), std::vector<std::string>{"検索語が見つかりません"});
     EXPECT_EQ(dialogs, 1);
+}
+
+// 編集履歴の参照 shows each value on one row of its own: a value that holds a line break shows its
+// two lines side by side, drawn as a one-line value is drawn, and keeps its line break.
+TEST_F(CardFormApp, TheEditHistoryShowsAValueWithALineBreakOnOneRow) {
+    const std::string file = "名前,住所\r\na,\"東京都\r\n千代田区\"\r\nb,大阪府\r\nc,京都府\r\n";
+    ASSERT_TRUE(Start({WriteFile("history.qcsv", CStringFromUtf8(file.c_str()).ToStdString())}));
+    // From the last card: the value with the line break comes last.
+    GetProfileStore().WriteProfileInt("System", "HistorySort", 1);
+    CQueltView* form = CardForm();
+    ASSERT_NE(form, nullptr);
+    Focus(form->m_pValues[1]);
+    // The rows' ink: leftmost, rightmost, top and bottom pixels unlike the row's background,
+    // relative to the row.
+    struct Ink {
+        int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    };
+    std::vector<Ink> ink;
+    CString third;
+    int advance = 0;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 1540u);
+        auto* list = static_cast<CListBox*>(d.GetDlgItem(183));
+        ASSERT_EQ(list->GetCount(), 3);
+        list->GetText(2, third);
+        QWidget* box = list->GetWidget();
+        const QImage shown = box->grab().toImage();
+        advance = QFontMetrics(box->font()).horizontalAdvance(QString::fromUtf8("東京都千代田区"));
+        for (int row = 1; row <= 2; ++row) {  // row 0 is selected: another background
+            CRect r;
+            list->GetItemRect(row, &r);  // in the list's own coordinates
+            const QRgb background = shown.pixel(r.right - 2, r.top + r.Height() / 2);
+            Ink in;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right - 4; ++x)
+                    if (shown.pixel(x, y) != background) {
+                        in.left = std::min(in.left, x);
+                        in.right = std::max(in.right, x);
+                        in.top = std::min(in.top, y - static_cast<int>(r.top));
+                        in.bottom = std::max(in.bottom, y - static_cast<int>(r.top));
+                    }
+            ink.push_back(in);
+        }
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_EDIT_HISTORY, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_EQ(ink.size(), 2u);
+    EXPECT_EQ(third, SJ("東京都\r\n千代田区")) << "the value itself keeps its line break";
+    // Both lines on the row, as wide as the seven characters at least.
+    EXPECT_GE(ink[1].right - ink[1].left, advance * 9 / 10);
+    // As high as the one-line value's row above it, not two lines cut to the row.
+    EXPECT_NEAR(ink[1].top, ink[0].top, 2);
+    EXPECT_NEAR(ink[1].bottom, ink[0].bottom, 2);
 }
 
 // An aggregation over no shown card opens a document of items without a card; its card form

@@ -222,8 +222,9 @@ TEST_F(CommandRoutes, EveryCommandOfAMenuOrTheCatalogueHasAHandlerWhereItIsOffer
 }
 
 // Every command handler and update handler of the program's message maps has a way in: a menu,
-// the key catalogue, a tool bar, the function-key bar or a control of its own (an id below 0x8000
-// is a control's). What is left is on the lists below, each with who sends it.
+// the key catalogue, a tool bar, the function-key bar, a pane of the status bar or a control of
+// its own (an id below 0x8000 is a control's). What is left is on the lists below, each with who
+// sends it.
 TEST_F(CommandRoutes, EveryCommandHandlerHasAWayIn) {
     ASSERT_TRUE(Start({Sample()}));
     CQueltFrame* cardFrame = CardFrame();
@@ -258,6 +259,9 @@ TEST_F(CommandRoutes, EveryCommandHandlerHasAWayIn) {
                           &Main()->m_wndExtendBar, &Main()->m_wndMiniBar, &Main()->m_wndLayoutBar,
                           static_cast<CToolBar*>(&Main()->m_wndFuncBar)})
         for (int i = 0; i < bar->GetCount(); ++i) ways.insert(bar->GetItemID(i));
+    // The status bar's panes, whose update handlers the idle pass runs.
+    for (int i = 0; i < Main()->m_wndStatusBar.GetCount(); ++i)
+        ways.insert(Main()->m_wndStatusBar.GetItemID(i));
 
     // Private commands: sent by the program's own windows, offered by no menu or key.
     const std::set<UINT> internal = {

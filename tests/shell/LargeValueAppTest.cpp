@@ -49,6 +49,17 @@ long long LiveBytes() {
     return ResidentBytes();
 }
 
+// The process's highest resident memory since the last ResetPeakMemory(), in bytes; 0 where the
+// system does not tell.
+long long PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+    return 0;
+}
+bool ResetPeakMemory() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
 std::string ReadAll(const CString& path) {
     std::ifstream in(path.GetString(), std::ios::binary);
     std::stringstream s;
@@ -276,6 +287,47 @@ TEST_F(LargeValueApp, F2OnAListCellSelectsAShortValueAndPutsTheCaretAtTheEndOfAL
     key(Qt::Key_S, Qt::ControlModifier, QString(QChar(0x13)));
     EXPECT_TRUE(ReadAll(path) ==
                 SJ("名前,内容,備考\r\n一,Q,a\r\n二,\"").ToStdString() + value + SJ("Z\",b\r\n三,また短い,c\r\n").ToStdString());
+}
+
+// Enter after one key typed at the end of a list cell of tens of megabytes (the file shown in
+// the list alone): the edit ends and the value goes into its card holding, besides the value
+// stored, one more copy of it at most on the way (the text taken out of the editor), not one for
+// every step it passes through.
+TEST_F(LargeValueApp, EndingTheEditOfALargeListCellHoldsOneMoreCopyAtMost) {
+    std::string value;
+    const std::string unit = SJ("たちつてと pqrst 13579 ").ToStdString();
+    while (value.size() < 30'000'000) value += unit;
+    GetProfileStore().WriteProfileInt("View", "Card", 1);  // files open in the list
+    ASSERT_TRUE(Start({WriteFile("ended.qcsv", FileWith(value))}));
+    QApplication::processEvents();
+    auto* view = dynamic_cast<CQueltGridView*>(ActiveDoc()->FindGridView());
+    ASSERT_NE(view, nullptr);
+    MyCug& grid = view->m_grid;
+    const auto key = [](Qt::Key k, const QString& text = {}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), k, text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), k, text, Qt::NoModifier);
+        QApplication::processEvents();
+    };
+    grid.MoveToCell(1, 1);
+    QApplication::setActiveWindow(Main()->GetWidget());
+    grid.m_cellArea->SetFocus();
+    QApplication::processEvents();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(grid.IsEditing());
+    key(Qt::Key_Z, QStringLiteral("Z"));
+    const long long before = LiveBytes();
+    if (!ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be measured here";
+    key(Qt::Key_Return);
+    const long long peak = PeakResidentBytes() - before;
+    EXPECT_TRUE(ActiveDoc()->GetData().CardAt(1)->ValueView(1) == value + "Z");
+    RecordProperty("write_back_peak_bytes", std::to_string(peak));
+#ifndef QUELT_SANITIZED
+    // The sanitizers keep freed memory aside, which this bound does not allow for.
+    EXPECT_LT(peak, static_cast<long long>(value.size()) * 5 / 2)
+        << "the write-back added " << static_cast<double>(peak) / static_cast<double>(value.size())
+        << " times the value at its peak";
+#endif
 }
 
 }  // namespace

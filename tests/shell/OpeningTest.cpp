@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "Codec932.h"
+#include "CommandIds.h"
 #include "Dialog.h"
 #include "FileCustom.h"
 #include "FileDialog.h"
@@ -361,6 +362,44 @@ TEST_F(Shell, TheOpenDialogShowsFileTimesInTheDesktopsZone) {
     else
         ::unsetenv("TZ");
     ::tzset();
+}
+
+// このファイルのプロパティ › プロパティ, with no file manager to show the file: the program's own
+// box gives the file's time in the desktop's zone, as the file dialogs do, not in Japan's.
+TEST_F(Shell, TheFilePropertiesBoxGivesTheFileTimeInTheDesktopsZone) {
+    const char* oldZone = std::getenv("TZ");
+    const std::string keepZone = oldZone ? oldZone : "";
+    const char* oldBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string keepBus = oldBus ? oldBus : "";
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir + "/no-bus").c_str(), 1);
+    const CString path = WriteFile("timed.qcsv", "x\r\n1\r\n");
+    // 2024-01-02 09:15:30 UTC: 18:15:30 in Japan.
+    const std::time_t when = 1704186930;
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.GetString(), times, 0), 0);
+    ASSERT_TRUE(Start({path}));
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        if (id != 150) return;
+        d.ClickButton(132);
+        d.ClickButton(IDCANCEL);
+    });
+    host.Answer(IDOK);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PROPERTIES, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_EQ(host.Questions().size(), 1u);
+    const std::string box = CStringToUtf8(host.Questions()[0].text);
+    EXPECT_NE(box.find("更新日時: 2024/01/02 09:15:30\n"), std::string::npos) << box;
+    if (oldZone)
+        ::setenv("TZ", keepZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    if (oldBus)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", keepBus.c_str(), 1);
+    else
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 // A file whose name has no extension opens from the open dialog as its name was typed.

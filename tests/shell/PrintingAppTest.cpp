@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -43,6 +45,7 @@
 #include <cups/cups.h>
 
 #include "CommandIds.h"
+#include "DesktopHost.h"
 #include "Dialog.h"
 #include "Edit.h"
 #include "KeyboardPress.h"
@@ -150,6 +153,72 @@ TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GE(bytes.count("/Type /Page\n"), 1);
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Main()->IsWindowEnabled());
+}
+
+// A print's progress, as the program's own host shows it: captioned 印刷中, it names the file and
+// counts the pages as they are printed. While the page count is unknown (the whole file) its bar
+// claims no share; for a range of pages it goes from the first to the last.
+TEST_F(Shell, APrintsProgressSaysPrintingAndCountsThePages) {
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    PrintEveryItem(doc->GetData());
+    CPrintProp& prop = doc->GetData().GetCurrentPrintProp();
+    prop.YohakuTop = prop.YohakuBottom = 138.0;  // a few rows a page
+    struct Seen {
+        std::string caption, label, bar;
+    };
+    // What the progress showed as each page began.
+    class Watching : public DesktopHost {
+    public:
+        using DesktopHost::DesktopHost;
+        std::vector<Seen> seen;
+        void SetProgressPos(int pos) override {
+            DesktopHost::SetProgressPos(pos);
+            QWidget* window = ProgressWindow();
+            Seen now{window ? window->windowTitle().toStdString() : std::string(), {}, {}};
+            if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
+                now.label = progress->labelText().toStdString();
+                if (auto* bar = progress->findChild<QProgressBar*>())
+                    now.bar = bar->text().toStdString();
+            }
+            seen.push_back(now);
+        }
+    } desktop(host);
+    const std::string title = CStringToUtf8(doc->GetTitle());
+    auto page = [&](int n) {
+        return title + "\n" + std::to_string(n) + " ページ目を印刷しています";
+    };
+    for (const auto& [from, to] : {std::pair(0, 0), std::pair(2, 3)}) {
+        SCOPED_TRACE(from);
+        desktop.seen.clear();
+        platform_testing::SetDialogObserver([&, from = from, to = to](UINT, CDialog& d) {
+            auto& dlg = static_cast<CPrintDialog&>(d);
+            dlg.SetOutputFileName(CString(files.c_str()) + "/progress.pdf");
+            if (from) dlg.SetPageRange(from, to);
+            d.ClickButton(IDOK);
+        });
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        ASSERT_GE(desktop.seen.size(), 2u);
+        if (from == 0) {
+            EXPECT_GE(desktop.seen.size(), 3u) << "the file takes several pages";
+            for (std::size_t i = 0; i < desktop.seen.size(); ++i) {
+                const Seen& s = desktop.seen[i];
+                EXPECT_EQ(s.caption, "印刷中");
+                EXPECT_EQ(s.label, page(static_cast<int>(i) + 1));
+                EXPECT_EQ(s.bar, "") << "a share of an unknown count";
+            }
+        } else {
+            ASSERT_EQ(desktop.seen.size(), 2u);
+            EXPECT_EQ(desktop.seen[0].caption, "印刷中");
+            EXPECT_EQ(desktop.seen[0].label, page(2));
+            EXPECT_EQ(desktop.seen[0].bar, "50%");
+            EXPECT_EQ(desktop.seen[1].label, page(3));
+            EXPECT_EQ(desktop.seen[1].bar, "100%");
+        }
+    }
     EXPECT_TRUE(Main()->IsWindowEnabled());
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -260,6 +261,46 @@ TEST_F(Help, TopicsOpenTheirPageOrTheIndexInTheDesktopsBrowser) {
     Main()->SendMessage(WM_COMMAND, ID_HELP_KEYWORD, 0);            // the keyword index
     EXPECT_EQ(opened, (std::vector<std::string>{folder + "/topic-170.html", folder + "/index.html",
                                                 folder + "/index.html", folder + "/index.html"}));
+}
+
+// The formula page the program ships and opens teaches forms the program reads: each item
+// reference on it is written %[name], and each formula it gives as an example computes in an
+// open file as the page says.
+TEST_F(Help, TheFormulaPageTeachesFormulasTheProgramComputes) {
+    app->m_strHelpFilePath = (std::string(QUELT_FIXTURES) + "/../../resources/help").c_str();
+    app->ShowHelpTopic(170);
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string page = Slurp(opened[0]);
+    const std::string body = page.substr(std::min(page.find("<body>"), page.size()));
+    for (std::size_t at = body.find('['); at != std::string::npos; at = body.find('[', at + 1))
+        EXPECT_TRUE(at > 0 && body[at - 1] == '%')
+            << "a reference without %: " << body.substr(at, 20);
+    // The examples, with what each gives in the two cards of 売上 1000 and 2000.
+    const std::map<std::string, std::vector<std::string>> computed = {
+        {"%[売上]*1.1", {"1100", "2200"}},
+        {"SUM(%[売上])", {"3000", "3000"}},
+    };
+    std::vector<std::string> examples;
+    for (std::size_t at = body.find("<code>"); at != std::string::npos;
+         at = body.find("<code>", at + 1)) {
+        const std::size_t end = body.find("</code>", at);
+        ASSERT_NE(end, std::string::npos);
+        examples.push_back(body.substr(at + 6, end - at - 6));
+    }
+    ASSERT_FALSE(examples.empty()) << "the page gives no formula";
+    ASSERT_NE(app->OpenDocumentFile(
+                  WriteFile("sales.csv", SJ("売上,結果\r\n1000,\r\n2000,\r\n").ToStdString())),
+              nullptr);
+    CQueltData& data = ActiveDoc()->GetData();
+    for (const std::string& formula : examples) {
+        SCOPED_TRACE(formula);
+        const auto expected = computed.find(formula);
+        ASSERT_NE(expected, computed.end()) << "an example this test does not know";
+        data.m_header.GetItemProperty(1).m_calcString = CStringFromUtf8(formula.c_str());
+        for (int card = 0; card < 2; ++card)
+            EXPECT_EQ(CStringToUtf8(data.GetItemValue(card, 1, FALSE, FALSE)),
+                      expected->second[static_cast<std::size_t>(card)]);
+    }
 }
 
 TEST_F(Help, WithoutHelpPagesTheUserIsTold) {

@@ -3,6 +3,8 @@
 // encodings of the version file and what fails.
 #include <QDir>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -236,6 +238,20 @@ TEST_F(VersionCheck, ASilentServerTimesOutAndAnOversizedFileFails) {
     EXPECT_EQ(Check(), Ask(kFailed));
     reply.body.pop_back();
     EXPECT_EQ(Check(IDCANCEL), Ask());
+}
+
+// A version file that comes a byte at a time: the check shows its progress, whose cancel ends
+// it at once; the user who cancelled is told nothing more.
+TEST_F(VersionCheck, ASlowDownloadCanBeCancelledAndNothingMoreIsSaid) {
+    reply.dribbleMs = 100;  // nearly three seconds for the file
+    host.CancelProgressAt(0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Check(), Ask());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(host.ProgressCount(), 1);
+    EXPECT_EQ(U(host.ProgressTitle()), "通信中");
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(VersionCheck, OverHttpsTheCertificateMustBeTrusted) {

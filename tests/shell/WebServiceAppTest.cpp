@@ -1,12 +1,16 @@
 // The web file service through the running program: the File menu's submenu and its commands,
 // the account command with the password in a real Secret Service (a keyring of the test's own)
-// or only in memory, the status bar during an upload, and "net:" names in the recent-file list
-// and the document manager.
+// or only in memory, the status bar during an upload, the window while a slow service answers,
+// and "net:" names in the recent-file list and the document manager.
 #include "ShellFixture.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +18,10 @@
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "CommandIds.h"
+#include "DesktopHost.h"
 #include "Dialog.h"
 #include "DocNetManager.h"
+#include "InternetSession.h"
 #include "MDIChildWnd.h"
 #include "Menu.h"
 #include "PrivateKeyring.h"
@@ -40,8 +46,29 @@ protected:
     }
     void TearDown() override {
         platform_testing::SetDialogObserver(nullptr);
+        platform_testing::SetInternetLimits(DefaultInternetLimits(InternetUse::Transfer),
+                                            InternetUse::Transfer);
         SetSecretStore(nullptr);
         Shell::TearDown();
+    }
+    // The program on a card file, with an account the service knows.
+    void StartWithAccount(WebServiceTestServer& server) {
+        server.AddAccount("a@example.com", "pw");
+        GetProfileStore().WriteProfileString("System", "WebServiceSite", server.Base().c_str());
+        GetProfileStore().WriteProfileString("System", "WebID", "a@example.com");
+        GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+        const CString cards = WriteFile("cards.csv", "\"a\",\"b\"\r\n\"1\",\"2\"\r\n");
+        ASSERT_TRUE(Start({cards}));
+        app->m_webAccount.SetPassword("pw");
+        ASSERT_NE(ActiveDoc(), nullptr);
+    }
+    // File, QUELT for Web, Upload, its dialog closed with the upload button; the seconds it took.
+    double Upload() {
+        platform_testing::SetDialogObserver([](UINT, CDialog& d) { d.ClickButton(IDOK); });
+        const auto start = std::chrono::steady_clock::now();
+        Main()->SendMessage(WM_COMMAND, ID_WEB_UPLOAD, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     // The program ends and starts again on the same profile.
     void Restart() {
@@ -136,6 +163,86 @@ TEST_F(WebApp, TheSubmenuOffersTheCommandsAndTheUploadCountsInTheStatusBar) {
     CQtHostServices qt;
     qt.ShowStatusText(SJ("アップロード：2048 バイト"));
     EXPECT_EQ(U(Main()->m_wndStatusBar.GetPaneText(0)), "アップロード：2048 バイト");
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A service that answers a byte at a time: while the upload waits for it the window goes on
+// painting and running its timers, a progress display stands over it, and its cancel button
+// ends the upload at once, with nothing sent.
+TEST_F(WebApp, WhileASlowServiceAnswersTheWindowLivesAndCancelEndsTheUpload) {
+    WebServiceTestServer server;
+    StartWithAccount(server);
+    LoopbackHttpServer::Reply slow;
+    slow.body = std::string(100, ' ');
+    slow.dribbleMs = 100;  // ten seconds for the whole answer
+    server.Script("/quelt/wfsfile.php", slow);
+
+    DesktopHost desktop(host);
+    PaintCounter painted;
+    Main()->GetWidget()->installEventFilter(&painted);
+    int ticks = 0;
+    QString caption, label;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        Main()->GetWidget()->update();
+        if (!caption.isEmpty() || ticks < 15) return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (!progress || !progress->isVisible()) continue;
+            caption = progress->windowTitle();
+            label = progress->labelText();
+            for (QPushButton* button : progress->findChildren<QPushButton*>()) button->click();
+        }
+    });
+    timer.start();
+    const double seconds = Upload();
+    timer.stop();
+    Main()->GetWidget()->removeEventFilter(&painted);
+
+    EXPECT_GE(ticks, 15) << "the window's timers stood still";
+    EXPECT_GT(painted.paints, 0) << "the window was not painted";
+    EXPECT_EQ(caption.toStdString(), "通信中");
+    EXPECT_EQ(label.toStdString(), "127.0.0.1 と通信しています...");
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"アップロードを中止しました",
+                                                    "アップロードが終了しました"}));
+    EXPECT_TRUE(server.Uploads().empty());
+    EXPECT_EQ(ActiveDoc()->GetData().m_property.m_netFileID, "");
+}
+
+// A service that keeps sending a byte now and then never stands still; the whole exchange has a
+// limit of its own. Here the program's own limits, each a hundredth: the exchange ends within a
+// second, with the failure told.
+TEST_F(WebApp, AServiceThatSendsAByteNowAndThenIsCutAtTheWholeExchangesLimit) {
+    InternetLimits limits = DefaultInternetLimits(InternetUse::Transfer);
+    limits.connectTimeoutMs /= 100;
+    limits.transferTimeoutMs /= 100;
+    limits.stallTimeoutMs /= 100;
+    ASSERT_GT(limits.stallTimeoutMs, 150);
+    platform_testing::SetInternetLimits(limits, InternetUse::Transfer);
+    WebServiceTestServer server;
+    StartWithAccount(server);
+    LoopbackHttpServer::Reply slow;
+    slow.body = std::string(60, ' ');
+    slow.dribbleMs = 100;  // six seconds, never a pause as long as the stall limit
+    server.Script("/quelt/wfsfile.php", slow);
+    const double seconds = Upload();
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"エラー", "127.0.0.1 からの情報が取得できませんでした。",
+                                        "アップロードが終了しました"}));
+    EXPECT_TRUE(server.Uploads().empty());
 }
 
 TEST_F(WebApp, WithoutASecretStoreThePasswordLivesInMemoryOnly) {

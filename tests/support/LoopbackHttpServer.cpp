@@ -117,13 +117,15 @@ public:
                              : ::recv(m_fd, buf, size, 0);
         return n > 0 ? n : -1;
     }
-    void Send(const char* data, std::size_t size) {
+    // False when the client has gone.
+    bool Send(const char* data, std::size_t size) {
         for (std::size_t done = 0; done < size;) {
             const long n = m_ssl ? SSL_write(m_ssl, data + done, static_cast<int>(size - done))
                                  : ::send(m_fd, data + done, size - done, MSG_NOSIGNAL);
-            if (n <= 0) return;
+            if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
+        return true;
     }
     void EndWriting() {
         if (m_ssl) SSL_shutdown(m_ssl);
@@ -271,8 +273,16 @@ bool LoopbackHttpServer::Answer(Channel& channel) {
     const std::size_t bodyBytes = reply.cutAt >= 0
                                       ? std::min(reply.body.size(), static_cast<std::size_t>(reply.cutAt))
                                       : reply.body.size();
-    out.append(reply.body, 0, bodyBytes);
-    channel.Send(out.data(), out.size());
+    if (reply.dribbleMs <= 0) {
+        out.append(reply.body, 0, bodyBytes);
+        channel.Send(out.data(), out.size());
+    } else if (channel.Send(out.data(), out.size())) {
+        for (std::size_t i = 0; i < bodyBytes && !m_stop; ++i) {
+            for (int waited = 0; waited < reply.dribbleMs && !m_stop; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!channel.Send(reply.body.data() + i, 1)) break;
+        }
+    }
     channel.EndWriting();
     return true;
 }

@@ -31,6 +31,7 @@ public:
         bool silent = false;  // accept the request and never answer
         int delayMs = 0;      // wait this long before answering
         long cutAt = -1;      // close the connection after this many body bytes (-1: never)
+        int dribbleMs = 0;    // send the body a byte at a time, this long apart
     };
     using Handler = std::function<Reply(const Request&)>;
 
