@@ -1374,7 +1374,9 @@ TEST_F(Shell, APdfThatCannotBeWrittenIsToldAndTheOldFileKept) {
     const std::string path = CStringToUtf8(pdf);
     OverwriteAnswered overwrite;
     PrintToPdf(Main(), pdf);
-    const std::string old = Slurp(path);
+    // The old file differs from any new print, which may come out byte for byte the same
+    // within one second (a PDF's time counts seconds).
+    const std::string old = Slurp(path) + "% the old file\n";
     ASSERT_EQ(old.rfind("%PDF", 0), 0u);
     // A clean print over it, counting the calls.
     platform_testing::SetFaultPlan(platform_testing::FaultPlan{});
