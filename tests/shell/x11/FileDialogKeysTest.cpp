@@ -145,6 +145,7 @@ struct SaveAsCase {
     const char* bytes;   // what it holds
     int mode;            // the open mode remembered for it
 };
+void PrintTo(const SaveAsCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveAsByKeys : public FileDialogKeys, public ::testing::WithParamInterface<SaveAsCase> {};
 
@@ -254,6 +255,7 @@ struct OpenCase {
     const char* bytes;
     int mode;
 };
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenByKeys : public FileDialogKeys, public ::testing::WithParamInterface<OpenCase> {};
 
