@@ -340,18 +340,28 @@ QWidget* FocusInside(QWidget* within) {
     QWidget* from = QApplication::focusWidget();
     return from && within->isAncestorOf(from) ? from : within;
 }
+
+// Moves the focus to a control as the dialog's keys do. An edit has its whole text selected, so
+// that typing replaces it: the toolkit selects only when the window is active already, and a
+// dialog's first control gets the focus before its window is.
+void FocusDlgCtrl(QWidget* w, Qt::FocusReason reason) {
+    w->setFocus(reason);
+    WndState* st = WndState::OwnerOf(w);
+    CWnd* ctrl = st ? CWnd::FromWidget(st->widget) : nullptr;
+    if (ctrl && ctrl->GetKind() == WndKind::Edit) static_cast<CEdit*>(ctrl)->SetSel(0, -1);
+}
 }  // namespace
 
 void CDialog::NextDlgCtrl() const {
     QWidget* dlg = GetWidget();
     if (!dlg) return;
-    if (QWidget* w = NextTabStop(FocusInside(dlg), true, dlg)) w->setFocus(Qt::TabFocusReason);
+    if (QWidget* w = NextTabStop(FocusInside(dlg), true, dlg)) FocusDlgCtrl(w, Qt::TabFocusReason);
 }
 
 void CDialog::PrevDlgCtrl() const {
     QWidget* dlg = GetWidget();
     if (!dlg) return;
-    if (QWidget* w = NextTabStop(FocusInside(dlg), false, dlg)) w->setFocus(Qt::BacktabFocusReason);
+    if (QWidget* w = NextTabStop(FocusInside(dlg), false, dlg)) FocusDlgCtrl(w, Qt::BacktabFocusReason);
 }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {

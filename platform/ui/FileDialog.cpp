@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -84,6 +88,63 @@ void FitDetailColumns(QFileDialog* dlg) {
     }
     view->resizeColumnToContents(0);
     view->setColumnWidth(0, std::max(view->columnWidth(0), view->viewport()->width() - others));
+}
+
+// The letter a caption's '&' marks (in upper case), or none.
+QChar MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
+        ++i;  // "&&" is a '&' shown
+    }
+    return {};
+}
+
+// The caption with its letter changed: "保存(&S)" becomes "保存(&A)"; a caption whose letter
+// stands inside the word gives it up for one in parentheses.
+QString WithMnemonic(QString text, QChar letter) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (i > 0 && text[i - 1] == QLatin1Char('(') && i + 2 < text.size() &&
+            text[i + 2] == QLatin1Char(')')) {
+            text[i + 1] = letter;
+            return text;
+        }
+        text.remove(i, 1);
+        break;
+    }
+    return text + QStringLiteral("(&") + letter + QLatin1Char(')');
+}
+
+// One letter, one control: when another control of the dialog (a check box of the extra area,
+// such as "設定ファイル(.qcv)も保存(&S)") has the accept button's letter, Alt with it would only
+// move the focus between the two. The button takes the first letter no other control has.
+void GiveAcceptButtonItsOwnLetter(QFileDialog* dlg) {
+    auto* box = dlg->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QAbstractButton* accept = nullptr;
+    if (box)
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) accept = b;
+    if (!accept) return;
+    const QChar own = MnemonicOf(accept->text());
+    if (own.isNull()) return;
+    QString taken;
+    for (QLabel* l : dlg->findChildren<QLabel*>()) taken += MnemonicOf(l->text());
+    for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
+        if (b != accept) taken += MnemonicOf(b->text());
+    for (QGroupBox* g : dlg->findChildren<QGroupBox*>()) taken += MnemonicOf(g->title());
+    if (!taken.contains(own)) return;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (taken.contains(QLatin1Char(c))) continue;
+        // Set as the dialog's own label: the toolkit keeps it (but for the moment a folder's
+        // name asks for 開く).
+        dlg->setLabelText(QFileDialog::Accept, WithMnemonic(accept->text(), QLatin1Char(c)));
+        return;
+    }
 }
 
 }  // namespace
@@ -208,6 +269,7 @@ INT_PTR CFileDialog::DoModal() {
             AfxMessageBox(FromQString(t.error), MB_OK | MB_ICONERROR);
         }
     }
+    GiveAcceptButtonItsOwnLetter(dlg);
     return RunToolkitDialog(dlg);
 }
 

@@ -288,9 +288,12 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName) {
         }
         if (!m_strTitle.IsEmpty()) text = m_strTitle + " - " + text;
     }
+    // The title shown counts too: the toolkit puts back the one it had when a maximised
+    // document window is restored.
     CString now;
     GetWindowText(now);
-    if (now != text) SetWindowText(text);
+    QWidget* w = GetWidget();
+    if (now != text || (w && w->isWindow() && w->windowTitle() != ToQString(text))) SetWindowText(text);
 }
 
 void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState*) {

@@ -220,6 +220,10 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SETTEXT && m_pSub && lParam)
         m_pSub->setWindowTitle(ToQString(reinterpret_cast<const char*>(lParam)));
+    // The main window's title depends on whether this window is maximised: it follows at once,
+    // not at the next idle moment (which a dialog or a print can keep from coming).
+    if (message == WM_SIZE && m_pSub)
+        if (CMDIFrameWnd* mdi = GetMDIFrame()) mdi->OnUpdateFrameTitle(TRUE);
     return result;
 }
 

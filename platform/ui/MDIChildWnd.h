@@ -38,8 +38,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL DestroyWindow() override;
     QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* parent) override;
-    // Sizes arrive with the sub-window's state (SIZE_MAXIMIZED, SIZE_MINIMIZED); the caption goes
-    // to the sub-window.
+    // Sizes arrive with the sub-window's state (SIZE_MAXIMIZED, SIZE_MINIMIZED) and bring the main
+    // window's title up to date; the caption goes to the sub-window.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The document's title, numbered when it has several windows.
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;

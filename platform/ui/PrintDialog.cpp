@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +14,26 @@
 #include "QtText.h"
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
+
+namespace {
+// Puts a file name into the print dialog's file field as the dialog shows, once the toolkit
+// has filled the field with its own choice.
+class OfferedFileName : public QObject {
+public:
+    OfferedFileName(QDialog* dialog, QString name) : QObject(dialog), m_name(std::move(name)) {
+        dialog->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* field = watched->findChild<QLineEdit*>(QStringLiteral("filename")))
+                field->setText(m_name);
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+}  // namespace
 
 CPrintDialog::CPrintDialog(std::shared_ptr<QPrinter> printer, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd), m_printer(std::move(printer)) {}
@@ -30,6 +51,9 @@ INT_PTR CPrintDialog::DoModal() {
                        std::max<int>(minPage, std::max(m_pd.nFromPage, m_pd.nToPage)));
     }
     m_printer->setCopyCount(std::max<int>(1, m_pd.nCopies));
+    // A printer's own file (no printer at all) is the dialog's choice already.
+    if (!m_offered.IsEmpty() && m_printer->outputFileName().isEmpty())
+        new OfferedFileName(dlg, ToQString(m_offered));
     return RunToolkitDialog(dlg);
 }
 

@@ -43,10 +43,14 @@ public:
     void SetCopies(int nCopies);
     // Chooses output into a PDF file of this name.
     void SetOutputFileName(LPCTSTR lpszPath);
+    // The PDF file the dialog offers when the user chooses printing into a file (set before
+    // DoModal; the toolkit would offer one in the working folder).
+    void OfferFileName(const CString& path) { m_offered = path; }
 
 protected:
     void Collect(QDialog* dialog) override;
 
 private:
     std::shared_ptr<QPrinter> m_printer;
+    CString m_offered;
 };

@@ -10,6 +10,7 @@
 #include "Dialog.h"
 #include "Document.h"
 #include "FileSystem.h"
+#include "Folders.h"
 #include "HostServices.h"
 #include "PrintDialog.h"
 #include "PrintPreview.h"
@@ -99,19 +100,24 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
         pInfo->m_printer = printer;
         return TRUE;
     }
+    // Printing into a file offers a PDF file named after the document, in its folder (in the
+    // documents folder for a new file), as the save dialogs open there; without a printer it is
+    // the dialog's choice already.
+    CString path = m_pDocument ? m_pDocument->GetPathName() : CString();
+    if (path.IsEmpty()) {
+        CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+        if (title.IsEmpty()) title = "quelt";
+        CString documents;
+        if (!GetSpecialFolderPath(CSIDL_PERSONAL, documents)) documents = FromQString(QDir::homePath());
+        path = documents + "/" + title;
+    }
+    const CString pdf = FreePdfName(path);
     if (!HavePrinters()) {
-        // Without a printer the dialog offers a PDF file: named after the document, in its
-        // folder (the home folder for a new file).
-        CString path = m_pDocument ? m_pDocument->GetPathName() : CString();
-        if (path.IsEmpty()) {
-            CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
-            if (title.IsEmpty()) title = "quelt";
-            path = FromQString(QDir::homePath()) + "/" + title;
-        }
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(ToQString(FreePdfName(path)));
+        printer->setOutputFileName(ToQString(pdf));
     }
     CPrintDialog dlg(printer, this);
+    dlg.OfferFileName(pdf);
     dlg.m_pd.nMinPage = static_cast<WORD>(std::clamp<UINT>(pInfo->m_nMinPage, 1, 0xFFFF));
     dlg.m_pd.nMaxPage = static_cast<WORD>(std::clamp<UINT>(pInfo->m_nMaxPage, 1, 0xFFFF));
     if (dlg.DoModal() != IDOK) return FALSE;

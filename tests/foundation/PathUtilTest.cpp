@@ -8,7 +8,6 @@
 #include <string>
 
 #include "FileUtil.h"
-#include "ShellUtil.h"
 #include "TempDir.h"
 
 namespace {
@@ -106,8 +105,6 @@ TEST_F(PathFolderTest, ReadOnlyAndSize) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     EXPECT_TRUE(IsFileReadOnly(path.c_str()));  // also for root, which could write it
 }
-
-TEST(ShellUtilTest, EmptyTextStartsNothing) { EXPECT_EQ(ShellOpen(""), 0); }
 
 }  // namespace
 

@@ -284,6 +284,7 @@ struct AltRightCase {
     bool composing;
     bool toolBar;  // the next card by the tool bar, not Alt+Right
 };
+void PrintTo(const AltRightCase& c, std::ostream* os) { *os << c.name; }
 
 class AltRightAfterTyping : public EditInput, public ::testing::WithParamInterface<AltRightCase> {};
 
@@ -344,6 +345,7 @@ struct ListComposingCase {
     bool closes;       // the end closes the window, asking to save (answered はい)
     const char* file;  // what the file holds after the end (and a save, where the end is none)
 };
+void PrintTo(const ListComposingCase& c, std::ostream* os) { *os << c.name; }
 
 class ListComposing : public EditInput, public ::testing::WithParamInterface<ListComposingCase> {
 public:

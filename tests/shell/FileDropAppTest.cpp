@@ -21,6 +21,7 @@ struct Offer {
     Qt::DropAction proposed;
     bool taken;  // answered as a copy and opened; otherwise refused
 };
+void PrintTo(const Offer& c, std::ostream* os) { *os << c.name; }
 
 class DroppedFiles : public Shell, public ::testing::WithParamInterface<Offer> {};
 

@@ -12,6 +12,7 @@
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "CommandIds.h"
+#include "Dialog.h"
 #include "DocTemplate.h"
 #include "KeyboardPress.h"
 #include "ListFrame.h"
@@ -134,6 +135,23 @@ TEST_F(Shell, ADocumentsOwnTitleIsTheWholeCaption) {
     Children()[0]->MDIRestore();
     Main()->OnUpdateFrameTitle(TRUE);
     EXPECT_EQ(Main()->GetWidget()->windowTitle(), QString::fromUtf8("住所録"));
+}
+
+// A start that prints (/p) shows the file's window maximised while it prints: the main window's
+// title names the file once, in the maximised window's brackets, as in any other start.
+TEST_F(Shell, APrintingStartTitlesTheMainWindowWithTheFileOnce) {
+    const CString path = WriteFile("p.qcsv", "name,zip\r\nA,1\r\n");
+    std::string title;
+    int dialogs = 0;
+    // With no print items chosen yet the print asks for them; the title is read meanwhile.
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        if (++dialogs == 1) title = Main()->GetWidget()->windowTitle().toStdString();
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_FALSE(Start({"/p", path}));
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_GE(dialogs, 1);
+    EXPECT_EQ(title, "QUELT for Windows - [p.qcsv]");
 }
 
 // A document that counts its saves.

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
@@ -536,6 +537,28 @@ protected:
     std::unique_ptr<PrintServerInUse> use;
     CQueltDoc* doc = nullptr;
 };
+
+// Printing into a file, chosen in the print dialog beside the printers: the file offered is a PDF
+// named after the card file, beside it, where the save dialogs open too.
+TEST_F(PrintQueues, PrintingIntoAFileOffersAPdfBesideTheCardFile) {
+    std::string offered;
+    int dialogs = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        ++dialogs;
+        auto* printers = d.GetWidget()->findChild<QComboBox*>("printers");
+        auto* field = d.GetWidget()->findChild<QLineEdit*>("filename");
+        if (printers && field) {
+            printers->setCurrentIndex(printers->count() - 1);  // the file, after the printers
+            offered = field->text().toStdString();
+        }
+        d.ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(offered, files + "/addressbook.pdf");
+    EXPECT_TRUE(server->Jobs().empty());
+}
 
 // The print dialog on the tests' print server: it lists the queue, and the sample printed to it
 // with the paper of the printer setup (A5 landscape), pages 2 to 3 and two copies reaches the

@@ -21,7 +21,7 @@ TEST_F(ListEditTest, EditEndStoresGroupedDigitsAndRefreshesTheCell) {
     EXPECT_TRUE(doc->m_nUndoArmed);
     EXPECT_EQ("1", CStringToUtf8(doc->m_undo.CardAt(0)->GetValue(0)));
     EXPECT_EQ("12,345", Cell(0, 0));  // after the posted refresh
-    EXPECT_FALSE(cardView->hints.empty());
+    ASSERT_FALSE(cardView->hints.empty());
     EXPECT_EQ(0x20000, cardView->hints.back());
 }
 

@@ -4,8 +4,10 @@
 // form chosen when it was opened.
 #include <X11/keysym.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -143,6 +145,7 @@ struct SaveAsCase {
     const char* bytes;   // what it holds
     int mode;            // the open mode remembered for it
 };
+void PrintTo(const SaveAsCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveAsByKeys : public FileDialogKeys, public ::testing::WithParamInterface<SaveAsCase> {};
 
@@ -191,6 +194,37 @@ INSTANTIATE_TEST_SUITE_P(
         SaveAsCase{"CommaTextWithoutExtension", 5, false, "list", "list.txt", kCards, 0}),
     [](const ::testing::TestParamInfo<SaveAsCase>& info) { return std::string(info.param.name); });
 
+// 名前を付けて保存 by its letters: a name typed after Alt+N, Alt+S ticks the box of the settings
+// file (the toolkit's 保存(&S) gives that letter up), and the save button's own letter saves the
+// card file with its settings file beside it.
+TEST_F(FileDialogKeys, TheSettingsBoxAndTheSaveButtonHaveALetterEach) {
+    ASSERT_TRUE(StartOn("cards.qcsv", kCards));
+    bool ticked = false;
+    QString save;
+    drive = [&](CFileDialog& d) {
+        keys.Press(XK_n, XKeyboard::kAlt);
+        keys.Type("copy");
+        keys.Press(XK_s, XKeyboard::kAlt);
+        keys.WaitIdle();
+        // The box shows itself pressed for a moment before it takes the click.
+        ticked = QTest::qWaitFor([&] { return d.IsDlgButtonChecked(1120) != 0; }, 3000);
+        auto* box = d.GetWidget()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) save = b->text();
+        const qsizetype amp = save.indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= save.size()) return;
+        keys.Press(XK_a + (save[amp + 1].toLower().unicode() - 'a'), XKeyboard::kAlt);
+        keys.WaitIdle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.GetWidget()->isVisible(); }, 3000))
+            << "the letter of " << save.toStdString() << " did not save";
+    };
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(ticked) << "Alt+S did not tick the settings box";
+    EXPECT_FALSE(save.contains(QLatin1String("&S"))) << save.toStdString();
+    EXPECT_EQ(Slurp(files + "/copy.qcsv"), kCards);
+    EXPECT_FALSE(Slurp(files + "/copy.qcv").empty()) << "no settings file";
+}
+
 // The type chosen after the name was typed gives the name the type's extension in the field
 // itself, where the user sees it before saving.
 TEST_F(FileDialogKeys, ChoosingATypeGivesTheTypedNameItsExtension) {
@@ -221,6 +255,7 @@ struct OpenCase {
     const char* bytes;
     int mode;
 };
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenByKeys : public FileDialogKeys, public ::testing::WithParamInterface<OpenCase> {};
 

@@ -51,6 +51,7 @@ struct UndoCase {
     const char* typed;
     const char* file;
 };
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
 
 class UndoThenTyping : public FocusKeys, public ::testing::WithParamInterface<UndoCase> {};
 
@@ -90,6 +91,7 @@ struct SavedCloseCase {
     bool closeByMenu;  // else Ctrl+F4
     const char* file;
 };
+void PrintTo(const SavedCloseCase& c, std::ostream* os) { *os << c.name; }
 
 class SavedThenClosed : public FocusKeys, public ::testing::WithParamInterface<SavedCloseCase> {};
 

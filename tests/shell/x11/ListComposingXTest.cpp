@@ -55,6 +55,7 @@ struct XCase {
     std::function<void(ListComposingX&)> end;
     bool saves;  // the end is a save; else the test saves after it
 };
+void PrintTo(const XCase& c, std::ostream* os) { *os << c.name; }
 
 class ListComposingXEnds : public ListComposingX, public ::testing::WithParamInterface<XCase> {};
 

@@ -80,6 +80,7 @@ struct DragCase {
     const char* memo;
     const char* firstCard;  // the first card's line in the file saved then
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class ADragOfAValue : public MouseX, public ::testing::WithParamInterface<DragCase> {};
 
