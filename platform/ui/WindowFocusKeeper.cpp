@@ -4,9 +4,33 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 
 #include "FrameWnd.h"
 #include "WinApp.h"
+
+namespace {
+// The window given back, until the window system has made a window active.
+QPointer<QWidget> g_givenBack;
+
+void NoteGivenBack(QWidget* window) {
+    static bool watching = false;
+    if (!watching && qApp) {
+        watching = true;
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
+            if (now) g_givenBack = nullptr;
+        });
+    }
+    g_givenBack = window;
+}
+}  // namespace
+
+QWidget* WindowFocusKeeper::PendingFocus() {
+    QWidget* window = g_givenBack.data();
+    if (!window || !window->isVisible() || window->isActiveWindow()) return nullptr;
+    QWidget* focus = window->focusWidget();
+    return focus && focus->isVisible() ? focus : nullptr;
+}
 
 WindowFocusKeeper::WindowFocusKeeper(QWidget* window) {
     if (!window) {
@@ -34,4 +58,5 @@ void WindowFocusKeeper::Restore() {
     window->activateWindow();
     QWidget* focus = m_focus.data();
     if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+    if (!window->isActiveWindow()) NoteGivenBack(window);
 }

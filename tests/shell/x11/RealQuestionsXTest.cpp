@@ -1,0 +1,92 @@
+// The program's own question boxes and dialogs on the X server, answered by keys and by the
+// mouse: afterwards the window that asked is active with the keyboard where it was, and what is
+// typed next goes there.
+#include <ostream>
+
+#include "RealQuestions.h"
+#include "TwoWindows.h"
+
+namespace two_windows {
+
+constexpr UINT kReadingProgress = 237;
+
+class RealQuestionsInTwoWindows : public TwoWindows {
+protected:
+    void SetUp() override {
+        TwoWindows::SetUp();
+        platform_testing::SetDialogObserver([this](UINT id, CDialog& d) {
+            // The progress a save or a read shows asks nothing.
+            if (id == kReadingProgress || questions.Expects(d)) return;
+            ADD_FAILURE() << "dialog " << id << " opened: " << RealQuestions::Text(d.GetWidget());
+            d.EndDialog(IDCANCEL);
+        });
+    }
+    RealQuestions questions{keys};
+};
+
+// A delete given in the second window, by its key or the menu, its question answered by Enter
+// or a click on OK: the window stays active with the keys in the value that has them then, and
+// what is typed there (End, Q) and Ctrl+S go to it.
+struct DeleteCase {
+    const char* name;
+    const char* question;
+    int item;             // the value clicked
+    const char* typed;    // typed at its end before the delete
+    unsigned long key;    // the delete's key (with Ctrl), or 0
+    unsigned long menu;   // its letter in the カード menu, or 0
+    bool mouse;           // OK clicked, not Enter
+    int focused;          // the value that has the keys afterwards
+    const char* file;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class DeleteInTheSecondWindow : public RealQuestionsInTwoWindows,
+                                public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteInTheSecondWindow, LeavesItActiveWithTheKeysInItsValue) {
+    const DeleteCase& c = GetParam();
+    ASSERT_TRUE(StartTwo());
+    ClickValue(second, c.item);
+    keys.Press(XK_End);
+    keys.Type(c.typed);
+    if (c.mouse)
+        questions.Click(c.question, "OK");
+    else
+        questions.Press(c.question, XK_Return);
+    if (c.menu) {
+        Menu(XK_c, c.menu);
+    } else {
+        keys.Press(c.key, XKeyboard::kCtrl);
+        keys.WaitIdle();
+    }
+    EXPECT_EQ(questions.Seen(), std::vector<std::string>{c.question});
+    EXPECT_EQ(Main()->MDIGetActive(), second);
+    EXPECT_EQ(Focused(second), c.focused);
+    keys.Press(XK_End);
+    keys.Type("Q");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), c.file);
+    EXPECT_EQ(Stale(first), "");
+}
+
+constexpr const char* kCardQuestion = "カードを削除します";
+constexpr const char* kCardsLeft = "name,zip,addr,tel\r\nB,980,SendaiQ,022\r\n";
+constexpr const char* kItemQuestion = "zipを削除します。よろしいですか？";
+constexpr const char* kItemsLeft = "name,addr,tel\r\nA,SapporoQ,011\r\nB,Sendai,022\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    RealQuestions, DeleteInTheSecondWindow,
+    ::testing::Values(
+        // カードの削除: the next card, the same value.
+        DeleteCase{"CardByKeyAndEnter", kCardQuestion, kAddr, "X", XK_Delete, 0, false, kAddr, kCardsLeft},
+        DeleteCase{"CardByKeyAndClick", kCardQuestion, kAddr, "X", XK_Delete, 0, true, kAddr, kCardsLeft},
+        DeleteCase{"CardByMenuAndEnter", kCardQuestion, kAddr, "X", 0, XK_f, false, kAddr, kCardsLeft},
+        DeleteCase{"CardByMenuAndClick", kCardQuestion, kAddr, "X", 0, XK_f, true, kAddr, kCardsLeft},
+        // 項目の削除 of zip: the item after it, addr, in its place.
+        DeleteCase{"ItemByMenuAndEnter", kItemQuestion, kZip, "", 0, XK_r, false, 1, kItemsLeft},
+        DeleteCase{"ItemByMenuAndClick", kItemQuestion, kZip, "", 0, XK_r, true, 1, kItemsLeft}),
+    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
+}  // namespace two_windows
