@@ -45,7 +45,10 @@ WindowFocusKeeper::WindowFocusKeeper(QWidget* window) {
         if (!area && mw->centralWidget()) area = mw->centralWidget()->findChild<QMdiArea*>();
         if (area) m_active = area->currentSubWindow();
     }
+    // Between one modal window and the next the window system may not have given the owner its
+    // activation back yet: its focus is the one it was given back with.
     QWidget* focus = QApplication::focusWidget();
+    if (!focus) focus = PendingFocus();
     if (focus && focus->window() == window) m_focus = focus;
 }
 

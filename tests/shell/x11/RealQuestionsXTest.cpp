@@ -1,6 +1,9 @@
 // The program's own question boxes and dialogs on the X server, answered by keys and by the
 // mouse: afterwards the window that asked is active with the keyboard where it was, and what is
 // typed next goes there.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <ostream>
 
 #include "RealQuestions.h"
@@ -88,5 +91,89 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"ItemByMenuAndEnter", kItemQuestion, kZip, "", 0, XK_r, false, 1, kItemsLeft},
         DeleteCase{"ItemByMenuAndClick", kItemQuestion, kZip, "", 0, XK_r, true, 1, kItemsLeft}),
     [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
+constexpr const char* kOtherFile = "item\r\nother\r\n";
+
+// Two card files side by side, the second one opened last and active.
+class RealQuestionsInTwoFiles : public RealQuestionsInTwoWindows {
+protected:
+    bool StartTwoFiles() {
+        saved = files + "/cards.csv";
+        other = files + "/other.csv";
+        if (!StartActive(WriteFile("other.csv", kOtherFile))) return false;
+        if (!app->OpenDocumentFile(WriteFile("cards.csv", kFile))) return false;
+        keys.WaitIdle();
+        Menu(XK_w, XK_i);  // 左右に並べて表示
+        const std::vector<CMDIChildWnd*> children = Children();
+        if (children.size() != 2) return false;
+        first = children[0];
+        second = children[1];
+        return Main()->MDIGetActive() == second && FormOf(second);
+    }
+    std::string other;
+};
+
+// A picture pasted into a text value of the second file: the question answered OK by Enter or a
+// click, the save dialog closed by a name typed alone (the picture saved beside the card file)
+// or cancelled. The second file's window stays active with the keyboard in its form: the keys
+// that follow go there, Ctrl+S saves that file.
+struct PictureCase {
+    const char* name;
+    bool mouse;
+    bool save;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureInTheSecondFile : public RealQuestionsInTwoFiles,
+                               public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PictureInTheSecondFile, LeavesItsWindowActive) {
+    const PictureCase& c = GetParam();
+    ASSERT_TRUE(StartTwoFiles());
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    const int item = c.save ? 3 : kAddr;
+    ClickValue(second, item);
+    keys.Press(XK_End);
+    keys.Type("X");
+    const char* question = "プレビュー項目にしますか";
+    if (c.mouse)
+        questions.Click(question, "OK");
+    else
+        questions.Press(question, XK_Return);
+    if (c.save)
+        questions.Type("画像の保存", "pic.png");
+    else
+        questions.Press("画像の保存", XK_Escape);
+    keys.Press(XK_v, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(questions.Pending(), 0u);
+    EXPECT_EQ(Main()->MDIGetActive(), second);
+    EXPECT_EQ(Focused(second), item);
+    if (!c.save) {
+        keys.Press(XK_End);
+        keys.Type("Q");
+    }
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    const std::string pictureFile = files + "/pic.png";
+    EXPECT_EQ(Saved(), c.save ? "name,zip,addr,tel\r\nA,060,Sapporo," + pictureFile + "\r\nB,980,Sendai,022\r\n"
+                              : "name,zip,addr,tel\r\nA,060,SapporoXQ,011\r\nB,980,Sendai,022\r\n");
+    EXPECT_EQ(Slurp(other), kOtherFile);
+    if (c.save) {
+        EXPECT_EQ(QImage(QString::fromStdString(pictureFile)).size(), QSize(4, 3));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealQuestions, PictureInTheSecondFile,
+                         ::testing::Values(PictureCase{"EnterAndSave", false, true},
+                                           PictureCase{"ClickAndSave", true, true},
+                                           PictureCase{"EnterAndCancel", false, false},
+                                           PictureCase{"ClickAndCancel", true, false}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace two_windows
