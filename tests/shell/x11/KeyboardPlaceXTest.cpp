@@ -1,5 +1,6 @@
-// Where the keyboard is after a click into the other window, with keys and clicks sent through
-// the X server to the real program: what is typed next goes where the user expects it.
+// Where the keyboard is after a click into the other window and a key in a choice list, with
+// keys and clicks sent through the X server to the real program: what is typed next goes where
+// the user expects it.
 #include <X11/keysym.h>
 
 #include "ItemListView.h"
@@ -35,5 +36,45 @@ TEST_F(TwoWindows, AFirstClickIntoAValueTakesTheKeysFromTheOtherWindowsItemList)
     EXPECT_EQ(Saved(), "name,zip,addr,tel\r\nA,060,Sapporo,011\r\nB,980,SendaiQ,022\r\n");
     EXPECT_EQ(Stale(second), "");
 }
+
+// A choice list (顧客, its entries A and B) before a text value (メモ): Enter or Tab in the
+// choice goes on to メモ, which takes what is typed next; Shift+Tab there comes back.
+class ChoiceKeys : public XShell, public ::testing::WithParamInterface<unsigned long> {};
+
+TEST_P(ChoiceKeys, GoOnToTheNextItem) {
+    saved = files + "/cards.csv";
+    WriteFile("cards.qcj",
+              "{\"prop\": {\"IsFirstLineItem\": 1, \"ItemProps\": ["
+              "{\"IsProperty\": 1, \"Type\": 1, \"OptionArray\": [\"A\", \"B\"]}, {\"IsProperty\": 1, \"Type\": 0}]}}");
+    ASSERT_TRUE(StartActive(WriteFile("cards.csv", "kokyaku,memo\r\nA,m\r\n")));
+    CQueltView* form = CardFormOf(0);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->GetEditControl(0), form->m_pValues[0]) << "a choice list";
+    QWidget* choice = form->m_pValues[0]->GetWidget();
+    const QPoint at = choice->mapToGlobal(QPoint(10, choice->height() / 2));
+    keys.Click(at.x(), at.y());
+    keys.WaitIdle();
+    ASSERT_EQ(form->GetFocusedItem(), 0);
+    keys.Press(XK_End);
+    keys.Type("x");
+    keys.Press(GetParam());
+    keys.WaitIdle();
+    EXPECT_EQ(form->GetFocusedItem(), 1);
+    keys.Press(XK_End);
+    keys.Type("y");
+    keys.Press(XK_Tab, XKeyboard::kShift);
+    keys.WaitIdle();
+    EXPECT_EQ(form->GetFocusedItem(), 0);
+    keys.Press(XK_End);
+    keys.Type("z");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), "kokyaku,memo\r\nAxz,my\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoWindows, ChoiceKeys, ::testing::Values(XK_Return, XK_Tab),
+                         [](const ::testing::TestParamInfo<unsigned long>& info) {
+                             return std::string(info.param == XK_Return ? "Enter" : "Tab");
+                         });
 
 }  // namespace two_windows
