@@ -1,7 +1,9 @@
-// Where the keyboard is after a click into the other window and a key in a choice list, with
-// keys and clicks sent through the X server to the real program: what is typed next goes where
-// the user expects it.
+// Where the keyboard is after a click into the other window, a key in a choice list and a moved
+// item, with keys and clicks sent through the X server to the real program: what is typed next
+// goes where the user expects it.
 #include <X11/keysym.h>
+
+#include <ostream>
 
 #include "ItemListView.h"
 #include "TwoWindows.h"
@@ -76,5 +78,40 @@ INSTANTIATE_TEST_SUITE_P(TwoWindows, ChoiceKeys, ::testing::Values(XK_Return, XK
                          [](const ::testing::TestParamInfo<unsigned long>& info) {
                              return std::string(info.param == XK_Return ? "Enter" : "Tab");
                          });
+
+// The caret in the middle of zip ("0|60"), the item moved with Alt+Up or Alt+Down: the moved
+// value keeps the keys at that caret.
+struct CaretCase {
+    const char* name;
+    unsigned long key;
+    int movedTo;
+    const char* file;
+};
+
+void PrintTo(const CaretCase& c, std::ostream* os) { *os << c.name; }
+
+class AMovedValue : public TwoWindows, public ::testing::WithParamInterface<CaretCase> {};
+
+TEST_P(AMovedValue, KeepsItsCaret) {
+    const CaretCase& c = GetParam();
+    ASSERT_TRUE(StartTwo());
+    ClickValue(second, kZip);
+    keys.Press(XK_Home);
+    keys.Press(XK_Right);
+    keys.Press(c.key, XKeyboard::kAlt);
+    keys.WaitIdle();
+    EXPECT_EQ(Focused(second), c.movedTo);
+    keys.Type("7");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoWindows, AMovedValue,
+    ::testing::Values(CaretCase{"Up", XK_Up, 0, "zip,name,addr,tel\r\n0760,A,Sapporo,011\r\n980,B,Sendai,022\r\n"},
+                      CaretCase{"Down", XK_Down, 2,
+                                "name,addr,zip,tel\r\nA,Sapporo,0760,011\r\nB,Sendai,980,022\r\n"}),
+    [](const ::testing::TestParamInfo<CaretCase>& info) { return std::string(info.param.name); });
 
 }  // namespace two_windows
