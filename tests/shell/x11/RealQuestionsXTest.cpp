@@ -6,6 +6,7 @@
 #include <QImage>
 #include <ostream>
 
+#include "MouseClicks.h"
 #include "RealQuestions.h"
 #include "TwoWindows.h"
 
@@ -174,6 +175,44 @@ INSTANTIATE_TEST_SUITE_P(RealQuestions, PictureInTheSecondFile,
                                            PictureCase{"ClickAndCancel", true, false}),
                          [](const ::testing::TestParamInfo<PictureCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// 集計 run from the second window, its dialog answered by Enter: its result opens in a window
+// of its own; when that one is closed (Ctrl+F4, or a click on its close button) the second
+// window is active again with the keys in the value they were in.
+class AggregateFromTheSecondWindow : public RealQuestionsInTwoWindows,
+                                     public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AggregateFromTheSecondWindow, GivesItTheKeysBackWhenItsResultCloses) {
+    const bool mouse = GetParam();
+    ASSERT_TRUE(StartTwo());
+    ClickValue(second, kAddr);
+    keys.Press(XK_End);
+    keys.Type("X");
+    questions.Press("集計", XK_Return);
+    Menu(XK_d, XK_p);  // データ › 集計
+    ASSERT_EQ(Children().size(), 3u);
+    CMDIChildWnd* result = Main()->MDIGetActive();
+    ASSERT_TRUE(result != first && result != second);
+    if (mouse) {
+        mouse::Click(keys, result->GetSubWindow(), mouse::CloseButton(result->GetSubWindow()));
+    } else {
+        keys.Press(XK_F4, XKeyboard::kCtrl);
+        keys.WaitIdle();
+    }
+    ASSERT_EQ(Children().size(), 2u);
+    EXPECT_EQ(Main()->MDIGetActive(), second);
+    EXPECT_EQ(Focused(second), kAddr);
+    keys.Press(XK_End);
+    keys.Type("Q");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), "name,zip,addr,tel\r\nA,060,SapporoXQ,011\r\nB,980,Sendai,022\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(RealQuestions, AggregateFromTheSecondWindow, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ClosedByClick" : "ClosedByKey");
                          });
 
 }  // namespace two_windows
