@@ -215,4 +215,69 @@ INSTANTIATE_TEST_SUITE_P(RealQuestions, AggregateFromTheSecondWindow, ::testing:
                              return std::string(info.param ? "ClosedByClick" : "ClosedByKey");
                          });
 
+// The second file, changed, closed by Ctrl+F4: its question answered by keys or a click. Saved
+// or not, once it has gone the first file's window is active with the keys in its value; a
+// cancel leaves the second file open and active, the keys where they were.
+struct CloseCase {
+    const char* name;
+    unsigned long key;   // the answer's key, or 0
+    const char* button;  // else the button clicked
+    bool closes;
+    const char* file;    // the second file on disk afterwards
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseTheSecondFile : public RealQuestionsInTwoFiles,
+                           public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTheSecondFile, LeavesTheKeysWhereTheyWere) {
+    const CloseCase& c = GetParam();
+    ASSERT_TRUE(StartTwoFiles());
+    ClickValue(first, 0);
+    keys.Press(XK_End);
+    ClickValue(second, kAddr);
+    keys.Press(XK_End);
+    keys.Type("X");
+    const char* question = "cards.csv への変更を保存しますか?";
+    if (c.key)
+        questions.Press(question, c.key);
+    else
+        questions.Click(question, c.button);
+    keys.Press(XK_F4, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(questions.Seen(), std::vector<std::string>{question});
+    EXPECT_EQ(Slurp(saved), c.file);
+    if (c.closes) {
+        ASSERT_EQ(Children().size(), 1u);
+        EXPECT_EQ(Main()->MDIGetActive(), first);
+        EXPECT_EQ(Focused(first), 0);
+        keys.Type("Q");
+        keys.Press(XK_s, XKeyboard::kCtrl);
+        keys.WaitIdle();
+        EXPECT_EQ(Slurp(other), "item\r\notherQ\r\n");
+    } else {
+        ASSERT_EQ(Children().size(), 2u);
+        EXPECT_EQ(Main()->MDIGetActive(), second);
+        EXPECT_EQ(Focused(second), kAddr);
+        keys.Type("Q");
+        keys.Press(XK_s, XKeyboard::kCtrl);
+        keys.WaitIdle();
+        EXPECT_EQ(Slurp(saved), "name,zip,addr,tel\r\nA,060,SapporoXQ,011\r\nB,980,Sendai,022\r\n");
+        EXPECT_EQ(Slurp(other), kOtherFile);
+    }
+}
+
+constexpr const char* kTyped = "name,zip,addr,tel\r\nA,060,SapporoX,011\r\nB,980,Sendai,022\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    RealQuestions, CloseTheSecondFile,
+    ::testing::Values(CloseCase{"SavedByEnter", XK_Return, nullptr, true, kTyped},
+                      CloseCase{"SavedByClick", 0, "はい", true, kTyped},
+                      CloseCase{"NotSavedByKey", XK_n, nullptr, true, kFile},
+                      CloseCase{"NotSavedByClick", 0, "いいえ", true, kFile},
+                      CloseCase{"CancelledByEscape", XK_Escape, nullptr, false, kFile},
+                      CloseCase{"CancelledByClick", 0, "キャンセル", false, kFile}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
 }  // namespace two_windows
