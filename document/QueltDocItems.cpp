@@ -182,6 +182,9 @@ void CQueltDoc::ExchangeCurrentItem(int step) {
     change.Snapshot();
     CView* noted = change.ActiveView();
     IQueltDocView* form = CardFormOf(noted);
+    // The moved value keeps its caret and selection.
+    int start = 0, end = 0;
+    const bool caret = form && form->GetFocusedCaret(start, end) == item;
     // An item placed by the automatic layout keeps its place on the form through the exchange:
     // it takes the place its controls have now (in the window the command came from).
     if (IQueltDocView* placed = form ? form : DocViewOf(FindCardView())) {
@@ -211,9 +214,12 @@ void CQueltDoc::ExchangeCurrentItem(int step) {
         list->ItemsExchanged(item, other, other, fromList ? 0 : m_nCurrentCard);
         if (InOneWindow(listView, noted)) list->TakeFocus();
     }
-    // From the card form the focus stays on the moved item's value.
+    // From the card form the focus stays on the moved item's value, at its caret.
     if (form && DocViewOf(noted) == form) {
-        form->FocusItem(other);
+        if (caret)
+            form->FocusItemAtCaret(other, start, end);
+        else
+            form->FocusItem(other);
         change.KeepFocus();
     }
 }

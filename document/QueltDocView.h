@@ -48,6 +48,10 @@ public:
     virtual void ShowItemNames() {}
     // The value control of the item takes the focus.
     virtual void FocusItem(int item) {}
+    // The item whose value has the focus, with its caret and selection (-1: none), and the
+    // value control of an item taking the focus with them (a value moved to another place).
+    virtual int GetFocusedCaret(int& start, int& end) { return -1; }
+    virtual void FocusItemAtCaret(int item, int start, int end) { FocusItem(item); }
     // Where the item's label and value control stand now, in form coordinates (empty when the
     // item has no control).
     virtual CRect GetLabelRectInForm(int item) { return CRect(); }

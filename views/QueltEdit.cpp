@@ -69,23 +69,24 @@ void CQueltEdit::LeaveItem(UINT id) {
         MoveFocusOn(id == ID_ITEM_PREV);
 }
 
+void CQueltEdit::ChoiceEnter(const MSG* pMsg) {
+    const int alt = (HIWORD(pMsg->lParam) & KF_ALTDOWN) ? 1 : 0;
+    const int cmd = GetCardFormHost().FindKeyCommand(VK_RETURN, alt, IsDown(VK_SHIFT), IsDown(VK_CONTROL));
+    if (MainRuns(static_cast<UINT>(cmd)))
+        PostToMain(static_cast<UINT>(cmd));
+    else
+        LeaveItem(ID_ITEM_NEXT);
+}
+
 BOOL CQueltEdit::PreTranslateMessage(MSG* pMsg) {
     const bool keyDown = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN;
     if (keyDown && pMsg->wParam == VK_RETURN) {
         const int alt = (HIWORD(pMsg->lParam) & KF_ALTDOWN) ? 1 : 0;
+        // The Enter goes no further: the box would take it as a choice of the list's entry that
+        // matches the text, after the focus has left it.
         if (IsComboEditChild()) {
-            const int cmd =
-                GetCardFormHost().FindKeyCommand(VK_RETURN, alt, IsDown(VK_SHIFT), IsDown(VK_CONTROL));
-            if (MainRuns(static_cast<UINT>(cmd))) {
-                PostToMain(static_cast<UINT>(cmd));
-                return TRUE;
-            }
-            if (!MainRuns(ID_ITEM_NEXT)) {
-                MoveFocusOn(false);
-                return TRUE;
-            }
-            SendToMain(ID_ITEM_NEXT);
-            return FALSE;
+            ChoiceEnter(pMsg);
+            return TRUE;
         }
         // A right-aligned edit never receives Enter, even a multi-line one.
         if (pMsg->message == WM_KEYDOWN && (GetStyle() & ES_RIGHT) &&
@@ -175,6 +176,10 @@ void CQueltEdit::OnSysKeyDown(UINT nChar, UINT, UINT nFlags) {
 BOOL CQueltEdit::PreTranslateChoiceKey(const MSG* pMsg) {
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return FALSE;
     const UINT nChar = static_cast<UINT>(pMsg->wParam);
+    if (nChar == VK_RETURN) {
+        ChoiceEnter(pMsg);
+        return TRUE;
+    }
     if (nChar == VK_SHIFT || nChar == VK_CONTROL || nChar == VK_MENU) return FALSE;
     m_nKeyConsumed = 0;
     const int alt = (HIWORD(pMsg->lParam) & KF_ALTDOWN) ? 1 : 0;

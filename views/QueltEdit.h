@@ -14,9 +14,9 @@ class CQueltEdit : public CEdit {
 public:
     CQueltEdit() = default;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // A choice list's box holds the focus for its edit, so its keys reach the box: a key with a
-    // modifier that the key table binds is taken here before the box acts on it (TRUE), as the
-    // edit of a text value takes it.
+    // A choice list's box holds the focus for its edit, so its keys reach the box: Enter, and a
+    // key with a modifier that the key table binds, are taken here before the box acts on them
+    // (TRUE), as the edit of a text value takes them.
     BOOL PreTranslateChoiceKey(const MSG* pMsg);
 
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -34,6 +34,8 @@ public:
 
 private:
     bool IsComboEditChild() const;
+    // Enter in a choice list's edit: the command the key table binds to it, else the next item.
+    void ChoiceEnter(const MSG* pMsg);
     // Sends the command the key table binds to the key to the main window, when a window runs it.
     bool RunBoundCommand(UINT nChar, int alt, int shift, int ctrl);
     // Leaves the item with the command (previous item, next item, next item after Enter); while

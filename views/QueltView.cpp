@@ -933,6 +933,18 @@ void CQueltView::FocusItem(int item) {
     target->SetFocus();
 }
 
+int CQueltView::GetFocusedCaret(int& start, int& end) {
+    const FocusedValue kept = RememberFocusedValue();
+    start = kept.start;
+    end = kept.end;
+    return kept.item;
+}
+
+void CQueltView::FocusItemAtCaret(int item, int start, int end) {
+    FocusItem(item);
+    if (CEdit* edit = GetEditControl(item); edit && GetFocusedItem() == item) edit->SetSel(start, end);
+}
+
 void CQueltView::ShowFoundText(int item, int start, int end) {
     FocusItem(item);
     // The found range stays selected once the value has the focus.

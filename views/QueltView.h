@@ -88,6 +88,8 @@ public:
     void ShowItemNames() override { UpdateLabels(); }
     // The item's value control (the edit of a choice list) takes the focus, scrolled into view.
     void FocusItem(int item) override;
+    int GetFocusedCaret(int& start, int& end) override;
+    void FocusItemAtCaret(int item, int start, int end) override;
     // A search found the item: its value control takes the focus with the found byte range
     // selected (start -1: none), and the form becomes the active view of its frame.
     void ShowFoundText(int item, int start, int end) override;

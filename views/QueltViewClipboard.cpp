@@ -221,7 +221,10 @@ void CQueltView::PasteImageToItem(int item) {
                          "BMPﾌｧｲﾙ(*.bmp)|*.bmp|全てのﾌｧｲﾙ(*.*)|*.*||"),
                       this);
     const CString title = SJ("画像の保存");
-    const CString folder = doc->GetPathName();
+    // The dialog opens in the card file's folder: a name typed alone is saved beside the file.
+    const CString cardFile = doc->GetPathName();
+    const int slash = cardFile.ReverseFind('/');
+    const CString folder = slash > 0 ? cardFile.Left(slash) : CString(slash == 0 ? "/" : "");
     dlg.m_ofn.lpstrTitle = title;
     dlg.m_ofn.lpstrInitialDir = folder;
     if (dlg.DoModal() != IDOK) return;

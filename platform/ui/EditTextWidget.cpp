@@ -91,9 +91,15 @@ void EditTextWidget::insertFromMimeData(const QMimeData* source) {
 }
 
 void EditTextWidget::dropEvent(QDropEvent* e) {
-    // Text moved inside the edit leaves its place and goes in at the drop: one edit.
-    const EditUndoTracker::Scope scope(this, EditUndo::Kind::Whole);
-    QPlainTextEdit::dropEvent(e);
+    const QPointer<EditTextWidget> alive(this);
+    {
+        // Text moved inside the edit leaves its place and goes in at the drop: one edit.
+        const EditUndoTracker::Scope scope(this, EditUndo::Kind::Whole);
+        QPlainTextEdit::dropEvent(e);
+    }
+    // The edit that took the text takes the keyboard, its caret at the end of the text: what is
+    // typed next goes on after it, not into the edit the text came from.
+    if (alive && e->isAccepted() && !hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
 void EditTextWidget::mousePressEvent(QMouseEvent* e) {

@@ -182,6 +182,15 @@ BOOL CMDIChildWnd::DestroyWindow() {
     // The document windows share the maximised state: the window that comes forward in place
     // of a maximised one is maximised too (the area would show it restored).
     const bool wasMaximized = sub && sub->isVisible() && sub->isMaximized();
+    // The active window that goes gives the activation to the one below it, the window the user
+    // was in before (the toolkit would give it to the window after it in the focus chain, the
+    // first one opened), before it hides: that window takes it with its keyboard where it was.
+    if (sub && area && area->currentSubWindow() == sub) {
+        QMdiSubWindow* below = nullptr;
+        for (QMdiSubWindow* w : area->subWindowList(QMdiArea::StackingOrder))
+            if (w != sub && w->isVisible()) below = w;  // the top one
+        if (below) area->setActiveSubWindow(below);
+    }
     WndState* st = WndState::Of(m_hWnd);
     const bool deferred = st && !st->destroying && st->depth > 0;
     // The object may be gone after this (frames delete themselves).

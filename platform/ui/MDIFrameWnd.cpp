@@ -306,6 +306,14 @@ void CMDIFrameWnd::OnMDIActivated(CMDIChildWnd* pActive) {
     if (old != pActive) {
         CView* oldView = old ? old->GetActiveView() : nullptr;
         CView* newView = pActive ? pActive->GetActiveView() : nullptr;
+        // A click into a view of the window that was not active gave that view the focus as it
+        // made the window active: that view is the window's active one now, as the mouse's
+        // activation makes it, and keeps the focus the click gave.
+        CView* focused = pActive ? CView::FromFocus() : nullptr;
+        if (focused && focused != newView && focused->GetParentFrame() == pActive) {
+            pActive->SetActiveView(focused, FALSE);
+            newView = focused;
+        }
         if (oldView) oldView->OnActivateView(FALSE, newView, oldView);
         if (newView) newView->OnActivateView(TRUE, newView, oldView);
     }

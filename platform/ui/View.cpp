@@ -51,6 +51,8 @@ CView::~CView() {
     if (m_pDocument) m_pDocument->RemoveView(this);
 }
 
+CView* CView::FromFocus() { return ViewOf(QApplication::focusWidget()); }
+
 CFrameWnd* CView::GetParentFrame() const {
     for (CWnd* p = GetParent(); p; p = p->GetParent())
         if (auto* frame = dynamic_cast<CFrameWnd*>(p)) return frame;

@@ -19,6 +19,8 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
     // The frame the view stands in (a splitter between them is skipped).
     CFrameWnd* GetParentFrame() const;
+    // The view whose window holds the keyboard focus (or a control in it), or null.
+    static CView* FromFocus();
 
     // Created by a frame or a splitter with a creation context naming the document.
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,

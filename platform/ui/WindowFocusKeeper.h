@@ -18,6 +18,12 @@ public:
     void Restore();
     QWidget* Window() const { return m_window.data(); }
 
+    // The widget that has the keyboard in a window given back, from the moment it is given back
+    // until the window system has made it (or another window) active: on Windows the owner of a
+    // modal window that ends is active again at once, and its focus with it, so that the
+    // command that asked goes on where the user was. Null when no window waits for it.
+    static QWidget* PendingFocus();
+
 private:
     QPointer<QWidget> m_window;
     QPointer<QMdiSubWindow> m_active;

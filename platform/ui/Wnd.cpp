@@ -21,6 +21,7 @@
 #include "GdiData.h"
 #include "MenuFocusKeys.h"
 #include "QtText.h"
+#include "WindowFocusKeeper.h"
 #include "WndState.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -649,7 +650,11 @@ CWnd* CWnd::SetFocus() {
 }
 
 CWnd* CWnd::GetFocus() {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    // A window given back as a modal window ended has the keyboard from then on, as on Windows,
+    // although the window system has not made it active yet.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) focus = WindowFocusKeeper::PendingFocus();
+    for (QWidget* w = focus; w; w = w->parentWidget())
         if (WndState::Of(w)) return FromWidget(w);
     return nullptr;
 }

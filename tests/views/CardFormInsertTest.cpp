@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QImage>
 
 #include "CardFormFixture.h"
@@ -286,6 +287,32 @@ TEST_F(CardFormInsert, ABitmapPastedIntoATextItemMakesItAnImageItem) {
     EXPECT_EQ(U(host.Questions().back().text), "画像の貼り付けに失敗しました");
     EXPECT_EQ(Data().m_header.GetItemProperty(kMemo).m_type, CItemProperty::kTypeText);
     EXPECT_EQ(snapshots, 1);
+}
+
+// The save dialog opens in the card file's folder: a name typed alone saves the picture beside
+// the card file.
+TEST_F(CardFormInsert, APictureNamedAloneIsSavedBesideTheCardFile) {
+    Open();
+    const std::string cardFile = CStringToUtf8(doc->GetPathName());
+    ASSERT_EQ(cardFile, dir + "/allkinds.csv");
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(picture);
+    FocusEdit(kName);
+    host.Answer(IDOK);
+    std::string folder;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d.GetWidget()))
+            folder = files->directory().absolutePath().toStdString();
+        static_cast<CFileDialog&>(d).SetFileNameText("named.png");
+        d.ClickButton(IDOK);
+    });
+    Command(ID_EDIT_PASTE);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(folder, dir);
+    ASSERT_EQ(host.Questions().size(), 1u) << "no failure reported";
+    EXPECT_EQ(U(Value(0, kName)), dir + "/named.png");
+    EXPECT_EQ(QImage(QString::fromStdString(dir + "/named.png")).size(), QSize(4, 3));
 }
 
 TEST_F(CardFormInsert, FilesPastedIntoAnImageItem) {

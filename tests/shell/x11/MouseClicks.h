@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 
 #include "XKeyboard.h"
@@ -37,6 +40,18 @@ inline bool ClickMenu(XKeyboard& keys, QMenuBar* bar, const char* title, const c
     if (!chosen) return false;
     Click(keys, menu, menu->actionGeometry(chosen).center());
     return true;
+}
+
+// The middle of a document window's close button, in its own coordinates, where its style
+// draws it on the title bar.
+inline QPoint CloseButton(QMdiSubWindow* sub) {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.subControls = QStyle::SC_All;
+    opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub).center();
 }
 
 }  // namespace mouse

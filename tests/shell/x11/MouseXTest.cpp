@@ -71,8 +71,9 @@ protected:
 
 // 北海道 selected in 住所 (Home, Shift+Right three times), pressed on and dragged, its first move
 // leaving the value's box: wherever it is let go, the drag ends there, and the keys typed next
-// (End, z) and Ctrl+S reach the program. The text goes where the drop puts it; a drop that
-// nothing takes leaves it where it was.
+// (End, z) and Ctrl+S reach the program. The text goes where the drop puts it, and the value
+// that takes it takes the keys; a drop that nothing takes leaves it, and the keys, where they
+// were.
 struct DragCase {
     const char* name;
     enum Target { kSameValue, kMemo, kItemList, kList, kOtherWindow, kOtherWindowsName, kOutside } target;
@@ -162,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"WithinTheValue", DragCase::kSameValue, "札幌市中央区北一条西1-2北海道z", "大学の同期",
                  "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2北海道z,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期"},
-        DragCase{"IntoAnotherValue", DragCase::kMemo, "札幌市中央区北一条西1-2z", "大学の同期北海道",
-                 "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
-                 "1975/04/12,大学の同期北海道"},
+        DragCase{"IntoAnotherValue", DragCase::kMemo, "札幌市中央区北一条西1-2", "大学の同期北海道z",
+                 "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期北海道z"},
         DragCase{"OntoTheItemList", DragCase::kItemList, "北海道札幌市中央区北一条西1-2z", "大学の同期",
                  "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期"},
@@ -172,19 +173,52 @@ INSTANTIATE_TEST_SUITE_P(
                  "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期"},
         // The other window shows the card anew when 住所 is written back: what its メモ took
-        // is stored first.
-        DragCase{"IntoAnotherWindow", DragCase::kOtherWindow, "札幌市中央区北一条西1-2z", "大学の同期北海道",
-                 "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
-                 "1975/04/12,大学の同期北海道"},
+        // is stored first. That window becomes the active one.
+        DragCase{"IntoAnotherWindow", DragCase::kOtherWindow, "札幌市中央区北一条西1-2", "大学の同期北海道z",
+                 "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2,011-555-0101,aoki@example.jp,"
+                 "1975/04/12,大学の同期北海道z"},
         // 氏名 stores the drop at once, which shows the card anew in the window dragged from
         // while its drag still runs: the word still leaves 住所.
-        DragCase{"IntoAnotherWindowsName", DragCase::kOtherWindowsName, "札幌市中央区北一条西1-2z", "青木 一郎北海道",
-                 "青木 一郎北海道,あおき いちろう,060-0001,札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
+        DragCase{"IntoAnotherWindowsName", DragCase::kOtherWindowsName, "札幌市中央区北一条西1-2", "青木 一郎北海道z",
+                 "青木 一郎北海道z,あおき いちろう,060-0001,札幌市中央区北一条西1-2,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期"},
         DragCase{"OutOfTheProgram", DragCase::kOutside, "北海道札幌市中央区北一条西1-2z", "大学の同期",
                  "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
                  "1975/04/12,大学の同期"}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+// 北海道 dropped into メモ between 大学 and の同期: the keys typed next, with no key to move the
+// caret first, go on after the dropped word.
+TEST_F(MouseX, TypingAfterADropGoesOnAfterTheDroppedText) {
+    CQueltView* form = StartSample();
+    ASSERT_NE(form, nullptr);
+    QPlainTextEdit* address = Edit(form, kAddress);
+    QPlainTextEdit* memo = Edit(form, kMemo);
+    ASSERT_NE(address, nullptr);
+    ASSERT_NE(memo, nullptr);
+    form->FocusItem(kAddress);
+    keys.Press(XK_Home);
+    for (int i = 0; i < 3; ++i) keys.Press(XK_Right, XKeyboard::kShift);
+    keys.WaitIdle();
+    // Let go where the caret stands between the two: 大学|の同期.
+    QTextCursor between(memo->document());
+    between.setPosition(2);
+    const QPoint to = memo->viewport()->mapToGlobal(memo->cursorRect(between).center());
+    watch.Arm(20);
+    Drag(At(address, 1), address->viewport(), to);
+    keys.WaitIdle();
+    QTest::qWait(400);
+    keys.WaitIdle();
+    if (watch.Expired()) return;
+    EXPECT_EQ(form->GetFocusedItem(), kMemo);
+    keys.Type("z");
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(memo->toPlainText().toStdString(), "大学北海道zの同期");
+    EXPECT_EQ(FirstCard(),
+              "青木 一郎,あおき いちろう,060-0001,札幌市中央区北一条西1-2,011-555-0101,aoki@example.jp,"
+              "1975/04/12,大学北海道zの同期");
+}
 
 // Escape ends a drag while the button is still held: the hand that moves on and lets go over
 // メモ moves nothing, and no drag follows on the same press.

@@ -224,11 +224,12 @@ struct Model {
         if (focus[static_cast<std::size_t>(active)] == 0) WriteBack();
     }
     // The keys' value's first `length` characters, selected, dragged and dropped at `to`: within
-    // the value the word goes to its end; into another value it goes to that value's end and
-    // leaves the keys' value after the drop; a drop nothing takes (out of the window, onto the
-    // item list pane) leaves it where it was. The value dropped into holds more than the card
-    // until its window writes its values back (the save that ends a drag step at the latest):
-    // here it is stored at once, and the walk compares only after that save.
+    // the value the word goes to its end; into another value it goes to that value's end, and
+    // that value takes the keys (its window the active one), its caret after the word; a drop
+    // nothing takes (out of the window, onto the item list pane) leaves it where it was. The
+    // values dragged from and dropped into hold other text than the card until their windows
+    // write their values back (the save that ends a drag step at the latest): here they are
+    // stored at once, and the walk compares only after that save.
     void Drop(int to, qsizetype length) {
         const QString shown = Shown();
         const QString word = shown.left(length);
@@ -236,8 +237,11 @@ struct Model {
         if (to == active * kItems + focus[static_cast<std::size_t>(active)]) {
             typed = rest + word;
         } else if (to < kOutside) {
-            Current()[static_cast<std::size_t>(to % kItems)] += word;
             typed = rest;
+            WriteBack();
+            active = to / kItems;
+            focus[static_cast<std::size_t>(active)] = to % kItems;
+            typed = Stored() + word;
         } else {
             return;
         }
