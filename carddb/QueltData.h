@@ -425,11 +425,13 @@ public:
     int BackupFailed() const { return m_backupFailed; }
     // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
     // writer refuses names and values that the reader could not give back; the backup path, when
-    // given, receives the old file once the new one is complete.
-    int SaveXml(LPCTSTR path, const CString& backupPath = CString());
+    // given, receives the old file once the new one is complete. displayedOnly 1 writes the
+    // cards shown, in display order; 0 every card in file order.
+    int SaveXml(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
     int LoadFromXml(LPCTSTR path);
-    // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why).
-    int SaveJson(LPCTSTR path, const CString& backupPath = CString());
+    // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why); the
+    // cards written as for SaveXml.
+    int SaveJson(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
     int LoadJson(LPCTSTR path);
     // The JSON data export of every card in file order, with the items whose entry in the
     // selection is not 0 (a missing entry is 0): 1 written, 0 not (the writer has shown why).

@@ -259,7 +259,8 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     const CString ext = CardFileExtension(filePath);
     if (ext == "xml" || ext == "qcj") {
         // The XML and JSON writers show their own failures; a failed write writes no settings.
-        if (!(ext == "xml" ? SaveXml(filePath, backupPath) : SaveJson(filePath, backupPath)))
+        if (!(ext == "xml" ? SaveXml(filePath, backupPath, displayedOnly)
+                           : SaveJson(filePath, backupPath, displayedOnly)))
             return 0;
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
         return 0;

@@ -62,6 +62,16 @@ if ! "$job" --keep "$(printf '\342\210\222')" "$out/minus.csv" "$out/result.csv"
     status=1
 fi
 rm -f "$out/result.csv"
+# Written as XML or as a JSON card file, the result holds the kept cards alone too: 10000 of them.
+"$job" --keep "$(printf '\342\210\222')" "$out/minus.csv" "$out/result.xml" 2>"$out/err"
+"$job" --keep "$(printf '\342\210\222')" "$out/minus.csv" "$out/result.qcj" 2>>"$out/err"
+xml_cards=$(grep -c '^<CARD no=' "$out/result.xml")
+json_cards=$(grep -c -e '^\[' -e '^"cards":\[\[' "$out/result.qcj")  # one card a line
+if [ "$xml_cards" != 10000 ] || [ "$json_cards" != 10000 ]; then
+    echo "FAIL --keep wrote $xml_cards XML and $json_cards JSON cards, not 10000: $(cat "$out/err")"
+    status=1
+fi
+rm -f "$out/result.xml" "$out/result.qcj"
 "$job" --keep "$(printf '\360\237\230\200')" "$out/minus.csv" "$out/result.csv" 2>"$out/err"
 if [ $? -ne 1 ] || ! grep -qF "code page 932 cannot hold" "$out/err" || [ -e "$out/result.csv" ]; then
     echo "FAIL --keep U+1F600 is not refused: $(cat "$out/err")"
