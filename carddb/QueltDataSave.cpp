@@ -378,22 +378,23 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
                             header->SetQuoted(i, 1);
                     }
                 };
-                bool whole = true;
+                bool everyCardPassed = true;
                 try {
                     RunReadingPass(cards.size(), [&] {
                         CCardBlockWriter writer(file, multiLine, tab);
                         if (check) writer.SetCardCheck(*check);
-                        whole = writer.Write(headerCopy.get(), cards, [&](std::size_t k, int item) {
-                            raised.emplace_back(k, item);
-                        });
+                        everyCardPassed =
+                            writer.Write(headerCopy.get(), cards, [&](std::size_t k, int item) {
+                                raised.emplace_back(k, item);
+                            });
                         // Closing waits until the file is on the disk.
-                        if (whole) file.Close();
+                        if (everyCardPassed) file.Close();
                     });
                 } catch (...) {
                     raise();
                     throw;
                 }
-                if (!whole) {
+                if (!everyCardPassed) {
                     file.Abort();
                     return -1;
                 }
@@ -417,8 +418,9 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     // file written through a temporary can be abandoned: a pipe or a device is written once.
     const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
     const bool allCards = !displayedOnly || m_display.size() == m_all.size();
-    const bool replaced = !PathFileExists(filePath) || PathIsRegularFile(filePath);
-    if (replaced && !custom && !jis && (allCards || !quoteCheck) && !(header && MayHoldShift(*header))) {
+    const bool throughTemporary = !PathFileExists(filePath) || PathIsRegularFile(filePath);
+    if (throughTemporary && !custom && !jis && (allCards || !quoteCheck) &&
+        !(header && MayHoldShift(*header))) {
         const int items = GetItemCount();
         const char sep = tab ? '\t' : ',';
         const CCardBlockWriter::CheckFn check = [=](const Quelt& card) {
