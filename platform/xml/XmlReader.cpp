@@ -119,9 +119,10 @@ struct CXmlReader::State {
         if (file >= 0) sys_io::Close(file);
     }
 
+    // The first failure's text, on one line: the parser's words may quote a whole name.
     void Fail(const char* text) {
         failed = true;
-        if (error.empty()) error = text ? text : "error";
+        if (error.empty()) error = utf::OneLine(text ? text : "error");
     }
 
     static int ReadBlock(void* context, char* buffer, int length) {

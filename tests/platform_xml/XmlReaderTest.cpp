@@ -130,6 +130,24 @@ TEST_F(XmlReaderTest, RefusesWhatWouldReachOutsideOrLoseText) {
     EXPECT_EQ(missing.Read(), -1);
 }
 
+// The parser's words may quote a name of tens of thousands of characters, and may run over two
+// lines: a reason is given on one line of at most 100 characters.
+TEST_F(XmlReaderTest, GivesItsReasonOnOneShortLine) {
+    const std::string name(40000, 'x');
+    CXmlReader r;
+    ASSERT_TRUE(r.Open(Put("long.xml", "<r><" + name + "></y></r>").c_str()));
+    while (r.Read() == 1) {
+    }
+    const std::string expected = "Opening and ending tag mismatch: " + std::string(66, 'x') + "…";
+    EXPECT_EQ(r.ErrorText(), expected);
+    // libxml2's reason for a byte that is no UTF-8 comes on two lines.
+    CXmlReader bad;
+    ASSERT_TRUE(bad.Open(Put("bad.xml", "<r>\xff</r>").c_str()));
+    while (bad.Read() == 1) {
+    }
+    EXPECT_EQ(bad.ErrorText().find('\n'), std::string::npos) << bad.ErrorText();
+}
+
 TEST_F(XmlReaderTest, TakesTheLongestTextItAllows) {
     const std::string text(CXmlReader::kMaxTextBytes, 'x');
     CXmlReader r;
