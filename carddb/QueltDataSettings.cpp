@@ -90,7 +90,8 @@ SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property) 
     try {
         if (file.GetLength() == 0) return SettingsRead::Empty;
         property.ClearItemProps();
-        CArchive ar(&file, CArchive::load);
+        // Read in large blocks: a settings file may hold many records.
+        CArchive ar(&file, CArchive::load, 1 << 16);
         property.Serialize(ar);
         result = SettingsRead::Read;
     } catch (const CException&) {
