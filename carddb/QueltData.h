@@ -451,8 +451,9 @@ public:
     // The settings file beside the card file (QueltDataSettings.cpp): read before the cards,
     // applied after them, written after the card file. LoadPropertyFile gives 0 when a settings
     // file exists but could not be read: what was not read keeps its defaults, and no save
-    // writes over that file.
-    int LoadPropertyFile(LPCTSTR path);
+    // writes over that file. tell 0 shows none of what the reading finds (a reading ahead of the
+    // card file's own, which tells it).
+    int LoadPropertyFile(LPCTSTR path, int tell = 1);
     void ApplyLoadedSettings();
     // 1 written (or nothing to write), 0 when the file could not be written (the message has
     // been shown).

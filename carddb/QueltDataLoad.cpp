@@ -308,7 +308,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         noteLost(-1);
         if (settingsUnread) {
             MarkReadOnly(kReadOnlySettingsFile);
-            if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
+            if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, m_unreadSettingsFile);
         }
         return 1;
     }
@@ -506,7 +506,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     }
     if (settingsUnread) {
         MarkReadOnly(kReadOnlySettingsFile);
-        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
+        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, m_unreadSettingsFile);
     }
     return result;
 }
