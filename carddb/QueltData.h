@@ -407,8 +407,9 @@ public:
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
     int GetUnclosedLine() const { return m_unclosedLine; }
-    // After a load that read nothing because the file could not be opened: why, as the file
-    // error words it ("通常のファイルではありません。"); empty otherwise.
+    // After a load that read nothing because the file could not be opened or read: why, as the
+    // file error words it ("通常のファイルではありません。"), or that the file is empty or in
+    // UTF-16; empty otherwise (a reader that shows its own failure leaves it empty).
     const CString& GetOpenFailure() const { return m_openFailure; }
     // Writes the card file and its settings file: 1 both written, 0 not (the reason in
     // GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
