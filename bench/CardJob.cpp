@@ -8,11 +8,12 @@
 // Names and words are UTF-8, taken as the cards are read: a character that code page 932 holds
 // only as a look-alike is looked for as that look-alike. The file is read and written in its own
 // encoding and line form.
-// Exit status 0 on success, 1 when the job failed (the reason on stderr). A file that the card
-// data cannot hold as it is (the program opens it read-only) is a failure: its result would lose
-// data. So is writing over a file that is read-only or locked by another holder, and a UTF-8
-// file holding a look-alike character in both its JIS and its code page form, which the result
-// would write in one form (a file holding either form alone is written back as it was).
+// Exit status 0 on success, 1 when the job failed (on stderr, one line: what failed and why, as
+// the program tells it). A file that the card data cannot hold as it is (the program opens it
+// read-only) is a failure: its result would lose data. So is writing over a file that is
+// read-only or locked by another holder, and a UTF-8 file holding a look-alike character in both
+// its JIS and its code page form, which the result would write in one form (a file holding
+// either form alone is written back as it was).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,67 @@ namespace {
 int Fail(const std::string& why) {
     std::fprintf(stderr, "cardjob: %s\n", why.c_str());
     return 1;
+}
+
+// The host of the job: the messages the card data shows while the job reads or writes are kept,
+// to be told as the reason when that step fails, as the program shows them; those of a step that
+// does not fail go to stderr, one a line. Questions get their default answer; there is no
+// progress to show.
+class JobHost : public IHostServices {
+public:
+    int MessageBox(const CString& text, const CString&, UINT type) override {
+        m_messages.push_back(CStringToUtf8(text));
+        return DefaultMessageBoxButton(type);
+    }
+    void BeginProgress(const CString&, const CString&, int, int, bool) override {}
+    void SetProgressText(const CString&) override {}
+    void SetProgressPos(int) override {}
+    bool IsProgressCancelled() override { return false; }
+    void EndProgress() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void PumpMessages() override {}
+
+    // The reasons given, then the messages kept, joined by "; "; the messages are then
+    // forgotten.
+    std::string Reason(std::vector<std::string> reasons) {
+        for (const std::string& message : m_messages) reasons.push_back(OneLine(message));
+        m_messages.clear();
+        std::string joined;
+        for (const std::string& r : reasons) {
+            if (r.empty()) continue;
+            joined += (joined.empty() ? "" : "; ") + r;
+        }
+        return joined;
+    }
+    // Writes the messages kept to stderr, one a line, and forgets them.
+    void Tell() {
+        for (const std::string& message : m_messages)
+            std::fprintf(stderr, "%s\n", OneLine(message).c_str());
+        m_messages.clear();
+    }
+
+private:
+    // A message on one line: its line breaks become ": ".
+    static std::string OneLine(const std::string& message) {
+        std::string line;
+        for (std::size_t i = 0; i < message.size(); ++i) {
+            if (message[i] != '\r' && message[i] != '\n') {
+                line += message[i];
+                continue;
+            }
+            if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+            line += ": ";
+        }
+        return line;
+    }
+
+    std::vector<std::string> m_messages;
+};
+
+// A failure of a step with its reasons: "cannot read IN: why".
+int FailWith(const std::string& what, const std::string& why) {
+    return Fail(what + (why.empty() ? "" : ": " + why));
 }
 
 // Why a file read read-only cannot be written as the job's result; empty when it can.
@@ -138,6 +200,8 @@ int main(int argc, char** argv) {
     // The card data lives until the process ends: the system takes back its memory at once,
     // as it does for the other tools the job is compared with.
     CQueltData& data = *new CQueltData;
+    JobHost& host = *new JobHost;
+    SetHostServices(&host);
     const CString in = CStringFromUtf8(paths[0]);
     const CString out = CStringFromUtf8(paths[1]);
     const BOOL tab = CardFileExtension(in) == "tsv";
@@ -145,7 +209,8 @@ int main(int argc, char** argv) {
     // named there is written in place, a link of the user's own followed.
     CNamedTargets::Note(out);
     if (const int read = data.LoadFile(in, 0, tab); read != 1) {
-        // Why, as the program says it: where an unclosed quote began, or why the file did not open.
+        // Why, as the program says it: where an unclosed quote began, or why the file did not
+        // open, and what the reader showed.
         std::string why;
         if (read == -1 && data.GetUnclosedLine() > 0) {
             CString where;
@@ -154,13 +219,15 @@ int main(int argc, char** argv) {
         } else if (!data.GetOpenFailure().IsEmpty()) {
             why = CStringToUtf8(data.GetOpenFailure());
         }
-        return Fail("cannot read " + paths[0] + (why.empty() ? "" : ": " + why));
+        return FailWith("cannot read " + paths[0], host.Reason({why}));
     }
     if (data.IsReadOnly()) {
         const std::string why = ReadOnlyReason(data, paths[0] == paths[1]);
         if (!why.empty())
-            return Fail(paths[0] + " was read read-only, so its result is not written: " + why);
+            return FailWith(paths[0] + " was read read-only, so its result is not written",
+                            host.Reason({why}));
     }
+    host.Tell();
     if (const unsigned both = data.LookAlikesInBothForms())
         return Fail(paths[0] + " holds both the JIS and the code page 932 form of " +
                     LookAlikeNames(both) + ", which its result cannot keep apart");
@@ -172,21 +239,22 @@ int main(int argc, char** argv) {
             if (item < 0) return Fail("no item named " + sortKeys[k].first);
             keys.Add(new CQueltSort(item, sortKeys[k].second));
         }
-        if (!data.SetSortKeys(keys)) return Fail("cannot sort");
+        if (!data.SetSortKeys(keys)) return FailWith("cannot sort", host.Reason({}));
     }
     if (!keep.empty()) {
         CUIntArray items;
         for (int i = 0; i < data.GetItemCount(); ++i) items.Add(static_cast<UINT>(i));
         data.SetFindConditionItems(items, CQueltData::kFindWords, word, CQueltData::kMarkAny);
         const int kept = data.FilterMatching();
-        if (kept < 0) return Fail("cannot search for " + keep);
+        if (kept < 0) return FailWith("cannot search for " + keep, host.Reason({}));
         // Nothing matching leaves every card shown; the job then has no result.
         if (kept == 0) return Fail("no card holds " + keep);
     }
-    if (data.SaveFile(out, 1, 0, tab) != 1) {
-        const CString why = data.GetLastSaveError();
-        return Fail("cannot write " + paths[1] + (why.IsEmpty() ? "" : ": " + CStringToUtf8(why)));
-    }
+    host.Tell();
+    if (data.SaveFile(out, 1, 0, tab) != 1)
+        return FailWith("cannot write " + paths[1],
+                        host.Reason({CStringToUtf8(data.GetLastSaveError())}));
+    host.Tell();
     // The file is saved and nothing is left to do: end here rather than run the destructors of
     // the buffers and tables built along the way.
     std::fflush(nullptr);

@@ -1,8 +1,10 @@
 #include "FormSet.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "JsonPersistence.h"
+#include "Quelt.h"
 #include "SettingsArchive.h"
 
 IMPLEMENT_SERIAL(CFormSet, CObject, 1)
@@ -10,6 +12,8 @@ IMPLEMENT_SERIAL(CFormSet, CObject, 1)
 namespace {
 // The least bytes of an item's settings in the archive form (the oldest version, no fonts).
 constexpr unsigned kItemPropertyBytes = 95;
+// The most entries kept: as many as a card file can have items.
+constexpr std::size_t kMaxEntries = Quelt::kMaxValues;
 }  // namespace
 
 void CFormSet::Serialize(CArchive& ar) {
@@ -21,9 +25,13 @@ void CFormSet::Serialize(CArchive& ar) {
     ReadLong(ar);  // the version: read and not otherwise used
     CString name;
     ar >> name;
+    // Entries past the most items a card file can have are read and dropped.
     const int n = ReadIntCount(ar, kItemPropertyBytes);
-    std::vector<CItemProperty> props(static_cast<std::size_t>(n));
+    std::vector<CItemProperty> props(
+        std::min<std::size_t>(static_cast<std::size_t>(n), kMaxEntries));
     for (CItemProperty& prop : props) prop.Serialize(ar);
+    CItemProperty passed;
+    for (int i = static_cast<int>(props.size()); i < n; ++i) passed.Serialize(ar);
     m_name = name;
     m_itemProps = std::move(props);
 }
@@ -41,9 +49,12 @@ void CFormSet::WriteJson(CJsonTextWriter& w) const {
 void CFormSet::FromJson(const JsonNode& obj) {
     m_name = JsonGetText(obj, "Name");
     const JsonNode list = JsonGetArray(obj, "ItemProps");
-    std::vector<CItemProperty> props(list.Size());
+    std::vector<CItemProperty> props(std::min<std::size_t>(list.Size(), kMaxEntries));
     std::size_t i = 0;
-    for (const JsonNode element : list) props[i++].FromJson(element);
+    for (const JsonNode element : list) {
+        if (i == props.size()) break;
+        props[i++].FromJson(element);
+    }
     m_itemProps = std::move(props);
 }
 

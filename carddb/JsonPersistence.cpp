@@ -116,19 +116,18 @@ bool JsonParse(const std::string& text, Json::Value& value) {
 }
 
 namespace {
-// The first of the parser's errors ("* Line 1, Column 30\n  Missing ...\n") as its words and the
-// place: "Missing ...（1行目、30桁目）".
+// The first of the parser's errors ("* Line 1, Column 30\n  Missing ...\n") as its words, cut to
+// a line (they may quote a whole token), and the place: "Missing ...（1行目、30桁目）".
 std::string FirstParseError(const std::string& errors) {
     int line = 0, column = 0, used = 0;
     if (std::sscanf(errors.c_str(), "* Line %d, Column %d\n%n", &line, &column, &used) == 2 && used > 0) {
         std::size_t from = static_cast<std::size_t>(used);
         while (from < errors.size() && errors[from] == ' ') ++from;
-        const std::size_t end = errors.find('\n', from);
-        return errors.substr(from, end == std::string::npos ? std::string::npos : end - from) + "（" +
-               std::to_string(line) + "行目、" + std::to_string(column) + "桁目）";
+        const std::string_view words = std::string_view(errors).substr(from);
+        return utf::OneLine(words.substr(0, words.find('\n'))) + "（" + std::to_string(line) +
+               "行目、" + std::to_string(column) + "桁目）";
     }
-    const std::size_t end = errors.find_last_not_of("\n ");
-    return end == std::string::npos ? std::string() : errors.substr(0, end + 1);
+    return utf::OneLine(errors);
 }
 }  // namespace
 
@@ -146,7 +145,7 @@ bool JsonParse(const std::string& text, Json::Value& value, std::string& reason)
             return false;
         }
     } catch (const std::exception& e) {
-        reason = e.what();  // nesting beyond the stack limit
+        reason = utf::OneLine(e.what());  // nesting beyond the stack limit
         return false;
     }
     value.swap(parsed);

@@ -182,8 +182,12 @@ public:
           m_depthLimit(depthLimit) {}
 
     bool Read() {
-        // A styled settings document has a value for every 9 bytes or so.
-        m_values.reserve(static_cast<std::size_t>(m_end - m_p) / 6 + 16);
+        // Every value of the part but its first follows a '[', a '{' or a ',' of the part: their
+        // count bounds the values however densely the text holds them (a list of empty objects
+        // holds one in every three bytes), so that the table is made once, never copied.
+        std::size_t most = 1;
+        for (const char* p = m_p; p < m_end; ++p) most += *p == ',' || *p == '[' || *p == '{';
+        m_values.reserve(most + 16);
         for (;;) {
             m_p = SkipBlanks(m_p, m_end);
             if (m_p >= m_end) {
@@ -284,7 +288,7 @@ public:
         }
     }
 
-    std::vector<Value>& Values() { return m_values; }
+    LargeVector<Value>& Values() { return m_values; }
     std::string& Decoded() { return m_decoded; }
     // The values whose next is the part's end, as they were read (their next is then the
     // part's own end, not yet the next value's place).
@@ -541,7 +545,7 @@ private:
     const char* const m_end;
     const std::uint32_t m_part;
     const std::uint32_t m_mask;
-    std::vector<Value> m_values;
+    LargeVector<Value> m_values;
     std::vector<std::uint32_t> m_atEnd;
     std::vector<std::uint32_t> m_decodedValues;
     std::vector<std::pair<std::uint32_t, int>> m_unmapped;

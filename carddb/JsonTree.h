@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "LargePageAllocator.h"
+
 class CJsonTree {
 public:
     enum Type : std::uint8_t { kNull, kFalse, kTrue, kInt, kUInt, kReal, kString, kArray, kObject };
@@ -131,7 +133,7 @@ private:
 
     std::string m_text;                       // the document
     std::string m_decoded;                    // its texts that held escapes, decoded
-    std::vector<std::vector<Value>> m_parts;  // the values of each part of the text
+    std::vector<LargeVector<Value>> m_parts;  // the values of each part of the text
     std::vector<std::uint32_t> m_after;       // the index of the value after each part
     unsigned m_shift = 1;
     std::size_t m_valueCount = 0;

@@ -408,8 +408,9 @@ public:
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
     int GetUnclosedLine() const { return m_unclosedLine; }
-    // After a load that read nothing because the file could not be opened: why, as the file
-    // error words it ("通常のファイルではありません。"); empty otherwise.
+    // After a load that read nothing because the file could not be opened or read: why, as the
+    // file error words it ("通常のファイルではありません。"), or that the file is empty or in
+    // UTF-16; empty otherwise (a reader that shows its own failure leaves it empty).
     const CString& GetOpenFailure() const { return m_openFailure; }
     // Writes the card file and its settings file: 1 both written, 0 not (the reason in
     // GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
@@ -427,11 +428,13 @@ public:
     int BackupFailed() const { return m_backupFailed; }
     // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
     // writer refuses names and values that the reader could not give back; the backup path, when
-    // given, receives the old file once the new one is complete.
-    int SaveXml(LPCTSTR path, const CString& backupPath = CString());
+    // given, receives the old file once the new one is complete. displayedOnly 1 writes the
+    // cards shown, in display order; 0 every card in file order.
+    int SaveXml(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
     int LoadFromXml(LPCTSTR path);
-    // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why).
-    int SaveJson(LPCTSTR path, const CString& backupPath = CString());
+    // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why); the
+    // cards written as for SaveXml.
+    int SaveJson(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
     int LoadJson(LPCTSTR path);
     // The JSON data export of every card in file order, with the items whose entry in the
     // selection is not 0 (a missing entry is 0): 1 written, 0 not (the writer has shown why).
@@ -451,8 +454,9 @@ public:
     // The settings file beside the card file (QueltDataSettings.cpp): read before the cards,
     // applied after them, written after the card file. LoadPropertyFile gives 0 when a settings
     // file exists but could not be read: what was not read keeps its defaults, and no save
-    // writes over that file.
-    int LoadPropertyFile(LPCTSTR path);
+    // writes over that file. tell 0 shows none of what the reading finds (a reading ahead of the
+    // card file's own, which tells it).
+    int LoadPropertyFile(LPCTSTR path, int tell = 1);
     void ApplyLoadedSettings();
     // 1 written (or nothing to write), 0 when the file could not be written (the message has
     // been shown).

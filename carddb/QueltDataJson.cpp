@@ -135,7 +135,8 @@ CString CQueltData::EscapeJson(const CString& text) {
     return CString(out);
 }
 
-int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath) {
+int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath, int displayedOnly) {
+    const CCardList& written = displayedOnly ? m_display : m_all;
     try {
         CCardFileWriter file(path ? path : "", backupPath, m_saveSeen);
         std::string& out = file.Buffer();
@@ -145,9 +146,9 @@ int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath) {
             AppendJsonString(out, m_header.ValueView(i));
         }
         out += "],\n\"cards\":[";
-        const std::size_t cards = m_all.size();
+        const std::size_t cards = written.size();
         for (std::size_t k = 0; k < cards; ++k) {
-            const Quelt& card = *m_all[k];
+            const Quelt& card = *written[k];
             out += '[';
             for (int i = 0; i < card.GetCount(); ++i) {
                 if (i) out += ',';

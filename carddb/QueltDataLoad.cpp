@@ -264,7 +264,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // The JSON and XML card files have readers of their own, which know their encodings.
     const bool json = ext == "qcj";
     const bool xml = ext == "xml";
-    if (!json && !xml && file.HasUtf16Mark()) return 0;
+    if (!json && !xml && file.HasUtf16Mark()) {
+        m_openFailure = SJ("UTF-16で書かれたファイルは読み込めません。");
+        return 0;
+    }
     m_property.m_fileEncoding = file.GetEncoding();
     m_property.m_lfLineEnds = file.HasLfLineEnds() ? 1 : 0;
     m_property.m_jisForms = 0;
@@ -272,7 +275,10 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_lookAlikesInBothForms = 0;
     Reset();
     const ULONGLONG length = file.FileLength();
-    if (length == 0) return 0;
+    if (length == 0) {
+        m_openFailure = SJ("ファイルが空です。");
+        return 0;
+    }
     IHostServices& host = GetHostServices();
     // Text that code page 932 cannot hold keeps the file from being saved over.
     auto noteLost = [&](int encoding) {
@@ -308,7 +314,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         noteLost(-1);
         if (settingsUnread) {
             MarkReadOnly(kReadOnlySettingsFile);
-            if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
+            if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, m_unreadSettingsFile);
         }
         return 1;
     }
@@ -506,7 +512,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     }
     if (settingsUnread) {
         MarkReadOnly(kReadOnlySettingsFile);
-        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, filePath);
+        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, m_unreadSettingsFile);
     }
     return result;
 }

@@ -256,7 +256,8 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     const CString ext = CardFileExtension(filePath);
     if (ext == "xml" || ext == "qcj") {
         // The XML and JSON writers show their own failures; a failed write writes no settings.
-        if (!(ext == "xml" ? SaveXml(filePath, backupPath) : SaveJson(filePath, backupPath)))
+        if (!(ext == "xml" ? SaveXml(filePath, backupPath, displayedOnly)
+                           : SaveJson(filePath, backupPath, displayedOnly)))
             return 0;
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
         return 0;
@@ -395,22 +396,23 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
                             header->SetQuoted(i, 1);
                     }
                 };
-                bool whole = true;
+                bool everyCardPassed = true;
                 try {
                     RunReadingPass(cards.size(), [&] {
                         CCardBlockWriter writer(file, multiLine, tab);
                         if (check) writer.SetCardCheck(*check);
-                        whole = writer.Write(headerCopy.get(), cards, [&](std::size_t k, int item) {
-                            raised.emplace_back(k, item);
-                        });
+                        everyCardPassed =
+                            writer.Write(headerCopy.get(), cards, [&](std::size_t k, int item) {
+                                raised.emplace_back(k, item);
+                            });
                         // Closing waits until the file is on the disk.
-                        if (whole) file.Close();
+                        if (everyCardPassed) file.Close();
                     });
                 } catch (...) {
                     raise();
                     throw;
                 }
-                if (!whole) {
+                if (!everyCardPassed) {
                     file.Abort();
                     return -1;
                 }
@@ -436,8 +438,9 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     // (and not opened twice: its reader would take the first close for the end).
     const bool jis = encoding == ENCODING_JIS || encoding == ENCODING_EUCJP;
     const bool allCards = !displayedOnly || m_display.size() == m_all.size();
-    const bool replaced = !PathFileExists(filePath) || PathIsRegularFile(filePath);
-    if (replaced && !custom && !jis && (allCards || !quoteCheck) && !(header && MayHoldShift(*header))) {
+    const bool throughTemporary = !PathFileExists(filePath) || PathIsRegularFile(filePath);
+    if (throughTemporary && !custom && !jis && (allCards || !quoteCheck) &&
+        !(header && MayHoldShift(*header))) {
         const int items = GetItemCount();
         const char sep = tab ? '\t' : ',';
         const CCardBlockWriter::CheckFn check = [=](const Quelt& card) {

@@ -6,6 +6,7 @@
 // written; a JSON card file (".qcj") has no settings file; a ".qcj" beside a card file that is
 // itself a JSON card file ("cards" and no "prop") is neither read nor written over, the ".qcv"
 // serving instead; and a settings file that exists but cannot be read is never written over.
+#include <memory>
 #include <new>
 #include <string>
 
@@ -93,7 +94,8 @@ SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property, 
     try {
         if (file.GetLength() == 0) return SettingsRead::Empty;
         property.ClearItemProps();
-        CArchive ar(&file, CArchive::load);
+        // Read in large blocks: a settings file may hold many records.
+        CArchive ar(&file, CArchive::load, 1 << 16);
         property.Serialize(ar);
         result = SettingsRead::Read;
     } catch (const CException&) {
@@ -104,6 +106,39 @@ SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property, 
     property.SetItemPropsFilePath(path);
     return result;
 }
+
+// While it lives, the messages of a reading are not shown (each gets its default answer); the
+// rest goes to the host it stands in for.
+class SilentHost : public IHostServices {
+public:
+    SilentHost() : m_shown(GetHostServices()), m_installed(SetHostServices(this)) {}
+    ~SilentHost() override { SetHostServices(m_installed); }
+    SilentHost(const SilentHost&) = delete;
+    SilentHost& operator=(const SilentHost&) = delete;
+
+    int MessageBox(const CString&, const CString&, UINT type) override {
+        return DefaultMessageBoxButton(type);
+    }
+    void ShowReadOnlyNotice(int, const CString&, const CString&) override {}
+    void BeginProgress(const CString& title, const CString& text, int lower, int upper,
+                       bool cancellable) override {
+        m_shown.BeginProgress(title, text, lower, upper, cancellable);
+    }
+    void SetProgressText(const CString& text) override { m_shown.SetProgressText(text); }
+    void SetProgressPos(int pos) override { m_shown.SetProgressPos(pos); }
+    bool IsProgressCancelled() override { return m_shown.IsProgressCancelled(); }
+    void EndProgress() override { m_shown.EndProgress(); }
+    void BeginWaitCursor() override { m_shown.BeginWaitCursor(); }
+    void EndWaitCursor() override { m_shown.EndWaitCursor(); }
+    void PumpMessages() override { m_shown.PumpMessages(); }
+    void PumpPaintEvents() override { m_shown.PumpPaintEvents(); }
+    void PumpProgressEvents() override { m_shown.PumpProgressEvents(); }
+    void ShowStatusText(const CString& text) override { m_shown.ShowStatusText(text); }
+
+private:
+    IHostServices& m_shown;
+    IHostServices* m_installed;  // null: the default host
+};
 
 // The system's description of a failure, at most 255 bytes, never cut inside a character.
 CString FailureText(const CException& e) {
@@ -131,7 +166,8 @@ bool CQueltData::HasPropertyFileFor(const CString& path) const {
     return !m_settingsFoundFor.IsEmpty() && m_settingsFoundFor == path;
 }
 
-int CQueltData::LoadPropertyFile(LPCTSTR path) {
+int CQueltData::LoadPropertyFile(LPCTSTR path, int tell) {
+    std::unique_ptr<SilentHost> silent(tell ? nullptr : new SilentHost);
     const CString cardPath(path ? path : "");
     m_settingsFoundFor.Empty();
     m_unreadSettingsFile.Empty();

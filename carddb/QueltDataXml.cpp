@@ -1,8 +1,8 @@
 // The XML card file: written as text, read through the streaming XML reader.
 //
 // The file: the declaration (UTF-8, or Shift_JIS when System\XMLSaveCode is not 0), the
-// optional style-sheet instruction, the root element QUELT and one CARD element per card of
-// AllCard, holding one element per item named after the item with the value as its text.
+// optional style-sheet instruction, the root element QUELT and one CARD element per card written
+// (every card, or the cards shown), holding one element per item named after the item with the value as its text.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -178,8 +178,9 @@ bool EndsWithBackslash(std::string_view text) {
 
 }  // namespace
 
-int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
+int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath, int displayedOnly) {
     const int count = GetItemCount();
+    const CCardList& cards = displayedOnly ? m_display : m_all;
     for (int i = 0; i < count; ++i) {
         const CString name(m_header.GetValue(i));
         if (!m_header.IsXmlNameValid(i) || !IsReadableXmlName(name.View())) {
@@ -193,7 +194,7 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
         AfxMessageBox(what + name, MB_OK);
         return 0;
     };
-    for (const Quelt* card : m_all) {
+    for (const Quelt* card : cards) {
         const int n = std::min(count, card->GetCount());
         for (int i = 0; i < n; ++i) {
             const std::string_view v = card->ValueView(i);
@@ -246,7 +247,7 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath) {
         }
         out += "\n<QUELT>\n\n";
         int number = 0;
-        for (const Quelt* card : m_all) {
+        for (const Quelt* card : cards) {
             out += "<CARD no=\"";
             out += std::to_string(++number);
             out += "\">\n";

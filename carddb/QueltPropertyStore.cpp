@@ -17,6 +17,8 @@
 namespace {
 
 constexpr WORD kVersion = 700;
+// The most item records kept: as many items as a card file can have.
+constexpr std::size_t kMaxItemRecords = Quelt::kMaxValues;
 
 // Reads one of the saved lists under its own guard: on failure the message, an empty list, and
 // the failure goes on to the caller.
@@ -138,11 +140,20 @@ void CQueltProperty::Serialize(CArchive& ar) {
         for (int& r : m_reservedInt) ReadIntField(ar, r);
     }
     {
-        CObArray read;
-        read.SerializeElements(ar, RUNTIME_CLASS(CItemProperty));
+        // The item records: read whole, but kept only as far as a card file can have items (a
+        // file may hold any number, and those past the items are never used).
+        const DWORD n = ar.ReadCount();
         std::vector<std::unique_ptr<CItemProperty>> items;
-        items.reserve(static_cast<std::size_t>(read.GetSize()));
-        for (CObject* p : read) items.emplace_back(static_cast<CItemProperty*>(p));
+        items.reserve(std::min<std::size_t>(n, kMaxItemRecords));
+        CItemProperty passed;  // each record past them is read into it in turn
+        for (DWORD i = 0; i < n; ++i) {
+            if (items.size() == kMaxItemRecords) {
+                ar.ReadObjectInto(passed);
+                continue;
+            }
+            std::unique_ptr<CObject> read(ar.ReadObject(RUNTIME_CLASS(CItemProperty)));
+            items.emplace_back(static_cast<CItemProperty*>(read.release()));
+        }
         m_itemProps.swap(items);
     }
     if (v > 419) {
@@ -377,7 +388,10 @@ void CQueltProperty::FromJson(const JsonNode& o) {
 
     // The arrays are found first: a node is looked into by one thread at a time.
     std::vector<JsonNode> itemNodes, layoutNodes;
-    for (const JsonNode element : JsonGetArray(o, "ItemProps")) itemNodes.push_back(element);
+    for (const JsonNode element : JsonGetArray(o, "ItemProps")) {
+        if (itemNodes.size() == kMaxItemRecords) break;  // past any card file's items
+        itemNodes.push_back(element);
+    }
     for (const JsonNode element : JsonGetArray(o, "FormSet")) layoutNodes.push_back(element);
     const JsonNode printNode = JsonGetArray(o, "PrintProps");
     const JsonNode selectNode = JsonGetArray(o, "Select");

@@ -79,11 +79,12 @@ CDocument* CQueltApp::OpenDocumentFile(LPCTSTR lpszFileName) {
         return open;
     }
 
-    // The settings file alone says how the file is shown.
+    // The settings file alone says how the file is shown; what its reading finds is told when
+    // the document reads the card file.
     int view = 0;
     {
         CQueltData settings;
-        settings.LoadPropertyFile(path);
+        settings.LoadPropertyFile(path, 0);
         view = settings.m_property.m_firstView;
     }
     if (view == 0) view = static_cast<int>(GetProfileInt("View", "Card", 0)) + 1;

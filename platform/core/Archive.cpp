@@ -32,7 +32,6 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
     : m_pFile(pFile), m_nMode(nMode) {
     if (nBufSize < 128) nBufSize = 128;
     m_buf.resize(static_cast<std::size_t>(nBufSize));
-    m_loadClasses.push_back(nullptr);  // index 0 is the null tag
 }
 
 CArchive::~CArchive() {
@@ -92,19 +91,31 @@ void CArchive::FillBuffer(UINT nNeeded) {
             Fail(CArchiveException::generic);
         }
         if (got == 0) Fail(CArchiveException::endOfFile);
+        CountRead(got);
         m_end += got;
     }
 }
 
 unsigned long long CArchive::BytesLeft() const {
     const unsigned long long buffered = m_end - m_pos;
-    try {
-        const ULONGLONG len = m_pFile->GetLength();
-        const ULONGLONG pos = m_pFile->GetPosition();
-        return buffered + (len > pos ? len - pos : 0);
-    } catch (const CFileException&) {
-        return buffered;
+    // The file is asked once; what the archive reads from it afterwards is counted off. Every
+    // text and count is checked against this, and asking the file each time cost two system
+    // calls per check.
+    if (!m_fileLeftKnown) {
+        try {
+            const ULONGLONG len = m_pFile->GetLength();
+            const ULONGLONG pos = m_pFile->GetPosition();
+            m_fileLeft = len > pos ? len - pos : 0;
+            m_fileLeftKnown = true;
+        } catch (const CFileException&) {
+            return buffered;
+        }
     }
+    return buffered + m_fileLeft;
+}
+
+void CArchive::CountRead(UINT got) {
+    if (m_fileLeftKnown) m_fileLeft -= std::min<unsigned long long>(got, m_fileLeft);
 }
 
 UINT CArchive::Read(void* lpBuf, UINT nMax) {
@@ -123,6 +134,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
             Fail(CArchiveException::generic);
         }
         if (got == 0) break;
+        CountRead(got);
         done += got;
     }
     return done;
@@ -327,14 +339,15 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
         if (cls->m_wSchema != wSchema) Fail(CArchiveException::badSchema);
         schema = wSchema;
         if (m_nMapCount >= nMaxMapCount) Fail(CArchiveException::badIndex);
-        if (m_loadClasses.size() != m_nMapCount) Fail(CArchiveException::badIndex);
-        m_loadClasses.push_back(cls);
-        ++m_nMapCount;
+        m_loadClasses.emplace_back(m_nMapCount++, cls);
     } else if (classTag & dwBigClassTag) {
         const DWORD index = classTag & ~dwBigClassTag;
-        if (index == 0 || index >= m_loadClasses.size() || !m_loadClasses[index])
-            Fail(CArchiveException::badIndex);
-        cls = m_loadClasses[index];
+        // The classes are numbered in the order they were read: found by halving.
+        const auto found = std::lower_bound(
+            m_loadClasses.begin(), m_loadClasses.end(), index,
+            [](const std::pair<DWORD, const CRuntimeClass*>& c, DWORD n) { return c.first < n; });
+        if (found == m_loadClasses.end() || found->first != index) Fail(CArchiveException::badIndex);
+        cls = found->second;
         schema = cls->m_wSchema;
     } else {
         // A null tag or a reference to an object already read: both refused.
@@ -348,14 +361,26 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     UINT schema = 0;
     const CRuntimeClass* cls = ReadClass(pClassRefRequested, &schema);
-    if (m_loadClasses.size() != m_nMapCount) Fail(CArchiveException::badIndex);
-    m_loadClasses.push_back(nullptr);  // the object's own number
-    ++m_nMapCount;
     std::unique_ptr<CObject> obj(cls->CreateObject());
     if (!obj) Fail(CArchiveException::badClass);
+    ReadObjectBody(*obj, schema);
+    return obj.release();
+}
+
+void CArchive::ReadObjectInto(CObject& into) {
+    UINT schema = 0;
+    const CRuntimeClass* cls = ReadClass(into.GetRuntimeClass(), &schema);
+    if (cls != into.GetRuntimeClass()) Fail(CArchiveException::badClass);
+    ReadObjectBody(into, schema);
+}
+
+void CArchive::ReadObjectBody(CObject& obj, UINT schema) {
+    // The object takes a number, which nothing may refer to.
+    if (m_nMapCount >= nMaxMapCount) Fail(CArchiveException::badIndex);
+    ++m_nMapCount;
     m_nObjectSchema = schema;
     try {
-        obj->Serialize(*this);
+        obj.Serialize(*this);
     } catch (const CArchiveException&) {
         throw;
     } catch (const CException&) {
@@ -364,7 +389,6 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
         Fail(CArchiveException::generic);
     }
     m_nObjectSchema = static_cast<UINT>(-1);
-    return obj.release();
 }
 
 CString CArchiveException::GetErrorMessage() const {

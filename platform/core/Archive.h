@@ -82,6 +82,9 @@ public:
     void WriteObject(const CObject* pOb);
     // Reads one object that must be of the expected class (or derived from it); never null.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // Reads one object of exactly the class of into, into it (what its Serialize reads replaces
+    // what it held): for objects read only to be passed over, without making one for each.
+    void ReadObjectInto(CObject& into);
     void WriteClass(const CRuntimeClass* pClassRef);
     const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema = nullptr);
 
@@ -98,8 +101,12 @@ public:
     [[noreturn]] void Fail(int cause) const;
 
 private:
+    // Gives the object being read its number and reads it with its Serialize.
+    void ReadObjectBody(CObject& obj, UINT schema);
     void FillBuffer(UINT nNeeded);
     void StoreRaw(const void* p, UINT n);
+    // Counts bytes read from the file off what BytesLeft knows is left in it.
+    void CountRead(UINT got);
 
     CFile* m_pFile;
     UINT m_nMode;
@@ -107,12 +114,18 @@ private:
     std::size_t m_pos = 0;  // next byte to read, or bytes written, in m_buf
     std::size_t m_end = 0;  // bytes held in m_buf when loading
     bool m_closed = false;
+    // What the file held past its position when BytesLeft first asked, less what has been read
+    // from it since.
+    mutable unsigned long long m_fileLeft = 0;
+    mutable bool m_fileLeftKnown = false;
 
     // Classes and objects share one numbering from 1. The classes written so far, in order: a
     // handful, looked up by address equality alone, so that the work of a save never depends on
     // where the allocator put anything.
     DWORD m_nMapCount = 1;
     std::vector<std::pair<const CRuntimeClass*, DWORD>> m_storeClasses;
-    std::vector<const CRuntimeClass*> m_loadClasses;  // index -> class (null for objects)
+    // The classes read, by number, in the order read (the objects' numbers are only counted:
+    // a reference to an object is refused).
+    std::vector<std::pair<DWORD, const CRuntimeClass*>> m_loadClasses;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
 };

@@ -738,6 +738,29 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+std::string OneLine(std::string_view utf8, std::size_t maxChars) {
+    std::string line;
+    std::size_t chars = 0;
+    std::size_t cut = 0;  // where the character after the first maxChars - 1 begins
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        char c = utf8[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+            c = ' ';
+        }
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // a character begins here
+            if (++chars == maxChars) cut = line.size();
+            if (chars > maxChars) {
+                line.resize(cut);
+                return line + "\xE2\x80\xA6";
+            }
+        }
+        line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 }  // namespace utf
 
 CString CStringFromUtf8(std::string_view utf8, int* unmapped) {

@@ -95,6 +95,12 @@ namespace utf {
 std::u16string Utf8ToUtf16(std::string_view utf8, int* invalid = nullptr);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// A reason for a message, from a text that may be long (a parser's words may quote a whole
+// token): on one line, each line break (CR, LF or CR LF) a blank and blanks at the end dropped,
+// of at most maxChars characters; a longer one keeps maxChars - 1 of them and ends with "…".
+// Never cut inside a character.
+std::string OneLine(std::string_view utf8, std::size_t maxChars = 100);
+
 }  // namespace utf
 
 // The program's own Japanese texts are UTF-8 literals in the sources; these convert them.

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "Codec932.h"
 #include "Mbcs.h"
@@ -101,6 +103,248 @@ void SetUpParser() {
 
 }  // namespace
 
+namespace xml_detail {
+
+// Looks at the file's bytes before the parser gets them, for a start tag of more attributes than
+// CXmlReader::kMaxAttributes. It follows only what decides where a start tag is and how many
+// attribute values it holds: comments, CDATA sections, processing instructions and the document
+// type declaration (its internal subset too) are passed over, and each attribute counts by its
+// quoted value. A document in UTF-16 or UCS-4, told by its first bytes as XML tells them, is
+// followed by its code units, whose bytes may look like markup.
+class AttributeGuard {
+public:
+    // Looks at the next bytes of the file; false once a start tag holds too many attributes.
+    bool Take(const unsigned char* p, std::size_t n) {
+        std::size_t i = 0;
+        while (m_width == 0 && i < n) {
+            m_head[m_headBytes++] = p[i++];
+            if (m_headBytes < 4) continue;
+            ChooseWidth();
+            for (std::size_t k = 0; k < 4; ++k)
+                if (!Byte(m_head[k])) return false;
+        }
+        for (; i < n; ++i)
+            if (!Byte(p[i])) return false;
+        return true;
+    }
+    // Where the refused tag begins: its line and column, from 1.
+    int Line() const { return m_tagLine; }
+    int Column() const { return m_tagColumn; }
+
+private:
+    enum State : std::uint8_t {
+        kText,
+        kLt,         // after '<'
+        kBang,       // after "<!"
+        kBangDash,   // after "<!-"
+        kComment,
+        kCdata,
+        kInstruction,
+        kEndTag,
+        kStartTag,
+        kValue,      // an attribute's quoted value
+        kDecl,       // a declaration: <!DOCTYPE ...>
+        kDeclValue,  // a quoted text in it
+        kDeclLt,     // after '<' in its internal subset
+        kDeclBang,   // after "<!" there
+        kDeclDash,   // after "<!-" there
+    };
+
+    void ChooseWidth() {
+        const unsigned char* h = m_head;
+        auto is = [h](unsigned a, unsigned b, unsigned c, unsigned d) {
+            return h[0] == a && h[1] == b && h[2] == c && h[3] == d;
+        };
+        m_width = 1;
+        if (is(0, 0, 0xFE, 0xFF) || is(0, 0, 0, '<')) {
+            m_width = 4;
+            m_bigEndian = true;
+        } else if (is(0xFF, 0xFE, 0, 0) || is('<', 0, 0, 0)) {
+            m_width = 4;
+        } else if ((h[0] == 0xFE && h[1] == 0xFF) || is(0, '<', 0, '?')) {
+            m_width = 2;
+            m_bigEndian = true;
+        } else if ((h[0] == 0xFF && h[1] == 0xFE) || is('<', 0, '?', 0)) {
+            m_width = 2;
+        }
+    }
+
+    bool Byte(unsigned char b) {
+        if (m_width == 1) return Unit(b);
+        m_unit = m_bigEndian ? (m_unit << 8) | b
+                             : m_unit | (static_cast<std::uint32_t>(b) << (8 * m_unitBytes));
+        if (++m_unitBytes < m_width) return true;
+        const std::uint32_t unit = m_unit;
+        m_unit = 0;
+        m_unitBytes = 0;
+        return Unit(unit);
+    }
+
+    bool Unit(std::uint32_t c) {
+        if (c == '\n') {
+            ++m_line;
+            m_column = 0;
+        } else if (m_width > 1 || (c & 0xC0) != 0x80) {
+            ++m_column;  // a character begins here
+        }
+        for (;;) {
+            switch (m_state) {
+                case kText:
+                    if (c == '<') {
+                        m_state = kLt;
+                        m_tagLine = m_line;
+                        m_tagColumn = m_column;
+                    }
+                    return true;
+                case kLt:
+                    if (c == '!') {
+                        m_state = kBang;
+                    } else if (c == '?') {
+                        Enter(kInstruction, kText);
+                    } else if (c == '/') {
+                        m_state = kEndTag;
+                    } else {
+                        m_state = kStartTag;
+                        m_attributes = 0;
+                        continue;
+                    }
+                    return true;
+                case kBang:
+                    if (c == '-') {
+                        m_state = kBangDash;
+                    } else if (c == '[') {
+                        Enter(kCdata, kText);
+                    } else {
+                        m_state = kDecl;
+                        m_depth = 0;
+                        continue;
+                    }
+                    return true;
+                case kBangDash:
+                    if (c == '-') {
+                        Enter(kComment, kText);
+                        return true;
+                    }
+                    m_state = kDecl;
+                    m_depth = 0;
+                    continue;
+                case kComment:
+                    // Ends at "-->".
+                    if (c == '-') {
+                        ++m_run;
+                    } else {
+                        if (c == '>' && m_run >= 2) m_state = m_return;
+                        m_run = 0;
+                    }
+                    return true;
+                case kCdata:
+                    // Ends at "]]>".
+                    if (c == ']') {
+                        ++m_run;
+                    } else {
+                        if (c == '>' && m_run >= 2) m_state = kText;
+                        m_run = 0;
+                    }
+                    return true;
+                case kInstruction:
+                    // Ends at "?>".
+                    if (c == '>' && m_run) m_state = m_return;
+                    m_run = c == '?';
+                    return true;
+                case kEndTag:
+                    if (c == '>') m_state = kText;
+                    return true;
+                case kStartTag:
+                    if (c == '"' || c == '\'') {
+                        if (++m_attributes > CXmlReader::kMaxAttributes) return false;
+                        m_quote = c;
+                        m_state = kValue;
+                    } else if (c == '>') {
+                        m_state = kText;
+                    } else if (c == '<') {
+                        m_state = kText;  // not well-formed: the parser says so
+                        continue;
+                    }
+                    return true;
+                case kValue:
+                    if (c == m_quote) m_state = kStartTag;
+                    return true;
+                case kDecl:
+                    if (c == '"' || c == '\'') {
+                        m_quote = c;
+                        m_state = kDeclValue;
+                    } else if (c == '[') {
+                        ++m_depth;
+                    } else if (c == ']') {
+                        --m_depth;
+                    } else if (c == '<') {
+                        m_state = kDeclLt;
+                    } else if (c == '>' && m_depth <= 0) {
+                        m_state = kText;
+                    }
+                    return true;
+                case kDeclValue:
+                    if (c == m_quote) m_state = kDecl;
+                    return true;
+                case kDeclLt:
+                    if (c == '!') {
+                        m_state = kDeclBang;
+                        return true;
+                    }
+                    if (c == '?') {
+                        Enter(kInstruction, kDecl);
+                        return true;
+                    }
+                    m_state = kDecl;
+                    continue;
+                case kDeclBang:
+                    if (c == '-') {
+                        m_state = kDeclDash;
+                        return true;
+                    }
+                    m_state = kDecl;
+                    continue;
+                case kDeclDash:
+                    if (c == '-') {
+                        Enter(kComment, kDecl);
+                        return true;
+                    }
+                    m_state = kDecl;
+                    continue;
+            }
+            return true;
+        }
+    }
+
+    // Into a comment, a CDATA section or an instruction, which ends back in the state given.
+    void Enter(State state, State back) {
+        m_state = state;
+        m_return = back;
+        m_run = 0;
+    }
+
+    State m_state = kText;
+    State m_return = kText;
+    std::uint32_t m_quote = 0;
+    int m_run = 0;    // the '-', ']' or '?' just before, that may begin an end
+    int m_depth = 0;  // '[' still open in a declaration
+    int m_attributes = 0;
+    int m_line = 1;
+    int m_column = 0;
+    int m_tagLine = 0;
+    int m_tagColumn = 0;
+    // The code units: 0 until the first four bytes are known, then 1, 2 or 4 bytes.
+    int m_width = 0;
+    bool m_bigEndian = false;
+    unsigned char m_head[4] = {};
+    std::size_t m_headBytes = 0;
+    std::uint32_t m_unit = 0;
+    int m_unitBytes = 0;
+};
+
+
+}  // namespace xml_detail
+
 struct CXmlReader::State {
     xmlTextReaderPtr reader = nullptr;
     int file = -1;  // the descriptor, through the system-call layer
@@ -109,6 +353,7 @@ struct CXmlReader::State {
     std::string error;
     int errorLine = 0;    // where the parser found the first error, from 1; 0 when unknown
     int errorColumn = 0;
+    xml_detail::AttributeGuard guard;
     // A CDATA section's text with its line ends made LF: libxml2 hands that text over as the
     // file holds it, CR LF and lone CRs included, where XML reads every line end as LF.
     std::string cdata;
@@ -119,9 +364,10 @@ struct CXmlReader::State {
         if (file >= 0) sys_io::Close(file);
     }
 
+    // The first failure's text, on one line: the parser's words may quote a whole name.
     void Fail(const char* text) {
         failed = true;
-        if (error.empty()) error = text ? text : "error";
+        if (error.empty()) error = utf::OneLine(text ? text : "error");
     }
 
     static int ReadBlock(void* context, char* buffer, int length) {
@@ -136,6 +382,15 @@ struct CXmlReader::State {
             return -1;
         }
         s->bytesRead += static_cast<long long>(n);
+        if (!s->guard.Take(reinterpret_cast<const unsigned char*>(buffer),
+                           static_cast<std::size_t>(n))) {
+            s->errorLine = s->guard.Line();
+            s->errorColumn = s->guard.Column();
+            s->Fail(("a start tag with more than " + std::to_string(CXmlReader::kMaxAttributes) +
+                     " attributes")
+                        .c_str());
+            return -1;
+        }
         return static_cast<int>(n);
     }
 

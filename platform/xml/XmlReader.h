@@ -9,7 +9,9 @@
 // program's code page 932 codec (its extension rows included). Names and texts come as UTF-8.
 //
 // Limits of the parser stay on: at most 256 nested elements and 10,000,000 bytes of UTF-8 in
-// one text.
+// one text. A start tag may hold at most 256 attributes: the parser checks each attribute of a
+// tag against all before it, so that one tag of many thousands took it seconds; a tag of more is
+// refused before the parser sees it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ public:
 
     // The most bytes of UTF-8 one text may hold.
     static constexpr std::size_t kMaxTextBytes = 10000000;
+    // The most attributes one start tag may hold.
+    static constexpr int kMaxAttributes = 256;
 
     CXmlReader();
     ~CXmlReader();

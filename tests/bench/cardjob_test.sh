@@ -9,14 +9,17 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 status=0
 
-refuses_path() {  # path, words the reason holds
-    "$job" "$1" "$out/result.csv" 2>"$out/err"
+# The job fails with one line: what it could not do and why, as the program says it.
+refuses_path() {  # path, words the reason holds[, result name]
+    result="$out/${3:-result.csv}"
+    "$job" "$1" "$result" 2>"$out/err"
     rc=$?
-    if [ "$rc" -ne 1 ] || ! grep -qF "$2" "$out/err" || [ -e "$out/result.csv" ]; then
-        echo "FAIL $1: exit $rc, result $(ls "$out/result.csv" 2>/dev/null), said: $(cat "$out/err")"
+    if [ "$rc" -ne 1 ] || ! grep -qF -- "$2" "$out/err" || [ "$(wc -l <"$out/err")" -ne 1 ] ||
+        [ "$(wc -c <"$out/err")" -gt 1000 ] || [ -e "$result" ]; then
+        echo "FAIL $1: exit $rc, result $(ls "$result" 2>/dev/null), said: $(head -c 2000 "$out/err")"
         status=1
     fi
-    rm -f "$out/result.csv"
+    rm -f "$result"
 }
 refuses() {  # fixture, words the reason holds
     refuses_path "$cards/$1" "$2"
@@ -29,6 +32,24 @@ refuses emoji_utf8.csv "characters that code page 932 cannot hold"
 printf 'a,b\r\n1,"open\r\n2,x\r\n' >"$out/unclosed.csv"
 refuses_path "$out/unclosed.csv" "2行目から始まる値の引用符が閉じていません。"
 refuses_path "$out/missing.csv" "ファイルが見つかりません。"
+: >"$out/empty.csv"
+refuses_path "$out/empty.csv" "cannot read $out/empty.csv: ファイルが空です。"
+refuses utf16.csv "utf16.csv: UTF-16で書かれたファイルは読み込めません。"
+# The XML and JSON readers' reasons, each cut to a line: a start tag of 100,000 attributes, a
+# number of a million digits (which the parser's words quote).
+awk 'BEGIN { printf "<QUELT><CARD";
+             for (i = 0; i < 100000; i++) printf " a%d=\"\"", i;
+             printf "><a>x</a></CARD></QUELT>\n" }' >"$out/attributes.xml"
+refuses_path "$out/attributes.xml" \
+    "XMLファイルの読み込みに失敗しました - $out/attributes.xml: a start tag with more than 256 attributes（1行目、8桁目）"
+awk 'BEGIN { printf "{\"items\":[\"a\"],\"cards\":[[";
+             for (i = 0; i < 100000; i++) printf "1234567890";
+             printf "]]}\n" }' >"$out/number.qcj"
+refuses_path "$out/number.qcj" "JSON解析失敗 - $out/number.qcj: '1234567890"
+# What the XML and JSON writers could not do: a folder that is not there.
+refuses_path "$cards/enc_sjis.csv" "cannot write $out/none/result.xml: " none/result.xml
+refuses_path "$cards/enc_sjis.csv" "cannot write $out/none/result.qcj: " none/result.qcj
+grep -qF "ファイルが見つかりません。" "$out/err" || { echo "FAIL the JSON writer's reason: $(cat "$out/err")"; status=1; }
 # U+301C and U+FF5E (EF BD 9E) in one file.
 printf 'a\r\n\343\200\234\r\n\357\275\236\r\n' >"$out/both.csv"
 refuses_path "$out/both.csv" "both the JIS and the code page 932 form of U+301C (U+FF5E)"
@@ -62,6 +83,16 @@ if ! "$job" --keep "$(printf '\342\210\222')" "$out/minus.csv" "$out/result.csv"
     status=1
 fi
 rm -f "$out/result.csv"
+# Written as XML or as a JSON card file, the result holds the kept cards alone too: 10000 of them.
+"$job" --keep "$(printf '\342\210\222')" "$out/minus.csv" "$out/result.xml" 2>"$out/err"
+"$job" --keep "$(printf '\342\210\222')" "$out/minus.csv" "$out/result.qcj" 2>>"$out/err"
+xml_cards=$(grep -c '^<CARD no=' "$out/result.xml")
+json_cards=$(grep -c -e '^\[' -e '^"cards":\[\[' "$out/result.qcj")  # one card a line
+if [ "$xml_cards" != 10000 ] || [ "$json_cards" != 10000 ]; then
+    echo "FAIL --keep wrote $xml_cards XML and $json_cards JSON cards, not 10000: $(cat "$out/err")"
+    status=1
+fi
+rm -f "$out/result.xml" "$out/result.qcj"
 "$job" --keep "$(printf '\360\237\230\200')" "$out/minus.csv" "$out/result.csv" 2>"$out/err"
 if [ $? -ne 1 ] || ! grep -qF "code page 932 cannot hold" "$out/err" || [ -e "$out/result.csv" ]; then
     echo "FAIL --keep U+1F600 is not refused: $(cat "$out/err")"

@@ -7,6 +7,12 @@
 #include <cerrno>
 #include <cstdint>
 
+#ifdef QUELT_SANITIZED
+// The sanitizers' runtime: whether its heap gave the memory (its allocator interface, which the
+// compiler's headers do not declare).
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
+#endif
+
 namespace {
 
 // Whether the page at p is mapped: mincore fails with ENOMEM on an unmapped range.
@@ -24,7 +30,7 @@ constexpr std::size_t kMB = std::size_t{1} << 20;
 // rest kept), written through, and unmapped once the last KeepFreed ends; an array that outlives
 // it stays.
 TEST(LargePageAllocatorTest, FreedArraysAreReusedWhileKeptAndUnmappedAfter) {
-    if (large_pages::kMapped == SIZE_MAX) GTEST_SKIP() << "arrays come from the heap in this build";
+    if (large_pages::MappedFrom() == SIZE_MAX) GTEST_SKIP() << "arrays come from the heap in this build";
     const std::uint8_t* first = nullptr;
     const std::uint8_t* rest = nullptr;
     LargeVector<std::uint8_t> outliving;
@@ -53,3 +59,18 @@ TEST(LargePageAllocatorTest, FreedArraysAreReusedWhileKeptAndUnmappedAfter) {
     outliving = LargeVector<std::uint8_t>();
     EXPECT_FALSE(Mapped(rest));
 }
+
+// The tests are built with other flags than the library (without the sanitizers' checks), yet an
+// array they allocate comes from where the library's would: mapped on a large page in the normal
+// build, from the sanitizers' heap in theirs.
+TEST(LargePageAllocatorTest, ArraysComeFromWhereTheLibraryTakesThemWhateverTheFlags) {
+    const LargeVector<std::uint8_t> big(8 * kMB, 1);
+#ifdef QUELT_SANITIZED
+    EXPECT_EQ(large_pages::MappedFrom(), SIZE_MAX);
+    EXPECT_NE(__sanitizer_get_ownership(big.data()), 0) << "not from the sanitizers' heap";
+#else
+    EXPECT_LE(large_pages::MappedFrom(), 8 * kMB);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(big.data()) % large_pages::kLargePage, 0u);
+#endif
+}
+

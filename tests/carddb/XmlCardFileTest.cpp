@@ -272,8 +272,8 @@ TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
         {"entity_bomb.xml", "Detected an entity reference loop"},             // inside the entities
         {"internal_entity.xml", "a reference to an entity (&e;)"},
         {"truncated.xml", "expected '>'（7行目、8桁目）"},  // the end of "\t<a>y</"
-        {"bad_utf8.xml", "Input is not proper UTF-8, indicate encoding !\nBytes: 0xFF 0xFE 0x79 0x3C"
-                         "（2行目、18桁目）"},  // the byte after "<QUELT><CARD><a>x"
+        {"bad_utf8.xml", "Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0xFE 0x79 0x3C"
+                         "（2行目、18桁目）"},  // the byte after "<QUELT><CARD><a>x"; on one line
     };
     for (const auto& c : cases) {
         // Read in place, beside the files the first two name.

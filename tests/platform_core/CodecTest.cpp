@@ -303,4 +303,23 @@ TEST(Codec932, JisX0212Characters) {
     EXPECT_EQ(jisx0212::DecodeChar(0x21, 0x7F), 0xFFFF);
 }
 
+// A reason for a message on one line of at most 100 characters: line breaks as blanks, a longer
+// text cut after 99 characters with "…", never inside a character.
+TEST(Utf8Text, OneLineForAMessage) {
+    std::string kana;
+    for (int i = 0; i < 101; ++i) kana += "あ";
+    const struct {
+        std::string text, line;
+    } cases[] = {
+        {"", ""},
+        {"a\r\nb\rc\nd \n", "a b c d"},
+        {std::string(100, 'x'), std::string(100, 'x')},
+        {std::string(101, 'x'), std::string(99, 'x') + "…"},
+        {std::string(1000000, '1'), std::string(99, '1') + "…"},
+        {kana.substr(0, 300), kana.substr(0, 300)},
+        {kana, kana.substr(0, 297) + "…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf::OneLine(c.text), c.line) << c.text.substr(0, 20);
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "CpuTime.h"
 #include "XmlReader.h"
 
 namespace {
@@ -130,6 +132,24 @@ TEST_F(XmlReaderTest, RefusesWhatWouldReachOutsideOrLoseText) {
     EXPECT_EQ(missing.Read(), -1);
 }
 
+// The parser's words may quote a name of tens of thousands of characters, and may run over two
+// lines: a reason is given on one line of at most 100 characters.
+TEST_F(XmlReaderTest, GivesItsReasonOnOneShortLine) {
+    const std::string name(40000, 'x');
+    CXmlReader r;
+    ASSERT_TRUE(r.Open(Put("long.xml", "<r><" + name + "></y></r>").c_str()));
+    while (r.Read() == 1) {
+    }
+    const std::string expected = "Opening and ending tag mismatch: " + std::string(66, 'x') + "…";
+    EXPECT_EQ(r.ErrorText(), expected);
+    // libxml2's reason for a byte that is no UTF-8 comes on two lines.
+    CXmlReader bad;
+    ASSERT_TRUE(bad.Open(Put("bad.xml", "<r>\xff</r>").c_str()));
+    while (bad.Read() == 1) {
+    }
+    EXPECT_EQ(bad.ErrorText().find('\n'), std::string::npos) << bad.ErrorText();
+}
+
 TEST_F(XmlReaderTest, TakesTheLongestTextItAllows) {
     const std::string text(CXmlReader::kMaxTextBytes, 'x');
     CXmlReader r;
@@ -140,6 +160,85 @@ TEST_F(XmlReaderTest, TakesTheLongestTextItAllows) {
     EXPECT_EQ(r.Read(), 1);
     EXPECT_EQ(r.Read(), 0);
     EXPECT_EQ(r.BytesRead(), static_cast<long long>(text.size() + 7));
+}
+
+
+// The attributes " a0="" a1="" ...", n of them, each value in the quote given.
+std::string Attributes(int n, char quote = '"') {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += " a" + std::to_string(i) + "=" + quote + quote;
+    return text;
+}
+
+// A text in UTF-16LE with its byte-order mark.
+std::string Utf16Le(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// The parser checks each attribute of a start tag against all before it, which took it seconds
+// over one tag of 100,000: a tag of more attributes than the reader allows is refused before
+// the parser sees it, and said where it begins. Quotes that are no attribute values do not count,
+// nor do bytes that only look like markup in a UTF-16 document.
+TEST_F(XmlReaderTest, RefusesAStartTagOfTooManyAttributesBeforeTheParserSeesIt) {
+    const int most = CXmlReader::kMaxAttributes;
+    std::string declarations =
+        "<!DOCTYPE r [\n<!-- a ] and a > and a \" -->\n<!ATTLIST r c CDATA \"x[>\">\n";
+    for (int i = 0; i <= most; ++i)
+        declarations += "<!ATTLIST r b" + std::to_string(i) + " CDATA \"x\">\n";
+    std::u16string lookalikes = u"<r>\u4E3C";  // 丼: the bytes 3C 4E, a '<' and an 'N'
+    for (int i = 0; i < 2 * most + 2; ++i) lookalikes += u'\u4E22';  // 丢: 22 4E, a quote
+    lookalikes += u"</r>";
+    const struct {
+        const char* label;
+        std::string text;
+    } read[] = {
+        {"as many as allowed", "<r" + Attributes(most) + "/>"},
+        {"values holding the other quote and '>'",
+         "<r" + Attributes(most - 1, '\'') + " b=\"'>'\"/>"},
+        {"quotes in a comment", "<r><!--" + Attributes(most + 1) + " --></r>"},
+        {"quotes in a CDATA section", "<r><![CDATA[<a" + Attributes(most + 1) + ">]]]></r>"},
+        {"quotes in an instruction", "<?pi" + Attributes(most + 1) + " ?><r/>"},
+        {"quotes in the document type", declarations + "]><r/>"},
+        {"UTF-16 text", Utf16Le(lookalikes)},
+    };
+    for (const auto& c : read) {
+        CXmlReader r;
+        const std::string walked = Walk(Put("ok.xml", c.text), &r);
+        EXPECT_EQ(walked.substr(walked.size() - 4), "=> 0") << c.label << ": " << r.ErrorText();
+    }
+
+    std::u16string wide;  // the attributes of a tag of one too many in UTF-16
+    for (const char c : Attributes(most + 1)) wide += static_cast<char16_t>(c);
+    const struct {
+        const char* label;
+        std::string text;
+        int line, column;
+    } refused[] = {
+        {"one more than allowed", "<r>\n <a" + Attributes(most + 1) + "/></r>", 2, 2},
+        {"100,000", "<r" + Attributes(100000) + ">x</r>", 1, 1},
+        {"in single quotes, past the first block",
+         std::string(70000, '\n') + "<r" + Attributes(100000, '\'') + "/>", 70001, 1},
+        {"in UTF-16", Utf16Le(u"<r>\n\u4E3C<a" + wide + u"/></r>"), 2, 2},
+    };
+    for (const auto& c : refused) {
+        const double start = ProcessCpuSeconds();
+        CXmlReader r;
+        ASSERT_TRUE(r.Open(Put("bad.xml", c.text).c_str())) << c.label;
+        int result;
+        while ((result = r.Read()) == 1) {
+        }
+        EXPECT_LT(ProcessCpuSeconds() - start, 1.0 * CpuBoundScale()) << c.label;
+        EXPECT_EQ(result, -1) << c.label;
+        EXPECT_EQ(r.ErrorText(), "a start tag with more than " + std::to_string(most) + " attributes")
+            << c.label;
+        EXPECT_EQ(r.ErrorLine(), c.line) << c.label;
+        EXPECT_EQ(r.ErrorColumn(), c.column) << c.label;
+    }
 }
 
 }  // namespace

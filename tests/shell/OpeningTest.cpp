@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+#include "../carddb/SettingsTestSupport.h"
 #include "Codec932.h"
 #include "CommandIds.h"
 #include "Dialog.h"
@@ -275,6 +276,46 @@ TEST_F(Shell, NamedPipesForTheSettingsAndKeyFilesAreNotWaitedOn) {
     EXPECT_TRUE(ActiveDoc()->GetData().IsReadOnly());
     ASSERT_FALSE(host.ReadOnlyNotices().empty());
     EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlySettingsFile);
+}
+
+// A settings file that cannot be read is told once as its card file opens, though the program
+// reads it before the document does to learn the view, and the read-only notice names it, not
+// the card file: the JSON form that does not parse with the parser's reason, the archive form
+// whose saved sort conditions are damaged with its own message.
+TEST_F(Shell, AnUnreadableSettingsFileIsToldOnceAndTheNoticeNamesIt) {
+    const settings_test::Bytes whole = settings_test::HexFixture("settings_whole.hex");
+    std::string damaged(whole.begin(), whole.end());
+    damaged[damaged.find("CQueltSortSet") + 1] = 'X';
+    const struct {
+        const char* card;
+        const char* settings;
+        std::string bytes;
+        std::string message;  // after the settings file's path
+    } cases[] = {
+        {"j.csv", "j.qcj", R"({"prop": {"Title": )",
+         "JSON解析失敗 - @\nSyntax error: value, object or array expected.（1行目、20桁目）"},
+        {"a.csv", "a.qcv", damaged, "ファイル読み込み中、保存した整列条件の読み込みにエラーが発生しました"},
+    };
+    std::vector<std::string> messages;
+    host.OnUnscripted([&](const std::string& text) { messages.push_back(text); });
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        // As many items as the print settings of the archive fixture name.
+        const CString card = WriteFile(c.card, "a,b,c,d,e,f\r\n1,2,3,4,5,6\r\n");
+        const CString settings = WriteFile(c.settings, c.bytes);
+        std::string message = c.message;
+        if (const std::size_t at = message.find('@'); at != std::string::npos)
+            message.replace(at, 1, settings.ToStdString());
+        messages.clear();
+        const std::size_t notices = host.ReadOnlyNotices().size();
+        ASSERT_NE(app->OpenDocumentFile(card), nullptr);
+        EXPECT_EQ(messages, std::vector<std::string>{message});
+        ASSERT_EQ(host.ReadOnlyNotices().size(), notices + 1);
+        EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlySettingsFile);
+        EXPECT_EQ(host.ReadOnlyNotices().back().path, settings);
+        EXPECT_TRUE(ActiveDoc()->GetData().IsReadOnly());
+    }
 }
 
 TEST_F(Shell, FileOpenStartsInTheActiveDocumentsFolderElseTheLastOneUsed) {

@@ -267,6 +267,40 @@ TEST_F(ExportApp, FilteredCardsAndAnEmptyCopyUnderNewNames) {
     EXPECT_EQ(data.DisplayCardCount(), 2);
 }
 
+// Whatever the format the name asks for, the narrowed save writes the shown cards alone: the
+// hidden one never leaves with the file.
+TEST_F(ExportApp, FilteredCardsAloneAreWrittenInEveryFormat) {
+    Open();
+    CQueltData& data = ActiveDoc()->GetData();
+    CUIntArray shown;
+    shown.Add(0);
+    shown.Add(2);
+    data.SetVisibleCardIndices(shown);
+    ActiveDoc()->UpdateAllViews(nullptr, 0xa0003);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"some.csv", "name,note\r\n\"a\tb\",\"x\r\ny\"\r\ne,\"p|q\"\r\n"},
+        {"some.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n\r\n<QUELT>\r\n\r\n"
+         "<CARD no=\"1\">\r\n\t<name>a\tb</name>\r\n\t<note>x\r\ny</note>\r\n</CARD>\r\n"
+         "<CARD no=\"2\">\r\n\t<name>e</name>\r\n\t<note>p|q</note>\r\n</CARD>\r\n"
+         "\r\n</QUELT>\r\n"},
+        {"some.qcj",
+         "{\r\n\"items\":[\"name\",\"note\"],\r\n"
+         "\"cards\":[[\"a\\tb\",\"x\\r\\ny\"],\r\n[\"e\",\"p|q\"]\r\n\r\n]\r\n}\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileAnswer = F(c.name);
+        Send(ID_FILE_SAVE_FILTERED);
+        EXPECT_EQ(Read(c.name), c.bytes);
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(data.GetAllCardCount(), 3);
+}
+
 TEST_F(ExportApp, FilteredCardsInAUserFormatAreWrittenInThatFormat) {
     CFileCustom("Semi", "sc", ";", "").Save(1);
     Store().WriteProfileInt("FileCustom", "Count", 1);

@@ -1,0 +1,187 @@
+// Card files and settings files of hostile sizes opened through the program's open road: each is
+// answered within a second of CPU time (the bound scales for the sanitizer build), with its
+// reason on one short line, and item records that no card file can use are not kept.
+#include "ShellFixture.h"
+
+#include <QApplication>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/CpuTime.h"
+#include "QueltDoc.h"
+
+namespace {
+
+// A value of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+long long StatusKilobytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) return std::stoll(line.substr(key.size() + 1));
+    }
+    return -1;
+}
+
+// The characters of a UTF-8 text.
+std::size_t Characters(const std::string& text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+class HostileFiles : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        host.OnUnscripted([this](const std::string& text) { messages.push_back(text); });
+        ASSERT_TRUE(Start());
+        messages.clear();
+    }
+    // Opens the file as File Open does; the CPU seconds it took.
+    double Open(const CString& path) {
+        const double start = ProcessCpuSeconds();
+        doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
+        QApplication::processEvents();
+        return ProcessCpuSeconds() - start;
+    }
+    std::string P(const std::string& name) const { return files + "/" + name; }
+
+    CQueltDoc* doc = nullptr;
+    std::vector<std::string> messages;
+};
+
+// Settings files of a million item records, in either form: the JSON form's records empty, the
+// archive form's as small as its oldest version writes them.
+std::string JsonSettingsOfItems(int records = 1000000) {
+    std::string text = "{\"prop\":{\"ItemProps\":[{}";
+    for (int i = 1; i < records; ++i) text += ",{}";
+    return text + "]}}\n";
+}
+
+// Under the sanitizers reading a million records takes longer than their bounds allow for (the
+// program reads a settings file twice, once to learn the view): a fifth of them still shows a
+// reading that keeps them or asks the file at every field.
+#ifdef QUELT_SANITIZED
+constexpr int kRecordsTimed = 200000;
+#else
+constexpr int kRecordsTimed = 1000000;
+#endif
+
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+std::string ArchiveSettingsOfItems(int records = 1000000) {
+    // Version 419 (the record's first group, then the item records and nothing after them):
+    // version, Property 1, Title "T", Author, JsonFileName, BackColor, BackImage, Fixed 2,
+    // ItemList 0; the count as 0xFFFF and then 32 bits.
+    std::string head = Bytes("\xA3\x01\x01\x00\x01T\x00\x00\xFF\xFF\xFF\x00\x00"
+                             "\x02\x00\x00\x00\x00\x00\x00\x00\xFF\xFF");
+    for (int shift = 0; shift < 32; shift += 8) head += static_cast<char>((records >> shift) & 0xFF);
+    // An item record of version 419, 96 bytes: IsProperty 1, the two rectangles, Ime 1, Type,
+    // Align, IsFont 0, the colours, IsItemFont 0, the colours, IsView 1, CalcString "x",
+    // IsListWidth, ListWidth, MultiLine, no choices.
+    const std::string item = Bytes("\xA3\x01\x00\x00\x01\x00\x00\x00") + std::string(32, '\0') +
+                             Bytes("\x01\x00\x00\x00") + std::string(16, '\0') +
+                             Bytes("\xFF\xFF\xFF\x00") + std::string(8, '\0') +
+                             Bytes("\xF0\xF0\xF0\x00\x01\x00\x00\x00\x01x") + std::string(14, '\0');
+    // The first record names its class; the others refer to it (class 1).
+    std::string text = head + Bytes("\xFF\xFF\x01\x00\x0D\x00") + "CItemProperty" + item;
+    text.reserve(text.size() + static_cast<std::size_t>(records - 1) * (2 + item.size()));
+    for (int i = 1; i < records; ++i) text += Bytes("\x01\x80") + item;
+    return text;
+}
+
+TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
+    std::string attributes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUELT>\n<CARD";
+    for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    attributes += "><a>x</a></CARD>\n</QUELT>\n";
+    const std::string digits(1000000, '1');
+    const std::string quoted = "'" + std::string(98, '1') + "…";  // the parser's words, cut
+    const std::string lines(1000000, '\n');
+    const struct {
+        const char* what;
+        std::string name, bytes;
+        std::string settingsName, settings;
+        std::vector<std::string> messages;  // with "@" for the card file, "$" for the settings
+        bool opens;
+    } cases[] = {
+        {"100,000 attributes on one element", "attributes.xml", attributes, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\na start tag with more than 256 attributes"
+          "（3行目、1桁目）",
+          "ファイルが開けません - @"},
+         false},
+        {"a million-digit number in a JSON card file", "number.qcj",
+         "{\"items\":[\"a\"],\"cards\":[[" + digits + "]]}\n", "", "",
+         {"JSON解析失敗 - @\n" + quoted + "（1行目、26桁目）",
+          "Jsonファイルの読み込みに失敗しました - @", "ファイルが開けません - @"},
+         false},
+        {"a million-digit number in a settings file", "number.csv", "a,b,c\n1,2,3\n", "number.qcj",
+         "{\"prop\":{\"Title\":" + digits + "}}\n", {"JSON解析失敗 - $\n" + quoted + "（1行目、18桁目）"},
+         true},
+        {"a million empty lines in a quoted value that never closes", "lines.csv",
+         "a,b\n1,\"" + lines, "", "",
+         {"データを最後まで読み込めませんでした - @\n2行目から始まる値の引用符が閉じていません。"},
+         false},
+        {"a million empty lines in an XML card file", "lines.xml", "<QUELT>" + lines + "</QUELT>",
+         "", "", {}, true},
+        {"a million empty lines in a JSON card file", "lines.qcj",
+         "{\"items\":[\"a\"]," + lines + "\"cards\":[[\"x\"]]}", "", "", {}, true},
+        {"a settings file of a million item records", "items.csv", "a,b,c\n1,2,3\n", "items.qcj",
+         JsonSettingsOfItems(kRecordsTimed), {}, true},
+        {"an archive settings file of a million item records", "records.csv", "a,b,c\n1,2,3\n",
+         "records.qcv", ArchiveSettingsOfItems(kRecordsTimed), {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString path = WriteFile(c.name, c.bytes);
+        if (!c.settingsName.empty()) WriteFile(c.settingsName, c.settings);
+        messages.clear();
+        const double seconds = Open(path);
+        EXPECT_LT(seconds, 1.0 * CpuBoundScale());
+        RecordProperty(c.name + "_seconds", std::to_string(seconds));
+        EXPECT_EQ(doc != nullptr, c.opens);
+        std::vector<std::string> expected;
+        for (std::string text : c.messages) {
+            for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+                text.replace(at, 1, P(c.name));
+            for (std::size_t at; (at = text.find('$')) != std::string::npos;)
+                text.replace(at, 1, P(c.settingsName));
+            expected.push_back(text);
+        }
+        EXPECT_EQ(messages, expected);
+        // Whatever a message says, it says it on lines a message box can show.
+        for (const std::string& message : messages) {
+            std::istringstream in(message);
+            for (std::string line; std::getline(in, line);)
+                EXPECT_LE(Characters(line), 200u) << line.substr(0, 200);
+        }
+        if (doc) doc->OnCloseDocument();
+    }
+}
+
+// A settings file of a million item records beside a card file of three items: the records past
+// any card file's items are read and dropped, in either form, and never held.
+TEST_F(HostileFiles, ItemRecordsPastAnyCardFilesItemsAreNotKept) {
+    for (const bool json : {true, false}) {
+        SCOPED_TRACE(json ? "JSON" : "archive");
+        const CString path = WriteFile(json ? "j.csv" : "a.csv", "a,b,c\n1,2,3\n");
+        WriteFile(json ? "j.qcj" : "a.qcv",
+                  json ? JsonSettingsOfItems() : ArchiveSettingsOfItems());
+        // The peak resident memory counts from here (writing 5 resets it).
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long long before = StatusKilobytes("VmRSS");
+        Open(path);
+        const long long peak = StatusKilobytes("VmHWM");
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetData().m_property.GetItemPropCount(), 300);
+        EXPECT_LT(peak - before, 150 * 1024) << "kilobytes more at the peak";
+        doc->OnCloseDocument();
+    }
+}
+
+}  // namespace
