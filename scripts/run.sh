@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh release
+# Only the program, in build/, where the test command builds its normal configuration with the same
+# compile commands: what one of the two commands built, the other does not build again.
+./scripts/build.sh release quelt
 sample=build/addressbook.qcsv
 if [ ! -e "$sample" ]; then
   cp resources/samples/addressbook.qcsv "$sample"
