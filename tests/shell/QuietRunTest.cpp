@@ -128,6 +128,15 @@ TEST_F(QuietRun, OpeningEveryDialogOnceWritesNoWarning) {
     EXPECT_EQ(caught.Stop(), "");
 }
 
+// Whether the process has its own handler for SIGTERM (its status's mask of caught signals).
+bool CatchesTerm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
 // Whether a page renderer of the browser engine runs among the process's descendants; their ids
 // in 'descendants'.
 bool RendererRunsUnder(pid_t program, std::vector<pid_t>& descendants) {
@@ -202,11 +211,17 @@ TEST_F(QuietRun, ShowingAnHtmlItemWritesNothing) {
     ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // Once the engine renders the card's page, it has started; a moment more for the page.
+    // Once the engine renders the card's page, it has started; a moment more for the page. The
+    // end is asked for once the start is over (the program takes SIGTERM as 終了 from then on):
+    // killed in the middle of its start, the engine's helpers report the broken pipe, which a
+    // loaded machine would otherwise meet now and then.
     std::vector<pid_t> engine;
-    bool rendered = false;
-    for (int i = 0; i < 600 && !(rendered = RendererRunsUnder(pid, engine)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool rendered = false, started = false;
+    for (int i = 0; i < 2400 && !(rendered && started); ++i) {
+        if (i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        rendered = RendererRunsUnder(pid, engine);
+        started = CatchesTerm(pid);
+    }
     if (rendered) std::this_thread::sleep_for(std::chrono::seconds(1));
     RendererRunsUnder(pid, engine);
     ::kill(pid, SIGTERM);
@@ -215,6 +230,7 @@ TEST_F(QuietRun, ShowingAnHtmlItemWritesNothing) {
     for (int i = 0; i < 100 && std::any_of(engine.begin(), engine.end(), [](pid_t p) { return ::kill(p, 0) == 0; }); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(rendered) << "the card's HTML item was not shown";
+    EXPECT_TRUE(started) << "the program's start did not end";
 
     // The offscreen platform has no window manager and no OpenGL, and says so; a desktop has both.
     const std::string all = Slurp(caught);
