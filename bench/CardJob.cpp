@@ -37,20 +37,12 @@ int Fail(const std::string& why) {
 // to be told as the reason when that step fails, as the program shows them; those of a step that
 // does not fail go to stderr, one a line. Questions get their default answer; there is no
 // progress to show.
-class JobHost : public IHostServices {
+class JobHost : public CNoDisplayHost {
 public:
     int MessageBox(const CString& text, const CString&, UINT type) override {
         m_messages.push_back(CStringToUtf8(text));
         return DefaultMessageBoxButton(type);
     }
-    void BeginProgress(const CString&, const CString&, int, int, bool) override {}
-    void SetProgressText(const CString&) override {}
-    void SetProgressPos(int) override {}
-    bool IsProgressCancelled() override { return false; }
-    void EndProgress() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void PumpMessages() override {}
 
     // The reasons given, then the messages kept, joined by "; "; the messages are then
     // forgotten.

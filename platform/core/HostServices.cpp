@@ -12,7 +12,7 @@ constexpr UINT kAppTitleId = 57344;
 
 // The host of a run without a user interface: messages go to stderr, questions get their
 // default answer, progress is never cancelled.
-class CStderrHost : public IHostServices {
+class CStderrHost : public CNoDisplayHost {
 public:
     int MessageBox(const CString& text, const CString& caption, UINT type) override {
         std::string line;
@@ -21,14 +21,6 @@ public:
         std::fprintf(stderr, "%s\n", line.c_str());
         return DefaultMessageBoxButton(type);
     }
-    void BeginProgress(const CString&, const CString&, int, int, bool) override {}
-    void SetProgressText(const CString&) override {}
-    void SetProgressPos(int) override {}
-    bool IsProgressCancelled() override { return false; }
-    void EndProgress() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void PumpMessages() override {}
 };
 
 CStderrHost g_stderrHost;

@@ -46,6 +46,20 @@ public:
     virtual void ShowReadOnlyNotice(int mode, const CString& path, const CString& message = CString());
 };
 
+// A host for a run without windows: it shows no progress display and no wait cursor, and is
+// never cancelled; what it does with a message box is its own.
+class CNoDisplayHost : public IHostServices {
+public:
+    void BeginProgress(const CString&, const CString&, int, int, bool) override {}
+    void SetProgressText(const CString&) override {}
+    void SetProgressPos(int) override {}
+    bool IsProgressCancelled() override { return false; }
+    void EndProgress() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void PumpMessages() override {}
+};
+
 // Why a file opens read-only.
 enum ReadOnlyNoticeMode : int {
     kReadOnlyLockedByOther = 0,  // another holder's lock file exists

@@ -100,21 +100,14 @@ void ClearWorkFolder();
 // The host of a run: questions are answered from the bytes the target hands it (each question
 // takes the next one; none left, the default button), notices are counted. Every message box
 // counts as a question.
-class FuzzHost : public IHostServices {
+class FuzzHost : public CNoDisplayHost {
 public:
     void SetAnswers(std::string_view answers) {
         m_answers = answers;
         m_next = 0;
     }
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
-    void BeginProgress(const CString&, const CString&, int, int, bool) override {}
-    void SetProgressText(const CString&) override {}
-    void SetProgressPos(int) override {}
     bool IsProgressCancelled() override;
-    void EndProgress() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void PumpMessages() override {}
     void ShowReadOnlyNotice(int mode, const CString& path, const CString& message) override {
         ++notices;
     }
