@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <functional>
 
@@ -72,6 +73,13 @@ protected:
         ASSERT_NE(ActiveDoc(), nullptr);
     }
     void Send(UINT id) { Main()->SendMessage(WM_COMMAND, id, 0); }
+    // The cards narrowed to these, as a search leaves them.
+    void ShowOnly(std::initializer_list<UINT> cards) {
+        CUIntArray shown;
+        for (UINT card : cards) shown.Add(card);
+        ActiveDoc()->GetData().SetVisibleCardIndices(shown);
+        ActiveDoc()->UpdateAllViews(nullptr, 0xa0003);
+    }
     // The list view active with rows first..last selected.
     void SelectRows(int first, int last) {
         Send(ID_VIEW_LIST);
@@ -246,11 +254,7 @@ TEST_F(ExportApp, EveryExportThatCannotWriteSaysWhereAndWhyOnce) {
 TEST_F(ExportApp, FilteredCardsAndAnEmptyCopyUnderNewNames) {
     Open();
     CQueltData& data = ActiveDoc()->GetData();
-    CUIntArray shown;
-    shown.Add(0);
-    shown.Add(2);
-    data.SetVisibleCardIndices(shown);
-    ActiveDoc()->UpdateAllViews(nullptr, 0xa0003);
+    ShowOnly({0, 2});
     fileAnswer = F("some.csv");
     Send(ID_FILE_SAVE_FILTERED);
     EXPECT_EQ(Read("some.csv"), "name,note\r\n\"a\tb\",\"x\r\ny\"\r\ne,\"p|q\"\r\n");
@@ -272,11 +276,7 @@ TEST_F(ExportApp, FilteredCardsAndAnEmptyCopyUnderNewNames) {
 TEST_F(ExportApp, FilteredCardsAloneAreWrittenInEveryFormat) {
     Open();
     CQueltData& data = ActiveDoc()->GetData();
-    CUIntArray shown;
-    shown.Add(0);
-    shown.Add(2);
-    data.SetVisibleCardIndices(shown);
-    ActiveDoc()->UpdateAllViews(nullptr, 0xa0003);
+    ShowOnly({0, 2});
     const struct {
         const char* name;
         std::string bytes;

@@ -116,14 +116,7 @@ protected:
 
 TEST_F(WebApp, TheSubmenuOffersTheCommandsAndTheUploadCountsInTheStatusBar) {
     WebServiceTestServer server;
-    server.AddAccount("a@example.com", "pw");
-    GetProfileStore().WriteProfileString("System", "WebServiceSite", server.Base().c_str());
-    GetProfileStore().WriteProfileString("System", "WebID", "a@example.com");
-    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
-    const CString cards = WriteFile("cards.csv", "\"a\",\"b\"\r\n\"1\",\"2\"\r\n");
-    ASSERT_TRUE(Start({cards}));
-    app->m_webAccount.SetPassword("pw");
-    ASSERT_NE(ActiveDoc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWithAccount(server));
 
     CMenu* file = FileMenu();
     CMenu* web = nullptr;
@@ -180,7 +173,7 @@ public:
 // ends the upload at once, with nothing sent.
 TEST_F(WebApp, WhileASlowServiceAnswersTheWindowLivesAndCancelEndsTheUpload) {
     WebServiceTestServer server;
-    StartWithAccount(server);
+    ASSERT_NO_FATAL_FAILURE(StartWithAccount(server));
     LoopbackHttpServer::Reply slow;
     slow.body = std::string(100, ' ');
     slow.dribbleMs = 100;  // ten seconds for the whole answer
@@ -232,7 +225,7 @@ TEST_F(WebApp, AServiceThatSendsAByteNowAndThenIsCutAtTheWholeExchangesLimit) {
     ASSERT_GT(limits.stallTimeoutMs, 150);
     platform_testing::SetInternetLimits(limits, InternetUse::Transfer);
     WebServiceTestServer server;
-    StartWithAccount(server);
+    ASSERT_NO_FATAL_FAILURE(StartWithAccount(server));
     LoopbackHttpServer::Reply slow;
     slow.body = std::string(60, ' ');
     slow.dribbleMs = 100;  // six seconds, never a pause as long as the stall limit

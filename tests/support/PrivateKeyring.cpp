@@ -16,9 +16,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Whether the bus has an owner of the name (asked with dbus-send).
 bool NameHasOwner(const char* name) {
     const std::string command =
         "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
@@ -31,6 +28,8 @@ bool NameHasOwner(const char* name) {
     ::pclose(out);
     return reply.find("boolean true") != std::string::npos;
 }
+
+namespace {
 
 bool WaitFor(bool owned) {
     for (int i = 0; i < 100; ++i) {

@@ -8,6 +8,10 @@
 
 #include <string>
 
+// Whether the session bus has an owner of the name (asked with dbus-send, which starts nothing:
+// the name is not activated).
+bool NameHasOwner(const char* name);
+
 class PrivateKeyring {
 public:
     // The one private bus of this process, started on first use; false when it could not be.

@@ -55,6 +55,13 @@ protected:
         return form && form->m_pValues[item] ? qobject_cast<QPlainTextEdit*>(form->m_pValues[item]->GetWidget())
                                              : nullptr;
     }
+    // 北海道 of 住所 selected as a person does it: Home, then Shift+Right three times.
+    void SelectThePrefecture(CQueltView* form) {
+        form->FocusItem(kAddress);
+        keys.Press(XK_Home);
+        for (int i = 0; i < 3; ++i) keys.Press(XK_Right, XKeyboard::kShift);
+        keys.WaitIdle();
+    }
     void Drag(QPoint from, QWidget* box, QPoint to) { mouse::Drag(keys, from, box, to); }
     // The first card's line of the saved file, as UTF-8.
     std::string FirstCard() const {
@@ -111,10 +118,7 @@ TEST_P(ADragOfAValue, EndsWithItsReleaseAndTheKeysWorkAfterIt) {
     QPlainTextEdit* memo = Edit(target, c.target == DragCase::kOtherWindowsName ? kName : kMemo);
     ASSERT_NE(address, nullptr);
     ASSERT_NE(memo, nullptr);
-    form->FocusItem(kAddress);
-    keys.Press(XK_Home);
-    for (int i = 0; i < 3; ++i) keys.Press(XK_Right, XKeyboard::kShift);
-    keys.WaitIdle();
+    SelectThePrefecture(form);
     ASSERT_EQ(address->textCursor().selectedText().toStdString(), "北海道");
 
     QPoint to;
@@ -196,10 +200,7 @@ TEST_F(MouseX, TypingAfterADropGoesOnAfterTheDroppedText) {
     QPlainTextEdit* memo = Edit(form, kMemo);
     ASSERT_NE(address, nullptr);
     ASSERT_NE(memo, nullptr);
-    form->FocusItem(kAddress);
-    keys.Press(XK_Home);
-    for (int i = 0; i < 3; ++i) keys.Press(XK_Right, XKeyboard::kShift);
-    keys.WaitIdle();
+    SelectThePrefecture(form);
     // Let go where the caret stands between the two: 大学|の同期.
     QTextCursor between(memo->document());
     between.setPosition(2);
@@ -229,10 +230,7 @@ TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
     QPlainTextEdit* memo = Edit(form, kMemo);
     ASSERT_NE(address, nullptr);
     ASSERT_NE(memo, nullptr);
-    form->FocusItem(kAddress);
-    keys.Press(XK_Home);
-    for (int i = 0; i < 3; ++i) keys.Press(XK_Right, XKeyboard::kShift);
-    keys.WaitIdle();
+    SelectThePrefecture(form);
     const QPoint from = At(address, 1);
     const QPoint to = At(memo, memo->document()->characterCount() - 1);
     watch.Arm(20);

@@ -1,5 +1,7 @@
 #include "PrivateInputMethod.h"
 
+#include "PrivateKeyring.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -30,21 +32,6 @@ bool WriteText(const std::string& path, const std::string& text) {
     out << text;
     out.close();
     return out.good();
-}
-
-// Whether fcitx5 has taken its name on the session bus (asked with dbus-send, which starts
-// nothing: the name is not activated).
-bool ServesOnTheBus() {
-    FILE* out = ::popen(
-        "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-        "org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null",
-        "r");
-    if (!out) return false;
-    std::string reply;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, out)) reply += buf;
-    ::pclose(out);
-    return reply.find("boolean true") != std::string::npos;
 }
 
 // The group the input method offers: the US keyboard first (the input method off), then the
@@ -140,7 +127,7 @@ std::string PrivateInputMethod::Start() {
     }
     if (m_pid < 0) return "cannot start fcitx5";
     for (int i = 0; i < 200; ++i) {
-        if (ServesOnTheBus()) {
+        if (NameHasOwner("org.fcitx.Fcitx5")) {  // fcitx5 has taken its name
             // The toolkit's input method module for it; nothing else of a desktop's.
             ::setenv("QT_IM_MODULE", "fcitx", 1);
             return {};
