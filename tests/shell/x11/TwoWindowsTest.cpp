@@ -127,6 +127,9 @@ TEST_F(TwoWindows, AClickIntoTheOtherWindowsValueGivesItTheKeys) {
     ClickValue(second, kAddr);
     keys.Press(XK_End);
     keys.Type("X");
+    // The hand goes from the keys to the mouse: the key has been taken before the click. (A click
+    // does not wait behind keys the input method has not answered yet.)
+    keys.WaitIdle();
 
     ClickValue(first, kName);
     EXPECT_EQ(Main()->MDIGetActive(), first);
