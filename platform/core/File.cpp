@@ -350,16 +350,6 @@ CString FolderOf(const CString& path) {
     return CString(".");
 }
 
-// Opens a folder named relative to another (or absolutely): read-only where it may be read,
-// else for its names alone.
-int OpenFolderAt(int base, const std::string& path) {
-    if (!path.empty() && path[0] == '/') return sys_io::OpenFolder(path.c_str());
-    const std::string rel = path.empty() ? "." : path;
-    const int fd = sys_io::OpenAt(base, rel.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 || errno != EACCES) return fd;
-    return sys_io::OpenAt(base, rel.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
 // Opens for writing, in place, the pipe or device that the descriptor (an O_PATH one) holds,
 // or where the system has no /proc, the one at the name in the folder, when it is that one. The
 // open does not wait for a pipe's reader (without one it fails at once). -1 with errno.
@@ -390,7 +380,7 @@ bool LocateLinked(int link, int linkFolder, const std::string& linkFolderPath, i
     auto tryAt = [&](int base, const std::string& dir, const std::string& last,
                      const std::string& shown) {
         if (last.empty() || last == "." || last == "..") return false;
-        const int d = OpenFolderAt(base, dir);
+        const int d = sys_io::OpenFolderAt(base, dir.empty() ? "." : dir.c_str());
         if (d < 0) return false;
         int c = sys_io::OpenAt(d, last.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};

@@ -57,11 +57,13 @@ int OpenAt(int folder, const char* name, int flags, mode_t mode) {
     return ::openat(folder, name, flags, mode);
 }
 
-int OpenFolder(const char* path) {
+int OpenFolder(const char* path) { return OpenFolderAt(AT_FDCWD, path); }
+
+int OpenFolderAt(int base, const char* path) {
     if (Decide(Call::Open) == Verdict::Fail) return -1;
-    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(base, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 || errno != EACCES) return fd;
-    return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return ::openat(base, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 int OpenToRead(const char* path, int flags) {

@@ -45,8 +45,10 @@ int FsyncFolder(const char* path);
 // Syncs a folder opened with OpenFolder; counted as a folder sync.
 int FsyncFolderAt(int folder);
 // Opens a folder for the calls above: read-only where the user may read it, else for its names
-// alone (O_PATH); -1 with errno on failure. Counted as Open.
+// alone (O_PATH); -1 with errno on failure. Counted as Open. OpenFolderAt takes a relative path
+// from the folder open on base (an absolute one as it stands).
 int OpenFolder(const char* path);
+int OpenFolderAt(int base, const char* path);
 int Stat(const char* path, struct stat* st);
 int Mkdir(const char* path, mode_t mode);
 
