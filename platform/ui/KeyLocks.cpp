@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <array>
+#include <iterator>
 
 #include "VirtualKeys.h"
 
@@ -11,21 +12,13 @@
 
 namespace {
 
-// The keyboard indicators' names in the X server's keyboard map.
-const char* IndicatorName(UINT vk) {
-    switch (vk) {
-        case VK_CAPITAL:
-            return "Caps Lock";
-        case VK_NUMLOCK:
-            return "Num Lock";
-        case VK_SCROLL:
-            return "Scroll Lock";
-        case VK_KANA:
-            return "Kana";
-        default:
-            return nullptr;
-    }
-}
+// The lock keys and their indicators' names in the X server's keyboard map.
+struct Indicator {
+    UINT vk;
+    const char* name;
+};
+constexpr Indicator kIndicators[] = {
+    {VK_CAPITAL, "Caps Lock"}, {VK_NUMLOCK, "Num Lock"}, {VK_SCROLL, "Scroll Lock"}, {VK_KANA, "Kana"}};
 
 Display* ToolkitDisplay() {
     if (!qGuiApp) return nullptr;
@@ -36,22 +29,21 @@ Display* ToolkitDisplay() {
 }  // namespace
 
 int DesktopKeyLock(UINT vk) {
-    const char* name = IndicatorName(vk);
-    Display* display = name ? ToolkitDisplay() : nullptr;
+    std::size_t index = std::size(kIndicators);
+    for (std::size_t i = 0; i < std::size(kIndicators); ++i)
+        if (kIndicators[i].vk == vk) index = i;
+    Display* display = index < std::size(kIndicators) ? ToolkitDisplay() : nullptr;
     if (!display) return -1;
     // The names' atoms, asked once for the display the toolkit keeps open.
     static Display* atomsOf = nullptr;
-    static std::array<Atom, 4> atoms{};
-    const UINT keys[] = {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL, VK_KANA};
+    static std::array<Atom, std::size(kIndicators)> atoms{};
     if (atomsOf != display) {
         for (std::size_t i = 0; i < atoms.size(); ++i)
-            atoms[i] = XInternAtom(display, IndicatorName(keys[i]), False);
+            atoms[i] = XInternAtom(display, kIndicators[i].name, False);
         atomsOf = display;
     }
-    Atom atom = 0;
-    for (std::size_t i = 0; i < atoms.size(); ++i)
-        if (keys[i] == vk) atom = atoms[i];
     Bool on = False;
-    if (!atom || !XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr)) return -1;
+    if (!atoms[index] || !XkbGetNamedIndicator(display, atoms[index], nullptr, &on, nullptr, nullptr))
+        return -1;
     return on ? 1 : 0;
 }
