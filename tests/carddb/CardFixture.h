@@ -18,6 +18,7 @@
 #include "Quelt.h"
 #include "ScriptedHost.h"
 #include "TextSupport.h"
+#include "TestFiles.h"
 
 // A UTF-8 literal as code page 932.
 inline std::string B(const char* utf8) { return CStringFromUtf8(utf8).ToStdString(); }
@@ -58,13 +59,6 @@ protected:
     void TearDown() override {
         std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'").c_str());
         platform_testing::SetProfileStorePath(dir + "/gone/profile.json");
-    }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void Put(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
     }
     static std::string Fixture(const std::string& name) {
         return Slurp(std::string(QUELT_FIXTURES) + "/cards/" + name);

@@ -19,6 +19,7 @@
 #include "ProfileStore.h"
 #include "QueltSelect.h"
 #include "ScriptedHost.h"
+#include "TestFiles.h"
 #include "TextSupport.h"
 
 namespace settings_test {
@@ -106,14 +107,8 @@ void ExpectEveryTruncationFails(const Bytes& bytes, F read) {
     }
 }
 
-inline std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using ::Put;
+using ::Slurp;
 
 inline void Put(const std::string& path, const Bytes& bytes) {
     Put(path, std::string(bytes.begin(), bytes.end()));

@@ -13,6 +13,7 @@
 #include "Codec932.h"
 #include "File.h"
 #include "FileSystem.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -31,10 +32,6 @@ protected:
         const std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
-    }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
     int Entries() {

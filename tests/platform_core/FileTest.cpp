@@ -23,6 +23,7 @@
 #include "NamedTargets.h"
 #include "PipeWatch.h"
 #include "UnprivilegedUser.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ protected:
         platform_testing::FailWritesAfter(-1, 0);
         platform_testing::SetStaleTemporaryAges(60, 24 * 60 * 60);
         std::system(("rm -rf '" + dir + "'").c_str());
-    }
-    std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void Put(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
     }
     int EntriesInDir() {
         int n = 0;

@@ -14,6 +14,7 @@
 
 #include "Codec932.h"
 #include "Process.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ protected:
         dir = tmpl;
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
     std::string dir;
 };

@@ -14,6 +14,7 @@
 
 #include "ProfileStore.h"
 #include "ScriptedHost.h"
+#include "TestFiles.h"
 
 class ProfileFixture : public ::testing::Test {
 protected:
@@ -29,13 +30,6 @@ protected:
     void TearDown() override {
         std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'").c_str());
         platform_testing::SetProfileStorePath(dir + "/gone/profile.json");
-    }
-    static std::string Slurp(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void Put(const std::string& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
     }
     // The names in a folder, sorted, without "." and "..".
     static std::vector<std::string> Listing(const std::string& folder) {

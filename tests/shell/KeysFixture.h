@@ -15,6 +15,7 @@
 #include "Paths.h"
 #include "ProfileStore.h"
 #include "ScriptedHost.h"
+#include "TestFiles.h"
 
 class KeysFixture : public ::testing::Test {
 protected:
@@ -48,13 +49,6 @@ protected:
         return s;
     }
     std::string F(const std::string& name) const { return dir + "/" + name; }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void Put(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
     CString Profile(const char* section, const char* entry) {
         return GetProfileStore().GetProfileString(section, entry, "<none>");
