@@ -34,9 +34,9 @@ Verdict Decide(Call kind) {
     const long any = ++g_counts[static_cast<int>(Call::Any)];
     const long own = ++g_counts[static_cast<int>(kind)];
     g_trace.push_back(kind);
-    if (g_plan.n <= 0 || g_happened) return Verdict::Pass;
+    if (g_plan.n <= 0 || (g_happened && !g_plan.lasting)) return Verdict::Pass;
     const long count = g_plan.kind == Call::Any ? any : g_plan.kind == kind ? own : 0;
-    if (count != g_plan.n) return Verdict::Pass;
+    if (g_plan.lasting ? count < g_plan.n : count != g_plan.n) return Verdict::Pass;
     g_happened = true;
     if (g_plan.shortWrite) return kind == Call::Write ? Verdict::Short : Verdict::Pass;
     errno = g_plan.error;

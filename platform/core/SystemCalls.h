@@ -65,11 +65,14 @@ namespace platform_testing {
 // What the failing device does: the n-th call (counted from 1 once the plan is set) of the
 // kind (Any: of every kind) fails with the error number, or, when shortWrite is set and it is
 // a write, writes half its bytes (at least one) and says so. n = 0 fails nothing and only counts.
+// A lasting fault fails every later call of its kind too, as a folder that refuses the user
+// does: a caller that tries again meets it again.
 struct FaultPlan {
     sys_io::Call kind = sys_io::Call::Any;
     long n = 0;
     int error = 0;
     bool shortWrite = false;
+    bool lasting = false;
 };
 void SetFaultPlan(const FaultPlan& plan);
 void ClearFaultPlan();

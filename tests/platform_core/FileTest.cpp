@@ -346,6 +346,31 @@ TEST_F(FileTest, ASaveThatCannotKeepTheGroupTakesTheGroupsRightsAway) {
     EXPECT_EQ(Slurp(locked + "/file.txt"), "theirs");
 }
 
+// A file the user may write, in a folder the user may not write: the save cannot make its new
+// file there, and says so of the folder, not of the file; the file keeps its bytes. This needs
+// no group the user lacks, so that it runs for any user.
+TEST_F(FileTest, AFolderThatRefusesTheNewFileIsNamedAtTheOpen) {
+    const std::string locked = dir + "/locked", name = locked + "/file.txt";
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    Put(name, "theirs");
+    const int status = AsUnprivilegedUser(
+        dir,
+        [&] {
+            CFile f;
+            CFileException e;
+            return !f.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite, &e) &&
+                   CStringToUtf8(e.GetErrorMessage()) == locked + " - ファイルへのアクセスが拒否されました。";
+        },
+        [&] {
+            ::chmod(name.c_str(), 0666);
+            return ::chmod(locked.c_str(), 0555) == 0;
+        });
+    ::chmod(locked.c_str(), 0755);
+    if (status == 2 || status == 3) GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Slurp(name), "theirs");
+}
+
 TEST_F(FileTest, ASaveRemovesTheTemporariesThatKilledSavesOfItsFileLeft) {
     const std::string path = dir + "/cards.csv";
     const std::string other = dir + "/other.csv";

@@ -495,4 +495,23 @@ TEST_F(Saving, ASaveTheFolderRefusesNamesTheFolder) {
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
+// The same refusal where a user meets it first: the folder will not take the new file at all,
+// so the save's open fails before anything is written.
+TEST_F(Saving, ASaveWhoseFolderRefusesTheNewFileNamesTheFolder) {
+    const CString path = WriteFile("cards.csv", "a\r\n1\r\n");
+    ASSERT_TRUE(Start({path}));
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    host.Answer(IDOK);
+    platform_testing::SetFaultPlan({sys_io::Call::Create, 1, EACCES, false, true});
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    const bool refused = platform_testing::FaultHappened();
+    platform_testing::ClearFaultPlan();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイルを保存できません - " + files +
+                                                "/cards.csv\n" + files +
+                                                " - ファイルへのアクセスが拒否されました。"});
+    EXPECT_EQ(Slurp(files + "/cards.csv"), "a\r\n1\r\n");
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
 }  // namespace

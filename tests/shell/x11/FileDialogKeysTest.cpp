@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -383,6 +384,41 @@ TEST_F(FileDialogKeys, PathsTypedThroughTheInputMethodArriveWhole) {
     }
     EXPECT_EQ(arrived, typed);
     EXPECT_EQ(fileDialogs, 8);
+}
+
+// The list of names the name field offers as a path is typed takes the keyboard through a grab,
+// while the focus stays in the field: the dialog stays the focus window all the while (else the
+// input method is handed the list's window, and the keys it holds for the field go nowhere), and
+// the keys typed while the list shows arrive in the field.
+TEST_F(FileDialogKeys, TheNameFieldsListLeavesTheDialogTheFocusWindow) {
+    ASSERT_TRUE(StartOn("cards.qcsv", kCards));
+    ASSERT_EQ(::mkdir((files + "/sub").c_str(), 0755), 0);
+    WriteFile("sub/saved1.qcsv", kCards);
+    WriteFile("sub/saved2.qcsv", kCards);
+    bool listShown = false;
+    QWindow* focusWhileShown = nullptr;
+    QWindow* dialogWindow = nullptr;
+    std::string arrived;
+    drive = [&](CFileDialog& d) {
+        dialogWindow = d.GetWidget()->windowHandle();
+        keys.Press(XK_n, XKeyboard::kAlt);
+        keys.WaitIdle();
+        keys.Type(files + "/sub/sav");
+        keys.WaitIdle();
+        listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+        keys.WaitIdle();
+        focusWhileShown = QGuiApplication::focusWindow();
+        keys.Type("ed3.qcsv");
+        keys.WaitIdle();
+        arrived = NameText();
+        keys.Press(XK_Escape);  // the list closes; the dialog stays
+        keys.WaitIdle();
+        d.EndDialog(IDCANCEL);
+    };
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(listShown) << "the field offered no list of names";
+    EXPECT_EQ(focusWhileShown, dialogWindow) << "the list took the focus window";
+    EXPECT_EQ(arrived, files + "/sub/saved3.qcsv");
 }
 
 // The open and save dialogs walked by keys from a seed: each step saves the document under a new
