@@ -111,6 +111,41 @@ std::string FolderWithSlash(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The folder a path lies in or under, by whole names: "/usr" holds "/usr/bin" but not "/usrx".
+bool Holds(const std::string& folder, const std::string& path) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+// The folder the system's installed programs live under, when the program file is installed
+// under one: /usr/local, /usr or /opt, the program in that prefix's bin, sbin, games, lib, lib64
+// or libexec (under /opt, in a package's folder or one of these inside it). A program anywhere
+// else (a build tree, a folder of the user's own) has none, and so has one whose prefix holds
+// the home folder. Empty for none.
+std::string InstalledProgramsFolder(const std::string& program) {
+    static const char* const kPrefixes[] = {"/usr/local", "/usr", "/opt"};
+    static const char* const kProgramFolders[] = {"bin", "sbin", "games", "lib", "lib64", "libexec"};
+    for (const std::string prefix : kPrefixes) {
+        if (!Holds(prefix, program)) continue;
+        std::string inside = program.substr(prefix.size() + 1);
+        bool installed = false;
+        if (prefix == "/opt") {
+            const auto slash = inside.find('/');
+            if (slash == std::string::npos) return std::string();
+            inside.erase(0, slash + 1);
+            installed = inside.find('/') == std::string::npos;
+        }
+        const auto slash = inside.find('/');
+        for (const char* folder : kProgramFolders)
+            installed = installed || (slash != std::string::npos && inside.compare(0, slash, folder) == 0);
+        const std::string home = HomeFolder();
+        if (!installed || (!home.empty() && (home == prefix || Holds(prefix, home))))
+            return std::string();
+        return prefix;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 BOOL GetModuleFileName(CString& path) { return Result(ModuleFile(), path); }
@@ -131,10 +166,8 @@ BOOL GetSpecialFolderPath(int csidl, CString& folder) {
             return Result(DocumentsFolder(), folder);
         case CSIDL_APPDATA:
             return Result(XdgFolder("XDG_DATA_HOME", "/.local/share"), folder);
-        case CSIDL_PROGRAM_FILES: {
-            const std::string own = WithoutFinalSlash(FolderWithSlash(ModuleFile()));
-            return Result(own.empty() ? own : WithoutFinalSlash(FolderWithSlash(own)), folder);
-        }
+        case CSIDL_PROGRAM_FILES:
+            return Result(InstalledProgramsFolder(ModuleFile()), folder);
         default:
             return FALSE;
     }

@@ -10,7 +10,7 @@
 // The special folders the program asks for.
 constexpr int CSIDL_PERSONAL = 5;        // the user's documents
 constexpr int CSIDL_APPDATA = 26;        // the user's application data ($XDG_DATA_HOME)
-constexpr int CSIDL_PROGRAM_FILES = 38;  // the folder the program's own folder stands in
+constexpr int CSIDL_PROGRAM_FILES = 38;  // the system's folder of installed programs
 
 // The full path of the running program file.
 BOOL GetModuleFileName(CString& path);
@@ -24,7 +24,10 @@ BOOL GetUserDataFolder(CString& folder);
 BOOL GetUserConfigFolder(CString& folder);
 
 // One of the CSIDL folders above, without a final '/'. The documents folder is the one the
-// desktop names in user-dirs.dirs, else the home folder. Nothing is created.
+// desktop names in user-dirs.dirs, else the home folder. The folder of installed programs is
+// the prefix the program is installed under (/usr/local, /usr or /opt), never one that holds
+// the home folder; a program run from elsewhere (a build tree, a folder of the user's own) has
+// none, and the result is FALSE. Nothing is created.
 BOOL GetSpecialFolderPath(int csidl, CString& folder);
 
 // The temporary folder ($TMPDIR when it names a folder, else /tmp), with its final '/'.

@@ -32,11 +32,100 @@ constexpr std::uint32_t kCompileOptions =
     PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF |
     PCRE2_NEVER_BACKSLASH_C;
 
-std::string PcreMessage(int code) {
-    PCRE2_UCHAR buffer[256];
-    const int n = pcre2_get_error_message(code, buffer, sizeof buffer);
-    if (n < 0) return "error " + std::to_string(code);
-    return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+// Why a pattern does not compile, for the user: the library's codes that a pattern typed into
+// a search can give, a general reason for the rest.
+std::string CompileReason(int code) {
+    switch (code) {
+        case PCRE2_ERROR_END_BACKSLASH:
+            return "最後の「\\」の後に文字がありません";
+        case PCRE2_ERROR_UNKNOWN_ESCAPE:
+        case PCRE2_ERROR_UNSUPPORTED_ESCAPE_SEQUENCE:
+            return "「\\」の後の文字が使えません";
+        case PCRE2_ERROR_BACKSLASH_C_CALLER_DISABLED:
+            return "「\\C」は使えません";
+        case PCRE2_ERROR_QUANTIFIER_OUT_OF_ORDER:
+            return "「{ }」の回数が、大きい数から書かれています";
+        case PCRE2_ERROR_QUANTIFIER_TOO_BIG:
+            return "「{ }」の回数が大きすぎます";
+        case PCRE2_ERROR_QUANTIFIER_INVALID:
+            return "繰り返し（* + ? { }）の前に、繰り返すものがありません";
+        case PCRE2_ERROR_MISSING_SQUARE_BRACKET:
+            return "「[」を閉じる「]」がありません";
+        case PCRE2_ERROR_ESCAPE_INVALID_IN_CLASS:
+            return "「[ ]」の中では使えない「\\」の指定があります";
+        case PCRE2_ERROR_CLASS_RANGE_ORDER:
+            return "「[ ]」の範囲が、後の文字から書かれています";
+        case PCRE2_ERROR_CLASS_INVALID_RANGE:
+            return "「[ ]」の範囲の指定が正しくありません";
+        case PCRE2_ERROR_POSIX_CLASS_NOT_IN_CLASS:
+            return "「[:名前:]」は「[ ]」の中でだけ使えます";
+        case PCRE2_ERROR_UNKNOWN_POSIX_CLASS:
+            return "「[:名前:]」の名前が正しくありません";
+        case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS:
+            return "「(」を閉じる「)」がありません";
+        case PCRE2_ERROR_UNMATCHED_CLOSING_PARENTHESIS:
+            return "「)」に対応する「(」がありません";
+        case PCRE2_ERROR_INVALID_AFTER_PARENS_QUERY:
+            return "「(?」の後の文字が使えません";
+        case PCRE2_ERROR_MISSING_COMMENT_CLOSING:
+            return "「(?#」の注釈を閉じる「)」がありません";
+        case PCRE2_ERROR_MISSING_CONDITION_CLOSING:
+        case PCRE2_ERROR_CONDITION_ASSERTION_EXPECTED:
+        case PCRE2_ERROR_TOO_MANY_CONDITION_BRANCHES:
+            return "条件付きのグループ「(?(」の書き方が正しくありません";
+        case PCRE2_ERROR_BAD_SUBPATTERN_REFERENCE:
+        case PCRE2_ERROR_ZERO_RELATIVE_REFERENCE:
+        case PCRE2_ERROR_BAD_RELATIVE_REFERENCE:
+            return "参照しているグループがありません";
+        case PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH:
+        case PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED:
+        case PCRE2_ERROR_LOOKBEHIND_TOO_LONG:
+            return "後読み「(?<=」「(?<!」の中は、長さの決まったものでなければなりません";
+        case PCRE2_ERROR_MISSING_NAME_TERMINATOR:
+        case PCRE2_ERROR_INVALID_SUBPATTERN_NAME:
+        case PCRE2_ERROR_SUBPATTERN_NAME_EXPECTED:
+        case PCRE2_ERROR_SUBPATTERN_NAME_TOO_LONG:
+            return "グループの名前の書き方が正しくありません";
+        case PCRE2_ERROR_DUPLICATE_SUBPATTERN_NAME:
+            return "同じ名前のグループが二つあります";
+        case PCRE2_ERROR_MALFORMED_UNICODE_PROPERTY:
+        case PCRE2_ERROR_UNKNOWN_UNICODE_PROPERTY:
+            return "「\\p」「\\P」の文字の種類の指定が正しくありません";
+        case PCRE2_ERROR_VERB_UNKNOWN:
+            return "「(*」で始まる指定が正しくありません";
+        case PCRE2_ERROR_PARENTHESES_NEST_TOO_DEEP:
+        case PCRE2_ERROR_QUERY_BARJX_NEST_TOO_DEEP:
+            return "括弧の入れ子が深すぎます";
+        case PCRE2_ERROR_TOO_MANY_CAPTURES:
+            return "グループが多すぎます";
+        case PCRE2_ERROR_PATTERN_TOO_LARGE:
+        case PCRE2_ERROR_PATTERN_TOO_COMPLICATED:
+        case PCRE2_ERROR_PATTERN_STRING_TOO_LONG:
+            return "正規表現が長すぎるか、複雑すぎます";
+        default:
+            // The UTF-8 checks of the pattern give negative codes.
+            if (code < 0) return "正しくない文字があります";
+            return "この書き方は使えません";
+    }
+}
+
+// Why matching stopped, for the user.
+std::string MatchReason(int code) {
+    switch (code) {
+        case PCRE2_ERROR_CALLOUT:  // the time budget
+            return "時間がかかりすぎます";
+        case PCRE2_ERROR_MATCHLIMIT:
+            return "後戻りの回数が上限を超えました";
+        case PCRE2_ERROR_DEPTHLIMIT:
+            return "入れ子の深さが上限を超えました";
+        case PCRE2_ERROR_HEAPLIMIT:
+        case PCRE2_ERROR_NOMEMORY:
+            return "使うメモリが上限を超えました";
+        default:
+            if (code <= PCRE2_ERROR_UTF8_ERR1 && code >= PCRE2_ERROR_UTF8_ERR21)
+                return "検索する文字列に正しくない文字があります";
+            return "照合の途中で問題が起きました（" + std::to_string(code) + "）";
+    }
 }
 
 // The 1-based character position in a UTF-8 text of the character at a byte offset.
@@ -121,7 +210,7 @@ struct RegExp::Impl {
         if (!code) {
             compileError = "正規表現が正しくありません（" +
                            std::to_string(CharPosition(pattern, offset)) +
-                           "文字目）: " + PcreMessage(error);
+                           "文字目）: " + CompileReason(error);
             return;
         }
         std::uint32_t count = 0;
@@ -185,12 +274,10 @@ struct RegExp::Impl {
         case PCRE2_ERROR_HEAPLIMIT:
         case PCRE2_ERROR_NOMEMORY:
             Fail(RegExpStatus::LimitReached,
-                 "正規表現の照合が複雑すぎるため、途中で打ち切りました: " +
-                     (rc == PCRE2_ERROR_CALLOUT ? std::string("time limit exceeded")
-                                                : PcreMessage(rc)));
+                 "正規表現の照合が複雑すぎるため、途中で打ち切りました: " + MatchReason(rc));
             break;
         default:
-            Fail(RegExpStatus::MatchError, "正規表現で照合できませんでした: " + PcreMessage(rc));
+            Fail(RegExpStatus::MatchError, "正規表現で照合できませんでした: " + MatchReason(rc));
             break;
         }
         return -1;

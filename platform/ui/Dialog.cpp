@@ -15,6 +15,7 @@
 #include "DialogTemplate.h"
 #include "DialogWidget.h"
 #include "Edit.h"
+#include "EditLineWidget.h"
 #include "Exceptions.h"
 #include "Font.h"
 #include "GdiData.h"
@@ -84,10 +85,15 @@ void Relayout(QWidget* dlg) {
 // Texts set while the dialog was initialised may need more room than its empty template had
 // (wrapped lines in particular): before it is first shown each wrapped text asks at least the
 // height of its lines at the width it is given, and the window grows to hold them all, about
-// its centre when it was placed. It never shrinks.
+// its centre when it was placed. It never shrinks. An edit whose layout names the widest text
+// it will show ("fitText") is made wide enough for it, in the font it has by then.
 void GrowToContents(QWidget* dlg) {
     QLayout* layout = dlg->layout();
     if (!layout) return;
+    for (EditLineWidget* edit : dlg->findChildren<EditLineWidget*>()) {
+        const QVariant sample = edit->property("fitText");
+        if (sample.isValid()) edit->FitText(sample.toString());
+    }
     const QPoint centre = dlg->geometry().center();
     const QSize before = dlg->size();
     QList<QLabel*> wrapped;

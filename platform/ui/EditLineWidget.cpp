@@ -7,6 +7,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <cmath>
 
 #include "Cp932Input.h"
 #include "Cp932Validator.h"
@@ -25,6 +29,23 @@ void EditLineWidget::SetEdge(EditEdge edge) {
     const int width = EditEdgeWidth(edge);
     setContentsMargins(width, width, width, width);
     update();
+}
+
+void EditLineWidget::FitText(const QString& sample) {
+    ensurePolished();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // Beside the text the edit keeps its text and contents margins, two pixels on either side,
+    // and room for the caret after the last character.
+    const QMargins text = textMargins();
+    const QMargins contents = contentsMargins();
+    const int caret = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
+    const int inner = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(sample))) +
+                      1 + caret + 2 * 2 + text.left() + text.right() + contents.left() +
+                      contents.right();
+    const QSize outer = style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                  QSize(inner, fontMetrics().height()), this);
+    setMinimumWidth(std::max(minimumWidth(), outer.width()));
 }
 
 void EditLineWidget::paintEvent(QPaintEvent* e) {

@@ -15,6 +15,8 @@ public:
     explicit EditLineWidget(QWidget* parent);
     // Draws this edge in place of the toolkit's frame (edits made at run time).
     void SetEdge(EditEdge edge);
+    // Makes the edit at least wide enough to show this text whole, in its own font and frame.
+    void FitText(const QString& sample);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

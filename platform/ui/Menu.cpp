@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -16,7 +17,10 @@
 #include <vector>
 
 #include "CommandNames.h"
+#include "FrameWnd.h"
 #include "QtText.h"
+#include "StandardIds.h"
+#include "WinApp.h"
 #include "Wnd.h"
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
@@ -450,9 +454,49 @@ QMenu* BuildToolkitMenu(HMENU h, QWidget* parent, const std::function<void(UINT)
             a->setChecked(true);
         }
         const UINT id = it.id;
+        a->setStatusTip(ToQString(AfxCommandPrompt(id)));
         QObject::connect(a, &QAction::triggered, menu, [onCommand, id] { onCommand(id); });
     }
     return menu;
+}
+
+namespace {
+
+// The frame whose status bar shows a window's prompts: the window's own frame or the first
+// frame above it that has a status bar, else the main window.
+CFrameWnd* StatusFrameOf(CWnd* wnd) {
+    CFrameWnd* frame = dynamic_cast<CFrameWnd*>(wnd);
+    if (!frame && wnd) frame = AfxGetParentFrame(wnd);
+    while (frame && !frame->GetMessageBar()) frame = AfxGetParentFrame(frame);
+    return frame ? frame : dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+}
+
+class PromptsToStatusBar : public QObject {
+public:
+    PromptsToStatusBar(QMenu* top, CFrameWnd* frame) : QObject(top), m_top(top), m_frame(frame) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::StatusTip) {
+            m_frame->SetMessageText(FromQString(static_cast<QStatusTipEvent*>(e)->tip()));
+            return true;
+        }
+        if (e->type() == QEvent::Hide && o == m_top) m_frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QMenu* m_top;
+    CFrameWnd* m_frame;
+};
+
+}  // namespace
+
+void ShowPromptsOnStatusBar(QMenu* menu, CWnd* owner) {
+    CFrameWnd* frame = StatusFrameOf(owner);
+    if (!menu || !frame) return;
+    auto* filter = new PromptsToStatusBar(menu, frame);
+    menu->installEventFilter(filter);
+    for (QMenu* sub : menu->findChildren<QMenu*>()) sub->installEventFilter(filter);
 }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT) {
@@ -464,6 +508,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT) {
     } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         QMenu* menu = BuildToolkitMenu(m_hMenu, pWnd ? pWnd->GetWidget() : nullptr,
                                        [&chosen](UINT id) { chosen = id; });
+        ShowPromptsOnStatusBar(menu, pWnd);
         menu->exec(QPoint(x, y));
         delete menu;
     }

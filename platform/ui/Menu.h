@@ -82,6 +82,10 @@ QString CheckMenuFile(const QString& path);
 // The toolkit's menu showing a menu's items (the frames' menu bars use it too); choosing an item
 // calls onCommand with its id.
 QMenu* BuildToolkitMenu(HMENU hMenu, QWidget* parent, const std::function<void(UINT)>& onCommand);
+// A menu shown at a point is a window of its own, where its items' prompts stop: they are shown
+// on the status bar of the owner's frame (the first frame above it that has one, else the main
+// window's), as the menu bar's are, and the bar shows its idle text again when the menu closes.
+void ShowPromptsOnStatusBar(QMenu* menu, CWnd* owner);
 // A letter that several items of the toolkit's menu share moves the highlight to the next of
 // them, round again, and neither runs an item nor opens its menu; a letter of one item stays the
 // toolkit's (it runs the item or opens its menu). Set on every menu the program shows.

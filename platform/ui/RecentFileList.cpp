@@ -1,11 +1,14 @@
 #include "RecentFileList.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "AfxPaths.h"
 #include "CmdUI.h"
 #include "Mbcs.h"
 #include "Menu.h"
+#include "Paths.h"
 #include "ProfileStore.h"
 #include "StandardIds.h"
 
@@ -29,6 +32,20 @@ CString LastChars(const CString& s, int n) {
     for (int i = 0; i < len; i += CharLen932(p + i, len - i)) starts.push_back(i);
     if (static_cast<int>(starts.size()) <= n) return s;
     return s.Mid(starts[starts.size() - static_cast<size_t>(n)]);
+}
+
+// The process's working folder; empty when it cannot be told.
+CString WorkingFolder() {
+    std::vector<char> buf(4096);
+    CString folder;
+    if (!::getcwd(buf.data(), buf.size()) || !FromFsPath(buf.data(), folder)) return CString();
+    return folder;
+}
+
+// The folder part of a path, without a final '/' ("/" for a name in the root).
+CString FolderPart(const CString& path) {
+    const int slash = path.ReverseFind('/');
+    return slash > 0 ? path.Left(slash) : slash == 0 ? CString("/") : CString();
 }
 }  // namespace
 
@@ -94,7 +111,13 @@ void CRecentFileList::Remove(int nIndex) {
 }
 
 BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex) const {
-    strName = AbbreviatePathName((*this)[nIndex], m_nMaxDisplayLength);
+    const CString& name = (*this)[nIndex];
+    // A file in the working folder is shown by its name alone, whole; any other by its path,
+    // shortened.
+    if (!name.IsEmpty() && FolderPart(name) == WorkingFolder())
+        strName = AfxFileNameOf(name);
+    else
+        strName = AbbreviatePathName(name, m_nMaxDisplayLength);
     return !strName.IsEmpty();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // CRecentFileList: the recently opened files, newest first, kept in a profile section as
 // entries named by a format ("File%d", from 1). The File menu shows them as commands from
-// ID_FILE_MRU_FILE1 on, each name cut to the display length in characters.
+// ID_FILE_MRU_FILE1 on, each by its file name when it lies in the working folder, else by its
+// path cut to the display length in characters.
 #include <vector>
 
 #include "CString.h"
@@ -24,7 +25,8 @@ public:
     virtual void Add(LPCTSTR lpszPathName);
     // Drops slot i and moves the later ones up.
     virtual void Remove(int nIndex);
-    // The text a slot shows in the menu (without its number).
+    // The text a slot shows in the menu (without its number): the file name alone for a file in
+    // the working folder, else the path cut to the display length.
     virtual BOOL GetDisplayName(CString& strName, int nIndex) const;
     // Replaces the menu's recent-file items (from the update's position on) by the entries,
     // or shows the placeholder greyed when there are none.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QPalette>
 #include <cerrno>
 #include <deque>
@@ -26,6 +27,7 @@
 #include "QueltDocHost.h"
 #include "SumDlg.h"
 #include "SummarySupport.h"
+#include "../support/WholeText.h"
 
 namespace {
 
@@ -346,6 +348,45 @@ TEST_F(SummaryCommands, TheStatisticsFollowTheItemAndTheBoxOnWhite) {
         d.ClickButton(IDCANCEL);
     });
     doc.OnSumAverage();
+}
+
+// Every figure of both columns is shown whole, the longest "%.10g" gives included: a spread in
+// the hundreds of billions, and numbers of 98 digits, negative, with their exponents.
+TEST_F(SummaryCommands, EveryFigureIsShownWhole) {
+    const std::string big = std::string(88, '0');
+    const struct {
+        const char* label;
+        std::string cards;
+        std::vector<UINT> selected;     // every card: both columns show the same figures
+        std::vector<std::string> shown;  // as worked out from the values
+    } cases[] = {
+        {"spread", "n\n677384.5568065\n-677384.5568065\n", {0, 1},
+         {"0", "0", "677384.5568", "-677384.5568", "4.588498378e+11", "677384.5568", "2"}},
+        {"sum", "n\n458849837800\n", {0},
+         {"4.588498378e+11", "4.588498378e+11", "4.588498378e+11", "4.588498378e+11", "0", "0", "1"}},
+        {"long", "n\n-1234567891" + big + "\n-9876543219" + big + "\n", {0, 1},
+         {"-1.111111111e+98", "-5.555555555e+97", "-1.234567891e+97", "-9.876543219e+97",
+          "1.867093439e+195", "4.320987664e+97", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Load(c.cards);
+        list.activeItem = 0;
+        list.selection = c.selected;
+        Then([&](UINT, CDialog& d) {
+            for (int column : {CSumDlg::kFirstAllField, CSumDlg::kFirstSelectedField}) {
+                for (int i = 0; i < CSumDlg::kFieldCount; ++i) {
+                    auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(column + i)->GetWidget());
+                    ASSERT_NE(field, nullptr);
+                    EXPECT_EQ(field->text().toStdString(), c.shown[static_cast<std::size_t>(i)]) << column + i;
+                    EXPECT_TRUE(ShowsWholeText(field)) << column + i << ": " << field->text().toStdString();
+                }
+            }
+            SaveShot(d, (std::string("dialog-144-") + c.label).c_str());
+            d.ClickButton(IDCANCEL);
+        });
+        doc.OnSumAverage();
+    }
 }
 
 // ---- Aggregation -----------------------------------------------------------------------------

@@ -113,6 +113,43 @@ TEST_F(FoldersTest, SpecialFolders) {
     EXPECT_FALSE(GetSpecialFolderPath(12345, folder));
 }
 
+// The folder of installed programs is the prefix an installed program lies under; a program
+// run from a folder of the user's own, a build tree or a checkout has none, and no prefix that
+// holds the home folder counts.
+TEST_F(FoldersTest, TheFolderOfInstalledProgramsIsTheInstallationPrefix) {
+    const struct {
+        const char* program;
+        const char* home;
+        const char* folder;  // nullptr: none
+    } cases[] = {
+        {"/usr/bin/quelt", "/home/me", "/usr"},
+        {"/usr/lib/quelt/quelt", "/home/me", "/usr"},
+        {"/usr/lib/x86_64-linux-gnu/quelt/quelt", "/home/me", "/usr"},
+        {"/usr/local/lib/quelt/quelt", "/home/me", "/usr/local"},
+        {"/usr/local/bin/quelt", "/home/me", "/usr/local"},
+        {"/opt/quelt/bin/quelt", "/home/me", "/opt"},
+        {"/opt/quelt/quelt", "/home/me", "/opt"},
+        {"/home/me/bin/quelt", "/home/me", nullptr},
+        {"/home/me/src/quelt/build/app/quelt", "/home/me", nullptr},
+        {"/work/quelt/build/app/quelt", "/home/me", nullptr},
+        {"/usr/local/src/quelt/build/app/quelt", "/home/me", nullptr},
+        {"/opt/src/quelt/build/app/quelt", "/home/me", nullptr},
+        {"/opt/quelt", "/home/me", nullptr},
+        {"/usrx/bin/quelt", "/home/me", nullptr},
+        {"/usr/quelt", "/home/me", nullptr},
+        {"/opt/quelt/bin/quelt", "/opt/home/me", nullptr},
+        {"/usr/local/bin/quelt", "/usr/local", nullptr},
+    };
+    for (const auto& c : cases) {
+        platform_testing::SetModuleFileName(c.program);
+        Set("HOME", c.home);
+        CString folder = "unchanged";
+        EXPECT_EQ(GetSpecialFolderPath(CSIDL_PROGRAM_FILES, folder), c.folder != nullptr) << c.program;
+        EXPECT_EQ(folder.ToStdString(), c.folder ? c.folder : "unchanged") << c.program;
+    }
+    platform_testing::SetModuleFileName("");
+}
+
 TEST_F(FoldersTest, ProgramFolderHoldsTheRunningProgram) {
     CString file, folder;
     ASSERT_TRUE(GetModuleFileName(file));

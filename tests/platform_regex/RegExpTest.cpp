@@ -139,6 +139,75 @@ TEST(RegExp, InvalidPatternIsAnErrorResult) {
     }
 }
 
+// Every kind of pattern a user can mistype is refused with a reason in Japanese, after the
+// place (in characters, from 1) where the library found the fault: past the end of the pattern
+// for what is missing there, else after the last character it read.
+TEST(RegExp, ARejectedPatternIsToldInJapaneseAtItsPlace) {
+    const std::string deep = std::string(300, '(') + std::string(300, ')');
+    const struct {
+        std::string pattern;
+        const char* told;
+    } cases[] = {
+        {"ab(c", "（5文字目）: 「(」を閉じる「)」がありません"},
+        {"あい(う", "（5文字目）: 「(」を閉じる「)」がありません"},  // characters, not bytes
+        {"a)b", "（2文字目）: 「)」に対応する「(」がありません"},
+        {"[abc", "（5文字目）: 「[」を閉じる「]」がありません"},
+        {"[b-a]", "（4文字目）: 「[ ]」の範囲が、後の文字から書かれています"},
+        {"[\\d-z]", "（4文字目）: 「[ ]」の範囲の指定が正しくありません"},
+        {"[\\B]", "（3文字目）: 「[ ]」の中では使えない「\\」の指定があります"},
+        {"a{2,1}", "（6文字目）: 「{ }」の回数が、大きい数から書かれています"},
+        {"a{99999}", "（8文字目）: 「{ }」の回数が大きすぎます"},
+        {"*a", "（1文字目）: 繰り返し（* + ? { }）の前に、繰り返すものがありません"},
+        {"a\\", "（3文字目）: 最後の「\\」の後に文字がありません"},
+        {"\\i", "（2文字目）: 「\\」の後の文字が使えません"},
+        {"\\L", "（3文字目）: 「\\」の後の文字が使えません"},
+        {"\\C", "（3文字目）: 「\\C」は使えません"},
+        {"(?z)", "（3文字目）: 「(?」の後の文字が使えません"},
+        {"(?#abc", "（7文字目）: 「(?#」の注釈を閉じる「)」がありません"},
+        {"(?(1a)b)", "（5文字目）: 条件付きのグループ「(?(」の書き方が正しくありません"},
+        {"\\2(a)", "（2文字目）: 参照しているグループがありません"},
+        {"(?<=a+)b", "（1文字目）: 後読み「(?<=」「(?<!」の中は、長さの決まったものでなければなりません"},
+        {"(?<1>a)", "（4文字目）: グループの名前の書き方が正しくありません"},
+        {"(?<n>a)(?<n>b)", "（13文字目）: 同じ名前のグループが二つあります"},
+        {"[:alpha:]", "（1文字目）: 「[:名前:]」は「[ ]」の中でだけ使えます"},
+        {"[[:word2:]]", "（4文字目）: 「[:名前:]」の名前が正しくありません"},
+        {"\\p{Nope}", "（9文字目）: 「\\p」「\\P」の文字の種類の指定が正しくありません"},
+        {"(*NOPE)", "（7文字目）: 「(*」で始まる指定が正しくありません"},
+        {deep, "（252文字目）: 括弧の入れ子が深すぎます"},
+        {"a\xFF", "（2文字目）: 正しくない文字があります"},
+        {"(?C256)", "（7文字目）: この書き方は使えません"},  // a reason the table does not name
+    };
+    RegExp re;
+    for (const auto& c : cases) {
+        re.SetPattern(c.pattern);
+        EXPECT_FALSE(re.Test("abc"));
+        EXPECT_EQ(re.Status(), RegExpStatus::InvalidPattern) << c.pattern;
+        EXPECT_EQ(re.ErrorText(), std::string("正規表現が正しくありません") + c.told) << c.pattern;
+    }
+}
+
+// A match given up is told in Japanese too: the limit it met, or a text the matcher refuses.
+TEST(RegExp, AMatchGivenUpIsToldInJapanese) {
+    std::string longText;
+    for (int i = 0; i < 10000; ++i) longText += std::string(16, 'a') + "b";
+    const struct {
+        const char* pattern;
+        std::string text;
+        const char* told;
+    } cases[] = {
+        {"(a+)+$", std::string(30, 'a') + "b",
+         "正規表現の照合が複雑すぎるため、途中で打ち切りました: 後戻りの回数が上限を超えました"},
+        {"(a+)+$", longText, "正規表現の照合が複雑すぎるため、途中で打ち切りました: 時間がかかりすぎます"},
+        {"a", "a\xFF", "正規表現で照合できませんでした: 検索する文字列に正しくない文字があります"},
+    };
+    RegExp re;
+    for (const auto& c : cases) {
+        re.SetPattern(c.pattern);
+        EXPECT_FALSE(re.Test(c.text));
+        EXPECT_EQ(re.ErrorText(), c.told) << c.pattern;
+    }
+}
+
 TEST(RegExp, RunawayBacktrackingHitsTheLimit) {
     RegExp re;
     re.SetPattern("(a+)+$");

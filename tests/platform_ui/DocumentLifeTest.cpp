@@ -1,6 +1,12 @@
 // Documents: updates skip their sender, a failed open leaves nothing behind, a document goes
-// with its last view, recent files come and go, dropped files open one by one.
+// with its last view, recent files come and go (those in the working folder listed by name),
+// dropped files open one by one.
 #include "DocFrameFixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include "Clipboard.h"
 #include "Codec932.h"
@@ -135,6 +141,39 @@ TEST_F(Documents, RecentNamesAreCutToTheDisplayLength) {
     for (const auto& c : cases) {
         const CString shown = AbbreviatePathName(CStringFromUtf8(c.path), 30);
         EXPECT_EQ(CStringToUtf8(shown), c.shown) << c.path;
+    }
+}
+
+// A recent file in the working folder is listed by its name alone, however long; a file in
+// any other folder by its path, shortened (a folder inside the working folder, its parent, a
+// folder whose name only begins like it).
+TEST_F(Documents, ARecentFileInTheWorkingFolderIsListedByItsName) {
+    char tmpl[] = "/tmp/quelt-recent-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string here = tmpl;
+    const std::filesystem::path kept = std::filesystem::current_path();
+    std::filesystem::current_path(here);
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {here + "/a.qcsv", "&1 a.qcsv"},
+        {here + "/an-address-book-with-a-long-name.qcsv", "&2 an-address-book-with-a-long-name.qcsv"},
+        {here + "/A&B.qcsv", "&3 A&&B.qcsv"},
+        {here + "/sub/b.qcsv", "&4 /tmp/.../sub/b.qcsv"},
+        {"/tmp/c.qcsv", "&5 /tmp/c.qcsv"},
+        {here + "x/d.qcsv", "&6 /tmp/.../d.qcsv"},
+    };
+    app->m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", 8);
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) app->m_pRecentFileList->Add(c->path.c_str());
+    CMenu* file = CMenu::FromHandle(main->GetMenuBarMenu())->GetSubMenu(0);
+    main->OnInitMenuPopup(file, 0, FALSE);
+    std::filesystem::current_path(kept);
+    ::rmdir(here.c_str());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        CString text;
+        file->GetMenuString(ID_FILE_MRU_FILE1 + static_cast<UINT>(i), text, MF_BYCOMMAND);
+        EXPECT_EQ(CStringToUtf8(text), cases[i].shown) << cases[i].path;
     }
 }
 

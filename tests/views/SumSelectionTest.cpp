@@ -1,11 +1,14 @@
 // The list's sum of the selection (ID_LIST_SUM_SELECTION): the statistics of the numbers among the stored values
 // of the selected cells, in the grid's order, shown in dialog 1557.
+#include <QLineEdit>
+
 #include "CmdUI.h"
 #include "CommandIds.h"
 #include "ListFixture.h"
 #include "SumSimpleDlg.h"
 #include "../shell/Screenshot.h"
 #include "../support/TextSupport.h"
+#include "../support/WholeText.h"
 
 using namespace listtest;
 
@@ -24,6 +27,10 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 
 class SumSelection : public ListFixture {
 protected:
+    static constexpr int kFields[] = {CSumSimpleDlg::kSum,      CSumSimpleDlg::kAverage,
+                                      CSumSimpleDlg::kMaximum,  CSumSimpleDlg::kMinimum,
+                                      CSumSimpleDlg::kVariance, CSumSimpleDlg::kDeviation,
+                                      CSumSimpleDlg::kCount};
     void TearDown() override {
         platform_testing::SetDialogObserver(nullptr);
         ListFixture::TearDown();
@@ -36,8 +43,9 @@ protected:
         OpenText(text, [&](CQueltData& d) { d.m_calcComma = calcComma; });
         grid().SelectBlock(1, 0, 1, static_cast<int>(values.size()) - 1);
     }
-    // Runs ID_LIST_SUM_SELECTION and reads the dialog's fields.
-    Shown Run(const char* screenshot = nullptr) {
+    // Runs ID_LIST_SUM_SELECTION and reads the dialog's fields; with 'whole' it also tells
+    // whether each field showed its whole text.
+    Shown Run(const char* screenshot = nullptr, std::vector<bool>* whole = nullptr) {
         Shown shown;
         int opened = 0;
         platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
@@ -52,6 +60,9 @@ protected:
                      field(CSumSimpleDlg::kMaximum),  field(CSumSimpleDlg::kMinimum),
                      field(CSumSimpleDlg::kVariance), field(CSumSimpleDlg::kDeviation),
                      field(CSumSimpleDlg::kCount)};
+            if (whole)
+                for (int control : kFields)
+                    whole->push_back(ShowsWholeText(qobject_cast<QLineEdit*>(d.GetDlgItem(control)->GetWidget())));
             if (screenshot) SaveScreenshot(d.GetWidget(), screenshot);
             d.ClickButton(IDOK);
         });
@@ -81,6 +92,34 @@ TEST_F(SumSelection, StatisticsOfTheNumbersAmongTheSelectedCells) {
     for (const auto& c : cases) {
         OpenValues(c.values, c.calcComma);
         EXPECT_EQ(Run(), c.shown) << c.values.front() << " " << c.calcComma;
+        view->DestroyWindow();
+        view = nullptr;
+        delete doc;
+        doc = nullptr;
+    }
+}
+
+// Every figure is shown whole, the longest "%.10g" gives included: a spread in the hundreds of
+// billions, and numbers of 98 digits, negative, with their exponents.
+TEST_F(SumSelection, EveryFigureIsShownWhole) {
+    const std::string big(88, '0');
+    const struct {
+        std::vector<std::string> values;
+        Shown shown;  // as worked out from the values
+    } cases[] = {
+        {{"677384.5568065", "-677384.5568065"},
+         {"0", "0", "677384.5568", "-677384.5568", "4.588498378e+11", "677384.5568", "2"}},
+        {{"458849837800"},
+         {"4.588498378e+11", "4.588498378e+11", "4.588498378e+11", "4.588498378e+11", "0", "0", "1"}},
+        {{"-1234567891" + big, "-9876543219" + big},
+         {"-1.111111111e+98", "-5.555555555e+97", "-1.234567891e+97", "-9.876543219e+97",
+          "1.867093439e+195", "4.320987664e+97", "2"}},
+    };
+    for (const auto& c : cases) {
+        OpenValues(c.values, 0);
+        std::vector<bool> whole;
+        EXPECT_EQ(Run(c.values.size() == 1 ? "sum-of-selection-1557-long" : nullptr, &whole), c.shown);
+        EXPECT_EQ(whole, std::vector<bool>(std::size(kFields), true)) << c.shown;
         view->DestroyWindow();
         view = nullptr;
         delete doc;

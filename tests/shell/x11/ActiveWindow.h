@@ -1,0 +1,13 @@
+#pragma once
+// The window the window manager holds active on the display of $DISPLAY, as another program
+// made it: its title and the process that shows it.
+#include <sys/types.h>
+
+#include <string>
+
+struct ActiveWindow {
+    std::string title;  // _NET_WM_NAME, UTF-8; empty for none
+    pid_t pid = -1;     // _NET_WM_PID; -1 for none
+};
+
+ActiveWindow ActiveWindowNow();
