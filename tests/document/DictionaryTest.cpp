@@ -24,6 +24,7 @@
 #include "ComboBox.h"
 #include "Dialog.h"
 #include "DictServer.h"
+#include "DictTestServer.h"
 #include "DictionaryClient.h"
 #include "FakeViews.h"
 #include "LoopbackPorts.h"
@@ -422,69 +423,12 @@ TEST_F(Dictionary, WhenNoServerCanBeStartedTheMessagesSayItAndNothingChanges) {
 
 // ---- A server of our own --------------------------------------------------------------------------
 
-// Answers each command line with what the script gives; "" leaves the command unanswered.
-class FakeServer {
-public:
-    using Script = std::function<std::string(const std::string& command)>;
-    FakeServer(int port, std::string greeting, Script script) {
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener, 4);
-        worker = std::thread([this, greeting = std::move(greeting), script = std::move(script)] {
-            for (;;) {
-                const int fd = ::accept(listener, nullptr, nullptr);
-                if (fd < 0) return;
-                Send(fd, greeting);
-                std::string buffer;
-                char chunk[512];
-                ssize_t n;
-                while ((n = ::recv(fd, chunk, sizeof chunk, 0)) > 0) {
-                    buffer.append(chunk, static_cast<std::size_t>(n));
-                    std::size_t end;
-                    while ((end = buffer.find("\r\n")) != std::string::npos) {
-                        const std::string command = buffer.substr(0, end);
-                        buffer.erase(0, end + 2);
-                        commands.push_back(command);
-                        std::string answer = script(command);
-                        // An answer ending in "<close>" is sent, then the connection closed.
-                        const bool closing = answer.size() >= 7 && answer.compare(answer.size() - 7, 7, "<close>") == 0;
-                        if (closing) answer.resize(answer.size() - 7);
-                        Send(fd, answer);
-                        if (closing) ::shutdown(fd, SHUT_RDWR);
-                    }
-                }
-                ::close(fd);
-            }
-        });
-    }
-    ~FakeServer() {
-        ::shutdown(listener, SHUT_RDWR);
-        ::close(listener);
-        worker.join();
-    }
-    std::vector<std::string> commands;
-
-private:
-    static void Send(int fd, const std::string& bytes) {
-        if (!bytes.empty()) ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    }
-    int listener;
-    std::thread worker;
-};
-
-const char kGreeting[] = "220 fake <x>\r\n";
-
-std::string Matched(const std::string& word) { return "152 1 matches\r\ndb \"" + word + "\"\r\n.\r\n250 ok\r\n"; }
+const char* const kGreeting = DictTestServer::kGreeting;
+std::string Matched(const std::string& word) { return DictTestServer::Matched(word); }
 
 TEST_F(Dictionary, ATimedOutDefineKeepsTheValueAndSaysTheServerFailed) {
     platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(300));
-    FakeServer fake(port, kGreeting, [](const std::string& c) -> std::string {
+    DictTestServer fake(port, kGreeting, [](const std::string& c) -> std::string {
         if (c.rfind("MATCH", 0) == 0) return Matched("apple");
         return "";  // DEFINE never answered
     });
@@ -507,7 +451,7 @@ TEST_F(Dictionary, BrokenRepliesCountAsNotFoundAndNeverAsAValue) {
         "150 1\r\n151 \"apple\" db\r\nh\r\ntext\r\n<close>",     // closed mid-reply
     };
     for (const std::string& reply : replies) {
-        FakeServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
+        DictTestServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
             if (c.rfind("MATCH", 0) == 0) return Matched("apple");
             return reply;
         });
@@ -522,7 +466,7 @@ TEST_F(Dictionary, BrokenRepliesCountAsNotFoundAndNeverAsAValue) {
 
 TEST_F(Dictionary, AGreetingThatIsNoneAndAWordThatCannotInject) {
     {
-        FakeServer fake(port, "530 access denied\r\n", [](const std::string&) { return std::string(); });
+        DictTestServer fake(port, "530 access denied\r\n", [](const std::string&) { return std::string(); });
         host.Answer(IDOK);
         host.Answer(IDOK);
         doc.OnDictionaryLookup();
@@ -530,20 +474,20 @@ TEST_F(Dictionary, AGreetingThatIsNoneAndAWordThatCannotInject) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"辞書ｺﾏﾝﾄﾞ送信に失敗しました",
                                                   "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"}));
     EXPECT_EQ(host.Questions()[0].type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
-    FakeServer fake(port, kGreeting, [](const std::string&) { return std::string("552 no match\r\n"); });
+    DictTestServer fake(port, kGreeting, [](const std::string&) { return std::string("552 no match\r\n"); });
     doc.GetData().WritableCardAt(0)->SetValue(0, S("a\"b\\c\r\nQUIT"));
     host.Answer(IDCANCEL);
     doc.OnDictionaryLookup();
-    ASSERT_GE(fake.commands.size(), 1u);
-    EXPECT_EQ(fake.commands[0], "MATCH \"!\" \"exact\" \"a\\\"b\\\\cQUIT\"");
+    ASSERT_GE(fake.Commands().size(), 1u);
+    EXPECT_EQ(fake.Commands()[0], "MATCH \"!\" \"exact\" \"a\\\"b\\\\cQUIT\"");
 }
 
 TEST_F(Dictionary, AServerThatEndsTheConnectionBeforeAnsweringIsReachedAgain) {
     // As dictd after its number of queries: the connection is closed, the command unanswered.
     int served = 0;
-    FakeServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
+    DictTestServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
         if (++served == 3) return "<close>";
-        if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
+        if (c.rfind("MATCH", 0) == 0) return Matched(DictTestServer::WordOf(c));
         return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
     });
     doc.GetData().WritableCardAt(0)->SetValue(0, "one");
@@ -556,8 +500,8 @@ TEST_F(Dictionary, AServerThatEndsTheConnectionBeforeAnsweringIsReachedAgain) {
 }
 
 TEST_F(Dictionary, ACancelledTranslationKeepsWhatItStoredUnderOneUndo) {
-    FakeServer fake(port, kGreeting, [](const std::string& c) -> std::string {
-        if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
+    DictTestServer fake(port, kGreeting, [](const std::string& c) -> std::string {
+        if (c.rfind("MATCH", 0) == 0) return Matched(DictTestServer::WordOf(c));
         return "150 1\r\n151 \"w\" db\r\nw <n>\r\n..訳\r\n.\r\n250 ok\r\n";
     });
     doc.GetData().WritableCardAt(0)->SetValue(0, "one");
