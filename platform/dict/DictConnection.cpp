@@ -8,44 +8,50 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
+// The milliseconds left to the deadline, rounded up, so that a wait never ends before it.
 int Remaining(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Waits until the socket is ready for the events or the deadline passes.
-bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
-    for (;;) {
-        pollfd p{fd, events, 0};
-        const int r = ::poll(&p, 1, Remaining(deadline));
-        if (r > 0) return true;
-        if (r == 0 || errno != EINTR) return false;
-    }
-}
-
-// A connection to one address, within the deadline; -1 when none was made.
-int ConnectTo(const addrinfo* ai, std::chrono::steady_clock::time_point deadline) {
+// A socket connecting to one address, without waiting; -1 when none could be begun. connected
+// tells whether it is connected already.
+int BeginConnect(const addrinfo* ai, bool& connected) {
     const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
     if (fd < 0) return -1;
     // Commands and answers are short lines: none waits for the other side's acknowledgement.
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) return fd;
-    if (errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline)) {
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) return fd;
-    }
+    connected = ::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0;
+    if (connected || errno == EINPROGRESS) return fd;
     ::close(fd);
     return -1;
 }
 
 }  // namespace
+
+bool CDictConnection::WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        // Served before every wait, also while the server trickles its reply in small pieces.
+        if (m_serve && m_serve()) {
+            m_cancelled = true;
+            return false;
+        }
+        int wait = Remaining(deadline);
+        if (m_serve) wait = std::min(wait, static_cast<int>(kServeEvery.count()));
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, wait);
+        if (r > 0) return true;
+        if (r < 0 && errno != EINTR) return false;
+        if (r == 0 && Clock::now() >= deadline) return false;
+    }
+}
 
 CDictConnection::OpenResult CDictConnection::Open(const std::string& host, int port,
                                                   std::chrono::milliseconds limit) {
@@ -58,9 +64,21 @@ CDictConnection::OpenResult CDictConnection::Open(const std::string& host, int p
     if (port <= 0 || port > 65535 ||
         ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
         return kNoConnection;
+    m_cancelled = false;
     int fd = -1;
-    for (const addrinfo* ai = found; ai && fd < 0; ai = ai->ai_next) fd = ConnectTo(ai, deadline);
+    for (const addrinfo* ai = found; ai && fd < 0 && !m_cancelled; ai = ai->ai_next) {
+        bool connected = false;
+        fd = BeginConnect(ai, connected);
+        if (fd < 0 || connected) continue;
+        int err = 0;
+        socklen_t len = sizeof err;
+        if (WaitFor(fd, POLLOUT, deadline) && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+            continue;
+        ::close(fd);
+        fd = -1;
+    }
     ::freeaddrinfo(found);
+    if (m_cancelled) return kOpenCancelled;
     if (fd < 0) return kNoConnection;
     return Attach(fd, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
 }
@@ -69,12 +87,13 @@ CDictConnection::OpenResult CDictConnection::Attach(int fd, std::chrono::millise
     Close();
     if (fd < 0) return kNoConnection;
     m_fd = fd;
+    m_cancelled = false;
     const Clock::time_point deadline = Clock::now() + limit;
     std::string line;
     std::size_t budget = kMaxReply;
     if (!ReadLine(line, deadline, budget) || StatusOf(line) != 220) {
         Close();
-        return kNoGreeting;
+        return m_cancelled ? kOpenCancelled : kNoGreeting;
     }
     return kOpened;
 }
@@ -91,11 +110,16 @@ CDictConnection::Status CDictConnection::Broken() {
     return kBroken;
 }
 
+CDictConnection::Status CDictConnection::Ended() {
+    Close();
+    return m_cancelled ? kCancelled : kBroken;
+}
+
 CDictConnection::Status CDictConnection::BrokenAtAnswer() {
-    const bool closed = m_eof && m_buffer.empty();
+    const bool closed = m_eof && m_buffer.empty() && !m_cancelled;
     Close();
     m_closedBeforeAnswer = closed;
-    return kBroken;
+    return m_cancelled ? kCancelled : kBroken;
 }
 
 std::string CDictConnection::Quote(const std::string& text) {
@@ -178,7 +202,7 @@ bool CDictConnection::ReadText(std::vector<std::string>& lines, Clock::time_poin
 CDictConnection::Status CDictConnection::Match(const std::string& database, const std::string& strategy,
                                                const std::string& word, std::vector<std::string>& headwords) {
     headwords.clear();
-    m_eof = m_closedBeforeAnswer = false;
+    m_eof = m_closedBeforeAnswer = m_cancelled = false;
     const Clock::time_point deadline = Clock::now() + m_limit;
     if (!SendCommand("MATCH " + Quote(database) + " " + Quote(strategy) + " " + Quote(word), deadline))
         return BrokenAtAnswer();
@@ -189,8 +213,8 @@ CDictConnection::Status CDictConnection::Match(const std::string& database, cons
     if (status < 0) return Broken();
     if (status != 152) return status >= 400 ? kNotFound : Broken();
     std::vector<std::string> lines;
-    if (!ReadText(lines, deadline, budget) || !ReadLine(line, deadline, budget) || StatusOf(line) != 250)
-        return Broken();
+    if (!ReadText(lines, deadline, budget) || !ReadLine(line, deadline, budget)) return Ended();
+    if (StatusOf(line) != 250) return Broken();
     // Each line: the database, then the headword, quoted (with backslash escapes) or bare.
     for (const std::string& l : lines) {
         const std::size_t blank = l.find(' ');
@@ -212,7 +236,7 @@ CDictConnection::Status CDictConnection::Match(const std::string& database, cons
 CDictConnection::Status CDictConnection::Define(const std::string& database, const std::string& word,
                                                 std::vector<std::vector<std::string>>& definitions) {
     definitions.clear();
-    m_eof = m_closedBeforeAnswer = false;
+    m_eof = m_closedBeforeAnswer = m_cancelled = false;
     const Clock::time_point deadline = Clock::now() + m_limit;
     if (!SendCommand("DEFINE " + Quote(database) + " " + Quote(word), deadline)) return BrokenAtAnswer();
     std::size_t budget = kMaxReply;
@@ -222,12 +246,12 @@ CDictConnection::Status CDictConnection::Define(const std::string& database, con
     if (status < 0) return Broken();
     if (status != 150) return status >= 400 ? kNotFound : Broken();
     for (;;) {
-        if (!ReadLine(line, deadline, budget)) return Broken();
+        if (!ReadLine(line, deadline, budget)) return Ended();
         status = StatusOf(line);
         if (status == 250) break;
         if (status != 151) return Broken();
         definitions.emplace_back();
-        if (!ReadText(definitions.back(), deadline, budget)) return Broken();
+        if (!ReadText(definitions.back(), deadline, budget)) return Ended();
     }
     return definitions.empty() ? kNotFound : kFound;
 }

@@ -4,7 +4,11 @@
 // time limit; a reply line may be at most kMaxLine bytes and a whole reply at most kMaxReply.
 // A server that breaks those rules, closes mid-reply or answers what is no status line makes
 // the exchange fail and closes the connection, so that nothing later reads a half reply.
+// While it waits for the server, the connection calls its serve function now and then, so that
+// the caller's window can be served; when that says the user cancelled, the exchange is
+// abandoned and the connection closed.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +17,13 @@ public:
     static constexpr std::size_t kMaxLine = 8192;
     static constexpr std::size_t kMaxReply = 1 << 20;
 
-    enum OpenResult { kOpened = 0, kNoConnection = -1, kNoGreeting = -2 };
-    enum Status { kFound, kNotFound, kBroken };
+    enum OpenResult { kOpened = 0, kNoConnection = -1, kNoGreeting = -2, kOpenCancelled = -3 };
+    enum Status { kFound, kNotFound, kBroken, kCancelled };
+
+    // Called at least every kServeEvery while a connection, a command or a reply is waited for;
+    // true abandons the exchange. None: the waits are not broken up.
+    using ServeFunction = std::function<bool()>;
+    static constexpr auto kServeEvery = std::chrono::milliseconds(25);
 
     CDictConnection() = default;
     ~CDictConnection() { Close(); }
@@ -41,6 +50,7 @@ public:
     static std::string Quote(const std::string& text);
 
     void SetTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }
+    void SetServe(ServeFunction serve) { m_serve = std::move(serve); }
     // The last exchange failed because the server had closed the connection before answering
     // (as dictd does after its number of queries per connection): the command may be sent
     // again on a new connection.
@@ -48,6 +58,9 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // Waits until the socket is ready for the events; false at the deadline, on an error, or
+    // when the serve function says cancel (then m_cancelled).
+    bool WaitFor(int fd, short events, Clock::time_point deadline);
     // The next line of the reply, without its line end; false when the exchange failed.
     bool ReadLine(std::string& line, Clock::time_point deadline, std::size_t& budget);
     bool SendCommand(const std::string& command, Clock::time_point deadline);
@@ -56,6 +69,8 @@ private:
     // Text lines up to the line ".", dot-stuffing undone.
     bool ReadText(std::vector<std::string>& lines, Clock::time_point deadline, std::size_t& budget);
     Status Broken();
+    // Broken, or cancelled when the wait was.
+    Status Ended();
     // Broken, noting whether nothing of the answer had come.
     Status BrokenAtAnswer();
 
@@ -64,4 +79,6 @@ private:
     std::chrono::milliseconds m_limit{10000};
     bool m_eof = false;  // the last read found the connection closed
     bool m_closedBeforeAnswer = false;
+    ServeFunction m_serve;
+    bool m_cancelled = false;  // the last wait was abandoned at the serve function's word
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "DictConnection.h"
+
 class CDictServer {
 public:
     // Why a server could not be started when its run folder or configuration could not be
@@ -19,8 +21,11 @@ public:
     };
     // The port of the server this program started, started now when none runs; 0 when it
     // cannot be: no dictd, no dictionary, its configuration could not be written (then told in
-    // 'failure', when given), or no answer within the limit.
-    static int Ensure(std::chrono::milliseconds limit, Failure* failure = nullptr);
+    // 'failure', when given), or no answer within the limit. While it waits for the server to
+    // answer it calls serve, as a connection does (CDictConnection::ServeFunction); when that
+    // says cancel, the server is stopped and 0 given.
+    static int Ensure(std::chrono::milliseconds limit, Failure* failure = nullptr,
+                      const CDictConnection::ServeFunction& serve = nullptr);
     // Stops the started server, waits for it and removes its run folder.
     static void Stop();
     // The port of the started server while it runs, else 0.

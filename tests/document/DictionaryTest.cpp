@@ -95,6 +95,7 @@ protected:
         platform_testing::SetDictServerSources(dir + "/no-dictd", "");
     }
     void TearDown() override {
+        platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(10000));
         CDictServer::Stop();
         platform_testing::SetDictServerSources("", "");
         platform_testing::SetDesktopOpener(nullptr);
@@ -439,6 +440,55 @@ TEST_F(Dictionary, ATimedOutDefineKeepsTheValueAndSaysTheServerFailed) {
     EXPECT_EQ(Value(0, 1), "古い訳");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(Texts(), std::vector<std::string>{"辞書ｺﾏﾝﾄﾞ送信に失敗しました"});
+}
+
+// A server that answers every step late, each within the exchange's limit: the exchanges of one
+// lookup end within twice that limit (the lookup command's opening and word together, each word of
+// a translation). Here the limit is a second and every answer, the greeting's too, comes after
+// 0.9 s: answered in full, the lookup would find its word after 3.6 s and the translation store
+// a value after 3.6 s and go on; cut at the bound, the lookup finds nothing after 2 s and the
+// translation fails at 2.9 s (0.9 s for the opening, 2 s for the word).
+TEST_F(Dictionary, AServerLateAtEveryStepIsCutAtTheLookupsBound) {
+    platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(1000));
+    const auto late = std::chrono::milliseconds(900);
+    const struct {
+        const char* what;
+        bool translate;
+        double bound;  // seconds
+        const char* told;
+    } cases[] = {
+        {"辞書引き", false, 2.0, "見つかりません。Web検索を行いますか？"},
+        {"単語翻訳", true, 2.9, "辞書ｺﾏﾝﾄﾞ送信に失敗しました"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = Texts().size();
+        double seconds = 0;
+        {
+            int matches = 0;
+            DictTestServer fake(
+                port, kGreeting,
+                [&](const std::string& command) -> std::string {
+                    std::this_thread::sleep_for(late);
+                    if (command.rfind("MATCH", 0) == 0)
+                        return ++matches == 1 ? "552 no match\r\n" : Matched(DictTestServer::WordOf(command));
+                    return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
+                },
+                late);
+            if (c.translate) Translate(0, 1, false);
+            host.Answer(c.translate ? IDOK : IDCANCEL);
+            const auto start = std::chrono::steady_clock::now();
+            c.translate ? doc.OnTranslate() : doc.OnDictionaryLookup();
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        EXPECT_LT(seconds, c.bound + 1.0) << c.what;
+        const std::vector<std::string> all = Texts();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+                  std::vector<std::string>{c.told})
+            << c.what;
+    }
+    platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(10000));
+    EXPECT_EQ(Value(0, 1), "古い訳");
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(Dictionary, BrokenRepliesCountAsNotFoundAndNeverAsAValue) {
