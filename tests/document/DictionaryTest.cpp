@@ -28,6 +28,7 @@
 #include "DictionaryClient.h"
 #include "FakeViews.h"
 #include "LoopbackPorts.h"
+#include "PeerOwner.h"
 #include "Process.h"
 #include "SystemCalls.h"
 #include "TextSupport.h"
@@ -262,6 +263,22 @@ TEST(DictionaryServer, TheDatabaseListGivesEachDatabaseWithItsFiles) {
              {"localhost", true}, {"127.0.0.1", true}, {"127.3.2.1", true}, {"::1", true},
              {"192.0.2.1", false}, {"2001:db8::1", false}, {"", false}})
         EXPECT_EQ(CDictServer::IsLocalHost(host), local) << host;
+}
+
+// The accounts system servers run under lie below the first ordinary user's id.
+TEST(DictionaryServer, TheFirstOrdinaryUserIsLoginDefsUidMin) {
+    const struct {
+        const char* text;
+        uid_t first;
+    } cases[] = {
+        {"", 1000},
+        {"#UID_MIN 500\nUID_MAX\t\t60000\n", 1000},
+        {"UID_MIN\t\t\t 500\n", 500},
+        {"UID_MIN 0x1F4\nSYS_UID_MIN 100\n", 500},
+        {"UID_MIN 500\nUID_MIN 2000\n", 2000},  // the last counts
+        {"UID_MIN -1\nUID_MIN 5x\n", 1000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CPeerOwner::FirstOrdinaryUid(c.text), c.first) << c.text;
 }
 
 // The installed dictionaries as dictdconfig lists them, the test's dictionary among them; the
