@@ -89,19 +89,24 @@ int CDictionaryClient::Connect(LPCTSTR) {
     if (!BeginExchange()) return 0;
     m_openResult = m_connection.Open(m_host, m_port, ExchangeLimit());
     // Nothing answers on this machine: the installed dictionary server is started for the
-    // user, on a port of its own.
+    // user, on a port of its own. (A server of another user there is told, not replaced.)
     if (m_openResult == CDictConnection::kNoConnection && CDictServer::IsLocalHost(m_host) && BeginExchange()) {
         CDictServer::Failure failure;
         if (const int own = CDictServer::Ensure(ExchangeLimit(), &failure, [this] { return Serve(); })) {
             m_host = "127.0.0.1";
             m_port = own;
+            m_connection.SetOwnerCheck(&CDictServer::OwnsServer);
             if (BeginExchange()) m_openResult = m_connection.Open(m_host, m_port, ExchangeLimit());
         } else if (m_cancelled) {
             m_openResult = CDictConnection::kOpenCancelled;
+        } else if (failure.refused) {
+            m_openResult = CDictConnection::kRefused;
+            m_refused = failure.refused;
         }
         m_unwritten = failure.path;
         m_unwrittenError = failure.error;
     }
+    if (m_openResult == CDictConnection::kRefused && m_connection.Refused()) m_refused = m_connection.Refused();
     return m_openResult == CDictConnection::kOpened ? 1 : 0;
 }
 
@@ -116,6 +121,8 @@ int CDictionaryClient::Open() {
         EndDisplay();
         if (m_openResult == CDictConnection::kNoGreeting)
             AfxMessageBox(SJ("辞書ｺﾏﾝﾄﾞ送信に失敗しました"), MB_OK | MB_ICONSTOP);
+        else if (m_openResult == CDictConnection::kRefused && m_refused)
+            AfxMessageBox(RefusalText(*m_refused), MB_OK | MB_ICONEXCLAMATION);
         else if (!m_unwritten.empty())
             AfxMessageBox(MakeFileErrorMessage(SJ("接続失敗"), CStringFromUtf8(m_unwritten),
                                                CFileException(CFileException::CauseFromErrno(m_unwrittenError),
@@ -172,6 +179,13 @@ int CDictionaryClient::LookUp(const CString& word, CString& reply) {
     if (!Request("Find", shaped)) return 0;
     reply = shaped;
     return 1;
+}
+
+CString CDictionaryClient::RefusalText(const CDictConnection::Refusal& refused) {
+    if (refused.owner)
+        return CStringFromUtf8("辞書サーバ " + refused.address + " は別のユーザー(" + *refused.owner +
+                               ")のものなので、使いませんでした");
+    return CStringFromUtf8("辞書サーバ " + refused.address + " の持ち主がわからないので、使いませんでした");
 }
 
 CString CDictionaryClient::ShapeReply(const std::vector<std::vector<std::string>>& definitions, int& lost) {

@@ -28,11 +28,13 @@ public:
 
     // Connects to System\DictHost:DictPort and reads the server's greeting. When nothing answers
     // there and the host is this machine, the dictionary server is started (CDictServer) and
-    // connected to instead. 1, or 0 (see m_openResult).
+    // connected to instead. A server of this machine is used only when its socket is the user's,
+    // root's or a system account's (the started one: the user's). 1, or 0 (see m_openResult).
     int Connect(LPCTSTR topic);
     // Connect; a failure shows "接続失敗" (no server; followed by the file and the system's
-    // reason when the started server's configuration could not be written) or
-    // "辞書ｺﾏﾝﾄﾞ送信に失敗しました" (no greeting) and gives 0. "SetAnsi" and "Open" need nothing more here. 1 when open.
+    // reason when the started server's configuration could not be written),
+    // "辞書ｺﾏﾝﾄﾞ送信に失敗しました" (no greeting) or the refusal of another user's server
+    // (RefusalText), and gives 0. "SetAnsi" and "Open" need nothing more here. 1 when open.
     int Open();
     // The dictionary program's setting: nothing to set here, 1.
     int SetConfig(LPCTSTR config);
@@ -62,6 +64,9 @@ public:
     // with CR LF, definitions joined, in code page 932, cut at kMaxReply bytes on a character
     // boundary. lost counts the characters that became '?'.
     static CString ShapeReply(const std::vector<std::vector<std::string>>& definitions, int& lost);
+    // What the user is told of a server of this machine that was not used: whose it is, or that
+    // its owner could not be learned.
+    static CString RefusalText(const CDictConnection::Refusal& refused);
     // The translation of a reply as the command stores it: leading line breaks off; before "◆";
     // after "】"; before "【"; after "》"; line breaks off both ends. Cuts search by character.
     static CString CleanReply(const CString& reply);
@@ -90,6 +95,7 @@ private:
     bool m_cancelled = false;
     std::string m_word;  // the word of the last successful "Find" poke, UTF-8
     bool m_broken = false;
+    std::optional<CDictConnection::Refusal> m_refused;  // the server Connect refused
     std::string m_unwritten;  // the file the started server's configuration failed on, UTF-8
     int m_unwrittenError = 0;
 };

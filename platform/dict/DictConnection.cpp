@@ -20,21 +20,62 @@ int Remaining(std::chrono::steady_clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+struct Address {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+};
+
+std::string g_testHost;
+std::vector<std::string> g_testAddresses;
+
+// The host's addresses in the resolver's order, with the port.
+std::vector<Address> Resolve(const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    std::vector<std::string> names{host};
+    if (!g_testHost.empty() && host == g_testHost) {
+        names = g_testAddresses;
+        hints.ai_flags = AI_NUMERICHOST;
+    }
+    std::vector<Address> addresses;
+    for (const std::string& name : names) {
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(name.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) continue;
+        for (const addrinfo* ai = found; ai; ai = ai->ai_next) {
+            if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
+            Address a;
+            std::memcpy(&a.address, ai->ai_addr, ai->ai_addrlen);
+            a.length = ai->ai_addrlen;
+            addresses.push_back(a);
+        }
+        ::freeaddrinfo(found);
+    }
+    return addresses;
+}
+
 // A socket connecting to one address, without waiting; -1 when none could be begun. connected
 // tells whether it is connected already.
-int BeginConnect(const addrinfo* ai, bool& connected) {
-    const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
+int BeginConnect(const Address& a, bool& connected) {
+    const int fd = ::socket(a.address.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
     if (fd < 0) return -1;
     // Commands and answers are short lines: none waits for the other side's acknowledgement.
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    connected = ::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0;
+    connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0;
     if (connected || errno == EINPROGRESS) return fd;
     ::close(fd);
     return -1;
 }
 
 }  // namespace
+
+namespace platform_testing {
+void SetDictHostAddresses(const std::string& host, const std::vector<std::string>& addresses) {
+    g_testHost = addresses.empty() ? std::string() : host;
+    g_testAddresses = addresses;
+}
+}  // namespace platform_testing
 
 bool CDictConnection::WaitFor(int fd, short events, Clock::time_point deadline) {
     for (;;) {
@@ -53,33 +94,50 @@ bool CDictConnection::WaitFor(int fd, short events, Clock::time_point deadline) 
     }
 }
 
+bool CDictConnection::Accepted(int fd, const std::string& address) {
+    // A server elsewhere is the one the user named.
+    if (CPeerOwner::PeerIsElsewhere(fd)) return true;
+    const std::optional<uid_t> owner = CPeerOwner::OwnerOfPeer(fd);
+    if (owner && m_ownerCheck(*owner)) return true;
+    if (!m_refused)
+        m_refused = Refusal{address, owner ? std::optional<std::string>(CPeerOwner::UserName(*owner)) : std::nullopt};
+    return false;
+}
+
 CDictConnection::OpenResult CDictConnection::Open(const std::string& host, int port,
                                                   std::chrono::milliseconds limit) {
     Close();
+    m_refused.reset();
     const Clock::time_point deadline = Clock::now() + limit;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (port <= 0 || port > 65535 ||
-        ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
-        return kNoConnection;
+    if (port <= 0 || port > 65535) return kNoConnection;
+    const std::vector<Address> addresses = Resolve(host, port);
     m_cancelled = false;
     int fd = -1;
-    for (const addrinfo* ai = found; ai && fd < 0 && !m_cancelled; ai = ai->ai_next) {
+    for (std::size_t i = 0; i < addresses.size() && fd < 0 && !m_cancelled; ++i) {
+        const Address& a = addresses[i];
         bool connected = false;
-        fd = BeginConnect(ai, connected);
-        if (fd < 0 || connected) continue;
+        fd = BeginConnect(a, connected);
+        if (fd < 0) continue;
         int err = 0;
         socklen_t len = sizeof err;
-        if (WaitFor(fd, POLLOUT, deadline) && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+        if (!connected &&
+            !(WaitFor(fd, POLLOUT, deadline) && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)) {
+            ::close(fd);
+            fd = -1;
             continue;
-        ::close(fd);
-        fd = -1;
+        }
+        // Nothing is read from a refused server either; the next address may be the right one
+        // (localhost is ::1 before 127.0.0.1, where dictd listens).
+        if (!Accepted(fd, CPeerOwner::AddressText(reinterpret_cast<const sockaddr*>(&a.address)))) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    ::freeaddrinfo(found);
-    if (m_cancelled) return kOpenCancelled;
-    if (fd < 0) return kNoConnection;
+    if (m_cancelled) {
+        if (fd >= 0) ::close(fd);
+        return kOpenCancelled;
+    }
+    if (fd < 0) return m_refused ? kRefused : kNoConnection;
     return Attach(fd, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
 }
 

@@ -385,6 +385,12 @@ bool CDictServer::IsLocalHost(const std::string& host) {
 
 int CDictServer::Port() { return ServerRuns() ? g_server.port : 0; }
 
+bool CDictServer::OwnsServer(uid_t owner) {
+    if (owner == ::geteuid()) return true;
+    const passwd* server = ::geteuid() == 0 ? ::getpwnam("dictd") : nullptr;
+    return server && owner == server->pw_uid;
+}
+
 int CDictServer::Ensure(std::chrono::milliseconds limit, Failure* failure,
                         const CDictConnection::ServeFunction& serve) {
     if (ServerRuns()) return g_server.port;
@@ -403,11 +409,13 @@ int CDictServer::Ensure(std::chrono::milliseconds limit, Failure* failure,
     while (std::chrono::steady_clock::now() < deadline) {
         CDictConnection probe;
         probe.SetServe(serve);
+        probe.SetOwnerCheck(&CDictServer::OwnsServer);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const CDictConnection::OpenResult opened =
             probe.Open("127.0.0.1", g_server.port, std::min(left, std::chrono::milliseconds(500)));
         if (opened == CDictConnection::kOpened) return g_server.port;
-        if (opened == CDictConnection::kOpenCancelled || !ServerRuns()) break;
+        if (opened == CDictConnection::kRefused && failure) failure->refused = probe.Refused();
+        if (opened == CDictConnection::kOpenCancelled || opened == CDictConnection::kRefused || !ServerRuns()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (serve && serve()) break;
     }

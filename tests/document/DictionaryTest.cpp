@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "ComboBox.h"
 #include "Dialog.h"
 #include "DictServer.h"
+#include "DictServerProcess.h"
 #include "DictTestServer.h"
 #include "DictionaryClient.h"
 #include "FakeViews.h"
@@ -99,6 +101,7 @@ protected:
         platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(10000));
         CDictServer::Stop();
         platform_testing::SetDictServerSources("", "");
+        platform_testing::SetDictHostAddresses("", {});
         platform_testing::SetDesktopOpener(nullptr);
         platform_testing::SetDialogObserver(nullptr);
         doc.RemoveView(&form);
@@ -406,6 +409,107 @@ TEST_F(OwnServer, AnUnwritableConfigurationIsToldWithItsFileAndTheReason) {
         EXPECT_EQ(texts[1], "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です") << c.what;
         EXPECT_EQ(CDictServer::Port(), 0) << c.what;
         EXPECT_TRUE(std::filesystem::is_empty(run)) << c.what;
+    }
+}
+
+// Any local user may listen on a loopback port that no other holds, also on [::1] where localhost
+// leads while dictd listens on 127.0.0.1 only, or on the port the program chose for its own server
+// before that server has it. A server of this machine is used only when its socket is the user's,
+// root's or a system account's (the program's own server: the user's only); another is told, by
+// the address it was reached on, and is sent nothing, not even the word.
+TEST_F(OwnServer, AServerOfAnotherUserOnThisMachineIsToldAndSentNothing) {
+    if (!DictServerProcess::CanRunAs("nobody") || !DictServerProcess::CanRunAs("daemon"))
+        GTEST_SKIP() << "a server of another user needs the test to run as root, with the users nobody and daemon";
+    enum Road { kLookup, kTranslate, kOwnStart };
+    const struct {
+        const char* what;
+        Road road;
+        const char* v4;  // whose server listens on 127.0.0.1 (the own start: on its server's port), or none
+        const char* v6;  // whose on [::1], which the host then gives before 127.0.0.1, or none
+        const char* refused;  // the server told as another user's ("[::1]" or "127.0.0.1"), none: 127.0.0.1's used
+    } cases[] = {
+        {"辞書引き, another user", kLookup, "nobody", nullptr, "127.0.0.1"},
+        {"辞書引き, the user", kLookup, "", nullptr, nullptr},
+        {"辞書引き, a system account", kLookup, "daemon", nullptr, nullptr},
+        {"単語翻訳, another user", kTranslate, "nobody", nullptr, "127.0.0.1"},
+        {"単語翻訳, the user", kTranslate, "", nullptr, nullptr},
+        {"own server, another user", kOwnStart, "nobody", nullptr, "127.0.0.1"},
+        {"own server, a system account", kOwnStart, "daemon", nullptr, "127.0.0.1"},
+        {"own server, the user", kOwnStart, "", nullptr, nullptr},
+        {"[::1] another user's, 127.0.0.1 the user's", kLookup, "", "nobody", nullptr},
+        {"[::1] another user's, nothing on 127.0.0.1", kLookup, nullptr, "nobody", "[::1]"},
+    };
+    host.OnUnscripted([](const std::string&) {});  // the messages are compared below
+    // The own server: a stand-in for dictd that says its port and waits, while another takes the port.
+    Put(dir + "/fake-dictd", "#!/bin/sh\nwhile [ $# -gt 1 ]; do [ \"$1\" = --port ] && echo \"$2\" > '" + dir +
+                                 "/port.part' && mv '" + dir + "/port.part' '" + dir + "/port'; shift; done\nexec sleep 30\n");
+    ::chmod((dir + "/fake-dictd").c_str(), 0755);
+    platform_testing::SetDictServerSources(dir + "/fake-dictd", dir + "/db.list");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink((dir + "/port").c_str());
+        if (c.v6) {
+            platform_testing::SetDictHostAddresses("dict.test", {"::1", "127.0.0.1"});
+            GetProfileStore().WriteProfileString("System", "DictHost", "dict.test");
+        }
+        std::optional<DictServerProcess> v4, v6;
+        if (c.v6) {
+            v6.emplace(c.v6);
+            ASSERT_EQ(v6->Listen("::1", port), port);
+        }
+        if (c.v4) v4.emplace(c.v4);
+        if (c.v4 && c.road != kOwnStart) {
+            ASSERT_EQ(v4->Listen("127.0.0.1", port), port);
+        }
+        // The own server's port, taken as soon as the program has chosen it.
+        std::atomic<bool> ended = false;
+        std::thread taker([&] {
+            for (int i = 0; i < 1000 && !ended && c.road == kOwnStart; ++i) {
+                const std::string own = Slurp(dir + "/port");
+                if (!own.empty()) {
+                    v4->Listen("127.0.0.1", std::stoi(own));
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        const std::size_t told = Texts().size();
+        const std::string before = Value(0, 1);
+        std::string shown;
+        if (c.road == kTranslate) {
+            Translate(0, 1, false);
+        } else if (!c.refused) {
+            Then([&](UINT, CDialog& d) {
+                CString reply;
+                d.GetDlgItemText(379, reply);
+                shown = U(reply);
+                d.ClickButton(IDCANCEL);
+            });
+        }
+        c.road == kTranslate ? doc.OnTranslate() : doc.OnDictionaryLookup();
+        ended = true;
+        taker.join();
+        const std::string v4Got = v4 ? v4->Received() : "", v6Got = v6 ? v6->Received() : "";
+        const std::vector<std::string> all = Texts();
+        const std::vector<std::string> texts(all.begin() + static_cast<std::ptrdiff_t>(told), all.end());
+        if (c.refused) {
+            const std::string at = std::string(c.refused) + ":" +
+                                   std::to_string(c.road == kOwnStart ? std::atoi(Slurp(dir + "/port").c_str()) : port);
+            const std::string owner = c.v6 ? c.v6 : c.v4;
+            EXPECT_EQ(texts, (std::vector<std::string>{"辞書サーバ " + at + " は別のユーザー(" + owner +
+                                                           ")のものなので、使いませんでした",
+                                                       "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"}));
+            EXPECT_EQ(v4Got, "");
+            EXPECT_EQ(Value(0, 1), before);
+        } else {
+            EXPECT_EQ(texts, std::vector<std::string>{});
+            EXPECT_TRUE(v4Got.starts_with("MATCH")) << v4Got;
+            EXPECT_EQ(c.road == kTranslate ? Value(0, 1) : shown, DictServerProcess::kDefinition);
+        }
+        EXPECT_EQ(v6Got, "");
+        CDictServer::Stop();
+        platform_testing::SetDictHostAddresses("dict.test", {});
+        GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
     }
 }
 
