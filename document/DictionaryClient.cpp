@@ -1,5 +1,6 @@
 #include "DictionaryClient.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "CodePageFit.h"
@@ -40,39 +41,88 @@ namespace platform_testing {
 void SetDictionaryTimeLimit(std::chrono::milliseconds limit) { g_exchangeLimit = limit; }
 }  // namespace platform_testing
 
-CDictionaryClient::CDictionaryClient() : m_limit(g_exchangeLimit) {}
+CDictionaryClient::CDictionaryClient()
+    : m_host(ProfileText("DictHost", "localhost")),
+      m_port(static_cast<int>(GetProfileStore().GetProfileInt("System", "DictPort", 2628))),
+      m_limit(g_exchangeLimit) {
+    m_window.emplace(CStringFromUtf8(m_host));
+    m_connection.SetServe([this] { return Serve(); });
+    BeginBound();
+}
+
+void CDictionaryClient::BeginBound() { m_bound = std::chrono::steady_clock::now() + kLookupSpans * m_limit; }
+
+void CDictionaryClient::EndDisplay() {
+    if (m_window) m_window->End();
+}
+
+void CDictionaryClient::ServeCallersProgress() {
+    m_window.reset();
+    m_window.emplace(CExchangeWindow::CallersProgress{});
+}
+
+bool CDictionaryClient::Serve() {
+    if (!m_cancelled && m_window && m_window->Serve()) m_cancelled = true;
+    return m_cancelled;
+}
+
+std::chrono::milliseconds CDictionaryClient::ExchangeLimit() const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_bound - std::chrono::steady_clock::now());
+    return std::clamp(left, std::chrono::milliseconds(0), m_limit);
+}
+
+bool CDictionaryClient::BeginExchange() {
+    if (m_cancelled) return false;
+    const std::chrono::milliseconds limit = ExchangeLimit();
+    if (limit.count() == 0) {
+        m_broken = true;
+        return false;
+    }
+    m_connection.SetTimeLimit(limit);
+    return true;
+}
 
 int CDictionaryClient::Connect(LPCTSTR) {
     if (m_connection.IsOpen()) return 1;
     m_broken = false;
-    m_host = ProfileText("DictHost", "localhost");
-    m_port = static_cast<int>(GetProfileStore().GetProfileInt("System", "DictPort", 2628));
-    m_openResult = m_connection.Open(m_host, m_port, m_limit);
+    m_openResult = CDictConnection::kNoConnection;
+    if (!BeginExchange()) return 0;
+    m_openResult = m_connection.Open(m_host, m_port, ExchangeLimit());
     // Nothing answers on this machine: the installed dictionary server is started for the
-    // user, on a port of its own.
-    if (m_openResult == CDictConnection::kNoConnection && CDictServer::IsLocalHost(m_host)) {
+    // user, on a port of its own. (A server of another user there is told, not replaced.)
+    if (m_openResult == CDictConnection::kNoConnection && CDictServer::IsLocalHost(m_host) && BeginExchange()) {
         CDictServer::Failure failure;
-        if (const int own = CDictServer::Ensure(m_limit, &failure)) {
+        if (const int own = CDictServer::Ensure(ExchangeLimit(), &failure, [this] { return Serve(); })) {
             m_host = "127.0.0.1";
             m_port = own;
-            m_openResult = m_connection.Open(m_host, m_port, m_limit);
+            m_connection.SetOwnerCheck(&CDictServer::OwnsServer);
+            if (BeginExchange()) m_openResult = m_connection.Open(m_host, m_port, ExchangeLimit());
+        } else if (m_cancelled) {
+            m_openResult = CDictConnection::kOpenCancelled;
+        } else if (failure.refused) {
+            m_openResult = CDictConnection::kRefused;
+            m_refused = failure.refused;
         }
         m_unwritten = failure.path;
         m_unwrittenError = failure.error;
     }
-    m_connection.SetTimeLimit(m_limit);
+    if (m_openResult == CDictConnection::kRefused && m_connection.Refused()) m_refused = m_connection.Refused();
     return m_openResult == CDictConnection::kOpened ? 1 : 0;
 }
 
 bool CDictionaryClient::Reopen() {
-    if (!m_connection.ClosedBeforeAnswer()) return false;
-    return m_connection.Open(m_host, m_port, m_limit) == CDictConnection::kOpened;
+    if (!m_connection.ClosedBeforeAnswer() || !BeginExchange()) return false;
+    return m_connection.Open(m_host, m_port, ExchangeLimit()) == CDictConnection::kOpened;
 }
 
 int CDictionaryClient::Open() {
     if (!Connect("Dictionary")) {
+        if (m_cancelled) return 0;
+        EndDisplay();
         if (m_openResult == CDictConnection::kNoGreeting)
             AfxMessageBox(SJ("辞書ｺﾏﾝﾄﾞ送信に失敗しました"), MB_OK | MB_ICONSTOP);
+        else if (m_openResult == CDictConnection::kRefused && m_refused)
+            AfxMessageBox(RefusalText(*m_refused), MB_OK | MB_ICONEXCLAMATION);
         else if (!m_unwritten.empty())
             AfxMessageBox(MakeFileErrorMessage(SJ("接続失敗"), CStringFromUtf8(m_unwritten),
                                                CFileException(CFileException::CauseFromErrno(m_unwrittenError),
@@ -91,7 +141,7 @@ int CDictionaryClient::SetConfig(LPCTSTR config) { return Poke("Config", config 
 int CDictionaryClient::Poke(LPCTSTR item, const CString& text) {
     if (std::strcmp(item, "Find") != 0) return 1;
     m_word.clear();
-    if (!m_connection.IsOpen()) return 0;
+    if (!m_connection.IsOpen() || !BeginExchange()) return 0;
     const std::string word = CStringToUtf8(text);
     std::vector<std::string> headwords;
     const std::string database = ProfileText("DictDatabase", "!");
@@ -109,7 +159,7 @@ int CDictionaryClient::Poke(LPCTSTR item, const CString& text) {
 }
 
 int CDictionaryClient::Request(LPCTSTR item, CString& reply) {
-    if (std::strcmp(item, "Find") != 0 || m_word.empty() || !m_connection.IsOpen()) return 0;
+    if (std::strcmp(item, "Find") != 0 || m_word.empty() || !m_connection.IsOpen() || !BeginExchange()) return 0;
     std::vector<std::vector<std::string>> definitions;
     const std::string database = ProfileText("DictDatabase", "!");
     CDictConnection::Status status = m_connection.Define(database, m_word, definitions);
@@ -129,6 +179,13 @@ int CDictionaryClient::LookUp(const CString& word, CString& reply) {
     if (!Request("Find", shaped)) return 0;
     reply = shaped;
     return 1;
+}
+
+CString CDictionaryClient::RefusalText(const CDictConnection::Refusal& refused) {
+    if (refused.owner)
+        return CStringFromUtf8("辞書サーバ " + refused.address + " は別のユーザー(" + *refused.owner +
+                               ")のものなので、使いませんでした");
+    return CStringFromUtf8("辞書サーバ " + refused.address + " の持ち主がわからないので、使いませんでした");
 }
 
 CString CDictionaryClient::ShapeReply(const std::vector<std::vector<std::string>>& definitions, int& lost) {

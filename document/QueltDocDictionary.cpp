@@ -35,12 +35,19 @@ bool LookUpWord(CDictionaryClient& client, const CString& value, CString& word, 
     word = value;
     word.Trim();
     if (client.LookUp(word, reply)) return true;
+    if (client.IsCancelled()) return false;
     word = LowerAscii(word);
     return client.LookUp(word, reply) != 0;
 }
 
+// Opens the dictionary and sets it up; a failure is told, a cancel is not.
 bool OpenDictionary(CDictionaryClient& client) {
-    if (client.Open()) return true;
+    if (client.Open()) {
+        client.SetConfig("f+v2");
+        return true;
+    }
+    if (client.IsCancelled()) return false;
+    client.EndDisplay();
     AfxMessageBox(SJ("辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"), MB_OK);
     return false;
 }
@@ -55,11 +62,14 @@ void CQueltDoc::OnDictionaryLookup() {
     if (item < 0 || item >= m_data.GetItemCount()) item = 0;
     const CString value = item < card->GetCount() ? CString(card->GetValue(item)) : CString();
 
+    // The opening and the lookup end within the client's bound, or at the user's cancel.
     CDictionaryClient client;
     if (!OpenDictionary(client)) return;
-    client.SetConfig("f+v2");
     CString word, reply;
-    if (LookUpWord(client, value, word, reply)) {
+    const bool found = LookUpWord(client, value, word, reply);
+    client.EndDisplay();
+    if (client.IsCancelled()) return;
+    if (found) {
         if (client.m_lost > 0) MessageBeep(MB_OK);
         CDicViewDlg dlg(AfxGetMainWnd());
         dlg.m_strWord = word;
@@ -91,12 +101,14 @@ void CQueltDoc::OnTranslate() {
 
     CDictionaryClient client;
     if (!OpenDictionary(client)) return;
-    client.SetConfig("f+v2");
 
+    // The exchanges serve the translation's display, whose cancel button ends one at once.
+    client.EndDisplay();
     IHostServices& host = GetHostServices();
     host.BeginProgress(SJ("単語翻訳"), SJ("辞書を引いています..."), 0, count, true);
+    client.ServeCallersProgress();
     bool stored = false;
-    for (int i = 0; i < count && !client.IsBroken(); ++i) {
+    for (int i = 0; i < count && !client.IsBroken() && !client.IsCancelled(); ++i) {
         host.SetProgressPos(i);
         host.PumpMessages();
         if (host.IsProgressCancelled()) break;
@@ -107,8 +119,9 @@ void CQueltDoc::OnTranslate() {
             SplitByAnyChar(value, ",", words);
         else
             words.Add(value);
-        for (int w = 0; w < words.GetSize() && !client.IsBroken(); ++w) {
+        for (int w = 0; w < words.GetSize() && !client.IsBroken() && !client.IsCancelled(); ++w) {
             CString word, reply;
+            client.BeginBound();  // each word's lookup is bounded as the lookup command's is
             if (!LookUpWord(client, words[w], word, reply)) continue;
             // The first word found decides; the snapshot comes just before the first store.
             change.Snapshot();

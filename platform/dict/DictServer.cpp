@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +20,6 @@
 #include <string_view>
 #include <thread>
 
-#include "DictConnection.h"
 #include "Paths.h"
 #include "Process.h"
 #include "SystemCalls.h"
@@ -385,7 +385,14 @@ bool CDictServer::IsLocalHost(const std::string& host) {
 
 int CDictServer::Port() { return ServerRuns() ? g_server.port : 0; }
 
-int CDictServer::Ensure(std::chrono::milliseconds limit, Failure* failure) {
+bool CDictServer::OwnsServer(uid_t owner) {
+    if (owner == ::geteuid()) return true;
+    const passwd* server = ::geteuid() == 0 ? ::getpwnam("dictd") : nullptr;
+    return server && owner == server->pw_uid;
+}
+
+int CDictServer::Ensure(std::chrono::milliseconds limit, Failure* failure,
+                        const CDictConnection::ServeFunction& serve) {
     if (ServerRuns()) return g_server.port;
     Stop();  // one that ended leaves its folder
     const std::string program = DictdProgram();
@@ -401,11 +408,16 @@ int CDictServer::Ensure(std::chrono::milliseconds limit, Failure* failure) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         CDictConnection probe;
-        if (probe.Open("127.0.0.1", g_server.port, std::chrono::milliseconds(500)) ==
-            CDictConnection::kOpened)
-            return g_server.port;
-        if (!ServerRuns()) break;
+        probe.SetServe(serve);
+        probe.SetOwnerCheck(&CDictServer::OwnsServer);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const CDictConnection::OpenResult opened =
+            probe.Open("127.0.0.1", g_server.port, std::min(left, std::chrono::milliseconds(500)));
+        if (opened == CDictConnection::kOpened) return g_server.port;
+        if (opened == CDictConnection::kRefused && failure) failure->refused = probe.Refused();
+        if (opened == CDictConnection::kOpenCancelled || opened == CDictConnection::kRefused || !ServerRuns()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (serve && serve()) break;
     }
     Stop();
     return 0;

@@ -5,9 +5,14 @@
 // dictionaries (the databases of dictd's own Debian list, /var/lib/dictd/db.list, whose files
 // can be read). It stays in the foreground as a program this one owns (StartOwnedProgram), so
 // that it is stopped by Stop, and at the latest when this program ends, however it ends.
+// Between the moment its port is chosen and the moment it listens there, another local user may
+// take the port: a server there is spoken to only when its socket is the server's (OwnsServer).
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "DictConnection.h"
 
 class CDictServer {
 public:
@@ -16,11 +21,16 @@ public:
     struct Failure {
         std::string path;
         int error = 0;
+        // Or the server that answered on its port belonged to another.
+        std::optional<CDictConnection::Refusal> refused;
     };
     // The port of the server this program started, started now when none runs; 0 when it
-    // cannot be: no dictd, no dictionary, its configuration could not be written (then told in
-    // 'failure', when given), or no answer within the limit.
-    static int Ensure(std::chrono::milliseconds limit, Failure* failure = nullptr);
+    // cannot be: no dictd, no dictionary, its configuration could not be written or another's
+    // server answered on its port (then told in 'failure', when given), or no answer within the
+    // limit. While it waits for the server to answer it calls serve, as a connection does
+    // (CDictConnection::ServeFunction); when that says cancel, the server is stopped and 0 given.
+    static int Ensure(std::chrono::milliseconds limit, Failure* failure = nullptr,
+                      const CDictConnection::ServeFunction& serve = nullptr);
     // Stops the started server, waits for it and removes its run folder.
     static void Stop();
     // The port of the started server while it runs, else 0.
@@ -28,6 +38,11 @@ public:
     // Removes the run folders that this user's earlier runs of the program left when they were
     // killed: those of our naming whose maker has ended. Run at start.
     static void RemoveStaleRunFolders();
+
+    // Whether a server on a loopback address is the one this program started: its socket is the
+    // user's, or, started by root, the account dictd gives up root for ("dictd"; never "nobody",
+    // who may be anyone's process).
+    static bool OwnsServer(uid_t owner);
 
     // Whether every address of the host is one of this machine's loopback addresses.
     static bool IsLocalHost(const std::string& host);

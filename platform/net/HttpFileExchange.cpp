@@ -5,8 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "Codec932.h"
-#include "HostServices.h"
+#include "ExchangeWindow.h"
 #include "HttpConnection.h"
 #include "HttpFile.h"
 #include "InternetException.h"
@@ -27,45 +26,6 @@ struct ListDeleter {
 };
 struct MultiDeleter {
     void operator()(CURLM* m) const { curl_multi_cleanup(m); }
-};
-
-// The window while an exchange runs: it repaints and runs its timers; once the exchange has
-// taken longer than a moment, a progress display with a cancel button stands over it, which
-// takes the user's input (the other windows take none until the exchange has ended).
-class ExchangeWindow {
-public:
-    explicit ExchangeWindow(const CString& server) : m_server(server) {}
-    ~ExchangeWindow() {
-        if (m_shown) GetHostServices().EndProgress();
-    }
-    ExchangeWindow(const ExchangeWindow&) = delete;
-    ExchangeWindow& operator=(const ExchangeWindow&) = delete;
-
-    // Lets the window handle what waits for it, now and then; true once the user has cancelled.
-    bool Serve() {
-        const Clock::time_point now = Clock::now();
-        if (now - m_served < kServeEvery) return false;
-        IHostServices& host = GetHostServices();
-        if (!m_shown && now - m_start >= kProgressAfter) {
-            host.BeginProgress(SJ("通信中"), m_server + SJ(" と通信しています..."), 0, 0, true);
-            m_shown = true;
-        }
-        if (m_shown)
-            host.PumpProgressEvents();
-        else
-            host.PumpPaintEvents();
-        m_served = Clock::now();
-        return m_shown && host.IsProgressCancelled();
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr auto kServeEvery = std::chrono::milliseconds(25);
-    static constexpr auto kProgressAfter = std::chrono::milliseconds(500);
-    CString m_server;
-    Clock::time_point m_start = Clock::now();
-    Clock::time_point m_served = m_start;
-    bool m_shown = false;
 };
 
 struct Receiver {
@@ -254,7 +214,7 @@ void CHttpFile::Perform(const BodySource* source, ULONGLONG length) {
     CURLcode code = CURLE_OK;
     bool cancelled = false;
     {
-        ExchangeWindow window(m_connection.Server());
+        CExchangeWindow window(m_connection.Server());
         for (int running = 1;;) {
             if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
                 code = CURLE_FAILED_INIT;

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -24,9 +25,12 @@
 #include "ComboBox.h"
 #include "Dialog.h"
 #include "DictServer.h"
+#include "DictServerProcess.h"
+#include "DictTestServer.h"
 #include "DictionaryClient.h"
 #include "FakeViews.h"
 #include "LoopbackPorts.h"
+#include "PeerOwner.h"
 #include "Process.h"
 #include "SystemCalls.h"
 #include "TextSupport.h"
@@ -94,8 +98,10 @@ protected:
         platform_testing::SetDictServerSources(dir + "/no-dictd", "");
     }
     void TearDown() override {
+        platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(10000));
         CDictServer::Stop();
         platform_testing::SetDictServerSources("", "");
+        platform_testing::SetDictHostAddresses("", {});
         platform_testing::SetDesktopOpener(nullptr);
         platform_testing::SetDialogObserver(nullptr);
         doc.RemoveView(&form);
@@ -262,6 +268,22 @@ TEST(DictionaryServer, TheDatabaseListGivesEachDatabaseWithItsFiles) {
         EXPECT_EQ(CDictServer::IsLocalHost(host), local) << host;
 }
 
+// The accounts system servers run under lie below the first ordinary user's id.
+TEST(DictionaryServer, TheFirstOrdinaryUserIsLoginDefsUidMin) {
+    const struct {
+        const char* text;
+        uid_t first;
+    } cases[] = {
+        {"", 1000},
+        {"#UID_MIN 500\nUID_MAX\t\t60000\n", 1000},
+        {"UID_MIN\t\t\t 500\n", 500},
+        {"UID_MIN 0x1F4\nSYS_UID_MIN 100\n", 500},
+        {"UID_MIN 500\nUID_MIN 2000\n", 2000},  // the last counts
+        {"UID_MIN -1\nUID_MIN 5x\n", 1000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CPeerOwner::FirstOrdinaryUid(c.text), c.first) << c.text;
+}
+
 // The installed dictionaries as dictdconfig lists them, the test's dictionary among them; the
 // server's run folder goes under XDG_RUNTIME_DIR, a folder of the test's own.
 class OwnServer : public Dictionary {
@@ -390,6 +412,107 @@ TEST_F(OwnServer, AnUnwritableConfigurationIsToldWithItsFileAndTheReason) {
     }
 }
 
+// Any local user may listen on a loopback port that no other holds, also on [::1] where localhost
+// leads while dictd listens on 127.0.0.1 only, or on the port the program chose for its own server
+// before that server has it. A server of this machine is used only when its socket is the user's,
+// root's or a system account's (the program's own server: the user's only); another is told, by
+// the address it was reached on, and is sent nothing, not even the word.
+TEST_F(OwnServer, AServerOfAnotherUserOnThisMachineIsToldAndSentNothing) {
+    if (!DictServerProcess::CanRunAs("nobody") || !DictServerProcess::CanRunAs("daemon"))
+        GTEST_SKIP() << "a server of another user needs the test to run as root, with the users nobody and daemon";
+    enum Road { kLookup, kTranslate, kOwnStart };
+    const struct {
+        const char* what;
+        Road road;
+        const char* v4;  // whose server listens on 127.0.0.1 (the own start: on its server's port), or none
+        const char* v6;  // whose on [::1], which the host then gives before 127.0.0.1, or none
+        const char* refused;  // the server told as another user's ("[::1]" or "127.0.0.1"), none: 127.0.0.1's used
+    } cases[] = {
+        {"辞書引き, another user", kLookup, "nobody", nullptr, "127.0.0.1"},
+        {"辞書引き, the user", kLookup, "", nullptr, nullptr},
+        {"辞書引き, a system account", kLookup, "daemon", nullptr, nullptr},
+        {"単語翻訳, another user", kTranslate, "nobody", nullptr, "127.0.0.1"},
+        {"単語翻訳, the user", kTranslate, "", nullptr, nullptr},
+        {"own server, another user", kOwnStart, "nobody", nullptr, "127.0.0.1"},
+        {"own server, a system account", kOwnStart, "daemon", nullptr, "127.0.0.1"},
+        {"own server, the user", kOwnStart, "", nullptr, nullptr},
+        {"[::1] another user's, 127.0.0.1 the user's", kLookup, "", "nobody", nullptr},
+        {"[::1] another user's, nothing on 127.0.0.1", kLookup, nullptr, "nobody", "[::1]"},
+    };
+    host.OnUnscripted([](const std::string&) {});  // the messages are compared below
+    // The own server: a stand-in for dictd that says its port and waits, while another takes the port.
+    Put(dir + "/fake-dictd", "#!/bin/sh\nwhile [ $# -gt 1 ]; do [ \"$1\" = --port ] && echo \"$2\" > '" + dir +
+                                 "/port.part' && mv '" + dir + "/port.part' '" + dir + "/port'; shift; done\nexec sleep 30\n");
+    ::chmod((dir + "/fake-dictd").c_str(), 0755);
+    platform_testing::SetDictServerSources(dir + "/fake-dictd", dir + "/db.list");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink((dir + "/port").c_str());
+        if (c.v6) {
+            platform_testing::SetDictHostAddresses("dict.test", {"::1", "127.0.0.1"});
+            GetProfileStore().WriteProfileString("System", "DictHost", "dict.test");
+        }
+        std::optional<DictServerProcess> v4, v6;
+        if (c.v6) {
+            v6.emplace(c.v6);
+            ASSERT_EQ(v6->Listen("::1", port), port);
+        }
+        if (c.v4) v4.emplace(c.v4);
+        if (c.v4 && c.road != kOwnStart) {
+            ASSERT_EQ(v4->Listen("127.0.0.1", port), port);
+        }
+        // The own server's port, taken as soon as the program has chosen it.
+        std::atomic<bool> ended = false;
+        std::thread taker([&] {
+            for (int i = 0; i < 1000 && !ended && c.road == kOwnStart; ++i) {
+                const std::string own = Slurp(dir + "/port");
+                if (!own.empty()) {
+                    v4->Listen("127.0.0.1", std::stoi(own));
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        const std::size_t told = Texts().size();
+        const std::string before = Value(0, 1);
+        std::string shown;
+        if (c.road == kTranslate) {
+            Translate(0, 1, false);
+        } else if (!c.refused) {
+            Then([&](UINT, CDialog& d) {
+                CString reply;
+                d.GetDlgItemText(379, reply);
+                shown = U(reply);
+                d.ClickButton(IDCANCEL);
+            });
+        }
+        c.road == kTranslate ? doc.OnTranslate() : doc.OnDictionaryLookup();
+        ended = true;
+        taker.join();
+        const std::string v4Got = v4 ? v4->Received() : "", v6Got = v6 ? v6->Received() : "";
+        const std::vector<std::string> all = Texts();
+        const std::vector<std::string> texts(all.begin() + static_cast<std::ptrdiff_t>(told), all.end());
+        if (c.refused) {
+            const std::string at = std::string(c.refused) + ":" +
+                                   std::to_string(c.road == kOwnStart ? std::atoi(Slurp(dir + "/port").c_str()) : port);
+            const std::string owner = c.v6 ? c.v6 : c.v4;
+            EXPECT_EQ(texts, (std::vector<std::string>{"辞書サーバ " + at + " は別のユーザー(" + owner +
+                                                           ")のものなので、使いませんでした",
+                                                       "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"}));
+            EXPECT_EQ(v4Got, "");
+            EXPECT_EQ(Value(0, 1), before);
+        } else {
+            EXPECT_EQ(texts, std::vector<std::string>{});
+            EXPECT_TRUE(v4Got.starts_with("MATCH")) << v4Got;
+            EXPECT_EQ(c.road == kTranslate ? Value(0, 1) : shown, DictServerProcess::kDefinition);
+        }
+        EXPECT_EQ(v6Got, "");
+        CDictServer::Stop();
+        platform_testing::SetDictHostAddresses("dict.test", {});
+        GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
+    }
+}
+
 TEST_F(Dictionary, WhenNoServerCanBeStartedTheMessagesSayItAndNothingChanges) {
     BuildDictionary();
     Put(dir + "/empty.list", "# no dictionary installed\n");
@@ -422,69 +545,12 @@ TEST_F(Dictionary, WhenNoServerCanBeStartedTheMessagesSayItAndNothingChanges) {
 
 // ---- A server of our own --------------------------------------------------------------------------
 
-// Answers each command line with what the script gives; "" leaves the command unanswered.
-class FakeServer {
-public:
-    using Script = std::function<std::string(const std::string& command)>;
-    FakeServer(int port, std::string greeting, Script script) {
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener, 4);
-        worker = std::thread([this, greeting = std::move(greeting), script = std::move(script)] {
-            for (;;) {
-                const int fd = ::accept(listener, nullptr, nullptr);
-                if (fd < 0) return;
-                Send(fd, greeting);
-                std::string buffer;
-                char chunk[512];
-                ssize_t n;
-                while ((n = ::recv(fd, chunk, sizeof chunk, 0)) > 0) {
-                    buffer.append(chunk, static_cast<std::size_t>(n));
-                    std::size_t end;
-                    while ((end = buffer.find("\r\n")) != std::string::npos) {
-                        const std::string command = buffer.substr(0, end);
-                        buffer.erase(0, end + 2);
-                        commands.push_back(command);
-                        std::string answer = script(command);
-                        // An answer ending in "<close>" is sent, then the connection closed.
-                        const bool closing = answer.size() >= 7 && answer.compare(answer.size() - 7, 7, "<close>") == 0;
-                        if (closing) answer.resize(answer.size() - 7);
-                        Send(fd, answer);
-                        if (closing) ::shutdown(fd, SHUT_RDWR);
-                    }
-                }
-                ::close(fd);
-            }
-        });
-    }
-    ~FakeServer() {
-        ::shutdown(listener, SHUT_RDWR);
-        ::close(listener);
-        worker.join();
-    }
-    std::vector<std::string> commands;
-
-private:
-    static void Send(int fd, const std::string& bytes) {
-        if (!bytes.empty()) ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    }
-    int listener;
-    std::thread worker;
-};
-
-const char kGreeting[] = "220 fake <x>\r\n";
-
-std::string Matched(const std::string& word) { return "152 1 matches\r\ndb \"" + word + "\"\r\n.\r\n250 ok\r\n"; }
+const char* const kGreeting = DictTestServer::kGreeting;
+std::string Matched(const std::string& word) { return DictTestServer::Matched(word); }
 
 TEST_F(Dictionary, ATimedOutDefineKeepsTheValueAndSaysTheServerFailed) {
     platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(300));
-    FakeServer fake(port, kGreeting, [](const std::string& c) -> std::string {
+    DictTestServer fake(port, kGreeting, [](const std::string& c) -> std::string {
         if (c.rfind("MATCH", 0) == 0) return Matched("apple");
         return "";  // DEFINE never answered
     });
@@ -497,6 +563,55 @@ TEST_F(Dictionary, ATimedOutDefineKeepsTheValueAndSaysTheServerFailed) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"辞書ｺﾏﾝﾄﾞ送信に失敗しました"});
 }
 
+// A server that answers every step late, each within the exchange's limit: the exchanges of one
+// lookup end within twice that limit (the lookup command's opening and word together, each word of
+// a translation). Here the limit is a second and every answer, the greeting's too, comes after
+// 0.9 s: answered in full, the lookup would find its word after 3.6 s and the translation store
+// a value after 3.6 s and go on; cut at the bound, the lookup finds nothing after 2 s and the
+// translation fails at 2.9 s (0.9 s for the opening, 2 s for the word).
+TEST_F(Dictionary, AServerLateAtEveryStepIsCutAtTheLookupsBound) {
+    platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(1000));
+    const auto late = std::chrono::milliseconds(900);
+    const struct {
+        const char* what;
+        bool translate;
+        double bound;  // seconds
+        const char* told;
+    } cases[] = {
+        {"辞書引き", false, 2.0, "見つかりません。Web検索を行いますか？"},
+        {"単語翻訳", true, 2.9, "辞書ｺﾏﾝﾄﾞ送信に失敗しました"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = Texts().size();
+        double seconds = 0;
+        {
+            int matches = 0;
+            DictTestServer fake(
+                port, kGreeting,
+                [&](const std::string& command) -> std::string {
+                    std::this_thread::sleep_for(late);
+                    if (command.rfind("MATCH", 0) == 0)
+                        return ++matches == 1 ? "552 no match\r\n" : Matched(DictTestServer::WordOf(command));
+                    return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
+                },
+                late);
+            if (c.translate) Translate(0, 1, false);
+            host.Answer(c.translate ? IDOK : IDCANCEL);
+            const auto start = std::chrono::steady_clock::now();
+            c.translate ? doc.OnTranslate() : doc.OnDictionaryLookup();
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        EXPECT_LT(seconds, c.bound + 1.0) << c.what;
+        const std::vector<std::string> all = Texts();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+                  std::vector<std::string>{c.told})
+            << c.what;
+    }
+    platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(10000));
+    EXPECT_EQ(Value(0, 1), "古い訳");
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST_F(Dictionary, BrokenRepliesCountAsNotFoundAndNeverAsAValue) {
     platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(300));
     const std::string endless = "150 1\r\n151 \"apple\" db\r\nh\r\n" + std::string(2 << 20, 'x');
@@ -507,7 +622,7 @@ TEST_F(Dictionary, BrokenRepliesCountAsNotFoundAndNeverAsAValue) {
         "150 1\r\n151 \"apple\" db\r\nh\r\ntext\r\n<close>",     // closed mid-reply
     };
     for (const std::string& reply : replies) {
-        FakeServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
+        DictTestServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
             if (c.rfind("MATCH", 0) == 0) return Matched("apple");
             return reply;
         });
@@ -522,7 +637,7 @@ TEST_F(Dictionary, BrokenRepliesCountAsNotFoundAndNeverAsAValue) {
 
 TEST_F(Dictionary, AGreetingThatIsNoneAndAWordThatCannotInject) {
     {
-        FakeServer fake(port, "530 access denied\r\n", [](const std::string&) { return std::string(); });
+        DictTestServer fake(port, "530 access denied\r\n", [](const std::string&) { return std::string(); });
         host.Answer(IDOK);
         host.Answer(IDOK);
         doc.OnDictionaryLookup();
@@ -530,20 +645,20 @@ TEST_F(Dictionary, AGreetingThatIsNoneAndAWordThatCannotInject) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"辞書ｺﾏﾝﾄﾞ送信に失敗しました",
                                                   "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です"}));
     EXPECT_EQ(host.Questions()[0].type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
-    FakeServer fake(port, kGreeting, [](const std::string&) { return std::string("552 no match\r\n"); });
+    DictTestServer fake(port, kGreeting, [](const std::string&) { return std::string("552 no match\r\n"); });
     doc.GetData().WritableCardAt(0)->SetValue(0, S("a\"b\\c\r\nQUIT"));
     host.Answer(IDCANCEL);
     doc.OnDictionaryLookup();
-    ASSERT_GE(fake.commands.size(), 1u);
-    EXPECT_EQ(fake.commands[0], "MATCH \"!\" \"exact\" \"a\\\"b\\\\cQUIT\"");
+    ASSERT_GE(fake.Commands().size(), 1u);
+    EXPECT_EQ(fake.Commands()[0], "MATCH \"!\" \"exact\" \"a\\\"b\\\\cQUIT\"");
 }
 
 TEST_F(Dictionary, AServerThatEndsTheConnectionBeforeAnsweringIsReachedAgain) {
     // As dictd after its number of queries: the connection is closed, the command unanswered.
     int served = 0;
-    FakeServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
+    DictTestServer fake(port, kGreeting, [&](const std::string& c) -> std::string {
         if (++served == 3) return "<close>";
-        if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
+        if (c.rfind("MATCH", 0) == 0) return Matched(DictTestServer::WordOf(c));
         return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
     });
     doc.GetData().WritableCardAt(0)->SetValue(0, "one");
@@ -556,8 +671,8 @@ TEST_F(Dictionary, AServerThatEndsTheConnectionBeforeAnsweringIsReachedAgain) {
 }
 
 TEST_F(Dictionary, ACancelledTranslationKeepsWhatItStoredUnderOneUndo) {
-    FakeServer fake(port, kGreeting, [](const std::string& c) -> std::string {
-        if (c.rfind("MATCH", 0) == 0) return Matched(c.substr(c.rfind(' ') + 2, c.size() - c.rfind(' ') - 3));
+    DictTestServer fake(port, kGreeting, [](const std::string& c) -> std::string {
+        if (c.rfind("MATCH", 0) == 0) return Matched(DictTestServer::WordOf(c));
         return "150 1\r\n151 \"w\" db\r\nw <n>\r\n..訳\r\n.\r\n250 ok\r\n";
     });
     doc.GetData().WritableCardAt(0)->SetValue(0, "one");

@@ -1,26 +1,37 @@
 // Outside programs in the running program: the external-program dialog edits the list that the
 // frames' submenu shows, an entry of the submenu runs with the value being edited, and the
-// dictionary commands are reached from their menus and answer from the installed dictionaries.
+// dictionary commands are reached from their menus, answer from the installed dictionaries, and
+// leave the window alive and cancellable while a server keeps them waiting.
 #include "ShellFixture.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "ChildFrames.h"
 #include "Codec932.h"
 #include "ComboBox.h"
 #include "CommandIds.h"
+#include "DesktopHost.h"
 #include "Dialog.h"
 #include "DictServer.h"
+#include "DictTestServer.h"
 #include "Edit.h"
 #include "HaskoMenuArray.h"
 #include "LoopbackPorts.h"
 #include "MDIChildWnd.h"
+#include "PaintCounter.h"
 #include "Menu.h"
 #include "QueltDoc.h"
 #include "QueltView.h"
@@ -172,5 +183,123 @@ TEST_F(OutsidePrograms, TheDictionaryCommandsAreOnTheMenus) {
     EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "接続失敗");
     EXPECT_EQ(CStringToUtf8(host.Questions()[3].text), "辞書サーバ(dictd)が開けません。本機能にはdictdが必要です");
 }
+
+// ---- A server that keeps a command waiting -------------------------------------------------------
+
+// The step of a command that its server leaves unanswered.
+enum class Silent { kGreeting, kMatch, kLowerCaseMatch, kDefine, kOwnServerStart };
+
+struct SilentCase {
+    const char* name;
+    bool translate;  // 単語翻訳, else 辞書引き
+    Silent step;
+    const char* caption;  // of the progress display that stands over the window meanwhile
+};
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentDictionary : public OutsidePrograms, public testing::WithParamInterface<SilentCase> {};
+
+// While the command waits, the window goes on painting and running its timers, a progress display
+// stands over it, and its cancel button ends the command at once (the exchange's own limit is ten
+// seconds), with nothing told and nothing changed.
+TEST_P(SilentDictionary, TheWindowLivesAndCancelEndsTheCommand) {
+    const SilentCase& c = GetParam();
+    host.OnUnscripted([](const std::string&) {});  // a message is a failure, counted below
+    const int port = UnusedLoopbackPort();
+    GetProfileStore().WriteProfileString("System", "DictHost", "127.0.0.1");
+    GetProfileStore().WriteProfileInt("System", "DictPort", port);
+    std::atomic<bool> reached = false;  // the server waits at the silent step
+    int matches = 0;                    // MATCH commands the server has had
+    std::optional<DictTestServer> server;
+    const std::string started = files + "/started";
+    if (c.step == Silent::kOwnServerStart) {
+        // Nothing on the port; the program starts its own server, which never answers.
+        WriteFile("never-dictd", "#!/bin/sh\n: > '" + started + "'\nexec sleep 30\n");
+        ::chmod((files + "/never-dictd").c_str(), 0755);
+        WriteFile("w.dict", "");
+        WriteFile("w.index", "");
+        WriteFile("db.list", "database w { data " + files + "/w.dict index " + files + "/w.index }\n");
+        platform_testing::SetDictServerSources(files + "/never-dictd", files + "/db.list");
+    } else {
+        server.emplace(
+            port, c.step == Silent::kGreeting ? "" : DictTestServer::kGreeting,
+            [&, step = c.step](const std::string& command) -> std::string {
+                const bool match = command.rfind("MATCH", 0) == 0;
+                const Silent now = match ? (++matches == 1 ? Silent::kMatch : Silent::kLowerCaseMatch) : Silent::kDefine;
+                if (now == step) {
+                    reached = true;
+                    return std::string();
+                }
+                if (now == Silent::kMatch) return "552 no match\r\n";  // the lower case is tried next
+                if (match) return DictTestServer::Matched(DictTestServer::WordOf(command));
+                return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
+            });
+        if (c.step == Silent::kGreeting) reached = true;  // nothing comes from the first moment
+    }
+    ASSERT_TRUE(Start({Sample()}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_TRUE(TypeFirstValue("Apple"));
+    const std::string before = CStringToUtf8(CString(doc->GetData().CardAt(0)->GetValue(7)));
+    if (c.translate)
+        steps.push_back([](UINT id, CDialog& d) {
+            EXPECT_EQ(id, 248u);
+            static_cast<CComboBox*>(d.GetDlgItem(378))->SetCurSel(0);
+            static_cast<CComboBox*>(d.GetDlgItem(139))->SetCurSel(7);
+            d.ClickButton(IDOK);
+        });
+
+    DesktopHost desktop(host);
+    PaintCounter painted;
+    Main()->GetWidget()->installEventFilter(&painted);
+    int ticks = 0;
+    QString caption, label;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        Main()->GetWidget()->update();
+        if (c.step == Silent::kOwnServerStart) reached = reached || ::access(started.c_str(), F_OK) == 0;
+        if (!caption.isEmpty() || ticks < 15 || !reached) return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (!progress || !progress->isVisible()) continue;
+            caption = progress->windowTitle();
+            label = progress->labelText();
+            for (QPushButton* button : progress->findChildren<QPushButton*>()) button->click();
+        }
+    });
+    timer.start();
+    const auto start = std::chrono::steady_clock::now();
+    Main()->SendMessage(WM_COMMAND, c.translate ? ID_CONVERT_TRANSLATE : ID_VIEW_DICTIONARY, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timer.stop();
+    Main()->GetWidget()->removeEventFilter(&painted);
+
+    EXPECT_TRUE(reached) << "the silent step was not reached";
+    EXPECT_GE(ticks, 15) << "the window's timers stood still";
+    EXPECT_GT(painted.paints, 0) << "the window was not painted";
+    EXPECT_EQ(caption.toStdString(), c.caption);
+    if (caption == QString::fromUtf8("通信中")) {
+        EXPECT_EQ(label.toStdString(), "127.0.0.1 と通信しています...");
+    }
+    EXPECT_LT(seconds, 5.0) << "not ended by the cancel";
+    EXPECT_TRUE(host.Questions().empty()) << CStringToUtf8(host.Questions().at(0).text);
+    EXPECT_EQ(CStringToUtf8(CString(doc->GetData().CardAt(0)->GetValue(7))), before);
+    EXPECT_EQ(CDictServer::Port(), 0) << "the server that never answered still runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, SilentDictionary,
+    testing::Values(SilentCase{"LookupGreeting", false, Silent::kGreeting, "通信中"},
+                    SilentCase{"LookupMatch", false, Silent::kMatch, "通信中"},
+                    SilentCase{"LookupLowerCaseMatch", false, Silent::kLowerCaseMatch, "通信中"},
+                    SilentCase{"LookupDefine", false, Silent::kDefine, "通信中"},
+                    SilentCase{"LookupOwnServerStart", false, Silent::kOwnServerStart, "通信中"},
+                    SilentCase{"TranslationGreeting", true, Silent::kGreeting, "通信中"},
+                    SilentCase{"TranslationMatch", true, Silent::kMatch, "単語翻訳"},
+                    SilentCase{"TranslationLowerCaseMatch", true, Silent::kLowerCaseMatch, "単語翻訳"},
+                    SilentCase{"TranslationDefine", true, Silent::kDefine, "単語翻訳"},
+                    SilentCase{"TranslationOwnServerStart", true, Silent::kOwnServerStart, "通信中"}),
+    [](const testing::TestParamInfo<SilentCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

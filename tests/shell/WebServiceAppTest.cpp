@@ -23,6 +23,7 @@
 #include "DocNetManager.h"
 #include "InternetSession.h"
 #include "MDIChildWnd.h"
+#include "PaintCounter.h"
 #include "Menu.h"
 #include "PrivateKeyring.h"
 #include "QtHostServices.h"
@@ -157,16 +158,6 @@ TEST_F(WebApp, TheSubmenuOffersTheCommandsAndTheUploadCountsInTheStatusBar) {
     qt.ShowStatusText(SJ("アップロード：2048 バイト"));
     EXPECT_EQ(U(Main()->m_wndStatusBar.GetPaneText(0)), "アップロード：2048 バイト");
 }
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 // A service that answers a byte at a time: while the upload waits for it the window goes on
 // painting and running its timers, a progress display stands over it, and its cancel button
