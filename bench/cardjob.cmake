@@ -10,3 +10,4 @@ endif()
 add_test(NAME cardjob_refuses_lossy_files
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/bench/cardjob_test.sh $<TARGET_FILE:cardjob>
           ${CMAKE_SOURCE_DIR}/tests/fixtures)
+set_tests_properties(cardjob_refuses_lossy_files PROPERTIES TIMEOUT 120)
