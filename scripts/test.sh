@@ -18,7 +18,10 @@ export QUELT_WERROR=ON
 ./scripts/build.sh release
 ctest --test-dir build --output-on-failure -j "$jobs"
 ./scripts/build.sh asan
+# The leaks of outside libraries that the tests meet (and only those) are passed over; the file
+# says which and why.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan-suppressions.txt" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 # The fuzz configuration (clang, the libraries without windows only): every seed and kept finding
 # of every target runs through its libFuzzer build under the sanitizers.

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -132,6 +133,25 @@ void WhenDesktopInputMethodAnswered(QObject* context, std::function<void()> done
                          w->deleteLater();
                          done();
                      });
+}
+
+void SettleDesktopInputMethod(int timeoutMs) {
+    if (!QCoreApplication::instance() || !KeysGoThroughDesktopInputMethod()) return;
+    // Windows closed with deleteLater go first: their input contexts end, and the module sends
+    // their last calls. An answer can make the module send more (a context made just before the
+    // close is set up once fcitx5 answers its creation): a second round waits for those.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QEventLoop loop;
+        auto* watcher = new QDBusPendingCallWatcher(
+            FcitxConnection().asyncCall(FcitxPing(), timeoutMs), &loop);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs + 500, &loop, &QEventLoop::quit);
+        if (!watcher->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+        const bool answered = watcher->isFinished() && !watcher->isError();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!answered) break;  // no fcitx5 to wait for
+    }
 }
 
 void SetDesktopInputMethodOpen(QWidget* w, bool open) {

@@ -18,6 +18,13 @@ bool KeysGoThroughDesktopInputMethod();
 // when it does not answer.
 void WhenDesktopInputMethodAnswered(QObject* context, std::function<void()> done);
 
+// Waits (for at most the time given, serving only the window system's own events meanwhile) until
+// the desktop's input method has answered everything the program sent it, and lets the answered
+// calls' objects go. Run before the toolkit ends, so that no input context of a closed window
+// and no call of the toolkit's module is left pending when the module goes; at once when the
+// keys do not go through one.
+void SettleDesktopInputMethod(int timeoutMs = 2000);
+
 // Turns the input method of the widget's window on or off, when the toolkit's input method
 // module is fcitx5's and the widget's window has the keyboard (the controller acts on the
 // input context that has the focus, never on another program's). A window that has just got

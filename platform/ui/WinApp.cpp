@@ -12,6 +12,7 @@
 #include "CmdUI.h"
 #include "CommandLineInfo.h"
 #include "Codec932.h"
+#include "DesktopInputMethod.h"
 #include "DocManager.h"
 #include "Document.h"
 #include "EndRequestWatch.h"
@@ -335,9 +336,14 @@ int AfxWinMain(CWinApp& app, int argc, char** argv) {
         }
         app.m_args.push_back(word);
     }
+    int code;
     if (!app.InitInstance()) {
         if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
-        return app.ExitInstance();
+        code = app.ExitInstance();
+    } else {
+        code = app.Run();
     }
-    return app.Run();
+    // The input method's answers for the closed windows come in before the toolkit ends.
+    SettleDesktopInputMethod();
+    return code;
 }

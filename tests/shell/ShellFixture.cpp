@@ -7,6 +7,7 @@
 
 #include "ChildFrames.h"
 #include "Codec932.h"
+#include "DesktopInputMethod.h"
 #include "Dialog.h"
 #include "MDIChildWnd.h"
 #include "Menu.h"
@@ -40,6 +41,8 @@ void Shell::TearDown() {
     if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
+    // As at the program's end: nothing of the closed windows is left with the input method.
+    SettleDesktopInputMethod();
     if (oldRuntimeDir.empty())
         ::unsetenv("XDG_RUNTIME_DIR");
     else

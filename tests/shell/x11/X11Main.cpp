@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DesktopInputMethod.h"
 #include "PrivateDisplay.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
         char* qargv[] = {argv[0], nullptr};
         QApplication app(qargc, qargv);
         result = RUN_ALL_TESTS();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The input method's answers for the tests' closed windows come in before the toolkit
+        // and its input method module end, as at the program's own end.
+        SettleDesktopInputMethod();
     }
     return result;
 }
