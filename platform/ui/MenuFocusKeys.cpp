@@ -162,6 +162,10 @@ private:
         return true;
     }
 
+public:
+    bool Holding() const { return m_holds > 0 || !m_keys.empty(); }
+
+private:
     int m_holds = 0;
     bool m_sending = false;
     struct {
@@ -315,6 +319,17 @@ private:
         xcb_flush(x11->connection());
     }
 
+public:
+    // Keys on their way or waiting for the input method's answer; keys that wait for a window
+    // of the program to have the keyboard (none has, or a modal window blocks it) wait for the
+    // window manager or the user instead.
+    bool Holding() const {
+        if ((m_target && m_onTheWay > 0) || m_inputMethodBusy) return true;
+        QWindow* focus = QGuiApplication::focusWindow();
+        return !m_waiting.empty() && focus && !Blocked(focus);
+    }
+
+private:
     std::deque<xcb_key_press_event_t> m_waiting;
     QTimer m_check;
     QPointer<QWindow> m_target;
@@ -361,8 +376,22 @@ bool TakenByRequestedFocus(QObject* o, QEvent* e) {
     return true;
 }
 
+namespace {
+QPointer<KeysBehindModalWindow> g_typeAheadHold;
+}  // namespace
+
 void InstallStrayKeysAndTypeAheadHold() {
     QCoreApplication* app = QCoreApplication::instance();
     app->installNativeEventFilter(new StrayWindowKeys(app));
-    app->installNativeEventFilter(new KeysBehindModalWindow(app));
+    g_typeAheadHold = new KeysBehindModalWindow(app);
+    app->installNativeEventFilter(g_typeAheadHold);
 }
+
+namespace platform_testing {
+
+bool TypedKeysHeld() {
+    const KeysBehindCommand* command = KeysBehindCommand::Instance();
+    return (command && command->Holding()) || (g_typeAheadHold && g_typeAheadHold->Holding());
+}
+
+}  // namespace platform_testing

@@ -31,3 +31,9 @@ bool TakenByRequestedFocus(QObject* o, QEvent* e);
 // keys typed ahead: of a dialog (sent to the window it blocks) until it has the keyboard, and
 // of the desktop's input method until it has answered the keys before them.
 void InstallStrayKeysAndTypeAheadHold();
+
+namespace platform_testing {
+// Whether keys typed are still held by the program (behind a command, a modal window or the input
+// method's answers): tests that type through the window system wait until none is.
+bool TypedKeysHeld();
+}  // namespace platform_testing

@@ -2,12 +2,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
 // After the toolkit's headers, and the Xlib macros that name the toolkit's events taken back.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -19,7 +20,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <cstdlib>
 #include <thread>
+#include <utility>
+
+#include "DesktopInputMethod.h"
+#include "MenuFocusKeys.h"
 
 namespace {
 
@@ -59,16 +65,29 @@ void RunLoopFor(int ms) {
     loop.exec();
 }
 
-// A question to the desktop's input method (fcitx5) on the session bus, which it answers after
-// everything sent to it before: the keys the toolkit handed it, the program's requests. False
-// when none answers.
-bool AskTheInputMethod() {
-    QDBusMessage ping = QDBusMessage::createMethodCall(
-        QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
-    ping.setAutoStartService(false);  // the bus starts no fcitx5 of the desktop's
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(ping, QDBus::Block, 5000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+// A round trip on the program's own connection to the X server, then the events it brought
+// handled: whatever the server sent the program before (the keys and clicks sent so far, and
+// what they caused in the server) has reached the program's handlers.
+void CatchUpWithTheServer() {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        if (xcb_connection_t* c = x11->connection())
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Runs the event loop until the desktop's input method has answered what the program handed it
+// so far (the program's own question to it, on the connection its keys went by), or the time is
+// up.
+void AwaitTheInputMethod(Clock::time_point end) {
+    QObject context;
+    bool answered = false;
+    WhenDesktopInputMethodAnswered(&context, [&answered] { answered = true; });
+    while (!answered && Clock::now() < end) {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 }  // namespace
@@ -154,6 +173,7 @@ void XKeyboard::Send(const Keys& keys) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::vector<Event>& key : keys) {
+            for (const Event& e : key) m_keysSinceWait = m_keysSinceWait || e.kind == Kind::kKey;
             for (const Event& e : key)
                 m_queue.push_back({e.kind == Kind::kKey && !e.press ? at + delay / 2 : at, e, ++m_queued});
             m_timeline = at;
@@ -197,27 +217,32 @@ void XKeyboard::WaitIdle() {
     while (m_sent.load() < m_queued)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     m_timeline.reset();
-    // The program is idle once a stretch of the loop passes without an event for it (the
-    // caret's blinking aside); the idle handlers run as the loop waits.
+    // A bound far above any step's time, even on a loaded machine under the sanitizers: a
+    // program that never goes idle fails the test here instead of having it go on half done.
+    const auto end = Clock::now() + std::chrono::seconds(60);
     ActivityCounter counter;
     QCoreApplication::instance()->installEventFilter(&counter);
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    const auto quiet = [&] {
-        int quietRounds = 0;
-        while (quietRounds < 3 && Clock::now() < end) {
-            const int before = counter.count;
-            RunLoopFor(20);
-            quietRounds = counter.count == before ? quietRounds + 1 : 0;
-        }
-    };
-    quiet();
-    // The input method answers the keys it was handed on its own time, after the program went
-    // quiet: once it has answered everything so far, the program is idle when it is quiet again
-    // and nothing came meanwhile.
-    while (Clock::now() < end && AskTheInputMethod()) {
+    bool keysOut = std::exchange(m_keysSinceWait, false);
+    for (;;) {
+        // Everything the server has sent the program so far has been handled; the keys handed
+        // to the input method have been answered; the keys the program holds (behind a
+        // command, a dialog, or the input method's answer) have gone on. The program says each.
+        CatchUpWithTheServer();
+        if (keysOut) AwaitTheInputMethod(end);
+        while (platform_testing::TypedKeysHeld() && Clock::now() < end) RunLoopFor(5);
+        // Then what the program cannot say: the window manager's answers (a window activated,
+        // focus given) and the program's own timers come within a short quiet stretch.
         const int before = counter.count;
-        quiet();
-        if (counter.count == before) break;
+        int quietRounds = 0;
+        while (quietRounds < kQuietRounds && counter.count == before && Clock::now() < end) {
+            RunLoopFor(kQuietRoundMs);
+            ++quietRounds;
+        }
+        if (counter.count == before || Clock::now() >= end) break;
+        // It did something meanwhile: what that handed the input method (keys the program sent
+        // on, a new window's input context) is waited for too.
+        keysOut = KeysGoThroughDesktopInputMethod();
     }
     QCoreApplication::instance()->removeEventFilter(&counter);
+    if (Clock::now() >= end) ADD_FAILURE() << "the program did not go idle within a minute";
 }

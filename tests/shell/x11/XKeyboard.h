@@ -47,9 +47,10 @@ public:
     void ButtonUp();
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
-    // Runs the event loop until every key is sent and the program (and the desktop's input
-    // method, which answers the keys it is handed) has handled them and waits for more; the
-    // next key goes at once.
+    // Runs the event loop until every key is sent and the program has handled them and waits
+    // for more: it has caught up with the server, the desktop's input method has answered the
+    // keys it was handed, the program holds no key, and a short stretch passed without an event
+    // for it. The next key goes at once.
     void WaitIdle();
 
 private:
@@ -77,6 +78,12 @@ private:
     _XDisplay* m_display = nullptr;
     int m_delayMs;
     QThread* m_mainThread;
+    // How long the program must stay quiet, after it said it was done, to count as idle: rounds
+    // of the event loop without an event for it.
+    static constexpr int kQuietRounds = 2;
+    static constexpr int kQuietRoundMs = 20;
+    // Whether a key went out since the last wait (and so to the input method).
+    bool m_keysSinceWait = false;
     // Where the last key stands on the time line; none after a wait for the program.
     std::optional<std::chrono::steady_clock::time_point> m_timeline;
     std::mutex m_mutex;
