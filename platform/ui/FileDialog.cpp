@@ -229,7 +229,7 @@ INT_PTR CFileDialog::DoModal() {
     if (m_title.IsEmpty())
         m_title = m_bOpenFileDialog ? CStringFromUtf8("ファイルを開く")
                                     : CStringFromUtf8("名前を付けて保存");
-    dlg->setWindowTitle(ToQString(m_title));
+    dlg->setWindowTitle(ToWindowText(m_title));
 
     QStringList filters;
     for (const Filter& f : m_filters) filters << ToolkitFilter(f);

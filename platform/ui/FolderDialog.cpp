@@ -15,7 +15,7 @@ INT_PTR CFolderDialog::DoModal() {
     dlg->setIconProvider(FileNameIconProvider::Shared());  // no listed file is opened
     dlg->setOption(QFileDialog::ShowDirsOnly, true);
     dlg->setFileMode(QFileDialog::Directory);
-    dlg->setWindowTitle(ToQString(m_title));
+    dlg->setWindowTitle(ToWindowText(m_title));
     std::string fs;
     if (!m_start.IsEmpty() && ToFsPath(m_start, fs)) dlg->setDirectory(QString::fromStdString(fs));
     const INT_PTR result = RunToolkitDialog(dlg);
