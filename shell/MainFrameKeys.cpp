@@ -109,8 +109,5 @@ void CMainFrame::OnKeyCustomize() {
 }
 
 void CMainFrame::OnCommandLine() {
-    CQueltApp* app = QueltApp();
-    if (!app) return;
-    HandOverRequest request;
-    while (app->TakeHandOver(request)) app->OpenHandOver(request);
+    if (CQueltApp* app = QueltApp()) app->ServeHandOvers();
 }

@@ -4,6 +4,7 @@
 // opens files (the road every file takes), and routes help.
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "CString.h"
 #include "Collections.h"
@@ -107,6 +108,11 @@ public:
     BOOL TakeHandOver(HandOverRequest& request);
     // Opens what a handed-over command line names, as at start, and raises the main window.
     void OpenHandOver(const HandOverRequest& request);
+    // Opens the requests waiting, one at a time: a request that comes while one is opened (its
+    // question or dialog open) or while the box of their messages is open waits for it. What
+    // they tell (a file that does not open, and why) is told in one box, once no request has
+    // come for a moment (m_nHandOverSettleMs); a box is never opened over another's.
+    void ServeHandOvers();
 
     CHaskoMenuArray m_menuArray;  // the external programs (section DirMenu)
     // The web file service's account: its ID from System\WebID, its password from the desktop's
@@ -180,6 +186,8 @@ protected:
     virtual BOOL HandOverToRunningInstance();
     // How long that start waits for a running instance's answer.
     int m_nHandOverTimeoutMs = kHandOverTimeoutMs;
+    // How long the messages of handed-over requests wait for a further request.
+    int m_nHandOverSettleMs = 400;
     // The key table, the command catalogue and the built-in bindings (step 13).
     virtual void LoadKeyCustomization();
     // The command line (step 23) and the card number its J switch gave (step 24).
@@ -189,6 +197,15 @@ protected:
 private:
     std::unique_ptr<CInstanceServer> m_pInstanceServer;
     std::deque<HandOverRequest> m_handOvers;
+    // The box of the hand-overs' messages: tells them unless a request is under way.
+    void TellHandOverMessages();
+    bool m_bServingHandOvers = false;  // a request is opened, or the box is open
+    struct HandOverMessage {
+        CString text;  // the request's messages
+        UINT type;     // the box its first one had
+    };
+    std::vector<HandOverMessage> m_handOverMessages;  // not told yet
+    unsigned m_nHandOverTelling = 0;                  // the box scheduled last
     std::unique_ptr<CQtHostServices> m_pHost;
     std::unique_ptr<ISecretStore> m_pSecretStore;
     std::unique_ptr<CExportCommands> m_pExportCommands;

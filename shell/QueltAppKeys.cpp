@@ -1,13 +1,17 @@
 // CQueltApp: the key table and the command catalogue at start-up, and the single-instance
 // channel: handing this start over, or serving later starts.
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
+#include "Codec932.h"
 #include "CommandCatalogue.h"
 #include "CommandIds.h"
 #include "DocNetManager.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "HandOverMessages.h"
 #include "InstanceRequest.h"
 #include "InstanceServer.h"
 #include "KeyStartup.h"
@@ -58,6 +62,54 @@ BOOL CQueltApp::TakeHandOver(HandOverRequest& request) {
     request = std::move(m_handOvers.front());
     m_handOvers.pop_front();
     return TRUE;
+}
+
+void CQueltApp::ServeHandOvers() {
+    if (m_bServingHandOvers) return;  // the request under way, or the box, is waited for
+    m_bServingHandOvers = true;
+    HandOverRequest request;
+    while (TakeHandOver(request)) {
+        CHandOverMessages told;
+        OpenHandOver(request);
+        if (told.Messages().empty()) continue;
+        CString text = told.Messages().front();
+        for (std::size_t i = 1; i < told.Messages().size(); ++i) text += "\n" + told.Messages()[i];
+        m_handOverMessages.push_back({text, told.FirstType()});
+    }
+    m_bServingHandOvers = false;
+    if (m_handOverMessages.empty() || !m_pMainWnd || !m_pMainWnd->GetWidget()) return;
+    // Told once the requests have stopped coming for a moment: a file manager opening many
+    // files starts the program once for each, one after another.
+    const unsigned telling = ++m_nHandOverTelling;
+    QTimer::singleShot(m_nHandOverSettleMs, m_pMainWnd->GetWidget(), [this, telling] {
+        if (telling == m_nHandOverTelling) TellHandOverMessages();
+    });
+}
+
+void CQueltApp::TellHandOverMessages() {
+    if (m_bServingHandOvers || m_handOverMessages.empty()) return;
+    m_bServingHandOvers = true;
+    std::vector<HandOverMessage> told;
+    told.swap(m_handOverMessages);
+    // One request's messages as they would have been told at once; several requests' listed,
+    // the first few each as it would have been told alone (the file and why), then how many
+    // more.
+    CString text = told.front().text;
+    UINT type = told.front().type;
+    if (told.size() > 1) {
+        constexpr std::size_t kListed = 10;
+        text.Format(SJ("%d件のファイルが開けません"), static_cast<int>(told.size()));
+        for (std::size_t i = 0; i < told.size() && i < kListed; ++i) text += "\n\n" + told[i].text;
+        if (told.size() > kListed) {
+            CString more;
+            more.Format(SJ("\n\nほか%d件"), static_cast<int>(told.size() - kListed));
+            text += more;
+        }
+        type = MB_OK | MB_ICONEXCLAMATION;
+    }
+    AfxMessageBox(text, type);
+    m_bServingHandOvers = false;
+    ServeHandOvers();  // those that came while the box was open
 }
 
 void CQueltApp::OpenHandOver(const HandOverRequest& request) {

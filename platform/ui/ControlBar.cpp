@@ -35,7 +35,7 @@ void CControlBar::EnableDocking(DWORD dwDockStyle) {
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SETTEXT && lParam && GetWidget())
-        GetWidget()->setWindowTitle(ToQString(reinterpret_cast<const char*>(lParam)));
+        GetWidget()->setWindowTitle(ToWindowText(CString(reinterpret_cast<const char*>(lParam))));
     return result;
 }
 

@@ -186,7 +186,7 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL modal) {
     auto* layout = new QVBoxLayout(dlg);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(t.form);
-    dlg->setWindowTitle(t.title);
+    dlg->setWindowTitle(ToWindowText(t.title));
     dlg->setFont(DefaultGuiFont()->font);
     auto* st = new WndState(dlg, 0, WndKind::Dialog);
     st->style = WS_POPUP | WS_CAPTION | WS_SYSMENU;

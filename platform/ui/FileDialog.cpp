@@ -23,6 +23,7 @@
 #include "DesktopTime.h"
 #include "DialogTemplate.h"
 #include "FileDialogWidget.h"
+#include "FileNameIconProvider.h"
 #include "HostServices.h"
 #include "NamedTargets.h"
 #include "Paths.h"
@@ -209,6 +210,8 @@ INT_PTR CFileDialog::DoModal() {
     QWidget* owner = OwnerWidget();
     auto* dlg = new FileDialogWidget(owner, this);
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+    // Before the first listing reaches the window: no listed file is ever opened.
+    dlg->setIconProvider(FileNameIconProvider::Shared());
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg->setOption(QFileDialog::HideNameFilterDetails, true);
     dlg->setProxyModel(new FileTimeModel(dlg));
@@ -226,7 +229,7 @@ INT_PTR CFileDialog::DoModal() {
     if (m_title.IsEmpty())
         m_title = m_bOpenFileDialog ? CStringFromUtf8("ファイルを開く")
                                     : CStringFromUtf8("名前を付けて保存");
-    dlg->setWindowTitle(ToQString(m_title));
+    dlg->setWindowTitle(ToWindowText(m_title));
 
     QStringList filters;
     for (const Filter& f : m_filters) filters << ToolkitFilter(f);

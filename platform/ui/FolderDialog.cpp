@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "FileNameIconProvider.h"
 #include "Paths.h"
 #include "QtText.h"
 
@@ -11,9 +12,10 @@ INT_PTR CFolderDialog::DoModal() {
     QWidget* owner = OwnerWidget();
     auto* dlg = new QFileDialog(owner);
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg->setIconProvider(FileNameIconProvider::Shared());  // no listed file is opened
     dlg->setOption(QFileDialog::ShowDirsOnly, true);
     dlg->setFileMode(QFileDialog::Directory);
-    dlg->setWindowTitle(ToQString(m_title));
+    dlg->setWindowTitle(ToWindowText(m_title));
     std::string fs;
     if (!m_start.IsEmpty() && ToFsPath(m_start, fs)) dlg->setDirectory(QString::fromStdString(fs));
     const INT_PTR result = RunToolkitDialog(dlg);

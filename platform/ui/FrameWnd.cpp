@@ -293,7 +293,8 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName) {
     CString now;
     GetWindowText(now);
     QWidget* w = GetWidget();
-    if (now != text || (w && w->isWindow() && w->windowTitle() != ToQString(text))) SetWindowText(text);
+    if (now != text || (w && w->isWindow() && w->windowTitle() != ToWindowText(text)))
+        SetWindowText(text);
 }
 
 void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState*) {

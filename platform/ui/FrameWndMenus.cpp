@@ -121,7 +121,7 @@ void CFrameWnd::FillToolkitMenu(QMenu* menu, const std::vector<int>& path) {
             a->setCheckable(true);
             a->setChecked(true);
         }
-        a->setStatusTip(ToQString(AfxCommandPrompt(id)));
+        a->setStatusTip(ToWindowText(AfxCommandPrompt(id)));
         QObject::connect(a, &QAction::triggered, menu,
                          [this, id] { ChooseMenuCommand(this, id); });
     }

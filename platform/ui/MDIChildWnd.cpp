@@ -228,7 +228,7 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SETTEXT && m_pSub && lParam)
-        m_pSub->setWindowTitle(ToQString(reinterpret_cast<const char*>(lParam)));
+        m_pSub->setWindowTitle(ToWindowText(CString(reinterpret_cast<const char*>(lParam))));
     // The main window's title depends on whether this window is maximised: it follows at once,
     // not at the next idle moment (which a dialog or a print can keep from coming).
     if (message == WM_SIZE && m_pSub)
@@ -251,5 +251,5 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     }
     CString now;
     GetWindowText(now);
-    if (now != text || (m_pSub && m_pSub->windowTitle() != ToQString(text))) SetWindowText(text);
+    if (now != text || (m_pSub && m_pSub->windowTitle() != ToWindowText(text))) SetWindowText(text);
 }

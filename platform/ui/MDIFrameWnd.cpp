@@ -337,8 +337,7 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
         child->GetWindowText(caption);
         CString text = m_strTitle;
         if (!caption.IsEmpty()) text += " - [" + caption + "]";
-        CString now = FromQString(GetWidget()->windowTitle());
-        if (now != text) SetWindowText(text);
+        if (GetWidget()->windowTitle() != ToWindowText(text)) SetWindowText(text);
         return;
     }
     UpdateFrameTitleForDocument(child && !child->GetTitle().IsEmpty()

@@ -48,7 +48,7 @@ QSize AddPageTabs(QTabWidget* tabs, const std::vector<CPropertyPage*>& pages,
             title = t.title;
         }
         delete probe;
-        tabs->addTab(holder, title);
+        tabs->addTab(holder, ToWindowText(title));
         holders.push_back(holder);
     }
     return largest;
@@ -126,7 +126,7 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
     st->permanent = this;
     m_hWnd = HandleOf(dlg);
     HookWidget(st);
-    dlg->setWindowTitle(ToQString(m_strCaption));
+    dlg->setWindowTitle(ToWindowText(m_strCaption));
 
     // The buttons, right-aligned below the tabs.
     const struct {

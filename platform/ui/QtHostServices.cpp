@@ -116,7 +116,7 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
     QWidget* owner = ModalOwnerWindow(nullptr);
     WindowFocusKeeper kept(owner);
     OwnedMessageBox box(owner);
-    box.setWindowTitle(ToQString(caption.IsEmpty() ? CString("QUELT") : caption));
+    box.setWindowTitle(ToWindowText(caption.IsEmpty() ? CString("QUELT") : caption));
     box.setText(ToQString(text));
     switch (type & MB_ICONMASK) {
         case MB_ICONHAND:
@@ -169,10 +169,10 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
 void CQtHostServices::BeginProgress(const CString& title, const CString& text, int lower, int upper,
                                     bool cancellable) {
     EndProgress();
-    m_progress =
-        new QProgressDialog(ToQString(text), cancellable ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString(),
-                            lower, upper, ModalOwnerWindow(nullptr));
-    m_progress->setWindowTitle(ToQString(title));
+    m_progress = new QProgressDialog(ToWindowText(text),
+                                     cancellable ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString(), lower,
+                                     upper, ModalOwnerWindow(nullptr));
+    m_progress->setWindowTitle(ToWindowText(title));
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);
@@ -182,7 +182,7 @@ void CQtHostServices::BeginProgress(const CString& title, const CString& text, i
 }
 
 void CQtHostServices::SetProgressText(const CString& text) {
-    if (m_progress) m_progress->setLabelText(ToQString(text));
+    if (m_progress) m_progress->setLabelText(ToWindowText(text));
 }
 
 void CQtHostServices::SetProgressPos(int pos) {

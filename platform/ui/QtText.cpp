@@ -53,6 +53,23 @@ std::size_t CopyTextCrLf(const QString& text, char* out, std::size_t outMax) {
     return cp932::EncodeInto(Units(text), out, outMax, true);
 }
 
+QString ToWindowText(const QString& text) {
+    if (text.size() <= kWindowTextLimit) return text;
+    qsizetype keep = kWindowTextLimit - 1;
+    if (text[keep - 1].isHighSurrogate()) --keep;  // a character is never split
+    return text.left(keep) + QChar(0x2026);
+}
+
+QString ToWindowText(const CString& text) {
+    // No character takes more than two bytes (nor more than one unit): a text longer than
+    // 2 * limit bytes is cut, from its first 2 * limit bytes, which hold at least the limit's
+    // characters whole; it is never converted whole.
+    const std::string_view bytes = text.View();
+    const std::size_t most = 2 * static_cast<std::size_t>(kWindowTextLimit);
+    if (bytes.size() <= most) return ToWindowText(Decode(bytes, false));
+    return Decode(bytes.substr(0, most), false).left(kWindowTextLimit - 1) + QChar(0x2026);
+}
+
 bool SameTextLf(std::string_view text, const QString& lf) { return cp932::DecodesTo(text, Units(lf), true); }
 
 bool FitsCodePage932(const QString& text) {

@@ -23,5 +23,13 @@ std::size_t TextLengthCrLf(const QString& text);
 std::size_t CopyTextCrLf(const QString& text, char* out, std::size_t outMax);
 // Whether the program's text (CR LF line breaks) is the widget's text lf (LF line breaks).
 bool SameTextLf(std::string_view text, const QString& lf);
+// A text handed to the window system as a window's title or caption, a tab, a status text or a
+// tooltip: at most kWindowTextLimit characters, a longer one cut there with "…". A title is one
+// request to the X server, which refuses a request past its length and ends the connection, and
+// the program with it; the other texts are laid out whole each time they are drawn. A text
+// from a file (a card file's title, an item's name) can be any length.
+constexpr qsizetype kWindowTextLimit = 4096;
+QString ToWindowText(const CString& text);
+QString ToWindowText(const QString& text);
 // TRUE when code page 932 holds every character of the text.
 bool FitsCodePage932(const QString& text);

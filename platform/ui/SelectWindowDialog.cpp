@@ -34,7 +34,7 @@ BOOL CSelectWindowDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
     st->permanent = this;
     m_hWnd = HandleOf(dlg);
     HookWidget(st);
-    dlg->setWindowTitle(ToQString(st->text));
+    dlg->setWindowTitle(ToWindowText(st->text));
 
     auto* list = new ListBoxWidget(dlg, WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY);
     list->setProperty("ctrlId", static_cast<int>(kListId));

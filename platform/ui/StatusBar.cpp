@@ -86,7 +86,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
 void CStatusBar::Show(Pane& p) {
     if (!p.label) return;
     if (!(p.style & SBPS_STRETCH)) p.label->setFixedWidth(p.width + 8);
-    const QString text = (p.style & SBPS_DISABLED) ? QString() : ToQString(p.text);
+    const QString text = (p.style & SBPS_DISABLED) ? QString() : ToWindowText(p.text);
     if (p.label->text() != text) p.label->setText(text);
 }
 

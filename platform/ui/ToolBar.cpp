@@ -245,8 +245,8 @@ void CToolBar::Rebuild() {
         }
         QAction* a = bar->addAction(IconAt(s.image), QString());
         const UINT id = s.id;
-        if (m_dwStyle & CBRS_TOOLTIPS) a->setToolTip(ToQString(AfxCommandTip(id)));
-        if (m_dwStyle & CBRS_FLYBY) a->setStatusTip(ToQString(AfxCommandPrompt(id)));
+        if (m_dwStyle & CBRS_TOOLTIPS) a->setToolTip(ToWindowText(AfxCommandTip(id)));
+        if (m_dwStyle & CBRS_FLYBY) a->setStatusTip(ToWindowText(AfxCommandPrompt(id)));
         a->setEnabled(!(s.style & TBBS_DISABLED));
         if (s.style & (TBBS_CHECKBOX | TBBS_CHECKED)) {
             a->setCheckable(true);

@@ -64,7 +64,7 @@ bool IsCharacterKey(const QKeyEvent* ke) {
 
 QString StripMnemonic(const CString& text) {
     QString out;
-    const QString s = ToQString(text);
+    const QString s = ToWindowText(text);
     for (int i = 0; i < s.size(); ++i) {
         if (s.at(i) == QLatin1Char('&') && i + 1 < s.size()) {
             ++i;
@@ -178,14 +178,16 @@ void ControlSetText(WndState* st, std::string_view bytes) {
         st->text = text;
         const bool prefix = !(st->style & SS_NOPREFIX);
         // A label with a buddy keeps its mnemonic, which moves to the buddy.
+        // A caption or title shows at most the window system's length; the text itself stays
+        // whole (GetWindowText).
         if (auto* l = qobject_cast<QLabel*>(w))
-            l->setText(prefix && !l->buddy() ? StripMnemonic(text) : ToQString(text));
+            l->setText(prefix && !l->buddy() ? StripMnemonic(text) : ToWindowText(text));
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            b->setText(ToQString(text));
+            b->setText(ToWindowText(text));
         else if (auto* g = qobject_cast<QGroupBox*>(w))
-            g->setTitle(ToQString(text));
+            g->setTitle(ToWindowText(text));
         if (w->isWindow())
-            w->setWindowTitle(ToQString(text));
+            w->setWindowTitle(ToWindowText(text));
         else
             w->update();
     }

@@ -60,6 +60,7 @@ public:
     // Runs just before the main frame is made.
     std::function<void()> beforeMainFrame;
     void SetHandOverTimeout(int ms) { m_nHandOverTimeoutMs = ms; }
+    void SetHandOverSettle(int ms) { m_nHandOverSettleMs = ms; }
     CDocument* OpenDocumentFile(LPCTSTR path) override {
         opened.push_back({path, m_nCommandLineCard});
         return TestQueltApp::OpenDocumentFile(path);
@@ -518,6 +519,53 @@ TEST_F(Keys, ARequestHandedOverBeforeTheMainWindowExistsIsOpenedOnceItDoes) {
     EXPECT_EQ(Children().size(), 1u);
 }
 
+// Requests naming files that do not open: what each tells waits for the others of its burst and
+// is told in one box, the first ten listed; a request that comes while that box is open (its
+// event loop serving the channel) waits for it, and is told in a box of its own afterwards,
+// never inside the first.
+TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    // Long enough for a burst on a loaded machine.
+    App().SetHandOverSettle(2000);
+    const auto missing = [&](int i) { return files + "/m" + std::to_string(i) + ".qcsv"; };
+    const auto told = [&](int i) {
+        return "ファイルが開けません - " + missing(i) + "\nファイルが見つかりません。";
+    };
+    int depth = 0, deepest = 0, boxes = 0;
+    host.OnUnscripted([&](const std::string&) {
+        deepest = std::max(deepest, ++depth);
+        // The first box is open while three more requests come.
+        if (++boxes == 1)
+            WhileServing([&] {
+                for (int i = 12; i < 15; ++i) HandOver(Socket(), {"/", {missing(i)}});
+            });
+        --depth;
+    });
+    WhileServing([&] {
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(HandOver(Socket(), {"/", {missing(i)}}), HandOverResult::Handled);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 2; }, 20000));
+    QTest::qWait(3000);
+    ASSERT_EQ(host.Questions().size(), 2u);
+    EXPECT_EQ(deepest, 1);
+    std::string first = "12件のファイルが開けません";
+    for (int i = 0; i < 10; ++i) first += "\n\n" + told(i);
+    first += "\n\nほか2件";
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), first);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[1].text),
+              "3件のファイルが開けません\n\n" + told(12) + "\n\n" + told(13) + "\n\n" + told(14));
+    EXPECT_EQ(host.Questions()[1].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(App().opened.size(), 15u);
+    EXPECT_TRUE(Children().empty());
+
+    // One request alone is told as it would be told at once.
+    WhileServing([&] { HandOver(Socket(), {"/", {missing(20)}}); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 3; }, 20000));
+    EXPECT_EQ(CStringToUtf8(host.Questions()[2].text), told(20));
+}
+
 TEST_F(Keys, AStaleSocketIsTakenOverAtStart) {
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -591,6 +639,8 @@ TEST_F(SecondStart, HandsANetNameOverAsItIsNotAsAPathInItsFolder) {
     EXPECT_EQ(WaitServing(pid, 20s), 0);
     ASSERT_EQ(App().opened.size(), 1u);
     EXPECT_EQ(App().opened[0].path, "net:;t");
+    // Told once no further request has come for a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.Questions().empty(); }, 5000));
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(CStringToUtf8(host.Questions()[0].text), "ファイルが開けません - net:;t");
     EXPECT_TRUE(Children().empty());
