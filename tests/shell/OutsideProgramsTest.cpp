@@ -31,7 +31,7 @@
 #include "HaskoMenuArray.h"
 #include "LoopbackPorts.h"
 #include "MDIChildWnd.h"
-#include "PaintCounter.h"
+#include "ProgressCanceller.h"
 #include "Menu.h"
 #include "QueltDoc.h"
 #include "QueltView.h"
@@ -249,35 +249,19 @@ TEST_P(SilentDictionary, TheWindowLivesAndCancelEndsTheCommand) {
         });
 
     DesktopHost desktop(host);
-    PaintCounter painted;
-    Main()->GetWidget()->installEventFilter(&painted);
-    int ticks = 0;
-    QString caption, label;
-    QTimer timer;
-    timer.setInterval(50);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
-        Main()->GetWidget()->update();
+    ProgressCanceller watch(Main()->GetWidget(), [&] {
         if (c.step == Silent::kOwnServerStart) reached = reached || ::access(started.c_str(), F_OK) == 0;
-        if (!caption.isEmpty() || ticks < 15 || !reached) return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(w);
-            if (!progress || !progress->isVisible()) continue;
-            caption = progress->windowTitle();
-            label = progress->labelText();
-            for (QPushButton* button : progress->findChildren<QPushButton*>()) button->click();
-        }
+        return reached.load();
     });
-    timer.start();
     const auto start = std::chrono::steady_clock::now();
     Main()->SendMessage(WM_COMMAND, c.translate ? ID_CONVERT_TRANSLATE : ID_VIEW_DICTIONARY, 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    timer.stop();
-    Main()->GetWidget()->removeEventFilter(&painted);
+    watch.Stop();
+    const QString caption = watch.Caption(), label = watch.Label();
 
     EXPECT_TRUE(reached) << "the silent step was not reached";
-    EXPECT_GE(ticks, 15) << "the window's timers stood still";
-    EXPECT_GT(painted.paints, 0) << "the window was not painted";
+    EXPECT_GE(watch.Ticks(), 15) << "the window's timers stood still";
+    EXPECT_GT(watch.Paints(), 0) << "the window was not painted";
     EXPECT_EQ(caption.toStdString(), c.caption);
     if (caption == QString::fromUtf8("通信中")) {
         EXPECT_EQ(label.toStdString(), "127.0.0.1 と通信しています...");

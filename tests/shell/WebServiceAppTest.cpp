@@ -23,9 +23,9 @@
 #include "DocNetManager.h"
 #include "InternetSession.h"
 #include "MDIChildWnd.h"
-#include "PaintCounter.h"
 #include "Menu.h"
 #include "PrivateKeyring.h"
+#include "ProgressCanceller.h"
 #include "QtHostServices.h"
 #include "QueltDoc.h"
 #include "RecentFileList.h"
@@ -171,33 +171,14 @@ TEST_F(WebApp, WhileASlowServiceAnswersTheWindowLivesAndCancelEndsTheUpload) {
     server.Script("/quelt/wfsfile.php", slow);
 
     DesktopHost desktop(host);
-    PaintCounter painted;
-    Main()->GetWidget()->installEventFilter(&painted);
-    int ticks = 0;
-    QString caption, label;
-    QTimer timer;
-    timer.setInterval(50);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
-        Main()->GetWidget()->update();
-        if (!caption.isEmpty() || ticks < 15) return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(w);
-            if (!progress || !progress->isVisible()) continue;
-            caption = progress->windowTitle();
-            label = progress->labelText();
-            for (QPushButton* button : progress->findChildren<QPushButton*>()) button->click();
-        }
-    });
-    timer.start();
+    ProgressCanceller watch(Main()->GetWidget());
     const double seconds = Upload();
-    timer.stop();
-    Main()->GetWidget()->removeEventFilter(&painted);
+    watch.Stop();
 
-    EXPECT_GE(ticks, 15) << "the window's timers stood still";
-    EXPECT_GT(painted.paints, 0) << "the window was not painted";
-    EXPECT_EQ(caption.toStdString(), "通信中");
-    EXPECT_EQ(label.toStdString(), "127.0.0.1 と通信しています...");
+    EXPECT_GE(watch.Ticks(), 15) << "the window's timers stood still";
+    EXPECT_GT(watch.Paints(), 0) << "the window was not painted";
+    EXPECT_EQ(watch.Caption().toStdString(), "通信中");
+    EXPECT_EQ(watch.Label().toStdString(), "127.0.0.1 と通信しています...");
     EXPECT_LT(seconds, 5.0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"アップロードを中止しました",
                                                     "アップロードが終了しました"}));
