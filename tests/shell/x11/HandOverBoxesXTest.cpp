@@ -63,6 +63,7 @@ TEST_F(HandOverBoxes, TwoThousandFailingHandOversLeaveOneBoxToAnswer) {
     // at once and, once every request is in, each box read and answered with Enter.
     std::size_t most = 0;
     std::vector<std::string> told;
+    int toldSoFar = 0;
     QPointer<QMessageBox> answered;
     auto lastBox = Clock::now();
     QTimer watch;
@@ -76,14 +77,17 @@ TEST_F(HandOverBoxes, TwoThousandFailingHandOversLeaveOneBoxToAnswer) {
         if (sent < kRequests || box == answered || QApplication::activeWindow() != box) return;
         answered = box;
         told.push_back(box->text().toStdString());
+        toldSoFar += FilesToldOf(told.back());
         keys.Press(XK_Return);
     });
     watch.start();
-    // Until every request is in and no box has been open for a while.
+    // Until every request is in and every one has been told of, or, should some never be, no box
+    // has been open for long: the requests that came while a box was open are opened after it,
+    // all at once, which under the sanitizers on a loaded machine takes seconds.
     const bool done = QTest::qWaitFor(
         [&] {
             return sent == kRequests && OpenBoxes().empty() && !told.empty() &&
-                   Clock::now() - lastBox > std::chrono::seconds(2);
+                   (toldSoFar >= kRequests || Clock::now() - lastBox > std::chrono::seconds(30));
         },
         15 * 60 * 1000);
     watch.stop();
