@@ -304,7 +304,7 @@ bool CQueltData::ConfirmOverwriteChanged(const CString& path) {
     // Another user's link at the card file's name (in a folder others can write) is never
     // written through, even where the file was read through it: the save asks, as for a file
     // changed meanwhile, before it puts a file of its own in the link's place.
-    const bool othersLink = m_stampName.IsLink() && !m_stampName.IsOwnOrSystems();
+    const bool othersLink = m_stampName.IsOthersLink();
     if (!othersLink) {
         if (!m_stamp.IsKnown()) return true;
         // A file that is gone or cannot be read holds nothing that the write would lose.

@@ -346,10 +346,10 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
             at = -1;
         } else if (S_ISLNK(st.st_mode)) {
             // A link is followed only where the caller saw this link leading to this file, and
-            // only a link of the user's own (or the system's): another user's link may have been
-            // there when the file was read, and is replaced all the same.
+            // only a link the user may go through (their own or the system's): another user's
+            // link may have been there when the file was read, and is replaced all the same.
             struct stat file {};
-            if (seen.IsLink() && seen.Is(st) && (st.st_uid == ::geteuid() || st.st_uid == 0) &&
+            if (seen.IsLink() && seen.Is(st) && CNameStamp::FromStat(st, nullptr).IsPassableLink() &&
                 (to = sys_io::OpenAt(dirFd, base.c_str(), O_PATH | O_CLOEXEC)) >= 0 &&
                 ::fstat(to, &file) == 0 && seen.LeadsTo(file)) {
                 if (S_ISREG(file.st_mode)) {

@@ -24,6 +24,10 @@ BOOL PathIsDirectory(LPCTSTR path);
 BOOL PathIsRegularFile(LPCTSTR path);
 // The group's name, or its number when it has none.
 CString GroupName(unsigned gid);
+// The user's name, or their number when they have none.
+CString UserName(unsigned uid);
+// The path of the file open on the descriptor, as the system names it; empty when unknown.
+CString OpenedFilePath(int fd);
 
 // Creates one folder; FALSE when it exists already or its parent does not.
 BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes = nullptr);

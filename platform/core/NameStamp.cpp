@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "FileSystem.h"
 #include "Paths.h"
 
 CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* leadsTo) {
@@ -23,7 +24,7 @@ CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* lead
     return stamp;
 }
 
-bool CNameStamp::IsOwnOrSystems() const { return m_uid == ::geteuid() || m_uid == 0; }
+bool CNameStamp::IsUsersOrSystems(uid_t uid) { return uid == ::geteuid() || uid == 0; }
 
 CNameStamp CNameStamp::Of(const CString& path) {
     CNameStamp stamp;
@@ -46,8 +47,12 @@ CNameStamp CNameStamp::OfOpened(const CString& path, int fd) {
     struct stat name {}, to {};
     if (ToFsPath(path, fs) && ::lstat(fs.c_str(), &name) == 0) {
         if (S_ISLNK(name.st_mode) && ::stat(fs.c_str(), &to) == 0 && to.st_dev == open.st_dev &&
-            to.st_ino == open.st_ino)
-            return FromStat(name, &open);
+            to.st_ino == open.st_ino) {
+            CNameStamp stamp = FromStat(name, &open);
+            // What the link led to as it was read: the open file's own path.
+            stamp.m_toPath = OpenedFilePath(fd);
+            return stamp;
+        }
     }
     return FromStat(open, nullptr);
 }

@@ -259,6 +259,52 @@ TEST_F(FileTest, WhatTheOpenFindsAtTheNameDecidesWhereTheBytesGo) {
     EXPECT_EQ(Slurp(name), "new");
 }
 
+// A link the user may go through is one of their own or the system's (root's), for the save
+// routine, for the names chosen in a dialog and for what a read found alike; another user's is
+// none. Run as an unprivileged user, so that root's links and the user's own differ.
+TEST_F(FileTest, TheSaveAndTheChosenNamesGoThroughTheSameLinks) {
+    constexpr uid_t kThirdUser = 54321;
+    const std::string victim = dir + "/victim.txt";
+    const std::string rootsLink = dir + "/roots.csv", othersLink = dir + "/others.csv";
+    const std::string ownLink = dir + "/own.csv";
+    const int status = AsUnprivilegedUser(
+        dir,
+        [&] {
+            ::symlink(victim.c_str(), ownLink.c_str());
+            const struct {
+                const std::string* name;
+                bool passable;
+            } cases[] = {{&ownLink, true}, {&rootsLink, true}, {&othersLink, false}};
+            for (const auto& c : cases) {
+                Put(victim, "victim");
+                const CNameStamp seen = CNameStamp::Of(c.name->c_str());
+                if (seen.IsPassableLink() != c.passable || seen.IsOthersLink() == c.passable ||
+                    CNamedTargets::IsOwnLink(seen) != c.passable)
+                    return false;
+                CFile f;
+                f.SetSeenAtName(seen);
+                if (!f.Open(c.name->c_str(), CFile::modeCreate | CFile::modeWrite)) return false;
+                f.Write("new", 3);
+                f.Close();
+                // Followed where it may be gone through, else replaced by the new file.
+                struct stat st {};
+                if (::lstat(c.name->c_str(), &st) != 0 || S_ISLNK(st.st_mode) != c.passable ||
+                    Slurp(victim) != (c.passable ? "new" : "victim") || Slurp(*c.name) != "new")
+                    return false;
+            }
+            return true;
+        },
+        [&] {
+            Put(victim, "victim");
+            return ::chown(victim.c_str(), 65534, 65534) == 0 &&
+                   ::symlink(victim.c_str(), rootsLink.c_str()) == 0 &&
+                   ::symlink(victim.c_str(), othersLink.c_str()) == 0 &&
+                   ::lchown(othersLink.c_str(), kThirdUser, kThirdUser) == 0;
+        });
+    if (status == 2 || status == 3) GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(status, 0);
+}
+
 // Once the save has opened its file, the name may take anything: the rename replaces it, and the
 // backup is the file the open found, never what the name leads to by then.
 TEST_F(FileTest, ANameSwappedAfterTheOpenIsReplacedAndTheBackupIsTheFileFound) {
