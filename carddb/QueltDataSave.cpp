@@ -284,12 +284,13 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
 
 void CQueltData::TellGroupChange(const CString& path, const CFile::Saved& saved) {
     // A new file takes the old one's group where the user may give it; a user who is not in
-    // that group cannot, and the file comes back with another, whose members must not read it.
+    // that group cannot, and the file comes back with another, whose members get no more than
+    // others had.
     if (!saved.known || !saved.groupLost) return;
     const CString text = path.Mid(path.ReverseFind('/') + 1) + SJ(" は保存しましたが、グループ「") +
                          GroupName(saved.groupWanted) +
                          SJ("」を保てませんでした。ファイルのグループは「") + GroupName(saved.gid) +
-                         SJ("」になったため、グループの読み書きの許可を外しました。");
+                         SJ("」になったため、グループの許可をその他のユーザーの許可の範囲に狭めました。");
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

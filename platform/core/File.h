@@ -20,7 +20,8 @@
 //
 // This is the one save routine of the program. The new file keeps the old one's permissions,
 // and its owner and group where the process may give them; a file that cannot keep its group
-// loses the group's permissions instead. A backup path, when set, receives the old file (the
+// gets another, whose members get at most what others had (ModeForChangedGroup). A backup
+// path, when set, receives the old file (the
 // one the open found) once the new one is safely written. The temporary files are named
 // ".quelt-save-<the target's name hash>-<writer's pid>-XXXXXX"; a save removes the ones of its
 // own target that a save killed midway left behind: those whose writer is no longer running
@@ -118,8 +119,8 @@ public:
         unsigned mode = 0;    // the new file's mode, owner and group
         unsigned uid = 0;
         unsigned gid = 0;
-        // The file could not keep its group (the user is not in it): it has another, and its
-        // group's permissions were taken away.
+        // The file could not keep its group (the user is not in it): it has another, whose
+        // permissions were narrowed to what others had.
         bool groupLost = false;
         unsigned groupWanted = 0;
     };

@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "Codec932.h"
+#include "FileSystem.h"
 #include "FileWriteHook.h"
 #include "NamedTargets.h"
 #include "Paths.h"
@@ -110,8 +111,8 @@ int MakeTemporary(int folder, const std::string& target, std::string& name) {
 // The mode, owner and group a new file takes: the old file's where there was one (where the
 // process may give them), else those of the file it is made like, else the usual mode and the
 // folder's group. The mode is set after the owner (a change of owner clears the set-id bits).
-// A file that cannot have the group it should loses the group's permissions, so that the
-// members of the group it got instead cannot read it.
+// A file that cannot have the group it should gets another group, whose members get at most
+// what others had (ModeForChangedGroup).
 void TakeOwnerAndMode(int fd, const struct stat* old, bool like, unsigned likeMode,
                       unsigned likeGid, CFile::Saved& got) {
     mode_t mode;
@@ -136,7 +137,7 @@ void TakeOwnerAndMode(int fd, const struct stat* old, bool like, unsigned likeMo
     const bool known = ::fstat(fd, &st) == 0;
     got.groupLost = wantGroup && known && st.st_gid != group;
     got.groupWanted = group;
-    if (got.groupLost) mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+    if (got.groupLost) mode = static_cast<mode_t>(ModeForChangedGroup(mode));
     ::fchmod(fd, mode);
     got.mode = mode;
     got.uid = known ? st.st_uid : ::geteuid();

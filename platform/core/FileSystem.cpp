@@ -225,6 +225,12 @@ CString OpenedFilePath(int fd) {
     return path;
 }
 
+unsigned ModeForChangedGroup(unsigned mode) {
+    const unsigned others = mode & S_IRWXO;
+    const unsigned group = (mode & S_IRWXG) & (others << 3);
+    return (mode & ~static_cast<unsigned>(S_IRWXG | S_ISGID)) | group;
+}
+
 BOOL CreateDirectory(LPCTSTR path, LPVOID) {
     std::string fs;
     return Fs(path, fs) && ::mkdir(fs.c_str(), 0777) == 0;

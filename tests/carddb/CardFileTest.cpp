@@ -515,8 +515,9 @@ TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
         data.m_property.m_property = 1;
         ASSERT_EQ(data.SaveFile(card.c_str(), 0, 0, 0), 1);
     }
-    ::chmod(card.c_str(), 0666);
-    ::chmod(settings.c_str(), 0666);
+    // Others may read the card file and not the settings file.
+    ::chmod(card.c_str(), 0664);
+    ::chmod(settings.c_str(), 0660);
     const int status = AsUnprivilegedUser(
         dir,
         [&] {
@@ -531,11 +532,11 @@ TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
                 " は保存しましたが、グループ「54321」を保てませんでした。"
                 "ファイルのグループは「" +
                 CStringToUtf8(GroupName(::getgid())) +
-                "」になったため、グループの読み書きの許可を外しました。";
-            // The members of the group the files got instead cannot read them.
+                "」になったため、グループの許可をその他のユーザーの許可の範囲に狭めました。";
+            // The members of the group the files got instead get what others had.
             struct stat st {};
-            for (const std::string& file : {card, settings})
-                if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 0777) != 0606) return false;
+            if (::stat(card.c_str(), &st) != 0 || (st.st_mode & 0777) != 0644) return false;
+            if (::stat(settings.c_str(), &st) != 0 || (st.st_mode & 0777) != 0600) return false;
             const auto& asked = host.Questions();
             return asked.size() == 2 && CStringToUtf8(asked[0].text) == "g.csv" + told &&
                    CStringToUtf8(asked[1].text) == "g.qcv" + told;

@@ -356,36 +356,50 @@ TEST_F(FileTest, ANewFileMadeLikeAnotherTakesItsModeAndGroup) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-// A user who is not in a file's group cannot give the new file that group: the new file then has
-// no group permissions at all, so that the other group's members cannot read it, and the save
-// says so. A folder the user may not write refuses the save in the folder's name.
-TEST_F(FileTest, ASaveThatCannotKeepTheGroupTakesTheGroupsRightsAway) {
+// A user who is not in a file's group cannot give the new file that group: the members of the
+// group it gets instead get at most what others had (a file only the old group could read stays
+// unreadable to them; one all could read stays readable to them), and the save says so. A folder
+// the user may not write refuses the save in the folder's name.
+TEST_F(FileTest, ASaveThatCannotKeepTheGroupGivesTheNewGroupNoMoreThanOthers) {
     constexpr gid_t kForeignGroup = 54321;
-    const std::string name = dir + "/cards.csv", locked = dir + "/locked";
+    const std::string locked = dir + "/locked";
+    const struct {
+        const char* file;
+        mode_t mode, want;
+    } cases[] = {{"group.csv", 0660, 0600}, {"all.csv", 0644, 0644}, {"write.csv", 0664, 0644}};
     const int status = AsUnprivilegedUser(
         dir,
         [&] {
-            CFile f(name.c_str(), CFile::modeCreate | CFile::modeWrite);
-            f.Write("new", 3);
-            f.Close();
-            struct stat st {};
-            const CFile::Saved& saved = f.GetSaved();
-            if (::stat(name.c_str(), &st) != 0 || (st.st_mode & 07777) != 0600 ||
-                !saved.groupLost || saved.groupWanted != kForeignGroup || saved.gid != st.st_gid)
-                return false;
+            for (const auto& c : cases) {
+                const std::string path = dir + "/" + c.file;
+                CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+                f.Write("new", 3);
+                f.Close();
+                struct stat st {};
+                const CFile::Saved& saved = f.GetSaved();
+                if (::stat(path.c_str(), &st) != 0 || (st.st_mode & 07777) != c.want ||
+                    saved.mode != c.want || !saved.groupLost ||
+                    saved.groupWanted != kForeignGroup || saved.gid != st.st_gid)
+                    return false;
+            }
             CFile g;
             CFileException e;
             return !g.Open((locked + "/file.txt").c_str(), CFile::modeCreate | CFile::modeWrite, &e) &&
                    CStringToUtf8(e.GetErrorMessage()) == locked + " - ファイルへのアクセスが拒否されました。";
         },
         [&] {
-            Put(name, "old");
             ::mkdir(locked.c_str(), 0755);
             Put(locked + "/file.txt", "theirs");
             ::chmod((locked + "/file.txt").c_str(), 0666);
             ::chmod(locked.c_str(), 0555);
-            return ::chown(name.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), kForeignGroup) == 0 &&
-                   ::chmod(name.c_str(), 0660) == 0;
+            for (const auto& c : cases) {
+                const std::string path = dir + "/" + c.file;
+                Put(path, "old");
+                if (::chown(path.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), kForeignGroup) != 0 ||
+                    ::chmod(path.c_str(), c.mode) != 0)
+                    return false;
+            }
+            return true;
         });
     if (status == 2 || status == 3) GTEST_SKIP() << "no unprivileged user to save as";
     EXPECT_EQ(status, 0);
