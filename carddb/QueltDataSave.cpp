@@ -276,6 +276,8 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     if (!SavePropertyFile(filePath)) return 0;
     if (relock) {
         m_lock.SetPath(filePath);
+        if (m_stampName.KnowsFile())
+            m_lock.SetModeLike(m_stampName.FileMode(), m_stampName.FileGroup());
         if (m_sharedFile == 1) m_lock.Lock();
         m_readOnly = 0;
     }

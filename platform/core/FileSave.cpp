@@ -404,7 +404,14 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
     }
     struct stat old {};
     const bool hadOld = oldFd >= 0 && ::fstat(oldFd, &old) == 0;
-    TakeOwnerAndMode(fd, hadOld ? &old : nullptr, m_likeSet, m_likeMode, m_likeGid, m_pending);
+    if (seen.KnowsFile() && !(hadOld && seen.IsTheFile(old))) {
+        // The caller read (or last wrote) another file at this name than the one found now, or
+        // found a link or pipe now: the new file is made like the file the caller had, not like
+        // whatever has been put at the name since.
+        TakeOwnerAndMode(fd, nullptr, true, seen.FileMode(), seen.FileGroup(), m_pending);
+    } else {
+        TakeOwnerAndMode(fd, hadOld ? &old : nullptr, m_likeSet, m_likeMode, m_likeGid, m_pending);
+    }
     if (targetDir != dirFd) CloseFd(dirFd);
     m_dirFd = targetDir;
     m_oldFd = oldFd;

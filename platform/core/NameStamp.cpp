@@ -21,6 +21,12 @@ CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* lead
         stamp.m_toIno = leadsTo->st_ino;
         stamp.m_toSpecial = !S_ISREG(leadsTo->st_mode) && !S_ISDIR(leadsTo->st_mode);
     }
+    const struct stat* file = stamp.m_kind == File ? &name : stamp.m_kind == Link ? leadsTo : nullptr;
+    if (file && S_ISREG(file->st_mode)) {
+        stamp.m_fileKnown = true;
+        stamp.m_fileMode = file->st_mode & 07777;
+        stamp.m_fileGid = file->st_gid;
+    }
     return stamp;
 }
 

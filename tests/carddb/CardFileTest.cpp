@@ -921,6 +921,40 @@ TEST_F(CardFileTest, SaveWritesThroughALinkAndKeepsPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// In a folder shared by a group, the lock file is made as its card file is: the same mode and
+// group, at the open and when a save makes it anew, a pipe planted at the card file's name
+// meanwhile notwithstanding; the card file keeps them too.
+TEST_F(CardFileTest, TheLockAndTheCardFileKeepTheModeAndGroupOfTheFileRead) {
+    const gid_t group = ::geteuid() == 0 ? 54321 : ::getegid();
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    const std::string card = Path("g.csv"), lock = card + ".lock";
+    Put(card, "a\r\n1\r\n");
+    ASSERT_EQ(::chown(card.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(card.c_str(), 0660), 0);
+    auto expectModeAndGroup = [&](const std::string& path) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
+        EXPECT_EQ(st.st_mode & 07777, 0660u) << path;
+        EXPECT_EQ(st.st_gid, group) << path;
+    };
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(card.c_str(), 1, 0), 1);
+    expectModeAndGroup(lock);
+    // The lock goes, and a pipe takes the card file's name; the save replaces the pipe and makes
+    // the lock anew.
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    ASSERT_EQ(::unlink(card.c_str()), 0);
+    ASSERT_EQ(::mkfifo(card.c_str(), 0644), 0);
+    data.WritableCardAt(0)->SetValue(0, "2");
+    host.OnUnscripted([](const std::string&) {});
+    ASSERT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 1);
+    expectModeAndGroup(card);
+    expectModeAndGroup(lock);
+    EXPECT_EQ(Slurp(card), "a\r\n2\r\n");
+    data.m_lock.Unlock();
+}
+
 // In a folder others can write, another user's link at a card file's name or at its settings
 // file's may lead to a private file of the user's: the file is read, but read-only and without
 // the lock, with a notice naming the link's owner and the file read. A link of the user's own is

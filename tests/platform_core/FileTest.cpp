@@ -356,6 +356,67 @@ TEST_F(FileTest, ANewFileMadeLikeAnotherTakesItsModeAndGroup) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// The file a save replaces was read at its name: where the open finds a link, a pipe or another
+// file there instead, the new file takes the mode and group of the file read, not the usual
+// ones nor the other file's. The file read itself, still there, gives its present ones.
+TEST_F(FileTest, ANameTakenSinceTheReadGivesTheNewFileTheModeAndGroupOfTheFileRead) {
+    const std::string name = dir + "/cards.csv", victim = dir + "/victim.txt";
+    const gid_t group = ::geteuid() == 0 ? 54321 : ::getegid();
+    enum There { Same, SameChmodded, Link, Pipe, Other };
+    const struct {
+        const char* what;
+        There there;
+        mode_t want;
+    } cases[] = {
+        {"the file read", Same, 0660},
+        {"the file read, its mode changed since", SameChmodded, 0640},
+        {"a link planted", Link, 0660},
+        {"a pipe planted", Pipe, 0660},
+        {"another file put there", Other, 0660},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -f '" + name + "' '" + name + ".new'").c_str());
+        Put(name, "read");
+        ASSERT_EQ(::chown(name.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod(name.c_str(), 0660), 0);
+        const CNameStamp seen = CNameStamp::Of(name.c_str());
+        Put(victim, "victim");
+        ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+        int reader = -1;
+        switch (c.there) {
+            case Same: break;
+            case SameChmodded: ASSERT_EQ(::chmod(name.c_str(), 0640), 0); break;
+            case Link:
+                ASSERT_EQ(::unlink(name.c_str()), 0);
+                ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+                break;
+            case Pipe:
+                ASSERT_EQ(::unlink(name.c_str()), 0);
+                ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+                reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+                break;
+            case Other:
+                Put(name + ".new", "other");
+                ASSERT_EQ(::chmod((name + ".new").c_str(), 0644), 0);
+                ASSERT_EQ(::rename((name + ".new").c_str(), name.c_str()), 0);
+                break;
+        }
+        CFile f;
+        f.SetSeenAtName(seen);
+        ASSERT_TRUE(f.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite));
+        f.Write("new", 3);
+        f.Close();
+        if (reader >= 0) ::close(reader);
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.want);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(Slurp(victim), "victim");
+    }
+}
+
 // A user who is not in a file's group cannot give the new file that group: the members of the
 // group it gets instead get at most what others had (a file only the old group could read stays
 // unreadable to them; one all could read stays readable to them), and the save says so. A folder

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "../carddb/SettingsTestSupport.h"
@@ -456,6 +457,79 @@ TEST_F(Saving, CtrlSReplacesAPipePlantedAtTheSettingsFileAndWritesNothingIntoIt)
     auto* again = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetData().GetItemValue(0, 1, FALSE, FALSE), "6");
+}
+
+// In a folder shared by a group, the card file is 0660 in the group. Another member keeps putting
+// links (their own, to a file of the first user's) and named pipes at its name while the first
+// saves 50 times through the program: every save replaces what it finds with a file made like
+// the file it read, so the card file (and its lock) keep 0660 and the group.
+TEST_F(Saving, FiftySavesAgainstPlantedLinksAndPipesKeepTheModeAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the card file a group of its own takes privilege";
+    constexpr gid_t kGroup = 54321;
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    const CString path = WriteFile("R.csv", "a,b\r\n1,\r\n");
+    const std::string card = files + "/R.csv", victim = dir + "/victim.txt";
+    ASSERT_EQ(::chown(files.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+    ASSERT_EQ(::chmod(files.c_str(), 02770), 0);
+    ASSERT_EQ(::chown(card.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+    ASSERT_EQ(::chmod(card.c_str(), 0660), 0);
+    Put(victim, "the first user's text\n");
+    ASSERT_TRUE(Start({path}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> messages;
+    host.OnUnscripted([&](const std::string& text) { messages.push_back(text); });
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> planted{0};
+    std::vector<int> readers;
+    std::thread other([&] {
+        const std::string made = files + "/.other";
+        for (unsigned n = 0; !stop.load(); ++n) {
+            ::unlink(made.c_str());
+            if (n % 2 == 0) {
+                if (::symlink(victim.c_str(), made.c_str()) != 0) continue;
+                (void)::lchown(made.c_str(), 65534, 65534);
+            } else {
+                if (readers.size() >= 100 || ::mkfifo(made.c_str(), 0644) != 0) continue;
+                const int reader = ::open(made.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                if (reader < 0) continue;
+                readers.push_back(reader);
+            }
+            if (::rename(made.c_str(), card.c_str()) == 0) ++planted;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    int saved = 0;
+    for (int i = 0; i < 50; ++i) {
+        doc->GetData().WritableCardAt(0)->SetValue(1, std::to_string(i).c_str());
+        doc->SetModifiedFlag(TRUE);
+        // A file changed meanwhile is written over.
+        while (host.PendingAnswers() < 2) host.Answer(IDYES);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+        if (!doc->IsModified()) ++saved;
+    }
+    stop = true;
+    other.join();
+    for (const int reader : readers) ::close(reader);
+    EXPECT_GT(planted.load(), 0);
+    EXPECT_EQ(saved, 50);
+    // The last plant, if any, is replaced by one more save.
+    while (host.PendingAnswers() < 2) host.Answer(IDYES);
+    doc->SetModifiedFlag(TRUE);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    ASSERT_FALSE(doc->IsModified());
+    for (const std::string& name : {card, card + ".lock"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, kGroup);
+    }
+    EXPECT_EQ(Slurp(card), "a,b\r\n1,49\r\n");
+    EXPECT_EQ(Slurp(victim), "the first user's text\n");
+    for (const std::string& m : messages) ADD_FAILURE() << m;
 }
 
 // In a folder shared by a group, a new settings file is made as its card file is: the same mode
