@@ -13,7 +13,8 @@
 // read-only) is a failure: its result would lose data. So is writing over a file that is
 // read-only or locked by another holder, and a UTF-8 file holding a look-alike character in both
 // its JIS and its code page form, which the result would write in one form (a file holding
-// either form alone is written back as it was).
+// either form alone is written back as it was), and a file whose name (or its settings file's)
+// is another user's link, which may lead to a private file of the user's.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,7 @@ std::string ReadOnlyReason(const CQueltData& data, bool sameFile) {
     };
     std::string why;
     const unsigned causes = data.ReadOnlyCauses();
-    for (int cause = 0; cause <= CQueltData::kReadOnlyBadValue; ++cause) {
+    for (int cause = 0; cause <= kReadOnlyOthersLink; ++cause) {
         if (!(causes & (1u << cause))) continue;
         // The file's own state matters only when the result replaces it.
         if (!sameFile && (cause == kReadOnlyAttribute || cause == kReadOnlyLockedByOther ||
@@ -107,6 +108,9 @@ std::string ReadOnlyReason(const CQueltData& data, bool sameFile) {
         if (cause == CQueltData::kReadOnlyBadValue) {
             why += "line " + std::to_string(data.BadValueLine()) +
                    " holds a zero byte or more than 300 values";
+        } else if (cause == kReadOnlyOthersLink) {
+            // What it read may be a private file of the user's: never written anywhere.
+            why += "its name is another user's link: " + CStringToUtf8(data.OthersLinkNotice());
         } else {
             why += kCauses[cause];
         }

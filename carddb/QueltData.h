@@ -487,6 +487,9 @@ public:
     // The look-alike characters (a mask of cp932::LookAlikes) that the last LoadFile met in both
     // their JIS and their code page forms: a save writes each of them in one form.
     unsigned LookAlikesInBothForms() const { return m_lookAlikesInBothForms; }
+    // After a LoadFile that found another user's link at the card file's name or a side file's:
+    // the name and the notice that tells whose link it is and what it led to; empty otherwise.
+    const CString& OthersLinkNotice() const { return m_othersLinkNotice; }
 
     // ---- Members -------------------------------------------------------------------------------
     CItemCard m_header;
@@ -589,6 +592,11 @@ private:
     unsigned m_readOnlyCauses = 0;
     int m_badValueLine = 0;
     unsigned m_lookAlikesInBothForms = 0;
+    CString m_othersLinkNotice;
+    // The name is another user's link (leading to the file given, when known): the data is
+    // read-only, and a load that may ask says so.
+    void TellOthersLink(const CString& name, const CNameStamp& link, const CString& leadsTo,
+                        int ask);
     // The card file as this card data last read or wrote it (not copied or exchanged with the
     // undo copy: it belongs to the file, as the lock does).
     CString m_stampPath;

@@ -17,6 +17,7 @@
 #include "Parallel.h"
 #include "PassBounds.h"
 #include "PassDisplay.h"
+#include "PropertyFileNames.h"
 #include "JisEucCodec.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
@@ -214,6 +215,19 @@ void CQueltData::MarkReadOnly(int cause) {
     m_readOnlyCauses |= 1u << cause;
 }
 
+void CQueltData::TellOthersLink(const CString& name, const CNameStamp& link,
+                                const CString& leadsTo, int ask) {
+    MarkReadOnly(kReadOnlyOthersLink);
+    // The first such name is the one told.
+    if (!m_othersLinkNotice.IsEmpty()) return;
+    CString text = SJ("このファイル名は他のユーザー（") + UserName(link.Owner()) +
+                   SJ("）が作ったリンクです");
+    if (!leadsTo.IsEmpty()) text += SJ("。リンク先は ") + leadsTo + SJ(" です");
+    text += SJ("。保存でリンク先の内容を共有の場所に書き出さないよう、読み取り専用モードで開きます。");
+    m_othersLinkNotice = name + ": " + text;
+    if (ask == 1) GetHostServices().ShowReadOnlyNotice(kReadOnlyOthersLink, name, text);
+}
+
 int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (!path || !*path) return 0;
     const CString filePath(path);
@@ -234,8 +248,15 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_lock.SetPath(filePath);
     m_readOnlyCauses = 0;
     m_badValueLine = 0;
+    m_othersLinkNotice.Empty();
     int notice = -1;
-    if (IsFileReadOnly(filePath)) {
+    // Another user's link at the name (in a folder others can write) may lead to a private file
+    // of the user's: it is read, but read-only, so that no save puts it under the shared name;
+    // nor is it locked. The notice, which names the file read, comes once the file is open.
+    const CNameStamp atName = CNameStamp::Of(filePath);
+    if (atName.IsOthersLink()) {
+        MarkReadOnly(kReadOnlyOthersLink);
+    } else if (IsFileReadOnly(filePath)) {
         notice = kReadOnlyAttribute;
     } else if (m_lock.IsLockedByOther()) {
         notice = kReadOnlyLockedByOther;
@@ -243,7 +264,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     if (notice >= 0) {
         MarkReadOnly(notice);
         if (ask == 1) GetHostServices().ShowReadOnlyNotice(notice, filePath);
-    } else if (m_sharedFile == 1 && ask == 1 && !m_lock.Lock()) {
+    } else if (m_sharedFile == 1 && ask == 1 && !atName.IsOthersLink() && !m_lock.Lock()) {
         GetHostServices().ShowReadOnlyNotice(kReadOnlyLockFailed, filePath);
         MarkReadOnly(kReadOnlyLockFailed);
     }
@@ -261,6 +282,13 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     }
     // What a later save compares the file with: the file as it is before any of it is read.
     StampFile(filePath, file.m_hFile);
+    // The name may have become another user's link during the open, too.
+    if (m_stampName.IsOthersLink() || atName.IsOthersLink()) {
+        const CNameStamp& link = m_stampName.IsOthersLink() ? m_stampName : atName;
+        TellOthersLink(filePath, link, link.LeadsToPath().IsEmpty() ? OpenedFilePath(file.m_hFile)
+                                                                    : link.LeadsToPath(),
+                       ask);
+    }
     // The JSON and XML card files have readers of their own, which know their encodings.
     const bool json = ext == "qcj";
     const bool xml = ext == "xml";
@@ -304,6 +332,12 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // A settings file that cannot be read leaves its settings at their defaults and the card
     // file read-only.
     const bool settingsUnread = LoadPropertyFile(filePath) == 0;
+    for (const CNameStamp* side : {&m_jsonSideStamp, &m_archiveSideStamp}) {
+        if (side->IsOthersLink() && side->LeadsSomewhere())
+            TellOthersLink(side == &m_jsonSideStamp ? MakeJsonPropertyFileName(filePath)
+                                                    : MakePropertyFileName(filePath),
+                           *side, side->LeadsToPath(), ask);
+    }
     if (xml) {
         file.Close();
         const int read = ReadXml(filePath, progress);

@@ -276,6 +276,8 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     if (!SavePropertyFile(filePath)) return 0;
     if (relock) {
         m_lock.SetPath(filePath);
+        if (m_stampName.KnowsFile())
+            m_lock.SetModeLike(m_stampName.FileMode(), m_stampName.FileGroup());
         if (m_sharedFile == 1) m_lock.Lock();
         m_readOnly = 0;
     }
@@ -284,12 +286,13 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
 
 void CQueltData::TellGroupChange(const CString& path, const CFile::Saved& saved) {
     // A new file takes the old one's group where the user may give it; a user who is not in
-    // that group cannot, and the file comes back with another, whose members must not read it.
+    // that group cannot, and the file comes back with another, whose members get no more than
+    // others had.
     if (!saved.known || !saved.groupLost) return;
     const CString text = path.Mid(path.ReverseFind('/') + 1) + SJ(" は保存しましたが、グループ「") +
                          GroupName(saved.groupWanted) +
                          SJ("」を保てませんでした。ファイルのグループは「") + GroupName(saved.gid) +
-                         SJ("」になったため、グループの読み書きの許可を外しました。");
+                         SJ("」になったため、グループの許可をその他のユーザーの許可の範囲に狭めました。");
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -304,7 +307,7 @@ bool CQueltData::ConfirmOverwriteChanged(const CString& path) {
     // Another user's link at the card file's name (in a folder others can write) is never
     // written through, even where the file was read through it: the save asks, as for a file
     // changed meanwhile, before it puts a file of its own in the link's place.
-    const bool othersLink = m_stampName.IsLink() && !m_stampName.IsOwnOrSystems();
+    const bool othersLink = m_stampName.IsOthersLink();
     if (!othersLink) {
         if (!m_stamp.IsKnown()) return true;
         // A file that is gone or cannot be read holds nothing that the write would lose.

@@ -67,6 +67,24 @@ BOOL CLockFile::Create() {
     const int fd =
         sys_io::Open(fs.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return FALSE;
+    // The lock is read by the same people as the card file: it takes the card file's mode and
+    // group (those the card data holds, else the file's at the name now), where it has them.
+    unsigned mode = m_likeMode, group = m_likeGid;
+    bool like = m_likeSet;
+    struct stat card {};
+    std::string cardFs;
+    if (!like && ToFsPath(m_path, cardFs) && ::stat(cardFs.c_str(), &card) == 0 &&
+        S_ISREG(card.st_mode)) {
+        like = true;
+        mode = card.st_mode;
+        group = card.st_gid;
+    }
+    if (like) {
+        struct stat made {};
+        (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group));
+        if (::fstat(fd, &made) == 0 && made.st_gid != group) mode = ModeForChangedGroup(mode);
+        ::fchmod(fd, static_cast<mode_t>(mode & 0666));
+    }
     const CString text = BuildText();
     struct stat st {};
     if (!sys_io::WriteAll(fd, text.GetString(), static_cast<std::size_t>(text.GetLength())) ||

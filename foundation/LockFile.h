@@ -41,6 +41,13 @@ public:
     // lock file is still the one this object made, otherwise 1 exactly when that path has no
     // lock file.
     BOOL CanWrite(const CString& path) const;
+    // The mode and group of the card file, which a lock file made from now on takes; without
+    // them it takes those of the file at the card file's name, when that is a regular file.
+    void SetModeLike(unsigned mode, unsigned gid) {
+        m_likeSet = true;
+        m_likeMode = mode;
+        m_likeGid = gid;
+    }
 
 private:
     struct Held;
@@ -53,4 +60,7 @@ private:
     std::shared_ptr<Held> m_held;  // the descriptor of the owned lock file
     CString m_userText;  // the third line; nothing sets it
     BOOL m_owned = FALSE;
+    bool m_likeSet = false;
+    unsigned m_likeMode = 0;
+    unsigned m_likeGid = 0;
 };

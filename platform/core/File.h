@@ -19,8 +19,10 @@
 // written in place there.
 //
 // This is the one save routine of the program. The new file keeps the old one's permissions,
-// and its owner and group where the process may give them; a file that cannot keep its group
-// loses the group's permissions instead. A backup path, when set, receives the old file (the
+// and its owner and group where the process may give them; where the caller saw a file at the
+// name (SetSeenAtName) and the open finds something else there, the new file takes the mode and
+// group of the file seen. A file that cannot keep its group gets another, whose members get at
+// most what others had (ModeForChangedGroup). A backup path, when set, receives the old file (the
 // one the open found) once the new one is safely written. The temporary files are named
 // ".quelt-save-<the target's name hash>-<writer's pid>-XXXXXX"; a save removes the ones of its
 // own target that a save killed midway left behind: those whose writer is no longer running
@@ -97,7 +99,9 @@ public:
     BOOL BackupFailed() const { return m_backupFailed; }
     // Set before Open: what the caller saw at the name (when it read the file, or when the user
     // chose it), which the write may go through: that link while it leads to the file seen, that
-    // pipe or device. Without it the user's choice in a dialog counts (CNamedTargets).
+    // pipe or device. A file seen (at the name or through the link) gives the new file its mode
+    // and group unless the open finds that very file there. Without it the user's choice in a
+    // dialog counts (CNamedTargets).
     void SetSeenAtName(const CNameStamp& seen) { m_seen = seen; }
     // Set before Open: a new file (where no regular file is at the name) takes this mode (less
     // the execute and set-id bits) and group instead of the usual ones: a side file takes its
@@ -118,8 +122,8 @@ public:
         unsigned mode = 0;    // the new file's mode, owner and group
         unsigned uid = 0;
         unsigned gid = 0;
-        // The file could not keep its group (the user is not in it): it has another, and its
-        // group's permissions were taken away.
+        // The file could not keep its group (the user is not in it): it has another, whose
+        // permissions were narrowed to what others had.
         bool groupLost = false;
         unsigned groupWanted = 0;
     };

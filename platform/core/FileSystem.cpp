@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -200,6 +202,33 @@ CString GroupName(unsigned gid) {
     CString number;
     number.Format("%u", gid);
     return number;
+}
+
+CString UserName(unsigned uid) {
+    std::vector<char> buf(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buf.data(), buf.size(), &found) == 0 && found)
+        return CStringFromUtf8(found->pw_name);
+    CString number;
+    number.Format("%u", uid);
+    return number;
+}
+
+CString OpenedFilePath(int fd) {
+    char buf[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = fd >= 0 ? ::readlink(self.c_str(), buf, sizeof buf - 1) : -1;
+    CString path;
+    if (n <= 0 || buf[0] != '/' || !FromFsPath(std::string(buf, static_cast<std::size_t>(n)), path))
+        return CString();
+    return path;
+}
+
+unsigned ModeForChangedGroup(unsigned mode) {
+    const unsigned others = mode & S_IRWXO;
+    const unsigned group = (mode & S_IRWXG) & (others << 3);
+    return (mode & ~static_cast<unsigned>(S_IRWXG | S_ISGID)) | group;
 }
 
 BOOL CreateDirectory(LPCTSTR path, LPVOID) {

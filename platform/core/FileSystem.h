@@ -24,6 +24,15 @@ BOOL PathIsDirectory(LPCTSTR path);
 BOOL PathIsRegularFile(LPCTSTR path);
 // The group's name, or its number when it has none.
 CString GroupName(unsigned gid);
+// The user's name, or their number when they have none.
+CString UserName(unsigned uid);
+// The path of the file open on the descriptor, as the system names it; empty when unknown.
+CString OpenedFilePath(int fd);
+// The permissions of a file that has come to another group than the one it should have (a user
+// who is not in a file's group cannot give a new file that group): the new group's members
+// get at most what others had (each of read, write and execute only where both the group and
+// others had it), since they were others to the file before; set-gid goes.
+unsigned ModeForChangedGroup(unsigned mode);
 
 // Creates one folder; FALSE when it exists already or its parent does not.
 BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes = nullptr);

@@ -56,6 +56,9 @@ CString ReadOnlyNoticeText(int mode) {
         case kReadOnlySettingsFile:
             text = "設定ファイルを読み込めません。読み取り専用モードで開きます。";
             break;
+        case kReadOnlyOthersLink:
+            text = "このファイル名は他のユーザーが作ったリンクです。読み取り専用モードで開きます。";
+            break;
         default:
             break;
     }

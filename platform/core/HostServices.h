@@ -67,6 +67,8 @@ enum ReadOnlyNoticeMode : int {
     kReadOnlyLockFailed = 2,     // the lock file could not be created
     kReadOnlyUnmappable = 3,     // the text holds characters code page 932 lacks
     kReadOnlySettingsFile = 4,   // the settings file exists but cannot be read
+    // (5 is the card data's own cause: a value it cannot keep)
+    kReadOnlyOthersLink = 6,     // the name (or a side file's) is another user's link
 };
 // The notice's message for a mode.
 CString ReadOnlyNoticeText(int mode);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "FileSystem.h"
 #include "Paths.h"
 
 CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* leadsTo) {
@@ -20,10 +21,16 @@ CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* lead
         stamp.m_toIno = leadsTo->st_ino;
         stamp.m_toSpecial = !S_ISREG(leadsTo->st_mode) && !S_ISDIR(leadsTo->st_mode);
     }
+    const struct stat* file = stamp.m_kind == File ? &name : stamp.m_kind == Link ? leadsTo : nullptr;
+    if (file && S_ISREG(file->st_mode)) {
+        stamp.m_fileKnown = true;
+        stamp.m_fileMode = file->st_mode & 07777;
+        stamp.m_fileGid = file->st_gid;
+    }
     return stamp;
 }
 
-bool CNameStamp::IsOwnOrSystems() const { return m_uid == ::geteuid() || m_uid == 0; }
+bool CNameStamp::IsUsersOrSystems(uid_t uid) { return uid == ::geteuid() || uid == 0; }
 
 CNameStamp CNameStamp::Of(const CString& path) {
     CNameStamp stamp;
@@ -46,8 +53,12 @@ CNameStamp CNameStamp::OfOpened(const CString& path, int fd) {
     struct stat name {}, to {};
     if (ToFsPath(path, fs) && ::lstat(fs.c_str(), &name) == 0) {
         if (S_ISLNK(name.st_mode) && ::stat(fs.c_str(), &to) == 0 && to.st_dev == open.st_dev &&
-            to.st_ino == open.st_ino)
-            return FromStat(name, &open);
+            to.st_ino == open.st_ino) {
+            CNameStamp stamp = FromStat(name, &open);
+            // What the link led to as it was read: the open file's own path.
+            stamp.m_toPath = OpenedFilePath(fd);
+            return stamp;
+        }
     }
     return FromStat(open, nullptr);
 }

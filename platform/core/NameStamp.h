@@ -37,10 +37,27 @@ public:
     bool LeadsTo(const struct stat& st) const {
         return m_leadsTo && st.st_dev == m_toDev && st.st_ino == m_toIno;
     }
-    // The user who owns what is at the name (the link itself, for a link), and whether that is
-    // this process's user or the system (root): no one else could have put it there.
+    // The user who owns what is at the name (the link itself, for a link).
     uid_t Owner() const { return m_uid; }
-    bool IsOwnOrSystems() const;
+    // Whether this is a link the user may go through, to read or to write: one of the user's
+    // own or the system's (root's), which no one else could have put there. Another user's
+    // link in a folder others can write may lead to a private file of the user's.
+    bool IsPassableLink() const { return IsLink() && IsUsersOrSystems(m_uid); }
+    bool IsOthersLink() const { return IsLink() && !IsUsersOrSystems(m_uid); }
+    // Whether the user is this process's user or the system (root).
+    static bool IsUsersOrSystems(uid_t uid);
+    // For a link found by OfOpened: the path of the file it led to, as the system names the
+    // file opened (empty otherwise).
+    const CString& LeadsToPath() const { return m_toPath; }
+    // The regular file the name held, or a link led to: whether the stamp knows it, whether
+    // this is it, and its mode and group as they were then (a save that finds something else at
+    // the name gives the new file these).
+    bool KnowsFile() const { return m_fileKnown; }
+    bool IsTheFile(const struct stat& st) const {
+        return m_fileKnown && (m_kind == Link ? LeadsTo(st) : Is(st));
+    }
+    unsigned FileMode() const { return m_fileMode; }
+    unsigned FileGroup() const { return m_fileGid; }
     bool operator==(const CNameStamp& other) const {
         return m_kind == other.m_kind && m_dev == other.m_dev && m_ino == other.m_ino &&
                m_leadsTo == other.m_leadsTo && m_toDev == other.m_toDev && m_toIno == other.m_toIno;
@@ -57,4 +74,8 @@ private:
     dev_t m_toDev = 0;
     ino_t m_toIno = 0;
     bool m_toSpecial = false;
+    CString m_toPath;
+    bool m_fileKnown = false;
+    unsigned m_fileMode = 0;
+    unsigned m_fileGid = 0;
 };

@@ -16,7 +16,7 @@ std::map<CString, CNameStamp>& Targets() {
 }  // namespace
 
 bool CNamedTargets::IsOwnLink(const CNameStamp& stamp) {
-    return stamp.IsLink() && stamp.Owner() == ::geteuid() && stamp.LeadsSomewhere();
+    return stamp.IsPassableLink() && stamp.LeadsSomewhere();
 }
 
 CNameStamp CNamedTargets::Note(const CString& path) {
@@ -27,7 +27,7 @@ CNameStamp CNamedTargets::Note(const CString& path) {
 
 void CNamedTargets::Note(const CString& path, const CNameStamp& stamp) {
     // A pipe or device is what the user named, through a link or not; a link to a file only
-    // when it is the user's own.
+    // when the user may go through it.
     const bool kept =
         stamp.GetKind() == CNameStamp::Other || stamp.LeadsToSpecial() || IsOwnLink(stamp);
     std::lock_guard<std::mutex> lock(g_mutex);

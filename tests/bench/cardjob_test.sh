@@ -140,10 +140,10 @@ if ! "$job" "$out/plain.csv" "$out/result.csv" || ! cmp -s "$cards/enc_sjis.csv"
     echo "FAIL a plain file is not written as it was read"
     status=1
 fi
-# Another user's link at the name the job reads and writes, leading to a private file of the
-# user (a folder that others may write): the job reads through it but never writes through it,
-# and with no one to ask whether its result may take the link's place, it writes nothing. Only
-# root can give a link to another user.
+# Another user's link at the name the job reads, leading to a private file of the user (a folder
+# that others may write): the job refuses it, with whose link it is and where it leads, whether
+# its result would go to that name or elsewhere, and writes nothing. Only root can give a link to
+# another user.
 if [ "$(id -u)" = 0 ]; then
     mkdir -m 700 "$out/private"
     printf 'name\nprivate\n' >"$out/private/secret.csv"
@@ -151,10 +151,11 @@ if [ "$(id -u)" = 0 ]; then
     before=$(stat -c '%i %Y' "$out/private/secret.csv")
     ln -s "$out/private/secret.csv" "$out/shared.csv"
     chown -h 65534:65534 "$out/shared.csv"
-    if "$job" "$out/shared.csv" "$out/shared.csv" 2>"$out/err" ||
-        ! grep -qF "shared.csv は他で変更されています。上書きしますか？" "$out/err" ||
+    why="was read read-only, so its result is not written: its name is another user's link: $out/shared.csv: このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は $out/private/secret.csv です。"
+    refuses_path "$out/shared.csv" "$why" from-shared.csv
+    if "$job" "$out/shared.csv" "$out/shared.csv" 2>"$out/err" || ! grep -qF "$why" "$out/err" ||
         [ "$(stat -c '%i %Y' "$out/private/secret.csv")" != "$before" ] || [ ! -L "$out/shared.csv" ]; then
-        echo "FAIL another user's link was written through, or replaced unasked: $(cat "$out/err")"
+        echo "FAIL another user's link was written through or replaced: $(cat "$out/err")"
         status=1
     fi
 fi

@@ -515,8 +515,9 @@ TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
         data.m_property.m_property = 1;
         ASSERT_EQ(data.SaveFile(card.c_str(), 0, 0, 0), 1);
     }
-    ::chmod(card.c_str(), 0666);
-    ::chmod(settings.c_str(), 0666);
+    // Others may read the card file and not the settings file.
+    ::chmod(card.c_str(), 0664);
+    ::chmod(settings.c_str(), 0660);
     const int status = AsUnprivilegedUser(
         dir,
         [&] {
@@ -531,11 +532,11 @@ TEST_F(CardFileTest, ASaveThatCannotKeepTheFilesGroupSaysSo) {
                 " は保存しましたが、グループ「54321」を保てませんでした。"
                 "ファイルのグループは「" +
                 CStringToUtf8(GroupName(::getgid())) +
-                "」になったため、グループの読み書きの許可を外しました。";
-            // The members of the group the files got instead cannot read them.
+                "」になったため、グループの許可をその他のユーザーの許可の範囲に狭めました。";
+            // The members of the group the files got instead get what others had.
             struct stat st {};
-            for (const std::string& file : {card, settings})
-                if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 0777) != 0606) return false;
+            if (::stat(card.c_str(), &st) != 0 || (st.st_mode & 0777) != 0644) return false;
+            if (::stat(settings.c_str(), &st) != 0 || (st.st_mode & 0777) != 0600) return false;
             const auto& asked = host.Questions();
             return asked.size() == 2 && CStringToUtf8(asked[0].text) == "g.csv" + told &&
                    CStringToUtf8(asked[1].text) == "g.qcv" + told;
@@ -918,6 +919,116 @@ TEST_F(CardFileTest, SaveWritesThroughALinkAndKeepsPermissions) {
     EXPECT_EQ(Slurp(Path("real.csv")), "a\r\n2\r\n");
     ASSERT_EQ(::stat(Path("real.csv").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// In a folder shared by a group, the lock file is made as its card file is: the same mode and
+// group, at the open and when a save makes it anew, a pipe planted at the card file's name
+// meanwhile notwithstanding; the card file keeps them too.
+TEST_F(CardFileTest, TheLockAndTheCardFileKeepTheModeAndGroupOfTheFileRead) {
+    const gid_t group = ::geteuid() == 0 ? 54321 : ::getegid();
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    const std::string card = Path("g.csv"), lock = card + ".lock";
+    Put(card, "a\r\n1\r\n");
+    ASSERT_EQ(::chown(card.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(card.c_str(), 0660), 0);
+    auto expectModeAndGroup = [&](const std::string& path) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
+        EXPECT_EQ(st.st_mode & 07777, 0660u) << path;
+        EXPECT_EQ(st.st_gid, group) << path;
+    };
+    CQueltData data;
+    ASSERT_EQ(data.LoadFile(card.c_str(), 1, 0), 1);
+    expectModeAndGroup(lock);
+    // The lock goes, and a pipe takes the card file's name; the save replaces the pipe and makes
+    // the lock anew.
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    ASSERT_EQ(::unlink(card.c_str()), 0);
+    ASSERT_EQ(::mkfifo(card.c_str(), 0644), 0);
+    data.WritableCardAt(0)->SetValue(0, "2");
+    host.OnUnscripted([](const std::string&) {});
+    ASSERT_EQ(data.SaveFile(card.c_str(), 0, 1, 0), 1);
+    expectModeAndGroup(card);
+    expectModeAndGroup(lock);
+    EXPECT_EQ(Slurp(card), "a\r\n2\r\n");
+    data.m_lock.Unlock();
+}
+
+// In a folder others can write, another user's link at a card file's name or at its settings
+// file's may lead to a private file of the user's: the file is read, but read-only and without
+// the lock, with a notice naming the link's owner and the file read. A link of the user's own is
+// read and written as before.
+TEST_F(CardFileTest, ANameThatIsAnotherUsersLinkOpensReadOnlyAndSaysWhose) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    constexpr uid_t kOther = 65534;
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    const std::string privateDir = Path("private");
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    const std::string secret = privateDir + "/p.csv", secretSettings = privateDir + "/p.qcv";
+    Put(secret, "a\r\nprivate\r\n");
+    {
+        CQueltData own;
+        ASSERT_EQ(own.LoadFile(secret.c_str(), 0, 0), 1);
+        own.m_property.m_property = 1;  // with a settings file of its own
+        ASSERT_EQ(own.SaveFile(secret.c_str(), 0, 0, 0), 1);
+    }
+    const std::string card = Path("s.csv"), settings = Path("s.qcv");
+    struct Case {
+        const char* what;
+        const std::string* name;    // the name that holds the link
+        const std::string* target;  // the private file it leads to
+        uid_t owner;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"another user's link at the card file's name", &card, &secret, kOther, true},
+        {"another user's link at the settings file's name", &settings, &secretSettings, kOther,
+         true},
+        {"the user's own link", &card, &secret, ::geteuid(), false},
+    };
+    for (const Case& c : cases) {
+        for (const int ask : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (ask ? ", asking" : ", not asking"));
+            ::unlink(card.c_str());
+            ::unlink(settings.c_str());
+            ::unlink((card + ".lock").c_str());
+            if (c.name != &card) Put(card, "a\r\nshared\r\n");
+            ASSERT_EQ(::symlink(c.target->c_str(), c.name->c_str()), 0);
+            ASSERT_EQ(::lchown(c.name->c_str(), c.owner, c.owner), 0);
+            const std::size_t notices = host.ReadOnlyNotices().size();
+            CQueltData data;
+            ASSERT_EQ(data.LoadFile(card.c_str(), ask, 0), 1);
+            EXPECT_EQ(data.IsReadOnly() != 0, c.readOnly);
+            EXPECT_EQ((data.ReadOnlyCauses() >> kReadOnlyOthersLink & 1) != 0, c.readOnly);
+            EXPECT_EQ(data.OthersLinkNotice().IsEmpty(), !c.readOnly);
+            if (!c.readOnly) {
+                EXPECT_EQ(host.ReadOnlyNotices().size(), notices);
+                EXPECT_EQ(data.m_lock.IsOwned() != 0, ask == 1);
+                data.m_lock.Unlock();
+                continue;
+            }
+            // No lock is taken for a card file read through another user's link.
+            if (c.name == &card) {
+                EXPECT_FALSE(data.m_lock.IsOwned());
+                EXPECT_FALSE(PathFileExists((card + ".lock").c_str()));
+            }
+            data.m_lock.Unlock();
+            if (!ask) {
+                EXPECT_EQ(host.ReadOnlyNotices().size(), notices);
+                continue;
+            }
+            ASSERT_EQ(host.ReadOnlyNotices().size(), notices + 1);
+            const auto& notice = host.ReadOnlyNotices().back();
+            EXPECT_EQ(notice.mode, kReadOnlyOthersLink);
+            EXPECT_EQ(CStringToUtf8(notice.path), *c.name);
+            EXPECT_EQ(CStringToUtf8(notice.message),
+                      "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " +
+                          *c.target +
+                          " です。保存でリンク先の内容を共有の場所に書き出さないよう、"
+                          "読み取り専用モードで開きます。");
+        }
+    }
 }
 
 TEST_F(CardFileTest, CancellingALargeLoadLeavesNothing) {

@@ -77,6 +77,29 @@ TEST(MatchFileName, WildcardsStepByCharacterAndExtensionsIgnoreCase) {
             << c.name << " ~ " << c.pattern;
 }
 
+// A file that has come to another group: that group's members were others to the file, so
+// they get each permission only where both the group and others had it; nothing else changes
+// but the set-gid bit.
+TEST(ModeForChangedGroup, TheNewGroupGetsAtMostWhatOthersHad) {
+    const struct {
+        unsigned mode, want;
+    } cases[] = {
+        {0644, 0644},   // readable to all: the new group may read too
+        {0660, 0600},   // the old group's alone: no one else's
+        {0664, 0644},   // the old group could write, others only read
+        {0666, 0666},
+        {0640, 0600},
+        {0604, 0604},   // a group shut out was shut out already: no more than that
+        {0755, 0755},
+        {0771, 0711},
+        {02660, 0600},  // set-gid goes with the group
+        {04644, 04644},
+        {01775, 01755},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ModeForChangedGroup(c.mode), c.want) << std::oct << c.mode;
+}
+
 TEST_F(FileSystemTest, FindFilesListsMatchingEntriesWithTheirDetails) {
     Put("a.spi", "12345");
     Put("B.SPI", "");

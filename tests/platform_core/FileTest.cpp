@@ -259,6 +259,52 @@ TEST_F(FileTest, WhatTheOpenFindsAtTheNameDecidesWhereTheBytesGo) {
     EXPECT_EQ(Slurp(name), "new");
 }
 
+// A link the user may go through is one of their own or the system's (root's), for the save
+// routine, for the names chosen in a dialog and for what a read found alike; another user's is
+// none. Run as an unprivileged user, so that root's links and the user's own differ.
+TEST_F(FileTest, TheSaveAndTheChosenNamesGoThroughTheSameLinks) {
+    constexpr uid_t kThirdUser = 54321;
+    const std::string victim = dir + "/victim.txt";
+    const std::string rootsLink = dir + "/roots.csv", othersLink = dir + "/others.csv";
+    const std::string ownLink = dir + "/own.csv";
+    const int status = AsUnprivilegedUser(
+        dir,
+        [&] {
+            ::symlink(victim.c_str(), ownLink.c_str());
+            const struct {
+                const std::string* name;
+                bool passable;
+            } cases[] = {{&ownLink, true}, {&rootsLink, true}, {&othersLink, false}};
+            for (const auto& c : cases) {
+                Put(victim, "victim");
+                const CNameStamp seen = CNameStamp::Of(c.name->c_str());
+                if (seen.IsPassableLink() != c.passable || seen.IsOthersLink() == c.passable ||
+                    CNamedTargets::IsOwnLink(seen) != c.passable)
+                    return false;
+                CFile f;
+                f.SetSeenAtName(seen);
+                if (!f.Open(c.name->c_str(), CFile::modeCreate | CFile::modeWrite)) return false;
+                f.Write("new", 3);
+                f.Close();
+                // Followed where it may be gone through, else replaced by the new file.
+                struct stat st {};
+                if (::lstat(c.name->c_str(), &st) != 0 || S_ISLNK(st.st_mode) != c.passable ||
+                    Slurp(victim) != (c.passable ? "new" : "victim") || Slurp(*c.name) != "new")
+                    return false;
+            }
+            return true;
+        },
+        [&] {
+            Put(victim, "victim");
+            return ::chown(victim.c_str(), 65534, 65534) == 0 &&
+                   ::symlink(victim.c_str(), rootsLink.c_str()) == 0 &&
+                   ::symlink(victim.c_str(), othersLink.c_str()) == 0 &&
+                   ::lchown(othersLink.c_str(), kThirdUser, kThirdUser) == 0;
+        });
+    if (status == 2 || status == 3) GTEST_SKIP() << "no unprivileged user to save as";
+    EXPECT_EQ(status, 0);
+}
+
 // Once the save has opened its file, the name may take anything: the rename replaces it, and the
 // backup is the file the open found, never what the name leads to by then.
 TEST_F(FileTest, ANameSwappedAfterTheOpenIsReplacedAndTheBackupIsTheFileFound) {
@@ -310,36 +356,111 @@ TEST_F(FileTest, ANewFileMadeLikeAnotherTakesItsModeAndGroup) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-// A user who is not in a file's group cannot give the new file that group: the new file then has
-// no group permissions at all, so that the other group's members cannot read it, and the save
-// says so. A folder the user may not write refuses the save in the folder's name.
-TEST_F(FileTest, ASaveThatCannotKeepTheGroupTakesTheGroupsRightsAway) {
+// The file a save replaces was read at its name: where the open finds a link, a pipe or another
+// file there instead, the new file takes the mode and group of the file read, not the usual
+// ones nor the other file's. The file read itself, still there, gives its present ones.
+TEST_F(FileTest, ANameTakenSinceTheReadGivesTheNewFileTheModeAndGroupOfTheFileRead) {
+    const std::string name = dir + "/cards.csv", victim = dir + "/victim.txt";
+    const gid_t group = ::geteuid() == 0 ? 54321 : ::getegid();
+    enum There { Same, SameChmodded, Link, Pipe, Other };
+    const struct {
+        const char* what;
+        There there;
+        mode_t want;
+    } cases[] = {
+        {"the file read", Same, 0660},
+        {"the file read, its mode changed since", SameChmodded, 0640},
+        {"a link planted", Link, 0660},
+        {"a pipe planted", Pipe, 0660},
+        {"another file put there", Other, 0660},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -f '" + name + "' '" + name + ".new'").c_str());
+        Put(name, "read");
+        ASSERT_EQ(::chown(name.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod(name.c_str(), 0660), 0);
+        const CNameStamp seen = CNameStamp::Of(name.c_str());
+        Put(victim, "victim");
+        ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+        int reader = -1;
+        switch (c.there) {
+            case Same: break;
+            case SameChmodded: ASSERT_EQ(::chmod(name.c_str(), 0640), 0); break;
+            case Link:
+                ASSERT_EQ(::unlink(name.c_str()), 0);
+                ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+                break;
+            case Pipe:
+                ASSERT_EQ(::unlink(name.c_str()), 0);
+                ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+                reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+                break;
+            case Other:
+                Put(name + ".new", "other");
+                ASSERT_EQ(::chmod((name + ".new").c_str(), 0644), 0);
+                ASSERT_EQ(::rename((name + ".new").c_str(), name.c_str()), 0);
+                break;
+        }
+        CFile f;
+        f.SetSeenAtName(seen);
+        ASSERT_TRUE(f.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite));
+        f.Write("new", 3);
+        f.Close();
+        if (reader >= 0) ::close(reader);
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.want);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(Slurp(victim), "victim");
+    }
+}
+
+// A user who is not in a file's group cannot give the new file that group: the members of the
+// group it gets instead get at most what others had (a file only the old group could read stays
+// unreadable to them; one all could read stays readable to them), and the save says so. A folder
+// the user may not write refuses the save in the folder's name.
+TEST_F(FileTest, ASaveThatCannotKeepTheGroupGivesTheNewGroupNoMoreThanOthers) {
     constexpr gid_t kForeignGroup = 54321;
-    const std::string name = dir + "/cards.csv", locked = dir + "/locked";
+    const std::string locked = dir + "/locked";
+    const struct {
+        const char* file;
+        mode_t mode, want;
+    } cases[] = {{"group.csv", 0660, 0600}, {"all.csv", 0644, 0644}, {"write.csv", 0664, 0644}};
     const int status = AsUnprivilegedUser(
         dir,
         [&] {
-            CFile f(name.c_str(), CFile::modeCreate | CFile::modeWrite);
-            f.Write("new", 3);
-            f.Close();
-            struct stat st {};
-            const CFile::Saved& saved = f.GetSaved();
-            if (::stat(name.c_str(), &st) != 0 || (st.st_mode & 07777) != 0600 ||
-                !saved.groupLost || saved.groupWanted != kForeignGroup || saved.gid != st.st_gid)
-                return false;
+            for (const auto& c : cases) {
+                const std::string path = dir + "/" + c.file;
+                CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+                f.Write("new", 3);
+                f.Close();
+                struct stat st {};
+                const CFile::Saved& saved = f.GetSaved();
+                if (::stat(path.c_str(), &st) != 0 || (st.st_mode & 07777) != c.want ||
+                    saved.mode != c.want || !saved.groupLost ||
+                    saved.groupWanted != kForeignGroup || saved.gid != st.st_gid)
+                    return false;
+            }
             CFile g;
             CFileException e;
             return !g.Open((locked + "/file.txt").c_str(), CFile::modeCreate | CFile::modeWrite, &e) &&
                    CStringToUtf8(e.GetErrorMessage()) == locked + " - ファイルへのアクセスが拒否されました。";
         },
         [&] {
-            Put(name, "old");
             ::mkdir(locked.c_str(), 0755);
             Put(locked + "/file.txt", "theirs");
             ::chmod((locked + "/file.txt").c_str(), 0666);
             ::chmod(locked.c_str(), 0555);
-            return ::chown(name.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), kForeignGroup) == 0 &&
-                   ::chmod(name.c_str(), 0660) == 0;
+            for (const auto& c : cases) {
+                const std::string path = dir + "/" + c.file;
+                Put(path, "old");
+                if (::chown(path.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), kForeignGroup) != 0 ||
+                    ::chmod(path.c_str(), c.mode) != 0)
+                    return false;
+            }
+            return true;
         });
     if (status == 2 || status == 3) GTEST_SKIP() << "no unprivileged user to save as";
     EXPECT_EQ(status, 0);

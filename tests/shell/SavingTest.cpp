@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QTest>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "../carddb/SettingsTestSupport.h"
@@ -18,6 +20,7 @@
 #include "Codec932.h"
 #include "CustomFileSaveDlg.h"
 #include "Dialog.h"
+#include "HostServices.h"
 #include "KeyboardInput.h"
 #include "KeyboardPress.h"
 #include "MDIChildWnd.h"
@@ -362,38 +365,63 @@ TEST_F(Saving, NamesSwappedDuringTwoHundredSavesNeverLeadTheWritesElsewhere) {
             ADD_FAILURE() << m;
 }
 
-// A card file opened through another user's link (in a folder others can write), which leads
-// to a private file of the user: the save never writes through that link. It asks first, as for
-// a file changed meanwhile; No writes nothing, Yes puts the file in the link's place.
-TEST_F(Saving, ASaveNeverWritesThroughAnotherUsersLinkTheFileWasReadThrough) {
+// The other member of a shared folder links S.qcsv to the first user's private 0600 file. The
+// first user opens S.qcsv: the open says whose link it is and what it leads to, and the document
+// is read-only (so marked in its title, Save greyed out): neither Ctrl+S nor closing the window
+// puts the private cards into the shared folder.
+TEST_F(Saving, ACardFileOpenedThroughAnotherUsersLinkIsToldAndReadOnly) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
-    const std::string privateDir = dir + "/private", secret = privateDir + "/secret.csv";
+    GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);  // Ctrl+S
+    const std::string privateDir = dir + "/private", secret = privateDir + "/secret.qcsv";
     ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
     Put(secret, "a\r\nprivate\r\n");
-    struct stat before {};
-    ASSERT_EQ(::stat(secret.c_str(), &before), 0);
-    const std::string card = files + "/R.csv";
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const std::string card = files + "/S.qcsv";
     ASSERT_TRUE(Start());
     ASSERT_EQ(::symlink(secret.c_str(), card.c_str()), 0);
     ASSERT_EQ(::lchown(card.c_str(), 65534, 65534), 0);
     auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(card.c_str()));
     ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetData().GetItemValue(0, 0, FALSE, FALSE), "private");
+    ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyOthersLink);
+    EXPECT_EQ(CStringToUtf8(host.ReadOnlyNotices()[0].path), card);
+    const std::string told = CStringToUtf8(host.ReadOnlyNotices()[0].message);
+    EXPECT_NE(told.find("（nobody）"), std::string::npos) << told;
+    EXPECT_NE(told.find(secret), std::string::npos) << told;
+    EXPECT_TRUE(doc->GetData().IsReadOnly());
+    EXPECT_EQ(CStringToUtf8(doc->GetTitle()), "S.qcsv(読み取り専用)");
+    EXPECT_TRUE(BarMenu("ファイル(&F)")->GetMenuState(ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED);
+
     doc->GetData().WritableCardAt(0)->SetValue(0, "changed");
     doc->SetModifiedFlag(TRUE);
-    host.Answer(IDNO);
+    QApplication::setActiveWindow(Main()->GetWidget());
+    QApplication::processEvents();
+    PressLikeKeyboard(Main()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
     Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"R.csv は他で変更されています。上書きしますか？"});
+    QApplication::processEvents();
+    EXPECT_TRUE(Texts().empty());
     EXPECT_TRUE(doc->IsModified());
-    host.Answer(IDYES);
-    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
-    EXPECT_FALSE(doc->IsModified());
-    struct stat after {};
-    ASSERT_EQ(::stat(secret.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    // Closing asks for another name only; No leaves everything as it was.
+    host.Answer(IDNO);
+    Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"S.qcsv は読み取り専用です。変更を別の名前で保存しますか?"});
+    EXPECT_TRUE(Children().empty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(card.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(Slurp(secret), "a\r\nprivate\r\n");
-    ASSERT_EQ(::lstat(card.c_str(), &after), 0);
-    EXPECT_TRUE(S_ISREG(after.st_mode));
-    EXPECT_EQ(Slurp(card), "a\r\nchanged\r\n");
+    // Nothing of the private file reached the shared folder.
+    DIR* folder = ::opendir(files.c_str());
+    ASSERT_NE(folder, nullptr);
+    while (const dirent* e = ::readdir(folder)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == ".." || name == "S.qcsv") continue;
+        EXPECT_EQ(Slurp(files + "/" + name).find("private"), std::string::npos) << name;
+    }
+    ::closedir(folder);
 }
 
 // Another user puts a named pipe at the settings file's name while the file is open: Ctrl+S
@@ -429,6 +457,79 @@ TEST_F(Saving, CtrlSReplacesAPipePlantedAtTheSettingsFileAndWritesNothingIntoIt)
     auto* again = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetData().GetItemValue(0, 1, FALSE, FALSE), "6");
+}
+
+// In a folder shared by a group, the card file is 0660 in the group. Another member keeps putting
+// links (their own, to a file of the first user's) and named pipes at its name while the first
+// saves 50 times through the program: every save replaces what it finds with a file made like
+// the file it read, so the card file (and its lock) keep 0660 and the group.
+TEST_F(Saving, FiftySavesAgainstPlantedLinksAndPipesKeepTheModeAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the card file a group of its own takes privilege";
+    constexpr gid_t kGroup = 54321;
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
+    const CString path = WriteFile("R.csv", "a,b\r\n1,\r\n");
+    const std::string card = files + "/R.csv", victim = dir + "/victim.txt";
+    ASSERT_EQ(::chown(files.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+    ASSERT_EQ(::chmod(files.c_str(), 02770), 0);
+    ASSERT_EQ(::chown(card.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+    ASSERT_EQ(::chmod(card.c_str(), 0660), 0);
+    Put(victim, "the first user's text\n");
+    ASSERT_TRUE(Start({path}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> messages;
+    host.OnUnscripted([&](const std::string& text) { messages.push_back(text); });
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> planted{0};
+    std::vector<int> readers;
+    std::thread other([&] {
+        const std::string made = files + "/.other";
+        for (unsigned n = 0; !stop.load(); ++n) {
+            ::unlink(made.c_str());
+            if (n % 2 == 0) {
+                if (::symlink(victim.c_str(), made.c_str()) != 0) continue;
+                (void)::lchown(made.c_str(), 65534, 65534);
+            } else {
+                if (readers.size() >= 100 || ::mkfifo(made.c_str(), 0644) != 0) continue;
+                const int reader = ::open(made.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                if (reader < 0) continue;
+                readers.push_back(reader);
+            }
+            if (::rename(made.c_str(), card.c_str()) == 0) ++planted;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    int saved = 0;
+    for (int i = 0; i < 50; ++i) {
+        doc->GetData().WritableCardAt(0)->SetValue(1, std::to_string(i).c_str());
+        doc->SetModifiedFlag(TRUE);
+        // A file changed meanwhile is written over.
+        while (host.PendingAnswers() < 2) host.Answer(IDYES);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+        if (!doc->IsModified()) ++saved;
+    }
+    stop = true;
+    other.join();
+    for (const int reader : readers) ::close(reader);
+    EXPECT_GT(planted.load(), 0);
+    EXPECT_EQ(saved, 50);
+    // The last plant, if any, is replaced by one more save.
+    while (host.PendingAnswers() < 2) host.Answer(IDYES);
+    doc->SetModifiedFlag(TRUE);
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    ASSERT_FALSE(doc->IsModified());
+    for (const std::string& name : {card, card + ".lock"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, kGroup);
+    }
+    EXPECT_EQ(Slurp(card), "a,b\r\n1,49\r\n");
+    EXPECT_EQ(Slurp(victim), "the first user's text\n");
+    for (const std::string& m : messages) ADD_FAILURE() << m;
 }
 
 // In a folder shared by a group, a new settings file is made as its card file is: the same mode
