@@ -68,8 +68,12 @@ void CQueltView::OnInsertLineBreak() {
     doc->SaveUndo();
     doc->m_data.WritableCardAt(current)->SetValue(item, value);
     doc->SetModifiedFlag(TRUE);
+    doc->m_nListWriteBack = 1;
+    doc->m_nPaneWriteBack = 1;
     RebuildControls();
-    doc->ShowEditedCard(this);
+    // As after any write-back: the item list pane's row of the card, the items computed from
+    // this one and the other views show the new value.
+    RefreshAfterEdit(item);
     if (CEdit* rebuilt = GetEditControl(item)) {
         m_nFocusMove = 1;
         rebuilt->SetFocus();

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <vector>
 
 namespace {
 
@@ -43,7 +44,10 @@ constexpr int kFcitxAnswerTimeoutMs = 2000;
 // has just got the keyboard has its input context made and focused by the toolkit's module
 // through the bus, and fcitx5 answers in order: a call made after those and answered by fcitx5
 // (a ping) tells that they are done. A request for a window not known to be that far waits
-// for it; one for a window that no longer has the keyboard is dropped.
+// for it. So does one for a window that has not got the keyboard yet (a menu's popup still
+// holds it as the command it posted puts the caret somewhere, or a dialog that set its first
+// focus is not active yet): it is carried over to the moment that window gets the keyboard, and
+// goes then if the widget that asked still holds the caret there.
 class FcitxSwitch : public QObject {
 public:
     static FcitxSwitch* Instance() {
@@ -54,17 +58,25 @@ public:
         }
         return one;
     }
-    void Request(QWindow* window, bool open) {
-        if (window == m_settled) {
+    void Request(QWidget* w, bool open) {
+        QWindow* window = w->window()->windowHandle();
+        if (!window) return;
+        // The latest request for a window is the one that counts.
+        std::erase_if(m_pending, [window](const Pending& p) { return !p.window || p.window == window; });
+        if (window == m_settled && window == QGuiApplication::focusWindow()) {
             Send(open);
             return;
         }
-        m_pendingWindow = window;
-        m_pendingOpen = open;
-        ScheduleSettle();
+        m_pending.push_back(Pending{window, w, open});
+        if (window == QGuiApplication::focusWindow()) ScheduleSettle();
     }
 
 private:
+    struct Pending {
+        QPointer<QWindow> window;
+        QPointer<QWidget> widget;
+        bool open;
+    };
     FcitxSwitch() {
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
             m_settled = nullptr;
@@ -92,9 +104,20 @@ private:
                     if (serial != m_serial) return;  // the keyboard moved again: that ping settles
                     if (!target || target != QGuiApplication::focusWindow()) return;
                     m_settled = target;
-                    if (m_pendingWindow == m_settled) Send(m_pendingOpen);
-                    m_pendingWindow = nullptr;
+                    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+                        if (it->window != target) continue;
+                        const Pending p = *it;
+                        m_pending.erase(it);
+                        if (HoldsTheCaret(p.widget)) Send(p.open);
+                        break;
+                    }
                 });
+    }
+    // Whether the widget is (or holds) its window's focus: the caret it asked for is still there.
+    static bool HoldsTheCaret(const QWidget* w) {
+        if (!w) return false;
+        const QWidget* focus = w->window()->focusWidget();
+        return focus && (focus == w || w->isAncestorOf(focus));
     }
     static void Send(bool open) {
         FcitxConnection().send(
@@ -103,8 +126,7 @@ private:
     }
 
     QPointer<QWindow> m_settled;
-    QPointer<QWindow> m_pendingWindow;
-    bool m_pendingOpen = false;
+    std::vector<Pending> m_pending;
     bool m_scheduled = false;
     int m_serial = 0;
 };
@@ -156,7 +178,5 @@ void SettleDesktopInputMethod(int timeoutMs) {
 
 void SetDesktopInputMethodOpen(QWidget* w, bool open) {
     if (!w || !KeysGoThroughDesktopInputMethod()) return;
-    QWindow* focus = QGuiApplication::focusWindow();
-    if (!focus || w->window()->windowHandle() != focus) return;
-    if (FcitxSwitch* sw = FcitxSwitch::Instance()) sw->Request(focus, open);
+    if (FcitxSwitch* sw = FcitxSwitch::Instance()) sw->Request(w, open);
 }

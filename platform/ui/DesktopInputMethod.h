@@ -26,7 +26,9 @@ void WhenDesktopInputMethodAnswered(QObject* context, std::function<void()> done
 void SettleDesktopInputMethod(int timeoutMs = 2000);
 
 // Turns the input method of the widget's window on or off, when the toolkit's input method
-// module is fcitx5's and the widget's window has the keyboard (the controller acts on the
-// input context that has the focus, never on another program's). A window that has just got
-// the keyboard gets its input context from fcitx5 first: the request waits for it.
+// module is fcitx5's (the controller acts on the input context that has the focus, never on
+// another program's). The widget holds the caret in its window; when that window has not got
+// the keyboard yet (a menu's popup holds it, a dialog is not active yet), the request waits until
+// it has, and goes then if the widget still holds the caret. A window that has just got the
+// keyboard gets its input context from fcitx5 first: the request waits for that too.
 void SetDesktopInputMethodOpen(QWidget* w, bool open);

@@ -23,6 +23,8 @@ BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen) {
     if (!st) return FALSE;
     // A window shares its input context with the windows inside it (a grid's cell area and its
     // in-place editor type as the grid's setting says).
+    // The widget that holds the caret in its window, whether or not the window has the keyboard
+    // yet (a menu's popup or the window manager may still keep it elsewhere).
     bool focused = false;
     std::function<void(QWidget*)> apply = [&](QWidget* one) {
         Qt::InputMethodHints hints = one->inputMethodHints();
@@ -31,13 +33,13 @@ BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen) {
         hints.setFlag(Qt::ImhLatinOnly, false);
         hints.setFlag(Qt::ImhPreferLatin, !fOpen);
         one->setInputMethodHints(hints);
-        focused = focused || one->hasFocus();
+        focused = focused || one->hasFocus() || one->window()->focusWidget() == one;
         for (QWidget* child : one->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!child->isWindow()) apply(child);
     };
     apply(st->widget);
     if (focused) {
-        QGuiApplication::inputMethod()->update(Qt::ImHints);
+        if (st->widget->window()->isActiveWindow()) QGuiApplication::inputMethod()->update(Qt::ImHints);
         // An input method that ignores the hint is turned on or off through its own interface.
         SetDesktopInputMethodOpen(st->widget, fOpen);
     }

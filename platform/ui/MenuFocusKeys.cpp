@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 // The window system's key events, for the keys sent to a window that is gone.
@@ -224,7 +226,8 @@ private:
 // while a key for a window that takes no input method (a menu, a list) goes on at once: the
 // keys would reach the program out of order, and one handed back after the focus moved would
 // be lost. So each key waits until the input method has answered the ones before it; those
-// that had to wait go back one at a time.
+// that had to wait go back one at a time. A click behind such keys waits with them, in order:
+// it would take the keyboard from the value they were typed into.
 class KeysBehindModalWindow : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeysBehindModalWindow(QObject* parent) : QObject(parent) {
@@ -237,6 +240,12 @@ public:
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const int kind = event->response_type & 0x7f;
+        if (kind == XCB_GE_GENERIC) return HoldClick(event);
+        if ((kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE) && (event->response_type & 0x80) &&
+            m_clicksOnTheWay > 0) {
+            --m_clicksOnTheWay;  // a held click back from the server: the toolkit takes it
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
         if (!m_target) m_onTheWay = 0;  // its window went: the keys sent to it come no more
@@ -261,6 +270,83 @@ public:
     }
 
 private:
+    // The mouse's buttons as the toolkit hears of them (the input extension's device events).
+    struct PointerButtonEvent {
+        uint8_t response_type, extension;
+        uint16_t sequence;
+        uint32_t length;
+        uint16_t event_type, deviceid;
+        uint32_t time, detail, root, event, child;
+        uint32_t full_sequence;  // put here by the connection library, past the first 32 bytes
+        int32_t root_x, root_y, event_x, event_y;  // 16.16 fixed point
+        uint16_t buttons_len, valuators_len, sourceid, pad;
+        uint32_t flags;
+        uint32_t mods_base, mods_latched, mods_locked, mods_effective;
+    };
+    static constexpr uint16_t kInputButtonPress = 4;
+    static constexpr uint16_t kInputButtonRelease = 5;
+    static constexpr uint16_t kVirtualCorePointer = 2;
+    // The major opcode of the input extension on the connection, 0 when it has none.
+    static uint8_t InputExtension() {
+        static const uint8_t opcode = [] {
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+            if (!c) return uint8_t{0};
+            const char name[] = "XInputExtension";
+            xcb_query_extension_reply_t* reply =
+                xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+            const uint8_t major = reply && reply->present ? reply->major_opcode : 0;
+            std::free(reply);
+            return major;
+        }();
+        return opcode;
+    }
+    // A click that comes while keys typed before it are held for the input method's answer waits
+    // behind them: they belong to the value that had the keyboard when they were pressed, which
+    // the click would take it from. It goes on, as the server's plain button event, when its turn
+    // comes.
+    bool HoldClick(xcb_generic_event_t* event) {
+        // Once part of a click waits, the rest of it follows (a release never comes before its
+        // press).
+        if (!KeysGoThroughDesktopInputMethod() || (!Holding() && m_clicksOnTheWay == 0)) return false;
+        const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (!InputExtension() || ge->extension != InputExtension()) return false;
+        const auto* b = reinterpret_cast<const PointerButtonEvent*>(event);
+        if (b->event_type != kInputButtonPress && b->event_type != kInputButtonRelease) return false;
+        // The extension tells a click for the master pointer and again for the device that made
+        // it: the master pointer's (the server's virtual core pointer, always device 2) makes the
+        // server's plain event, the other waits with it and goes no further.
+        if (b->deviceid != kVirtualCorePointer) return true;
+        const bool press = b->event_type == kInputButtonPress;
+        xcb_button_press_event_t click{};
+        click.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+        click.detail = static_cast<xcb_button_t>(b->detail);
+        click.time = b->time;
+        click.root = b->root;
+        click.event = b->event;
+        click.child = XCB_NONE;
+        click.root_x = static_cast<int16_t>(b->root_x >> 16);
+        click.root_y = static_cast<int16_t>(b->root_y >> 16);
+        click.event_x = static_cast<int16_t>(b->event_x >> 16);
+        click.event_y = static_cast<int16_t>(b->event_y >> 16);
+        // The state before the event: a released button was down.
+        uint16_t state = static_cast<uint16_t>(b->mods_effective & 0xff);
+        if (!press && b->detail >= 1 && b->detail <= 5)
+            state |= static_cast<uint16_t>(XCB_BUTTON_MASK_1 << (b->detail - 1));
+        click.state = state;
+        click.same_screen = 1;
+        xcb_key_press_event_t held;
+        static_assert(sizeof held == sizeof click);
+        std::memcpy(&held, &click, sizeof held);
+        m_waiting.push_back(held);
+        if (m_onTheWay == 0 && !m_inputMethodBusy && m_waiting.size() == 1) {
+            // Only clicks before it: it goes behind them.
+            SendClicks();
+        } else {
+            SendWhenFree();
+        }
+        return true;
+    }
     // A window a modal window blocks (its keys go nowhere).
     static bool Blocked(QWindow* w) {
         if (!w || !QApplication::activeModalWidget()) return false;
@@ -295,6 +381,21 @@ private:
             m_check.start();
         }
     }
+    // A click that waits only behind clicks on their way goes on at once, by way of the server.
+    void SendClicks() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection()) return;
+        while (!m_waiting.empty()) {
+            const int kind = m_waiting.front().response_type & 0x7f;
+            if (kind != XCB_BUTTON_PRESS && kind != XCB_BUTTON_RELEASE) break;
+            const xcb_key_press_event_t click = m_waiting.front();
+            m_waiting.pop_front();
+            xcb_send_event(x11->connection(), 0, click.event, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&click));
+            ++m_clicksOnTheWay;
+        }
+        xcb_flush(x11->connection());
+    }
     // The keys waiting go to the window by way of the server; one at a time when the keys go
     // through the input method.
     void Resend(QWindow* to) {
@@ -309,6 +410,14 @@ private:
         while (!m_waiting.empty()) {
             xcb_key_press_event_t key = m_waiting.front();
             m_waiting.pop_front();
+            const int kind = key.response_type & 0x7f;
+            if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE) {
+                // A click held behind keys: to the window it was made in, where it was made.
+                xcb_send_event(x11->connection(), 0, key.event, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&key));
+                ++m_clicksOnTheWay;
+                continue;
+            }
             key.event = id;
             key.child = XCB_NONE;
             xcb_send_event(x11->connection(), 0, id, XCB_EVENT_MASK_NO_EVENT,
@@ -336,6 +445,7 @@ private:
     int m_onTheWay = 0;
     bool m_inputMethodBusy = false;
     int m_inputMethodSerial = 0;
+    int m_clicksOnTheWay = 0;
 };
 
 }  // namespace
@@ -395,3 +505,4 @@ bool TypedKeysHeld() {
 }
 
 }  // namespace platform_testing
+

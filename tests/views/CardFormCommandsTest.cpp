@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include "ItemListFixture.h"
+#include "PaintCounter.h"
 
 namespace itemlist {
 namespace {
@@ -390,6 +391,26 @@ TEST_F(CardFormCommands, ThisItemBecomesThePanesItem) {
     FormCommand(ID_ITEM_LIST_THIS_ITEM);
     EXPECT_EQ(pane->GetChosenItem(), 2);
     EXPECT_EQ(doc->m_data.m_property.m_itemList, 2);
+}
+
+// The first line break in a value of one line stores the value and builds the form again; the
+// pane, showing that item, draws the card's row anew (it showed the old value until the card
+// was left).
+TEST_F(CardFormCommands, ALineBreakInAOneLineValueRedrawsThePanesRow) {
+    OpenEight();
+    Focus(0);
+    FormCommand(ID_ITEM_LIST_THIS_ITEM);
+    ASSERT_EQ(pane->GetChosenItem(), 0);
+    Focus(0);
+    realForm->GetEditControl(0)->SetSel(1, 1);
+    QApplication::processEvents();
+    PaintCounter paints;
+    QWidget* list = List().GetWidget();
+    list->installEventFilter(&paints);
+    for (QWidget* w : list->findChildren<QWidget*>()) w->installEventFilter(&paints);
+    FormCommand(ID_EDIT_INSERT_LINE_BREAK);
+    EXPECT_EQ(Value(0, 0), "c\r\n0");
+    EXPECT_GT(paints.paints, 0) << "the pane's row of the card was not drawn again";
 }
 
 TEST_F(CardFormCommands, AWheelSetToPagesTurnsOneCardANotch) {

@@ -1,12 +1,21 @@
 // The desktop's input method (fcitx5 with mozc on the private display) as a user meets it in the
 // card form: an item set 常にOFF types Latin even when the user had turned Japanese on, an item
 // set 常にON types Japanese even when it was off, the input method's own key turns Japanese on
-// again in an item set 常にOFF, and what mozc committed is saved in code page 932.
+// again in an item set 常にOFF, and what mozc committed is saved in code page 932. A command from
+// the menu that moves the caret, and a search dialog that opens with its word field focused,
+// set the input method as the caret's item says.
 #include <X11/keysym.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QMenuBar>
+#include <ostream>
+#include <string>
 
 #include "CommandIds.h"
+#include "Dialog.h"
+#include "MouseClicks.h"
 #include "PrivateInputMethod.h"
 #include "QueltDoc.h"
 #include "XShell.h"
@@ -81,5 +90,112 @@ TEST_F(InputMethodX, TheItemsSettingTurnsJapaneseOnAndOff) {
     // あ 82A0, い 82A2, 日 93FA, 本 967B.
     EXPECT_EQ(Saved(), "name,zip,note\r\nabc,123\x82\xA0\x82\xA2,\x93\xFA\x96\x7B\r\n");
 }
+
+// Whether fcitx5 has Japanese input on for the window with the keyboard, asked of its controller
+// until it says what is expected (its answer may lag the program's request by a round trip):
+// "on", "off", or what it said last.
+std::string WaitForInputMethod(bool on) {
+    std::string last = "no answer";
+    const auto asked = [&] {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "State");
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+        // 2: active, 1: inactive, 0: no input context has the focus.
+        const int state = reply.arguments().first().toInt();
+        last = state == 2 ? "on" : state == 1 ? "off" : "no input context";
+        return (state == 2) == on && state != 0;
+    };
+    (void)QTest::qWaitFor(asked, 3000);
+    return last;
+}
+
+// A command given from the menu (by its letters or by the mouse) or by its key, with the caret
+// in the card form's item 'from', moves the caret into an item whose setting turns the input
+// method on or off, or opens a search dialog whose word field is focused over the 常にON item:
+// the input method follows the setting of the place the caret lands in.
+struct CaretCommandCase {
+    const char* name;
+    int from;                // the item with the caret before
+    unsigned long menuKey;   // with Alt, then 'key' alone; 0: 'key' with 'modifiers'
+    unsigned long key;
+    unsigned modifiers;
+    const char* mouseMenu;  // the menu and the command clicked instead, when given
+    const char* mouseCommand;
+    UINT dialog;  // the dialog that opens with its word field focused; 0: none
+    int to;       // the item with the caret afterwards (no dialog)
+    bool on;
+};
+
+void PrintTo(const CaretCommandCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kAlwaysOn = 0;  // 常にON
+constexpr int kAlwaysOff = 1;  // 常にOFF
+
+class CaretCommand : public InputMethodX, public ::testing::WithParamInterface<CaretCommandCase> {};
+
+TEST_P(CaretCommand, TurnsTheInputMethodAsTheCaretsItemSays) {
+    const CaretCommandCase& c = GetParam();
+    saved = files + "/address.csv";
+    ASSERT_TRUE(StartActive(WriteFile("address.csv", "name,zip,note\r\nabc,060,x\r\n")));
+    CQueltData& data = ActiveDoc()->m_data;
+    data.m_header.GetItemProperty(kAlwaysOn).m_isProperty = 1;
+    data.m_header.GetItemProperty(kAlwaysOn).SetImeMode(1);
+    data.m_header.GetItemProperty(kAlwaysOff).m_isProperty = 1;
+    data.m_header.GetItemProperty(kAlwaysOff).SetImeMode(2);
+    CQueltView* form = CardFormOf(0);
+    ASSERT_NE(form, nullptr);
+    // The caret comes into the item from 備考 (no setting of its own): the program opened with it
+    // in 名前, before the settings were made.
+    form->FocusItem(2);
+    keys.WaitIdle();
+    form->FocusItem(c.from);
+    keys.WaitIdle();
+    // The caret put there by the form itself sets the input method as the item says.
+    ASSERT_EQ(WaitForInputMethod(c.from == kAlwaysOn), c.from == kAlwaysOn ? "on" : "off");
+
+    std::string inDialog = "no dialog";
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        if (id == c.dialog && QTest::qWaitForWindowActive(d.GetWidget())) {
+            keys.WaitIdle();
+            inDialog = WaitForInputMethod(c.on);
+        } else {
+            ADD_FAILURE() << "dialog " << id << " opened";
+        }
+        d.EndDialog(IDCANCEL);
+    });
+    if (c.mouseMenu) {
+        ASSERT_TRUE(mouse::ClickMenu(keys, Main()->GetMainWindowWidget()->findChild<QMenuBar*>(),
+                                     c.mouseMenu, c.mouseCommand));
+    } else if (c.menuKey) {
+        keys.Press(c.menuKey, XKeyboard::kAlt);
+        keys.WaitIdle();  // the menu shown
+        keys.Press(c.key);
+    } else {
+        keys.Press(c.key, c.modifiers);
+    }
+    keys.WaitIdle();
+    const std::string expected = c.on ? "on" : "off";
+    if (c.dialog) {
+        EXPECT_EQ(inDialog, expected);
+    } else {
+        EXPECT_EQ(form->GetFocusedItem(), c.to);
+        EXPECT_EQ(WaitForInputMethod(c.on), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputMethodX, CaretCommand,
+    ::testing::Values(
+        // カード › カードの追加: the new card's 名前 (常にON) has the caret.
+        CaretCommandCase{"AddByKeys", kAlwaysOff, XK_c, XK_a, 0, nullptr, nullptr, 0, kAlwaysOn, true},
+        CaretCommandCase{"AddByMouse", kAlwaysOff, 0, 0, 0, "カード", "カードの追加", 0, kAlwaysOn, true},
+        // 編集 › 次の項目へ: from 名前 into 郵便番号 (常にOFF).
+        CaretCommandCase{"NextItem", kAlwaysOn, XK_e, XK_h, 0, nullptr, nullptr, 0, kAlwaysOff, false},
+        // 検索, 絞り込み and 置換 over 名前 (常にON): the word field types Japanese.
+        CaretCommandCase{"Search", kAlwaysOn, 0, XK_f, XKeyboard::kCtrl, nullptr, nullptr, 101, 0, true},
+        CaretCommandCase{"Filter", kAlwaysOn, XK_d, XK_t, 0, nullptr, nullptr, 1537, 0, true},
+        CaretCommandCase{"Replace", kAlwaysOn, 0, XK_h, XKeyboard::kCtrl, nullptr, nullptr, 1539, 0, true}),
+    [](const ::testing::TestParamInfo<CaretCommandCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

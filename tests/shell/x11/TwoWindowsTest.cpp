@@ -1,8 +1,19 @@
 // Two windows on one card file, side by side, with keys and clicks sent through the X server to
 // the real program: a command given in either window writes back what was typed there, every
 // window then shows the card its values go into, and the keyboard stays in the window the user
-// works in; a click into a value of the other window gives the keys to that value.
+// works in; a click into a value of the other window gives the keys to that value, and the keys
+// typed right before it stay in the value they were typed into, however starved the program is.
+#include <dirent.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "TwoWindows.h"
 
@@ -168,6 +179,91 @@ TEST_F(TwoWindows, AClickIntoTheOtherWindowsValueGivesItTheKeys) {
     keys.WaitIdle();
     EXPECT_EQ(ActiveDoc()->ActiveCardIndex(), 0);
     EXPECT_EQ(Saved(), "name,zip,addr,tel\r\nAQRS,060,SapporoXYZ,011\r\nB,980,Sendai,022\r\n");
+}
+
+// Busy loops on two of the cores the program may use, with every thread of the program put on
+// those two as well: the program is starved as on a loaded machine with two cores. All is
+// undone when it ends.
+class BusyBeside {
+public:
+    explicit BusyBeside(int loops) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        m_before = allowed;
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &two);
+                ++taken;
+            }
+        SetThreads(two);
+        for (int i = 0; i < loops; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                sched_setaffinity(0, sizeof two, &two);
+                for (;;) asm volatile("" ::: "memory");
+            }
+            if (pid > 0) m_loops.push_back(pid);
+        }
+    }
+    ~BusyBeside() {
+        for (pid_t pid : m_loops) kill(pid, SIGKILL);
+        for (pid_t pid : m_loops) waitpid(pid, nullptr, 0);
+        if (m_before) SetThreads(*m_before);
+    }
+    BusyBeside(const BusyBeside&) = delete;
+    BusyBeside& operator=(const BusyBeside&) = delete;
+
+private:
+    static void SetThreads(const cpu_set_t& cpus) {
+        DIR* tasks = opendir("/proc/self/task");
+        if (!tasks) return;
+        while (dirent* e = readdir(tasks)) {
+            const int tid = std::atoi(e->d_name);
+            if (tid > 0) sched_setaffinity(tid, sizeof cpus, &cpus);
+        }
+        closedir(tasks);
+    }
+    std::optional<cpu_set_t> m_before;
+    std::vector<pid_t> m_loops;
+};
+
+// Three keys typed into a value and, 0 to 20 ms behind them, a click into the other window's
+// value, again and again, the program starved by busy loops beside it: each key ends up in the
+// value that had the keyboard when it was pressed, none in the other and none lost.
+TEST_F(TwoWindows, KeysTypedRightBeforeAClickIntoTheOtherWindowStayWhereTheyWereTyped) {
+    ASSERT_TRUE(StartTwo());
+    ClickValue(second, kAddr);
+    // Letters that neither value holds: each try types its own, three times.
+    const std::string letters = "bcdfghjklmnqtuvwxyz";
+    constexpr int kTries = 16;
+    {
+        BusyBeside busy(6);
+        for (int t = 0; t < kTries; ++t) {
+            keys.SetDelay(t % 5 * 5);  // 0, 5, 10, 15, 20 ms
+            keys.Type(std::string(3, letters[t]));
+            // Into second's 住所 on even tries, so the click goes to first's 名前; back on odd.
+            CMDIChildWnd* other = t % 2 == 0 ? first : second;
+            QWidget* w = FormOf(other)->GetEditControl(t % 2 == 0 ? kName : kAddr)->GetWidget();
+            const QPoint at = w->mapToGlobal(w->rect().center());
+            keys.Click(at.x(), at.y());
+            keys.WaitIdle();
+        }
+        keys.SetDelay(12);
+    }
+    // Leaving the value writes it back.
+    ClickValue(first, kZip);
+    const std::string name = Shown(first, kName), addr = Shown(second, kAddr);
+    for (int t = 0; t < kTries; ++t) {
+        const std::string& typedInto = t % 2 == 0 ? addr : name;
+        const std::string& other = t % 2 == 0 ? name : addr;
+        EXPECT_EQ(std::count(typedInto.begin(), typedInto.end(), letters[t]), 3)
+            << "try " << t << ": 名前 \"" << name << "\", 住所 \"" << addr << "\"";
+        EXPECT_EQ(std::count(other.begin(), other.end(), letters[t]), 0) << "try " << t;
+    }
+    EXPECT_EQ(Stale(first), "");
 }
 
 }  // namespace two_windows
