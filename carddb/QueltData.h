@@ -413,9 +413,9 @@ public:
     // UTF-16; empty otherwise (a reader that shows its own failure leaves it empty).
     const CString& GetOpenFailure() const { return m_openFailure; }
     // Writes the card file and its settings file: 1 both written, 0 not (the reason in
-    // GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
-    // the lock to the path. A backup path, when given, receives the old file once the new one is
-    // complete. A card file that another program changed since this card data read or wrote it
+    // GetLastSaveError, without the file's name, or already shown). displayedOnly writes the
+    // display list; relock moves the lock to the path. A backup path, when given, receives the
+    // old file once the new one is complete. A card file that another program changed since this card data read or wrote it
     // is written over only when the user says so.
     int SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMode,
                  const CString& backupPath = CString());

@@ -316,6 +316,18 @@ bool CQueltData::ConfirmOverwriteChanged(const CString& path) {
     return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
+namespace {
+
+// Why a card file could not be written, without its name, which the message around it gives:
+// the reason, said to be the folder's where the folder refused the new file.
+CString SaveFailureReason(const CFileException& e, const CString& path) {
+    if (!e.m_strFileName.IsEmpty() && e.m_strFileName != path)
+        return SJ("フォルダに書き込めません。") + e.GetReason();
+    return e.GetReason();
+}
+
+}  // namespace
+
 int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMode,
                          const CString& backupPath) {
     const bool custom = openMode >= 1000;
@@ -338,7 +350,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite, &error)) {
             // The scans come first, and may be answered by not saving at all.
             if (check) return -1;
-            m_lastSaveError = error.GetErrorMessage();
+            m_lastSaveError = SaveFailureReason(error, filePath);
             return 0;
         }
         // Only a file written through a temporary can be abandoned: a pipe or a device is
@@ -420,7 +432,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             }
         } catch (const CFileException& e) {
             file.Abort();
-            m_lastSaveError = e.GetErrorMessage();
+            m_lastSaveError = SaveFailureReason(e, filePath);
             return 0;
         }
         m_backupFailed = file.BackupFailed() ? 1 : 0;
