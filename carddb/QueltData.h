@@ -539,10 +539,10 @@ private:
     // the result as LoadFile gives it, with the most and the fewest values of a card, the first
     // line holding a value the card cannot keep, the characters not converted and the
     // look-alike characters met (added to lookAlikes). With checkUtf8, -3 when the file turns out
-    // not to be well-formed UTF-8.
-    int ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
-                    bool headerLine, bool progress, int& itemCount, int& fewest, int& badLine,
-                    int& lost, cp932::LookAlikes& lookAlikes, bool checkUtf8 = false);
+    // not to be well-formed UTF-8. fd: the file as the load opened it, which is read.
+    int ReadChunked(const CString& path, int fd, ULONGLONG length, int encoding, BOOL tab,
+                    bool joining, bool headerLine, bool progress, int& itemCount, int& fewest,
+                    int& badLine, int& lost, cp932::LookAlikes& lookAlikes, bool checkUtf8 = false);
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);
