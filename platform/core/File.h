@@ -13,10 +13,10 @@
 // whatever stands at the name by then. A link is followed only where the caller saw it and
 // agreed to it (SetSeenAtName, or the user's choice in a dialog: CNamedTargets), it still leads
 // to the file seen and it is the user's own (or the system's); a pipe is written in place only
-// where the caller saw that pipe, and a
-// device always (no one but the system makes one). Anything else at the name is replaced as a
-// file would be. With modeNoFollow the name is the program's own (a side file): nothing is ever
-// written in place there.
+// where the caller saw that pipe, and a device always, each only when it is the user's own or
+// the system's. Anything else at the name (another user's pipe too) is replaced as a file would
+// be. With modeNoFollow the name is the program's own (a side file): nothing is ever written in
+// place there.
 //
 // This is the one save routine of the program. The new file keeps the old one's permissions,
 // and its owner and group where the process may give them; a file that cannot keep its group

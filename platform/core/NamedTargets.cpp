@@ -26,10 +26,12 @@ CNameStamp CNamedTargets::Note(const CString& path) {
 }
 
 void CNamedTargets::Note(const CString& path, const CNameStamp& stamp) {
-    // A pipe or device is what the user named, through a link or not; a link to a file only
-    // when it is the user's own.
-    const bool kept =
-        stamp.GetKind() == CNameStamp::Other || stamp.LeadsToSpecial() || IsOwnLink(stamp);
+    // A pipe or device of the user's own (or the system's) is what the user named, through a
+    // link of theirs or not; a link to a file only when it is the user's own. Another user's
+    // pipe is replaced by the new file, as their link is.
+    const bool kept = ((stamp.GetKind() == CNameStamp::Other || stamp.LeadsToSpecial()) &&
+                       stamp.IsOwnOrSystems()) ||
+                      IsOwnLink(stamp);
     std::lock_guard<std::mutex> lock(g_mutex);
     if (kept)
         Targets()[path] = stamp;
