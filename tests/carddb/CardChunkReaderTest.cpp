@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -418,8 +419,11 @@ TEST_F(CardChunkReaderTest, ALoadWhoseNameChangesUnderItReadsTheFileItOpenedOrSa
             place(file);
         }
     });
+    // Loads go on until enough of them found the file at the name (a busy machine may give the
+    // FIFO the name for long stretches).
     int read = 0, refused = 0;
-    for (int load = 0; load < 50; ++load) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int load = 0; read < 50 && std::chrono::steady_clock::now() < until; ++load) {
         CQueltData data;
         const int result = data.LoadFile(name.c_str(), 0, 0);
         if (result == 1) {
@@ -432,7 +436,7 @@ TEST_F(CardChunkReaderTest, ALoadWhoseNameChangesUnderItReadsTheFileItOpenedOrSa
     }
     stop = true;
     swapper.join();
-    EXPECT_GT(read, 0);
+    EXPECT_EQ(read, 50);
     RecordProperty("refused", refused);
 }
 
