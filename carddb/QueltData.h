@@ -426,6 +426,9 @@ public:
     void StampFile(const CString& path, int fd = -1);
     // The last save was done but its backup could not be made.
     int BackupFailed() const { return m_backupFailed; }
+    // The last save wrote into a pipe or device in place: no file holds the cards, so the save
+    // moved neither the card data's path nor its lock.
+    bool WroteInPlace() const { return m_saved.known && m_saved.inPlace; }
     // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
     // writer refuses names and values that the reader could not give back; the backup path, when
     // given, receives the old file once the new one is complete. displayedOnly 1 writes the

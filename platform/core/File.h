@@ -16,7 +16,8 @@
 // where the caller saw that pipe, and a device always, each only when it is the user's own or
 // the system's. Anything else at the name (another user's pipe too) is replaced as a file would
 // be. With modeNoFollow the name is the program's own (a side file): nothing is ever written in
-// place there.
+// place there. A pipe is written without holding the window: while it is full the windows are
+// served, and a progress display offers to cancel the write.
 //
 // This is the one save routine of the program. The new file keeps the old one's permissions,
 // and its owner and group where the process may give them; a file that cannot keep its group
@@ -27,6 +28,7 @@
 // and that have not changed for a minute, and any that have not changed for a day (a save that
 // runs is never that quiet).
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@
 #include "FileStamp.h"
 #include "NameStamp.h"
 #include "WinTypes.h"
+
+class CExchangeWindow;
 
 struct CFileStatus {
     std::time_t m_ctime = 0;
@@ -122,6 +126,8 @@ public:
         // group's permissions were taken away.
         bool groupLost = false;
         unsigned groupWanted = 0;
+        // Written in place (a pipe or device): no file holds what was written.
+        bool inPlace = false;
     };
     const Saved& GetSaved() const { return m_saved; }
 
@@ -139,6 +145,9 @@ public:
 protected:
     [[noreturn]] void ThrowErrno(int err) const;
     void WriteRaw(const void* p, std::size_t n);
+    // Waits until a pipe written in place takes more bytes; on the windows' thread the windows
+    // are served meanwhile, and after a moment a progress display offers to cancel the write.
+    void WaitForReader();
     void ResetState();
     // Opens for writing through a temporary, or in place where the rules above say so.
     BOOL OpenToReplace(const std::string& fs, bool noFollow, CFileException* pError);
@@ -162,6 +171,7 @@ protected:
     unsigned m_likeGid = 0;
     Saved m_saved;
     Saved m_pending;  // the mode and group set at the open, until Close() confirms them
+    std::unique_ptr<CExchangeWindow> m_waiting;  // while a write waits for a pipe's reader
 };
 
 // A file held in memory, for archives of clipboard data and for tests.

@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "Codec932.h"
+#include "ExchangeWindow.h"
 #include "FileWriteHook.h"
 #include "NamedTargets.h"
 #include "Paths.h"
@@ -228,6 +229,7 @@ void CFile::ResetState() {
     m_folderName.Empty();
     m_followed = false;
     m_backupPath.Empty();
+    m_waiting.reset();
 }
 
 namespace {
@@ -263,7 +265,10 @@ int ReopenToWrite(int pathFd, const struct stat& want, int folder, const std::st
         errno = EAGAIN;
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A pipe stays without waiting: a full one is waited for with the window served (see
+    // WaitForReader), never in the write.
+    if (!S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -395,6 +400,7 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
         CloseFd(dirFd);
         m_hFile = inPlace;
         m_pending.known = true;
+        m_pending.inPlace = true;
         m_pending.mode = inPlaceSt.st_mode & 07777;
         m_pending.uid = inPlaceSt.st_uid;
         m_pending.gid = inPlaceSt.st_gid;
