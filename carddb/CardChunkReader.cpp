@@ -443,12 +443,23 @@ void ReadChunksInline(bool inlineRead) { g_inline = inlineRead; }
 }  // namespace carddb_testing
 
 BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding, BOOL tab,
-                             bool joining, bool checkUtf8) {
+                             bool joining, bool checkUtf8, int fd) {
     Stop();
-    if (g_failStart) return FALSE;
-    std::string fs;
-    if (!ToFsPath(path, fs)) return FALSE;
-    m_fd = sys_io::OpenToRead(fs.c_str());
+    if (g_failStart) {
+        errno = EIO;
+        return FALSE;
+    }
+    if (fd >= 0) {
+        // The workers read at offsets of their own (pread), so the caller's descriptor serves.
+        m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    } else {
+        std::string fs;
+        if (!ToFsPath(path, fs)) {
+            errno = EINVAL;
+            return FALSE;
+        }
+        m_fd = sys_io::OpenToRead(fs.c_str());
+    }
     if (m_fd < 0) return FALSE;
     m_length = length;
     m_encoding = encoding;

@@ -85,9 +85,10 @@ public:
     // Starts the workers over the file (length bytes) in the given encoding (any but JIS), with
     // TAB or comma separators, joining lines of open quoted values or not. With checkUtf8, each
     // chunk is first checked to be well-formed UTF-8 (see CardChunk::notUtf8). FALSE when the
-    // file cannot be opened.
+    // file cannot be opened. Where the caller has the file open, fd is its descriptor, and the
+    // workers read that file, whatever the name holds by then; -1 opens the path.
     BOOL Start(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
-               bool checkUtf8 = false);
+               bool checkUtf8 = false, int fd = -1);
     // The next chunk in file order, waiting up to waitMs for it; null when it is not ready yet or
     // when every chunk has been handed out (Finished()).
     std::unique_ptr<CardChunk> Next(int waitMs);

@@ -413,9 +413,9 @@ public:
     // UTF-16; empty otherwise (a reader that shows its own failure leaves it empty).
     const CString& GetOpenFailure() const { return m_openFailure; }
     // Writes the card file and its settings file: 1 both written, 0 not (the reason in
-    // GetLastSaveError, or already shown). displayedOnly writes the display list; relock moves
-    // the lock to the path. A backup path, when given, receives the old file once the new one is
-    // complete. A card file that another program changed since this card data read or wrote it
+    // GetLastSaveError, without the file's name, or already shown). displayedOnly writes the
+    // display list; relock moves the lock to the path. A backup path, when given, receives the
+    // old file once the new one is complete. A card file that another program changed since this card data read or wrote it
     // is written over only when the user says so.
     int SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMode,
                  const CString& backupPath = CString());
@@ -426,6 +426,9 @@ public:
     void StampFile(const CString& path, int fd = -1);
     // The last save was done but its backup could not be made.
     int BackupFailed() const { return m_backupFailed; }
+    // The last save wrote into a pipe or device in place: no file holds the cards, so the save
+    // moved neither the card data's path nor its lock.
+    bool WroteInPlace() const { return m_saved.known && m_saved.inPlace; }
     // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
     // writer refuses names and values that the reader could not give back; the backup path, when
     // given, receives the old file once the new one is complete. displayedOnly 1 writes the
@@ -542,10 +545,10 @@ private:
     // the result as LoadFile gives it, with the most and the fewest values of a card, the first
     // line holding a value the card cannot keep, the characters not converted and the
     // look-alike characters met (added to lookAlikes). With checkUtf8, -3 when the file turns out
-    // not to be well-formed UTF-8.
-    int ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab, bool joining,
-                    bool headerLine, bool progress, int& itemCount, int& fewest, int& badLine,
-                    int& lost, cp932::LookAlikes& lookAlikes, bool checkUtf8 = false);
+    // not to be well-formed UTF-8. fd: the file as the load opened it, which is read.
+    int ReadChunked(const CString& path, int fd, ULONGLONG length, int encoding, BOOL tab,
+                    bool joining, bool headerLine, bool progress, int& itemCount, int& fewest,
+                    int& badLine, int& lost, cp932::LookAlikes& lookAlikes, bool checkUtf8 = false);
     void AdoptCard(Quelt* card) {
         card->m_pos = static_cast<int>(m_all.size());
         m_all.push_back(card);

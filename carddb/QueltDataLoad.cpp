@@ -373,14 +373,14 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // threads.
     const bool chunked = !custom && file.GetEncoding() != ENCODING_JIS &&
                          length > CCardChunkReader::s_chunkBytes;
-    if (chunked) file.Close();
     file.BeforeFirstLine();
     try {
         if (chunked) {
             const int msCsv = m_property.m_msCsvFormat;
-            result = ReadChunked(filePath, length, file.GetEncoding(), tab, joining, headerLine,
-                                 progress, itemCount, fewest, badLine, lost, lookAlikes,
-                                 file.Utf8Unchecked());
+            // The file the open found is read, whatever the name holds by now.
+            result = ReadChunked(filePath, file.m_hFile, length, file.GetEncoding(), tab,
+                                 joining, headerLine, progress, itemCount, fewest, badLine, lost,
+                                 lookAlikes, file.Utf8Unchecked());
             if (result == -3) {
                 // Not UTF-8 after all: read again in the encoding the whole check gives.
                 Reset();
@@ -388,9 +388,9 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
                 m_property.m_fileEncoding = file.Utf8Fallback();
                 itemCount = fewest = badLine = lost = 0;
                 lookAlikes = cp932::LookAlikes();
-                result = ReadChunked(filePath, length, file.Utf8Fallback(), tab, joining,
-                                     headerLine, progress, itemCount, fewest, badLine, lost,
-                                     lookAlikes);
+                result = ReadChunked(filePath, file.m_hFile, length, file.Utf8Fallback(), tab,
+                                     joining, headerLine, progress, itemCount, fewest, badLine,
+                                     lost, lookAlikes);
             }
         }
         while (!chunked && file.NextLine(line)) {
@@ -551,12 +551,15 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     return result;
 }
 
-int CQueltData::ReadChunked(const CString& path, ULONGLONG length, int encoding, BOOL tab,
-                            bool joining, bool headerLine, bool progress, int& itemCount,
+int CQueltData::ReadChunked(const CString& path, int fd, ULONGLONG length, int encoding,
+                            BOOL tab, bool joining, bool headerLine, bool progress, int& itemCount,
                             int& fewest, int& badLine, int& lost, cp932::LookAlikes& lookAlikes,
                             bool checkUtf8) {
     CCardChunkReader reader;
-    if (!reader.Start(path, length, encoding, tab, joining, checkUtf8)) return 0;
+    if (!reader.Start(path, length, encoding, tab, joining, checkUtf8, fd)) {
+        m_openFailure = CFileException(CFileException::CauseFromErrno(errno), errno).GetReason();
+        return 0;
+    }
     IHostServices& host = GetHostServices();
     bool headerRead = !headerLine;
     fewest = Quelt::kMaxValues;

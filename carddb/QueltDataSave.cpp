@@ -242,6 +242,7 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         return 0;
     }
     if (!ConfirmOverwriteChanged(filePath) || !ConfirmSettingsFileChanged(filePath)) return 0;
+    const CString previousPath = m_filePath;
     m_filePath = filePath;
     // The write goes through a link at the card file's name only where the read (or the last
     // write) found that link leading to that file; anything else that has taken the name since
@@ -263,17 +264,23 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         return 0;
     }
     // What the save wrote, and the name as it left it, from the file written: the name may
-    // hold something else already.
-    if (m_saved.known) {
+    // hold something else already. A pipe or device written in place holds no card file: the
+    // stamps stay those of the file the cards belong to.
+    if (m_saved.known && !m_saved.inPlace) {
         m_stampPath = filePath;
         m_stampName = m_saved.name;
         m_stamp = m_saved.content;
-    } else {
+    } else if (!m_saved.known) {
         StampFile(filePath);
     }
     TellGroupChange(filePath, m_saved);
     // Settings that could not be written leave the save undone: it has said why.
     if (!SavePropertyFile(filePath)) return 0;
+    // Written into a pipe or device: the cards still belong to the file they came from.
+    if (WroteInPlace()) {
+        m_filePath = previousPath;
+        return 1;
+    }
     if (relock) {
         m_lock.SetPath(filePath);
         if (m_stampName.KnowsFile())
@@ -319,6 +326,18 @@ bool CQueltData::ConfirmOverwriteChanged(const CString& path) {
     return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
+namespace {
+
+// Why a card file could not be written, without its name, which the message around it gives:
+// the reason, said to be the folder's where the folder refused the new file.
+CString SaveFailureReason(const CFileException& e, const CString& path) {
+    if (!e.m_strFileName.IsEmpty() && e.m_strFileName != path)
+        return SJ("フォルダに書き込めません。") + e.GetReason();
+    return e.GetReason();
+}
+
+}  // namespace
+
 int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMode,
                          const CString& backupPath) {
     const bool custom = openMode >= 1000;
@@ -341,7 +360,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         if (!file.Open(filePath, CFile::modeCreate | CFile::modeWrite, &error)) {
             // The scans come first, and may be answered by not saving at all.
             if (check) return -1;
-            m_lastSaveError = error.GetErrorMessage();
+            m_lastSaveError = SaveFailureReason(error, filePath);
             return 0;
         }
         // Only a file written through a temporary can be abandoned: a pipe or a device is
@@ -357,11 +376,19 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         file.SetLfLineEnds(m_property.m_lfLineEnds != 0);
         file.SetJisForms(m_property.m_jisForms);
         file.SetKanaEscape(m_property.m_kanaEscape != 0);
+        // A pipe is written on the window's thread, which serves the window while the pipe is
+        // full and lets the user cancel the write; a file beside the window.
+        const auto pass = [&](const std::function<void()>& writing) {
+            if (file.WritesInPlace())
+                writing();
+            else
+                RunReadingPass(cards.size(), writing);
+        };
         try {
             if (custom) {
                 // Written beside the window, which may draw the cards meanwhile (writing changes
                 // none).
-                RunReadingPass(cards.size(), [&] {
+                pass([&] {
                     std::string buffer;
                     buffer.reserve(kWriteBlock + 4096);
                     auto put = [&](const Quelt& card) {
@@ -401,7 +428,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
                 };
                 bool everyCardPassed = true;
                 try {
-                    RunReadingPass(cards.size(), [&] {
+                    pass([&] {
                         CCardBlockWriter writer(file, multiLine, tab);
                         if (check) writer.SetCardCheck(*check);
                         everyCardPassed =
@@ -423,7 +450,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
             }
         } catch (const CFileException& e) {
             file.Abort();
-            m_lastSaveError = e.GetErrorMessage();
+            m_lastSaveError = SaveFailureReason(e, filePath);
             return 0;
         }
         m_backupFailed = file.BackupFailed() ? 1 : 0;

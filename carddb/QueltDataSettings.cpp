@@ -260,8 +260,9 @@ int CQueltData::SavePropertyFile(LPCTSTR path) {
     try {
         CFile file;
         if (found) file.SetSeenAtName(*found);
-        // A new settings file is made like its card file: its mode and group.
-        if (m_saved.known) file.SetNewFileLike(m_saved.mode, m_saved.gid);
+        // A new settings file is made like its card file: its mode and group (not a pipe's or a
+        // device's, which the card file was written into in place).
+        if (m_saved.known && !m_saved.inPlace) file.SetNewFileLike(m_saved.mode, m_saved.gid);
         CFileException error;
         if (!file.Open(name, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::modeNoFollow,
                        &error))

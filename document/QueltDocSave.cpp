@@ -168,6 +168,9 @@ BOOL CQueltDoc::OnSaveDocument(LPCTSTR lpszPathName) {
                           MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    // Written into a pipe or device: no file holds the cards, so the document is not saved and
+    // keeps its name.
+    if (m_data.WroteInPlace()) return TRUE;
     if (path != oldPath && oldLock.IsOwned() && oldLock.GetPath() != path) {
         CLockFile released = oldLock;
         released.Unlock();

@@ -65,11 +65,12 @@ bool FlagsForMode(const char* mode, UINT& flags, bool& append, bool& readable) {
 
 bool g_failReadAllBuffer = false;
 
-// The system's reason for a failure, naming the folder when the folder refused it (the file's
-// own name is in the message already).
+// The system's reason for a failure, said to be the folder's when the folder refused it (the
+// file's name, which holds the folder's, is in the message already).
 CString ReasonOf(const CFileException& e, const CString& given) {
-    return !e.m_strFileName.IsEmpty() && e.m_strFileName != given ? e.GetErrorMessage()
-                                                                   : e.GetReason();
+    return !e.m_strFileName.IsEmpty() && e.m_strFileName != given
+               ? SJ("フォルダに書き込めません。") + e.GetReason()
+               : e.GetReason();
 }
 
 }  // namespace

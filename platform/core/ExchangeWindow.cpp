@@ -3,7 +3,11 @@
 #include "Codec932.h"
 #include "HostServices.h"
 
-CExchangeWindow::CExchangeWindow(const CString& server) : m_server(server) {}
+CExchangeWindow::CExchangeWindow(const CString& server)
+    : m_caption(SJ("通信中")), m_text(server + SJ(" と通信しています...")) {}
+
+CExchangeWindow::CExchangeWindow(const CString& caption, const CString& text)
+    : m_caption(caption), m_text(text) {}
 
 CExchangeWindow::CExchangeWindow(CallersProgress) : m_callers(true) {}
 
@@ -12,7 +16,7 @@ bool CExchangeWindow::Serve() {
     if (now - m_served < kServeEvery) return false;
     IHostServices& host = GetHostServices();
     if (!m_callers && !m_shown && now - m_start >= kProgressAfter) {
-        host.BeginProgress(SJ("通信中"), m_server + SJ(" と通信しています..."), 0, 0, true);
+        host.BeginProgress(m_caption, m_text, 0, 0, true);
         m_shown = true;
     }
     const bool progress = m_callers || m_shown;

@@ -13,6 +13,9 @@ class CExchangeWindow {
 public:
     // The display of its own, naming the server, shown after kProgressAfter.
     explicit CExchangeWindow(const CString& server);
+    // The display of its own, with this caption and text (a write that waits for a pipe's
+    // reader).
+    CExchangeWindow(const CString& caption, const CString& text);
     // The caller's progress display, which stands for the exchange's whole span.
     struct CallersProgress {};
     explicit CExchangeWindow(CallersProgress);
@@ -31,7 +34,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    CString m_server;
+    CString m_caption;
+    CString m_text;
     bool m_callers = false;
     Clock::time_point m_start = Clock::now();
     Clock::time_point m_served = m_start;

@@ -1,6 +1,7 @@
 #include "File.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +13,10 @@
 #include <utility>
 
 #include "Codec932.h"
+#include "ExchangeWindow.h"
 #include "FileSystem.h"
 #include "FileWriteHook.h"
+#include "HostServices.h"
 #include "Paths.h"
 #include "SystemCalls.h"
 
@@ -97,6 +100,9 @@ int CFileException::CauseFromErrno(int err) {
 
 CString CFileException::GetReason() const {
     const char* what = nullptr;
+    // A pipe's reader that went away, and a write the user stopped, are told as such.
+    if (m_lOsError == EPIPE) return SJ("読み手がパイプを閉じたため、書き込めませんでした。");
+    if (m_lOsError == ECANCELED) return SJ("書き込みを中止しました。");
     switch (m_cause) {
         case fileNotFound: what = "ファイルが見つかりません。"; break;
         case badPath: what = "パス名が正しくありません。"; break;
@@ -227,11 +233,33 @@ void CFile::WriteRaw(const void* p, std::size_t n) {
         const ssize_t w = SysWrite(m_hFile, c, n);
         if (w < 0) {
             if (errno == EINTR) continue;
+            // A pipe written in place is not held: it is full until its reader reads.
+            if (errno == EAGAIN) {
+                WaitForReader();
+                continue;
+            }
             ThrowErrno(errno);
         }
         if (w == 0) ThrowErrno(ENOSPC);
         c += w;
         n -= static_cast<std::size_t>(w);
+    }
+}
+
+void CFile::WaitForReader() {
+    if (!m_waiting && IsHostThread())
+        m_waiting = std::make_unique<CExchangeWindow>(
+            SJ("書き込み中"), GetFileName() + SJ(" の読み手を待っています..."));
+    for (;;) {
+        pollfd p{m_hFile, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(CExchangeWindow::kServeEvery.count()));
+        // A closed reader shows as POLLERR, which the next write reports.
+        if (ready > 0) return;
+        if (ready < 0 && errno != EINTR) ThrowErrno(errno);
+        if (m_waiting && m_waiting->Serve()) {
+            m_waiting.reset();
+            ThrowErrno(ECANCELED);
+        }
     }
 }
 

@@ -13,10 +13,11 @@
 // whatever stands at the name by then. A link is followed only where the caller saw it and
 // agreed to it (SetSeenAtName, or the user's choice in a dialog: CNamedTargets), it still leads
 // to the file seen and it is the user's own (or the system's); a pipe is written in place only
-// where the caller saw that pipe, and a
-// device always (no one but the system makes one). Anything else at the name is replaced as a
-// file would be. With modeNoFollow the name is the program's own (a side file): nothing is ever
-// written in place there.
+// where the caller saw that pipe, and a device always, each only when it is the user's own or
+// the system's. Anything else at the name (another user's pipe too) is replaced as a file would
+// be. With modeNoFollow the name is the program's own (a side file): nothing is ever written in
+// place there. A pipe is written without holding the window: while it is full the windows are
+// served, and a progress display offers to cancel the write.
 //
 // This is the one save routine of the program. The new file keeps the old one's permissions,
 // and its owner and group where the process may give them; where the caller saw a file at the
@@ -29,6 +30,7 @@
 // and that have not changed for a minute, and any that have not changed for a day (a save that
 // runs is never that quiet).
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@
 #include "FileStamp.h"
 #include "NameStamp.h"
 #include "WinTypes.h"
+
+class CExchangeWindow;
 
 struct CFileStatus {
     std::time_t m_ctime = 0;
@@ -126,6 +130,8 @@ public:
         // permissions were narrowed to what others had.
         bool groupLost = false;
         unsigned groupWanted = 0;
+        // Written in place (a pipe or device): no file holds what was written.
+        bool inPlace = false;
     };
     const Saved& GetSaved() const { return m_saved; }
 
@@ -143,6 +149,9 @@ public:
 protected:
     [[noreturn]] void ThrowErrno(int err) const;
     void WriteRaw(const void* p, std::size_t n);
+    // Waits until a pipe written in place takes more bytes; on the windows' thread the windows
+    // are served meanwhile, and after a moment a progress display offers to cancel the write.
+    void WaitForReader();
     void ResetState();
     // Opens for writing through a temporary, or in place where the rules above say so.
     BOOL OpenToReplace(const std::string& fs, bool noFollow, CFileException* pError);
@@ -166,6 +175,7 @@ protected:
     unsigned m_likeGid = 0;
     Saved m_saved;
     Saved m_pending;  // the mode and group set at the open, until Close() confirms them
+    std::unique_ptr<CExchangeWindow> m_waiting;  // while a write waits for a pipe's reader
 };
 
 // A file held in memory, for archives of clipboard data and for tests.

@@ -19,6 +19,7 @@
 
 #include "Codec932.h"
 #include "FileSystem.h"
+#include "ExchangeWindow.h"
 #include "FileWriteHook.h"
 #include "NamedTargets.h"
 #include "Paths.h"
@@ -229,6 +230,7 @@ void CFile::ResetState() {
     m_folderName.Empty();
     m_followed = false;
     m_backupPath.Empty();
+    m_waiting.reset();
 }
 
 namespace {
@@ -264,9 +266,17 @@ int ReopenToWrite(int pathFd, const struct stat& want, int folder, const std::st
         errno = EAGAIN;
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A pipe stays without waiting: a full one is waited for with the window served (see
+    // WaitForReader), never in the write.
+    if (!S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
+
+// Whether a pipe or device may be written in place: it is the user's own or the system's. No
+// one else's is written into, whoever chose its name: another user's pipe in a folder they share
+// would take the whole file, so it is replaced by a file, as another user's link is.
+bool OwnOrSystems(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
 
 // Finds the name of the regular file a link leads to: the folder (opened), the name in it, an
 // O_PATH descriptor of the file and the folder's path. The link (held open by its own O_PATH
@@ -367,7 +377,7 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
                     }
                 } else if (S_ISDIR(file.st_mode)) {
                     return fail(EISDIR, m_strFileName);
-                } else if (!noFollow) {
+                } else if (!noFollow && OwnOrSystems(file)) {
                     inPlace = ReopenToWrite(to, file, dirFd, base, true);
                     if (inPlace < 0) return fail(errno, m_strFileName);
                     inPlaceSt = file;
@@ -375,9 +385,11 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
                 }
             }
             CloseFd(to);
-        } else if (!noFollow && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
-                                 (seen.GetKind() == CNameStamp::Other && seen.Is(st)))) {
-            // A device, or the pipe the caller saw: written in place.
+        } else if (!noFollow && OwnOrSystems(st) &&
+                   (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
+                    (seen.GetKind() == CNameStamp::Other && seen.Is(st)))) {
+            // A device, or the pipe the caller saw, of the user's own or the system's: written
+            // in place.
             inPlace = ReopenToWrite(at, st, dirFd, base, false);
             if (inPlace < 0) return fail(errno, m_strFileName);
             inPlaceSt = st;
@@ -389,6 +401,7 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
         CloseFd(dirFd);
         m_hFile = inPlace;
         m_pending.known = true;
+        m_pending.inPlace = true;
         m_pending.mode = inPlaceSt.st_mode & 07777;
         m_pending.uid = inPlaceSt.st_uid;
         m_pending.gid = inPlaceSt.st_gid;

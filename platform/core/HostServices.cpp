@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "Codec932.h"
 #include "StringTable.h"
@@ -65,13 +66,21 @@ CString ReadOnlyNoticeText(int mode) {
     return CStringFromUtf8(text);
 }
 
+namespace {
+// The thread that installed the host services; before any did, the one that started the program.
+std::thread::id g_hostThread = std::this_thread::get_id();
+}  // namespace
+
 IHostServices* SetHostServices(IHostServices* host) {
     IHostServices* previous = g_host;
     g_host = host;
+    g_hostThread = std::this_thread::get_id();
     return previous;
 }
 
 IHostServices& GetHostServices() { return g_host ? *g_host : g_stderrHost; }
+
+bool IsHostThread() { return std::this_thread::get_id() == g_hostThread; }
 
 int DefaultMessageBoxButton(UINT type) {
     static const int kButtons[][3] = {

@@ -77,6 +77,9 @@ CString ReadOnlyNoticeText(int mode);
 IHostServices* SetHostServices(IHostServices* host);
 // The installed host, or the default host.
 IHostServices& GetHostServices();
+// Whether the calling thread is the one that installed the host services (the windows' thread):
+// only that one may show a display or let the windows handle their events.
+bool IsHostThread();
 
 // Keeps the wait cursor for the life of a scope.
 class CWaitCursor {

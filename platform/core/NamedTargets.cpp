@@ -26,10 +26,12 @@ CNameStamp CNamedTargets::Note(const CString& path) {
 }
 
 void CNamedTargets::Note(const CString& path, const CNameStamp& stamp) {
-    // A pipe or device is what the user named, through a link or not; a link to a file only
-    // when the user may go through it.
-    const bool kept =
-        stamp.GetKind() == CNameStamp::Other || stamp.LeadsToSpecial() || IsOwnLink(stamp);
+    // A pipe or device of the user's own (or the system's) is what the user named, through a
+    // link they may go through or not; a link to a file only when they may go through it.
+    // Another user's pipe is replaced by the new file, as their link is.
+    const bool kept = ((stamp.GetKind() == CNameStamp::Other || stamp.LeadsToSpecial()) &&
+                       CNameStamp::IsUsersOrSystems(stamp.Owner())) ||
+                      IsOwnLink(stamp);
     std::lock_guard<std::mutex> lock(g_mutex);
     if (kept)
         Targets()[path] = stamp;

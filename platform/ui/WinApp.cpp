@@ -1,5 +1,6 @@
 #include "WinApp.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,9 @@ struct CWinApp::IdleDriver {
 };
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
+    // A pipe whose reader has gone fails the write (EPIPE), which the writer reports; the
+    // signal's default would end the program with every open document.
+    ::signal(SIGPIPE, SIG_IGN);
     if (const CString* title = FindStringResource(AFX_IDS_APP_TITLE)) m_strAppName = *title;
     if (m_strAppName.IsEmpty() && lpszAppName) m_strAppName = lpszAppName;
     g_app = this;

@@ -2,14 +2,19 @@
 // gives, wherever the chunks happen to cut it.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CardChunkReader.h"
@@ -387,6 +392,52 @@ TEST_F(CardChunkReaderTest, ALoadWhoseReadersCannotStartReadsNothing) {
     // The empty card data: no items, no cards.
     EXPECT_EQ(failed.values, std::vector<std::vector<std::string>>{{}});
     EXPECT_TRUE(failed.messages.empty());
+}
+
+// Another hand puts a FIFO at the card file's name and the file back, over and over, while the
+// file is read in chunks: each load reads the file its open found, whole, or tells why it read
+// nothing (the name held the FIFO when it looked); it never fails without a reason.
+TEST_F(CardChunkReaderTest, ALoadWhoseNameChangesUnderItReadsTheFileItOpenedOrSaysWhy) {
+    CCardChunkReader::s_chunkBytes = 1024;
+    std::string bytes = "a,b\r\n";
+    for (int i = 0; i < 500; ++i) bytes += std::to_string(i) + ",x\r\n";
+    const std::string name = Path("cards.csv"), file = Path("file"), fifo = Path("fifo"),
+                      swap = Path("swap");
+    Put(file, bytes);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto place = [&](const std::string& what) {
+        if (::link(what.c_str(), swap.c_str()) == 0) ::rename(swap.c_str(), name.c_str());
+    };
+    place(file);
+    CQueltData quiet;
+    ASSERT_EQ(quiet.LoadFile(name.c_str(), 0, 0), 1);
+    const int cards = quiet.GetAllCardCount();
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop) {
+            place(fifo);
+            place(file);
+        }
+    });
+    // Loads go on until enough of them found the file at the name (a busy machine may give the
+    // FIFO the name for long stretches).
+    int read = 0, refused = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int load = 0; read < 50 && std::chrono::steady_clock::now() < until; ++load) {
+        CQueltData data;
+        const int result = data.LoadFile(name.c_str(), 0, 0);
+        if (result == 1) {
+            ++read;
+            EXPECT_EQ(data.GetAllCardCount(), cards);
+        } else {
+            ++refused;
+            EXPECT_FALSE(data.GetOpenFailure().IsEmpty()) << "load " << load << " gave " << result;
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(read, 50);
+    RecordProperty("refused", refused);
 }
 
 }  // namespace

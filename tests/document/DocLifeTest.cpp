@@ -462,9 +462,8 @@ TEST_F(DocLife, ASaveThatFailsKeepsTheOldFileTheBackupAndTheModifiedFlag) {
     EXPECT_FALSE(doc.OnSaveDocument(P("elsewhere.csv")));
     platform_testing::FailWritesAfter(-1, 0);
     ASSERT_EQ(Texts().size(), 2u);
-    EXPECT_EQ(Texts()[0].rfind("ファイルを保存できません - " + dir + "/cards.csv\n", 0), 0u)
-        << Texts()[0];
-    EXPECT_GT(Texts()[0].size(), ("ファイルを保存できません - " + dir + "/cards.csv\n").size());
+    // The file is named once, then the reason.
+    EXPECT_EQ(Texts()[0], "ファイルを保存できません - " + dir + "/cards.csv\nディスクがいっぱいです。");
     EXPECT_EQ(Slurp(dir + "/cards.csv"), before);
     EXPECT_EQ(Slurp(dir + "/cards.bak"), "older backup");
     EXPECT_TRUE(doc.IsModified());

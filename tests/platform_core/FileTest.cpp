@@ -257,6 +257,31 @@ TEST_F(FileTest, WhatTheOpenFindsAtTheNameDecidesWhereTheBytesGo) {
     f.Close();
     EXPECT_EQ(Slurp(victim), "victim");
     EXPECT_EQ(Slurp(name), "new");
+
+    // Nor is another user's pipe written into, chosen in a dialog or seen: it is replaced too.
+    for (const bool seen : {false, true}) {
+        SCOPED_TRACE(seen ? "seen" : "chosen in a dialog");
+        ASSERT_EQ(::unlink(name.c_str()), 0);
+        ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+        ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+        const int reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        CNamedTargets::Note(name.c_str());
+        EXPECT_FALSE(CNamedTargets::Find(name.c_str()).IsKnown());
+        CFile g;
+        if (seen) g.SetSeenAtName(CNameStamp::Of(name.c_str()));
+        ASSERT_TRUE(g.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite));
+        EXPECT_FALSE(g.WritesInPlace());
+        g.Write("new", 3);
+        g.Close();
+        char got[16];
+        EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe got the bytes";
+        ::close(reader);
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(Slurp(name), "new");
+    }
 }
 
 // A link the user may go through is one of their own or the system's (root's), for the save

@@ -579,7 +579,7 @@ TEST_F(Saving, ALockReplacedUnderAnOpenFileIsToldAtTheNextSave) {
 }
 
 // A card file the user may write, in a folder the user may not write: the save cannot make its
-// new file there, and says so of the folder, not of the file.
+// new file there, and says so of the folder, not of the file, naming the file once.
 TEST_F(Saving, ASaveTheFolderRefusesNamesTheFolder) {
     const CString path = WriteFile("cards.csv", "a\r\n1\r\n");
     ASSERT_TRUE(Start({path}));
@@ -591,8 +591,8 @@ TEST_F(Saving, ASaveTheFolderRefusesNamesTheFolder) {
     Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
     platform_testing::ClearFaultPlan();
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイルを保存できません - " + files +
-                                                "/cards.csv\n" + files +
-                                                " - ファイルへのアクセスが拒否されました。"});
+                                                "/cards.csv\nフォルダに書き込めません。"
+                                                "ファイルへのアクセスが拒否されました。"});
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
@@ -609,8 +609,8 @@ TEST_F(Saving, ASaveWhoseFolderRefusesTheNewFileNamesTheFolder) {
     platform_testing::ClearFaultPlan();
     ASSERT_TRUE(refused);
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイルを保存できません - " + files +
-                                                "/cards.csv\n" + files +
-                                                " - ファイルへのアクセスが拒否されました。"});
+                                                "/cards.csv\nフォルダに書き込めません。"
+                                                "ファイルへのアクセスが拒否されました。"});
     EXPECT_EQ(Slurp(files + "/cards.csv"), "a\r\n1\r\n");
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }

@@ -1,6 +1,9 @@
 // 開く and 名前を付けて保存 open on a folder where another user swaps a listed file for a FIFO and
 // back, as fast as the system lets him: the dialogs list the folder all the while, open no
 // listed file (an open of the FIFO would wait for a writer for good) and answer キャンセル.
+// A name typed into the save dialogs where another user's FIFO stands gets a file in the FIFO's
+// place, and not a byte goes into the FIFO.
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +11,7 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +21,7 @@
 
 #include "CommandIds.h"
 #include "FileDialog.h"
+#include "QueltDoc.h"
 #include "StandardIds.h"
 #include "XShell.h"
 
@@ -156,6 +161,77 @@ TEST_F(FileDialogFifo, ASwappedInFifoNeitherHoldsTheDialogsNorIsOpened) {
         EXPECT_GT(swaps, 100);
     }
     platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(Slurp(files + "/cards.qcsv"), "name,note\r\nabc,x\r\n");
+}
+
+// The other member of a shared folder has made a FIFO at the name the user types into a save
+// dialog, and holds its read end. Yes to 「…は既に存在します。上書きしますか?」 puts a file of the
+// user's in the FIFO's place: the FIFO gets nothing (its reader would take the whole file, and a
+// reader that does not read would hold the window), and 名前を付けて保存 leaves the document
+// saved where that file is.
+TEST_F(FileDialogFifo, ANameWhereAnotherUsersFifoStandsGetsAFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's FIFO takes privilege to make";
+    ASSERT_TRUE(StartActive(WriteFile("cards.qcsv", "name,note\r\nabc,x\r\n")));
+    const struct {
+        const char* what;
+        UINT command;
+        const char* name;
+    } cases[] = {
+        {"名前を付けて保存", ID_FILE_SAVE_AS, "saved.qcsv"},
+        {"表形式での保存", ID_EXPORT_TAB_SAVE_TABLE, "LIST1.TXT"},
+        {"カード形式での保存", ID_EXPORT_TAB_SAVE_CARDS, "Card1.txt"},
+        {"XML出力", ID_EXPORT_XML, "R.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = files + "/" + c.name;
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        const int held = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        int dialogs = 0;
+        platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+            auto* dlg = qobject_cast<QFileDialog*>(d.GetWidget());
+            if (!dlg || dialogs++) {
+                ADD_FAILURE() << "dialog " << id << " opened";
+                d.EndDialog(IDCANCEL);
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+            keys.WaitIdle();
+            auto* field = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            const QPoint at = field->mapToGlobal(field->rect().center());
+            keys.Click(at.x(), at.y());
+            keys.Press(XK_a, XKeyboard::kCtrl);
+            keys.Type(path);
+            keys.WaitIdle();
+            EXPECT_EQ(field->text().toStdString(), path);
+            keys.Press(XK_Return);
+            keys.WaitIdle();
+            if (!QTest::qWaitFor([&] { return !dlg->isVisible(); }, 5000)) {
+                ADD_FAILURE() << "the dialog is still open";
+                d.EndDialog(IDCANCEL);
+            }
+        });
+        host.Answer(IDYES);  // 「…は既に存在します。上書きしますか?」
+        Main()->SendMessage(WM_COMMAND, c.command, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(host.PendingAnswers(), 0) << "no question whether to write over the FIFO";
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_FALSE(Slurp(path).empty());
+        char byte;
+        EXPECT_LE(::read(held, &byte, 1), 0) << "the FIFO took the write";
+        ::close(held);
+        if (c.command == ID_FILE_SAVE_AS) {
+            EXPECT_EQ(CStringToUtf8(ActiveDoc()->GetPathName()), path);
+            EXPECT_FALSE(ActiveDoc()->IsModified());
+        }
+    }
     EXPECT_EQ(Slurp(files + "/cards.qcsv"), "name,note\r\nabc,x\r\n");
 }
 
