@@ -253,9 +253,8 @@ TEST_P(SilentDictionary, TheWindowLivesAndCancelEndsTheCommand) {
         if (c.step == Silent::kOwnServerStart) reached = reached || ::access(started.c_str(), F_OK) == 0;
         return reached.load();
     });
-    const auto start = std::chrono::steady_clock::now();
     Main()->SendMessage(WM_COMMAND, c.translate ? ID_CONVERT_TRANSLATE : ID_VIEW_DICTIONARY, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = watch.SecondsSincePress();
     watch.Stop();
     const QString caption = watch.Caption(), label = watch.Label();
 

@@ -172,7 +172,8 @@ TEST_F(WebApp, WhileASlowServiceAnswersTheWindowLivesAndCancelEndsTheUpload) {
 
     DesktopHost desktop(host);
     ProgressCanceller watch(Main()->GetWidget());
-    const double seconds = Upload();
+    Upload();
+    const double seconds = watch.SecondsSincePress();
     watch.Stop();
 
     EXPECT_GE(watch.Ticks(), 15) << "the window's timers stood still";

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 #include "PaintCounter.h"
@@ -38,6 +39,11 @@ public:
     int Paints() const { return m_painted.paints; }
     const QString& Caption() const { return m_caption; }
     const QString& Label() const { return m_label; }
+    // Seconds from the press of the display's buttons until now (from the start of the watch
+    // when nothing was pressed).
+    double SecondsSincePress() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_pressed).count();
+    }
 
 private:
     void Tick() {
@@ -50,6 +56,7 @@ private:
             if (!progress || !progress->isVisible()) continue;
             m_caption = progress->windowTitle();
             m_label = progress->labelText();
+            m_pressed = std::chrono::steady_clock::now();
             for (QPushButton* button : progress->findChildren<QPushButton*>()) button->click();
         }
     }
@@ -60,4 +67,5 @@ private:
     QTimer m_timer;
     int m_ticks = 0;
     QString m_caption, m_label;
+    std::chrono::steady_clock::time_point m_pressed = std::chrono::steady_clock::now();
 };
