@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <iconv.h>
 
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,28 @@ std::size_t Characters(const std::string& text) {
     std::size_t n = 0;
     for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
+}
+
+// The text converted from UTF-8 by the system's iconv.
+std::string Convert(const std::string& text, const char* to) {
+    const iconv_t cd = iconv_open(to, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+    std::string out(text.size() * 5 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size(), outLeft = out.size();
+    char* o = out.data();
+    iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv(cd, nullptr, nullptr, &o, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// 100,000 attributes on one card, in a file declared in the encoding given.
+std::string XmlOfManyAttributes(const std::string& encoding) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<QUELT>\n<CARD";
+    for (int i = 0; i < 100000; ++i) text += " a" + std::to_string(i) + "=\"\"";
+    return text + "><a>x</a></CARD>\n</QUELT>\n";
 }
 
 class HostileFiles : public Shell {
@@ -103,6 +126,24 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
     const std::string digits(1000000, '1');
     const std::string quoted = "'" + std::string(98, '1') + "…";  // the parser's words, cut
     const std::string lines(1000000, '\n');
+    // An attribute list of 20,000 names with defaults, which the parser adds to each of 100
+    // cards.
+    std::string defaults = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE QUELT [\n"
+                           "<!ATTLIST CARD";
+    for (int i = 0; i < 20000; ++i) defaults += " a" + std::to_string(i) + " CDATA \"\"";
+    defaults += ">\n]>\n<QUELT>\n";
+    for (int i = 0; i < 100; ++i) defaults += "<CARD><a>x</a></CARD>\n";
+    defaults += "</QUELT>\n";
+    const std::string ebcdic = Convert(XmlOfManyAttributes("IBM037"), "IBM037");
+    // The declaration as it must stand, and the markup after it in base64.
+    const std::string utf7Declared = XmlOfManyAttributes("UTF-7");
+    const std::size_t body = utf7Declared.find('\n');
+    const std::string utf7 =
+        utf7Declared.substr(0, body) + Convert(utf7Declared.substr(body), "UTF-7");
+    ASSERT_EQ(utf7.find('<', 1), std::string::npos);
+    std::string split = "<QUELT><CARD><a>";
+    while (split.size() < 10000000) split += "a<?p?>";
+    split += "</a></CARD></QUELT>\n";
     const struct {
         const char* what;
         std::string name, bytes;
@@ -113,6 +154,24 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
         {"100,000 attributes on one element", "attributes.xml", attributes, "", "",
          {"XMLファイルの読み込みに失敗しました - @\na start tag with more than 256 attributes"
           "（3行目、1桁目）",
+          "ファイルが開けません - @"},
+         false},
+        {"an attribute list of 20,000 defaults over 100 cards", "defaults.xml", defaults, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\n属性を宣言する文書型定義は読み込めません"
+          "（3行目、1桁目）",
+          "ファイルが開けません - @"},
+         false},
+        {"100,000 attributes in IBM037", "ebcdic.xml", ebcdic, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\nこの文字コードのXMLは読み込めません：EBCDIC",
+          "ファイルが開けません - @"},
+         false},
+        {"100,000 attributes in UTF-7", "utf7.xml", utf7, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\nこの文字コードのXMLは読み込めません：UTF-7",
+          "ファイルが開けません - @"},
+         false},
+        {"a value of 10 MB split by instructions in an XML card file", "split.xml", split, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\nタグを挟まずに続くコメント、処理命令、"
+          "CDATAセクションが10000個を超えています（1行目、60018桁目）",
           "ファイルが開けません - @"},
          false},
         {"a million-digit number in a JSON card file", "number.qcj",
