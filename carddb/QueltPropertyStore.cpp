@@ -160,6 +160,7 @@ void CQueltProperty::Serialize(CArchive& ar) {
         // The reserved object list: nothing is ever stored there.
         if (ar.ReadCount() != 0) ar.Fail(CArchiveException::badClass);
         m_printProps.RemoveAll();
+        const CPrintProp::DefaultsHeld defaults;
         m_printProps.SerializeObjects(ar, RUNTIME_CLASS(CPrintProp));
         EnsurePrintProps();
     }
@@ -410,7 +411,10 @@ void CQueltProperty::FromJson(const JsonNode& o) {
     OwningArray<CQueltSelectSet> selects;
     OwningArray<CQueltSortSet> sortSets;
     tasks.push_back([&] {
-        JsonToRecords(printNode, printProps);
+        {
+            const CPrintProp::DefaultsHeld defaults;
+            JsonToRecords(printNode, printProps);
+        }
         JsonToRecords(selectNode, selects);
         JsonToRecords(sortNode, sortSets);
     });

@@ -93,6 +93,13 @@ constexpr int kRecordsTimed = 200000;
 constexpr int kRecordsTimed = 1000000;
 #endif
 
+// A settings file of as many print settings, each empty.
+std::string JsonSettingsOfPrints(int records) {
+    std::string text = "{\"prop\":{\"PrintProps\":[{}";
+    for (int i = 1; i < records; ++i) text += ",{}";
+    return text + "]}}\n";
+}
+
 template <std::size_t N>
 std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
@@ -169,6 +176,8 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
          {"XMLファイルの読み込みに失敗しました - @\nこの文字コードのXMLは読み込めません：UTF-7",
           "ファイルが開けません - @"},
          false},
+        {"a settings file of 100,000 print settings", "prints.csv", "a,b,c\n1,2,3\n", "prints.qcj",
+         JsonSettingsOfPrints(100000), {}, true},
         {"a value of 10 MB split by instructions in an XML card file", "split.xml", split, "", "",
          {"XMLファイルの読み込みに失敗しました - @\nタグを挟まずに続くコメント、処理命令、"
           "CDATAセクションが10000個を超えています（1行目、60018桁目）",
