@@ -100,6 +100,13 @@ std::string JsonSettingsOfPrints(int records) {
     return text + "]}}\n";
 }
 
+// A JSON card file naming as many items.
+std::string JsonCardsOfItems(int items) {
+    std::string text = "{\"items\":[\"0\"";
+    for (int i = 1; i < items; ++i) text += ",\"" + std::to_string(i) + "\"";
+    return text + "],\"cards\":[]}\n";
+}
+
 template <std::size_t N>
 std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
@@ -178,11 +185,19 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
          false},
         {"a settings file of 100,000 print settings", "prints.csv", "a,b,c\n1,2,3\n", "prints.qcj",
          JsonSettingsOfPrints(100000), {}, true},
+        {"a million item names in a JSON card file", "names.qcj", JsonCardsOfItems(1000000), "",
+         "",
+         {"Jsonファイルの読み込みに失敗しました - @\n項目数が300を越えました。"
+          "これ以上はQUELTでは扱えません。",
+          "ファイルが開けません - @"},
+         false},
         {"a value of 10 MB split by instructions in an XML card file", "split.xml", split, "", "",
          {"XMLファイルの読み込みに失敗しました - @\nタグを挟まずに続くコメント、処理命令、"
           "CDATAセクションが10000個を超えています（1行目、60018桁目）",
           "ファイルが開けません - @"},
          false},
+        {"a value of 10 MB", "value.csv", "a,b\n" + std::string(10000000, 'v') + ",x\n", "", "",
+         {}, true},
         {"a million-digit number in a JSON card file", "number.qcj",
          "{\"items\":[\"a\"],\"cards\":[[" + digits + "]]}\n", "", "",
          {"JSON解析失敗 - @\n" + quoted + "（1行目、26桁目）",
