@@ -1,6 +1,7 @@
 // Card files and settings files of hostile sizes opened through the program's open road: each is
-// answered within a second of CPU time (the bound scales for the sanitizer build), with its
-// reason on one short line, and item records that no card file can use are not kept.
+// answered within a second of CPU time (the bound scales for the sanitizer build) and in memory
+// in the order of the file, with its reason on one short line, and item records that no card
+// file can use are not kept.
 #include "ShellFixture.h"
 
 #include <QApplication>
@@ -224,9 +225,20 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
         const CString path = WriteFile(c.name, c.bytes);
         if (!c.settingsName.empty()) WriteFile(c.settingsName, c.settings);
         messages.clear();
+        // The peak resident memory counts from here (writing 5 resets it).
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long long before = StatusKilobytes("VmRSS");
         const double seconds = Open(path);
+        const long long added = StatusKilobytes("VmHWM") - before;
         EXPECT_LT(seconds, 1.0 * CpuBoundScale());
         RecordProperty(c.name + "_seconds", std::to_string(seconds));
+        RecordProperty(c.name + "_peak_kilobytes", std::to_string(added));
+#ifndef QUELT_SANITIZED
+        // Memory in the order of the files, not of a tree or a record per piece of them (the
+        // sanitizers keep freed memory aside, which this bound does not allow for).
+        const long long files = static_cast<long long>(c.bytes.size() + c.settings.size());
+        EXPECT_LT(added, (4 * files + 32 * 1024 * 1024) / 1024) << "kilobytes more at the peak";
+#endif
         EXPECT_EQ(doc != nullptr, c.opens);
         std::vector<std::string> expected;
         for (std::string text : c.messages) {
