@@ -217,7 +217,7 @@ private:
     // Follows the XML declaration that may open the document, up to its encoding.
     bool HeadUnit(std::uint32_t c) {
         static const char kOpen[] = "<?xml";
-        switch (m_head_) {
+        switch (m_headState) {
             case kHeadStart:
                 // A byte-order mark may stand before it: EF BB BF, or the one unit FEFF.
                 if (m_width == 1 && m_bomBytes < 3 && c == kUtf8Mark[m_bomBytes]) {
@@ -229,7 +229,7 @@ private:
                     m_bomBytes = 3;
                     return true;
                 }
-                m_head_ = kHeadOpen;
+                m_headState = kHeadOpen;
                 [[fallthrough]];
             case kHeadOpen:
                 if (m_headSeen < 5) {
@@ -238,12 +238,12 @@ private:
                     return true;
                 }
                 if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return Done();
-                m_head_ = kHeadBody;
+                m_headState = kHeadBody;
                 return true;
             case kHeadBody:
                 if (c == '"' || c == '\'') {
                     m_headQuote = c;
-                    m_head_ = kHeadQuoted;
+                    m_headState = kHeadQuoted;
                     m_headValue.clear();
                     m_headValueOk = true;
                 } else if (c == '=') {
@@ -271,9 +271,9 @@ private:
                     }
                     return true;
                 }
-                m_head_ = kHeadBody;
+                m_headState = kHeadBody;
                 if (m_headWord == "encoding" && m_headEquals) {
-                    m_head_ = kHeadDone;
+                    m_headState = kHeadDone;
                     if (!m_headValueOk || !Takes(m_headValue)) return RefuseEncoding(m_headValue);
                     return true;
                 }
@@ -287,7 +287,7 @@ private:
     }
     // No encoding was declared: the first bytes told it.
     bool Done() {
-        m_head_ = kHeadDone;
+        m_headState = kHeadDone;
         return true;
     }
 
@@ -303,7 +303,7 @@ private:
     }
 
     bool Unit(std::uint32_t c) {
-        if (m_head_ != kHeadDone && !HeadUnit(c)) return false;
+        if (m_headState != kHeadDone && !HeadUnit(c)) return false;
         if (c == '\n') {
             ++m_line;
             m_column = 0;
@@ -489,9 +489,9 @@ private:
     std::string m_word;  // a declaration's keyword in the internal subset
     std::string m_reason;
     // The XML declaration.
-    Head m_head_ = kHeadStart;
+    Head m_headState = kHeadStart;
     int m_headSeen = 0;  // characters of "<?xml" matched
-    int m_bomBytes = 0;  // bytes of a UTF-8 byte-order mark passed, 4 once it is over
+    int m_bomBytes = 0;  // bytes of a UTF-8 byte-order mark passed; 3 once a mark is passed
     std::uint32_t m_headQuote = 0;
     bool m_headEquals = false, m_headWordOver = false, m_headQuestion = false;
     bool m_headValueOk = true;
