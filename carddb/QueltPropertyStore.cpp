@@ -165,6 +165,7 @@ void CQueltProperty::Serialize(CArchive& ar) {
         EnsurePrintProps();
     }
     if (v > 599) {
+        const CQueltSelect::DefaultsHeld defaults;
         LoadGuarded(ar, m_select, RUNTIME_CLASS(CQueltSelectSet),
                     "ファイル読み込み中、絞り込み条件の読み込みにエラーが発生しました");
         LoadGuarded(ar, m_sortSet, RUNTIME_CLASS(CQueltSortSet),
@@ -415,7 +416,10 @@ void CQueltProperty::FromJson(const JsonNode& o) {
             const CPrintProp::DefaultsHeld defaults;
             JsonToRecords(printNode, printProps);
         }
-        JsonToRecords(selectNode, selects);
+        {
+            const CQueltSelect::DefaultsHeld defaults;
+            JsonToRecords(selectNode, selects);
+        }
         JsonToRecords(sortNode, sortSets);
     });
     AddGroups(tasks, items.size(), 16, [&](std::size_t i) {

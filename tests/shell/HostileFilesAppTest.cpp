@@ -101,6 +101,13 @@ std::string JsonSettingsOfPrints(int records) {
     return text + "]}}\n";
 }
 
+// A settings file of one saved condition set of as many conditions, each empty.
+std::string JsonSettingsOfConditions(int records) {
+    std::string text = "{\"prop\":{\"Select\":[{\"Select\":[{}";
+    for (int i = 1; i < records; ++i) text += ",{}";
+    return text + "]}]}}\n";
+}
+
 // A JSON card file naming as many items.
 std::string JsonCardsOfItems(int items) {
     std::string text = "{\"items\":[\"0\"";
@@ -186,6 +193,8 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
          false},
         {"a settings file of 100,000 print settings", "prints.csv", "a,b,c\n1,2,3\n", "prints.qcj",
          JsonSettingsOfPrints(100000), {}, true},
+        {"a settings file of 100,000 saved conditions", "conditions.csv", "a,b,c\n1,2,3\n",
+         "conditions.qcj", JsonSettingsOfConditions(100000), {}, true},
         {"a million item names in a JSON card file", "names.qcj", JsonCardsOfItems(1000000), "",
          "",
          {"Jsonファイルの読み込みに失敗しました - @\n項目数が300を越えました。"
