@@ -209,6 +209,7 @@ public:
     void Walk();
 
     bool CardFailed() const { return m_cardFailed; }
+    bool TooManyItems() const { return m_tooManyItems; }
     const std::string& Skeleton() const { return m_skel; }
     const std::map<std::size_t, Run>& Runs() const { return m_runs; }
     int Delivered() const { return m_delivered; }
@@ -234,6 +235,9 @@ private:
     bool ValueLength(std::size_t& length);
     // The root's "cards" array, from after its '['; false when the walk is over.
     bool Cards();
+    // The root's "items" array, from after its '['; false when the walk is over (at the latest
+    // at its name past the most a card file holds).
+    bool Items();
     // One card at the current position: 1 read, 0 no JSON text.
     int Card(std::size_t& length, bool& wrong);
     Fast FastCard(std::size_t& length);
@@ -247,6 +251,7 @@ private:
     std::map<std::size_t, Run> m_runs;  // by the skeleton position of their "[]"
     int m_delivered = 0;
     bool m_cardFailed = false;
+    bool m_tooManyItems = false;
     // The card being read.
     std::string m_scratch;
     std::vector<std::size_t> m_ends;
@@ -357,8 +362,10 @@ void Scanner::Walk() {
         if (m_in.Peek() != '"' || !StringEnd(m_in.pos, end)) return CopyRest();
         // The member's name, decoded by the parser itself.
         Json::Value key;
-        const bool isCards = JsonParse(m_in.buf.substr(m_in.pos, end - m_in.pos), key) &&
-                             key.isString() && key.asString() == "cards";
+        const bool named = JsonParse(m_in.buf.substr(m_in.pos, end - m_in.pos), key) &&
+                           key.isString();
+        const bool isCards = named && key.asString() == "cards";
+        const bool isItems = named && key.asString() == "items";
         Copy(end - m_in.pos);
         if (!SkipBlanks() || m_in.Peek() != ':') return CopyRest();
         Copy(1);
@@ -366,6 +373,9 @@ void Scanner::Walk() {
         if (isCards && m_in.Peek() == '[') {
             Copy(1);
             if (!Cards()) return;
+        } else if (isItems && m_in.Peek() == '[') {
+            Copy(1);
+            if (!Items()) return;
         } else {
             std::size_t length;
             if (!ValueLength(length) || length == 0) return CopyRest();
@@ -425,6 +435,45 @@ bool Scanner::Cards() {
             return false;
         }
         c = m_in.Peek();
+        if (c == ']') {
+            Copy(1);
+            return true;
+        }
+        if (c != ',') {
+            CopyRest();
+            return false;
+        }
+        Copy(1);
+    }
+}
+
+bool Scanner::Items() {
+    int count = 0;
+    for (;;) {
+        m_in.Compact();
+        if (!SkipBlanks()) {
+            CopyRest();
+            return false;
+        }
+        if (m_in.Peek() == ']') {
+            Copy(1);
+            return true;
+        }
+        std::size_t length;
+        if (!ValueLength(length) || length == 0) {
+            CopyRest();
+            return false;
+        }
+        if (++count > CJsonCardScanner::kMaxItems) {
+            m_tooManyItems = true;
+            return false;
+        }
+        Copy(length);
+        if (!SkipBlanks()) {
+            CopyRest();
+            return false;
+        }
+        const int c = m_in.Peek();
         if (c == ']') {
             Copy(1);
             return true;
@@ -559,6 +608,7 @@ CJsonCardScanner::Result CJsonCardScanner::Scan(const CString& path, const CardS
     Scanner scanner(in, onCard, onReset);
     scanner.Walk();
     if (in.Failed()) return kUnreadable;
+    if (scanner.TooManyItems()) return kTooManyItems;
     if (scanner.CardFailed()) return kNotParsed;
     Json::Value root;
     const std::string& skeleton = scanner.Skeleton();

@@ -22,7 +22,10 @@ public:
         kNotParsed,   // the text is no JSON text
         kWrongShape,  // JSON of another shape
         kUnreadable,  // the file is empty or cannot be read
+        kTooManyItems,  // the root's "items" holds more than kMaxItems names (read no further)
     };
+    // The most items a card file holds.
+    static constexpr int kMaxItems = 300;
     // The values of one card or of the item list in UTF-8, as JSON gives them: a string decoded,
     // a number or true/false as its JSON text, null as empty.
     using Values = std::vector<std::string_view>;

@@ -7,7 +7,32 @@
 
 IMPLEMENT_SERIAL(CPrintProp, CObject, 1)
 
+namespace {
+
+// The defaults held on this thread, if any.
+thread_local const CPrintProp* t_heldDefaults = nullptr;
+
+}  // namespace
+
+CPrintProp::DefaultsHeld::DefaultsHeld()
+    : m_previous(t_heldDefaults), m_defaults(t_heldDefaults ? t_heldDefaults : new CPrintProp) {
+    t_heldDefaults = m_defaults;
+}
+
+CPrintProp::DefaultsHeld::~DefaultsHeld() {
+    if (m_defaults != m_previous) delete m_defaults;
+    t_heldDefaults = m_previous;
+}
+
 CPrintProp::CPrintProp() {
+    if (const CPrintProp* held = t_heldDefaults) {
+        Name = held->Name;
+        Keisen = held->Keisen;
+        Sotowaku = held->Sotowaku;
+        PrintForm = held->PrintForm;
+        Font = held->Font;
+        return;
+    }
     CProfileStore& profile = GetProfileStore();
     Name = SJ("標準の印刷");
     Keisen = static_cast<int>(profile.GetProfileInt("Print", "Keisen", 0));

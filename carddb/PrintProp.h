@@ -18,6 +18,22 @@ public:
     CPrintProp(const CPrintProp&) = default;
     CPrintProp& operator=(const CPrintProp&) = default;
 
+    // While one is alive on its thread, new print settings take the defaults it read from the
+    // profile once, instead of reading the profile each: a settings file may hold many of them,
+    // and every profile read looks at the profile's file.
+    class DefaultsHeld {
+    public:
+        DefaultsHeld();
+        ~DefaultsHeld();
+        DefaultsHeld(const DefaultsHeld&) = delete;
+        DefaultsHeld& operator=(const DefaultsHeld&) = delete;
+
+    private:
+        friend class CPrintProp;
+        const CPrintProp* m_previous;
+        const CPrintProp* m_defaults;
+    };
+
     void Serialize(CArchive& ar) override;
     void WriteJson(CJsonTextWriter& w) const;
     // Every field from the object; a missing one reads as empty, 0 or 0.0 (no profile default).

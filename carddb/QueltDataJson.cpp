@@ -106,7 +106,14 @@ void ShowLoadFailure(CJsonCardScanner::Result result, const CString& path) {
         }
         AfxMessageBox(text, MB_OK);
     }
-    AfxMessageBox(SJ("Jsonファイルの読み込みに失敗しました") + " - " + path, MB_OK);
+    CString text = SJ("Jsonファイルの読み込みに失敗しました") + " - " + path;
+    if (result == CJsonCardScanner::kTooManyItems) {
+        CString reason;
+        reason.Format(SJ("項目数が%dを越えました。これ以上はQUELTでは扱えません。"),
+                      CJsonCardScanner::kMaxItems);
+        text += "\n" + reason;
+    }
+    AfxMessageBox(text, MB_OK);
 }
 
 }  // namespace
@@ -207,6 +214,8 @@ int CQueltData::SaveJsonData(LPCTSTR path, const CUIntArray& selection) {
     return 1;
 }
 
+static_assert(CJsonCardScanner::kMaxItems == Quelt::kMaxValues, "one item per value of a card");
+
 int CQueltData::LoadJson(LPCTSTR path) {
     Reset();
     m_lostOnRead = 0;
@@ -261,7 +270,7 @@ int CQueltData::LoadJson(LPCTSTR path) {
         for (const int number : scanner.Cards()) {
             Quelt*& card = cards[static_cast<std::size_t>(number)];
             if (!card) {
-                result = CJsonCardScanner::kWrongShape;
+                result = CJsonCardScanner::kTooManyItems;  // more values than a card holds
                 break;
             }
             taken.push_back(card);
@@ -284,7 +293,7 @@ int CQueltData::LoadJson(LPCTSTR path) {
             names.push_back(SJ("項目") + generated);
         }
         if (names.size() > static_cast<std::size_t>(Quelt::kMaxValues))
-            result = CJsonCardScanner::kWrongShape;
+            result = CJsonCardScanner::kTooManyItems;
     }
     dropCards();
     if (result != CJsonCardScanner::kRead) {

@@ -160,10 +160,12 @@ void CQueltProperty::Serialize(CArchive& ar) {
         // The reserved object list: nothing is ever stored there.
         if (ar.ReadCount() != 0) ar.Fail(CArchiveException::badClass);
         m_printProps.RemoveAll();
+        const CPrintProp::DefaultsHeld defaults;
         m_printProps.SerializeObjects(ar, RUNTIME_CLASS(CPrintProp));
         EnsurePrintProps();
     }
     if (v > 599) {
+        const CQueltSelect::DefaultsHeld defaults;
         LoadGuarded(ar, m_select, RUNTIME_CLASS(CQueltSelectSet),
                     "ファイル読み込み中、絞り込み条件の読み込みにエラーが発生しました");
         LoadGuarded(ar, m_sortSet, RUNTIME_CLASS(CQueltSortSet),
@@ -410,8 +412,14 @@ void CQueltProperty::FromJson(const JsonNode& o) {
     OwningArray<CQueltSelectSet> selects;
     OwningArray<CQueltSortSet> sortSets;
     tasks.push_back([&] {
-        JsonToRecords(printNode, printProps);
-        JsonToRecords(selectNode, selects);
+        {
+            const CPrintProp::DefaultsHeld defaults;
+            JsonToRecords(printNode, printProps);
+        }
+        {
+            const CQueltSelect::DefaultsHeld defaults;
+            JsonToRecords(selectNode, selects);
+        }
         JsonToRecords(sortNode, sortSets);
     });
     AddGroups(tasks, items.size(), 16, [&](std::size_t i) {

@@ -9,9 +9,31 @@ IMPLEMENT_SERIAL(CQueltSelect, CObject, 1)
 namespace {
 constexpr WORD kSelectVersion = 600;
 constexpr const char* kSection = "System";
+
+// The defaults held on this thread, if any.
+thread_local const CQueltSelect* t_heldDefaults = nullptr;
+
 }  // namespace
 
+CQueltSelect::DefaultsHeld::DefaultsHeld()
+    : m_previous(t_heldDefaults), m_defaults(t_heldDefaults ? t_heldDefaults : new CQueltSelect) {
+    t_heldDefaults = m_defaults;
+}
+
+CQueltSelect::DefaultsHeld::~DefaultsHeld() {
+    if (m_defaults != m_previous) delete m_defaults;
+    t_heldDefaults = m_previous;
+}
+
 CQueltSelect::CQueltSelect() {
+    if (const CQueltSelect* held = t_heldDefaults) {
+        ISearch = held->ISearch;
+        ZSearch = held->ZSearch;
+        HSearch = held->HSearch;
+        YSearch = held->YSearch;
+        SearchMode = held->SearchMode;
+        return;
+    }
     CProfileStore& profile = GetProfileStore();
     ISearch = static_cast<int>(profile.GetProfileInt(kSection, "ISearch", 0));
     ZSearch = static_cast<int>(profile.GetProfileInt(kSection, "ZSearch", 0));

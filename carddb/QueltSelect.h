@@ -17,6 +17,21 @@ public:
     CQueltSelect(const CQueltSelect& other) = default;
     CQueltSelect& operator=(const CQueltSelect& other) = default;
 
+    // While one is alive on its thread, new conditions take the defaults it read from the
+    // profile once, instead of reading the profile each: a settings file may hold many of them,
+    // and every profile read looks at the profile's file.
+    class DefaultsHeld {
+    public:
+        DefaultsHeld();
+        ~DefaultsHeld();
+        DefaultsHeld(const DefaultsHeld&) = delete;
+        DefaultsHeld& operator=(const DefaultsHeld&) = delete;
+
+    private:
+        const CQueltSelect* m_previous;
+        const CQueltSelect* m_defaults;
+    };
+
     void Serialize(CArchive& ar) override;
     void WriteJson(CJsonTextWriter& w) const;
     // Every member from the object; a missing one reads as 0 or empty.

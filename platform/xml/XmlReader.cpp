@@ -105,21 +105,30 @@ void SetUpParser() {
 
 namespace xml_detail {
 
-// Looks at the file's bytes before the parser gets them, for a start tag of more attributes than
-// CXmlReader::kMaxAttributes. It follows only what decides where a start tag is and how many
-// attribute values it holds: comments, CDATA sections, processing instructions and the document
-// type declaration (its internal subset too) are passed over, and each attribute counts by its
-// quoted value. A document in UTF-16 or UCS-4, told by its first bytes as XML tells them, is
-// followed by its code units, whose bytes may look like markup.
+// Looks at the file's bytes before the parser gets them, and refuses what would cost the parser
+// far more than the file's size, or what the look could not follow:
+// - a start tag of more attributes than CXmlReader::kMaxAttributes: the parser checks each
+//   attribute of a tag against all before it. It follows only what decides where a start tag is
+//   and how many attribute values it holds: comments, CDATA sections, processing instructions and
+//   the document type declaration are passed over, and each attribute counts by its quoted value;
+// - an internal subset that declares attributes or entities, or names a parameter entity: the
+//   parser adds each defaulted attribute to every element and checks it against all the others,
+//   and an entity's text is parsed where no look can count it;
+// - more than CXmlReader::kMaxNodesBetweenTags comments, CDATA sections and instructions without
+//   a tag between them;
+// - any encoding but UTF-8, UTF-16, Shift_JIS and EUC-JP, told by the first bytes or by the
+//   declaration: in the others (EBCDIC, UTF-7, UCS-4, ...) the markup has other bytes. JIS is
+//   left out too: its two-byte runs hold bytes that look like markup.
+// A document in UTF-16, told by its first bytes as XML tells them, is followed by its code units.
 class AttributeGuard {
 public:
-    // Looks at the next bytes of the file; false once a start tag holds too many attributes.
+    // Looks at the next bytes of the file; false once the document is refused (Reason says why).
     bool Take(const unsigned char* p, std::size_t n) {
         std::size_t i = 0;
         while (m_width == 0 && i < n) {
             m_head[m_headBytes++] = p[i++];
             if (m_headBytes < 4) continue;
-            ChooseWidth();
+            if (!ChooseWidth()) return false;
             for (std::size_t k = 0; k < 4; ++k)
                 if (!Byte(m_head[k])) return false;
         }
@@ -127,7 +136,9 @@ public:
             if (!Byte(p[i])) return false;
         return true;
     }
-    // Where the refused tag begins: its line and column, from 1.
+    // Why the document was refused, in UTF-8.
+    const std::string& Reason() const { return m_reason; }
+    // Where the refused markup begins: its line and column, from 1; 0 when no place is told.
     int Line() const { return m_tagLine; }
     int Column() const { return m_tagColumn; }
 
@@ -148,25 +159,136 @@ private:
         kDeclLt,     // after '<' in its internal subset
         kDeclBang,   // after "<!" there
         kDeclDash,   // after "<!-" there
+        kDeclWord,   // the keyword of a declaration there
+    };
+    // The XML declaration at the very start, as far as its encoding.
+    enum Head : std::uint8_t {
+        kHeadStart,  // before its first character (a byte-order mark passes)
+        kHeadOpen,   // in "<?xml"
+        kHeadBody,   // among its pseudo-attributes
+        kHeadQuoted, // in a quoted value
+        kHeadDone,
     };
 
-    void ChooseWidth() {
+    bool Refuse(std::string reason, bool placed) {
+        m_reason = std::move(reason);
+        if (!placed) m_tagLine = m_tagColumn = 0;
+        return false;
+    }
+    bool RefuseEncoding(const std::string& name) {
+        return Refuse("この文字コードのXMLは読み込めません：" + name, false);
+    }
+
+    // Decides the code units by the first four bytes; false for an encoding that is refused.
+    bool ChooseWidth() {
         const unsigned char* h = m_head;
         auto is = [h](unsigned a, unsigned b, unsigned c, unsigned d) {
             return h[0] == a && h[1] == b && h[2] == c && h[3] == d;
         };
         m_width = 1;
-        if (is(0, 0, 0xFE, 0xFF) || is(0, 0, 0, '<')) {
-            m_width = 4;
-            m_bigEndian = true;
-        } else if (is(0xFF, 0xFE, 0, 0) || is('<', 0, 0, 0)) {
-            m_width = 4;
-        } else if ((h[0] == 0xFE && h[1] == 0xFF) || is(0, '<', 0, '?')) {
+        if (is(0, 0, 0xFE, 0xFF) || is(0, 0, 0, '<') || is(0xFF, 0xFE, 0, 0) ||
+            is('<', 0, 0, 0) || is(0, 0, '<', 0) || is(0, '<', 0, 0) || is(0, 0, 0xFF, 0xFE) ||
+            is(0xFE, 0xFF, 0, 0)) {
+            return RefuseEncoding("UCS-4");
+        }
+        if (is(0x4C, 0x6F, 0xA7, 0x94)) return RefuseEncoding("EBCDIC");
+        if ((h[0] == 0xFE && h[1] == 0xFF) || is(0, '<', 0, '?')) {
             m_width = 2;
             m_bigEndian = true;
         } else if ((h[0] == 0xFF && h[1] == 0xFE) || is('<', 0, '?', 0)) {
             m_width = 2;
         }
+        return true;
+    }
+
+    // Whether the declared encoding is one the reader takes for these code units.
+    bool Takes(const std::string& name) const {
+        std::string upper;
+        for (const char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        if (m_width == 2)
+            return upper == "UTF-16" || upper == "UTF16" ||
+                   upper == (m_bigEndian ? "UTF-16BE" : "UTF-16LE");
+        for (const char* known : {"UTF-8", "UTF8", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS",
+                                  "MS_KANJI", "CSSHIFTJIS", "EUC-JP"})
+            if (upper == known) return true;
+        return false;
+    }
+
+    // Follows the XML declaration that may open the document, up to its encoding.
+    bool HeadUnit(std::uint32_t c) {
+        static const char kOpen[] = "<?xml";
+        switch (m_headState) {
+            case kHeadStart:
+                // A byte-order mark may stand before it: EF BB BF, or the one unit FEFF.
+                if (m_width == 1 && m_bomBytes < 3 && c == kUtf8Mark[m_bomBytes]) {
+                    ++m_bomBytes;
+                    return true;
+                }
+                if (m_bomBytes == 1 || m_bomBytes == 2) return Done();  // not a mark after all
+                if (m_width > 1 && m_bomBytes == 0 && c == 0xFEFF) {
+                    m_bomBytes = 3;
+                    return true;
+                }
+                m_headState = kHeadOpen;
+                [[fallthrough]];
+            case kHeadOpen:
+                if (m_headSeen < 5) {
+                    if (c != static_cast<unsigned char>(kOpen[m_headSeen])) return Done();
+                    ++m_headSeen;
+                    return true;
+                }
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return Done();
+                m_headState = kHeadBody;
+                return true;
+            case kHeadBody:
+                if (c == '"' || c == '\'') {
+                    m_headQuote = c;
+                    m_headState = kHeadQuoted;
+                    m_headValue.clear();
+                    m_headValueOk = true;
+                } else if (c == '=') {
+                    m_headEquals = true;
+                } else if (c == '?' || c == '>') {
+                    if (c == '>' && m_headQuestion) return Done();
+                } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                    if (!m_headWord.empty()) m_headWordOver = true;
+                } else {
+                    if (m_headWordOver || m_headEquals) {
+                        m_headWord.clear();
+                        m_headWordOver = m_headEquals = false;
+                    }
+                    if (m_headWord.size() < 16) m_headWord += static_cast<char>(c < 0x80 ? c : '?');
+                }
+                m_headQuestion = c == '?';
+                return true;
+            case kHeadQuoted:
+                if (c != m_headQuote) {
+                    if (c < 0x21 || c > 0x7E) m_headValueOk = false;
+                    if (m_headValue.size() < 40) {
+                        m_headValue += static_cast<char>(c >= 0x21 && c <= 0x7E ? c : '?');
+                    } else if (m_headValue.size() == 40) {
+                        m_headValue += "…";
+                    }
+                    return true;
+                }
+                m_headState = kHeadBody;
+                if (m_headWord == "encoding" && m_headEquals) {
+                    m_headState = kHeadDone;
+                    if (!m_headValueOk || !Takes(m_headValue)) return RefuseEncoding(m_headValue);
+                    return true;
+                }
+                m_headWord.clear();
+                m_headWordOver = m_headEquals = false;
+                return true;
+            case kHeadDone:
+                return true;
+        }
+        return true;
+    }
+    // No encoding was declared: the first bytes told it.
+    bool Done() {
+        m_headState = kHeadDone;
+        return true;
     }
 
     bool Byte(unsigned char b) {
@@ -181,6 +303,7 @@ private:
     }
 
     bool Unit(std::uint32_t c) {
+        if (m_headState != kHeadDone && !HeadUnit(c)) return false;
         if (c == '\n') {
             ++m_line;
             m_column = 0;
@@ -201,10 +324,13 @@ private:
                         m_state = kBang;
                     } else if (c == '?') {
                         Enter(kInstruction, kText);
+                        if (!CountBetweenTags()) return false;
                     } else if (c == '/') {
                         m_state = kEndTag;
+                        m_betweenTags = 0;
                     } else {
                         m_state = kStartTag;
+                        m_betweenTags = 0;
                         m_attributes = 0;
                         continue;
                     }
@@ -214,6 +340,7 @@ private:
                         m_state = kBangDash;
                     } else if (c == '[') {
                         Enter(kCdata, kText);
+                        if (!CountBetweenTags()) return false;
                     } else {
                         m_state = kDecl;
                         m_depth = 0;
@@ -223,7 +350,7 @@ private:
                 case kBangDash:
                     if (c == '-') {
                         Enter(kComment, kText);
-                        return true;
+                        return CountBetweenTags();
                     }
                     m_state = kDecl;
                     m_depth = 0;
@@ -256,7 +383,11 @@ private:
                     return true;
                 case kStartTag:
                     if (c == '"' || c == '\'') {
-                        if (++m_attributes > CXmlReader::kMaxAttributes) return false;
+                        if (++m_attributes > CXmlReader::kMaxAttributes)
+                            return Refuse("a start tag with more than " +
+                                              std::to_string(CXmlReader::kMaxAttributes) +
+                                              " attributes",
+                                          true);
                         m_quote = c;
                         m_state = kValue;
                     } else if (c == '>') {
@@ -279,6 +410,12 @@ private:
                         --m_depth;
                     } else if (c == '<') {
                         m_state = kDeclLt;
+                        m_tagLine = m_line;
+                        m_tagColumn = m_column;
+                    } else if (c == '%' && m_depth > 0) {
+                        m_tagLine = m_line;
+                        m_tagColumn = m_column;
+                        return Refuse(kEntityReason, true);
                     } else if (c == '>' && m_depth <= 0) {
                         m_state = kText;
                     }
@@ -302,6 +439,16 @@ private:
                         m_state = kDeclDash;
                         return true;
                     }
+                    m_state = kDeclWord;
+                    m_word.clear();
+                    continue;
+                case kDeclWord:
+                    if (c >= 'A' && c <= 'Z' && m_word.size() < 8) {
+                        m_word += static_cast<char>(c);
+                        return true;
+                    }
+                    if (m_word == "ATTLIST") return Refuse(kAttlistReason, true);
+                    if (m_word == "ENTITY") return Refuse(kEntityReason, true);
                     m_state = kDecl;
                     continue;
                 case kDeclDash:
@@ -316,6 +463,16 @@ private:
         }
     }
 
+    // One more comment, CDATA section or instruction since the last tag: the parser builds them
+    // all as nodes before the reader gives the first, so that a value of megabytes split by
+    // millions of them took seconds and hundreds of megabytes.
+    bool CountBetweenTags() {
+        if (++m_betweenTags <= CXmlReader::kMaxNodesBetweenTags) return true;
+        return Refuse("タグを挟まずに続くコメント、処理命令、CDATAセクションが" +
+                          std::to_string(CXmlReader::kMaxNodesBetweenTags) + "個を超えています",
+                      true);
+    }
+
     // Into a comment, a CDATA section or an instruction, which ends back in the state given.
     void Enter(State state, State back) {
         m_state = state;
@@ -323,12 +480,27 @@ private:
         m_run = 0;
     }
 
+    static constexpr std::uint32_t kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
+    static constexpr const char* kAttlistReason = "属性を宣言する文書型定義は読み込めません";
+    static constexpr const char* kEntityReason = "実体を宣言する文書型定義は読み込めません";
+
     State m_state = kText;
     State m_return = kText;
+    std::string m_word;  // a declaration's keyword in the internal subset
+    std::string m_reason;
+    // The XML declaration.
+    Head m_headState = kHeadStart;
+    int m_headSeen = 0;  // characters of "<?xml" matched
+    int m_bomBytes = 0;  // bytes of a UTF-8 byte-order mark passed; 3 once a mark is passed
+    std::uint32_t m_headQuote = 0;
+    bool m_headEquals = false, m_headWordOver = false, m_headQuestion = false;
+    bool m_headValueOk = true;
+    std::string m_headWord, m_headValue;
     std::uint32_t m_quote = 0;
     int m_run = 0;    // the '-', ']' or '?' just before, that may begin an end
     int m_depth = 0;  // '[' still open in a declaration
     int m_attributes = 0;
+    int m_betweenTags = 0;  // comments, CDATA sections and instructions since the last tag
     int m_line = 1;
     int m_column = 0;
     int m_tagLine = 0;
@@ -386,9 +558,7 @@ struct CXmlReader::State {
                            static_cast<std::size_t>(n))) {
             s->errorLine = s->guard.Line();
             s->errorColumn = s->guard.Column();
-            s->Fail(("a start tag with more than " + std::to_string(CXmlReader::kMaxAttributes) +
-                     " attributes")
-                        .c_str());
+            s->Fail(s->guard.Reason().c_str());
             return -1;
         }
         return static_cast<int>(n);

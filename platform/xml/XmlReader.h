@@ -9,9 +9,12 @@
 // program's code page 932 codec (its extension rows included). Names and texts come as UTF-8.
 //
 // Limits of the parser stay on: at most 256 nested elements and 10,000,000 bytes of UTF-8 in
-// one text. A start tag may hold at most 256 attributes: the parser checks each attribute of a
-// tag against all before it, so that one tag of many thousands took it seconds; a tag of more is
-// refused before the parser sees it.
+// one text. What would cost the parser far more than the file's size is refused before the
+// parser sees it, with the reason (see AttributeGuard in the source): a start tag of more than
+// 256 attributes; more than 10,000 comments, CDATA sections and instructions without a tag
+// between them; an internal subset that declares attributes or entities; and any encoding but
+// UTF-8, UTF-16, Shift_JIS and EUC-JP. Every XML file the program reads through this reader is
+// held to these rules.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +36,8 @@ public:
     static constexpr std::size_t kMaxTextBytes = 10000000;
     // The most attributes one start tag may hold.
     static constexpr int kMaxAttributes = 256;
+    // The most comments, CDATA sections and instructions in a row without a tag between them.
+    static constexpr int kMaxNodesBetweenTags = 10000;
 
     CXmlReader();
     ~CXmlReader();

@@ -42,6 +42,31 @@ awk 'BEGIN { printf "<QUELT><CARD";
              printf "><a>x</a></CARD></QUELT>\n" }' >"$out/attributes.xml"
 refuses_path "$out/attributes.xml" \
     "XMLファイルの読み込みに失敗しました - $out/attributes.xml: a start tag with more than 256 attributes（1行目、8桁目）"
+# Files the XML reader's look at the bytes cannot follow, refused at once: an attribute list of
+# 20,000 defaults over 100 cards, and 100,000 attributes in IBM037 and in UTF-7.
+awk 'BEGIN { printf "<!DOCTYPE QUELT [\n<!ATTLIST CARD";
+             for (i = 0; i < 20000; i++) printf " a%d CDATA \"\"", i;
+             printf ">\n]>\n<QUELT>\n";
+             for (i = 0; i < 100; i++) printf "<CARD><a>x</a></CARD>\n";
+             printf "</QUELT>\n" }' >"$out/defaults.xml"
+many() {  # encoding: the declaration, then the card of 100,000 attributes
+    printf '<?xml version="1.0" encoding="%s"?>' "$1"
+    awk 'BEGIN { printf "\n<QUELT><CARD";
+                 for (i = 0; i < 100000; i++) printf " a%d=\"\"", i;
+                 printf "><a>x</a></CARD></QUELT>\n" }'
+}
+many IBM037 | iconv -f UTF-8 -t IBM037 >"$out/IBM037.xml"
+# In UTF-7 the declaration stands as it is and the markup after it is in base64.
+{ many UTF-7 | head -c 38; many UTF-7 | tail -c +39 | iconv -f UTF-8 -t UTF-7; } >"$out/UTF-7.xml"
+for case in "defaults.xml:属性を宣言する文書型定義は読み込めません（2行目、1桁目）" \
+            "IBM037.xml:この文字コードのXMLは読み込めません：EBCDIC" \
+            "UTF-7.xml:この文字コードのXMLは読み込めません：UTF-7"; do
+    file=${case%%:*}
+    start=$(date +%s%N)
+    refuses_path "$out/$file" "XMLファイルの読み込みに失敗しました - $out/$file: ${case#*:}"
+    ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ "$ms" -lt 1000 ] || { echo "FAIL $file took $ms ms"; status=1; }
+done
 awk 'BEGIN { printf "{\"items\":[\"a\"],\"cards\":[[";
              for (i = 0; i < 100000; i++) printf "1234567890";
              printf "]]}\n" }' >"$out/number.qcj"

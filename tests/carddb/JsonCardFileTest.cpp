@@ -95,7 +95,7 @@ Outcome ReadWhole(const std::string& bytes, const std::string& path) {
         }
         for (const Json::Value& card : root["cards"]) {
             t.emplace_back();
-            shape = shape && card.isArray() && card.size() <= 300;
+            shape = shape && card.isArray();
             if (!shape) break;
             for (const Json::Value& v : card) {
                 t.back().emplace_back();
@@ -106,8 +106,13 @@ Outcome ReadWhole(const std::string& bytes, const std::string& path) {
     }
     for (std::size_t i = t[0].size(); i < widest; ++i)
         t[0].push_back(B("項目") + std::to_string(i + 1));
-    if (!shape || t[0].size() > 300) {
+    if (!shape) {
         o.messages = {failed};
+        return o;
+    }
+    // A card of more values than a card holds widens the file past its items too.
+    if (t[0].size() > 300) {
+        o.messages = {failed + "\n項目数が300を越えました。これ以上はQUELTでは扱えません。"};
         return o;
     }
     if (t[0].empty()) t[0].push_back(B("項目1"));
@@ -241,6 +246,41 @@ TEST_F(JsonCardFileTest, WrongShapesFailWithTheMessage) {
         const Outcome o = ReadStreaming(c.text);
         EXPECT_EQ(o.result, 0) << c.text;
         EXPECT_EQ(o.messages, c.messages) << c.text;
+    }
+}
+
+// A card file holds at most 300 items: more names, or a card of more values, are refused with
+// that reason, and the names are read no further than the 301st.
+TEST_F(JsonCardFileTest, MoreItemsThanACardFileHoldsAreRefusedWithTheReason) {
+    auto list = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+        return text;
+    };
+    const std::vector<std::string> tooMany = {
+        "Jsonファイルの読み込みに失敗しました - " + Path("in.qcj") +
+        "\n項目数が300を越えました。これ以上はQUELTでは扱えません。"};
+    const struct {
+        const char* label;
+        std::string text;
+        int result;
+    } cases[] = {
+        {"300 names", "{\"items\":[" + list(300) + "],\"cards\":[[\"x\"]]}", 1},
+        {"a card of 300 values", "{\"items\":[\"a\"],\"cards\":[[" + list(300) + "]]}", 1},
+        {"301 names", "{\"items\":[" + list(301) + "],\"cards\":[[\"x\"]]}", 0},
+        {"301 names and text that is no JSON after them",
+         "{\"items\":[" + list(300) + ", 1 /* c */ , {]]]", 0},
+        {"a card of 301 values", "{\"items\":[\"a\"],\"cards\":[[\"x\"],[" + list(301) + "]]}",
+         0},
+    };
+    for (const auto& c : cases) {
+        if (c.result == 0) host.Answer(IDOK);
+        const Outcome o = ReadStreaming(c.text);
+        EXPECT_EQ(o.result, c.result) << c.label;
+        EXPECT_EQ(o.messages, c.result ? std::vector<std::string>() : tooMany) << c.label;
+        if (c.result) {
+            EXPECT_EQ(o.table[0].size(), 300u) << c.label;
+        }
     }
 }
 

@@ -87,6 +87,19 @@ TEST_F(PrintRecords, DefaultsComeFromTheProfile) {
     // Cut to 31 bytes, which would split the 16th character: 30 stay.
     EXPECT_EQ(set.Font.faceName, S("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ"));
 
+    // Settings made while the defaults are held (as a settings file's many are) take the same
+    // defaults, read once; once no hold is left the profile is read again.
+    {
+        const CPrintProp::DefaultsHeld held;
+        profile.WriteProfileInt("Print", "Keisen", 3);
+        const CPrintProp::DefaultsHeld inner;
+        const CPrintProp first, second;
+        EXPECT_TRUE(first == set);
+        EXPECT_TRUE(second == set);
+        EXPECT_EQ(second.Name, S("標準の印刷"));
+    }
+    EXPECT_EQ(CPrintProp().Keisen, 3);
+
     profile.WriteProfileInt("Label", "Row", 4);
     profile.WriteProfileInt("Label", "Cx", 50);
     CPrintLabel label;

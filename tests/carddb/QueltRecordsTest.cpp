@@ -170,6 +170,21 @@ TEST_F(QueltRecords, NewConditionsTakeTheSearchDefaultsOfTheProfile) {
     // A copy is a copy: no profile read.
     CQueltSelect copy(fresh);
     EXPECT_EQ(copy.Type, 2);
+    // Conditions made while the defaults are held (as a settings file's many are) take the same
+    // defaults, read once; once no hold is left the profile is read again.
+    {
+        const CQueltSelect::DefaultsHeld held;
+        fresh.SearchMode = 2;
+        fresh.SaveDefaults();
+        const CQueltSelect::DefaultsHeld inner;
+        const CQueltSelect first;
+        EXPECT_EQ(first.ISearch, 1);
+        EXPECT_EQ(first.ZSearch, 0);
+        EXPECT_EQ(first.YSearch, 1);
+        EXPECT_EQ(first.SearchMode, 4);
+        EXPECT_EQ(first.GetFoldFlags(), next.GetFoldFlags());
+    }
+    EXPECT_EQ(CQueltSelect().SearchMode, 2);
 }
 
 TEST_F(QueltRecords, ItemMaintenanceOfConditionsAndSortKeys) {

@@ -267,10 +267,12 @@ TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
         const char* fixture;
         const char* reason;
     } cases[] = {
-        {"external_entity.xml", "a reference to an entity (&secret;)"},
+        // An entity declared in the document is refused where its declaration begins: the parser
+        // would parse its text at the first reference, where no look at the bytes can follow it.
+        {"external_entity.xml", "実体を宣言する文書型定義は読み込めません（2行目、18桁目）"},
         {"external_dtd.xml", "Entity 'fromdtd' not defined（3行目、26桁目）"},  // after "&fromdtd;"
-        {"entity_bomb.xml", "Detected an entity reference loop"},             // inside the entities
-        {"internal_entity.xml", "a reference to an entity (&e;)"},
+        {"entity_bomb.xml", "実体を宣言する文書型定義は読み込めません（3行目、2桁目）"},
+        {"internal_entity.xml", "実体を宣言する文書型定義は読み込めません（1行目、18桁目）"},
         {"truncated.xml", "expected '>'（7行目、8桁目）"},  // the end of "\t<a>y</"
         {"bad_utf8.xml", "Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0xFE 0x79 0x3C"
                          "（2行目、18桁目）"},  // the byte after "<QUELT><CARD><a>x"; on one line

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <iconv.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -187,9 +189,9 @@ std::string Utf16Le(const std::u16string& text) {
 TEST_F(XmlReaderTest, RefusesAStartTagOfTooManyAttributesBeforeTheParserSeesIt) {
     const int most = CXmlReader::kMaxAttributes;
     std::string declarations =
-        "<!DOCTYPE r [\n<!-- a ] and a > and a \" -->\n<!ATTLIST r c CDATA \"x[>\">\n";
+        "<!DOCTYPE r [\n<!-- a ] and a > and a \" -->\n<!NOTATION c SYSTEM \"x[>\">\n";
     for (int i = 0; i <= most; ++i)
-        declarations += "<!ATTLIST r b" + std::to_string(i) + " CDATA \"x\">\n";
+        declarations += "<!NOTATION b" + std::to_string(i) + " SYSTEM \"x\">\n";
     std::u16string lookalikes = u"<r>\u4E3C";  // 丼: the bytes 3C 4E, a '<' and an 'N'
     for (int i = 0; i < 2 * most + 2; ++i) lookalikes += u'\u4E22';  // 丢: 22 4E, a quote
     lookalikes += u"</r>";
@@ -238,6 +240,130 @@ TEST_F(XmlReaderTest, RefusesAStartTagOfTooManyAttributesBeforeTheParserSeesIt) 
             << c.label;
         EXPECT_EQ(r.ErrorLine(), c.line) << c.label;
         EXPECT_EQ(r.ErrorColumn(), c.column) << c.label;
+    }
+}
+
+std::string Repeat(const std::string& piece, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += piece;
+    return text;
+}
+
+// The text converted from UTF-8 by the system's iconv.
+std::string Convert(const std::string& text, const char* to) {
+    const iconv_t cd = iconv_open(to, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+    std::string out(text.size() * 5 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size(), outLeft = out.size();
+    char* o = out.data();
+    iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv(cd, nullptr, nullptr, &o, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// A declared attribute list is added to every element it names, and each defaulted attribute
+// checked against all the others; an encoding whose markup has other bytes hides a tag from the
+// look at the bytes; a run of comments or instructions is built whole before the first is given.
+// Each took the parser seconds over a file of a few hundred kilobytes to ten megabytes: all are
+// refused at once, with the reason.
+TEST_F(XmlReaderTest, RefusesWhatItsLookAtTheBytesCannotFollow) {
+    std::string defaults = "<!DOCTYPE QUELT [\n<!ATTLIST CARD";
+    for (int i = 0; i < 20000; ++i) defaults += " a" + std::to_string(i) + " CDATA \"\"";
+    defaults += ">\n]>\n<QUELT>";
+    for (int i = 0; i < 100; ++i) defaults += "<CARD><a>x</a></CARD>";
+    defaults += "</QUELT>";
+    const std::string many = "<?xml version=\"1.0\" encoding=\"%s\"?>\n<QUELT><CARD" +
+                             Attributes(100000) + "><a>x</a></CARD></QUELT>";
+    auto declared = [&many](const char* name) {
+        std::string text = many;
+        text.replace(text.find("%s"), 2, name);
+        return text;
+    };
+    const std::string ebcdic = Convert(declared("IBM037"), "IBM037");
+    // The declaration as it must stand, and the markup after it in base64.
+    const std::string utf7Declared = declared("UTF-7");
+    const std::size_t body = utf7Declared.find('\n');
+    const std::string utf7 =
+        utf7Declared.substr(0, body) + Convert(utf7Declared.substr(body), "UTF-7");
+    ASSERT_EQ(ebcdic.substr(0, 4), "\x4C\x6F\xA7\x94");
+    ASSERT_EQ(utf7.find('<', 1), std::string::npos) << "the markup is in base64";
+    const std::string attlist = "属性を宣言する文書型定義は読み込めません";
+    const std::string entity = "実体を宣言する文書型定義は読み込めません";
+    const std::string code = "この文字コードのXMLは読み込めません：";
+    const struct {
+        const char* label;
+        std::string text;
+        std::string reason;
+        int line, column;
+    } refused[] = {
+        {"20,000 defaulted attributes on 100 cards", defaults, attlist, 2, 1},
+        {"an attribute list among other declarations",
+         "<!DOCTYPE r [<!ELEMENT r ANY><!-- <!ATTLIST --> <!ATTLIST r a CDATA 'x'>]><r/>", attlist,
+         1, 49},
+        {"an entity", "<!DOCTYPE r [<!ENTITY x \"<r a='1'/>\">]><r/>", entity, 1, 14},
+        {"a parameter entity", "<!DOCTYPE r [\n %p;\n]><r/>", entity, 2, 2},
+        {"100,000 attributes in IBM037", ebcdic, code + "EBCDIC", 0, 0},
+        {"100,000 attributes in UTF-7", utf7, code + "UTF-7", 0, 0},
+        {"UCS-4", std::string("<\0\0\0r\0\0\0/\0\0\0>\0\0\0", 16), code + "UCS-4", 0, 0},
+        {"Latin-1 in single quotes", "<?xml version='1.0' encoding='ISO-8859-1' ?><r/>",
+         code + "ISO-8859-1", 0, 0},
+        {"JIS", "<?xml version=\"1.0\"\n  encoding = \"ISO-2022-JP\"?><r/>", code + "ISO-2022-JP",
+         0, 0},
+        {"UTF-16 declared over single bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>",
+         code + "UTF-16", 0, 0},
+        {"UTF-7 declared in UTF-16", Utf16Le(u"<?xml version=\"1.0\" encoding=\"UTF-7\"?><r/>"),
+         code + "UTF-7", 0, 0},
+        {"a value split by more comments than allowed",
+         "<r>\n<a>" + Repeat("x<!---->", CXmlReader::kMaxNodesBetweenTags) + "x<?p?></a></r>",
+         "タグを挟まずに続くコメント、処理命令、CDATAセクションが10000個を超えています", 2,
+         4 + 8 * CXmlReader::kMaxNodesBetweenTags + 1},
+        {"10 MB split by instructions", "<r><a>" + Repeat("a<?p?>", 1700000) + "</a></r>",
+         "タグを挟まずに続くコメント、処理命令、CDATAセクションが10000個を超えています", 1,
+         7 + 6 * CXmlReader::kMaxNodesBetweenTags + 1},
+        {"a long name cut", "<?xml version=\"1.0\" encoding=\"" + std::string(100, 'X') + "\"?><r/>",
+         code + std::string(40, 'X') + "…", 0, 0},
+    };
+    for (const auto& c : refused) {
+        const double start = ProcessCpuSeconds();
+        CXmlReader r;
+        ASSERT_TRUE(r.Open(Put("bad.xml", c.text).c_str())) << c.label;
+        int result;
+        while ((result = r.Read()) == 1) {
+        }
+        EXPECT_LT(ProcessCpuSeconds() - start, 1.0 * CpuBoundScale()) << c.label;
+        EXPECT_EQ(result, -1) << c.label;
+        EXPECT_EQ(r.ErrorText(), c.reason) << c.label;
+        EXPECT_EQ(r.ErrorLine(), c.line) << c.label;
+        EXPECT_EQ(r.ErrorColumn(), c.column) << c.label;
+    }
+
+    // What the card files are written in reads, declared in any case and after a byte-order mark;
+    // names that only look like a declaration's or a subset's words are none.
+    const struct {
+        const char* label;
+        std::string text;
+    } read[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r>x</r>"},
+        {"Shift_JIS", "<?xml version=\"1.0\" encoding=\"SHIFT_JIS\"?><r>\x82\xA0</r>"},
+        {"EUC-JP", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><r>\xA4\xA2</r>"},
+        {"UTF-16 with its mark", Utf16Le(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>x</r>")},
+        {"UTF-16 without a declaration", Utf16Le(u"<r>x</r>")},
+        {"no declaration", "<r encoding=\"UTF-7\">x</r>"},
+        {"as many comments as allowed, and as many again after a tag",
+         "<r>" + Repeat("<!---->", CXmlReader::kMaxNodesBetweenTags) + "<b/>" +
+             Repeat("<![CDATA[x]]>", CXmlReader::kMaxNodesBetweenTags) + "</r>"},
+        {"an instruction named like the declaration", "<?xml-stylesheet encoding=\"UTF-7\"?><r/>"},
+        {"element declarations and a notation",
+         "<!DOCTYPE r [<!ELEMENT r (#PCDATA)><!NOTATION n SYSTEM \"ATTLIST %\"><?p <!ENTITY?>]>"
+         "<r>x</r>"},
+    };
+    for (const auto& c : read) {
+        CXmlReader r;
+        const std::string walked = Walk(Put("ok.xml", c.text), &r);
+        EXPECT_EQ(walked.substr(walked.size() - 4), "=> 0") << c.label << ": " << r.ErrorText();
     }
 }
 

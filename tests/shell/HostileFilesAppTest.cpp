@@ -1,9 +1,11 @@
 // Card files and settings files of hostile sizes opened through the program's open road: each is
-// answered within a second of CPU time (the bound scales for the sanitizer build), with its
-// reason on one short line, and item records that no card file can use are not kept.
+// answered within a second of CPU time (the bound scales for the sanitizer build) and in memory
+// in the order of the file, with its reason on one short line, and item records that no card
+// file can use are not kept.
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <iconv.h>
 
 #include <fstream>
 #include <sstream>
@@ -30,6 +32,28 @@ std::size_t Characters(const std::string& text) {
     std::size_t n = 0;
     for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
+}
+
+// The text converted from UTF-8 by the system's iconv.
+std::string Convert(const std::string& text, const char* to) {
+    const iconv_t cd = iconv_open(to, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+    std::string out(text.size() * 5 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size(), outLeft = out.size();
+    char* o = out.data();
+    iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv(cd, nullptr, nullptr, &o, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// 100,000 attributes on one card, in a file declared in the encoding given.
+std::string XmlOfManyAttributes(const std::string& encoding) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<QUELT>\n<CARD";
+    for (int i = 0; i < 100000; ++i) text += " a" + std::to_string(i) + "=\"\"";
+    return text + "><a>x</a></CARD>\n</QUELT>\n";
 }
 
 class HostileFiles : public Shell {
@@ -70,6 +94,27 @@ constexpr int kRecordsTimed = 200000;
 constexpr int kRecordsTimed = 1000000;
 #endif
 
+// A settings file of as many print settings, each empty.
+std::string JsonSettingsOfPrints(int records) {
+    std::string text = "{\"prop\":{\"PrintProps\":[{}";
+    for (int i = 1; i < records; ++i) text += ",{}";
+    return text + "]}}\n";
+}
+
+// A settings file of one saved condition set of as many conditions, each empty.
+std::string JsonSettingsOfConditions(int records) {
+    std::string text = "{\"prop\":{\"Select\":[{\"Select\":[{}";
+    for (int i = 1; i < records; ++i) text += ",{}";
+    return text + "]}]}}\n";
+}
+
+// A JSON card file naming as many items.
+std::string JsonCardsOfItems(int items) {
+    std::string text = "{\"items\":[\"0\"";
+    for (int i = 1; i < items; ++i) text += ",\"" + std::to_string(i) + "\"";
+    return text + "],\"cards\":[]}\n";
+}
+
 template <std::size_t N>
 std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
@@ -103,6 +148,24 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
     const std::string digits(1000000, '1');
     const std::string quoted = "'" + std::string(98, '1') + "…";  // the parser's words, cut
     const std::string lines(1000000, '\n');
+    // An attribute list of 20,000 names with defaults, which the parser adds to each of 100
+    // cards.
+    std::string defaults = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE QUELT [\n"
+                           "<!ATTLIST CARD";
+    for (int i = 0; i < 20000; ++i) defaults += " a" + std::to_string(i) + " CDATA \"\"";
+    defaults += ">\n]>\n<QUELT>\n";
+    for (int i = 0; i < 100; ++i) defaults += "<CARD><a>x</a></CARD>\n";
+    defaults += "</QUELT>\n";
+    const std::string ebcdic = Convert(XmlOfManyAttributes("IBM037"), "IBM037");
+    // The declaration as it must stand, and the markup after it in base64.
+    const std::string utf7Declared = XmlOfManyAttributes("UTF-7");
+    const std::size_t body = utf7Declared.find('\n');
+    const std::string utf7 =
+        utf7Declared.substr(0, body) + Convert(utf7Declared.substr(body), "UTF-7");
+    ASSERT_EQ(utf7.find('<', 1), std::string::npos);
+    std::string split = "<QUELT><CARD><a>";
+    while (split.size() < 10000000) split += "a<?p?>";
+    split += "</a></CARD></QUELT>\n";
     const struct {
         const char* what;
         std::string name, bytes;
@@ -115,6 +178,36 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
           "（3行目、1桁目）",
           "ファイルが開けません - @"},
          false},
+        {"an attribute list of 20,000 defaults over 100 cards", "defaults.xml", defaults, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\n属性を宣言する文書型定義は読み込めません"
+          "（3行目、1桁目）",
+          "ファイルが開けません - @"},
+         false},
+        {"100,000 attributes in IBM037", "ebcdic.xml", ebcdic, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\nこの文字コードのXMLは読み込めません：EBCDIC",
+          "ファイルが開けません - @"},
+         false},
+        {"100,000 attributes in UTF-7", "utf7.xml", utf7, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\nこの文字コードのXMLは読み込めません：UTF-7",
+          "ファイルが開けません - @"},
+         false},
+        {"a settings file of 100,000 print settings", "prints.csv", "a,b,c\n1,2,3\n", "prints.qcj",
+         JsonSettingsOfPrints(100000), {}, true},
+        {"a settings file of 100,000 saved conditions", "conditions.csv", "a,b,c\n1,2,3\n",
+         "conditions.qcj", JsonSettingsOfConditions(100000), {}, true},
+        {"a million item names in a JSON card file", "names.qcj", JsonCardsOfItems(1000000), "",
+         "",
+         {"Jsonファイルの読み込みに失敗しました - @\n項目数が300を越えました。"
+          "これ以上はQUELTでは扱えません。",
+          "ファイルが開けません - @"},
+         false},
+        {"a value of 10 MB split by instructions in an XML card file", "split.xml", split, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\nタグを挟まずに続くコメント、処理命令、"
+          "CDATAセクションが10000個を超えています（1行目、60018桁目）",
+          "ファイルが開けません - @"},
+         false},
+        {"a value of 10 MB", "value.csv", "a,b\n" + std::string(10000000, 'v') + ",x\n", "", "",
+         {}, true},
         {"a million-digit number in a JSON card file", "number.qcj",
          "{\"items\":[\"a\"],\"cards\":[[" + digits + "]]}\n", "", "",
          {"JSON解析失敗 - @\n" + quoted + "（1行目、26桁目）",
@@ -141,9 +234,20 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
         const CString path = WriteFile(c.name, c.bytes);
         if (!c.settingsName.empty()) WriteFile(c.settingsName, c.settings);
         messages.clear();
+        // The peak resident memory counts from here (writing 5 resets it).
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long long before = StatusKilobytes("VmRSS");
         const double seconds = Open(path);
+        const long long added = StatusKilobytes("VmHWM") - before;
         EXPECT_LT(seconds, 1.0 * CpuBoundScale());
         RecordProperty(c.name + "_seconds", std::to_string(seconds));
+        RecordProperty(c.name + "_peak_kilobytes", std::to_string(added));
+#ifndef QUELT_SANITIZED
+        // Memory in the order of the files, not of a tree or a record per piece of them (the
+        // sanitizers keep freed memory aside, which this bound does not allow for).
+        const long long files = static_cast<long long>(c.bytes.size() + c.settings.size());
+        EXPECT_LT(added, (4 * files + 32 * 1024 * 1024) / 1024) << "kilobytes more at the peak";
+#endif
         EXPECT_EQ(doc != nullptr, c.opens);
         std::vector<std::string> expected;
         for (std::string text : c.messages) {
