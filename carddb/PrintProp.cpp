@@ -7,25 +7,8 @@
 
 IMPLEMENT_SERIAL(CPrintProp, CObject, 1)
 
-namespace {
-
-// The defaults held on this thread, if any.
-thread_local const CPrintProp* t_heldDefaults = nullptr;
-
-}  // namespace
-
-CPrintProp::DefaultsHeld::DefaultsHeld()
-    : m_previous(t_heldDefaults), m_defaults(t_heldDefaults ? t_heldDefaults : new CPrintProp) {
-    t_heldDefaults = m_defaults;
-}
-
-CPrintProp::DefaultsHeld::~DefaultsHeld() {
-    if (m_defaults != m_previous) delete m_defaults;
-    t_heldDefaults = m_previous;
-}
-
 CPrintProp::CPrintProp() {
-    if (const CPrintProp* held = t_heldDefaults) {
+    if (const CPrintProp* held = DefaultsHeld::Held()) {
         Name = held->Name;
         Keisen = held->Keisen;
         Sotowaku = held->Sotowaku;

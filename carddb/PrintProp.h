@@ -3,6 +3,7 @@
 // lines, margins, header and footer texts, option bits and the print font.
 #include "Collections.h"
 #include "FontFace.h"
+#include "HeldDefaults.h"
 #include "JsonTree.h"
 #include "Object.h"
 #include "OwningArray.h"
@@ -18,21 +19,8 @@ public:
     CPrintProp(const CPrintProp&) = default;
     CPrintProp& operator=(const CPrintProp&) = default;
 
-    // While one is alive on its thread, new print settings take the defaults it read from the
-    // profile once, instead of reading the profile each: a settings file may hold many of them,
-    // and every profile read looks at the profile's file.
-    class DefaultsHeld {
-    public:
-        DefaultsHeld();
-        ~DefaultsHeld();
-        DefaultsHeld(const DefaultsHeld&) = delete;
-        DefaultsHeld& operator=(const DefaultsHeld&) = delete;
-
-    private:
-        friend class CPrintProp;
-        const CPrintProp* m_previous;
-        const CPrintProp* m_defaults;
-    };
+    // While one is alive, new print settings take the profile's defaults read once.
+    using DefaultsHeld = HeldDefaults<CPrintProp>;
 
     void Serialize(CArchive& ar) override;
     void WriteJson(CJsonTextWriter& w) const;

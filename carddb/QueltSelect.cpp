@@ -9,24 +9,10 @@ IMPLEMENT_SERIAL(CQueltSelect, CObject, 1)
 namespace {
 constexpr WORD kSelectVersion = 600;
 constexpr const char* kSection = "System";
-
-// The defaults held on this thread, if any.
-thread_local const CQueltSelect* t_heldDefaults = nullptr;
-
 }  // namespace
 
-CQueltSelect::DefaultsHeld::DefaultsHeld()
-    : m_previous(t_heldDefaults), m_defaults(t_heldDefaults ? t_heldDefaults : new CQueltSelect) {
-    t_heldDefaults = m_defaults;
-}
-
-CQueltSelect::DefaultsHeld::~DefaultsHeld() {
-    if (m_defaults != m_previous) delete m_defaults;
-    t_heldDefaults = m_previous;
-}
-
 CQueltSelect::CQueltSelect() {
-    if (const CQueltSelect* held = t_heldDefaults) {
+    if (const CQueltSelect* held = DefaultsHeld::Held()) {
         ISearch = held->ISearch;
         ZSearch = held->ZSearch;
         HSearch = held->HSearch;

@@ -2,6 +2,7 @@
 // One search condition of a saved filter: what is searched, how, and how the result combines
 // with the cards shown.
 #include "Collections.h"
+#include "HeldDefaults.h"
 #include "JsonTree.h"
 #include "Object.h"
 
@@ -17,20 +18,8 @@ public:
     CQueltSelect(const CQueltSelect& other) = default;
     CQueltSelect& operator=(const CQueltSelect& other) = default;
 
-    // While one is alive on its thread, new conditions take the defaults it read from the
-    // profile once, instead of reading the profile each: a settings file may hold many of them,
-    // and every profile read looks at the profile's file.
-    class DefaultsHeld {
-    public:
-        DefaultsHeld();
-        ~DefaultsHeld();
-        DefaultsHeld(const DefaultsHeld&) = delete;
-        DefaultsHeld& operator=(const DefaultsHeld&) = delete;
-
-    private:
-        const CQueltSelect* m_previous;
-        const CQueltSelect* m_defaults;
-    };
+    // While one is alive, new conditions take the profile's defaults read once.
+    using DefaultsHeld = HeldDefaults<CQueltSelect>;
 
     void Serialize(CArchive& ar) override;
     void WriteJson(CJsonTextWriter& w) const;
