@@ -231,6 +231,21 @@ private:
         }
     }
     bool SkipBlanks();
+    // After an entry of an array: copies the ',' that leads to the next entry (0) or the ']'
+    // that ends the array (1); anything else copies the rest (-1).
+    int NextInArray() {
+        if (!SkipBlanks()) {
+            CopyRest();
+            return -1;
+        }
+        const int c = m_in.Peek();
+        if (c != ',' && c != ']') {
+            CopyRest();
+            return -1;
+        }
+        Copy(1);
+        return c == ']' ? 1 : 0;
+    }
     bool StringEnd(std::size_t from, std::size_t& end);
     bool ValueLength(std::size_t& length);
     // The root's "cards" array, from after its '['; false when the walk is over.
@@ -430,20 +445,7 @@ bool Scanner::Cards() {
             }
         }
         run = nullptr;
-        if (!SkipBlanks()) {
-            CopyRest();
-            return false;
-        }
-        c = m_in.Peek();
-        if (c == ']') {
-            Copy(1);
-            return true;
-        }
-        if (c != ',') {
-            CopyRest();
-            return false;
-        }
-        Copy(1);
+        if (const int next = NextInArray(); next != 0) return next > 0;
     }
 }
 
@@ -469,20 +471,7 @@ bool Scanner::Items() {
             return false;
         }
         Copy(length);
-        if (!SkipBlanks()) {
-            CopyRest();
-            return false;
-        }
-        const int c = m_in.Peek();
-        if (c == ']') {
-            Copy(1);
-            return true;
-        }
-        if (c != ',') {
-            CopyRest();
-            return false;
-        }
-        Copy(1);
+        if (const int next = NextInArray(); next != 0) return next > 0;
     }
 }
 
