@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <iconv.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "CpuTime.h"
+#include "IconvText.h"
 #include "XmlReader.h"
 
 namespace {
@@ -46,6 +46,22 @@ protected:
             out += "\n";
         }
         return out + "=> " + std::to_string(result);
+    }
+    // Reads the text to its end: refused within a second of CPU, for the reason and at the place
+    // given.
+    void ExpectRefused(const char* label, const std::string& text, const std::string& reason,
+                       int line, int column) {
+        const double start = ProcessCpuSeconds();
+        CXmlReader r;
+        ASSERT_TRUE(r.Open(Put("bad.xml", text).c_str())) << label;
+        int result;
+        while ((result = r.Read()) == 1) {
+        }
+        EXPECT_LT(ProcessCpuSeconds() - start, 1.0 * CpuBoundScale()) << label;
+        EXPECT_EQ(result, -1) << label;
+        EXPECT_EQ(r.ErrorText(), reason) << label;
+        EXPECT_EQ(r.ErrorLine(), line) << label;
+        EXPECT_EQ(r.ErrorColumn(), column) << label;
     }
 
     std::string dir;
@@ -227,41 +243,16 @@ TEST_F(XmlReaderTest, RefusesAStartTagOfTooManyAttributesBeforeTheParserSeesIt) 
          std::string(70000, '\n') + "<r" + Attributes(100000, '\'') + "/>", 70001, 1},
         {"in UTF-16", Utf16Le(u"<r>\n\u4E3C<a" + wide + u"/></r>"), 2, 2},
     };
-    for (const auto& c : refused) {
-        const double start = ProcessCpuSeconds();
-        CXmlReader r;
-        ASSERT_TRUE(r.Open(Put("bad.xml", c.text).c_str())) << c.label;
-        int result;
-        while ((result = r.Read()) == 1) {
-        }
-        EXPECT_LT(ProcessCpuSeconds() - start, 1.0 * CpuBoundScale()) << c.label;
-        EXPECT_EQ(result, -1) << c.label;
-        EXPECT_EQ(r.ErrorText(), "a start tag with more than " + std::to_string(most) + " attributes")
-            << c.label;
-        EXPECT_EQ(r.ErrorLine(), c.line) << c.label;
-        EXPECT_EQ(r.ErrorColumn(), c.column) << c.label;
-    }
+    for (const auto& c : refused)
+        ExpectRefused(c.label, c.text,
+                      "a start tag with more than " + std::to_string(most) + " attributes", c.line,
+                      c.column);
 }
 
 std::string Repeat(const std::string& piece, int n) {
     std::string text;
     for (int i = 0; i < n; ++i) text += piece;
     return text;
-}
-
-// The text converted from UTF-8 by the system's iconv.
-std::string Convert(const std::string& text, const char* to) {
-    const iconv_t cd = iconv_open(to, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
-    std::string out(text.size() * 5 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size(), outLeft = out.size();
-    char* o = out.data();
-    iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv(cd, nullptr, nullptr, &o, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 // A declared attribute list is added to every element it names, and each defaulted attribute
@@ -282,12 +273,12 @@ TEST_F(XmlReaderTest, RefusesWhatItsLookAtTheBytesCannotFollow) {
         text.replace(text.find("%s"), 2, name);
         return text;
     };
-    const std::string ebcdic = Convert(declared("IBM037"), "IBM037");
+    const std::string ebcdic = ConvertFromUtf8(declared("IBM037"), "IBM037");
     // The declaration as it must stand, and the markup after it in base64.
     const std::string utf7Declared = declared("UTF-7");
     const std::size_t body = utf7Declared.find('\n');
     const std::string utf7 =
-        utf7Declared.substr(0, body) + Convert(utf7Declared.substr(body), "UTF-7");
+        utf7Declared.substr(0, body) + ConvertFromUtf8(utf7Declared.substr(body), "UTF-7");
     ASSERT_EQ(ebcdic.substr(0, 4), "\x4C\x6F\xA7\x94");
     ASSERT_EQ(utf7.find('<', 1), std::string::npos) << "the markup is in base64";
     const std::string attlist = "属性を宣言する文書型定義は読み込めません";
@@ -326,19 +317,7 @@ TEST_F(XmlReaderTest, RefusesWhatItsLookAtTheBytesCannotFollow) {
         {"a long name cut", "<?xml version=\"1.0\" encoding=\"" + std::string(100, 'X') + "\"?><r/>",
          code + std::string(40, 'X') + "…", 0, 0},
     };
-    for (const auto& c : refused) {
-        const double start = ProcessCpuSeconds();
-        CXmlReader r;
-        ASSERT_TRUE(r.Open(Put("bad.xml", c.text).c_str())) << c.label;
-        int result;
-        while ((result = r.Read()) == 1) {
-        }
-        EXPECT_LT(ProcessCpuSeconds() - start, 1.0 * CpuBoundScale()) << c.label;
-        EXPECT_EQ(result, -1) << c.label;
-        EXPECT_EQ(r.ErrorText(), c.reason) << c.label;
-        EXPECT_EQ(r.ErrorLine(), c.line) << c.label;
-        EXPECT_EQ(r.ErrorColumn(), c.column) << c.label;
-    }
+    for (const auto& c : refused) ExpectRefused(c.label, c.text, c.reason, c.line, c.column);
 
     // What the card files are written in reads, declared in any case and after a byte-order mark;
     // names that only look like a declaration's or a subset's words are none.

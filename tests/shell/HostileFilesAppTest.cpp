@@ -5,7 +5,6 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
-#include <iconv.h>
 
 #include <fstream>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "../support/CpuTime.h"
+#include "../support/IconvText.h"
 #include "QueltDoc.h"
 
 namespace {
@@ -32,21 +32,6 @@ std::size_t Characters(const std::string& text) {
     std::size_t n = 0;
     for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
-}
-
-// The text converted from UTF-8 by the system's iconv.
-std::string Convert(const std::string& text, const char* to) {
-    const iconv_t cd = iconv_open(to, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
-    std::string out(text.size() * 5 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size(), outLeft = out.size();
-    char* o = out.data();
-    iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv(cd, nullptr, nullptr, &o, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 // 100,000 attributes on one card, in a file declared in the encoding given.
@@ -156,12 +141,12 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
     defaults += ">\n]>\n<QUELT>\n";
     for (int i = 0; i < 100; ++i) defaults += "<CARD><a>x</a></CARD>\n";
     defaults += "</QUELT>\n";
-    const std::string ebcdic = Convert(XmlOfManyAttributes("IBM037"), "IBM037");
+    const std::string ebcdic = ConvertFromUtf8(XmlOfManyAttributes("IBM037"), "IBM037");
     // The declaration as it must stand, and the markup after it in base64.
     const std::string utf7Declared = XmlOfManyAttributes("UTF-7");
     const std::size_t body = utf7Declared.find('\n');
     const std::string utf7 =
-        utf7Declared.substr(0, body) + Convert(utf7Declared.substr(body), "UTF-7");
+        utf7Declared.substr(0, body) + ConvertFromUtf8(utf7Declared.substr(body), "UTF-7");
     ASSERT_EQ(utf7.find('<', 1), std::string::npos);
     std::string split = "<QUELT><CARD><a>";
     while (split.size() < 10000000) split += "a<?p?>";
