@@ -235,6 +235,13 @@ public:
         // The modal window may also close with the keyboard left where it was.
         m_check.setInterval(50);
         connect(&m_check, &QTimer::timeout, this, [this] { SendWhenFree(); });
+        // A held click that never comes back (its window went) holds the keys no longer.
+        m_clickBack.setSingleShot(true);
+        m_clickBack.setInterval(1000);
+        connect(&m_clickBack, &QTimer::timeout, this, [this] {
+            m_clicksOnTheWay = 0;
+            SendWhenFree();
+        });
     }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -243,7 +250,12 @@ public:
         if (kind == XCB_GE_GENERIC) return HoldClick(event);
         if ((kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE) && (event->response_type & 0x80) &&
             m_clicksOnTheWay > 0) {
-            --m_clicksOnTheWay;  // a held click back from the server: the toolkit takes it
+            // A held click back from the server: the toolkit takes it, and the keys typed after it
+            // follow.
+            if (--m_clicksOnTheWay == 0) {
+                m_clickBack.stop();
+                QTimer::singleShot(0, this, [this] { SendWhenFree(); });
+            }
             return false;
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
@@ -260,7 +272,9 @@ public:
             if (!KeysGoThroughDesktopInputMethod()) Resend(m_target);
             return true;
         }
-        if (!m_waiting.empty() || m_inputMethodBusy || Blocked(QGuiApplication::focusWindow())) {
+        // Behind a held click on its way back from the server too: the click comes first.
+        if (!m_waiting.empty() || m_inputMethodBusy || m_clicksOnTheWay > 0 ||
+            Blocked(QGuiApplication::focusWindow())) {
             m_waiting.push_back(*key);
             SendWhenFree();
             return true;
@@ -372,7 +386,7 @@ private:
     // has answered the keys before them.
     void SendWhenFree() {
         QWindow* focus = QGuiApplication::focusWindow();
-        if (m_waiting.empty() || m_onTheWay > 0 || m_inputMethodBusy) {
+        if (m_waiting.empty() || m_onTheWay > 0 || m_inputMethodBusy || m_clicksOnTheWay > 0) {
             m_check.stop();
         } else if (focus && !Blocked(focus)) {
             m_check.stop();
@@ -393,6 +407,7 @@ private:
             xcb_send_event(x11->connection(), 0, click.event, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char*>(&click));
             ++m_clicksOnTheWay;
+            m_clickBack.start();
         }
         xcb_flush(x11->connection());
     }
@@ -416,6 +431,7 @@ private:
                 xcb_send_event(x11->connection(), 0, key.event, XCB_EVENT_MASK_NO_EVENT,
                                reinterpret_cast<const char*>(&key));
                 ++m_clicksOnTheWay;
+            m_clickBack.start();
                 continue;
             }
             key.event = id;
@@ -433,7 +449,7 @@ public:
     // of the program to have the keyboard (none has, or a modal window blocks it) wait for the
     // window manager or the user instead.
     bool Holding() const {
-        if ((m_target && m_onTheWay > 0) || m_inputMethodBusy) return true;
+        if ((m_target && m_onTheWay > 0) || m_inputMethodBusy || m_clicksOnTheWay > 0) return true;
         QWindow* focus = QGuiApplication::focusWindow();
         return !m_waiting.empty() && focus && !Blocked(focus);
     }
@@ -446,6 +462,7 @@ private:
     bool m_inputMethodBusy = false;
     int m_inputMethodSerial = 0;
     int m_clicksOnTheWay = 0;
+    QTimer m_clickBack;
 };
 
 }  // namespace
