@@ -43,7 +43,9 @@ constexpr int kFcitxAnswerTimeoutMs = 2000;
 // fcitx5's controller turns on or off the input context that last had the focus. A window that
 // has just got the keyboard has its input context made and focused by the toolkit's module
 // through the bus, and fcitx5 answers in order: a call made after those and answered by fcitx5
-// (a ping) tells that they are done. A request for a window not known to be that far waits
+// (a ping) tells that they are done. A window new to the module has its context made first,
+// and focused only once fcitx5 has answered that: a second ping, made after the first's answer,
+// comes after the focus too. A request for a window not known to be that far waits
 // for it. So does one for a window that has not got the keyboard yet (a menu's popup still
 // holds it as the command it posted puts the caret somewhere, or a dialog that set its first
 // focus is not active yet): it is carried over to the moment that window gets the keyboard, and
@@ -95,14 +97,20 @@ private:
     void Settle() {
         QPointer<QWindow> target = QGuiApplication::focusWindow();
         if (!target) return;
-        const int serial = ++m_serial;
+        Ping(target, ++m_serial, 2);
+    }
+    void Ping(QPointer<QWindow> target, int serial, int rounds) {
         auto* watcher = new QDBusPendingCallWatcher(
             FcitxConnection().asyncCall(FcitxPing(), kFcitxAnswerTimeoutMs), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this, serial, target](QDBusPendingCallWatcher* w) {
+                [this, serial, target, rounds](QDBusPendingCallWatcher* w) {
                     w->deleteLater();
                     if (serial != m_serial) return;  // the keyboard moved again: that ping settles
                     if (!target || target != QGuiApplication::focusWindow()) return;
+                    if (rounds > 1) {
+                        Ping(target, serial, rounds - 1);
+                        return;
+                    }
                     m_settled = target;
                     for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
                         if (it->window != target) continue;
