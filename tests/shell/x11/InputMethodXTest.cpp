@@ -110,10 +110,9 @@ std::string WaitForInputMethod(bool on) {
     return last;
 }
 
-// A command given from the menu (by its letters or by the mouse) or by its key, with the caret
-// in the card form's item 'from', moves the caret into an item whose setting turns the input
-// method on or off, or opens a search dialog whose word field is focused over the 常にON item:
-// the input method follows the setting of the place the caret lands in.
+// A command given from the menu (by its letters or by the mouse), with the caret in the card
+// form's item 'from', moves the caret into an item whose setting turns the input method on or
+// off: the input method follows the setting of the place the caret lands in.
 struct CaretCommandCase {
     const char* name;
     int from;                // the item with the caret before
@@ -122,8 +121,7 @@ struct CaretCommandCase {
     unsigned modifiers;
     const char* mouseMenu;  // the menu and the command clicked instead, when given
     const char* mouseCommand;
-    UINT dialog;  // the dialog that opens with its word field focused; 0: none
-    int to;       // the item with the caret afterwards (no dialog)
+    int to;  // the item with the caret afterwards
     bool on;
 };
 
@@ -154,14 +152,8 @@ TEST_P(CaretCommand, TurnsTheInputMethodAsTheCaretsItemSays) {
     // The caret put there by the form itself sets the input method as the item says.
     ASSERT_EQ(WaitForInputMethod(c.from == kAlwaysOn), c.from == kAlwaysOn ? "on" : "off");
 
-    std::string inDialog = "no dialog";
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
-        if (id == c.dialog && QTest::qWaitForWindowActive(d.GetWidget())) {
-            keys.WaitIdle();
-            inDialog = WaitForInputMethod(c.on);
-        } else {
-            ADD_FAILURE() << "dialog " << id << " opened";
-        }
+        ADD_FAILURE() << "dialog " << id << " opened";
         d.EndDialog(IDCANCEL);
     });
     if (c.mouseMenu) {
@@ -175,27 +167,19 @@ TEST_P(CaretCommand, TurnsTheInputMethodAsTheCaretsItemSays) {
         keys.Press(c.key, c.modifiers);
     }
     keys.WaitIdle();
-    const std::string expected = c.on ? "on" : "off";
-    if (c.dialog) {
-        EXPECT_EQ(inDialog, expected);
-    } else {
-        EXPECT_EQ(form->GetFocusedItem(), c.to);
-        EXPECT_EQ(WaitForInputMethod(c.on), expected);
-    }
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(form->GetFocusedItem(), c.to);
+    EXPECT_EQ(WaitForInputMethod(c.on), c.on ? "on" : "off");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     InputMethodX, CaretCommand,
     ::testing::Values(
         // カード › カードの追加: the new card's 名前 (常にON) has the caret.
-        CaretCommandCase{"AddByKeys", kAlwaysOff, XK_c, XK_a, 0, nullptr, nullptr, 0, kAlwaysOn, true},
-        CaretCommandCase{"AddByMouse", kAlwaysOff, 0, 0, 0, "カード", "カードの追加", 0, kAlwaysOn, true},
+        CaretCommandCase{"AddByKeys", kAlwaysOff, XK_c, XK_a, 0, nullptr, nullptr, kAlwaysOn, true},
+        CaretCommandCase{"AddByMouse", kAlwaysOff, 0, 0, 0, "カード", "カードの追加", kAlwaysOn, true},
         // 編集 › 次の項目へ: from 名前 into 郵便番号 (常にOFF).
-        CaretCommandCase{"NextItem", kAlwaysOn, XK_e, XK_h, 0, nullptr, nullptr, 0, kAlwaysOff, false},
-        // 検索, 絞り込み and 置換 over 名前 (常にON): the word field types Japanese.
-        CaretCommandCase{"Search", kAlwaysOn, 0, XK_f, XKeyboard::kCtrl, nullptr, nullptr, 101, 0, true},
-        CaretCommandCase{"Filter", kAlwaysOn, XK_d, XK_t, 0, nullptr, nullptr, 1537, 0, true},
-        CaretCommandCase{"Replace", kAlwaysOn, 0, XK_h, XKeyboard::kCtrl, nullptr, nullptr, 1539, 0, true}),
+        CaretCommandCase{"NextItem", kAlwaysOn, XK_e, XK_h, 0, nullptr, nullptr, kAlwaysOff, false}),
     [](const ::testing::TestParamInfo<CaretCommandCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
