@@ -43,6 +43,23 @@ int FilesToldOf(const std::string& text) {
 
 class HandOverBoxes : public XShell {};
 
+// What became of each message box, in order: shown, answered by the test, hidden; told when the
+// test fails.
+class BoxLog : public QObject {
+public:
+    std::string text;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (auto* box = qobject_cast<QMessageBox*>(o);
+            box && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+            Note(e->type() == QEvent::Show ? "shown" : "hidden", box);
+        return false;
+    }
+    void Note(const char* what, QMessageBox* box) {
+        const std::string t = box->text().toStdString();
+        text += std::string(what) + ": " + t.substr(0, t.find('\n')) + "\n";
+    }
+};
+
 TEST_F(HandOverBoxes, TwoThousandFailingHandOversLeaveOneBoxToAnswer) {
     ASSERT_TRUE(StartActive(WriteFile("cards.qcsv", "name,note\r\nabc,x\r\n")));
     CQueltHostServices boxes;
@@ -65,6 +82,8 @@ TEST_F(HandOverBoxes, TwoThousandFailingHandOversLeaveOneBoxToAnswer) {
     std::vector<std::string> told;
     int toldSoFar = 0;
     QPointer<QMessageBox> answered;
+    BoxLog log;
+    qApp->installEventFilter(&log);
     auto lastBox = Clock::now();
     QTimer watch;
     watch.setInterval(20);
@@ -78,6 +97,7 @@ TEST_F(HandOverBoxes, TwoThousandFailingHandOversLeaveOneBoxToAnswer) {
         answered = box;
         told.push_back(box->text().toStdString());
         toldSoFar += FilesToldOf(told.back());
+        log.Note("answered", box);
         keys.Press(XK_Return);
     });
     watch.start();
@@ -91,6 +111,7 @@ TEST_F(HandOverBoxes, TwoThousandFailingHandOversLeaveOneBoxToAnswer) {
         },
         15 * 60 * 1000);
     watch.stop();
+    qApp->removeEventFilter(&log);
     for (std::thread& t : senders) t.join();
     SetHostServices(scripted);
     EXPECT_TRUE(done);
@@ -101,7 +122,7 @@ TEST_F(HandOverBoxes, TwoThousandFailingHandOversLeaveOneBoxToAnswer) {
     EXPECT_LE(told.size(), 3u);
     int toldOf = 0;
     for (const std::string& text : told) toldOf += FilesToldOf(text);
-    EXPECT_EQ(toldOf, kRequests);
+    EXPECT_EQ(toldOf, kRequests) << log.text;
     // Each file by its name and why it did not open.
     for (const std::string& text : told)
         EXPECT_TRUE(
