@@ -102,12 +102,17 @@ TEST_F(HandOverBoxes, TwoThousandFailingHandOversLeaveOneBoxToAnswer) {
     });
     watch.start();
     // Until every request is in and every one has been told of, or, should some never be, no box
-    // has been open for long: the requests that came while a box was open are opened after it,
-    // all at once, which under the sanitizers on a loaded machine takes seconds.
+    // has been open for long while the program was free: the requests that came while a box was
+    // open are opened after it, all at once, which under the sanitizers on a loaded machine takes
+    // tens of seconds in which this wait is not asked.
+    auto lastAsked = Clock::now();
     const bool done = QTest::qWaitFor(
         [&] {
+            const auto now = Clock::now();
+            if (now - lastAsked > std::chrono::seconds(1)) lastBox = now;  // the program was busy
+            lastAsked = now;
             return sent == kRequests && OpenBoxes().empty() && !told.empty() &&
-                   (toldSoFar >= kRequests || Clock::now() - lastBox > std::chrono::seconds(30));
+                   (toldSoFar >= kRequests || now - lastBox > std::chrono::seconds(30));
         },
         15 * 60 * 1000);
     watch.stop();
