@@ -203,6 +203,7 @@ TEST_F(FileDialogFifo, ANameWhereAnotherUsersFifoStandsGetsAFile) {
             ASSERT_NE(field, nullptr);
             const QPoint at = field->mapToGlobal(field->rect().center());
             keys.Click(at.x(), at.y());
+            keys.WaitIdle();  // the click in the field before the keys that select its text
             keys.Press(XK_a, XKeyboard::kCtrl);
             keys.Type(path);
             keys.WaitIdle();
