@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Codec932.h"
+#include "FileSystem.h"
+
 namespace {
 
 // The milliseconds left to the deadline, rounded up, so that a wait never ends before it.
@@ -100,7 +103,7 @@ bool CDictConnection::Accepted(int fd, const std::string& address) {
     const std::optional<uid_t> owner = CPeerOwner::OwnerOfPeer(fd);
     if (owner && m_ownerCheck(*owner)) return true;
     if (!m_refused)
-        m_refused = Refusal{address, owner ? std::optional<std::string>(CPeerOwner::UserName(*owner)) : std::nullopt};
+        m_refused = Refusal{address, owner ? std::optional<std::string>(CStringToUtf8(UserName(*owner))) : std::nullopt};
     return false;
 }
 

@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -193,15 +192,6 @@ bool CPeerOwner::IsUserRootOrSystem(uid_t owner) {
     std::ostringstream text;
     if (in) text << in.rdbuf();
     return owner < FirstOrdinaryUid(text.str());
-}
-
-std::string CPeerOwner::UserName(uid_t uid) {
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return found->pw_name;
-    return std::to_string(uid);
 }
 
 std::string CPeerOwner::AddressText(const sockaddr* address) {

@@ -26,8 +26,6 @@ public:
     // The first ordinary user's id as a login.defs text gives it (UID_MIN), else 1000.
     static uid_t FirstOrdinaryUid(const std::string& loginDefs);
 
-    // The account's name, else its number.
-    static std::string UserName(uid_t uid);
     // An address and port as "127.0.0.1:2628" or "[::1]:2628".
     static std::string AddressText(const sockaddr* address);
 };
