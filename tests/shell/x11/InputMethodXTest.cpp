@@ -116,9 +116,8 @@ std::string WaitForInputMethod(bool on) {
 struct CaretCommandCase {
     const char* name;
     int from;                // the item with the caret before
-    unsigned long menuKey;   // with Alt, then 'key' alone; 0: 'key' with 'modifiers'
+    unsigned long menuKey;   // the menu's letter, with Alt, then the command's letter alone
     unsigned long key;
-    unsigned modifiers;
     const char* mouseMenu;  // the menu and the command clicked instead, when given
     const char* mouseCommand;
     int to;  // the item with the caret afterwards
@@ -159,12 +158,10 @@ TEST_P(CaretCommand, TurnsTheInputMethodAsTheCaretsItemSays) {
     if (c.mouseMenu) {
         ASSERT_TRUE(mouse::ClickMenu(keys, Main()->GetMainWindowWidget()->findChild<QMenuBar*>(),
                                      c.mouseMenu, c.mouseCommand));
-    } else if (c.menuKey) {
+    } else {
         keys.Press(c.menuKey, XKeyboard::kAlt);
         keys.WaitIdle();  // the menu shown
         keys.Press(c.key);
-    } else {
-        keys.Press(c.key, c.modifiers);
     }
     keys.WaitIdle();
     platform_testing::SetDialogObserver(nullptr);
@@ -176,10 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
     InputMethodX, CaretCommand,
     ::testing::Values(
         // カード › カードの追加: the new card's 名前 (常にON) has the caret.
-        CaretCommandCase{"AddByKeys", kAlwaysOff, XK_c, XK_a, 0, nullptr, nullptr, kAlwaysOn, true},
-        CaretCommandCase{"AddByMouse", kAlwaysOff, 0, 0, 0, "カード", "カードの追加", kAlwaysOn, true},
+        CaretCommandCase{"AddByKeys", kAlwaysOff, XK_c, XK_a, nullptr, nullptr, kAlwaysOn, true},
+        CaretCommandCase{"AddByMouse", kAlwaysOff, 0, 0, "カード", "カードの追加", kAlwaysOn, true},
         // 編集 › 次の項目へ: from 名前 into 郵便番号 (常にOFF).
-        CaretCommandCase{"NextItem", kAlwaysOn, XK_e, XK_h, 0, nullptr, nullptr, kAlwaysOff, false}),
+        CaretCommandCase{"NextItem", kAlwaysOn, XK_e, XK_h, nullptr, nullptr, kAlwaysOff, false}),
     [](const ::testing::TestParamInfo<CaretCommandCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
