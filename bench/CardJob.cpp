@@ -194,9 +194,12 @@ int main(int argc, char** argv) {
     if (!keep.empty() && !JobText(keep, word)) return CannotHold("the word " + keep);
 
     // The card data lives until the process ends: the system takes back its memory at once,
-    // as it does for the other tools the job is compared with.
-    CQueltData& data = *new CQueltData;
-    JobHost& host = *new JobHost;
+    // as it does for the other tools the job is compared with. (Held by statics, it is still
+    // reachable at the end, which the leak checker of the sanitizer build asks.)
+    static CQueltData* const held = new CQueltData;
+    static JobHost* const heldHost = new JobHost;
+    CQueltData& data = *held;
+    JobHost& host = *heldHost;
     SetHostServices(&host);
     const CString in = CStringFromUtf8(paths[0]);
     const CString out = CStringFromUtf8(paths[1]);

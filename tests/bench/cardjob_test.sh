@@ -1,10 +1,13 @@
 #!/bin/sh
 # cardjob refuses, with the reason and without writing a result, the files that the card data
 # cannot hold as they are; it writes the others, in the forms they were read in.
-#   cardjob_test.sh CARDJOB FIXTURES
+#   cardjob_test.sh CARDJOB FIXTURES [MILLISECONDS]
+# MILLISECONDS bounds an answer given at once (1000; more under the sanitizers, whose checks make
+# the job several times slower).
 set -u
 job=$1
 cards=$2/cards
+bound=${3:-1000}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 status=0
@@ -65,7 +68,7 @@ for case in "defaults.xml:属性を宣言する文書型定義は読み込めま
     start=$(date +%s%N)
     refuses_path "$out/$file" "XMLファイルの読み込みに失敗しました - $out/$file: ${case#*:}"
     ms=$(( ($(date +%s%N) - start) / 1000000 ))
-    [ "$ms" -lt 1000 ] || { echo "FAIL $file took $ms ms"; status=1; }
+    [ "$ms" -lt "$bound" ] || { echo "FAIL $file took $ms ms"; status=1; }
 done
 awk 'BEGIN { printf "{\"items\":[\"a\"],\"cards\":[[";
              for (i = 0; i < 100000; i++) printf "1234567890";

@@ -1,7 +1,6 @@
 // Reading a card file in chunks on several threads gives exactly what reading it line by line
 // gives, wherever the chunks happen to cut it.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 
 #include "CardChunkReader.h"
 #include "CardFixture.h"
+#include "MemoryUse.h"
 #include "Codec932.h"
 #include "JisEucCodec.h"
 #include "QueltData.h"
@@ -328,25 +328,10 @@ TEST(Utf8CheckTest, AgreesWithTheDetection) {
     EXPECT_GT(wellFormed, 1000);
 }
 
-// The resident memory of the process now and at its highest since the last ResetPeakMemory();
-// zero where the system does not tell.
-long long ResidentBytes(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + std::strlen(key)) * 1024;
-    return 0;
-}
-bool ResetPeakMemory() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
-
-// Present when the sanitizers' runtime is linked in, whose allocator keeps freed memory aside.
-extern "C" void __asan_init() __attribute__((weak));
-
 // One quoted value of a million short lines over several chunks: until the chunks are joined, a
 // reading of a chunk as if it began with a card sees every line as a card of its own, at many
 // times the line's bytes. The load's peak stays a small multiple of the file, in both encodings.
 TEST_F(CardChunkReaderTest, AValueOfAMillionShortLinesLoadsInASmallMultipleOfTheFile) {
-    if (&__asan_init != nullptr) GTEST_SKIP() << "the sanitizers' allocator keeps freed memory";
     std::string value;
     for (int i = 0; i < 1'200'000; ++i) value += std::to_string(1000 + i % 9000) + "\r\n";
     const std::string text = B("名前,内容,備考\r\n一,短い,a\r\n二,\"") + value +
@@ -362,13 +347,10 @@ TEST_F(CardChunkReaderTest, AValueOfAMillionShortLinesLoadsInASmallMultipleOfThe
         {
             CQueltData data;
             data.m_msCsvIn = 1;
-            // What the run before left free goes back to the system first: each encoding's peak
-            // is its own.
-            malloc_trim(0);
-            if (!ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be measured here";
-            const long long before = ResidentBytes("VmRSS:");
+            // Each encoding's peak is its own (what the run before left free is given back first).
+            memory_use::ResetPeak();
             ASSERT_EQ(data.LoadFile(path.c_str(), 0, 0), 1);
-            peak = ResidentBytes("VmHWM:") - before;
+            peak = memory_use::PeakAdded();
             ASSERT_EQ(data.GetAllCardCount(), 3);
             // Compared whole, not printed: a difference would print megabytes.
             const std::string_view got = data.GetAllCard(1)->ValueView(1);

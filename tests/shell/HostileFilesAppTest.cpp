@@ -13,19 +13,10 @@
 
 #include "../support/CpuTime.h"
 #include "../support/IconvText.h"
+#include "../support/MemoryUse.h"
 #include "QueltDoc.h"
 
 namespace {
-
-// A value of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long long StatusKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) return std::stoll(line.substr(key.size() + 1));
-    }
-    return -1;
-}
 
 // The characters of a UTF-8 text.
 std::size_t Characters(const std::string& text) {
@@ -219,20 +210,15 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
         const CString path = WriteFile(c.name, c.bytes);
         if (!c.settingsName.empty()) WriteFile(c.settingsName, c.settings);
         messages.clear();
-        // The peak resident memory counts from here (writing 5 resets it).
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long long before = StatusKilobytes("VmRSS");
+        memory_use::ResetPeak();
         const double seconds = Open(path);
-        const long long added = StatusKilobytes("VmHWM") - before;
+        const long long added = memory_use::PeakAdded() / 1024;
         EXPECT_LT(seconds, 1.0 * CpuBoundScale());
         RecordProperty(c.name + "_seconds", std::to_string(seconds));
         RecordProperty(c.name + "_peak_kilobytes", std::to_string(added));
-#ifndef QUELT_SANITIZED
-        // Memory in the order of the files, not of a tree or a record per piece of them (the
-        // sanitizers keep freed memory aside, which this bound does not allow for).
+        // Memory in the order of the files, not of a tree or a record per piece of them.
         const long long files = static_cast<long long>(c.bytes.size() + c.settings.size());
         EXPECT_LT(added, (4 * files + 32 * 1024 * 1024) / 1024) << "kilobytes more at the peak";
-#endif
         EXPECT_EQ(doc != nullptr, c.opens);
         std::vector<std::string> expected;
         for (std::string text : c.messages) {
@@ -261,14 +247,12 @@ TEST_F(HostileFiles, ItemRecordsPastAnyCardFilesItemsAreNotKept) {
         const CString path = WriteFile(json ? "j.csv" : "a.csv", "a,b,c\n1,2,3\n");
         WriteFile(json ? "j.qcj" : "a.qcv",
                   json ? JsonSettingsOfItems() : ArchiveSettingsOfItems());
-        // The peak resident memory counts from here (writing 5 resets it).
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long long before = StatusKilobytes("VmRSS");
+        memory_use::ResetPeak();
         Open(path);
-        const long long peak = StatusKilobytes("VmHWM");
+        const long long added = memory_use::PeakAdded() / 1024;
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->GetData().m_property.GetItemPropCount(), 300);
-        EXPECT_LT(peak - before, 150 * 1024) << "kilobytes more at the peak";
+        EXPECT_LT(added, 150 * 1024) << "kilobytes more at the peak";
         doc->OnCloseDocument();
     }
 }

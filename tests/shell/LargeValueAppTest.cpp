@@ -10,12 +10,11 @@
 #include <QTest>
 
 #include <fstream>
-#include <unistd.h>
-#include <malloc.h>
 #include <sstream>
 #include <string>
 
 #include "../support/CpuTime.h"
+#include "../support/MemoryUse.h"
 #include "Codec932.h"
 #include "CommandIds.h"
 #include "Edit.h"
@@ -33,32 +32,6 @@
 
 namespace {
 
-
-// The process's resident memory in bytes.
-long long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
-
-// The same once the allocator has given back what is free: the memory the program holds, not
-// what it held a moment ago.
-long long LiveBytes() {
-    ::malloc_trim(0);
-    return ResidentBytes();
-}
-
-// The process's highest resident memory since the last ResetPeakMemory(), in bytes; 0 where the
-// system does not tell.
-long long PeakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
-    return 0;
-}
-bool ResetPeakMemory() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
 
 std::string ReadAll(const CString& path) {
     std::ifstream in(path.GetString(), std::ios::binary);
@@ -203,7 +176,7 @@ TEST_F(LargeValueApp, TheListShowsALargeValueWithoutAStallOrAMultipleOfItsMemory
     ASSERT_TRUE(Start({path}));
     Main()->SendMessage(WM_COMMAND, ID_CARD_NEXT, 0);
     QApplication::processEvents();
-    const long long residentBefore = ResidentBytes();
+    const long long heldBefore = memory_use::Held();
     const double start = ProcessCpuSeconds();
     Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
     auto* list = dynamic_cast<CListFrame*>(Main()->MDIGetActive());
@@ -213,12 +186,9 @@ TEST_F(LargeValueApp, TheListShowsALargeValueWithoutAStallOrAMultipleOfItsMemory
     const QPixmap drawn = list->GetWidget()->grab();
     EXPECT_FALSE(drawn.isNull());
     const double seconds = ProcessCpuSeconds() - start;
-    const long long added = ResidentBytes() - residentBefore;
+    const long long added = memory_use::Held() - heldBefore;
     EXPECT_LT(seconds, 1.0 * CpuBoundScale()) << "the list took " << seconds << " s to show";
-#ifndef QUELT_SANITIZED
-    // The sanitizers keep freed memory aside, which this bound does not allow for.
     EXPECT_LT(added, static_cast<long long>(value.size()) * 2) << "the list added " << added << " bytes";
-#endif
     RecordProperty("list_seconds", std::to_string(seconds));
     RecordProperty("list_added_bytes", std::to_string(added));
 }
@@ -272,17 +242,15 @@ TEST_F(LargeValueApp, F2OnAListCellSelectsAShortValueAndPutsTheCaretAtTheEndOfAL
     // The second card's large value: nothing selected, the caret at the end.
     const int units = static_cast<int>(cp932::ToUtf16(value).size());
     goTo(1);
-    const long long liveBefore = LiveBytes();
+    const long long heldBefore = memory_use::Held();
     key(Qt::Key_F2);
     ASSERT_TRUE(grid.IsEditing());
     EXPECT_EQ(selection(), std::pair(units, units));
     key(Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
-    const long long added = LiveBytes() - liveBefore;
-#ifndef QUELT_SANITIZED
+    const long long added = memory_use::Held() - heldBefore;
     // The editor's own copy of the text is twice its bytes at most (UTF-16, here 1.6 times);
     // the bound allows for that and a little more, not for another copy of the value.
     EXPECT_LT(added, static_cast<long long>(value.size()) * 5 / 2) << "the edit added " << added << " bytes";
-#endif
     RecordProperty("edit_added_bytes", std::to_string(added));
     key(Qt::Key_S, Qt::ControlModifier, QString(QChar(0x13)));
     EXPECT_TRUE(ReadAll(path) ==
@@ -316,18 +284,14 @@ TEST_F(LargeValueApp, EndingTheEditOfALargeListCellHoldsOneMoreCopyAtMost) {
     key(Qt::Key_F2);
     ASSERT_TRUE(grid.IsEditing());
     key(Qt::Key_Z, QStringLiteral("Z"));
-    const long long before = LiveBytes();
-    if (!ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be measured here";
+    memory_use::ResetPeak();
     key(Qt::Key_Return);
-    const long long peak = PeakResidentBytes() - before;
+    const long long peak = memory_use::PeakAdded();
     EXPECT_TRUE(ActiveDoc()->GetData().CardAt(1)->ValueView(1) == value + "Z");
     RecordProperty("write_back_peak_bytes", std::to_string(peak));
-#ifndef QUELT_SANITIZED
-    // The sanitizers keep freed memory aside, which this bound does not allow for.
     EXPECT_LT(peak, static_cast<long long>(value.size()) * 5 / 2)
         << "the write-back added " << static_cast<double>(peak) / static_cast<double>(value.size())
         << " times the value at its peak";
-#endif
 }
 
 }  // namespace
