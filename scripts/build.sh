@@ -14,9 +14,10 @@ case "$config" in
 esac
 # QUELT_TEST_BATCHES=N runs each test binary as N processes instead of one per test case.
 # QUELT_BENCH=OFF leaves the benchmarks out (the test command builds them only where asked).
-# Neither changes how anything else is compiled: switching them rebuilds nothing.
+# QUELT_FUZZ_REPLAY=OFF leaves out the replay of the fuzz seeds as a test (the fuzz build has its own).
+# None of them changes how anything else is compiled: switching them rebuilds nothing.
 cmake -S . -B "$dir" -G Ninja "${extra[@]}" "-DQUELT_TEST_BATCHES=${QUELT_TEST_BATCHES:-0}" \
-  "-DQUELT_BENCH=${QUELT_BENCH:-ON}" >/dev/null
+  "-DQUELT_BENCH=${QUELT_BENCH:-ON}" "-DQUELT_FUZZ_REPLAY=${QUELT_FUZZ_REPLAY:-ON}" >/dev/null
 targets=()
 [ $# -eq 0 ] || targets=(--target "$@")
 cmake --build "$dir" "${targets[@]}"

@@ -4,8 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-# Only the program, in build/, where the test command builds its normal configuration with the same
-# compile commands: what one of the two commands built, the other does not build again.
+# Only the program, in build/ (the normal configuration).
 ./scripts/build.sh release quelt
 sample=build/addressbook.qcsv
 if [ ! -e "$sample" ]; then

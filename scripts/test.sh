@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds the normal and the sanitizer configuration and runs every test in both, then
-# builds the fuzz configuration, replays every seed and kept finding of every fuzz target and
-# fuzzes each target for a fixed number of inputs.
+# Sets up, builds the sanitizer configuration and runs every test in it, then builds the fuzz
+# configuration, replays every seed and kept finding of every fuzz target and fuzzes each target
+# for a fixed number of inputs.
+# The tests run in the sanitizer build alone: its bounds on time scale for its checks, and those on
+# memory count the allocator's bytes (tests/support/MemoryUse.h). A second, normal build and run of
+# every test would take longer than a two-core machine has for the whole command; what only the
+# normal build does (arrays on large pages) is tried by `ctest --test-dir build` after
+# `scripts/build.sh release`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -13,10 +18,10 @@ export QUELT_TEST_BATCHES=4
 # The benchmarks are not built here (bench/ builds them on their own); the comparison's job
 # command is, for its test.
 export QUELT_BENCH=OFF
+# The fuzz build below replays the fuzz targets' seeds itself.
+export QUELT_FUZZ_REPLAY=OFF
 # A warning in either build fails the command, so that none comes back unread.
 export QUELT_WERROR=ON
-./scripts/build.sh release
-ctest --test-dir build --output-on-failure -j "$jobs"
 ./scripts/build.sh asan
 # The leaks of outside libraries that the tests meet (and only those) are passed over; the file
 # says which and why.
