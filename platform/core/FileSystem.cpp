@@ -193,26 +193,27 @@ BOOL PathIsRegularFile(LPCTSTR path) {
     return FALSE;
 }
 
-CString GroupName(unsigned gid) {
+namespace {
+// The name the user or group database gives an id, or the id itself where it has none.
+template <typename Entry, typename Id>
+CString NameOrNumber(Id id, int (*lookup)(Id, Entry*, char*, std::size_t, Entry**), char* Entry::*name) {
     std::vector<char> buf(16384);
-    struct group entry {};
-    struct group* found = nullptr;
-    if (::getgrgid_r(static_cast<gid_t>(gid), &entry, buf.data(), buf.size(), &found) == 0 && found)
-        return CStringFromUtf8(found->gr_name);
+    Entry entry{};
+    Entry* found = nullptr;
+    if (lookup(id, &entry, buf.data(), buf.size(), &found) == 0 && found)
+        return CStringFromUtf8(found->*name);
     CString number;
-    number.Format("%u", gid);
+    number.Format("%u", static_cast<unsigned>(id));
     return number;
+}
+}  // namespace
+
+CString GroupName(unsigned gid) {
+    return NameOrNumber<struct group, gid_t>(static_cast<gid_t>(gid), ::getgrgid_r, &group::gr_name);
 }
 
 CString UserName(unsigned uid) {
-    std::vector<char> buf(16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buf.data(), buf.size(), &found) == 0 && found)
-        return CStringFromUtf8(found->pw_name);
-    CString number;
-    number.Format("%u", uid);
-    return number;
+    return NameOrNumber<struct passwd, uid_t>(static_cast<uid_t>(uid), ::getpwuid_r, &passwd::pw_name);
 }
 
 CString OpenedFilePath(int fd) {
