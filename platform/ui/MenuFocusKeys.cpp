@@ -512,13 +512,15 @@ void InstallStrayKeysAndTypeAheadHold() {
     app->installNativeEventFilter(new StrayWindowKeys(app));
     g_typeAheadHold = new KeysBehindModalWindow(app);
     app->installNativeEventFilter(g_typeAheadHold);
+    WatchDesktopInputMethod();
 }
 
 namespace platform_testing {
 
 bool TypedKeysHeld() {
     const KeysBehindCommand* command = KeysBehindCommand::Instance();
-    return (command && command->Holding()) || (g_typeAheadHold && g_typeAheadHold->Holding());
+    return (command && command->Holding()) || (g_typeAheadHold && g_typeAheadHold->Holding()) ||
+           DesktopInputMethodSwitching();
 }
 
 }  // namespace platform_testing
