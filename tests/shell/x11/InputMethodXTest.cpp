@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CaretCommandCase>& info) { return std::string(info.param.name); });
 
 // 検索, 絞り込み and 置換 open over 名前 (常にON) with their word field focused: the input method
-// is on there as the dialog opens, and romaji typed into the field composes kana there (and
-// nothing in the card behind).
+// is on there as the dialog opens, and romaji typed into the field, once the dialog is up or
+// at once behind the command, composes kana there (and nothing in the card behind).
 struct WordFieldCase {
     const char* name;
     unsigned long menuKey;  // the menu's letter, with Alt, then 'key' alone; 0: 'key' with Ctrl
@@ -189,7 +189,8 @@ struct WordFieldCase {
     const char* mouseMenu;  // the menu and the command clicked instead, when given
     const char* mouseCommand;
     UINT dialog;
-    int field;  // the id of the field that has the caret
+    int field;        // the id of the field that has the caret
+    bool typedAhead;  // the romaji typed at once behind the command, not once the dialog is up
 };
 
 void PrintTo(const WordFieldCase& c, std::ostream* os) { *os << c.name; }
@@ -220,7 +221,7 @@ TEST_P(WordField, TypesJapaneseOverAnAlwaysOnItem) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(d.GetWidget()));
         keys.WaitIdle();
         state = WaitForInputMethod(true);
-        keys.Type("hayashi");
+        if (!c.typedAhead) keys.Type("hayashi");
         // Return commits what mozc composed (and would give the dialog its OK were it Latin).
         keys.Press(XK_Return);
         keys.WaitIdle();
@@ -237,6 +238,7 @@ TEST_P(WordField, TypesJapaneseOverAnAlwaysOnItem) {
     } else {
         keys.Press(c.key, XKeyboard::kCtrl);
     }
+    if (c.typedAhead) keys.Type("hayashi");
     keys.WaitIdle();
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(state, "on");
@@ -248,13 +250,15 @@ INSTANTIATE_TEST_SUITE_P(
     InputMethodX, WordField,
     ::testing::Values(
         // 編集 › 検索 (Ctrl+F).
-        WordFieldCase{"SearchByCtrlF", 0, XK_f, nullptr, nullptr, 101, 158},
-        WordFieldCase{"SearchByMenuKeys", XK_e, XK_f, nullptr, nullptr, 101, 158},
-        WordFieldCase{"SearchByMouse", 0, 0, "編集", "検索", 101, 158},
+        WordFieldCase{"SearchByCtrlF", 0, XK_f, nullptr, nullptr, 101, 158, false},
+        WordFieldCase{"SearchTypedAheadOfCtrlF", 0, XK_f, nullptr, nullptr, 101, 158, true},
+        WordFieldCase{"SearchByMenuKeys", XK_e, XK_f, nullptr, nullptr, 101, 158, false},
+        WordFieldCase{"SearchTypedAheadOfMenuKeys", XK_e, XK_f, nullptr, nullptr, 101, 158, true},
+        WordFieldCase{"SearchByMouse", 0, 0, "編集", "検索", 101, 158, false},
         // データ › 絞り込み; 編集 › 置換, which opens with the card's word to replace and the
         // caret in the replacement.
-        WordFieldCase{"Filter", XK_d, XK_t, nullptr, nullptr, 1537, 138},
-        WordFieldCase{"Replace", XK_e, XK_r, nullptr, nullptr, 1539, 159}),
+        WordFieldCase{"Filter", XK_d, XK_t, nullptr, nullptr, 1537, 138, false},
+        WordFieldCase{"Replace", XK_e, XK_r, nullptr, nullptr, 1539, 159, false}),
     [](const ::testing::TestParamInfo<WordFieldCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
