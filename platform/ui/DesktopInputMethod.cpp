@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <set>
 #include <vector>
+
+#include "FcitxContextWatch.h"
 
 namespace {
 
@@ -40,16 +43,21 @@ QDBusMessage FcitxPing() {
 // How long the program waits for fcitx5 to answer before it goes on without it.
 constexpr int kFcitxAnswerTimeoutMs = 2000;
 
-// fcitx5's controller turns on or off the input context that last had the focus. A window that
-// has just got the keyboard has its input context made and focused by the toolkit's module
-// through the bus, and fcitx5 answers in order: a call made after those and answered by fcitx5
-// (a ping) tells that they are done. A window new to the module has its context made first,
-// and focused only once fcitx5 has answered that: a second ping, made after the first's answer,
-// comes after the focus too. A request for a window not known to be that far waits
-// for it. So does one for a window that has not got the keyboard yet (a menu's popup still
-// holds it as the command it posted puts the caret somewhere, or a dialog that set its first
-// focus is not active yet): it is carried over to the moment that window gets the keyboard, and
-// goes then if the widget that asked still holds the caret there.
+// fcitx5's controller turns on or off the input context that last had the focus. The toolkit's
+// module makes one input context for each window, through the bus, and focuses it when its window
+// gets the keyboard; fcitx5 answers in order, so a call made after the module's and answered by
+// fcitx5 (a ping) tells that they are done. But the module makes a window's context only a while
+// after the window first gets the keyboard (on a timer of its own), and focuses it once fcitx5 has
+// made it: until then a request would turn the context of the window before on or off instead,
+// and the keys typed would pass the input method by. So for a window new to the keyboard the
+// switch waits until fcitx5 tells the module which input method the new context has (it does
+// so as it focuses it), or until it has waited long enough for a window whose widget takes no
+// input method; then two pings, as for any window that has just got the keyboard (a context
+// focused on its creation's answer comes after the first). A request for a window that has
+// not got the keyboard yet (a menu's popup still holds it as the command it posted puts the
+// caret somewhere, or a dialog that set its first focus is not active yet) is carried over to
+// the moment that window gets the keyboard, and goes then if the widget that asked still holds
+// the caret there.
 class FcitxSwitch : public QObject {
 public:
     static FcitxSwitch* Instance() {
@@ -70,7 +78,29 @@ public:
             return;
         }
         m_pending.push_back(Pending{window, w, open});
-        if (window == QGuiApplication::focusWindow()) ScheduleSettle();
+        // A window new to the keyboard is settled once fcitx5 has focused its context (its
+        // change of the keyboard may not have been told yet).
+        if (window == QGuiApplication::focusWindow() && window != m_awaited && Known(window))
+            ScheduleSettle();
+    }
+    // Whether a request waits for the window with the keyboard: keys typed there now would meet
+    // the input method as it was, or pass it by. (A widget that takes no input method hands it
+    // no keys, and gets no context focused for it.)
+    bool Switching() const {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!focus) return false;
+        for (const Pending& p : m_pending)
+            if (p.window == focus && HoldsTheCaret(p.widget) &&
+                p.widget->window()->focusWidget()->testAttribute(Qt::WA_InputMethodEnabled))
+                return true;
+        return false;
+    }
+    void WhenSwitched(QObject* context, std::function<void()> done) {
+        if (!Switching()) {
+            done();
+            return;
+        }
+        m_waiters.push_back(Waiter{context, std::move(done)});
     }
 
 private:
@@ -79,11 +109,49 @@ private:
         QPointer<QWidget> widget;
         bool open;
     };
-    FcitxSwitch() {
+    struct Waiter {
+        QPointer<QObject> context;
+        std::function<void()> done;
+    };
+    FcitxSwitch() : m_contexts([this](const QString& path) { Heard(path); }, this) {
+        if (QWindow* focus = QGuiApplication::focusWindow()) m_known.push_back(focus);
+        m_contexts.Listen();
+        m_contextTimeout.setSingleShot(true);
+        m_contextTimeout.setInterval(kFcitxAnswerTimeoutMs);
+        connect(&m_contextTimeout, &QTimer::timeout, this, [this] { ContextFocused(); });
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
             m_settled = nullptr;
-            if (w) ScheduleSettle();
+            m_awaited = nullptr;
+            m_contextTimeout.stop();
+            if (w && !Known(w) && m_contexts.Listen()) {
+                m_known.push_back(w);
+                m_awaited = w;
+                m_contextTimeout.start();
+            } else if (w) {
+                if (!Known(w)) m_known.push_back(w);
+                ScheduleSettle();
+            }
+            Notify();
         });
+    }
+    // Whether the window has had the keyboard before: the module has made its context.
+    bool Known(QWindow* w) {
+        std::erase_if(m_known, [](const QPointer<QWindow>& k) { return !k; });
+        for (const QPointer<QWindow>& k : m_known)
+            if (k == w) return true;
+        return false;
+    }
+    // fcitx5 told the module the input method of the context at this path.
+    void Heard(const QString& path) {
+        const bool fresh = m_paths.insert(path).second;
+        if (fresh && m_awaited && m_awaited == QGuiApplication::focusWindow()) ContextFocused();
+    }
+    // The window waited for has its context focused (or has waited long enough).
+    void ContextFocused() {
+        if (!m_awaited) return;
+        m_awaited = nullptr;
+        m_contextTimeout.stop();
+        ScheduleSettle();
     }
     // Behind what the toolkit's module does for the window now.
     void ScheduleSettle() {
@@ -107,6 +175,7 @@ private:
                     w->deleteLater();
                     if (serial != m_serial) return;  // the keyboard moved again: that ping settles
                     if (!target || target != QGuiApplication::focusWindow()) return;
+                    if (target == m_awaited) return;  // its context is not focused yet
                     if (rounds > 1) {
                         Ping(target, serial, rounds - 1);
                         return;
@@ -119,7 +188,16 @@ private:
                         if (HoldsTheCaret(p.widget)) Send(p.open);
                         break;
                     }
+                    Notify();
                 });
+    }
+    // The waiters go once no request waits for the window with the keyboard.
+    void Notify() {
+        if (Switching() || m_waiters.empty()) return;
+        std::vector<Waiter> waiters;
+        waiters.swap(m_waiters);
+        for (Waiter& w : waiters)
+            if (w.context) w.done();
     }
     // Whether the widget is (or holds) its window's focus: the caret it asked for is still there.
     static bool HoldsTheCaret(const QWidget* w) {
@@ -133,8 +211,14 @@ private:
                       open ? QStringLiteral("Activate") : QStringLiteral("Deactivate")));
     }
 
+    FcitxContextWatch m_contexts;
+    std::set<QString> m_paths;  // the contexts fcitx5 has told of
+    std::vector<QPointer<QWindow>> m_known;
+    QPointer<QWindow> m_awaited;  // new to the keyboard: its context is not focused yet
+    QTimer m_contextTimeout;
     QPointer<QWindow> m_settled;
     std::vector<Pending> m_pending;
+    std::vector<Waiter> m_waiters;
     bool m_scheduled = false;
     int m_serial = 0;
 };
@@ -187,4 +271,22 @@ void SettleDesktopInputMethod(int timeoutMs) {
 void SetDesktopInputMethodOpen(QWidget* w, bool open) {
     if (!w || !KeysGoThroughDesktopInputMethod()) return;
     if (FcitxSwitch* sw = FcitxSwitch::Instance()) sw->Request(w, open);
+}
+
+void WatchDesktopInputMethod() {
+    if (KeysGoThroughDesktopInputMethod()) FcitxSwitch::Instance();
+}
+
+bool DesktopInputMethodSwitching() {
+    if (!KeysGoThroughDesktopInputMethod()) return false;
+    FcitxSwitch* sw = FcitxSwitch::Instance();
+    return sw && sw->Switching();
+}
+
+void WhenDesktopInputMethodSwitched(QObject* context, std::function<void()> done) {
+    FcitxSwitch* sw = KeysGoThroughDesktopInputMethod() ? FcitxSwitch::Instance() : nullptr;
+    if (sw)
+        sw->WhenSwitched(context, std::move(done));
+    else
+        done();
 }

@@ -32,3 +32,11 @@ void SettleDesktopInputMethod(int timeoutMs = 2000);
 // it has, and goes then if the widget still holds the caret. A window that has just got the
 // keyboard gets its input context from fcitx5 first: the request waits for that too.
 void SetDesktopInputMethodOpen(QWidget* w, bool open);
+// Starts following which windows have had the keyboard, which the switch above needs to know
+// from the first (a window new to the keyboard gets its input context late). Run at start.
+void WatchDesktopInputMethod();
+// Whether a request to turn the input method on or off waits for the window that has the
+// keyboard: keys typed there now would meet the input method as it was, or pass it by.
+bool DesktopInputMethodSwitching();
+// Calls done (with context alive) once no such request waits; at once when none does.
+void WhenDesktopInputMethodSwitched(QObject* context, std::function<void()> done);

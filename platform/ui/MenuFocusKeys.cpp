@@ -73,12 +73,18 @@ QWidget* ModalWindowOver(QWidget* w) {
 
 QWidget* ModalFocus(QWidget* modal) { return modal->focusWidget() ? modal->focusWidget() : modal; }
 
+// Keys that go on by way of the server, ahead of those waiting there (below).
+void SendAheadThroughTheServer(std::deque<xcb_key_press_event_t> keys);
+// Whether a command posted has yet to run (below).
+bool CommandPending();
+
 // Keys typed behind a command chosen in a menu (or posted by a key) wait for it, as on Windows,
 // where the command the menu posts is taken from the queue before the input behind it. Here
 // the keys typed at once come first: to the menu's window, which holds the keyboard until its
 // closing reaches the server (the closed menu took a letter for one of its own, or dropped
 // it), or to the control the menu gave the focus back to, which the command then refreshes or
-// leaves. They are held until the command has run, and then go, in order, to the focus it set.
+// leaves. They are held until the command has run, and then go, in order, to the focus it set
+// (through the input method, by way of the server, when the keys go through one).
 class KeysBehindCommand : public QObject {
 public:
     // The one made by the first command held for; none before.
@@ -148,6 +154,14 @@ private:
         m_own.valid = false;
         std::deque<Held> keys;
         keys.swap(m_keys);
+        if (KeysGoThroughDesktopInputMethod()) {
+            // By way of the server, to the window that has the keyboard once it may have them: the
+            // input method there turns them into its text, as it would have had they come there.
+            std::deque<xcb_key_press_event_t> native;
+            for (const Held& held : keys) native.push_back(NativeKey(*held.key));
+            SendAheadThroughTheServer(std::move(native));
+            return true;
+        }
         m_sending = true;
         for (Held& held : keys) {
             if (!held.window) continue;
@@ -166,6 +180,19 @@ private:
 
 public:
     bool Holding() const { return m_holds > 0 || !m_keys.empty(); }
+    bool CommandPending() const { return m_holds > 0; }
+
+private:
+    // The key as the server sent it (the toolkit keeps its code and state).
+    static xcb_key_press_event_t NativeKey(const QKeyEvent& key) {
+        xcb_key_press_event_t native{};
+        native.response_type = key.type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+        native.detail = static_cast<xcb_keycode_t>(key.nativeScanCode());
+        native.state = static_cast<uint16_t>(key.nativeModifiers());
+        native.time = XCB_CURRENT_TIME;
+        native.same_screen = 1;
+        return native;
+    }
 
 private:
     int m_holds = 0;
@@ -227,7 +254,11 @@ private:
 // keys would reach the program out of order, and one handed back after the focus moved would
 // be lost. So each key waits until the input method has answered the ones before it; those
 // that had to wait go back one at a time. A click behind such keys waits with them, in order:
-// it would take the keyboard from the value they were typed into.
+// it would take the keyboard from the value they were typed into. Keys typed behind a command
+// wait here too, before they reach the input method, until the command has run; and keys wait
+// while the input method is being turned on or off for the window with the keyboard. Else the
+// keys meant for the dialog a command opens would reach the input context of the window it
+// stands over, or none, or the dialog's in its old state, and arrive as Latin letters.
 class KeysBehindModalWindow : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeysBehindModalWindow(QObject* parent) : QObject(parent) {
@@ -263,6 +294,12 @@ public:
         if (!m_target) m_onTheWay = 0;  // its window went: the keys sent to it come no more
         if ((event->response_type & 0x80) && m_onTheWay > 0) {
             --m_onTheWay;  // back from the server: the toolkit takes it
+            if (WaitsForTheInputMethodsPlace()) {
+                // A command or a switch of the input method came up meanwhile: first in line again.
+                m_waiting.push_front(*key);
+                SendWhenFree();
+                return true;
+            }
             HandedToTheInputMethod();
             return false;
         }
@@ -274,7 +311,7 @@ public:
         }
         // Behind a held click on its way back from the server too: the click comes first.
         if (!m_waiting.empty() || m_inputMethodBusy || m_clicksOnTheWay > 0 ||
-            Blocked(QGuiApplication::focusWindow())) {
+            Blocked(QGuiApplication::focusWindow()) || WaitsForTheInputMethodsPlace()) {
             m_waiting.push_back(*key);
             SendWhenFree();
             return true;
@@ -382,18 +419,45 @@ private:
             });
         });
     }
-    // The keys waiting go once the window with the keyboard is not blocked and the input method
-    // has answered the keys before them.
+public:
+    // The keys waiting go once the window with the keyboard is not blocked, no command they were
+    // typed behind waits to run, and the input method has answered the keys before them and is
+    // switched for that window.
     void SendWhenFree() {
         QWindow* focus = QGuiApplication::focusWindow();
         if (m_waiting.empty() || m_onTheWay > 0 || m_inputMethodBusy || m_clicksOnTheWay > 0) {
             m_check.stop();
+        } else if (WaitsForTheInputMethodsPlace()) {
+            // The command or the switch calls again once done.
+            m_check.stop();
+            if (!m_switchAwaited && DesktopInputMethodSwitching()) {
+                m_switchAwaited = true;
+                WhenDesktopInputMethodSwitched(this, [this] {
+                    m_switchAwaited = false;
+                    SendWhenFree();
+                });
+            }
         } else if (focus && !Blocked(focus)) {
             m_check.stop();
             Resend(focus);
         } else if (!m_check.isActive()) {
             m_check.start();
         }
+    }
+    // Keys held before they reached the server's queue here go first.
+    void SendAhead(std::deque<xcb_key_press_event_t> keys) {
+        m_waiting.insert(m_waiting.begin(), keys.begin(), keys.end());
+        SendWhenFree();
+    }
+
+private:
+    // With the keys going through the input method: a command posted has not run yet (the window
+    // it gives the keyboard to, or the caret it moves, is where they belong), or the input method
+    // is being turned on or off for the window with the keyboard. A key that reached the input
+    // method now would meet the context of the window before, or the old state, or no context.
+    static bool WaitsForTheInputMethodsPlace() {
+        return KeysGoThroughDesktopInputMethod() &&
+               (CommandPending() || DesktopInputMethodSwitching());
     }
     // A click that waits only behind clicks on their way goes on at once, by way of the server.
     void SendClicks() {
@@ -463,6 +527,7 @@ private:
     int m_inputMethodSerial = 0;
     int m_clicksOnTheWay = 0;
     QTimer m_clickBack;
+    bool m_switchAwaited = false;
 };
 
 }  // namespace
@@ -505,6 +570,15 @@ bool TakenByRequestedFocus(QObject* o, QEvent* e) {
 
 namespace {
 QPointer<KeysBehindModalWindow> g_typeAheadHold;
+
+void SendAheadThroughTheServer(std::deque<xcb_key_press_event_t> keys) {
+    if (g_typeAheadHold) g_typeAheadHold->SendAhead(std::move(keys));
+}
+
+bool CommandPending() {
+    const KeysBehindCommand* command = KeysBehindCommand::Instance();
+    return command && command->CommandPending();
+}
 }  // namespace
 
 void InstallStrayKeysAndTypeAheadHold() {
@@ -512,13 +586,15 @@ void InstallStrayKeysAndTypeAheadHold() {
     app->installNativeEventFilter(new StrayWindowKeys(app));
     g_typeAheadHold = new KeysBehindModalWindow(app);
     app->installNativeEventFilter(g_typeAheadHold);
+    WatchDesktopInputMethod();
 }
 
 namespace platform_testing {
 
 bool TypedKeysHeld() {
     const KeysBehindCommand* command = KeysBehindCommand::Instance();
-    return (command && command->Holding()) || (g_typeAheadHold && g_typeAheadHold->Holding());
+    return (command && command->Holding()) || (g_typeAheadHold && g_typeAheadHold->Holding()) ||
+           DesktopInputMethodSwitching();
 }
 
 }  // namespace platform_testing

@@ -34,6 +34,7 @@ void InstallStrayKeysAndTypeAheadHold();
 
 namespace platform_testing {
 // Whether keys typed are still held by the program (behind a command, a modal window or the input
-// method's answers): tests that type through the window system wait until none is.
+// method's answers), or would be (the input method is being turned on or off for the window with
+// the keyboard): tests that type through the window system wait until none is.
 bool TypedKeysHeld();
 }  // namespace platform_testing

@@ -179,4 +179,86 @@ INSTANTIATE_TEST_SUITE_P(
         CaretCommandCase{"NextItem", kAlwaysOn, XK_e, XK_h, nullptr, nullptr, kAlwaysOff, false}),
     [](const ::testing::TestParamInfo<CaretCommandCase>& info) { return std::string(info.param.name); });
 
+// 検索, 絞り込み and 置換 open over 名前 (常にON) with their word field focused: the input method
+// is on there as the dialog opens, and romaji typed into the field, once the dialog is up or
+// at once behind the command, composes kana there (and nothing in the card behind).
+struct WordFieldCase {
+    const char* name;
+    unsigned long menuKey;  // the menu's letter, with Alt, then 'key' alone; 0: 'key' with Ctrl
+    unsigned long key;
+    const char* mouseMenu;  // the menu and the command clicked instead, when given
+    const char* mouseCommand;
+    UINT dialog;
+    int field;        // the id of the field that has the caret
+    bool typedAhead;  // the romaji typed at once behind the command, not once the dialog is up
+};
+
+void PrintTo(const WordFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class WordField : public InputMethodX, public ::testing::WithParamInterface<WordFieldCase> {};
+
+TEST_P(WordField, TypesJapaneseOverAnAlwaysOnItem) {
+    const WordFieldCase& c = GetParam();
+    ASSERT_TRUE(StartActive(WriteFile("address.csv", "name,zip,note\r\nabc,060,x\r\n")));
+    CQueltData& data = ActiveDoc()->m_data;
+    data.m_header.GetItemProperty(kAlwaysOn).m_isProperty = 1;
+    data.m_header.GetItemProperty(kAlwaysOn).SetImeMode(1);
+    CQueltView* form = CardFormOf(0);
+    ASSERT_NE(form, nullptr);
+    form->FocusItem(2);
+    keys.WaitIdle();
+    form->FocusItem(kAlwaysOn);
+    keys.WaitIdle();
+    ASSERT_EQ(WaitForInputMethod(true), "on");
+
+    std::string state = "no dialog", word = "no dialog";
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        if (id != c.dialog) {
+            ADD_FAILURE() << "dialog " << id << " opened";
+            d.EndDialog(IDCANCEL);
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.GetWidget()));
+        keys.WaitIdle();
+        state = WaitForInputMethod(true);
+        if (!c.typedAhead) keys.Type("hayashi");
+        // Return commits what mozc composed (and would give the dialog its OK were it Latin).
+        keys.Press(XK_Return);
+        keys.WaitIdle();
+        word = Text(d.GetDlgItem(c.field));
+        d.EndDialog(IDCANCEL);
+    });
+    if (c.mouseMenu) {
+        ASSERT_TRUE(mouse::ClickMenu(keys, Main()->GetMainWindowWidget()->findChild<QMenuBar*>(),
+                                     c.mouseMenu, c.mouseCommand));
+    } else if (c.menuKey) {
+        keys.Press(c.menuKey, XKeyboard::kAlt);
+        keys.WaitIdle();  // the menu shown
+        keys.Press(c.key);
+    } else {
+        keys.Press(c.key, XKeyboard::kCtrl);
+    }
+    if (c.typedAhead) keys.Type("hayashi");
+    keys.WaitIdle();
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(state, "on");
+    EXPECT_EQ(word, "はやし");
+    EXPECT_EQ(Text(form->m_pValues[kAlwaysOn]), "abc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputMethodX, WordField,
+    ::testing::Values(
+        // 編集 › 検索 (Ctrl+F).
+        WordFieldCase{"SearchByCtrlF", 0, XK_f, nullptr, nullptr, 101, 158, false},
+        WordFieldCase{"SearchTypedAheadOfCtrlF", 0, XK_f, nullptr, nullptr, 101, 158, true},
+        WordFieldCase{"SearchByMenuKeys", XK_e, XK_f, nullptr, nullptr, 101, 158, false},
+        WordFieldCase{"SearchTypedAheadOfMenuKeys", XK_e, XK_f, nullptr, nullptr, 101, 158, true},
+        WordFieldCase{"SearchByMouse", 0, 0, "編集", "検索", 101, 158, false},
+        // データ › 絞り込み; 編集 › 置換, which opens with the card's word to replace and the
+        // caret in the replacement.
+        WordFieldCase{"Filter", XK_d, XK_t, nullptr, nullptr, 1537, 138, false},
+        WordFieldCase{"Replace", XK_e, XK_r, nullptr, nullptr, 1539, 159, false}),
+    [](const ::testing::TestParamInfo<WordFieldCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
