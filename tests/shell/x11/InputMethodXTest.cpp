@@ -35,6 +35,24 @@ protected:
         keys.Press(XK_space, XKeyboard::kCtrl);
         keys.WaitIdle();
     }
+    // A card file of three items open, 名前 set 常にON (and 郵便番号 常にOFF when asked), the
+    // caret come into 名前 or 郵便番号 from 備考 (no setting of its own) and the input method
+    // turned as that item says; its card form, or null.
+    CQueltView* FormWithCaretIn(int item, bool alsoAlwaysOff);
+    // A command chosen from the menu: by the mouse when mouseMenu is given, else by the menu's
+    // letter with Alt and then the command's letter, or (menuKey 0) by key with Ctrl.
+    void Choose(unsigned long menuKey, unsigned long key, const char* mouseMenu, const char* mouseCommand) {
+        if (mouseMenu) {
+            ASSERT_TRUE(mouse::ClickMenu(keys, Main()->GetMainWindowWidget()->findChild<QMenuBar*>(),
+                                         mouseMenu, mouseCommand));
+        } else if (menuKey) {
+            keys.Press(menuKey, XKeyboard::kAlt);
+            keys.WaitIdle();  // the menu shown
+            keys.Press(key);
+        } else {
+            keys.Press(key, XKeyboard::kCtrl);
+        }
+    }
     void TabToValue(CQueltView* form, int item) {
         keys.Press(XK_Tab);
         keys.WaitIdle();
@@ -129,25 +147,33 @@ void PrintTo(const CaretCommandCase& c, std::ostream* os) { *os << c.name; }
 constexpr int kAlwaysOn = 0;  // 常にON
 constexpr int kAlwaysOff = 1;  // 常にOFF
 
+CQueltView* InputMethodX::FormWithCaretIn(int item, bool alsoAlwaysOff) {
+    saved = files + "/address.csv";
+    if (!StartActive(WriteFile("address.csv", "name,zip,note\r\nabc,060,x\r\n"))) return nullptr;
+    CQueltData& data = ActiveDoc()->m_data;
+    data.m_header.GetItemProperty(kAlwaysOn).m_isProperty = 1;
+    data.m_header.GetItemProperty(kAlwaysOn).SetImeMode(1);
+    if (alsoAlwaysOff) {
+        data.m_header.GetItemProperty(kAlwaysOff).m_isProperty = 1;
+        data.m_header.GetItemProperty(kAlwaysOff).SetImeMode(2);
+    }
+    CQueltView* form = CardFormOf(0);
+    if (!form) return nullptr;
+    // The caret comes into the item from 備考: the program opened with it in 名前, before the
+    // settings were made.
+    form->FocusItem(2);
+    keys.WaitIdle();
+    form->FocusItem(item);
+    keys.WaitIdle();
+    return form;
+}
+
 class CaretCommand : public InputMethodX, public ::testing::WithParamInterface<CaretCommandCase> {};
 
 TEST_P(CaretCommand, TurnsTheInputMethodAsTheCaretsItemSays) {
     const CaretCommandCase& c = GetParam();
-    saved = files + "/address.csv";
-    ASSERT_TRUE(StartActive(WriteFile("address.csv", "name,zip,note\r\nabc,060,x\r\n")));
-    CQueltData& data = ActiveDoc()->m_data;
-    data.m_header.GetItemProperty(kAlwaysOn).m_isProperty = 1;
-    data.m_header.GetItemProperty(kAlwaysOn).SetImeMode(1);
-    data.m_header.GetItemProperty(kAlwaysOff).m_isProperty = 1;
-    data.m_header.GetItemProperty(kAlwaysOff).SetImeMode(2);
-    CQueltView* form = CardFormOf(0);
+    CQueltView* form = FormWithCaretIn(c.from, true);
     ASSERT_NE(form, nullptr);
-    // The caret comes into the item from 備考 (no setting of its own): the program opened with it
-    // in 名前, before the settings were made.
-    form->FocusItem(2);
-    keys.WaitIdle();
-    form->FocusItem(c.from);
-    keys.WaitIdle();
     // The caret put there by the form itself sets the input method as the item says.
     ASSERT_EQ(WaitForInputMethod(c.from == kAlwaysOn), c.from == kAlwaysOn ? "on" : "off");
 
@@ -155,14 +181,7 @@ TEST_P(CaretCommand, TurnsTheInputMethodAsTheCaretsItemSays) {
         ADD_FAILURE() << "dialog " << id << " opened";
         d.EndDialog(IDCANCEL);
     });
-    if (c.mouseMenu) {
-        ASSERT_TRUE(mouse::ClickMenu(keys, Main()->GetMainWindowWidget()->findChild<QMenuBar*>(),
-                                     c.mouseMenu, c.mouseCommand));
-    } else {
-        keys.Press(c.menuKey, XKeyboard::kAlt);
-        keys.WaitIdle();  // the menu shown
-        keys.Press(c.key);
-    }
+    Choose(c.menuKey, c.key, c.mouseMenu, c.mouseCommand);
     keys.WaitIdle();
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(form->GetFocusedItem(), c.to);
@@ -199,16 +218,8 @@ class WordField : public InputMethodX, public ::testing::WithParamInterface<Word
 
 TEST_P(WordField, TypesJapaneseOverAnAlwaysOnItem) {
     const WordFieldCase& c = GetParam();
-    ASSERT_TRUE(StartActive(WriteFile("address.csv", "name,zip,note\r\nabc,060,x\r\n")));
-    CQueltData& data = ActiveDoc()->m_data;
-    data.m_header.GetItemProperty(kAlwaysOn).m_isProperty = 1;
-    data.m_header.GetItemProperty(kAlwaysOn).SetImeMode(1);
-    CQueltView* form = CardFormOf(0);
+    CQueltView* form = FormWithCaretIn(kAlwaysOn, false);
     ASSERT_NE(form, nullptr);
-    form->FocusItem(2);
-    keys.WaitIdle();
-    form->FocusItem(kAlwaysOn);
-    keys.WaitIdle();
     ASSERT_EQ(WaitForInputMethod(true), "on");
 
     std::string state = "no dialog", word = "no dialog";
@@ -228,16 +239,7 @@ TEST_P(WordField, TypesJapaneseOverAnAlwaysOnItem) {
         word = Text(d.GetDlgItem(c.field));
         d.EndDialog(IDCANCEL);
     });
-    if (c.mouseMenu) {
-        ASSERT_TRUE(mouse::ClickMenu(keys, Main()->GetMainWindowWidget()->findChild<QMenuBar*>(),
-                                     c.mouseMenu, c.mouseCommand));
-    } else if (c.menuKey) {
-        keys.Press(c.menuKey, XKeyboard::kAlt);
-        keys.WaitIdle();  // the menu shown
-        keys.Press(c.key);
-    } else {
-        keys.Press(c.key, XKeyboard::kCtrl);
-    }
+    Choose(c.menuKey, c.key, c.mouseMenu, c.mouseCommand);
     if (c.typedAhead) keys.Type("hayashi");
     keys.WaitIdle();
     platform_testing::SetDialogObserver(nullptr);
