@@ -20,7 +20,7 @@ export QUELT_TEST_BATCHES=4
 export QUELT_BENCH=OFF
 # The fuzz build below replays the fuzz targets' seeds itself.
 export QUELT_FUZZ_REPLAY=OFF
-# A warning in either build fails the command, so that none comes back unread.
+# A warning in the sanitizer build fails the command, so that none comes back unread.
 export QUELT_WERROR=ON
 ./scripts/build.sh asan
 # The leaks of outside libraries that the tests meet (and only those) are passed over; the file
