@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,13 +133,20 @@ INT_PTR StartProgram(const CString& program, const std::vector<CString>& args) {
 
 namespace {
 
-// The guard of an owned program: a copy of this process that leads the program's process group,
-// starts the program and waits. When the thread that started it ends (the parent-death signal,
-// which the guard keeps because it never changes its user), the whole group is killed, however
-// the program itself changed its user or its own parent-death signal. When the program ends, the
-// guard ends with its exit code (128 + the signal number for a signal). Only calls that are safe
-// after fork in a threaded process; every signal is blocked on entry.
-[[noreturn]] void RunGuard(pid_t parent, int reportFd, int outFd, char* const* argv) {
+// The guard of an owned program: a shell that leads the program's process group, starts the
+// program and waits. When the thread that started it ends (the parent-death signal, which the
+// guard keeps because it never changes its user), it kills the whole group, however the program
+// itself changed its user or its own parent-death signal. When the program ends, the guard ends
+// with its exit code (128 + the signal number for a signal). The guard is a fresh program, not a
+// copy of this one: a copy would share this program's memory until it ended, and every page this
+// program wrote meanwhile would be copied first. Its words are fixed; the program and its
+// arguments reach it as its own arguments.
+constexpr char kGuardScript[] = "trap 'kill -9 0' TERM\n\"$@\" &\nwait $!\n";
+constexpr char kGuardShell[] = "/bin/sh";
+
+// Between vfork and exec, on this program's memory and stack while it waits: system calls only,
+// writing nothing this program keeps; every signal is blocked on entry.
+[[noreturn]] void ExecGuard(pid_t parent, int reportFd, int outFd, char* const* argv) {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(127);  // ended before the line above
@@ -146,43 +154,32 @@ namespace {
         ::dup2(outFd, 1);
         ::dup2(outFd, 2);
     }
-    // Nothing of this program stays open in the guard but standard input, output and error and
-    // the report pipe, moved to descriptor 3 (closed in the program when it execs).
+    // Nothing of this program stays open but standard input, output and error and the report
+    // pipe, moved to descriptor 3 (closed when the shell starts).
     if (reportFd != 3 && ::dup3(reportFd, 3, O_CLOEXEC) < 0) ::_exit(127);
     ::syscall(SYS_close_range, 4U, ~0U, 0U);
+    // A signal ignored here would stay ignored in the shell, and one ignored on entry cannot be
+    // trapped.
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &standard, nullptr);
-    const pid_t guard = ::getpid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != guard) ::_exit(127);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve(argv[0], argv, environ);
-        const int err = errno;
-        (void)!::write(3, &err, sizeof err);
-        ::_exit(127);
-    }
-    if (child < 0) {
-        const int err = errno;
-        (void)!::write(3, &err, sizeof err);
-        ::_exit(127);
-    }
-    ::close(3);
-    sigset_t waitFor;
-    sigemptyset(&waitFor);
-    sigaddset(&waitFor, SIGCHLD);
-    sigaddset(&waitFor, SIGTERM);
-    for (;;) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-        siginfo_t info;
-        if (::sigwaitinfo(&waitFor, &info) == SIGTERM) ::kill(0, SIGKILL);  // the guard goes too
-    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(argv[0], argv, environ);
+    const int err = errno;
+    (void)!::write(3, &err, sizeof err);
+    ::_exit(127);
+}
+
+// Why the program cannot be started, told before the guard starts it (the guard can only tell
+// that it ended): 0 when it can be.
+INT_PTR CannotExecute(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ResultFromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return SE_ERR_ACCESSDENIED;
+    if (::access(path.c_str(), X_OK) != 0) return ResultFromErrno(errno);
+    return 0;
 }
 
 }  // namespace
@@ -194,16 +191,22 @@ INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& ar
     std::vector<char*> argv;
     if (const INT_PTR bad = MakeArgv(program, args, utf8, argv)) return bad;
     if (utf8[0].find('/') == std::string::npos) return SE_ERR_FNF;
-    // The program tells why exec failed through this pipe; it closes unused when exec succeeds.
+    if (const INT_PTR bad = CannotExecute(utf8[0])) return bad;
+    // sh -c script name program args...
+    std::string shell = kGuardShell, flag = "-c", script = kGuardScript, name = "quelt-guard";
+    argv.insert(argv.begin(), {shell.data(), flag.data(), script.data(), name.data()});
+    // The shell tells why its exec failed through this pipe; it closes unused when exec succeeds.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return SE_ERR_OOM;
-    // No signal handler of ours may run in the guard.
+    // No signal handler of ours may run in the child before exec. The child borrows this
+    // program's memory until it execs (vfork), so that starting it neither copies this program's
+    // page tables nor makes its next writes fault.
     sigset_t all, old;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &old);
     const pid_t parent = ::getpid();
-    const pid_t guard = ::fork();
-    if (guard == 0) RunGuard(parent, report[1], outFd, argv.data());
+    const pid_t guard = ::vfork();
+    if (guard == 0) ExecGuard(parent, report[1], outFd, argv.data());
     const int forkErr = errno;
     if (guard > 0) ::setpgid(guard, guard);  // as the guard does, before anyone signals the group
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);

@@ -38,11 +38,12 @@ INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
 
 // Starts a program (a path) that this process owns, and gives the caller the id of the process
 // that stands for it, which the caller stops and waits for (it is not reaped here): a small
-// guard that leads the program's process group, ends with the program's exit code when the
-// program ends, and kills the whole group when the thread that started it ends (the main thread:
-// when this program ends, however it ends), also when the program has changed its user (which
-// clears a parent-death signal of its own). Killing the group (-id) stops the program, the
-// processes it starts and the guard. outFd >= 0 becomes its standard output and error.
+// guard (a shell, not a copy of this program) that leads the program's process group, ends with
+// the program's exit code when the program ends, and kills the whole group when the thread that
+// started it ends (the main thread: when this program ends, however it ends), also when the
+// program has changed its user (which clears a parent-death signal of its own). Killing the
+// group (-id) stops the program, the processes it starts and the guard. outFd >= 0 becomes its
+// standard output and error.
 INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& args, pid_t& pid,
                           int outFd = -1);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "Codec932.h"
 #include "Process.h"
@@ -111,6 +113,22 @@ TEST_F(ProcessTest, AnOwnedProgramLeadsItsOwnGroupAndEndsWithTheThreadThatStarte
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);  // killed as the starting thread ended
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     EXPECT_EQ(Slurp(out), "out\nerr\ndone\n");
+}
+
+// While an owned program runs, this program's memory stays its own: the guard shares none of
+// it, so writing to memory that was already in use copies no page first.
+TEST_F(ProcessTest, AnOwnedProgramSharesNoMemoryWithThisOne) {
+    constexpr std::size_t kPage = 4096, kPages = 16384;
+    std::vector<char> memory(kPages * kPage, 1);
+    pid_t pid = -1;
+    ASSERT_GT(StartOwnedProgram("/bin/sh", {"-c", "exec sleep 60"}, pid), 32);
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    for (std::size_t i = 0; i < memory.size(); i += kPage) memory[i] = 2;
+    ::getrusage(RUSAGE_SELF, &after);
+    ::kill(-pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    EXPECT_LT(after.ru_minflt - before.ru_minflt, static_cast<long>(kPages / 10)) << "pages copied";
 }
 
 TEST_F(ProcessTest, StartedProgramsInheritNoDescriptorBeyondStdio) {
