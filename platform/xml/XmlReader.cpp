@@ -384,9 +384,9 @@ private:
                 case kStartTag:
                     if (c == '"' || c == '\'') {
                         if (++m_attributes > CXmlReader::kMaxAttributes)
-                            return Refuse("a start tag with more than " +
+                            return Refuse("開始タグの属性が" +
                                               std::to_string(CXmlReader::kMaxAttributes) +
-                                              " attributes",
+                                              "個を超えています",
                                           true);
                         m_quote = c;
                         m_state = kValue;

@@ -44,7 +44,7 @@ awk 'BEGIN { printf "<QUELT><CARD";
              for (i = 0; i < 100000; i++) printf " a%d=\"\"", i;
              printf "><a>x</a></CARD></QUELT>\n" }' >"$out/attributes.xml"
 refuses_path "$out/attributes.xml" \
-    "XMLファイルの読み込みに失敗しました - $out/attributes.xml: a start tag with more than 256 attributes（1行目、8桁目）"
+    "XMLファイルの読み込みに失敗しました - $out/attributes.xml: 開始タグの属性が256個を超えています（1行目、8桁目）"
 # Files the XML reader's look at the bytes cannot follow, refused at once: an attribute list of
 # 20,000 defaults over 100 cards, and 100,000 attributes in IBM037 and in UTF-7.
 awk 'BEGIN { printf "<!DOCTYPE QUELT [\n<!ATTLIST CARD";

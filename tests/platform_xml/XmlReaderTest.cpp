@@ -245,7 +245,7 @@ TEST_F(XmlReaderTest, RefusesAStartTagOfTooManyAttributesBeforeTheParserSeesIt) 
     };
     for (const auto& c : refused)
         ExpectRefused(c.label, c.text,
-                      "a start tag with more than " + std::to_string(most) + " attributes", c.line,
+                      "開始タグの属性が" + std::to_string(most) + "個を超えています", c.line,
                       c.column);
 }
 

@@ -150,7 +150,7 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
         bool opens;
     } cases[] = {
         {"100,000 attributes on one element", "attributes.xml", attributes, "", "",
-         {"XMLファイルの読み込みに失敗しました - @\na start tag with more than 256 attributes"
+         {"XMLファイルの読み込みに失敗しました - @\n開始タグの属性が256個を超えています"
           "（3行目、1桁目）",
           "ファイルが開けません - @"},
          false},
