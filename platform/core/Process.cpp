@@ -208,7 +208,6 @@ INT_PTR StartOwnedProgram(const CString& program, const std::vector<CString>& ar
     const pid_t guard = ::vfork();
     if (guard == 0) ExecGuard(parent, report[1], outFd, argv.data());
     const int forkErr = errno;
-    if (guard > 0) ::setpgid(guard, guard);  // as the guard does, before anyone signals the group
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::close(report[1]);
     if (guard < 0) {

@@ -7,7 +7,6 @@
 // sanitizers' allocator hooks: the same bounds hold in both builds.
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
@@ -94,10 +93,7 @@ inline long long PeakAdded() { return detail::StatusBytes("VmHWM") - detail::bas
 // what it held a moment ago.
 inline long long Held() {
     ::malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
+    return detail::StatusBytes("VmRSS");
 }
 
 #endif
