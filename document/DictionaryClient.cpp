@@ -75,7 +75,7 @@ bool CDictionaryClient::BeginExchange() {
     if (m_cancelled) return false;
     const std::chrono::milliseconds limit = ExchangeLimit();
     if (limit.count() == 0) {
-        m_broken = true;
+        m_broken = m_timedOut = true;
         return false;
     }
     m_connection.SetTimeLimit(limit);
@@ -84,7 +84,7 @@ bool CDictionaryClient::BeginExchange() {
 
 int CDictionaryClient::Connect(LPCTSTR) {
     if (m_connection.IsOpen()) return 1;
-    m_broken = false;
+    m_broken = m_timedOut = false;
     m_openResult = CDictConnection::kNoConnection;
     if (!BeginExchange()) return 0;
     m_openResult = m_connection.Open(m_host, m_port, ExchangeLimit());
@@ -107,6 +107,7 @@ int CDictionaryClient::Connect(LPCTSTR) {
         m_unwrittenError = failure.error;
     }
     if (m_openResult == CDictConnection::kRefused && m_connection.Refused()) m_refused = m_connection.Refused();
+    if (m_openResult == CDictConnection::kNoGreeting) m_timedOut = m_connection.TimedOut();
     return m_openResult == CDictConnection::kOpened ? 1 : 0;
 }
 
@@ -120,7 +121,7 @@ int CDictionaryClient::Open() {
         if (m_cancelled) return 0;
         EndDisplay();
         if (m_openResult == CDictConnection::kNoGreeting)
-            AfxMessageBox(SJ("辞書ｺﾏﾝﾄﾞ送信に失敗しました"), MB_OK | MB_ICONSTOP);
+            AfxMessageBox(FailureText(), MB_OK | MB_ICONSTOP);
         else if (m_openResult == CDictConnection::kRefused && m_refused)
             AfxMessageBox(RefusalText(*m_refused), MB_OK | MB_ICONEXCLAMATION);
         else if (!m_unwritten.empty())
@@ -136,6 +137,15 @@ int CDictionaryClient::Open() {
     return Poke("SetAnsi", "") && Poke("Open", "") ? 1 : 0;
 }
 
+void CDictionaryClient::NoteBroken() {
+    m_broken = true;
+    m_timedOut = m_connection.TimedOut();
+}
+
+CString CDictionaryClient::FailureText() const {
+    return m_timedOut ? SJ("辞書サーバが時間内に応答しませんでした") : SJ("辞書ｺﾏﾝﾄﾞ送信に失敗しました");
+}
+
 int CDictionaryClient::SetConfig(LPCTSTR config) { return Poke("Config", config ? config : ""); }
 
 int CDictionaryClient::Poke(LPCTSTR item, const CString& text) {
@@ -147,7 +157,7 @@ int CDictionaryClient::Poke(LPCTSTR item, const CString& text) {
     const std::string database = ProfileText("DictDatabase", "!");
     CDictConnection::Status status = m_connection.Match(database, "exact", word, headwords);
     if (status == CDictConnection::kBroken && Reopen()) status = m_connection.Match(database, "exact", word, headwords);
-    if (status == CDictConnection::kBroken) m_broken = true;
+    if (status == CDictConnection::kBroken) NoteBroken();
     if (status != CDictConnection::kFound) return 0;
     for (const std::string& h : headwords) {
         if (h == word) {
@@ -164,7 +174,7 @@ int CDictionaryClient::Request(LPCTSTR item, CString& reply) {
     const std::string database = ProfileText("DictDatabase", "!");
     CDictConnection::Status status = m_connection.Define(database, m_word, definitions);
     if (status == CDictConnection::kBroken && Reopen()) status = m_connection.Define(database, m_word, definitions);
-    if (status == CDictConnection::kBroken) m_broken = true;
+    if (status == CDictConnection::kBroken) NoteBroken();
     if (status != CDictConnection::kFound) return 0;
     int lost = 0;
     reply = ShapeReply(definitions, lost);

@@ -33,7 +33,7 @@ public:
     int Connect(LPCTSTR topic);
     // Connect; a failure shows "接続失敗" (no server; followed by the file and the system's
     // reason when the started server's configuration could not be written),
-    // "辞書ｺﾏﾝﾄﾞ送信に失敗しました" (no greeting) or the refusal of another user's server
+    // FailureText (no greeting) or the refusal of another user's server
     // (RefusalText), and gives 0. "SetAnsi" and "Open" need nothing more here. 1 when open.
     int Open();
     // The dictionary program's setting: nothing to set here, 1.
@@ -47,6 +47,9 @@ public:
 
     // The connection broke off during an exchange (time limit, a broken reply).
     bool IsBroken() const { return m_broken; }
+    // What the user is told of a broken exchange or a greeting that never came: that the
+    // server did not answer in time, or "辞書ｺﾏﾝﾄﾞ送信に失敗しました".
+    CString FailureText() const;
     // The user cancelled an exchange: every later one fails at once.
     bool IsCancelled() const { return m_cancelled; }
 
@@ -85,6 +88,8 @@ private:
     std::chrono::milliseconds ExchangeLimit() const;
     // The window served while an exchange waits; true once the user has cancelled.
     bool Serve();
+    // An exchange broke off: noted, with whether its time limit passed.
+    void NoteBroken();
 
     std::string m_host;  // where Connect reaches the server
     int m_port = 0;
@@ -95,6 +100,7 @@ private:
     bool m_cancelled = false;
     std::string m_word;  // the word of the last successful "Find" poke, UTF-8
     bool m_broken = false;
+    bool m_timedOut = false;  // the last failure was a time limit that passed
     std::optional<CDictConnection::Refusal> m_refused;  // the server Connect refused
     std::string m_unwritten;  // the file the started server's configuration failed on, UTF-8
     int m_unwrittenError = 0;

@@ -371,6 +371,9 @@ public:
     // The open mode a file type of the save dialog gives (1-based): 6 TAB text, 9 on the
     // user-defined formats, others 0 (the writer goes by extension).
     static int OpenModeFromSaveFilter(int index);
+    // The save dialog's file type of an open mode that only a type of its own gives (TAB text,
+    // a user-defined format); 0 for the others, whose type follows the file's name.
+    static int SaveFilterOfOpenMode(int mode);
     // Where the backup of a card file goes: its extension replaced by "bak" ("x.bak" gives
     // "x.bak.bak", a name without extension gets ".bak").
     static CString BackupPathOf(const CString& path);

@@ -35,7 +35,7 @@ bool LookUpWord(CDictionaryClient& client, const CString& value, CString& word, 
     word = value;
     word.Trim();
     if (client.LookUp(word, reply)) return true;
-    if (client.IsCancelled()) return false;
+    if (client.IsCancelled() || client.IsBroken()) return false;
     word = LowerAscii(word);
     return client.LookUp(word, reply) != 0;
 }
@@ -75,6 +75,11 @@ void CQueltDoc::OnDictionaryLookup() {
         dlg.m_strWord = word;
         dlg.m_strReply = reply;
         dlg.DoModal();
+        return;
+    }
+    // A server that broke off or ran out of time may well know the word: no web search then.
+    if (client.IsBroken()) {
+        AfxMessageBox(client.FailureText(), MB_OK | MB_ICONSTOP);
         return;
     }
     if (AfxMessageBox(SJ("見つかりません。Web検索を行いますか？"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
@@ -134,7 +139,7 @@ void CQueltDoc::OnTranslate() {
     host.SetProgressPos(count);
     host.EndProgress();
     if (stored) change.Commit(kHintItemsChanged);  // 0x20007
-    if (client.IsBroken()) AfxMessageBox(SJ("辞書ｺﾏﾝﾄﾞ送信に失敗しました"), MB_OK | MB_ICONSTOP);
+    if (client.IsBroken()) AfxMessageBox(client.FailureText(), MB_OK | MB_ICONSTOP);
     if (client.m_lost > 0)
         AfxMessageBox(SJ("辞書の結果にシフトJISで表せない文字があり、?に置き換えました"), MB_OK);
 }

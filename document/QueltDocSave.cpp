@@ -87,6 +87,12 @@ int CQueltDoc::OpenModeFromSaveFilter(int index) {
     return 0;
 }
 
+int CQueltDoc::SaveFilterOfOpenMode(int mode) {
+    if (mode == 1) return 6;
+    if (mode > 1000) return 8 + (mode - 1000);
+    return 0;
+}
+
 BOOL CQueltDoc::IsWritablePath(const CString& path) const {
     std::string fs;
     struct stat st {};
@@ -216,6 +222,8 @@ CString CQueltDoc::AskSaveAsPath() {
                            filter, AfxGetMainWnd());
     const CString title = SJ("名前を付けて保存");
     dlg.m_ofn.lpstrTitle = title;
+    // The type shown is the document's own, where only a type says it; else the name's.
+    dlg.m_ofn.nFilterIndex = static_cast<DWORD>(SaveFilterOfOpenMode(m_nOpenMode));
     dlg.m_nSaveSettings =
         m_data.NeedsPropertyFile() || (!current.IsEmpty() && m_data.HasBinaryPropertyFile(current))
             ? 1

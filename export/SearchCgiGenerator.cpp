@@ -503,6 +503,7 @@ BOOL SearchCgiGenerator::Generate() {
             return FALSE;
         }
     }
+    if (!ChooseEncoding()) return FALSE;
     const BOOL cgi = WritePerlCgi();
     const BOOL form = WriteFormPage();
     return cgi && form;

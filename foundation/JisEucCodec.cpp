@@ -38,6 +38,27 @@ std::size_t CopyChar(std::string& dst, const unsigned char* s, std::size_t i, st
 
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
+// Calls each(at, len, has, code) for every character of a Shift_JIS text: at and len are its
+// bytes in the source, has whether EUC-JP has it, code its EUC-JP code then (two bytes for a
+// JIS X 0208 character, 0x8E and the byte for half-width katakana, the byte for ASCII).
+template <class Each>
+void ForEachEucJpChar(std::string_view src, Each each) {
+    const unsigned char* s = Bytes(src);
+    const std::size_t n = src.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = s[i];
+        if (IsLeadByte932(b) && i + 1 < n && IsTrailByte932(s[i + 1])) {
+            const unsigned jis = SjisToJisCode(b, s[i + 1]);
+            each(i, std::size_t{2}, jis != 0, jis | 0x8080);
+            i += 2;
+        } else {
+            const bool kana = IsHalfWidthKanaCode(b);
+            each(i, std::size_t{1}, kana || b < 0x80, kana ? (0x8E00u | b) : b);
+            ++i;
+        }
+    }
+}
+
 }  // namespace
 
 unsigned SjisToJisCode(unsigned char lead, unsigned char trail) {
@@ -256,29 +277,26 @@ int EucJpToSjisBuf(std::string_view src, std::string& dst, int* lost) {
 int SjisToEucJpBuf(std::string_view src, std::string& dst, int* lost) {
     dst.clear();
     dst.reserve(src.size() * 2);
-    const unsigned char* s = Bytes(src);
-    const std::size_t n = src.size();
     int bad = 0;
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = s[i];
-        if (IsLeadByte932(b) && i + 1 < n && IsTrailByte932(s[i + 1])) {
-            if (const unsigned code = SjisToJisCode(b, s[i + 1])) {
-                Put2(dst, code | 0x8080);
-            } else {
-                dst += "\x80\x80";
-                ++bad;
-            }
-            i += 2;
-        } else if (IsHalfWidthKanaCode(b)) {
-            dst += '\x8E';
-            dst += static_cast<char>(b);
-            ++i;
+    ForEachEucJpChar(src, [&](std::size_t at, std::size_t len, bool has, unsigned code) {
+        if (has && code > 0xFF) {
+            Put2(dst, code);
+        } else if (has) {
+            dst += static_cast<char>(code);
         } else {
-            dst += static_cast<char>(b);
-            if (b >= 0x80) ++bad;
-            ++i;
+            // Kept as the documented mark of a lost character: 0x80 0x80, or the byte itself.
+            dst += len == 2 ? std::string_view("\x80\x80") : src.substr(at, 1);
+            ++bad;
         }
-    }
+    });
     if (lost) *lost = bad;
     return 0;
+}
+
+int CountWithoutEucJp(std::string_view src, std::string_view* first) {
+    int count = 0;
+    ForEachEucJpChar(src, [&](std::size_t at, std::size_t len, bool has, unsigned) {
+        if (!has && count++ == 0 && first) *first = src.substr(at, len);
+    });
+    return count;
 }

@@ -26,6 +26,9 @@ int EucJpToSjisBuf(std::string_view src, std::string& dst, int* lost = nullptr);
 
 // Shift_JIS to EUC-JP. Returns 0.
 int SjisToEucJpBuf(std::string_view src, std::string& dst, int* lost = nullptr);
+// The characters of a Shift_JIS text that EUC-JP has no code for (those SjisToEucJpBuf counts
+// as lost); first, where given, receives the first of them.
+int CountWithoutEucJp(std::string_view src, std::string_view* first = nullptr);
 
 // The JIS X 0208 code (row * 256 + cell) of a two-byte Shift_JIS character; 0 when it has none
 // (user-defined and IBM extension areas, invalid trail bytes).

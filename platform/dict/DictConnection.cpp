@@ -93,7 +93,10 @@ bool CDictConnection::WaitFor(int fd, short events, Clock::time_point deadline) 
         const int r = ::poll(&p, 1, wait);
         if (r > 0) return true;
         if (r < 0 && errno != EINTR) return false;
-        if (r == 0 && Clock::now() >= deadline) return false;
+        if (r == 0 && Clock::now() >= deadline) {
+            m_timedOut = true;
+            return false;
+        }
     }
 }
 
@@ -111,6 +114,7 @@ CDictConnection::OpenResult CDictConnection::Open(const std::string& host, int p
                                                   std::chrono::milliseconds limit) {
     Close();
     m_refused.reset();
+    m_timedOut = false;
     const Clock::time_point deadline = Clock::now() + limit;
     if (port <= 0 || port > 65535) return kNoConnection;
     const std::vector<Address> addresses = Resolve(host, port);
@@ -149,6 +153,7 @@ CDictConnection::OpenResult CDictConnection::Attach(int fd, std::chrono::millise
     if (fd < 0) return kNoConnection;
     m_fd = fd;
     m_cancelled = false;
+    m_timedOut = false;
     const Clock::time_point deadline = Clock::now() + limit;
     std::string line;
     std::size_t budget = kMaxReply;
@@ -263,7 +268,7 @@ bool CDictConnection::ReadText(std::vector<std::string>& lines, Clock::time_poin
 CDictConnection::Status CDictConnection::Match(const std::string& database, const std::string& strategy,
                                                const std::string& word, std::vector<std::string>& headwords) {
     headwords.clear();
-    m_eof = m_closedBeforeAnswer = m_cancelled = false;
+    m_eof = m_closedBeforeAnswer = m_cancelled = m_timedOut = false;
     const Clock::time_point deadline = Clock::now() + m_limit;
     if (!SendCommand("MATCH " + Quote(database) + " " + Quote(strategy) + " " + Quote(word), deadline))
         return BrokenAtAnswer();
@@ -297,7 +302,7 @@ CDictConnection::Status CDictConnection::Match(const std::string& database, cons
 CDictConnection::Status CDictConnection::Define(const std::string& database, const std::string& word,
                                                 std::vector<std::vector<std::string>>& definitions) {
     definitions.clear();
-    m_eof = m_closedBeforeAnswer = m_cancelled = false;
+    m_eof = m_closedBeforeAnswer = m_cancelled = m_timedOut = false;
     const Clock::time_point deadline = Clock::now() + m_limit;
     if (!SendCommand("DEFINE " + Quote(database) + " " + Quote(word), deadline)) return BrokenAtAnswer();
     std::size_t budget = kMaxReply;

@@ -77,6 +77,9 @@ public:
     // (as dictd does after its number of queries per connection): the command may be sent
     // again on a new connection.
     bool ClosedBeforeAnswer() const { return m_closedBeforeAnswer; }
+    // The last opening or exchange failed because its time limit passed while the server was
+    // waited for.
+    bool TimedOut() const { return m_timedOut; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -103,6 +106,7 @@ private:
     std::chrono::milliseconds m_limit{10000};
     bool m_eof = false;  // the last read found the connection closed
     bool m_closedBeforeAnswer = false;
+    bool m_timedOut = false;
     ServeFunction m_serve;
     bool m_cancelled = false;  // the last wait was abandoned at the serve function's word
     OwnerCheck m_ownerCheck = &CPeerOwner::IsUserRootOrSystem;

@@ -1,5 +1,7 @@
 #include "FileDialog.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 
 #include <QAbstractButton>
@@ -155,7 +157,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     : CCommonDialog(pParentWnd), m_bOpenFileDialog(bOpenFileDialog) {
     m_ofn.lStructSize = sizeof(OPENFILENAME);
     m_ofn.Flags = dwFlags | OFN_EXPLORER;
-    m_ofn.nFilterIndex = 1;
+    m_ofn.nFilterIndex = 0;
     m_ofn.lpstrFile = m_szFileName;
     m_ofn.nMaxFile = sizeof m_szFileName;
     if (lpszDefExt) {
@@ -185,6 +187,29 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
         m_filterBytes += '\0';
         m_ofn.lpstrFilter = m_filterBytes.data();
     }
+}
+
+int CFileDialog::FilterIndexOfName(const CString& path) const {
+    const CString name = path.Mid(path.ReverseFind('/') + 1);
+    if (name.IsEmpty()) return 0;
+    // The first type whose first pattern takes the name ("CSVﾌｧｲﾙ(*.csv)" before
+    // "(*.qcsv;*.csv)"), else the first that takes it by any of its patterns.
+    int any = 0;
+    for (std::size_t i = 0; i < m_filters.size(); ++i) {
+        const CString& patterns = m_filters[i].patterns;
+        int start = 0;
+        for (int k = 0; start <= patterns.GetLength(); ++k) {
+            int end = patterns.Find(';', start);
+            if (end < 0) end = patterns.GetLength();
+            CString pattern = patterns.Mid(start, end - start);
+            pattern.Trim();
+            start = end + 1;
+            if (pattern.IsEmpty() || ::fnmatch(pattern, name, FNM_CASEFOLD) != 0) continue;
+            if (k == 0) return static_cast<int>(i) + 1;
+            if (any == 0) any = static_cast<int>(i) + 1;
+        }
+    }
+    return any;
 }
 
 QFileDialog* CFileDialog::Dialog() const { return qobject_cast<QFileDialog*>(GetWidget()); }
@@ -236,6 +261,10 @@ INT_PTR CFileDialog::DoModal() {
     if (!filters.isEmpty()) {
         dlg->setNameFilters(filters);
         int index = static_cast<int>(m_ofn.nFilterIndex);
+        // A save dialog whose type the caller left open (or named one it does not have) shows
+        // the type of the proposed name, so that the folder's files of that type are listed.
+        if ((index < 1 || index > filters.size()) && !m_bOpenFileDialog)
+            index = FilterIndexOfName(CString(m_szFileName));
         if (index < 1 || index > filters.size()) index = 1;
         dlg->selectNameFilter(filters[index - 1]);
         m_ofn.nFilterIndex = static_cast<DWORD>(index);

@@ -1,6 +1,7 @@
 #pragma once
 // CFileDialog: the open and save dialog. The filter text is "desc|pat;pat|...||"; the filter
-// index counts from 1 in and out; in a save dialog with a default extension, a new name typed
+// index counts from 1 in and out (0, as made: the first type; in a save dialog, the proposed
+// name's type); in a save dialog with a default extension, a new name typed
 // without extension gets the chosen filter's (or the default extension). An extra area (a dialog layout) can sit below the file name, and
 // OnTypeChange hears of a change of file type (it may rewrite the name).
 #include "Collections.h"
@@ -70,6 +71,9 @@ public:
         CString patterns;  // "*.csv;*.qcsv"
     };
     const std::vector<Filter>& Filters() const { return m_filters; }
+    // The 1-based index of the type that takes a file's name (its extension, without regard to
+    // case); 0 when none does.
+    int FilterIndexOfName(const CString& path) const;
 
 protected:
     // The file-name field has the focus, its text selected, so that typing replaces the name

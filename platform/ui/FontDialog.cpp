@@ -1,9 +1,11 @@
 #include "FontDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <cstring>
 
@@ -56,7 +58,12 @@ INT_PTR CFontDialog::DoModal() {
     auto* dlg = new QFontDialog(owner);
     dlg->setOption(QFontDialog::DontUseNativeDialog, true);
     if (m_lf.lfFaceName[0] || m_lf.lfHeight) dlg->setCurrentFont(FontFromLogFont(m_lf));
-    if (m_cf.Flags & CF_EFFECTS) {
+    if (!(m_cf.Flags & CF_EFFECTS)) {
+        // No effects asked for: the toolkit's group of them (strike-out, underline) is not
+        // offered, and the font keeps the effects it came with.
+        for (QGroupBox* group : dlg->findChildren<QGroupBox*>())
+            if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+    } else {
         // The toolkit's dialog has no colour: the effects get a colour list of our own.
         auto* box = new QComboBox(dlg);
         box->setObjectName(kColorBoxName);
@@ -101,8 +108,10 @@ void CFontDialog::Collect(QDialog* dialog) {
                       ? FW_BOLD
                       : (f.weight() > 0 ? static_cast<LONG>(f.weight()) : FW_NORMAL);
     lf.lfItalic = f.italic();
-    lf.lfUnderline = f.underline();
-    lf.lfStrikeOut = f.strikeOut();
+    if (m_cf.Flags & CF_EFFECTS) {
+        lf.lfUnderline = f.underline();
+        lf.lfStrikeOut = f.strikeOut();
+    }
     m_lf = lf;
     m_cf.iPointSize = MulDiv(px, 720, ScreenDpi());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The font chooser on the toolkit's font dialog, in LOGFONT terms. A face the user did not
-// change keeps the name it came with. With CF_EFFECTS it offers a text colour (rgbColors).
+// change keeps the name it came with. With CF_EFFECTS it offers the effects (strike-out,
+// underline) and a text colour (rgbColors); without, neither.
 #include "CommonDialog.h"
 
 class CDC;

@@ -2,6 +2,7 @@
 // dialog is saved as a screenshot (screenshots/ in the test's folder) for review by eye.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -216,6 +217,49 @@ TEST_F(CardFileDialogs, SaveAsWithTheTabTextTypeIsRememberedAndTheCsvTypeForgets
         EXPECT_EQ(doc.GetData().m_property.m_property, 1);
     }
     EXPECT_EQ(Slurp(dir + "/list.txt").find("\"name\",\"city\","), 0u);
+}
+
+// Save As shows the type of the name it proposes, whatever its case, so that the folder's files of
+// that type are listed: a .csv file is offered as CSV, not as the default extension's type. A
+// TAB text file keeps its own type (and is saved as TAB text) when the user changes nothing.
+TEST_F(CardFileDialogs, SaveAsShowsTheTypeOfTheProposedName) {
+    const struct {
+        const char* name;
+        int mode;  // the open mode the file was opened in
+        int type;  // shown
+        const char* shown;
+    } cases[] = {
+        {"cards.csv", 0, 3, "CSVﾌｧｲﾙ(*.csv)"},
+        {"CARDS.CSV", 0, 3, "CSVﾌｧｲﾙ(*.csv)"},
+        {"cards.qcsv", 0, 1, "qcsvﾌｧｲﾙ(*.qcsv)"},
+        {"cards.tsv", 0, 4, "TAB区切りﾌｧｲﾙ(*.tsv)"},
+        {"cards.txt", 0, 5, "ｶﾝﾏ区切りTextﾌｧｲﾙ(*.txt)"},
+        {"cards.txt", 1, 6, "TAB区切りTextﾌｧｲﾙ(*.txt)"},
+        {"cards.dat", 0, 1, "qcsvﾌｧｲﾙ(*.qcsv)"},
+    };
+    const std::string cards = Slurp(std::string(QUELT_FIXTURES) + "/doclife/cards.csv");
+    for (const auto& c : cases) {
+        const CString path = CString((dir + "/" + c.name).c_str());
+        Put(dir + "/" + c.name, cards);
+        CQueltDoc::RememberFileMode(path, c.mode);
+        TestDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << c.name;
+        int type = 0;
+        std::string shown;
+        Then([&](UINT, CDialog& d) {
+            auto& f = static_cast<CCustomFileSaveDlg&>(d);
+            type = static_cast<int>(f.m_ofn.nFilterIndex);
+            // The type the user sees.
+            const auto* types = d.GetWidget()->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            shown = types ? types->currentText().trimmed().toStdString() : "(no types)";
+            d.ClickButton(IDOK);
+        });
+        host.Answer(IDYES);  // overwrite
+        doc.OnFileSaveAs();
+        EXPECT_EQ(type, c.type) << c.name;
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(CQueltDoc::LookupFileMode(path), c.mode) << c.name;
+    }
 }
 
 // ---- User-defined formats ------------------------------------------------------------------------

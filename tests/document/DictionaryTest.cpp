@@ -548,27 +548,53 @@ TEST_F(Dictionary, WhenNoServerCanBeStartedTheMessagesSayItAndNothingChanges) {
 const char* const kGreeting = DictTestServer::kGreeting;
 std::string Matched(const std::string& word) { return DictTestServer::Matched(word); }
 
-TEST_F(Dictionary, ATimedOutDefineKeepsTheValueAndSaysTheServerFailed) {
+// The server matches the word, then its definition never comes or breaks off: both commands
+// tell that the exchange failed, and how; the lookup offers no web search (the server may well
+// know the word), the translation keeps the value.
+TEST_F(Dictionary, AMatchedWordWhoseDefinitionFailsIsToldAsSuchWithNoWebSearch) {
     platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(300));
-    DictTestServer fake(port, kGreeting, [](const std::string& c) -> std::string {
-        if (c.rfind("MATCH", 0) == 0) return Matched("apple");
-        return "";  // DEFINE never answered
-    });
-    Translate(0, 1, false);
-    host.Answer(IDOK);
-    doc.OnTranslate();
+    const struct {
+        const char* what;
+        bool translate;
+        const char* define;  // the server's answer to DEFINE ("": none)
+        const char* told;
+    } cases[] = {
+        {"辞書引き, no answer", false, "", "辞書サーバが時間内に応答しませんでした"},
+        {"単語翻訳, no answer", true, "", "辞書サーバが時間内に応答しませんでした"},
+        {"辞書引き, closed mid-reply", false, "150 1\r\n151 \"apple\" db\r\nh\r\ntext\r\n<close>",
+         "辞書ｺﾏﾝﾄﾞ送信に失敗しました"},
+        {"単語翻訳, closed mid-reply", true, "150 1\r\n151 \"apple\" db\r\nh\r\ntext\r\n<close>",
+         "辞書ｺﾏﾝﾄﾞ送信に失敗しました"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = Texts().size();
+        {
+            DictTestServer fake(port, kGreeting, [&](const std::string& command) -> std::string {
+                if (command.rfind("MATCH", 0) == 0) return Matched("apple");
+                return c.define;
+            });
+            if (c.translate) Translate(0, 1, false);
+            host.Answer(IDOK);
+            c.translate ? doc.OnTranslate() : doc.OnDictionaryLookup();
+        }
+        const std::vector<std::string> all = Texts();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+                  std::vector<std::string>{c.told})
+            << c.what;
+        EXPECT_EQ(host.Questions().back().type & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP)) << c.what;
+    }
     platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(10000));
+    EXPECT_TRUE(opened.empty());
     EXPECT_EQ(Value(0, 1), "古い訳");
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(Texts(), std::vector<std::string>{"辞書ｺﾏﾝﾄﾞ送信に失敗しました"});
 }
 
 // A server that answers every step late, each within the exchange's limit: the exchanges of one
 // lookup end within twice that limit (the lookup command's opening and word together, each word of
 // a translation). Here the limit is a second and every answer, the greeting's too, comes after
 // 0.9 s: answered in full, the lookup would find its word after 3.6 s and the translation store
-// a value after 3.6 s and go on; cut at the bound, the lookup finds nothing after 2 s and the
-// translation fails at 2.9 s (0.9 s for the opening, 2 s for the word).
+// a value after 3.6 s and go on; cut at the bound, the lookup gives up after 2 s and the
+// translation at 2.9 s (0.9 s for the opening, 2 s for the word), each telling the time-out.
 TEST_F(Dictionary, AServerLateAtEveryStepIsCutAtTheLookupsBound) {
     platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(1000));
     const auto late = std::chrono::milliseconds(900);
@@ -578,8 +604,8 @@ TEST_F(Dictionary, AServerLateAtEveryStepIsCutAtTheLookupsBound) {
         double bound;  // seconds
         const char* told;
     } cases[] = {
-        {"辞書引き", false, 2.0, "見つかりません。Web検索を行いますか？"},
-        {"単語翻訳", true, 2.9, "辞書ｺﾏﾝﾄﾞ送信に失敗しました"},
+        {"辞書引き", false, 2.0, "辞書サーバが時間内に応答しませんでした"},
+        {"単語翻訳", true, 2.9, "辞書サーバが時間内に応答しませんでした"},
     };
     for (const auto& c : cases) {
         const std::size_t before = Texts().size();
@@ -596,7 +622,7 @@ TEST_F(Dictionary, AServerLateAtEveryStepIsCutAtTheLookupsBound) {
                 },
                 late);
             if (c.translate) Translate(0, 1, false);
-            host.Answer(c.translate ? IDOK : IDCANCEL);
+            host.Answer(IDOK);
             const auto start = std::chrono::steady_clock::now();
             c.translate ? doc.OnTranslate() : doc.OnDictionaryLookup();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -497,6 +497,75 @@ TEST_F(SearchCgiRunTest, EucJpOutputAndServerFilesThatAreEmptyHeaderOnlyOrUnclos
     }
 }
 
+// With the defaults the CGI is written in EUC-JP. A server names its files in UTF-8, so a card
+// file named in Japanese is never found; 髙 and 﨑 have no EUC-JP code, so the pages would show
+// "?" for them and never find them. Before writing, the generator says so and offers UTF-8: yes
+// writes both files in UTF-8 (and the settings say so), no writes them as chosen, cancel writes
+// nothing.
+TEST_F(SearchCgiRunTest, AJapaneseFileNameOrCharactersEucJpLacksOfferUtf8) {
+    const struct {
+        const char* what;
+        const char* server;  // the card file's name, as the CGI opens it and as the server has it
+        const char* cards;   // the card data, and (in UTF-8) the server's copy
+        int answer;          // to the question; 0: none is asked
+        std::vector<std::string> told;  // parts of the question
+    } cases[] = {
+        {"a Japanese name and values", "名簿.csv", "名前,読み\n髙橋,たかはし\n山﨑,やまざき\n佐藤,さとう\n", IDYES,
+         {"CGIが開くファイル名「名簿.csv」にASCII以外の文字があります。", "EUC-JPにない文字が2文字あります（「髙」など）",
+          "CGIをUTF-8で作成しますか？"}},
+        {"an ASCII name", "meibo.csv", "名前,読み\n髙橋,たかはし\n佐藤,さとう\n", IDYES,
+         {"EUC-JPにない文字が1文字あります（「髙」など）"}},
+        {"a Japanese name, written as chosen", "名簿.csv", "名前,読み\n佐藤,さとう\n", IDNO, {"「名簿.csv」"}},
+        {"cancelled", "名簿.csv", "名前,読み\n髙橋,たかはし\n", IDCANCEL, {"「名簿.csv」", "1文字"}},
+        {"nothing EUC-JP cannot take", "meibo.csv", "名前,読み\n佐藤,さとう\n", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.cards);
+        Prop().m_cgiStrCode = 0;  // the defaults
+        Prop().m_cgiJcode = 1;
+        Prop().m_cgiCsvFilePath = S(c.server);
+        ::unlink((dir + "/search.cgi").c_str());
+        ::unlink((dir + "/search.html").c_str());
+        std::string server(c.cards);
+        for (std::size_t at = 0; (at = server.find('\n', at)) != std::string::npos; at += 2) server.insert(at, "\r");
+        Put(dir + "/" + c.server, c.answer == IDNO ? Euc(c.cards) : server);
+        const std::size_t asked = host.Questions().size();
+        if (c.answer) host.Answer(c.answer);
+        const bool written = Generate();
+        ASSERT_EQ(host.Questions().size(), asked + (c.answer ? 1 : 0));
+        if (!c.answer) {
+            EXPECT_TRUE(written);
+            EXPECT_TRUE(Has(File("search.cgi"), "EUC-JP"));
+            continue;
+        }
+        const std::string question = U(host.Questions().back().text);
+        EXPECT_EQ(host.Questions().back().type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+        for (const std::string& part : c.told) EXPECT_TRUE(Has(question, part)) << question;
+        if (c.answer == IDCANCEL) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(::access((dir + "/search.cgi").c_str(), F_OK), -1);
+            EXPECT_EQ(::access((dir + "/search.html").c_str(), F_OK), -1);
+            EXPECT_EQ(Prop().m_cgiStrCode, 0);
+            continue;
+        }
+        ASSERT_TRUE(written);
+        if (c.answer == IDNO) {
+            EXPECT_EQ(Prop().m_cgiStrCode, 0);
+            const std::string out = Run("data00=" + Q(Euc("佐藤").c_str()));
+            EXPECT_TRUE(Has(out, Euc("ファイルがありません"))) << out;
+            continue;
+        }
+        EXPECT_EQ(Prop().m_cgiStrCode, 1);
+        EXPECT_EQ(Prop().m_cgiJcode, 0);
+        EXPECT_TRUE(Has(File("search.html"), "charset=utf-8"));
+        const std::string out = Run("data00=" + Q("髙橋"));
+        EXPECT_TRUE(Has(out, "charset=utf-8")) << out;
+        EXPECT_TRUE(Has(out, Hits(1))) << out;
+        EXPECT_TRUE(Has(out, "<td class=\"item1\">髙橋</td>")) << out;
+    }
+}
+
 TEST_F(SearchCgiRunTest, EveryVariantCompiles) {
     for (int card = 0; card < 2; ++card)
         for (int jcode = 0; jcode < 3; ++jcode)

@@ -150,7 +150,8 @@ TEST_F(Saving, TheSaveAsOfTheCloseQuestionTakesATypedNameAndEnter) {
     QApplication::processEvents();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->objectName(), "fileNameEdit");
-    EXPECT_EQ(Slurp(files + "/other.qcsv"), "name\r\n?\r\n");
+    // The dialog shows the .csv file's type, whose extension the typed name takes.
+    EXPECT_EQ(Slurp(files + "/other.csv"), "name\r\n?\r\n");
     EXPECT_EQ(Children().size(), windows - 1);
 }
 

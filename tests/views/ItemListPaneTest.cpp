@@ -1,6 +1,7 @@
 // The item list pane: building from the chosen item (clamped into range), the combo box, the
 // colours, the hints, a row chosen, the selection the document asks for, the commands it keeps
 // and the ones it passes on to the card form, keys, the context menu and the fonts.
+#include <QCheckBox>
 #include <QTest>
 
 #include "ClientDC.h"
@@ -446,6 +447,53 @@ TEST_F(ItemListPane, TheFontCommandSetsTheListOrComboFontAndStoresIt) {
     List().GetWindowRect(&list);
     EXPECT_EQ(list.top, combo.bottom);
     EXPECT_EQ(Focus(), Combo().GetWidget());
+}
+
+// The font settings of the card form and of the item list pane (its list and its combo box)
+// offer no effects, since nothing stores them; the value font's dialog, which stores the
+// underline, offers them. Every effect box shown is ticked, as a user may.
+TEST_F(ItemListPane, OnlyTheFontDialogsThatKeepEffectsOfferThem) {
+    OpenFive({}, FormKind::kReal);
+    enum Where { kForm, kPaneList, kPaneCombo };
+    const struct {
+        const char* what;
+        Where where;
+        UINT command;
+        const char* section;
+        bool effects;
+    } cases[] = {
+        {"card form, フォントの設定", kForm, ID_OPTION_FONT, "Font", false},
+        {"item list, フォントの設定", kPaneList, ID_OPTION_FONT, "ItemFont", false},
+        {"item combo box, フォントの設定", kPaneCombo, ID_OPTION_FONT, "ComboFont", false},
+        {"card form, value font", kForm, ID_OPTION_VALUE_FONT, "Font", true},
+    };
+    for (const auto& c : cases) {
+        int shown = -1;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            shown = 0;
+            QWidget* dialog = d.GetWidget();
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+                if (!box->isVisibleTo(dialog)) continue;
+                ++shown;
+                box->click();
+            }
+            d.ClickButton(IDOK);
+        });
+        CFont* font = &realForm->m_valueFont;
+        if (c.where == kForm) {
+            realForm->SendMessage(WM_COMMAND, c.command, 0);
+        } else {
+            Command(c.where == kPaneList ? ID_VIEW_FOCUS_ITEM_LIST : ID_VIEW_FOCUS_ITEM_SELECTOR);
+            Command(c.command);
+            font = c.where == kPaneList ? List().GetFont() : Combo().GetFont();
+        }
+        EXPECT_EQ(shown, c.effects ? 2 : 0) << c.what;  // strike-out and underline
+        EXPECT_EQ(GetProfileStore().GetProfileInt(c.section, "Underline", 9), c.effects ? 1u : 0u) << c.what;
+        LOGFONT lf{};
+        ASSERT_NE(font, nullptr);
+        font->GetLogFont(&lf);
+        EXPECT_TRUE(c.effects || lf.lfStrikeOut == 0) << c.what;
+    }
 }
 
 }  // namespace
