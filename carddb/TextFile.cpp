@@ -317,6 +317,19 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     return TRUE;
 }
 
+void CTextFile::Rewind() {
+    m_raw.clear();
+    m_lines.clear();
+    m_linePos = 0;
+    m_first = true;
+    m_eof = false;
+    m_rawRead = 0;
+    m_readLost = 0;
+    m_lookAlikes = cp932::LookAlikes();
+    m_jis.Reset();
+    Seek(0, begin);
+}
+
 void CTextFile::Convert(std::string_view raw, std::string& out) {
     int lost = 0;
     if (m_code == ENCODING_JIS) {
