@@ -582,6 +582,80 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     EXPECT_NE(::access(folder.c_str(), F_OK), 0);
 }
 
+// The other member of a shared folder puts links of theirs to the user's private files at the
+// names the user types: the RTF template, the browser preview's template and the file read by
+// 単純追加読み込み. Each is refused with the notice's words; nothing of the private files reaches
+// the document or any output.
+TEST_F(ExportApp, TemplatesAndAppendedFilesOnAnotherUsersLinkAreRefusedWithTheNotice) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    const std::string privateDir = dir + "/private";
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    auto privateFile = [&](const std::string& name, const std::string& bytes) {
+        Put(privateDir + "/" + name, bytes);
+        ::chmod((privateDir + "/" + name).c_str(), 0600);
+        const std::string link = F(name);
+        EXPECT_EQ(::symlink((privateDir + "/" + name).c_str(), link.c_str()), 0);
+        EXPECT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+        return privateDir + "/" + name;
+    };
+    const std::string rtf = privateFile("tpl.rtf", "{\\rtf1 secret 4711 {%[name]}}");
+    const std::string html = privateFile("tpl.html", "<p>secret 4711 %%1%%</p>\r\n");
+    const std::string cards = privateFile("more.csv", "name,note\r\nsecret,4711\r\n");
+    Open();
+    const auto why = [](const std::string& target) {
+        return "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " + target +
+               " です。リンク先の内容を取り込まないよう、読み込みません。";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::string told;
+    } cases[] = {
+        {"RTF埋め込み出力",
+         [&] {
+             SelectRows(0, 0);
+             dialogStep = [&](UINT id, CDialog& d) {
+                 if (id != 231) return;
+                 d.SetDlgItemText(357, F("tpl.rtf").c_str());
+                 d.SetDlgItemText(356, F("filled.rtf").c_str());
+                 d.ClickButton(IDOK);
+             };
+             Send(ID_EXPORT_RTF_TEMPLATE);
+         },
+         "エラー：テンプレートファイルが開けません:" + F("tpl.rtf") + "\n" + why(rtf)},
+        {"ブラウザ表示",
+         [&] {
+             dialogStep = [&](UINT id, CDialog& d) {
+                 if (id != 213) return;
+                 d.SetDlgItemText(1000, F("tpl.html").c_str());
+                 d.ClickButton(IDOK);
+             };
+             Send(ID_EXPORT_BROWSER_SETTINGS);
+             Send(ID_EXPORT_BROWSER);
+         },
+         "ファイルのオープンに失敗しました:" + F("tpl.html") + "\n" + why(html)},
+        {"単純追加読み込み",
+         [&] {
+             fileAnswer = F("more.csv");
+             Send(ID_FILE_APPEND_READ);
+         },
+         "ファイルが開けません\n" + why(cards)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        c.run();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0], c.told);
+    }
+    CQueltData& data = ActiveDoc()->GetData();
+    EXPECT_EQ(data.GetAllCardCount(), 3);
+    for (int i = 0; i < data.GetAllCardCount(); ++i)
+        EXPECT_EQ(std::string(data.GetAllCard(i)->ValueView(0)).find("secret"), std::string::npos);
+    EXPECT_EQ(Slurp(F("filled.rtf")).find("secret"), std::string::npos);
+    for (const std::string& page : opened) EXPECT_EQ(Slurp(page).find("secret"), std::string::npos);
+}
+
 TEST_F(ExportApp, TheMenuBarOffersTheNewCommandsEnabled) {
     Open();
     QMenu* file = Main()->GetMainWindowWidget()->menuBar()->actions()[0]->menu();
