@@ -89,6 +89,8 @@ public:
     ULONGLONG FileLength() const { return m_length; }
 
 private:
+    // Forgets what was read, as before the first line.
+    void ResetReading();
     bool FillLines();
     void Convert(std::string_view raw, std::string& out);
     // Appends to out the bytes that WriteText writes for a text of whole lines: converted,

@@ -91,6 +91,15 @@ protected:
     }
     static std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
     std::string F(const std::string& name) const { return files + "/" + name; }
+    // ブラウザ表示設定 with this template.
+    void ChooseBrowserTemplate(const std::string& path) {
+        dialogStep = [path](UINT id, CDialog& d) {
+            if (id != 213) return;
+            d.SetDlgItemText(1000, path.c_str());
+            d.ClickButton(IDOK);
+        };
+        Send(ID_EXPORT_BROWSER_SETTINGS);
+    }
     std::string Read(const std::string& name) const { return Slurp(F(name)); }
 
     std::vector<std::string> messages;
@@ -544,12 +553,7 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     EXPECT_TRUE(opened.empty());
 
     WriteFile("t1.html", "<p>%%1%%</p><p>%%2%%</p>\r\n");
-    dialogStep = [&](UINT id, CDialog& d) {
-        if (id != 213) return;
-        d.SetDlgItemText(1000, F("t1.html").c_str());
-        d.ClickButton(IDOK);
-    };
-    Send(ID_EXPORT_BROWSER_SETTINGS);
+    ChooseBrowserTemplate(F("t1.html"));
     Send(ID_EXPORT_BROWSER);
     ASSERT_EQ(opened.size(), 1u);
     const std::string preview = opened[0];
@@ -565,12 +569,7 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     // Another file keeps its own template.
     WriteFile("t2.html", "%%1%%!\r\n");
     ASSERT_TRUE(app->OpenDocumentFile(WriteFile("other.csv", "k\r\nv\r\n")));
-    dialogStep = [&](UINT id, CDialog& d) {
-        if (id != 213) return;
-        d.SetDlgItemText(1000, F("t2.html").c_str());
-        d.ClickButton(IDOK);
-    };
-    Send(ID_EXPORT_BROWSER_SETTINGS);
+    ChooseBrowserTemplate(F("t2.html"));
     Send(ID_EXPORT_BROWSER);
     EXPECT_EQ(Slurp(opened.back()), "v!\r\n");
     EXPECT_EQ(ProfileText("Template", F("cards.csv").c_str()).ToStdString(), F("t1.html"));
@@ -625,12 +624,7 @@ TEST_F(ExportApp, TemplatesAndAppendedFilesOnAnotherUsersLinkAreRefusedWithTheNo
          "エラー：テンプレートファイルが開けません:" + F("tpl.rtf") + "\n" + why(rtf)},
         {"ブラウザ表示",
          [&] {
-             dialogStep = [&](UINT id, CDialog& d) {
-                 if (id != 213) return;
-                 d.SetDlgItemText(1000, F("tpl.html").c_str());
-                 d.ClickButton(IDOK);
-             };
-             Send(ID_EXPORT_BROWSER_SETTINGS);
+             ChooseBrowserTemplate(F("tpl.html"));
              Send(ID_EXPORT_BROWSER);
          },
          "ファイルのオープンに失敗しました:" + F("tpl.html") + "\n" + why(html)},
