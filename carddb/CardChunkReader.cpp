@@ -19,6 +19,7 @@
 #include "Parallel.h"
 #include "Paths.h"
 #include "QueltData.h"
+#include "ReadOpen.h"
 #include "SystemCalls.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
@@ -458,7 +459,8 @@ BOOL CCardChunkReader::Start(const CString& path, ULONGLONG length, int encoding
             errno = EINVAL;
             return FALSE;
         }
-        m_fd = sys_io::OpenToRead(fs.c_str());
+        CNameStamp verdict;
+        m_fd = CReadOpen::OpenFs(fs, verdict);
     }
     if (m_fd < 0) return FALSE;
     m_length = length;

@@ -22,6 +22,7 @@ void CItemProperty::CopyLayout(const CItemProperty& src) {
     m_format = src.m_format;
     m_checkText = src.m_checkText;
     m_propertyFilePath = src.m_propertyFilePath;
+    m_settingsOrigin = src.m_settingsOrigin;
 }
 
 void CItemProperty::OnItemInserted(int n) {

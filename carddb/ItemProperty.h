@@ -12,6 +12,7 @@
 #include "Geometry.h"
 #include "JsonTree.h"
 #include "Object.h"
+#include "SettingsOrigin.h"
 #include "TextMeasure.h"
 #include "WinTypes.h"
 
@@ -139,6 +140,8 @@ public:
     CRect m_labelRect;
     int m_ime = 0;
     CString m_propertyFilePath;
+    // In memory only: whose settings file named the referenced file.
+    CSettingsOrigin m_settingsOrigin;
     int m_type = kTypeText;
     CStringArray m_optionArray;
     int m_align = 0;
@@ -191,6 +194,9 @@ private:
         ReferencedCache(ReferencedCache&&) noexcept = default;
         ReferencedCache& operator=(ReferencedCache&&) noexcept = default;
         std::unique_ptr<CQueltData, Deleter> data;
+        // The file was refused (another user's link) or the user chose not to read it: it is
+        // not tried again until it is reloaded.
+        bool refused = false;
     };
 
     static bool IsAllZero(const RECT& r) {

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "CardDbHost.h"
+#include "Codec932.h"
+#include "HostServices.h"
 #include "ItemProperty.h"
 #include "PathUtil.h"
 #include "QueltData.h"
@@ -16,6 +18,20 @@ CString ResolveReferencePath(const CString& settingsPath, const CString& rel) {
     path.Replace('\\', '/');  // steps by character: a trail byte 0x5C stays
     if (path.Find(':') >= 0 || path.Left(1) == "/") return path;
     return MakeAbsolutePath(settingsPath, rel);
+}
+
+// Reads the referenced card file into the fresh card data, when the settings that name it may
+// lead there; one that is another user's link is refused, and said. False when it was refused
+// or the user chose not to read it.
+bool LoadReferenced(CQueltData& data, const CString& path, const CSettingsOrigin& origin) {
+    if (!origin.MayRead(path)) {
+        data.SetFilePath(path);
+        return false;
+    }
+    if (data.LoadOtherFile(path) != 0 || data.OthersLinkRefusal().IsEmpty()) return true;
+    AfxMessageBox(data.WithRefusal(SJ("参照ファイルを読み込めません - ") + path),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 }  // namespace
@@ -33,10 +49,12 @@ CQueltData* CItemProperty::GetReferencedData() {
         return open;
     }
     std::unique_ptr<CQueltData, ReferencedCache::Deleter>& cache = m_referencedData.data;
-    if (!cache || cache->DisplayCardCount() == 0 || cache->GetFilePath() != path) {
+    // A refused file is not read again (nor asked about or said again) until it is reloaded.
+    if (!cache || cache->GetFilePath() != path ||
+        (cache->DisplayCardCount() == 0 && !m_referencedData.refused)) {
         // A fresh object, so that nothing of another file's settings is carried over.
         cache.reset(new CQueltData);
-        cache->LoadFile(path, 0, 0);
+        m_referencedData.refused = !LoadReferenced(*cache, path, m_settingsOrigin);
     }
     return cache.get();
 }
@@ -48,7 +66,7 @@ void CItemProperty::ReloadReferencedData() {
         return;
     }
     m_referencedData.data.reset(new CQueltData);
-    m_referencedData.data->LoadFile(path, 0, 0);
+    m_referencedData.refused = !LoadReferenced(*m_referencedData.data, path, m_settingsOrigin);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <json/json.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <map>
@@ -580,18 +581,11 @@ int Scanner::Card(std::size_t& length, bool& wrong) {
 
 }  // namespace
 
-CJsonCardScanner::Result CJsonCardScanner::Scan(const CString& path, const CardSink& onCard,
+CJsonCardScanner::Result CJsonCardScanner::Scan(int fd, const CardSink& onCard,
                                                 const ResetSink& onReset) {
     m_items.clear();
     m_cards.clear();
-    std::string fsPath;
-    if (!ToFsPath(path, fsPath)) return kUnreadable;
-    const int fd = sys_io::OpenToRead(fsPath.c_str());
-    if (fd < 0) return kUnreadable;
-    struct Closer {
-        int fd;
-        ~Closer() { sys_io::Close(fd); }
-    } closer{fd};
+    if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return kUnreadable;
     Input in(fd);
     if (in.Peek() < 0) return kUnreadable;  // empty, or unreadable from the start
     Scanner scanner(in, onCard, onReset);

@@ -34,7 +34,8 @@ public:
     // A later "cards" member replaces every card given so far.
     using ResetSink = std::function<void()>;
 
-    Result Scan(const CString& path, const CardSink& onCard, const ResetSink& onReset);
+    // Reads the file open on the descriptor, from its start.
+    Result Scan(int fd, const CardSink& onCard, const ResetSink& onReset);
 
     // After kRead: the item names, and the numbers of the document's cards in order.
     const std::vector<std::string>& Items() const { return m_items; }

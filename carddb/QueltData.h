@@ -405,6 +405,11 @@ public:
     // the loader show notices and take the lock; openMode is 0 comma, 1 TAB, 1000 + N the
     // user-defined format N.
     int LoadFile(LPCTSTR path, int ask, int openMode);
+    // Reads a card file whose cards or values go into another document or an output (appending,
+    // replacing from it, duplicates, a filter, choices, a linked item, an export): as LoadFile
+    // without asking, except that another user's link at its name or at its settings file's
+    // name is refused. Nothing is read then, and GetOpenFailure() says whose link it is.
+    int LoadOtherFile(LPCTSTR path, int openMode = 0);
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
     int GetUnclosedLine() const { return m_unclosedLine; }
@@ -412,6 +417,10 @@ public:
     // file error words it ("通常のファイルではありません。"), or that the file is empty or in
     // UTF-16; empty otherwise (a reader that shows its own failure leaves it empty).
     const CString& GetOpenFailure() const { return m_openFailure; }
+    // After a LoadOtherFile refused for another user's link: why (also GetOpenFailure()); empty
+    // otherwise. WithRefusal gives a message with that reason on a line of its own.
+    const CString& OthersLinkRefusal() const { return m_othersLinkRefusal; }
+    CString WithRefusal(const CString& message) const;
     // Writes the card file and its settings file: 1 both written, 0 not (the reason in
     // GetLastSaveError, without the file's name, or already shown). displayedOnly writes the
     // display list; relock moves the lock to the path. A backup path, when given, receives the
@@ -422,8 +431,9 @@ public:
     CString GetLastSaveError() const { return m_lastSaveError; }
     // Takes the card file as it is now for what this card data last read or wrote (the reader
     // and the writer do; a caller that reads a file by other means says so here). With a
-    // descriptor: the file the reader has open, which the stamps are taken from.
-    void StampFile(const CString& path, int fd = -1);
+    // descriptor: the file the reader has open, which the stamps are taken from (and what its
+    // open found at the name, when the caller has it).
+    void StampFile(const CString& path, int fd = -1, const CNameStamp* name = nullptr);
     // The last save was done but its backup could not be made.
     int BackupFailed() const { return m_backupFailed; }
     // The last save wrote into a pipe or device in place: no file holds the cards, so the save
@@ -438,7 +448,8 @@ public:
     // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why); the
     // cards written as for SaveXml.
     int SaveJson(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
-    int LoadJson(LPCTSTR path);
+    // With a descriptor, the file open on it is read (from its start), not the name.
+    int LoadJson(LPCTSTR path, int fd = -1);
     // The JSON data export of every card in file order, with the items whose entry in the
     // selection is not 0 (a missing entry is 0): 1 written, 0 not (the writer has shown why).
     int SaveJsonData(LPCTSTR path, const CUIntArray& selection);
@@ -530,8 +541,8 @@ private:
     // Replaces a card's values by these (every value quoted when flags is null).
     static void FillCard(Quelt& card, const std::string_view* values, const BYTE* flags, int count);
     // The XML reader; with progress it shows the reading on the progress display and may be
-    // cancelled (-2).
-    int ReadXml(const CString& path, bool progress);
+    // cancelled (-2). With a descriptor, the file open on it is read, not the name.
+    int ReadXml(const CString& path, bool progress, int fd = -1);
     // Takes the cards just read into AllCard: each card padded to the item count, one item named
     // 項目1 when none was read, one empty card when none was read; every name quoted.
     void TakeReadCards(std::vector<Quelt*>& cards, const std::vector<CString>& names);
@@ -596,6 +607,9 @@ private:
     int m_badValueLine = 0;
     unsigned m_lookAlikesInBothForms = 0;
     CString m_othersLinkNotice;
+    // While LoadOtherFile reads: another user's link is refused, not read.
+    bool m_bringingIn = false;
+    CString m_othersLinkRefusal;
     // The name is another user's link (leading to the file given, when known): the data is
     // read-only, and a load that may ask says so.
     void TellOthersLink(const CString& name, const CNameStamp& link, const CString& leadsTo,

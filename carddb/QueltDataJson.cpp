@@ -1,7 +1,6 @@
 // The JSON card file (".qcj": the item names and the cards as arrays of strings) and the JSON
 // data export (each card an object keyed by the item names).
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "JsonPersistence.h"
 #include "Mbcs.h"
 #include "Paths.h"
+#include "SystemCalls.h"
 #include "QueltData.h"
 
 namespace {
@@ -92,18 +92,19 @@ void AppendValue(std::string& out, std::string_view utf8, int& lost) {
 }
 
 // Each message names the file; a text that does not parse is told with the parser's reason, as
-// parsing the whole file gives it (the failure is rare, so the file is read again for it).
-void ShowLoadFailure(CJsonCardScanner::Result result, const CString& path) {
+// parsing the whole file gives it (the failure is rare, so the file open on the descriptor is
+// read again for it).
+void ShowLoadFailure(CJsonCardScanner::Result result, const CString& path, int fd) {
     if (result == CJsonCardScanner::kNotParsed) {
         CString text = SJ("JSON解析失敗") + " - " + path;
-        std::string fsPath;
-        if (ToFsPath(path, fsPath)) {
-            std::ifstream in(fsPath, std::ios::binary);
-            const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            Json::Value ignored;
-            std::string reason;
-            if (!JsonParse(whole, ignored, reason) && !reason.empty()) text += "\n" + CStringFromUtf8(reason);
-        }
+        std::string whole;
+        char block[65536];
+        ssize_t n;
+        for (off_t at = 0; (n = sys_io::Pread(fd, block, sizeof block, at)) > 0; at += n)
+            whole.append(block, static_cast<std::size_t>(n));
+        Json::Value ignored;
+        std::string reason;
+        if (!JsonParse(whole, ignored, reason) && !reason.empty()) text += "\n" + CStringFromUtf8(reason);
         AfxMessageBox(text, MB_OK);
     }
     CString text = SJ("Jsonファイルの読み込みに失敗しました") + " - " + path;
@@ -216,7 +217,22 @@ int CQueltData::SaveJsonData(LPCTSTR path, const CUIntArray& selection) {
 
 static_assert(CJsonCardScanner::kMaxItems == Quelt::kMaxValues, "one item per value of a card");
 
-int CQueltData::LoadJson(LPCTSTR path) {
+int CQueltData::LoadJson(LPCTSTR path, int fd) {
+    const CString filePath(path ? path : "");
+    // Without a descriptor the file is opened here; another user's link is not gone through.
+    CFile own;
+    if (fd < 0) {
+        CFileException error;
+        if (!own.Open(filePath, CFile::modeRead | CFile::typeBinary, &error)) {
+            Reset();
+            m_openFailure = error.GetReason();
+            AfxMessageBox(SJ("Jsonファイルの読み込みに失敗しました") + " - " + filePath + "\n" +
+                              m_openFailure,
+                          MB_OK);
+            return 0;
+        }
+        fd = own.m_hFile;
+    }
     Reset();
     m_lostOnRead = 0;
     int lost = 0;
@@ -259,7 +275,7 @@ int CQueltData::LoadJson(LPCTSTR path) {
     CJsonCardScanner scanner;
     CJsonCardScanner::Result result = CJsonCardScanner::kUnreadable;
     try {
-        result = scanner.Scan(CString(path ? path : ""), onCard, onReset);
+        result = scanner.Scan(fd, onCard, onReset);
     } catch (...) {
         dropCards();
         throw;
@@ -298,7 +314,7 @@ int CQueltData::LoadJson(LPCTSTR path) {
     dropCards();
     if (result != CJsonCardScanner::kRead) {
         for (Quelt* card : taken) delete card;
-        ShowLoadFailure(result, CString(path ? path : ""));
+        ShowLoadFailure(result, filePath, fd);
         return 0;
     }
     TakeReadCards(taken, names);

@@ -20,6 +20,7 @@
 #include "PropertyFileNames.h"
 #include "JisEucCodec.h"
 #include "QueltData.h"
+#include "ReadOpen.h"
 #include "TextEncoding.h"
 #include "TextFile.h"
 
@@ -42,13 +43,11 @@ const char* EncodingName(int encoding) {
     }
 }
 
-// The first physical line (from 1) of a text file holding a character that code page 932
-// cannot hold; 0 when none does. The file is read a second time, which only a file that lost
-// characters on its first reading costs.
-int FirstLostLine(const CString& path) {
-    CTextFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return 0;
-    const int encoding = file.GetEncoding();
+// The first physical line (from 1) of the text file open, read in the encoding, holding a
+// character that code page 932 cannot hold; 0 when none does. The file is read a second time,
+// which only a file that lost characters on its first reading costs.
+int FirstLostLine(CTextFile& file, int encoding) {
+    file.Rewind();
     CJisShiftState jis;
     CString raw;
     std::string converted;
@@ -220,12 +219,23 @@ void CQueltData::TellOthersLink(const CString& name, const CNameStamp& link,
     MarkReadOnly(kReadOnlyOthersLink);
     // The first such name is the one told.
     if (!m_othersLinkNotice.IsEmpty()) return;
-    CString text = SJ("このファイル名は他のユーザー（") + UserName(link.Owner()) +
-                   SJ("）が作ったリンクです");
-    if (!leadsTo.IsEmpty()) text += SJ("。リンク先は ") + leadsTo + SJ(" です");
-    text += SJ("。保存でリンク先の内容を共有の場所に書き出さないよう、読み取り専用モードで開きます。");
+    const CString text =
+        CReadOpen::OthersLinkWords(link, leadsTo) +
+        SJ("保存でリンク先の内容を共有の場所に書き出さないよう、読み取り専用モードで開きます。");
     m_othersLinkNotice = name + ": " + text;
     if (ask == 1) GetHostServices().ShowReadOnlyNotice(kReadOnlyOthersLink, name, text);
+}
+
+CString CQueltData::WithRefusal(const CString& message) const {
+    return m_othersLinkRefusal.IsEmpty() ? message : message + "\n" + m_othersLinkRefusal;
+}
+
+int CQueltData::LoadOtherFile(LPCTSTR path, int openMode) {
+    struct Bringing {
+        bool& on;
+        ~Bringing() { on = false; }
+    } bringing{m_bringingIn = true};
+    return LoadFile(path, 0, openMode);
 }
 
 int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
@@ -234,6 +244,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_quoteState = 0;
     m_unclosedLine = 0;
     m_openFailure.Empty();
+    m_othersLinkRefusal.Empty();
     m_filePath = filePath;
     const CString ext = CardFileExtension(filePath);
     // Only a regular file is a card file: a pipe, device, socket or folder is refused before
@@ -271,24 +282,39 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
 
     const bool custom = openMode >= 1000;
     CTextFile file;
+    // The name is confirmed below, once the reading is done.
+    file.SetConfirmAtEnd(false);
     // A file read in chunks has its chunks checked for UTF-8 as they are read, so that the
     // detection need not read it whole first.
     if (!custom && ext != "qcj" && ext != "xml")
         file.SetUtf8CheckLimit(CCardChunkReader::s_chunkBytes);
     CFileException openError;
-    if (!file.Open(filePath, CFile::modeRead | CFile::shareDenyNone, &openError)) {
+    // The card file's own open reads through another user's link (read-only, told); a read
+    // that brings the cards elsewhere refuses it.
+    const UINT othersLink = m_bringingIn ? 0u : UINT{CFile::modeOthersLink};
+    if (!file.Open(filePath, CFile::modeRead | CFile::shareDenyNone | othersLink, &openError)) {
         m_openFailure = openError.GetReason();
+        if (file.GetReadName().IsOthersLink()) m_othersLinkRefusal = m_openFailure;
         return 0;
     }
     // What a later save compares the file with: the file as it is before any of it is read.
-    StampFile(filePath, file.m_hFile);
+    StampFile(filePath, file.m_hFile, &file.GetReadName());
     // The name may have become another user's link during the open, too.
     if (m_stampName.IsOthersLink() || atName.IsOthersLink()) {
         const CNameStamp& link = m_stampName.IsOthersLink() ? m_stampName : atName;
         TellOthersLink(filePath, link, link.LeadsToPath().IsEmpty() ? OpenedFilePath(file.m_hFile)
                                                                     : link.LeadsToPath(),
                        ask);
+        if (m_lock.IsOwned()) m_lock.Unlock();
     }
+    // Every reader below reads the file open, never the name again; after the reading the name
+    // must still hold that file.
+    auto confirmed = [&] {
+        if (file.ConfirmRead()) return true;
+        Reset();
+        m_openFailure = SJ("読み込む間にファイル名の指すものが入れ替わったため、読み込みません。");
+        return false;
+    };
     // The JSON and XML card files have readers of their own, which know their encodings.
     const bool json = ext == "qcj";
     const bool xml = ext == "xml";
@@ -318,8 +344,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     };
     if (json) {
         // A JSON card file has no settings file.
-        file.Close();
-        if (!LoadJson(filePath)) return 0;
+        if (!LoadJson(filePath, file.m_hFile) || !confirmed()) return 0;
         noteLost(ENCODING_UTF8);
         return 1;
     }
@@ -333,16 +358,23 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     // file read-only.
     const bool settingsUnread = LoadPropertyFile(filePath) == 0;
     for (const CNameStamp* side : {&m_jsonSideStamp, &m_archiveSideStamp}) {
-        if (side->IsOthersLink() && side->LeadsSomewhere())
-            TellOthersLink(side == &m_jsonSideStamp ? MakeJsonPropertyFileName(filePath)
-                                                    : MakePropertyFileName(filePath),
-                           *side, side->LeadsToPath(), ask);
+        if (!side->IsOthersLink() || !side->LeadsSomewhere()) continue;
+        if (m_bringingIn) {
+            // Its settings would come from the link's file: nothing is read.
+            if (progress) host.EndProgress();
+            Reset();
+            m_openFailure = m_othersLinkRefusal = CReadOpen::RefusalText(*side);
+            return 0;
+        }
+        TellOthersLink(side == &m_jsonSideStamp ? MakeJsonPropertyFileName(filePath)
+                                                : MakePropertyFileName(filePath),
+                       *side, side->LeadsToPath(), ask);
     }
     if (xml) {
-        file.Close();
-        const int read = ReadXml(filePath, progress);
+        const int read = ReadXml(filePath, progress, file.m_hFile);
         if (progress) host.EndProgress();
         if (read != 1) return read;
+        if (!confirmed()) return 0;
         if (HasPropertyFileFor(filePath)) ApplyLoadedSettings();
         // The file's own declaration names its encoding, not the detection.
         noteLost(-1);
@@ -467,6 +499,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         Reset();
         return -2;
     }
+    if (!confirmed()) return 0;
     // A quoted value that never closed: the rest of the file is not read.
     if (result == 1 && !pending.empty()) {
         result = -1;
@@ -539,7 +572,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         if (ask == 1)
             host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath,
                                     UnmappableNotice(m_property.m_fileEncoding, lost,
-                                                     FirstLostLine(filePath), lookAlikes));
+                                                     FirstLostLine(file, m_property.m_fileEncoding),
+                                                     lookAlikes));
     } else if (lookAlikes.Replaced() > 0 && ask == 1) {
         AfxMessageBox(LookAlikesNotice(m_property.m_fileEncoding, lookAlikes),
                       MB_OK | MB_ICONINFORMATION);

@@ -303,9 +303,9 @@ void CQueltData::TellGroupChange(const CString& path, const CFile::Saved& saved)
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CQueltData::StampFile(const CString& path, int fd) {
+void CQueltData::StampFile(const CString& path, int fd, const CNameStamp* name) {
     m_stampPath = path;
-    m_stampName = fd >= 0 ? CNameStamp::OfOpened(path, fd) : CNameStamp::Of(path);
+    m_stampName = name ? *name : fd >= 0 ? CNameStamp::OfOpened(path, fd) : CNameStamp::Of(path);
     m_stamp = fd >= 0 ? CFileStamp::OfDescriptor(fd) : CFileStamp::Of(path);
 }
 

@@ -30,14 +30,19 @@ bool IsJsonCardFileRoot(const JsonNode& root) {
 }
 
 // The whole content of a file; false when it cannot be read. The name's stamp, when asked for,
-// is taken from the file opened.
-bool ReadWhole(const CString& path, std::string& bytes, CNameStamp* stamp = nullptr) {
+// is what the open found (another user's link too, where othersLink does not let it be read).
+bool ReadWhole(const CString& path, std::string& bytes, CNameStamp* stamp = nullptr,
+               UINT othersLink = 0) {
     try {
-        CFile file(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone);
-        if (stamp) *stamp = CNameStamp::OfOpened(path, file.m_hFile);
+        CFile file;
+        const bool open =
+            file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone | othersLink);
+        if (stamp) *stamp = file.GetReadName();
+        if (!open) return false;
         const ULONGLONG length = file.GetLength();
         bytes.assign(static_cast<std::size_t>(length), '\0');
-        return length == 0 || file.Read(bytes.data(), static_cast<UINT>(length)) == length;
+        return (length == 0 || file.Read(bytes.data(), static_cast<UINT>(length)) == length) &&
+               file.ConfirmRead();
     } catch (const CException&) {
         return false;
     } catch (const std::bad_alloc&) {
@@ -54,9 +59,10 @@ bool IsJsonCardFile(const CString& path) {
            IsJsonCardFileRoot(tree.Root());
 }
 
-SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property, CNameStamp& stamp) {
+SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property, CNameStamp& stamp,
+                              UINT othersLink) {
     std::string bytes;
-    if (!ReadWhole(path, bytes, &stamp)) return SettingsRead::Failed;
+    if (!ReadWhole(path, bytes, &stamp, othersLink)) return SettingsRead::Failed;
     if (bytes.empty()) return SettingsRead::Empty;
     CJsonTree tree;
     if (!tree.Parse(std::move(bytes))) {
@@ -64,7 +70,8 @@ SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property, CNa
         CString message = SJ("JSON解析失敗") + " - " + path;
         std::string again, reason;
         Json::Value ignored;
-        if (ReadWhole(path, again) && !JsonParse(again, ignored, reason) && !reason.empty())
+        if (ReadWhole(path, again, nullptr, othersLink) && !JsonParse(again, ignored, reason) &&
+            !reason.empty())
             message += "\n" + CStringFromUtf8(reason);
         AfxMessageBox(message, MB_OK);
         return SettingsRead::Failed;
@@ -81,15 +88,17 @@ SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property, CNa
         property.EnsurePrintProps();
         return SettingsRead::Failed;
     }
-    property.SetItemPropsFilePath(path);
+    property.SetItemPropsFilePath(path, CSettingsOrigin::Of(path, stamp));
     return SettingsRead::Read;
 }
 
-SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property, CNameStamp& stamp) {
+SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property, CNameStamp& stamp,
+                                 UINT othersLink) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone))
-        return SettingsRead::Failed;
-    stamp = CNameStamp::OfOpened(path, file.m_hFile);
+    const bool open =
+        file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone | othersLink);
+    stamp = file.GetReadName();
+    if (!open) return SettingsRead::Failed;
     SettingsRead result = SettingsRead::Failed;
     try {
         if (file.GetLength() == 0) return SettingsRead::Empty;
@@ -97,13 +106,13 @@ SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property, 
         // Read in large blocks: a settings file may hold many records.
         CArchive ar(&file, CArchive::load, 1 << 16);
         property.Serialize(ar);
-        result = SettingsRead::Read;
+        if (file.ConfirmRead()) result = SettingsRead::Read;
     } catch (const CException&) {
     } catch (const std::exception&) {
     }
     // Whatever was read stays; the record keeps its rules.
     property.EnsurePrintProps();
-    property.SetItemPropsFilePath(path);
+    property.SetItemPropsFilePath(path, CSettingsOrigin::Of(path, stamp));
     return result;
 }
 
@@ -173,11 +182,14 @@ int CQueltData::LoadPropertyFile(LPCTSTR path, int tell) {
     m_unreadSettingsFile.Empty();
     if (cardPath.IsEmpty() || CardFileExtension(cardPath) == "qcj") return 1;
     StampSideFiles(cardPath);
+    // As the card file: read through another user's link only by the card file's own open.
+    const UINT othersLink = m_bringingIn ? 0u : UINT{CFile::modeOthersLink};
 
     const CString jsonName = MakeJsonPropertyFileName(cardPath);
     if (jsonName != cardPath && PathFileExists(jsonName)) {
         // A link at the name is written through later only where it led to the file read.
-        const SettingsRead read = ReadJsonSettings(jsonName, m_property, m_jsonSideStamp);
+        const SettingsRead read =
+            ReadJsonSettings(jsonName, m_property, m_jsonSideStamp, othersLink);
         if (read != SettingsRead::NotSettings) {
             m_settingsFoundFor = cardPath;
             if (read == SettingsRead::Empty) return 1;  // an empty file: nothing, and no fallback
@@ -191,7 +203,8 @@ int CQueltData::LoadPropertyFile(LPCTSTR path, int tell) {
     const CString archiveName = MakePropertyFileName(cardPath);
     if (archiveName != cardPath && PathFileExists(archiveName)) {
         m_settingsFoundFor = cardPath;
-        const SettingsRead read = ReadArchiveSettings(archiveName, m_property, m_archiveSideStamp);
+        const SettingsRead read =
+            ReadArchiveSettings(archiveName, m_property, m_archiveSideStamp, othersLink);
         if (read == SettingsRead::Empty) return 1;
         m_jsonProperty = 0;
         if (read == SettingsRead::Read) return 1;

@@ -273,7 +273,7 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath, int displayedOn
 
 int CQueltData::LoadFromXml(LPCTSTR path) { return ReadXml(CString(path ? path : ""), false); }
 
-int CQueltData::ReadXml(const CString& path, bool progress) {
+int CQueltData::ReadXml(const CString& path, bool progress, int fd) {
     Reset();
     m_lostOnRead = 0;
     IHostServices& host = GetHostServices();
@@ -336,7 +336,7 @@ int CQueltData::ReadXml(const CString& path, bool progress) {
         values.assign(names.size(), std::string());
     };
 
-    if (!reader.Open(path)) {
+    if (fd >= 0 ? !reader.Open(fd) : !reader.Open(path)) {
         AfxMessageBox(ReadFailureText(ReadFailure(), path, reader), MB_OK);
         return 0;
     }

@@ -57,6 +57,7 @@ void CQueltProperty::CopyFileSettings(const CQueltProperty& o) {
     m_htmlListTemplate = o.m_htmlListTemplate;
     m_htmlCardTemplate = o.m_htmlCardTemplate;
     m_htmlFileName = o.m_htmlFileName;
+    m_settingsOrigin = o.m_settingsOrigin;
     m_oldCursor = o.m_oldCursor;
     m_fileEncoding = o.m_fileEncoding;
     m_msCsvFormat = o.m_msCsvFormat;
@@ -140,6 +141,7 @@ void CQueltProperty::Swap(CQueltProperty& o) noexcept {
     swap(m_htmlListTemplate, o.m_htmlListTemplate);
     swap(m_htmlCardTemplate, o.m_htmlCardTemplate);
     swap(m_htmlFileName, o.m_htmlFileName);
+    swap(m_settingsOrigin, o.m_settingsOrigin);
     swap(m_oldCursor, o.m_oldCursor);
     swap(m_fileEncoding, o.m_fileEncoding);
     swap(m_msCsvFormat, o.m_msCsvFormat);
@@ -185,8 +187,12 @@ void CQueltProperty::AddItemProp(const CItemProperty& prop) {
     m_itemProps.push_back(std::make_unique<CItemProperty>(prop));
 }
 
-void CQueltProperty::SetItemPropsFilePath(const CString& path) {
-    for (const auto& p : m_itemProps) p->m_propertyFilePath = path;
+void CQueltProperty::SetItemPropsFilePath(const CString& path, const CSettingsOrigin& origin) {
+    m_settingsOrigin = origin;
+    for (const auto& p : m_itemProps) {
+        p->m_propertyFilePath = path;
+        p->m_settingsOrigin = origin;
+    }
 }
 
 int CQueltProperty::NeedsSaving() const {

@@ -64,8 +64,9 @@ public:
     void FromJson(const JsonNode& obj);
     // After a read, whole or not: at least one print setting, and a valid current one.
     void EnsurePrintProps();
-    // Sets PropertyFilePath of every stored item setting.
-    void SetItemPropsFilePath(const CString& path);
+    // Sets PropertyFilePath of every stored item setting, and whose settings file it is (of the
+    // record too).
+    void SetItemPropsFilePath(const CString& path, const CSettingsOrigin& origin = CSettingsOrigin());
 
     // ---- Item settings -----------------------------------------------------------------------
     void ClearItemProps();
@@ -130,6 +131,9 @@ public:
     CString m_cgiHtmlCss;
     CString m_cgiCss;
     CString m_xslFile;  // in memory only
+    // In memory only: whose settings file these settings were read from (the files they name
+    // are read as CSettingsOrigin allows).
+    CSettingsOrigin m_settingsOrigin;
     int m_isHtmlColor = 0;
     int m_isHtmlClass = 0;
     int m_htmlLinkItem = 0;

@@ -274,15 +274,21 @@ CTextFile::~CTextFile() {
     if (m_hFile != hFileNull) CTextFile::Abort();
 }
 
-BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+void CTextFile::ResetReading() {
     m_raw.clear();
     m_lines.clear();
-    m_out.clear();
     m_linePos = 0;
     m_first = true;
     m_eof = false;
     m_rawRead = 0;
     m_readLost = 0;
+    m_lookAlikes = cp932::LookAlikes();
+    m_jis.Reset();
+}
+
+BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    ResetReading();
+    m_out.clear();
     m_writeLost = 0;
     m_written = 0;
     m_writtenBack = 0;
@@ -290,10 +296,8 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_utf8Unchecked = false;
     m_utf8Fallback = ENCODING_SJIS;
     m_lfLineEnds = false;
-    m_lookAlikes = cp932::LookAlikes();
     m_kanaEscape = false;
     m_jisForms = 0;
-    m_jis.Reset();
     m_writing = (nOpenFlags & 3) != modeRead;
     if (!CFile::Open(lpszFileName, (nOpenFlags & ~typeText) | typeBinary, pError)) return FALSE;
     if (!m_writing) {
@@ -315,6 +319,11 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
         m_length = CFile::GetLength();
     }
     return TRUE;
+}
+
+void CTextFile::Rewind() {
+    ResetReading();
+    Seek(0, begin);
 }
 
 void CTextFile::Convert(std::string_view raw, std::string& out) {

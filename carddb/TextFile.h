@@ -29,6 +29,9 @@ public:
     void Close() override;
     void Abort() override;
 
+    // Goes back to the start of the file open, to read it again from its first line: the same
+    // file, whatever its name holds by now.
+    void Rewind();
     // Called once by the loader before the first line; does nothing.
     virtual void BeforeFirstLine() {}
     // The next physical line, converted, with its line feed (none on a last line without one),
@@ -86,6 +89,8 @@ public:
     ULONGLONG FileLength() const { return m_length; }
 
 private:
+    // Forgets what was read, as before the first line.
+    void ResetReading();
     bool FillLines();
     void Convert(std::string_view raw, std::string& out);
     // Appends to out the bytes that WriteText writes for a text of whole lines: converted,

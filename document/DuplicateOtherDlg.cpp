@@ -19,7 +19,7 @@ constexpr const char* kOtherSection = "DuplicateOtherDlg";
 }  // namespace
 
 int CDuplicateOtherDlg::LoadOtherFile(CQueltData& data, const CString& path) {
-    return data.LoadFile(path, 0, 0);
+    return data.LoadOtherFile(path);
 }
 
 CComboBox* CDuplicateOtherDlg::Combo(int id) { return static_cast<CComboBox*>(GetDlgItem(id)); }

@@ -241,7 +241,8 @@ void CQueltDoc::OnFilterByOtherFile() {
         if (read == -1) {
             AfxMessageBox(SJ("データを最後まで読み込めませんでした - ") + dlg.m_strPath, MB_OK | MB_ICONEXCLAMATION);
         } else if (read != -2) {
-            AfxMessageBox(SJ("ファイルが開けません - ") + dlg.m_strPath, MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(other.WithRefusal(SJ("ファイルが開けません - ") + dlg.m_strPath),
+                          MB_OK | MB_ICONEXCLAMATION);
         }
         return;
     }

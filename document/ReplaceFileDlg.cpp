@@ -47,15 +47,15 @@ void CReplaceFileDlg::LoadReference() {
     m_strLoadError.Empty();
     if (m_strPath.IsEmpty()) return;
     // As a card file is opened as comma text, but without the lock and without questions.
-    const int read = m_reference.LoadFile(m_strPath, 0, 0);
+    const int read = m_reference.LoadOtherFile(m_strPath);
     const bool whole = read == 1 && !(m_reference.ReadOnlyCauses() & (1u << CQueltData::kReadOnlyBadValue));
     if (!whole) {
         // A part of a table would replace some values and silently miss others.
-        m_reference.Reset();
         CFile probe;
-        m_strLoadError = probe.Open(m_strPath, CFile::modeRead | CFile::shareDenyNone)
+        m_strLoadError = read != 0 || probe.Open(m_strPath, CFile::modeRead | CFile::shareDenyNone)
                              ? SJ("データを最後まで読み込めませんでした")
-                             : SJ("ファイルが開けません - ") + m_strPath;
+                             : m_reference.WithRefusal(SJ("ファイルが開けません - ") + m_strPath);
+        m_reference.Reset();
         AfxMessageBox(m_strLoadError, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -129,10 +129,10 @@ void CExportCommands::OnAppendRead() {
     int read;
     {
         CWaitCursor wait;
-        read = other.LoadFile(path, 0, 0);
+        read = other.LoadOtherFile(path);
     }
     if (read == 0) {
-        AfxMessageBox(SJ("ファイルが開けません"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(other.WithRefusal(SJ("ファイルが開けません")), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // A cancelled read appends nothing either: the user stopped it.

@@ -115,6 +115,9 @@ void CExportCommands::OnRtfTemplateOutput() {
     }
     CQueltDoc::FocusView(view);
     if (result != IDOK) return;
+    // A template that another user's settings name outside the card file's folder is read only
+    // when the user says so.
+    if (!data.m_property.m_settingsOrigin.MayRead(dlg.m_strTemplate)) return;
     RtfTemplateExporter exporter(data);
     CUIntArray cards;
     m_pDoc->GetSelectedCards(cards);

@@ -372,6 +372,15 @@ void CHtmlWriter::AppendHead(std::string& out, const CString& title) {
     out += "</title>\r\n";
 }
 
+std::string CHtmlWriter::ReadNamedTemplate(const CString& path) const {
+    // A template that another user's settings name outside the card file's folder is read only
+    // when the user says so.
+    if (!m_data->m_property.m_settingsOrigin.MayRead(path))
+        throw CHaskoFileException(SJ("ファイルのオープンに失敗しました"), path,
+                                  SJ("読み込みを取りやめました。"));
+    return ReadTemplate(path);
+}
+
 std::string CHtmlWriter::ReadTemplate(const CString& path) {
     CStreamFile file;
     file.Open(path, "rb");
@@ -416,7 +425,7 @@ int CHtmlWriter::WriteListPage(BOOL withCardPages) {
     const CQueltProperty& p = m_data->m_property;
     try {
         if (!p.m_htmlListTemplate.IsEmpty()) {
-            std::string page = ReadTemplate(ResolvePath(p.m_htmlListTemplate));
+            std::string page = ReadNamedTemplate(ResolvePath(p.m_htmlListTemplate));
             Sink sink;
             AppendListTable(sink, withCardPages);
             FillTemplate(page, sink.Text());
@@ -474,7 +483,7 @@ int CHtmlWriter::WriteCardsPage() {
     try {
         std::string page;
         if (!p.m_htmlCardTemplate.IsEmpty()) {
-            page = ReadTemplate(ResolvePath(p.m_htmlCardTemplate));
+            page = ReadNamedTemplate(ResolvePath(p.m_htmlCardTemplate));
             FillTemplate(page, body);
         } else {
             AppendHead(page, p.m_htmlTitleStr);
@@ -523,7 +532,7 @@ void CHtmlWriter::WriteCardPageFile(int c, BOOL separate) {
     const CString target = separate ? CardPagePath(c, TRUE) : OutputPath();
     std::string page;
     if (!p.m_htmlCardTemplate.IsEmpty()) {
-        page = ReadTemplate(ResolvePath(p.m_htmlCardTemplate));
+        page = ReadNamedTemplate(ResolvePath(p.m_htmlCardTemplate));
         std::string table;
         AppendCardTable(table, c);
         FillTemplate(page, table);

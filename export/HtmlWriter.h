@@ -89,6 +89,9 @@ private:
                           const std::function<std::string(int)>& cell) const;
     // Reads the template, or throws the file error.
     static std::string ReadTemplate(const CString& path);
+    // The same for a template the settings name: one that another user's settings name outside
+    // the card file's folder is read only when the user says so (else the error is thrown).
+    std::string ReadNamedTemplate(const CString& path) const;
     static void FillTemplate(std::string& page, const std::string& body);
     // The head lines up to the title line's end.
     static void AppendHead(std::string& out, const CString& title);

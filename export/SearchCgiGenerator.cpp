@@ -474,6 +474,9 @@ BOOL SearchCgiGenerator::WriteFormPage() {
     }
 
     const CString templPath = Resolve(p.m_cgiHtmlTemplate);
+    // Named by another user's settings outside the card file's folder: read only when the user
+    // says so.
+    if (!p.m_settingsOrigin.MayRead(templPath)) return FALSE;
     std::string templ;
     try {
         CStreamFile file;

@@ -52,9 +52,12 @@ BOOL CSelectByFileDlg::LoadReferenced() {
     // Read-only and without the lock; the loader tells of a file it cannot read.
     if (m_strPath.IsEmpty()) return FALSE;
     const CString path = ResolvePath(m_strBaseFile, m_strPath);
-    if (m_pRefData->LoadFile(path, 0, 0) != 1) {
+    if (m_pRefData->LoadOtherFile(path) != 1) {
         // Missing, unreadable, empty or not a card file: said, and the lists stay empty.
-        AfxMessageBox(SJ("参照するカードファイルを読み込めませんでした。\n") + path, MB_ICONEXCLAMATION);
+        const CString text =
+            m_pRefData->WithRefusal(SJ("参照するカードファイルを読み込めませんでした。\n") + path);
+        m_pRefData->Reset();
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
         return FALSE;
     }
     for (int i = 0; i < m_pRefData->GetItemCount(); ++i) items->AddString(m_pRefData->m_header.GetValue(i));

@@ -42,6 +42,8 @@ public:
     int m_cause;
     int m_lOsError;
     CString m_strFileName;
+    // A reason of the open's own (another user's link refused), told instead of the cause's.
+    CString m_strReason;
 };
 
 class CArchiveException : public CException {

@@ -18,6 +18,7 @@
 #include "FileWriteHook.h"
 #include "HostServices.h"
 #include "Paths.h"
+#include "ReadOpen.h"
 #include "SystemCalls.h"
 
 namespace {
@@ -99,6 +100,7 @@ int CFileException::CauseFromErrno(int err) {
 }
 
 CString CFileException::GetReason() const {
+    if (!m_strReason.IsEmpty()) return m_strReason;
     const char* what = nullptr;
     // A pipe's reader that went away, and a write the user stopped, are told as such.
     if (m_lOsError == EPIPE) return SJ("読み手がパイプを閉じたため、書き込めませんでした。");
@@ -155,6 +157,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         m_likeSet = likeSet;
     }
     m_strFileName = lpszFileName;
+    m_readName = CNameStamp();
     m_pending = Saved();
     m_followed = false;
     std::string fs;
@@ -180,10 +183,15 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         return TRUE;
     } else if (access == O_RDONLY && !create) {
         // Only a regular file is read: a pipe, a device or a folder would block or never end.
-        fd = sys_io::OpenToRead(fs.c_str());
+        fd = CReadOpen::OpenFs(fs, m_readName,
+                               (nOpenFlags & modeOthersLink) ? CReadOpen::kThroughOthersLink
+                                                             : CReadOpen::kRefuseOthersLink);
         if (fd < 0) {
             const int err = errno;
-            if (pError) *pError = CFileException(CFileException::CauseFromErrno(err), err, m_strFileName);
+            if (pError) {
+                *pError = CFileException(CFileException::CauseFromErrno(err), err, m_strFileName);
+                pError->m_strReason = CReadOpen::ReasonFor(err, m_readName);
+            }
             return FALSE;
         }
     } else {
@@ -211,6 +219,10 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     return TRUE;
 }
 
+BOOL CFile::ConfirmRead() const {
+    return m_hFile != hFileNull && CReadOpen::StillHolds(m_strFileName, m_readName, m_hFile);
+}
+
 UINT CFile::Read(void* lpBuf, UINT nCount) {
     if (m_hFile == hFileNull) ThrowErrno(EBADF);
     std::size_t done = 0;
@@ -223,7 +235,15 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
+    if (done < nCount) ConfirmAtEnd();
     return static_cast<UINT>(done);
+}
+
+void CFile::ConfirmAtEnd() {
+    if (!m_confirmAtEnd || !m_readName.IsKnown() || ConfirmRead()) return;
+    CFileException e(CFileException::generic, CReadOpen::kNameMovedError, m_strFileName);
+    e.m_strReason = SJ("読み込む間にファイル名の指すものが入れ替わったため、読み込みません。");
+    throw e;
 }
 
 void CFile::WriteRaw(const void* p, std::size_t n) {
@@ -429,6 +449,7 @@ bool CStdioFile::FillRead() {
             ThrowErrno(errno);
         }
         m_rend = static_cast<std::size_t>(n);
+        if (n == 0) ConfirmAtEnd();
         return n > 0;
     }
 }

@@ -8,6 +8,9 @@
 // destroying the object without Close(), throws the temporary file away and leaves the old file
 // as it was.
 //
+// A file opened for reading is opened by CReadOpen: another user's link at the name is refused
+// unless modeOthersLink takes it, and GetReadName() tells what the name held.
+//
 // The name is looked up once, at the open, from a descriptor of its folder, and never again:
 // what the open found there decides. A regular file (or nothing) is replaced by the rename,
 // whatever stands at the name by then. A link is followed only where the caller saw it and
@@ -73,6 +76,9 @@ public:
         // regular file is replaced by the new file, never written in place; a link only is
         // followed where SetSeenAtName allows it.
         modeNoFollow = 0x20000,
+        // Our own, reading: another user's link at the name is gone through (the card file's own
+        // open, which then stays read-only). Without it such a link is refused (CReadOpen).
+        modeOthersLink = 0x40000,
     };
     enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
     static constexpr int hFileNull = -1;
@@ -115,6 +121,15 @@ public:
         m_likeMode = mode;
         m_likeGid = gid;
     }
+    // After an open for reading: what the name held (CReadOpen's verdict), also after an open
+    // refused for another user's link; and, after reading, whether the name still holds the
+    // file read.
+    const CNameStamp& GetReadName() const { return m_readName; }
+    BOOL ConfirmRead() const;
+    // Whether a read that meets the end of the file confirms the name (throwing a CFileException
+    // when the name holds another file by then); on at first. A reader that confirms by itself
+    // at a point of its own turns it off.
+    void SetConfirmAtEnd(bool confirm) { m_confirmAtEnd = confirm; }
     // After Open: whether the file is written in place (a pipe or device), not replaced.
     BOOL WritesInPlace() const { return m_hFile != hFileNull && m_tempName.empty(); }
 
@@ -148,6 +163,8 @@ public:
 
 protected:
     [[noreturn]] void ThrowErrno(int err) const;
+    // At the end of a file opened for reading: throws when the name no longer holds it.
+    void ConfirmAtEnd();
     void WriteRaw(const void* p, std::size_t n);
     // Waits until a pipe written in place takes more bytes; on the windows' thread the windows
     // are served meanwhile, and after a moment a progress display offers to cancel the write.
@@ -170,6 +187,8 @@ protected:
     BOOL m_backupFailed = FALSE;
     bool m_throwOnError = true;
     CNameStamp m_seen;
+    CNameStamp m_readName;
+    bool m_confirmAtEnd = true;
     bool m_likeSet = false;
     unsigned m_likeMode = 0;
     unsigned m_likeGid = 0;

@@ -273,11 +273,6 @@ int ReopenToWrite(int pathFd, const struct stat& want, int folder, const std::st
     return fd;
 }
 
-// Whether a pipe or device may be written in place: it is the user's own or the system's. No
-// one else's is written into, whoever chose its name: another user's pipe in a folder they share
-// would take the whole file, so it is replaced by a file, as another user's link is.
-bool OwnOrSystems(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
-
 // Finds the name of the regular file a link leads to: the folder (opened), the name in it, an
 // O_PATH descriptor of the file and the folder's path. The link (held open by its own O_PATH
 // descriptor) is read once; where it leads through further links, the system's own path of the
@@ -377,7 +372,10 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
                     }
                 } else if (S_ISDIR(file.st_mode)) {
                     return fail(EISDIR, m_strFileName);
-                } else if (!noFollow && OwnOrSystems(file)) {
+                } else if (!noFollow && CNameStamp::IsUsersOrSystems(file.st_uid)) {
+                    // A pipe or device is written in place only when it is the user's own or the
+                    // system's: another user's pipe in a shared folder would take the whole file,
+                    // so it is replaced by a file, as another user's link is.
                     inPlace = ReopenToWrite(to, file, dirFd, base, true);
                     if (inPlace < 0) return fail(errno, m_strFileName);
                     inPlaceSt = file;
@@ -385,7 +383,7 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
                 }
             }
             CloseFd(to);
-        } else if (!noFollow && OwnOrSystems(st) &&
+        } else if (!noFollow && CNameStamp::IsUsersOrSystems(st.st_uid) &&
                    (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
                     (seen.GetKind() == CNameStamp::Other && seen.Is(st)))) {
             // A device, or the pipe the caller saw, of the user's own or the system's: written

@@ -46,8 +46,8 @@ public:
     bool IsOthersLink() const { return IsLink() && !IsUsersOrSystems(m_uid); }
     // Whether the user is this process's user or the system (root).
     static bool IsUsersOrSystems(uid_t uid);
-    // For a link found by OfOpened: the path of the file it led to, as the system names the
-    // file opened (empty otherwise).
+    // For a link found by OfOpened or CReadOpen: the path of the file it led to, as the system
+    // names the file opened (empty otherwise).
     const CString& LeadsToPath() const { return m_toPath; }
     // The regular file the name held, or a link led to: whether the stamp knows it, whether
     // this is it, and its mode and group as they were then (a save that finds something else at
@@ -65,6 +65,8 @@ public:
     bool operator!=(const CNameStamp& other) const { return !(*this == other); }
 
 private:
+    friend class CReadOpen;
+
     Kind m_kind = Unknown;
     dev_t m_dev = 0;
     ino_t m_ino = 0;

@@ -66,27 +66,6 @@ int OpenFolderAt(int base, const char* path) {
     return ::openat(base, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-int OpenToRead(const char* path, int flags) {
-    const int fd = Open(path, O_RDONLY | O_NONBLOCK | flags);
-    if (fd < 0) return -1;
-    struct stat st {};
-    int err = 0;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (S_ISDIR(st.st_mode))
-        err = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        err = ENXIO;
-    if (err) {
-        ::close(fd);
-        errno = err;
-        return -1;
-    }
-    // A regular file's reads never wait: the flag goes, so that the file reads as any other.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 int CreateTemporary(char* pathTemplate, int flags) {
     if (Decide(Call::Create) == Verdict::Fail) return -1;
     return ::mkostemp(pathTemplate, flags);

@@ -18,10 +18,6 @@ enum class Call { Any, Open, Create, Read, Pread, Write, Fsync, Close, Rename, U
 int Open(const char* path, int flags, mode_t mode = 0);
 // openat(2): a name in the folder of the descriptor, counted as Open (or Create with O_CREAT).
 int OpenAt(int folder, const char* name, int flags, mode_t mode = 0);
-// Opens a file for reading (O_RDONLY with the flags given), and only a regular file: the open
-// never waits (on a pipe without a writer, a terminal, a device), and anything else is closed
-// again with errno EISDIR for a folder and ENXIO for a pipe, device or socket.
-int OpenToRead(const char* path, int flags = O_CLOEXEC);
 // mkostemp(3): a new file from the template, which receives its name.
 int CreateTemporary(char* pathTemplate, int flags);
 // A new file of mode 0600 in the folder of the descriptor, named the prefix and six random

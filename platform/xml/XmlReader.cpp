@@ -4,6 +4,7 @@
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "Codec932.h"
 #include "Mbcs.h"
 #include "Paths.h"
+#include "ReadOpen.h"
 #include "SystemCalls.h"
 
 namespace {
@@ -599,11 +601,31 @@ BOOL CXmlReader::Open(const CString& path) {
         m_state->Fail("the path cannot be given to the file system");
         return FALSE;
     }
-    m_state->file = sys_io::OpenToRead(fsPath.c_str());
+    CNameStamp verdict;
+    m_state->file = CReadOpen::OpenFs(fsPath, verdict);
     if (m_state->file < 0) {
+        const int err = errno;
+        const CString why = CReadOpen::ReasonFor(err, verdict);
+        m_state->Fail(why.IsEmpty() ? std::strerror(err) : CStringToUtf8(why).c_str());
+        return FALSE;
+    }
+    return StartReading();
+}
+
+BOOL CXmlReader::Open(int fd) {
+    SetUpParser();
+    m_state = std::make_unique<State>();
+    m_kind = kOther;
+    t_decodeLosses = 0;
+    m_state->file = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (m_state->file < 0 || ::lseek(m_state->file, 0, SEEK_SET) != 0) {
         m_state->Fail(std::strerror(errno));
         return FALSE;
     }
+    return StartReading();
+}
+
+BOOL CXmlReader::StartReading() {
     // No DTD loading, no entity substitution, no network; the parser's size limits stay on.
     const int options = XML_PARSE_NONET;
     m_state->reader = xmlReaderForIO(State::ReadBlock, State::CloseFile, m_state.get(), nullptr,

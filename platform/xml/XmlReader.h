@@ -44,8 +44,11 @@ public:
     CXmlReader(const CXmlReader&) = delete;
     CXmlReader& operator=(const CXmlReader&) = delete;
 
-    // Opens the file; FALSE when it cannot be opened (ErrorText says why).
+    // Opens the file (not through another user's link: CReadOpen); FALSE when it cannot be
+    // opened (ErrorText says why).
     BOOL Open(const CString& path);
+    // Reads the file open on the descriptor (a duplicate of it), from its start.
+    BOOL Open(int fd);
     // Moves to the next node: 1, 0 after the end of a well-formed document, -1 on an error (the
     // document is not well-formed, refers to an entity or cannot be read); after -1 every call
     // gives -1 again.
@@ -74,6 +77,9 @@ public:
     struct State;
 
 private:
+    // Makes the parser over the descriptor the state holds.
+    BOOL StartReading();
+
     std::unique_ptr<State> m_state;
     NodeKind m_kind = kOther;
 };

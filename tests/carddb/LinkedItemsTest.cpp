@@ -273,4 +273,70 @@ TEST_F(LinkedItemsTest, SortingOnAComputedKeyRecalculatesFirst) {
     EXPECT_EQ(Column(data, 0), (std::vector<std::string>{"C03", "B02", "A01"}));
 }
 
+// The file of choices and of a linked item is named in the card file's settings file, which in a
+// shared folder another user may have written, and at its name another user may have put a link.
+// Another user's link is refused, and said once; a file that another user's settings name outside
+// the folder is read only when the user says so, asked once with its whole path; inside the folder
+// it is read without a word.
+TEST_F(LinkedItemsTest, AnotherUsersLinkOrNamingIsNotFollowedWithoutAWord) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user takes privilege to make";
+    constexpr uid_t kOther = 65534;  // "nobody"
+    ASSERT_EQ(::mkdir(Path("private").c_str(), 0700), 0);
+    const std::string secret = Path("private/products.csv");
+    Put(secret, Slurp(std::string(QUELT_FIXTURES) + "/linked/products.csv"));
+    const std::string settings = Slurp(std::string(QUELT_FIXTURES) + "/linked/orders.qcj");
+    enum Named { ByLink, OutsideNo, OutsideYes, Inside };
+    const struct {
+        const char* what;
+        Named named;
+        const char* answer;  // the message or question's start, empty for none
+        bool read;
+    } cases[] = {
+        {"another user's link at the file's name", ByLink,
+         "参照ファイルを読み込めません - ", false},
+        {"another user's settings name it outside the folder: no", OutsideNo, "設定ファイル ", false},
+        {"another user's settings name it outside the folder: yes", OutsideYes, "設定ファイル ", true},
+        {"another user's settings name it in the folder", Inside, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"orders.csv", "orders.qcj", "products.csv"}) ::unlink(Path(name).c_str());
+        Put(Path("orders.csv"), Slurp(std::string(QUELT_FIXTURES) + "/linked/orders.csv"));
+        std::string json = settings;
+        if (c.named == OutsideNo || c.named == OutsideYes)
+            json.replace(json.find("\"products.csv\""), 14, "\"" + secret + "\"");
+        Put(Path("orders.qcj"), json);
+        if (c.named == ByLink) {
+            ASSERT_EQ(::symlink(secret.c_str(), Path("products.csv").c_str()), 0);
+            ASSERT_EQ(::lchown(Path("products.csv").c_str(), kOther, kOther), 0);
+        } else {
+            ASSERT_EQ(::chown(Path("orders.qcj").c_str(), kOther, kOther), 0);
+            if (c.named == Inside) Put(Path("products.csv"), Slurp(secret));
+        }
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(Path("orders.csv").c_str(), 0, 0), 1);
+        const std::size_t asked = host.Questions().size();
+        if (*c.answer) host.Answer(c.named == OutsideYes ? IDYES : c.named == OutsideNo ? IDNO : IDOK);
+        // The linked item and the key's choices, each twice: one question or message at most.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(Value(data, 0, 1), c.read ? "りんご" : "");
+            const std::string choices = U(data.m_header.GetItemProperty(0).GetChoicesText());
+            EXPECT_EQ(choices.find("A01") != std::string::npos, c.read) << choices;
+        }
+        ASSERT_EQ(host.Questions().size(), asked + (*c.answer ? 1 : 0));
+        if (!*c.answer) continue;
+        const std::string told = U(host.Questions().back().text);
+        EXPECT_EQ(told.rfind(c.answer, 0), 0u) << told;
+        if (c.named == ByLink) {
+            EXPECT_NE(told.find("このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " +
+                                secret + " です。リンク先の内容を取り込まないよう、読み込みません。"),
+                      std::string::npos)
+                << told;
+        } else {
+            EXPECT_NE(told.find("は他のユーザー（nobody）のものです。"), std::string::npos) << told;
+            EXPECT_NE(told.find("\n" + secret + "\n読み込みますか？"), std::string::npos) << told;
+        }
+    }
+}
+
 }  // namespace

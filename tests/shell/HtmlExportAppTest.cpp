@@ -195,6 +195,51 @@ TEST_F(HtmlApp, ABareNameAsksForTheFolderOnceAndThePreviewOpensHtmlOnly) {
     EXPECT_EQ(opened.size(), 2u);
 }
 
+// The other member of a shared folder wrote the card file's settings file, presetting the list
+// template: a link of theirs to the user's private file beside the card file, or the private
+// file itself by its path outside the folder. The user presses OK in the pre-filled sheet: the
+// link is refused with the notice's words, the far file is asked about with its whole path, and
+// no byte of the private file reaches the page.
+TEST_F(HtmlApp, APresetTemplateOnAnotherUsersLinkOrOutsideTheFolderIsNotReadUnasked) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user take privilege to make";
+    constexpr uid_t kOther = 65534;  // "nobody"
+    const std::string privateDir = dir + "/private", secret = privateDir + "/secret.html";
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    Put(secret, "<p>secret 4711</p>%%HTML%%");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const std::string link = files + "/tpl.html", page = files + "/out.html";
+    ASSERT_EQ(::symlink(secret.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+    const struct {
+        const char* what;
+        std::string preset;
+        std::string told;  // in the message or question
+    } cases[] = {
+        {"a link of theirs", "tpl.html",
+         "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " + secret +
+             " です。リンク先の内容を取り込まないよう、読み込みません。"},
+        {"a file outside the folder", secret, "\n" + secret + "\n読み込みますか？"},
+    };
+    ASSERT_TRUE(Start());
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string card = "shop" + std::to_string(++n);
+        const std::string settings = files + "/" + card + ".qcj";
+        Put(settings, "{\"prop\": {\"HtmlListTemplate\": \"" + c.preset + "\"}}\n");
+        ASSERT_EQ(::chown(settings.c_str(), kOther, kOther), 0);
+        ASSERT_NE(app->OpenDocumentFile(WriteFile(card + ".csv", "\"name\",\"price\"\r\n\"a\",\"10\"\r\n")),
+                  nullptr);
+        Messages();
+        OkWithFile(page);
+        Send(ID_EXPORT_HTML_SAVE_TABLE);
+        std::string all;
+        for (const std::string& m : Messages()) all += m + "\n";
+        EXPECT_NE(all.find(c.told), std::string::npos) << all;
+        EXPECT_EQ(Slurp(page).find("secret"), std::string::npos) << Slurp(page);
+    }
+}
+
 // HTML 出力 with its preview on a desktop that has nothing to show pages with: the user is told
 // which page and why, whether the opener gives up at once or after a while, and what the opener
 // writes stays off the program's standard error.

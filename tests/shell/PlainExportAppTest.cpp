@@ -91,6 +91,15 @@ protected:
     }
     static std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
     std::string F(const std::string& name) const { return files + "/" + name; }
+    // ブラウザ表示設定 with this template.
+    void ChooseBrowserTemplate(const std::string& path) {
+        dialogStep = [path](UINT id, CDialog& d) {
+            if (id != 213) return;
+            d.SetDlgItemText(1000, path.c_str());
+            d.ClickButton(IDOK);
+        };
+        Send(ID_EXPORT_BROWSER_SETTINGS);
+    }
     std::string Read(const std::string& name) const { return Slurp(F(name)); }
 
     std::vector<std::string> messages;
@@ -544,12 +553,7 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     EXPECT_TRUE(opened.empty());
 
     WriteFile("t1.html", "<p>%%1%%</p><p>%%2%%</p>\r\n");
-    dialogStep = [&](UINT id, CDialog& d) {
-        if (id != 213) return;
-        d.SetDlgItemText(1000, F("t1.html").c_str());
-        d.ClickButton(IDOK);
-    };
-    Send(ID_EXPORT_BROWSER_SETTINGS);
+    ChooseBrowserTemplate(F("t1.html"));
     Send(ID_EXPORT_BROWSER);
     ASSERT_EQ(opened.size(), 1u);
     const std::string preview = opened[0];
@@ -565,12 +569,7 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     // Another file keeps its own template.
     WriteFile("t2.html", "%%1%%!\r\n");
     ASSERT_TRUE(app->OpenDocumentFile(WriteFile("other.csv", "k\r\nv\r\n")));
-    dialogStep = [&](UINT id, CDialog& d) {
-        if (id != 213) return;
-        d.SetDlgItemText(1000, F("t2.html").c_str());
-        d.ClickButton(IDOK);
-    };
-    Send(ID_EXPORT_BROWSER_SETTINGS);
+    ChooseBrowserTemplate(F("t2.html"));
     Send(ID_EXPORT_BROWSER);
     EXPECT_EQ(Slurp(opened.back()), "v!\r\n");
     EXPECT_EQ(ProfileText("Template", F("cards.csv").c_str()).ToStdString(), F("t1.html"));
@@ -580,6 +579,75 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
     EXPECT_NE(::access(folder.c_str(), F_OK), 0);
+}
+
+// The other member of a shared folder puts links of theirs to the user's private files at the
+// names the user types: the RTF template, the browser preview's template and the file read by
+// 単純追加読み込み. Each is refused with the notice's words; nothing of the private files reaches
+// the document or any output.
+TEST_F(ExportApp, TemplatesAndAppendedFilesOnAnotherUsersLinkAreRefusedWithTheNotice) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    const std::string privateDir = dir + "/private";
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    auto privateFile = [&](const std::string& name, const std::string& bytes) {
+        Put(privateDir + "/" + name, bytes);
+        ::chmod((privateDir + "/" + name).c_str(), 0600);
+        const std::string link = F(name);
+        EXPECT_EQ(::symlink((privateDir + "/" + name).c_str(), link.c_str()), 0);
+        EXPECT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+        return privateDir + "/" + name;
+    };
+    const std::string rtf = privateFile("tpl.rtf", "{\\rtf1 secret 4711 {%[name]}}");
+    const std::string html = privateFile("tpl.html", "<p>secret 4711 %%1%%</p>\r\n");
+    const std::string cards = privateFile("more.csv", "name,note\r\nsecret,4711\r\n");
+    Open();
+    const auto why = [](const std::string& target) {
+        return "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " + target +
+               " です。リンク先の内容を取り込まないよう、読み込みません。";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::string told;
+    } cases[] = {
+        {"RTF埋め込み出力",
+         [&] {
+             SelectRows(0, 0);
+             dialogStep = [&](UINT id, CDialog& d) {
+                 if (id != 231) return;
+                 d.SetDlgItemText(357, F("tpl.rtf").c_str());
+                 d.SetDlgItemText(356, F("filled.rtf").c_str());
+                 d.ClickButton(IDOK);
+             };
+             Send(ID_EXPORT_RTF_TEMPLATE);
+         },
+         "エラー：テンプレートファイルが開けません:" + F("tpl.rtf") + "\n" + why(rtf)},
+        {"ブラウザ表示",
+         [&] {
+             ChooseBrowserTemplate(F("tpl.html"));
+             Send(ID_EXPORT_BROWSER);
+         },
+         "ファイルのオープンに失敗しました:" + F("tpl.html") + "\n" + why(html)},
+        {"単純追加読み込み",
+         [&] {
+             fileAnswer = F("more.csv");
+             Send(ID_FILE_APPEND_READ);
+         },
+         "ファイルが開けません\n" + why(cards)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        c.run();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0], c.told);
+    }
+    CQueltData& data = ActiveDoc()->GetData();
+    EXPECT_EQ(data.GetAllCardCount(), 3);
+    for (int i = 0; i < data.GetAllCardCount(); ++i)
+        EXPECT_EQ(std::string(data.GetAllCard(i)->ValueView(0)).find("secret"), std::string::npos);
+    EXPECT_EQ(Slurp(F("filled.rtf")).find("secret"), std::string::npos);
+    for (const std::string& page : opened) EXPECT_EQ(Slurp(page).find("secret"), std::string::npos);
 }
 
 TEST_F(ExportApp, TheMenuBarOffersTheNewCommandsEnabled) {
