@@ -147,6 +147,8 @@ int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath, int displayedO
     try {
         CCardFileWriter file(path ? path : "", backupPath, m_saveSeen);
         std::string& out = file.Buffer();
+        // A card file read with the UTF-8 byte-order mark keeps it.
+        if (m_property.m_utf8Mark) out += "\xEF\xBB\xBF";
         out += "{\n\"items\":[";
         for (int i = 0; i < GetItemCount(); ++i) {
             if (i) out += ',';

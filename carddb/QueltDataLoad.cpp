@@ -298,6 +298,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     }
     m_property.m_fileEncoding = file.GetEncoding();
     m_property.m_lfLineEnds = file.HasLfLineEnds() ? 1 : 0;
+    m_property.m_utf8Mark = file.HasUtf8Mark() ? 1 : 0;
     m_property.m_jisForms = 0;
     m_property.m_kanaEscape = 0;
     m_lookAlikesInBothForms = 0;
