@@ -241,6 +241,8 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         m_readOnly = 1;
         return 0;
     }
+    // Characters the read could not hold are written as '?' only when the user says so.
+    if (!ConfirmSavingLost()) return 0;
     if (!ConfirmOverwriteChanged(filePath) || !ConfirmSettingsFileChanged(filePath)) return 0;
     const CString previousPath = m_filePath;
     m_filePath = filePath;
