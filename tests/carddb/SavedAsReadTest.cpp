@@ -58,21 +58,22 @@ std::string TextFile(const Words& w, const std::string& sep, const std::string& 
 }
 
 // The XML card file as the writer lays it out, declaring the encoding given.
-std::string XmlFile(const Words& w, const char* encoding) {
-    auto item = [](const std::string& name, const std::string& value) {
-        return "\t<" + name + ">" + value + "</" + name + ">\r\n";
+std::string XmlFile(const Words& w, const char* encoding, const std::string& end = "\r\n") {
+    auto item = [&end](const std::string& name, const std::string& value) {
+        return "\t<" + name + ">" + value + "</" + name + ">" + end;
     };
-    return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\" ?>\r\n\r\n<QUELT>\r\n\r\n" +
-           "<CARD no=\"1\">\r\n" + item(w.name, w.yamada) + item(w.address, w.tokyo) +
-           "</CARD>\r\n<CARD no=\"2\">\r\n" + item(w.name, w.kana) + item(w.address, "x") +
-           "</CARD>\r\n\r\n</QUELT>\r\n";
+    return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\" ?>" + end + end +
+           "<QUELT>" + end + end + "<CARD no=\"1\">" + end + item(w.name, w.yamada) +
+           item(w.address, w.tokyo) + "</CARD>" + end + "<CARD no=\"2\">" + end +
+           item(w.name, w.kana) + item(w.address, "x") + "</CARD>" + end + end + "</QUELT>" + end;
 }
 
 // The JSON card file as the writer lays it out (UTF-8).
-std::string JsonFile() {
+std::string JsonFile(const std::string& end = "\r\n") {
     const Words& w = kUtf8;
-    return "{\r\n\"items\":[\"" + w.name + "\",\"" + w.address + "\"],\r\n\"cards\":[[\"" + w.yamada +
-           "\",\"" + w.tokyo + "\"],\r\n[\"" + w.kana + "\",\"x\"]\r\n\r\n]\r\n}\r\n";
+    return "{" + end + "\"items\":[\"" + w.name + "\",\"" + w.address + "\"]," + end +
+           "\"cards\":[[\"" + w.yamada + "\",\"" + w.tokyo + "\"]," + end + "[\"" + w.kana +
+           "\",\"x\"]" + end + end + "]" + end + "}" + end;
 }
 
 // UTF-16LE with its byte-order mark, of a UTF-8 text of characters of one to three bytes.
@@ -158,9 +159,12 @@ TEST_F(SavedAsRead, EveryReadersFileIsSavedUnchangedByteForByteOrRefused) {
          "UTF-16で書かれたファイルは読み込めません。", ""},
         {"cards.qcj", JsonFile(), 0, 0, kSame, "", ""},
         {"mark.qcj", kMark + JsonFile(), 0, 0, kSame, "", ""},
+        {"lf.qcj", JsonFile("\n"), 0, 0, kSame, "", ""},
         {"utf8.xml", XmlFile(kUtf8, "UTF-8"), 0, 0, kSame, "", ""},
         {"mark.xml", kMark + XmlFile(kUtf8, "UTF-8"), 0, 0, kSame, "", ""},
+        {"mark_lf.xml", kMark + XmlFile(kUtf8, "UTF-8", "\n"), 0, 0, kSame, "", ""},
         {"sjis.xml", XmlFile(kSjis, "Shift_JIS"), 0, 1, kSame, "", ""},
+        {"sjis_lf.xml", XmlFile(kSjis, "Shift_JIS", "\n"), 0, 1, kSame, "", ""},
         // The mark says UTF-8: a declaration of another encoding is refused, whichever encoding
         // the text is in.
         {"mark_sjis.xml", kMark + XmlFile(kUtf8, "Shift_JIS"), 0, 0, kRefused,
