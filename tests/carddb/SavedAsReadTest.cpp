@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CardChunkReader.h"
-#include "CardFixture.h"
+#include "ChunkedCardFixture.h"
 #include "FileCustom.h"
 #include "HostServices.h"
 #include "ProfileStore.h"
@@ -98,19 +98,7 @@ std::string Utf16Le(const std::string& utf8) {
     return out;
 }
 
-class SavedAsRead : public CardFixture {
-protected:
-    void TearDown() override {
-        CCardChunkReader::s_chunkBytes = m_savedChunk;
-        CardFixture::TearDown();
-    }
-    static std::vector<std::vector<std::string>> Table(const CQueltData& data) {
-        std::vector<std::vector<std::string>> t{Values(data.m_header)};
-        for (int i = 0; i < data.GetAllCardCount(); ++i) t.push_back(Values(*data.GetAllCard(i)));
-        return t;
-    }
-    const std::size_t m_savedChunk = CCardChunkReader::s_chunkBytes;
-};
+class SavedAsRead : public ChunkedCardFixture {};
 
 // What a file does when it is opened and saved unchanged.
 enum Outcome {
