@@ -1,8 +1,8 @@
 #include "CardFileWriter.h"
 
 CCardFileWriter::CCardFileWriter(const CString& path, const CString& backupPath,
-                                 const CNameStamp& seen) {
-    m_file.Open(path, "wt", 0, seen);
+                                 const CNameStamp& seen, bool lfLineEnds) {
+    m_file.Open(path, lfLineEnds ? "wb" : "wt", 0, seen);
     m_file.SetBackupPath(backupPath);
     m_buffer.reserve(kBlock + (kBlock >> 2));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // CCardFileWriter: writes the text of an XML or JSON card file through the stream file in text
-// mode (each LF reaches the disk as CR LF). The text is gathered in one buffer and written in
+// mode (each LF reaches the disk as CR LF), or with each LF left a LF for a file read so. The text is gathered in one buffer and written in
 // large blocks; the new file replaces the old one only when Finish() succeeds, and a backup
 // path, when given, then receives the old file (the platform's save routine does both). Every
 // failure throws CHaskoFileException and leaves the old file as it was.
@@ -13,7 +13,7 @@ class CCardFileWriter {
 public:
     // seen: what the caller saw at the name and may write through (CFile::SetSeenAtName).
     CCardFileWriter(const CString& path, const CString& backupPath,
-                    const CNameStamp& seen = CNameStamp());
+                    const CNameStamp& seen = CNameStamp(), bool lfLineEnds = false);
     CCardFileWriter(const CCardFileWriter&) = delete;
     CCardFileWriter& operator=(const CCardFileWriter&) = delete;
 

@@ -48,6 +48,7 @@ void CQueltData::CopyFrom(CQueltData& other) {
     m_quoteMode = other.m_quoteMode;
     m_calcComma = other.m_calcComma;
     m_msCsvIn = other.m_msCsvIn;
+    m_lost = other.m_lost;
     // The card lists are shared, chunk by chunk, and so are the cards: whichever side changes a
     // card first gets a copy of its own (WritableCardAt), so the copy costs no card.
     change_stamps::NoteStructureChanged();

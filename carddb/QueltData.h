@@ -429,6 +429,16 @@ public:
     int SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMode,
                  const CString& backupPath = CString());
     CString GetLastSaveError() const { return m_lastSaveError; }
+    // Characters the last LoadFile could not hold in code page 932 (they read as '?'), until a
+    // save is let write them so. CopyFrom copies it: a copy that writes the cards asks too.
+    int LostCharacters() const { return m_lost.count; }
+    // Every save of the cards asks first, when they hold characters the read lost, whether to
+    // save them so: naming the file read, its encoding, how many and the first line, as the
+    // read-only notice did; Cancel is the default. true: save, and nothing more is asked of
+    // this card data.
+    bool ConfirmSavingLost();
+    // The user let the lost characters be saved (asked through a copy of this card data).
+    void ForgetLost() { m_lost = LostOnRead(); }
     // Takes the card file as it is now for what this card data last read or wrote (the reader
     // and the writer do; a caller that reads a file by other means says so here). With a
     // descriptor: the file the reader has open, which the stamps are taken from (and what its
@@ -548,6 +558,16 @@ private:
     void TakeReadCards(std::vector<Quelt*>& cards, const std::vector<CString>& names);
     // Characters that the last XML or JSON read could not hold in code page 932.
     int m_lostOnRead = 0;
+    // What the last LoadFile lost (see LostCharacters): how many characters, the first line
+    // holding one (0: not known), the file's encoding as the notice named it (-1: none) and
+    // the file.
+    struct LostOnRead {
+        int count = 0;
+        int line = 0;
+        int encoding = -1;
+        CString file;
+    };
+    LostOnRead m_lost;
     int m_unclosedLine = 0;
     CString m_openFailure;
 

@@ -146,8 +146,12 @@ CString CQueltData::EscapeJson(const CString& text) {
 int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath, int displayedOnly) {
     const CCardList& written = displayedOnly ? m_display : m_all;
     try {
-        CCardFileWriter file(path ? path : "", backupPath, m_saveSeen);
+        // Written with the line ends the card file was read with.
+        CCardFileWriter file(path ? path : "", backupPath, m_saveSeen,
+                             m_property.m_lfLineEnds != 0);
         std::string& out = file.Buffer();
+        // A card file read with the UTF-8 byte-order mark keeps it.
+        if (m_property.m_utf8Mark) out += "\xEF\xBB\xBF";
         out += "{\n\"items\":[";
         for (int i = 0; i < GetItemCount(); ++i) {
             if (i) out += ',';

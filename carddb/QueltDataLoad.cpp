@@ -66,11 +66,25 @@ int FirstLostLine(CTextFile& file, int encoding) {
     return 0;
 }
 
+// The file's encoding in brackets, after the file's name (nothing below 0).
+CString EncodingPart(int encoding) {
+    if (encoding < 0) return CString();
+    return SJ("（") + CStringFromUtf8(EncodingName(encoding)) + SJ("）");
+}
+
 // "このファイル" and the file's encoding (none named below 0).
-CString ThisFile(int encoding) {
-    CString text = SJ("このファイル");
-    if (encoding >= 0)
-        text += SJ("（") + CStringFromUtf8(EncodingName(encoding)) + SJ("）");
+CString ThisFile(int encoding) { return SJ("このファイル") + EncodingPart(encoding); }
+
+// How many characters of a file code page 932 cannot hold, and the first line holding one (none
+// named at 0), after the file's name.
+CString LostPart(int count, int line) {
+    CString text;
+    text.Format(SJ("には、QUELTで扱えない文字が%d文字あります"), count);
+    if (line > 0) {
+        CString part;
+        part.Format(SJ("（最初は%d行目）"), line);
+        text += part;
+    }
     return text;
 }
 
@@ -101,14 +115,7 @@ CString LookAlikesPart(const cp932::LookAlikes& found) {
 // the characters read as their look-alikes, when there were any.
 CString UnmappableNotice(int encoding, int count, int line,
                          const cp932::LookAlikes& found = cp932::LookAlikes()) {
-    CString text = ThisFile(encoding);
-    CString part;
-    part.Format(SJ("には、QUELTで扱えない文字が%d文字あります"), count);
-    text += part;
-    if (line > 0) {
-        part.Format(SJ("（最初は%d行目）"), line);
-        text += part;
-    }
+    CString text = ThisFile(encoding) + LostPart(count, line);
     text += SJ("。保存するとこれらの文字が失われるため、読み取り専用モードで開きます。");
     if (found.Replaced() > 0) text += SJ("また、") + LookAlikesPart(found) + SJ("。");
     return text;
@@ -209,6 +216,19 @@ int CQueltData::JoinContinuation(std::string& pending, std::string& record, BOOL
     return 0;
 }
 
+bool CQueltData::ConfirmSavingLost() {
+    if (m_lost.count <= 0) return true;
+    CString name = FileNamePart(m_lost.file);
+    if (m_lost.encoding < 0) name += ' ';
+    const CString text =
+        name + EncodingPart(m_lost.encoding) + LostPart(m_lost.count, m_lost.line) +
+        SJ("。保存するとこれらの文字が失われます。保存しますか？");
+    if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
+        return false;
+    ForgetLost();
+    return true;
+}
+
 void CQueltData::MarkReadOnly(int cause) {
     m_readOnly = 1;
     m_readOnlyCauses |= 1u << cause;
@@ -259,6 +279,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_lock.SetPath(filePath);
     m_readOnlyCauses = 0;
     m_badValueLine = 0;
+    ForgetLost();
     m_othersLinkNotice.Empty();
     int notice = -1;
     // Another user's link at the name (in a folder others can write) may lead to a private file
@@ -324,6 +345,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     }
     m_property.m_fileEncoding = file.GetEncoding();
     m_property.m_lfLineEnds = file.HasLfLineEnds() ? 1 : 0;
+    m_property.m_utf8Mark = file.HasUtf8Mark() ? 1 : 0;
     m_property.m_jisForms = 0;
     m_property.m_kanaEscape = 0;
     m_lookAlikesInBothForms = 0;
@@ -338,6 +360,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     auto noteLost = [&](int encoding) {
         if (!m_lostOnRead) return;
         MarkReadOnly(kReadOnlyUnmappable);
+        m_lost = LostOnRead{m_lostOnRead, 0, encoding, filePath};
         if (ask == 1)
             host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath,
                                     UnmappableNotice(encoding, m_lostOnRead, 0));
@@ -569,10 +592,11 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_lookAlikesInBothForms = lookAlikes.BothForms();
     if (lost > 0) {
         MarkReadOnly(kReadOnlyUnmappable);
+        m_lost = LostOnRead{lost, ask == 1 ? FirstLostLine(file, m_property.m_fileEncoding) : 0,
+                            m_property.m_fileEncoding, filePath};
         if (ask == 1)
             host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath,
-                                    UnmappableNotice(m_property.m_fileEncoding, lost,
-                                                     FirstLostLine(file, m_property.m_fileEncoding),
+                                    UnmappableNotice(m_property.m_fileEncoding, lost, m_lost.line,
                                                      lookAlikes));
     } else if (lookAlikes.Replaced() > 0 && ask == 1) {
         AfxMessageBox(LookAlikesNotice(m_property.m_fileEncoding, lookAlikes),

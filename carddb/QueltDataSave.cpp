@@ -241,6 +241,8 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         m_readOnly = 1;
         return 0;
     }
+    // Characters the read could not hold are written as '?' only when the user says so.
+    if (!ConfirmSavingLost()) return 0;
     if (!ConfirmOverwriteChanged(filePath) || !ConfirmSettingsFileChanged(filePath)) return 0;
     const CString previousPath = m_filePath;
     m_filePath = filePath;
@@ -371,11 +373,12 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
         }
         file.SetEncoding(encoding);
         file.SetBackupPath(backupPath);
-        // A file is written with the line ends it was read with, and in the forms it used where
-        // its encoding has two.
+        // A file is written with the line ends it was read with, in the forms it used where its
+        // encoding has two, and with the byte-order mark it began with.
         file.SetLfLineEnds(m_property.m_lfLineEnds != 0);
         file.SetJisForms(m_property.m_jisForms);
         file.SetKanaEscape(m_property.m_kanaEscape != 0);
+        file.SetUtf8Mark(m_property.m_utf8Mark != 0);
         // A pipe is written on the window's thread, which serves the window while the pipe is
         // full and lets the user cancel the write; a file beside the window.
         const auto pass = [&](const std::function<void()>& writing) {

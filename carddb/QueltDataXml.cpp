@@ -235,8 +235,12 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath, int displayedOn
         endTags[i] += ">\n";
     }
     try {
-        CCardFileWriter file(path ? path : "", backupPath, m_saveSeen);
+        // Written with the line ends the card file was read with.
+        CCardFileWriter file(path ? path : "", backupPath, m_saveSeen,
+                             m_property.m_lfLineEnds != 0);
         std::string& out = file.Buffer();
+        // A card file read with the UTF-8 byte-order mark keeps it where it is written in UTF-8.
+        if (utf8 && m_property.m_utf8Mark) out += "\xEF\xBB\xBF";
         out += "<?xml version=\"1.0\" encoding=\"";
         out += utf8 ? "UTF-8" : "Shift_JIS";
         out += "\" ?>\n";

@@ -64,6 +64,7 @@ void CQueltProperty::CopyFileSettings(const CQueltProperty& o) {
     m_lfLineEnds = o.m_lfLineEnds;
     m_jisForms = o.m_jisForms;
     m_kanaEscape = o.m_kanaEscape;
+    m_utf8Mark = o.m_utf8Mark;
     m_select = o.m_select;
     m_sortSet = o.m_sortSet;
     m_htmlParamUrl = o.m_htmlParamUrl;
@@ -148,6 +149,7 @@ void CQueltProperty::Swap(CQueltProperty& o) noexcept {
     swap(m_lfLineEnds, o.m_lfLineEnds);
     swap(m_jisForms, o.m_jisForms);
     swap(m_kanaEscape, o.m_kanaEscape);
+    swap(m_utf8Mark, o.m_utf8Mark);
     swap(m_select, o.m_select);
     swap(m_sortSet, o.m_sortSet);
     swap(m_htmlParamUrl, o.m_htmlParamUrl);

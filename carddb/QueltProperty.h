@@ -146,13 +146,15 @@ public:
     // In memory only: the card file's encoding code, whether it keeps line breaks inside
     // quoted values (the multi-line form) and whether its line ends are bare LFs (1) or CR LF
     // (0, as new files are written); the look-alike characters a UTF-8 file holds in their JIS
-    // forms (a mask of cp932::LookAlikes; 0 writes the code page forms) and whether a JIS
-    // file's half-width katakana runs open with ESC ( I (1) or SO (0, as new files are written).
+    // forms (a mask of cp932::LookAlikes; 0 writes the code page forms), whether a JIS file's
+    // half-width katakana runs open with ESC ( I (1) or SO (0, as new files are written), and
+    // whether the file began with the UTF-8 byte-order mark (1: a UTF-8 save writes it again).
     int m_fileEncoding = 0;
     int m_msCsvFormat = 0;
     int m_lfLineEnds = 0;
     unsigned m_jisForms = 0;
     int m_kanaEscape = 0;
+    int m_utf8Mark = 0;
     OwningArray<CQueltSelectSet> m_select;
     OwningArray<CQueltSortSet> m_sortSet;
     CString m_htmlParamUrl;

@@ -120,15 +120,16 @@ bool ScanUtf8File(int fd, std::uint64_t length, bool& multiByte) {
 // EUC-JP or undecided when it is well-formed UTF-8 holding a multi-byte sequence.
 // With a limit, a longer file whose first limit bytes already decide UTF-8 is not scanned further:
 // unchecked is set, and fallback holds the encoding it has when the rest is not well-formed.
-int DetectEncoding(std::FILE* fp, bool& utf16Mark, std::uint64_t limit, bool& unchecked,
-                   int& fallback) {
+int DetectEncoding(std::FILE* fp, bool& utf16Mark, bool& utf8Mark, std::uint64_t limit,
+                   bool& unchecked, int& fallback) {
     unchecked = false;
     unsigned char head[3] = {0, 0, 0};
     const std::size_t got = std::fread(head, 1, 3, fp);
     utf16Mark =
         got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
     if (utf16Mark) return ENCODING_UNDECIDED;
-    if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return ENCODING_UTF8;
+    utf8Mark = got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+    if (utf8Mark) return ENCODING_UTF8;
     std::fseek(fp, 0, SEEK_SET);
     int code = DetectJapaneseEncodingFile(fp);
     if (code == ENCODING_JIS) return code;
@@ -293,6 +294,8 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     m_written = 0;
     m_writtenBack = 0;
     m_utf16Mark = false;
+    m_utf8Mark = false;
+    m_markWritten = false;
     m_utf8Unchecked = false;
     m_utf8Fallback = ENCODING_SJIS;
     m_lfLineEnds = false;
@@ -308,8 +311,8 @@ BOOL CTextFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
             static thread_local std::vector<char> buffer(kBlock);
             std::setvbuf(fp, buffer.data(), _IOFBF, buffer.size());
             __fsetlocking(fp, FSETLOCKING_BYCALLER);
-            m_code = DetectEncoding(fp, m_utf16Mark, m_utf8CheckLimit, m_utf8Unchecked,
-                                    m_utf8Fallback);
+            m_code = DetectEncoding(fp, m_utf16Mark, m_utf8Mark, m_utf8CheckLimit,
+                                    m_utf8Unchecked, m_utf8Fallback);
             if (!m_utf16Mark) m_lfLineEnds = FirstLineEndIsLf(fp);
             std::fclose(fp);
         } else if (copy >= 0) {
@@ -501,6 +504,11 @@ void CTextFile::FlushOut() {
 }
 
 void CTextFile::WriteOut(std::string_view bytes) {
+    if (!m_markWritten) {
+        // A UTF-8 file read with the byte-order mark is written with it again.
+        m_markWritten = true;
+        if (m_utf8Mark && m_code == ENCODING_UTF8) WriteOut("\xEF\xBB\xBF");
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const std::size_t n = std::min<std::size_t>(bytes.size() - done, 1u << 30);
@@ -519,7 +527,7 @@ void CTextFile::WriteOut(std::string_view bytes) {
 
 void CTextFile::Close() {
     if (m_hFile == hFileNull) return;
-    if (m_writing && !m_out.empty()) {
+    if (m_writing && (!m_out.empty() || !m_markWritten)) {
         try {
             FlushOut();
         } catch (...) {

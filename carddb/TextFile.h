@@ -10,9 +10,10 @@
 // UTF-8 is read with the JIS forms of the seven look-alike characters (see cp932::LookAlikes)
 // taken as their code page forms, which are not lost characters.
 // Writing converts from code page 932, writes each LF as CR LF (or leaves it a LF, when the
-// line ends are set so) and buffers; a file opened with modeCreate replaces the old one only on
-// a successful Close() (see CFile). Where the encoding has two forms of a character, the
-// writer gives the forms it is set to: a UTF-8 file's look-alikes, a JIS file's kana runs.
+// line ends are set so), begins a UTF-8 file with the byte-order mark when it is set to, and
+// buffers; a file opened with modeCreate replaces the old one only on a successful Close() (see
+// CFile). Where the encoding has two forms of a character, the writer gives the forms it is set
+// to: a UTF-8 file's look-alikes, a JIS file's kana runs.
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,10 @@ public:
     int Utf8Fallback() const { return m_utf8Fallback; }
     // The file began with a UTF-16 byte-order mark (it is not read then).
     bool HasUtf16Mark() const { return m_utf16Mark; }
+    // Read, whether the file began with the UTF-8 byte-order mark (EF BB BF); written, whether a
+    // UTF-8 file begins with it (not at first; a file of another encoding never does).
+    bool HasUtf8Mark() const { return m_utf8Mark; }
+    void SetUtf8Mark(bool mark) { m_utf8Mark = mark; }
     // Characters that reading could not convert to code page 932, and characters that writing
     // could not convert to the file's encoding.
     int ReadLost() const { return m_readLost; }
@@ -102,6 +107,8 @@ private:
     int m_code = 0;
     bool m_writing = false;
     bool m_utf16Mark = false;
+    bool m_utf8Mark = false;
+    bool m_markWritten = false;  // writing: the mark, or the first bytes without it, are out
     ULONGLONG m_utf8CheckLimit = 0;
     bool m_utf8Unchecked = false;
     int m_utf8Fallback = 0;

@@ -58,6 +58,8 @@ void CExportCommands::OnSaveFilteredCards() {
         if (!copy.SaveFile(path, 1, 0, mode)) ReportSaveFailure(copy, path);
         else CQueltDoc::RememberFileMode(path, mode);
     }
+    // What the copy was let write is asked no more of the document.
+    if (!copy.LostCharacters()) data.ForgetLost();
     CQueltDoc::FocusView(view);
 }
 
@@ -82,7 +84,11 @@ void CExportCommands::OnSaveEmptyCopy() {
     if (copy.IsFiltered()) copy.ShowAllCards();
     copy.DeleteDisplayedCards();
     copy.NewCard(-1);
-    if (!copy.SaveFile(path, 0, 0, mode)) {
+    const int saved = copy.SaveFile(path, 0, 0, mode);
+    // Not let write the characters the reading lost: nothing was written, nor did it fail.
+    if (copy.LostCharacters()) return;
+    data.ForgetLost();
+    if (!saved) {
         const CString reason = copy.GetLastSaveError();
         AfxMessageBox(reason.IsEmpty() ? SJ("保存に失敗しました") : SJ("保存に失敗しました") + "\n" + reason,
                       MB_OK | MB_ICONEXCLAMATION);
@@ -191,8 +197,10 @@ void CExportCommands::OnXmlExport() {
     const CString title = SJ("XML出力ファイル名");
     dlg.m_ofn.lpstrTitle = title;
     if (dlg.DoModal() != IDOK) return;
+    CQueltData& data = m_pDoc->GetData();
+    if (!data.ConfirmSavingLost()) return;
     CWaitCursor wait;
-    m_pDoc->GetData().SaveXml(dlg.GetPathName());
+    data.SaveXml(dlg.GetPathName());
 }
 
 void CExportCommands::OnJsonExport() {

@@ -203,13 +203,16 @@ private:
         return true;
     }
 
-    // Whether the declared encoding is one the reader takes for these code units.
+    // Whether the declared encoding is one the reader takes for these code units. After a UTF-8
+    // byte-order mark only UTF-8 is: the mark decides, and a declaration that contradicts it
+    // would read the text as another encoding.
     bool Takes(const std::string& name) const {
         std::string upper;
         for (const char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
         if (m_width == 2)
             return upper == "UTF-16" || upper == "UTF16" ||
                    upper == (m_bigEndian ? "UTF-16BE" : "UTF-16LE");
+        if (m_bomBytes == 3) return upper == "UTF-8" || upper == "UTF8";
         for (const char* known : {"UTF-8", "UTF8", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS",
                                   "MS_KANJI", "CSSHIFTJIS", "EUC-JP"})
             if (upper == known) return true;

@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "CardChunkReader.h"
-#include "CardFixture.h"
+#include "ChunkedCardFixture.h"
 #include "QueltData.h"
 #include "TextEncoding.h"
 
 namespace {
 
-class CardFileForms : public CardFixture {
+class CardFileForms : public ChunkedCardFixture {
 protected:
-    void TearDown() override {
-        CCardChunkReader::s_chunkBytes = m_savedChunk;
-        CardFixture::TearDown();
-    }
-    static std::vector<std::vector<std::string>> Table(const CQueltData& data) {
-        std::vector<std::vector<std::string>> t{Values(data.m_header)};
-        for (int i = 0; i < data.GetAllCardCount(); ++i) t.push_back(Values(*data.GetAllCard(i)));
-        return t;
-    }
     // The texts of the questions asked since the count given.
     std::vector<std::string> AskedSince(std::size_t from) const {
         std::vector<std::string> texts;
@@ -30,7 +21,6 @@ protected:
             texts.push_back(CStringToUtf8(host.Questions()[i].text));
         return texts;
     }
-    const std::size_t m_savedChunk = CCardChunkReader::s_chunkBytes;
 };
 
 // A code point in UTF-8, by the rule (one to three bytes).

@@ -604,8 +604,9 @@ TEST_F(DocLife, AReadOnlyDocumentIsNeverSavedOverItsOwnFile) {
     // The close question says where the changes go; Yes saves them under another name.
     names = {"copy.csv"};
     host.Answer(IDYES);
+    host.Answer(IDOK);  // the emoji written as '?'
     EXPECT_TRUE(doc.SaveModified());
-    EXPECT_EQ(Texts().back(), "emoji.csv は読み取り専用です。変更を別の名前で保存しますか?");
+    EXPECT_EQ(Texts()[Texts().size() - 2], "emoji.csv は読み取り専用です。変更を別の名前で保存しますか?");
     EXPECT_EQ(Slurp(dir + "/emoji.csv"), before);
     EXPECT_NE(Slurp(dir + "/copy.csv").find("edited"), std::string::npos);
     EXPECT_EQ(doc.GetPathName(), P("copy.csv"));

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "Codec932.h"
 #include "CustomFileSaveDlg.h"
 #include "Dialog.h"
+#include "FileDialog.h"
 #include "HostServices.h"
 #include "KeyboardInput.h"
 #include "KeyboardPress.h"
@@ -145,6 +147,7 @@ TEST_F(Saving, TheSaveAsOfTheCloseQuestionTakesATypedNameAndEnter) {
         QTest::keyClick(focus, Qt::Key_Return);
     });
     host.Answer(IDYES);
+    host.Answer(IDOK);  // the emoji written as '?'
     const std::size_t windows = Children().size();
     Main()->MDIGetActive()->SendMessage(WM_CLOSE);
     QApplication::processEvents();
@@ -172,14 +175,103 @@ TEST_F(Saving, SaveAsFromAReadOnlyDocumentOffersAFreeNameAndRefusesItsOwnAtOnce)
         d.ClickButton(IDOK);
     });
     host.Answer(IDOK);
+    host.Answer(IDOK);  // the emoji written as '?'
     Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
     QApplication::processEvents();
     EXPECT_EQ(offered, std::vector<std::string>{"emoji のコピー 2.csv"});
     // No question to overwrite the file before it.
-    EXPECT_EQ(Texts(), std::vector<std::string>{"読み取り専用です。別のファイル名で保存するか、キャンセルしてください。"});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "読み取り専用です。別のファイル名で保存するか、キャンセルしてください。",
+                           "emoji.csv（UTF-8）には、QUELTで扱えない文字が1文字あります（最初は2行目）。"
+                           "保存するとこれらの文字が失われます。保存しますか？"}));
     EXPECT_EQ(Slurp(files + "/emoji.csv"), "name\r\n😀\r\n");
     EXPECT_EQ(Slurp(files + "/emoji のコピー 2.csv"), "name\r\n?\r\n");
     EXPECT_EQ(CStringToUtf8(doc->GetPathName()), files + "/emoji のコピー 2.csv");
+}
+
+// A document whose reading lost characters asks before any road writes its cards, once: Cancel,
+// the default, writes nothing; OK writes the characters as '?', and no road asks again.
+TEST_F(Saving, EveryRoadThatSavesCardsThatLostCharactersAsksOnce) {
+    ASSERT_TRUE(Start());
+    host.OnUnscripted([](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
+    const std::string lost = "name\r\nok\r\n😀\r\n𠮷田\r\n";
+    const std::string question =
+        "lost.csv（UTF-8）には、QUELTで扱えない文字が2文字あります（最初は3行目）。"
+        "保存するとこれらの文字が失われます。保存しますか？";
+    const struct {
+        const char* name;
+        UINT command;  // 0: the close question's Yes
+        const char* out;
+        const char* after;  // the question after a save, answered No
+        long marks;         // '?' in the file written
+    } roads[] = {
+        {"名前を付けて保存", ID_FILE_SAVE_AS, "saved.csv", nullptr, 2},
+        {"close question", 0, "closed.csv", nullptr, 2},
+        {"絞り込みカードのみ保存", ID_FILE_SAVE_FILTERED, "filtered.csv", nullptr, 2},
+        {"空のファイルとして別保存", ID_FILE_SAVE_EMPTY_COPY, "empty.csv", "保存したファイルを開きますか？", 0},
+        {"XML出力", ID_EXPORT_XML, "cards.xml", nullptr, 4},  // and the two of <?xml ... ?>
+    };
+    // Each file dialog is given the name, and OK.
+    const char* name = nullptr;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto* file = dynamic_cast<CFileDialog*>(&d);
+        ASSERT_NE(file, nullptr);
+        file->SetFileNameText(name);
+        d.ClickButton(IDOK);
+    });
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(WriteFile("lost.csv", lost)));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->GetData().IsReadOnly());
+        doc->SetModifiedFlag(TRUE);
+        const std::string out = files + "/" + road.out;
+        const std::size_t windows = Children().size();
+        // Takes the road, answering the question that leads to it and the loss question.
+        auto take = [&](const char* to, int answer) {
+            const std::size_t asked = Texts().size();
+            name = to;
+            if (!road.command) host.Answer(IDYES);
+            host.Answer(answer);
+            if (road.after && answer == IDOK) host.Answer(IDNO);
+            if (road.command)
+                Main()->SendMessage(WM_COMMAND, road.command, 0);
+            else
+                Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+            QApplication::processEvents();
+            const std::vector<std::string> texts = Texts();
+            return std::vector<std::string>(texts.begin() + static_cast<long>(asked), texts.end());
+        };
+        std::vector<std::string> expected = {question};
+        if (!road.command) expected.insert(expected.begin(), "lost.csv は読み取り専用です。変更を別の名前で保存しますか?");
+        EXPECT_EQ(take(road.out, IDCANCEL), expected);
+        EXPECT_NE(::access(out.c_str(), F_OK), 0);
+        EXPECT_EQ(Children().size(), windows);
+
+        if (road.after) expected.push_back(road.after);
+        EXPECT_EQ(take(road.out, IDOK), expected);
+        const std::string saved = Slurp(out);
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), '?'), road.marks) << saved;
+        if (road.marks) {
+            EXPECT_NE(saved.find("?田"), std::string::npos) << saved;
+        }
+        EXPECT_EQ(Slurp(files + "/lost.csv"), lost);
+        if (!road.command) {
+            EXPECT_EQ(Children().size(), windows - 1);
+            continue;
+        }
+        // Asked once: 名前を付けて保存 now writes without a question.
+        const std::size_t asked = Texts().size();
+        name = "after.csv";
+        Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(Texts().size(), asked);
+        EXPECT_NE(Slurp(files + "/after.csv").find("?田"), std::string::npos);
+        doc->SetModifiedFlag(FALSE);
+        Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+        QApplication::processEvents();
+        ::unlink((files + "/after.csv").c_str());
+    }
 }
 
 TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
