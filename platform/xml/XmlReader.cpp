@@ -120,7 +120,7 @@ namespace xml_detail {
 //   declaration: in the others (EBCDIC, UTF-7, UCS-4, ...) the markup has other bytes. JIS is
 //   left out too: its two-byte runs hold bytes that look like markup.
 // A document in UTF-16, told by its first bytes as XML tells them, is followed by its code units.
-class AttributeGuard {
+class ParseCostGuard {
 public:
     // Looks at the next bytes of the file; false once the document is refused (Reason says why).
     bool Take(const unsigned char* p, std::size_t n) {
@@ -525,7 +525,7 @@ struct CXmlReader::State {
     std::string error;
     int errorLine = 0;    // where the parser found the first error, from 1; 0 when unknown
     int errorColumn = 0;
-    xml_detail::AttributeGuard guard;
+    xml_detail::ParseCostGuard costGuard;
     // A CDATA section's text with its line ends made LF: libxml2 hands that text over as the
     // file holds it, CR LF and lone CRs included, where XML reads every line end as LF.
     std::string cdata;
@@ -554,11 +554,11 @@ struct CXmlReader::State {
             return -1;
         }
         s->bytesRead += static_cast<long long>(n);
-        if (!s->guard.Take(reinterpret_cast<const unsigned char*>(buffer),
+        if (!s->costGuard.Take(reinterpret_cast<const unsigned char*>(buffer),
                            static_cast<std::size_t>(n))) {
-            s->errorLine = s->guard.Line();
-            s->errorColumn = s->guard.Column();
-            s->Fail(s->guard.Reason().c_str());
+            s->errorLine = s->costGuard.Line();
+            s->errorColumn = s->costGuard.Column();
+            s->Fail(s->costGuard.Reason().c_str());
             return -1;
         }
         return static_cast<int>(n);
