@@ -89,14 +89,25 @@ void NormalizeLineEnds(const xmlChar* text, std::string& out) {
     }
 }
 
+// The names a document may declare for code page 932 text, which DecodeCp932 decodes.
+constexpr const char* kCp932Names[] = {"Shift_JIS", "Shift-JIS", "SJIS",
+                                       "x-sjis",    "MS_Kanji",  "csShiftJIS"};
+
+// Whether two encoding names are the same, as the parser compares them (ASCII case ignored).
+bool SameEncodingName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
 void SetUpParser() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
-        // The names a document may declare for code page 932 text.
-        for (const char* name :
-             {"Shift_JIS", "Shift-JIS", "SJIS", "x-sjis", "MS_Kanji", "csShiftJIS"})
-            xmlNewCharEncodingHandler(name, DecodeCp932, nullptr);
+        for (const char* name : kCp932Names) xmlNewCharEncodingHandler(name, DecodeCp932, nullptr);
         xmlSetExternalEntityLoader(RefuseOutsideEntity);
     });
 }
@@ -111,15 +122,18 @@ namespace xml_detail {
 //   attribute of a tag against all before it. It follows only what decides where a start tag is
 //   and how many attribute values it holds: comments, CDATA sections, processing instructions and
 //   the document type declaration are passed over, and each attribute counts by its quoted value;
-// - an internal subset that declares attributes or entities, or names a parameter entity: the
-//   parser adds each defaulted attribute to every element and checks it against all the others,
-//   and an entity's text is parsed where no look can count it;
+// - any internal subset of the document type declaration: the parser adds each defaulted
+//   attribute declared there to every element and checks it against all the others, and an
+//   entity's text is parsed where no look can count it. A card file has none;
 // - more than CXmlReader::kMaxNodesBetweenTags comments, CDATA sections and instructions without
 //   a tag between them;
 // - any encoding but UTF-8, UTF-16, Shift_JIS and EUC-JP, told by the first bytes or by the
 //   declaration: in the others (EBCDIC, UTF-7, UCS-4, ...) the markup has other bytes. JIS is
 //   left out too: its two-byte runs hold bytes that look like markup.
-// A document in UTF-16, told by its first bytes as XML tells them, is followed by its code units.
+// It reads the characters the parser reads: a document in UTF-16, told by its first bytes as XML
+// tells them, by its code units; one declared as Shift_JIS or EUC-JP by its characters, paired as
+// the decoder pairs them, so that the second byte of a character, which in Shift_JIS may be '['
+// or ']', is never taken for markup.
 class ParseCostGuard {
 public:
     // Looks at the next bytes of the file; false once the document is refused (Reason says why).
@@ -156,10 +170,12 @@ private:
         kValue,      // an attribute's quoted value
         kDecl,       // a declaration: <!DOCTYPE ...>
         kDeclValue,  // a quoted text in it
-        kDeclLt,     // after '<' in its internal subset
-        kDeclBang,   // after "<!" there
-        kDeclDash,   // after "<!-" there
-        kDeclWord,   // the keyword of a declaration there
+    };
+    // How the bytes make characters.
+    enum Characters : std::uint8_t {
+        kBytes,  // one byte, or one code unit, at a time (UTF-8 and UTF-16)
+        kCp932,  // Shift_JIS: a lead byte and a trail byte
+        kEucJp,  // EUC-JP: a byte above 0x8D and one or two bytes above 0xA0
     };
     // The XML declaration at the very start, as far as its encoding.
     enum Head : std::uint8_t {
@@ -203,15 +219,16 @@ private:
 
     // Whether the declared encoding is one the reader takes for these code units.
     bool Takes(const std::string& name) const {
-        std::string upper;
-        for (const char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        if (m_width == 2)
-            return upper == "UTF-16" || upper == "UTF16" ||
-                   upper == (m_bigEndian ? "UTF-16BE" : "UTF-16LE");
-        for (const char* known : {"UTF-8", "UTF8", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS",
-                                  "MS_KANJI", "CSSHIFTJIS", "EUC-JP"})
-            if (upper == known) return true;
-        return false;
+        auto is = [&name](const char* known) { return SameEncodingName(name, known); };
+        if (m_width == 2) return is("UTF-16") || is("UTF16") || is(m_bigEndian ? "UTF-16BE" : "UTF-16LE");
+        return is("UTF-8") || is("UTF8") || CharactersOf(name) != kBytes;
+    }
+
+    // How the parser makes characters of the bytes in the encoding named.
+    static Characters CharactersOf(const std::string& name) {
+        for (const char* cp932 : kCp932Names)
+            if (SameEncodingName(name, cp932)) return kCp932;
+        return SameEncodingName(name, "EUC-JP") ? kEucJp : kBytes;
     }
 
     // Follows the XML declaration that may open the document, up to its encoding.
@@ -275,6 +292,7 @@ private:
                 if (m_headWord == "encoding" && m_headEquals) {
                     m_headState = kHeadDone;
                     if (!m_headValueOk || !Takes(m_headValue)) return RefuseEncoding(m_headValue);
+                    if (m_width == 1) m_characters = CharactersOf(m_headValue);
                     return true;
                 }
                 m_headWord.clear();
@@ -292,7 +310,21 @@ private:
     }
 
     bool Byte(unsigned char b) {
-        if (m_width == 1) return Unit(b);
+        if (m_width == 1) {
+            // The bytes after the first of a character, paired as the decoder pairs them: a
+            // Shift_JIS trail byte may look like '[' or ']'; EUC-JP's are all above 0xA0.
+            if (m_following > 0) {
+                --m_following;
+                if (m_characters == kCp932 ? IsTrailByte932(b) : b >= 0xA1) return true;
+                m_following = 0;  // a character cut short: the decoder takes this byte alone
+            }
+            if (m_characters == kCp932 && IsLeadByte932(b)) {
+                m_following = 1;
+            } else if (m_characters == kEucJp && (b == 0x8E || b == 0x8F || (b >= 0xA1 && b <= 0xFE))) {
+                m_following = b == 0x8F ? 2 : 1;
+            }
+            return Unit(b);
+        }
         m_unit = m_bigEndian ? (m_unit << 8) | b
                              : m_unit | (static_cast<std::uint32_t>(b) << (8 * m_unitBytes));
         if (++m_unitBytes < m_width) return true;
@@ -307,7 +339,7 @@ private:
         if (c == '\n') {
             ++m_line;
             m_column = 0;
-        } else if (m_width > 1 || (c & 0xC0) != 0x80) {
+        } else if (m_width > 1 || m_characters != kBytes || (c & 0xC0) != 0x80) {
             ++m_column;  // a character begins here
         }
         for (;;) {
@@ -343,7 +375,6 @@ private:
                         if (!CountBetweenTags()) return false;
                     } else {
                         m_state = kDecl;
-                        m_depth = 0;
                         continue;
                     }
                     return true;
@@ -353,7 +384,6 @@ private:
                         return CountBetweenTags();
                     }
                     m_state = kDecl;
-                    m_depth = 0;
                     continue;
                 case kComment:
                     // Ends at "-->".
@@ -405,59 +435,16 @@ private:
                         m_quote = c;
                         m_state = kDeclValue;
                     } else if (c == '[') {
-                        ++m_depth;
-                    } else if (c == ']') {
-                        --m_depth;
-                    } else if (c == '<') {
-                        m_state = kDeclLt;
                         m_tagLine = m_line;
                         m_tagColumn = m_column;
-                    } else if (c == '%' && m_depth > 0) {
-                        m_tagLine = m_line;
-                        m_tagColumn = m_column;
-                        return Refuse(kEntityReason, true);
-                    } else if (c == '>' && m_depth <= 0) {
+                        return Refuse("内部サブセットを持つ文書型宣言は読み込めません", true);
+                    } else if (c == '>') {
                         m_state = kText;
                     }
                     return true;
                 case kDeclValue:
                     if (c == m_quote) m_state = kDecl;
                     return true;
-                case kDeclLt:
-                    if (c == '!') {
-                        m_state = kDeclBang;
-                        return true;
-                    }
-                    if (c == '?') {
-                        Enter(kInstruction, kDecl);
-                        return true;
-                    }
-                    m_state = kDecl;
-                    continue;
-                case kDeclBang:
-                    if (c == '-') {
-                        m_state = kDeclDash;
-                        return true;
-                    }
-                    m_state = kDeclWord;
-                    m_word.clear();
-                    continue;
-                case kDeclWord:
-                    if (c >= 'A' && c <= 'Z' && m_word.size() < 8) {
-                        m_word += static_cast<char>(c);
-                        return true;
-                    }
-                    if (m_word == "ATTLIST") return Refuse(kAttlistReason, true);
-                    if (m_word == "ENTITY") return Refuse(kEntityReason, true);
-                    m_state = kDecl;
-                    continue;
-                case kDeclDash:
-                    if (c == '-') {
-                        Enter(kComment, kDecl);
-                        return true;
-                    }
-                    m_state = kDecl;
-                    continue;
             }
             return true;
         }
@@ -481,12 +468,9 @@ private:
     }
 
     static constexpr std::uint32_t kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
-    static constexpr const char* kAttlistReason = "属性を宣言する文書型定義は読み込めません";
-    static constexpr const char* kEntityReason = "実体を宣言する文書型定義は読み込めません";
 
     State m_state = kText;
     State m_return = kText;
-    std::string m_word;  // a declaration's keyword in the internal subset
     std::string m_reason;
     // The XML declaration.
     Head m_headState = kHeadStart;
@@ -498,7 +482,6 @@ private:
     std::string m_headWord, m_headValue;
     std::uint32_t m_quote = 0;
     int m_run = 0;    // the '-', ']' or '?' just before, that may begin an end
-    int m_depth = 0;  // '[' still open in a declaration
     int m_attributes = 0;
     int m_betweenTags = 0;  // comments, CDATA sections and instructions since the last tag
     int m_line = 1;
@@ -508,6 +491,8 @@ private:
     // The code units: 0 until the first four bytes are known, then 1, 2 or 4 bytes.
     int m_width = 0;
     bool m_bigEndian = false;
+    Characters m_characters = kBytes;
+    int m_following = 0;  // bytes of the current character still to come
     unsigned char m_head[4] = {};
     std::size_t m_headBytes = 0;
     std::uint32_t m_unit = 0;

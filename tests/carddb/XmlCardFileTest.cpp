@@ -267,12 +267,13 @@ TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
         const char* fixture;
         const char* reason;
     } cases[] = {
-        // An entity declared in the document is refused where its declaration begins: the parser
-        // would parse its text at the first reference, where no look at the bytes can follow it.
-        {"external_entity.xml", "実体を宣言する文書型定義は読み込めません（2行目、18桁目）"},
+        // Declarations in the document are refused where they begin, at the '[' after
+        // "<!DOCTYPE QUELT ": the parser would parse an entity's text at the first reference,
+        // where no look at the bytes can follow it, and a card file has none.
+        {"external_entity.xml", "内部サブセットを持つ文書型宣言は読み込めません（2行目、17桁目）"},
         {"external_dtd.xml", "Entity 'fromdtd' not defined（3行目、26桁目）"},  // after "&fromdtd;"
-        {"entity_bomb.xml", "実体を宣言する文書型定義は読み込めません（3行目、2桁目）"},
-        {"internal_entity.xml", "実体を宣言する文書型定義は読み込めません（1行目、18桁目）"},
+        {"entity_bomb.xml", "内部サブセットを持つ文書型宣言は読み込めません（2行目、17桁目）"},
+        {"internal_entity.xml", "内部サブセットを持つ文書型宣言は読み込めません（1行目、17桁目）"},
         {"truncated.xml", "expected '>'（7行目、8桁目）"},  // the end of "\t<a>y</"
         {"bad_utf8.xml", "Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0xFE 0x79 0x3C"
                          "（2行目、18桁目）"},  // the byte after "<QUELT><CARD><a>x"; on one line
