@@ -6,16 +6,18 @@
 #include <libxml/xmlreader.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <string>
 
 #include "Codec932.h"
+#include "Exceptions.h"
 #include "Mbcs.h"
 #include "Paths.h"
 #include "SystemCalls.h"
+#include "XmlParserReason.h"
 
 namespace {
 
@@ -155,6 +157,10 @@ public:
     // Where the refused markup begins: its line and column, from 1; 0 when no place is told.
     int Line() const { return m_tagLine; }
     int Column() const { return m_tagColumn; }
+    // Where the first character begins that is no EUC-JP in a document declared so, which the
+    // converter stops at without telling where: its line and column, from 1; 0 when none is seen.
+    int MalformedLine() const { return m_malformedLine; }
+    int MalformedColumn() const { return m_malformedColumn; }
 
 private:
     enum State : std::uint8_t {
@@ -185,6 +191,13 @@ private:
         kHeadQuoted, // in a quoted value
         kHeadDone,
     };
+
+    // The character that begins at the place reached is malformed.
+    void NoteMalformed() {
+        if (m_malformedLine > 0) return;
+        m_malformedLine = m_line;
+        m_malformedColumn = m_column;
+    }
 
     bool Refuse(std::string reason, bool placed) {
         m_reason = std::move(reason);
@@ -220,7 +233,8 @@ private:
     // Whether the declared encoding is one the reader takes for these code units.
     bool Takes(const std::string& name) const {
         auto is = [&name](const char* known) { return SameEncodingName(name, known); };
-        if (m_width == 2) return is("UTF-16") || is("UTF16") || is(m_bigEndian ? "UTF-16BE" : "UTF-16LE");
+        if (m_width == 2)
+            return is("UTF-16") || is("UTF16") || is(m_bigEndian ? "UTF-16BE" : "UTF-16LE");
         return is("UTF-8") || is("UTF8") || CharactersOf(name) != kBytes;
     }
 
@@ -315,15 +329,26 @@ private:
             // Shift_JIS trail byte may look like '[' or ']'; EUC-JP's are all above 0xA0.
             if (m_following > 0) {
                 --m_following;
-                if (m_characters == kCp932 ? IsTrailByte932(b) : b >= 0xA1) return true;
-                m_following = 0;  // a character cut short: the decoder takes this byte alone
+                const bool follows =
+                    m_characters == kCp932 ? IsTrailByte932(b) : b >= 0xA1 && b <= 0xFE;
+                if (follows) return true;
+                // A character cut short: the decoder takes this byte alone; the converter of
+                // EUC-JP stops at the character.
+                m_following = 0;
+                if (m_characters == kEucJp) NoteMalformed();
             }
+            bool stray = false;
             if (m_characters == kCp932 && IsLeadByte932(b)) {
                 m_following = 1;
-            } else if (m_characters == kEucJp && (b == 0x8E || b == 0x8F || (b >= 0xA1 && b <= 0xFE))) {
+            } else if (m_characters == kEucJp &&
+                       (b == 0x8E || b == 0x8F || (b >= 0xA1 && b <= 0xFE))) {
                 m_following = b == 0x8F ? 2 : 1;
+            } else {
+                stray = m_characters == kEucJp && b >= 0x80;
             }
-            return Unit(b);
+            if (!Unit(b)) return false;
+            if (stray) NoteMalformed();
+            return true;
         }
         m_unit = m_bigEndian ? (m_unit << 8) | b
                              : m_unit | (static_cast<std::uint32_t>(b) << (8 * m_unitBytes));
@@ -493,6 +518,8 @@ private:
     bool m_bigEndian = false;
     Characters m_characters = kBytes;
     int m_following = 0;  // bytes of the current character still to come
+    int m_malformedLine = 0;
+    int m_malformedColumn = 0;
     unsigned char m_head[4] = {};
     std::size_t m_headBytes = 0;
     std::uint32_t m_unit = 0;
@@ -501,6 +528,31 @@ private:
 
 
 }  // namespace xml_detail
+
+namespace {
+
+// The reader whose parser runs on this thread, for the errors libxml2 reports outside any parser
+// (a byte the decoder cannot convert).
+thread_local CXmlReader::State* t_reading = nullptr;
+
+// Sets the reader whose parser runs for as long as it lives.
+class Reading {
+public:
+    explicit Reading(CXmlReader::State* state) : m_before(t_reading) { t_reading = state; }
+    ~Reading() { t_reading = m_before; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    CXmlReader::State* m_before;
+};
+
+// Why a file could not be opened or read, as the program's file errors say it.
+std::string FileReason(int err) {
+    return CStringToUtf8(CFileException(CFileException::CauseFromErrno(err), err).GetReason());
+}
+
+}  // namespace
 
 struct CXmlReader::State {
     xmlTextReaderPtr reader = nullptr;
@@ -521,10 +573,10 @@ struct CXmlReader::State {
         if (file >= 0) sys_io::Close(file);
     }
 
-    // The first failure's text, on one line: the parser's words may quote a whole name.
-    void Fail(const char* text) {
+    // The first failure's text, on one line.
+    void Fail(const std::string& text) {
         failed = true;
-        if (error.empty()) error = utf::OneLine(text ? text : "error");
+        if (error.empty()) error = utf::OneLine(text);
     }
 
     static int ReadBlock(void* context, char* buffer, int length) {
@@ -535,15 +587,15 @@ struct CXmlReader::State {
             n = sys_io::Read(s->file, buffer, static_cast<std::size_t>(length));
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
-            s->Fail("the file cannot be read");
+            s->Fail(FileReason(errno));
             return -1;
         }
         s->bytesRead += static_cast<long long>(n);
         if (!s->costGuard.Take(reinterpret_cast<const unsigned char*>(buffer),
-                           static_cast<std::size_t>(n))) {
+                               static_cast<std::size_t>(n))) {
             s->errorLine = s->costGuard.Line();
             s->errorColumn = s->costGuard.Column();
-            s->Fail(s->costGuard.Reason().c_str());
+            s->Fail(s->costGuard.Reason());
             return -1;
         }
         return static_cast<int>(n);
@@ -559,16 +611,27 @@ struct CXmlReader::State {
     static void OnError(void* context, xmlErrorPtr error) {
         if (!error || error->level < XML_ERR_ERROR) return;
         State* s = static_cast<State*>(context);
-        std::string text = error->message ? error->message : "error";
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
         // A loop is found while the parser reads an entity's own text, whose lines are not the
-        // file's: no place is given for it.
-        if (!s->failed && error->code != XML_ERR_ENTITY_LOOP) {
-            s->errorLine = error->line > 0 ? error->line : 0;
-            s->errorColumn = error->int2 > 0 ? error->int2 : 0;
+        // file's: no place is given for it. The converter tells none, but the look at the bytes
+        // knows where the first character begins that it cannot convert.
+        if (!s->failed) {
+            if (error->code == XML_I18N_CONV_FAILED || error->code == XML_IO_ENCODER) {
+                s->errorLine = s->costGuard.MalformedLine();
+                s->errorColumn = s->costGuard.MalformedColumn();
+            } else if (error->code != XML_ERR_ENTITY_LOOP && error->line > 0) {
+                s->errorLine = error->line;
+                s->errorColumn = error->int2 > 0 ? error->int2 : 0;
+            }
         }
-        s->Fail(text.c_str());
+        s->Fail(XmlParserReason(*error));
     }
+
+    // libxml2's errors outside a parser go to the reader whose parser runs, or nowhere; none is
+    // ever written to the standard error.
+    static void OnOutsideError(void*, xmlErrorPtr error) {
+        if (t_reading) OnError(t_reading, error);
+    }
+    static void IgnoreGenericError(void*, const char*, ...) {}
 };
 
 CXmlReader::CXmlReader() = default;
@@ -576,26 +639,30 @@ CXmlReader::~CXmlReader() = default;
 
 BOOL CXmlReader::Open(const CString& path) {
     SetUpParser();
+    // libxml2 keeps its error handlers for each thread.
+    xmlSetGenericErrorFunc(nullptr, State::IgnoreGenericError);
+    xmlSetStructuredErrorFunc(nullptr, State::OnOutsideError);
     m_state = std::make_unique<State>();
     m_kind = kOther;
     t_decodeLosses = 0;
     std::string fsPath;
     if (!ToFsPath(path, fsPath)) {
-        m_state->Fail("the path cannot be given to the file system");
+        m_state->Fail("このファイル名はファイルシステムに渡せません");
         return FALSE;
     }
     m_state->file = sys_io::OpenToRead(fsPath.c_str());
     if (m_state->file < 0) {
-        m_state->Fail(std::strerror(errno));
+        m_state->Fail(FileReason(errno));
         return FALSE;
     }
     // No DTD loading, no entity substitution, no network; the parser's size limits stay on.
     const int options = XML_PARSE_NONET;
+    const Reading reading(m_state.get());
     m_state->reader = xmlReaderForIO(State::ReadBlock, State::CloseFile, m_state.get(), nullptr,
                                      nullptr, options);
     if (!m_state->reader) {
         m_state->file = -1;  // closed by the failed reader
-        m_state->Fail("the reader cannot be created");
+        m_state->Fail("XMLの読み込みを始められません");
         return FALSE;
     }
     xmlTextReaderSetStructuredErrorHandler(m_state->reader, State::OnError, m_state.get());
@@ -604,9 +671,13 @@ BOOL CXmlReader::Open(const CString& path) {
 
 int CXmlReader::Read() {
     if (!m_state || !m_state->reader || m_state->failed) return -1;
-    const int r = xmlTextReaderRead(m_state->reader);
+    int r;
+    {
+        const Reading reading(m_state.get());
+        r = xmlTextReaderRead(m_state->reader);
+    }
     if (r < 0 || m_state->failed) {
-        m_state->Fail("the document is not well-formed");
+        m_state->Fail("XMLの書式が正しくありません");
         return -1;
     }
     if (r == 0) return 0;
@@ -635,12 +706,16 @@ int CXmlReader::Read() {
         case XML_READER_TYPE_ENTITY:
         case XML_READER_TYPE_END_ENTITY:
         {
-            // Substituting would read declarations; leaving it out would lose text.
+            // Substituting would read declarations; leaving it out would lose text. The node
+            // knows its line; the parser has read on past it.
             const xmlChar* name = xmlTextReaderConstName(m_state->reader);
-            const std::string text = "a reference to an entity" +
-                                     (name ? " (&" + std::string(reinterpret_cast<const char*>(name)) + ";)"
-                                           : std::string());
-            m_state->Fail(text.c_str());
+            const xmlNodePtr node = xmlTextReaderCurrentNode(m_state->reader);
+            const long line = node ? xmlGetLineNo(node) : 0;
+            m_state->errorLine = line > 0 && line < INT_MAX ? static_cast<int>(line) : 0;
+            m_state->errorColumn = 0;
+            m_state->Fail("実体参照（&" +
+                          utf::OneLine(name ? reinterpret_cast<const char*>(name) : "", 30) +
+                          ";）は読み込めません");
             return -1;
         }
         default:

@@ -65,8 +65,9 @@ public:
     int DecodeLosses() const;
     // Bytes of the file read so far.
     long long BytesRead() const;
-    // The first error's text (in the parser's own words), and where the parser found it: the
-    // line and column from 1, 0 when it did not say.
+    // Why the first error stopped the reading, in Japanese on one line (the parser's findings are
+    // told in the program's words, and nothing is written to the standard error), and where in
+    // the file: the line and column from 1, 0 when not known.
     const std::string& ErrorText() const;
     int ErrorLine() const;
     int ErrorColumn() const;

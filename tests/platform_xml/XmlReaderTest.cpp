@@ -1,11 +1,14 @@
 // The streaming XML reader: the nodes it gives, Shift_JIS documents, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -150,15 +153,16 @@ TEST_F(XmlReaderTest, RefusesWhatWouldReachOutsideOrLoseText) {
     EXPECT_EQ(missing.Read(), -1);
 }
 
-// The parser's words may quote a name of tens of thousands of characters, and may run over two
-// lines: a reason is given on one line of at most 100 characters.
+// A reason may name a name of tens of thousands of characters, and the parser's own words may run
+// over two lines: a reason is given on one line, each name in it cut to 30 characters.
 TEST_F(XmlReaderTest, GivesItsReasonOnOneShortLine) {
     const std::string name(40000, 'x');
     CXmlReader r;
     ASSERT_TRUE(r.Open(Put("long.xml", "<r><" + name + "></y></r>").c_str()));
     while (r.Read() == 1) {
     }
-    const std::string expected = "Opening and ending tag mismatch: " + std::string(66, 'x') + "…";
+    const std::string expected =
+        "開始タグ<" + std::string(29, 'x') + "…>（1行目）と終了タグ</y>が対応していません";
     EXPECT_EQ(r.ErrorText(), expected);
     // libxml2's reason for a byte that is no UTF-8 comes on two lines.
     CXmlReader bad;
@@ -166,6 +170,49 @@ TEST_F(XmlReaderTest, GivesItsReasonOnOneShortLine) {
     while (bad.Read() == 1) {
     }
     EXPECT_EQ(bad.ErrorText().find('\n'), std::string::npos) << bad.ErrorText();
+}
+
+// libxml2 writes what it finds outside a parser (a byte its converter cannot convert) to the
+// standard error, where no user reads it: the reader takes that too as its reason, in Japanese,
+// and nothing reaches the standard error.
+TEST_F(XmlReaderTest, WritesNothingToTheStandardError) {
+    const struct {
+        const char* label;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"bytes that are no EUC-JP",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<r>\xA4\xA2\xA1\x5B</r>",
+         "宣言された文字コードとして読めないバイトがあります"},
+        {"bytes that are no UTF-8", "<r>\xFF</r>",
+         "UTF-8として読めないバイトがあります（文字コードの宣言がないか、違っています）"},
+        {"a prefix not declared", "<r><a:b/></r>", "名前空間の接頭辞 a が宣言されていません"},
+        {"an entity of an outside DTD", "<!DOCTYPE r SYSTEM \"none.dtd\">\n<r>\n&e;</r>",
+         "宣言されていない実体（&e;）を参照しています"},
+    };
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const std::string errors = dir + "/stderr.txt";
+    const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    std::vector<std::string> reasons;
+    for (const auto& c : cases) {
+        CXmlReader r;
+        if (r.Open(Put("bad.xml", c.text).c_str())) {
+            while (r.Read() == 1) {
+            }
+        }
+        reasons.push_back(r.ErrorText());
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    std::ifstream in(errors);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "");
+    for (std::size_t i = 0; i < reasons.size(); ++i) EXPECT_EQ(reasons[i], cases[i].reason) << cases[i].label;
 }
 
 TEST_F(XmlReaderTest, TakesTheLongestTextItAllows) {
