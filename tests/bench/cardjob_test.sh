@@ -38,8 +38,8 @@ refuses_path "$out/missing.csv" "ファイルが見つかりません。"
 : >"$out/empty.csv"
 refuses_path "$out/empty.csv" "cannot read $out/empty.csv: ファイルが空です。"
 refuses utf16.csv "utf16.csv: UTF-16で書かれたファイルは読み込めません。"
-# The XML and JSON readers' reasons, each cut to a line: a start tag of 100,000 attributes, a
-# number of a million digits (which the parser's words quote).
+# The XML and JSON readers' reasons, each on a line: a start tag of 100,000 attributes, a number
+# of a million digits.
 awk 'BEGIN { printf "<QUELT><CARD";
              for (i = 0; i < 100000; i++) printf " a%d=\"\"", i;
              printf "><a>x</a></CARD></QUELT>\n" }' >"$out/attributes.xml"
@@ -94,7 +94,7 @@ done
 awk 'BEGIN { printf "{\"items\":[\"a\"],\"cards\":[[";
              for (i = 0; i < 100000; i++) printf "1234567890";
              printf "]]}\n" }' >"$out/number.qcj"
-refuses_path "$out/number.qcj" "JSON解析失敗 - $out/number.qcj: '1234567890"
+refuses_path "$out/number.qcj" "JSON解析失敗 - $out/number.qcj: 数として読めない値があります（1行目、26桁目）"
 # What the XML and JSON writers could not do: a folder that is not there.
 refuses_path "$cards/enc_sjis.csv" "cannot write $out/none/result.xml: " none/result.xml
 refuses_path "$cards/enc_sjis.csv" "cannot write $out/none/result.qcj: " none/result.qcj

@@ -122,7 +122,6 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
     for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
     attributes += "><a>x</a></CARD>\n</QUELT>\n";
     const std::string digits(1000000, '1');
-    const std::string quoted = "'" + std::string(98, '1') + "…";  // the parser's words, cut
     const std::string lines(1000000, '\n');
     // An attribute list of 20,000 names with defaults, which the parser adds to each of 100
     // cards.
@@ -216,11 +215,11 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
          {}, true},
         {"a million-digit number in a JSON card file", "number.qcj",
          "{\"items\":[\"a\"],\"cards\":[[" + digits + "]]}\n", "", "",
-         {"JSON解析失敗 - @\n" + quoted + "（1行目、26桁目）",
+         {"JSON解析失敗 - @\n数として読めない値があります（1行目、26桁目）",
           "Jsonファイルの読み込みに失敗しました - @", "ファイルが開けません - @"},
          false},
         {"a million-digit number in a settings file", "number.csv", "a,b,c\n1,2,3\n", "number.qcj",
-         "{\"prop\":{\"Title\":" + digits + "}}\n", {"JSON解析失敗 - $\n" + quoted + "（1行目、18桁目）"},
+         "{\"prop\":{\"Title\":" + digits + "}}\n", {"JSON解析失敗 - $\n数として読めない値があります（1行目、18桁目）"},
          true},
         {"a million empty lines in a quoted value that never closes", "lines.csv",
          "a,b\n1,\"" + lines, "", "",
