@@ -1,7 +1,6 @@
 #include "JsonPersistence.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "Codec932.h"
 #include "File.h"
 #include "HostServices.h"
+#include "JsonParseReason.h"
 
 namespace {
 
@@ -116,36 +116,25 @@ bool JsonParse(const std::string& text, Json::Value& value) {
 }
 
 namespace {
-// The first of the parser's errors ("* Line 1, Column 30\n  Missing ...\n") as its words, cut to
-// a line (they may quote a whole token), and the place: "Missing ...（1行目、30桁目）".
-std::string FirstParseError(const std::string& errors) {
-    int line = 0, column = 0, used = 0;
-    if (std::sscanf(errors.c_str(), "* Line %d, Column %d\n%n", &line, &column, &used) == 2 && used > 0) {
-        std::size_t from = static_cast<std::size_t>(used);
-        while (from < errors.size() && errors[from] == ' ') ++from;
-        const std::string_view words = std::string_view(errors).substr(from);
-        return utf::OneLine(words.substr(0, words.find('\n'))) + "（" + std::to_string(line) +
-               "行目、" + std::to_string(column) + "桁目）";
-    }
-    return utf::OneLine(errors);
-}
+// The deepest the parser lets values nest (it throws past that).
+constexpr int kJsonDepthLimit = 256;
 }  // namespace
 
 bool JsonParse(const std::string& text, Json::Value& value, std::string& reason) {
     reason.clear();
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
-    builder["stackLimit"] = 256;
+    builder["stackLimit"] = kJsonDepthLimit;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;
     try {
         if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) {
-            reason = FirstParseError(errors);
+            reason = JsonParseReason(errors, text);
             return false;
         }
-    } catch (const std::exception& e) {
-        reason = utf::OneLine(e.what());  // nesting beyond the stack limit
+    } catch (const std::exception&) {  // nesting beyond the limit
+        reason = JsonDepthReason(text, kJsonDepthLimit);
         return false;
     }
     value.swap(parsed);

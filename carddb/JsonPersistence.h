@@ -75,8 +75,8 @@ void JsonToRecords(const JsonNode& array, OwningArray<T>& list) {
 std::string JsonToStyledString(const Json::Value& value);
 // Parses a text without any message; FALSE when it is no JSON text.
 bool JsonParse(const std::string& text, Json::Value& value);
-// The same, giving on failure the parser's reason (UTF-8): its words and the line and column of
-// the text where it stopped, "Missing ',' or ']' in array declaration（1行目、30桁目）".
+// The same, giving on failure the reason (UTF-8, see JsonParseReason.h) and the line and column
+// of the text where the fault is, "配列の要素の後に「,」か「]」がありません（1行目、30桁目）".
 bool JsonParse(const std::string& text, Json::Value& value, std::string& reason);
 // Writes the styled text as the raw content of the archive.
 void JsonWriteText(const Json::Value& value, CArchive& ar);

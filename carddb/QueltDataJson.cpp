@@ -16,6 +16,7 @@
 #include "Paths.h"
 #include "SystemCalls.h"
 #include "QueltData.h"
+#include "TooManyItemsReason.h"
 
 namespace {
 
@@ -108,12 +109,7 @@ void ShowLoadFailure(CJsonCardScanner::Result result, const CString& path, int f
         AfxMessageBox(text, MB_OK);
     }
     CString text = SJ("Jsonファイルの読み込みに失敗しました") + " - " + path;
-    if (result == CJsonCardScanner::kTooManyItems) {
-        CString reason;
-        reason.Format(SJ("項目数が%dを越えました。これ以上はQUELTでは扱えません。"),
-                      CJsonCardScanner::kMaxItems);
-        text += "\n" + reason;
-    }
+    if (result == CJsonCardScanner::kTooManyItems) text += "\n" + TooManyItemsReason();
     AfxMessageBox(text, MB_OK);
 }
 

@@ -16,6 +16,7 @@
 #include "ProfileStore.h"
 #include "QueltData.h"
 #include "TextFold.h"
+#include "TooManyItemsReason.h"
 #include "XmlReader.h"
 
 namespace {
@@ -24,15 +25,19 @@ constexpr int kXmlProgressEvery = 200;
 
 const CString& ReadFailure() { return SJ("XMLファイルの読み込みに失敗しました"); }
 
-// The failure's text with the file and, when the reader knows it, the parser's reason and where
-// in the file it stopped.
+// The failure's text with the file and, when the reader knows it, its reason and where in the
+// file it stopped (the line alone when the reader knows no column).
 CString ReadFailureText(const CString& failure, const CString& path, const CXmlReader& reader) {
     CString text = failure + " - " + path;
     if (!reader.ErrorText().empty()) {
         text += "\n" + CStringFromUtf8(reader.ErrorText());
         if (reader.ErrorLine() > 0) {
             CString where;
-            where.Format(SJ("（%d行目、%d桁目）"), reader.ErrorLine(), reader.ErrorColumn());
+            if (reader.ErrorColumn() > 0) {
+                where.Format(SJ("（%d行目、%d桁目）"), reader.ErrorLine(), reader.ErrorColumn());
+            } else {
+                where.Format(SJ("（%d行目）"), reader.ErrorLine());
+            }
             text += where;
         }
     }
@@ -391,7 +396,12 @@ int CQueltData::ReadXml(const CString& path, bool progress, int fd) {
             text.append(reader.Value());
         }
     }
-    if (r < 0 || tooManyItems) {
+    if (tooManyItems) {
+        cleanUp();
+        AfxMessageBox(ReadFailure() + " - " + path + "\n" + TooManyItemsReason(), MB_OK);
+        return 0;
+    }
+    if (r < 0) {
         cleanUp();
         AfxMessageBox(ReadFailureText(ReadFailure(), path, reader), MB_OK);
         return 0;

@@ -7,17 +7,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <string>
 
 #include "Codec932.h"
+#include "Exceptions.h"
 #include "Mbcs.h"
 #include "Paths.h"
 #include "ReadOpen.h"
 #include "SystemCalls.h"
+#include "XmlParserReason.h"
 
 namespace {
 
@@ -91,14 +93,25 @@ void NormalizeLineEnds(const xmlChar* text, std::string& out) {
     }
 }
 
+// The names a document may declare for code page 932 text, which DecodeCp932 decodes.
+constexpr const char* kCp932Names[] = {"Shift_JIS", "Shift-JIS", "SJIS",
+                                       "x-sjis",    "MS_Kanji",  "csShiftJIS"};
+
+// Whether two encoding names are the same, as the parser compares them (ASCII case ignored).
+bool SameEncodingName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
 void SetUpParser() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
-        // The names a document may declare for code page 932 text.
-        for (const char* name :
-             {"Shift_JIS", "Shift-JIS", "SJIS", "x-sjis", "MS_Kanji", "csShiftJIS"})
-            xmlNewCharEncodingHandler(name, DecodeCp932, nullptr);
+        for (const char* name : kCp932Names) xmlNewCharEncodingHandler(name, DecodeCp932, nullptr);
         xmlSetExternalEntityLoader(RefuseOutsideEntity);
     });
 }
@@ -113,16 +126,19 @@ namespace xml_detail {
 //   attribute of a tag against all before it. It follows only what decides where a start tag is
 //   and how many attribute values it holds: comments, CDATA sections, processing instructions and
 //   the document type declaration are passed over, and each attribute counts by its quoted value;
-// - an internal subset that declares attributes or entities, or names a parameter entity: the
-//   parser adds each defaulted attribute to every element and checks it against all the others,
-//   and an entity's text is parsed where no look can count it;
+// - any internal subset of the document type declaration: the parser adds each defaulted
+//   attribute declared there to every element and checks it against all the others, and an
+//   entity's text is parsed where no look can count it. A card file has none;
 // - more than CXmlReader::kMaxNodesBetweenTags comments, CDATA sections and instructions without
 //   a tag between them;
 // - any encoding but UTF-8, UTF-16, Shift_JIS and EUC-JP, told by the first bytes or by the
 //   declaration: in the others (EBCDIC, UTF-7, UCS-4, ...) the markup has other bytes. JIS is
 //   left out too: its two-byte runs hold bytes that look like markup.
-// A document in UTF-16, told by its first bytes as XML tells them, is followed by its code units.
-class AttributeGuard {
+// It reads the characters the parser reads: a document in UTF-16, told by its first bytes as XML
+// tells them, by its code units; one declared as Shift_JIS or EUC-JP by its characters, paired as
+// the decoder pairs them, so that the second byte of a character, which in Shift_JIS may be '['
+// or ']', is never taken for markup.
+class ParseCostGuard {
 public:
     // Looks at the next bytes of the file; false once the document is refused (Reason says why).
     bool Take(const unsigned char* p, std::size_t n) {
@@ -143,6 +159,10 @@ public:
     // Where the refused markup begins: its line and column, from 1; 0 when no place is told.
     int Line() const { return m_tagLine; }
     int Column() const { return m_tagColumn; }
+    // Where the first character begins that is no EUC-JP in a document declared so, which the
+    // converter stops at without telling where: its line and column, from 1; 0 when none is seen.
+    int MalformedLine() const { return m_malformedLine; }
+    int MalformedColumn() const { return m_malformedColumn; }
 
 private:
     enum State : std::uint8_t {
@@ -158,10 +178,12 @@ private:
         kValue,      // an attribute's quoted value
         kDecl,       // a declaration: <!DOCTYPE ...>
         kDeclValue,  // a quoted text in it
-        kDeclLt,     // after '<' in its internal subset
-        kDeclBang,   // after "<!" there
-        kDeclDash,   // after "<!-" there
-        kDeclWord,   // the keyword of a declaration there
+    };
+    // How the bytes make characters.
+    enum Characters : std::uint8_t {
+        kBytes,  // one byte, or one code unit, at a time (UTF-8 and UTF-16)
+        kCp932,  // Shift_JIS: a lead byte and a trail byte
+        kEucJp,  // EUC-JP: a byte above 0x8D and one or two bytes above 0xA0
     };
     // The XML declaration at the very start, as far as its encoding.
     enum Head : std::uint8_t {
@@ -171,6 +193,13 @@ private:
         kHeadQuoted, // in a quoted value
         kHeadDone,
     };
+
+    // The character that begins at the place reached is malformed.
+    void NoteMalformed() {
+        if (m_malformedLine > 0) return;
+        m_malformedLine = m_line;
+        m_malformedColumn = m_column;
+    }
 
     bool Refuse(std::string reason, bool placed) {
         m_reason = std::move(reason);
@@ -207,16 +236,18 @@ private:
     // byte-order mark only UTF-8 is: the mark decides, and a declaration that contradicts it
     // would read the text as another encoding.
     bool Takes(const std::string& name) const {
-        std::string upper;
-        for (const char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        auto is = [&name](const char* known) { return SameEncodingName(name, known); };
         if (m_width == 2)
-            return upper == "UTF-16" || upper == "UTF16" ||
-                   upper == (m_bigEndian ? "UTF-16BE" : "UTF-16LE");
-        if (m_bomBytes == 3) return upper == "UTF-8" || upper == "UTF8";
-        for (const char* known : {"UTF-8", "UTF8", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS",
-                                  "MS_KANJI", "CSSHIFTJIS", "EUC-JP"})
-            if (upper == known) return true;
-        return false;
+            return is("UTF-16") || is("UTF16") || is(m_bigEndian ? "UTF-16BE" : "UTF-16LE");
+        if (m_bomBytes == 3) return is("UTF-8") || is("UTF8");
+        return is("UTF-8") || is("UTF8") || CharactersOf(name) != kBytes;
+    }
+
+    // How the parser makes characters of the bytes in the encoding named.
+    static Characters CharactersOf(const std::string& name) {
+        for (const char* cp932 : kCp932Names)
+            if (SameEncodingName(name, cp932)) return kCp932;
+        return SameEncodingName(name, "EUC-JP") ? kEucJp : kBytes;
     }
 
     // Follows the XML declaration that may open the document, up to its encoding.
@@ -280,6 +311,7 @@ private:
                 if (m_headWord == "encoding" && m_headEquals) {
                     m_headState = kHeadDone;
                     if (!m_headValueOk || !Takes(m_headValue)) return RefuseEncoding(m_headValue);
+                    if (m_width == 1) m_characters = CharactersOf(m_headValue);
                     return true;
                 }
                 m_headWord.clear();
@@ -297,7 +329,32 @@ private:
     }
 
     bool Byte(unsigned char b) {
-        if (m_width == 1) return Unit(b);
+        if (m_width == 1) {
+            // The bytes after the first of a character, paired as the decoder pairs them: a
+            // Shift_JIS trail byte may look like '[' or ']'; EUC-JP's are all above 0xA0.
+            if (m_following > 0) {
+                --m_following;
+                const bool follows =
+                    m_characters == kCp932 ? IsTrailByte932(b) : b >= 0xA1 && b <= 0xFE;
+                if (follows) return true;
+                // A character cut short: the decoder takes this byte alone; the converter of
+                // EUC-JP stops at the character.
+                m_following = 0;
+                if (m_characters == kEucJp) NoteMalformed();
+            }
+            bool stray = false;
+            if (m_characters == kCp932 && IsLeadByte932(b)) {
+                m_following = 1;
+            } else if (m_characters == kEucJp &&
+                       (b == 0x8E || b == 0x8F || (b >= 0xA1 && b <= 0xFE))) {
+                m_following = b == 0x8F ? 2 : 1;
+            } else {
+                stray = m_characters == kEucJp && b >= 0x80;
+            }
+            if (!Unit(b)) return false;
+            if (stray) NoteMalformed();
+            return true;
+        }
         m_unit = m_bigEndian ? (m_unit << 8) | b
                              : m_unit | (static_cast<std::uint32_t>(b) << (8 * m_unitBytes));
         if (++m_unitBytes < m_width) return true;
@@ -312,7 +369,7 @@ private:
         if (c == '\n') {
             ++m_line;
             m_column = 0;
-        } else if (m_width > 1 || (c & 0xC0) != 0x80) {
+        } else if (m_width > 1 || m_characters != kBytes || (c & 0xC0) != 0x80) {
             ++m_column;  // a character begins here
         }
         for (;;) {
@@ -348,7 +405,6 @@ private:
                         if (!CountBetweenTags()) return false;
                     } else {
                         m_state = kDecl;
-                        m_depth = 0;
                         continue;
                     }
                     return true;
@@ -358,7 +414,6 @@ private:
                         return CountBetweenTags();
                     }
                     m_state = kDecl;
-                    m_depth = 0;
                     continue;
                 case kComment:
                     // Ends at "-->".
@@ -410,59 +465,16 @@ private:
                         m_quote = c;
                         m_state = kDeclValue;
                     } else if (c == '[') {
-                        ++m_depth;
-                    } else if (c == ']') {
-                        --m_depth;
-                    } else if (c == '<') {
-                        m_state = kDeclLt;
                         m_tagLine = m_line;
                         m_tagColumn = m_column;
-                    } else if (c == '%' && m_depth > 0) {
-                        m_tagLine = m_line;
-                        m_tagColumn = m_column;
-                        return Refuse(kEntityReason, true);
-                    } else if (c == '>' && m_depth <= 0) {
+                        return Refuse("内部サブセットを持つ文書型宣言は読み込めません", true);
+                    } else if (c == '>') {
                         m_state = kText;
                     }
                     return true;
                 case kDeclValue:
                     if (c == m_quote) m_state = kDecl;
                     return true;
-                case kDeclLt:
-                    if (c == '!') {
-                        m_state = kDeclBang;
-                        return true;
-                    }
-                    if (c == '?') {
-                        Enter(kInstruction, kDecl);
-                        return true;
-                    }
-                    m_state = kDecl;
-                    continue;
-                case kDeclBang:
-                    if (c == '-') {
-                        m_state = kDeclDash;
-                        return true;
-                    }
-                    m_state = kDeclWord;
-                    m_word.clear();
-                    continue;
-                case kDeclWord:
-                    if (c >= 'A' && c <= 'Z' && m_word.size() < 8) {
-                        m_word += static_cast<char>(c);
-                        return true;
-                    }
-                    if (m_word == "ATTLIST") return Refuse(kAttlistReason, true);
-                    if (m_word == "ENTITY") return Refuse(kEntityReason, true);
-                    m_state = kDecl;
-                    continue;
-                case kDeclDash:
-                    if (c == '-') {
-                        Enter(kComment, kDecl);
-                        return true;
-                    }
-                    m_state = kDecl;
-                    continue;
             }
             return true;
         }
@@ -486,12 +498,9 @@ private:
     }
 
     static constexpr std::uint32_t kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
-    static constexpr const char* kAttlistReason = "属性を宣言する文書型定義は読み込めません";
-    static constexpr const char* kEntityReason = "実体を宣言する文書型定義は読み込めません";
 
     State m_state = kText;
     State m_return = kText;
-    std::string m_word;  // a declaration's keyword in the internal subset
     std::string m_reason;
     // The XML declaration.
     Head m_headState = kHeadStart;
@@ -503,7 +512,6 @@ private:
     std::string m_headWord, m_headValue;
     std::uint32_t m_quote = 0;
     int m_run = 0;    // the '-', ']' or '?' just before, that may begin an end
-    int m_depth = 0;  // '[' still open in a declaration
     int m_attributes = 0;
     int m_betweenTags = 0;  // comments, CDATA sections and instructions since the last tag
     int m_line = 1;
@@ -513,6 +521,10 @@ private:
     // The code units: 0 until the first four bytes are known, then 1, 2 or 4 bytes.
     int m_width = 0;
     bool m_bigEndian = false;
+    Characters m_characters = kBytes;
+    int m_following = 0;  // bytes of the current character still to come
+    int m_malformedLine = 0;
+    int m_malformedColumn = 0;
     unsigned char m_head[4] = {};
     std::size_t m_headBytes = 0;
     std::uint32_t m_unit = 0;
@@ -522,6 +534,31 @@ private:
 
 }  // namespace xml_detail
 
+namespace {
+
+// The reader whose parser runs on this thread, for the errors libxml2 reports outside any parser
+// (a byte the decoder cannot convert).
+thread_local CXmlReader::State* t_reading = nullptr;
+
+// Sets the reader whose parser runs for as long as it lives.
+class Reading {
+public:
+    explicit Reading(CXmlReader::State* state) : m_before(t_reading) { t_reading = state; }
+    ~Reading() { t_reading = m_before; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    CXmlReader::State* m_before;
+};
+
+// Why a file could not be opened or read, as the program's file errors say it.
+std::string FileReason(int err) {
+    return CStringToUtf8(CFileException(CFileException::CauseFromErrno(err), err).GetReason());
+}
+
+}  // namespace
+
 struct CXmlReader::State {
     xmlTextReaderPtr reader = nullptr;
     int file = -1;  // the descriptor, through the system-call layer
@@ -530,7 +567,7 @@ struct CXmlReader::State {
     std::string error;
     int errorLine = 0;    // where the parser found the first error, from 1; 0 when unknown
     int errorColumn = 0;
-    xml_detail::AttributeGuard guard;
+    xml_detail::ParseCostGuard costGuard;
     // A CDATA section's text with its line ends made LF: libxml2 hands that text over as the
     // file holds it, CR LF and lone CRs included, where XML reads every line end as LF.
     std::string cdata;
@@ -541,10 +578,10 @@ struct CXmlReader::State {
         if (file >= 0) sys_io::Close(file);
     }
 
-    // The first failure's text, on one line: the parser's words may quote a whole name.
-    void Fail(const char* text) {
+    // The first failure's text, on one line.
+    void Fail(const std::string& text) {
         failed = true;
-        if (error.empty()) error = utf::OneLine(text ? text : "error");
+        if (error.empty()) error = utf::OneLine(text);
     }
 
     static int ReadBlock(void* context, char* buffer, int length) {
@@ -555,15 +592,15 @@ struct CXmlReader::State {
             n = sys_io::Read(s->file, buffer, static_cast<std::size_t>(length));
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
-            s->Fail("the file cannot be read");
+            s->Fail(FileReason(errno));
             return -1;
         }
         s->bytesRead += static_cast<long long>(n);
-        if (!s->guard.Take(reinterpret_cast<const unsigned char*>(buffer),
-                           static_cast<std::size_t>(n))) {
-            s->errorLine = s->guard.Line();
-            s->errorColumn = s->guard.Column();
-            s->Fail(s->guard.Reason().c_str());
+        if (!s->costGuard.Take(reinterpret_cast<const unsigned char*>(buffer),
+                               static_cast<std::size_t>(n))) {
+            s->errorLine = s->costGuard.Line();
+            s->errorColumn = s->costGuard.Column();
+            s->Fail(s->costGuard.Reason());
             return -1;
         }
         return static_cast<int>(n);
@@ -579,16 +616,27 @@ struct CXmlReader::State {
     static void OnError(void* context, xmlErrorPtr error) {
         if (!error || error->level < XML_ERR_ERROR) return;
         State* s = static_cast<State*>(context);
-        std::string text = error->message ? error->message : "error";
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
         // A loop is found while the parser reads an entity's own text, whose lines are not the
-        // file's: no place is given for it.
-        if (!s->failed && error->code != XML_ERR_ENTITY_LOOP) {
-            s->errorLine = error->line > 0 ? error->line : 0;
-            s->errorColumn = error->int2 > 0 ? error->int2 : 0;
+        // file's: no place is given for it. The converter tells none, but the look at the bytes
+        // knows where the first character begins that it cannot convert.
+        if (!s->failed) {
+            if (error->code == XML_I18N_CONV_FAILED || error->code == XML_IO_ENCODER) {
+                s->errorLine = s->costGuard.MalformedLine();
+                s->errorColumn = s->costGuard.MalformedColumn();
+            } else if (error->code != XML_ERR_ENTITY_LOOP && error->line > 0) {
+                s->errorLine = error->line;
+                s->errorColumn = error->int2 > 0 ? error->int2 : 0;
+            }
         }
-        s->Fail(text.c_str());
+        s->Fail(XmlParserReason(*error));
     }
+
+    // libxml2's errors outside a parser go to the reader whose parser runs, or nowhere; none is
+    // ever written to the standard error.
+    static void OnOutsideError(void*, xmlErrorPtr error) {
+        if (t_reading) OnError(t_reading, error);
+    }
+    static void IgnoreGenericError(void*, const char*, ...) {}
 };
 
 CXmlReader::CXmlReader() = default;
@@ -601,7 +649,7 @@ BOOL CXmlReader::Open(const CString& path) {
     t_decodeLosses = 0;
     std::string fsPath;
     if (!ToFsPath(path, fsPath)) {
-        m_state->Fail("the path cannot be given to the file system");
+        m_state->Fail("このファイル名はファイルシステムに渡せません");
         return FALSE;
     }
     CNameStamp verdict;
@@ -609,7 +657,7 @@ BOOL CXmlReader::Open(const CString& path) {
     if (m_state->file < 0) {
         const int err = errno;
         const CString why = CReadOpen::ReasonFor(err, verdict);
-        m_state->Fail(why.IsEmpty() ? std::strerror(err) : CStringToUtf8(why).c_str());
+        m_state->Fail(why.IsEmpty() ? FileReason(err) : CStringToUtf8(why));
         return FALSE;
     }
     return StartReading();
@@ -622,20 +670,24 @@ BOOL CXmlReader::Open(int fd) {
     t_decodeLosses = 0;
     m_state->file = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (m_state->file < 0 || ::lseek(m_state->file, 0, SEEK_SET) != 0) {
-        m_state->Fail(std::strerror(errno));
+        m_state->Fail(FileReason(errno));
         return FALSE;
     }
     return StartReading();
 }
 
 BOOL CXmlReader::StartReading() {
+    // libxml2 keeps its error handlers for each thread.
+    xmlSetGenericErrorFunc(nullptr, State::IgnoreGenericError);
+    xmlSetStructuredErrorFunc(nullptr, State::OnOutsideError);
     // No DTD loading, no entity substitution, no network; the parser's size limits stay on.
     const int options = XML_PARSE_NONET;
+    const Reading reading(m_state.get());
     m_state->reader = xmlReaderForIO(State::ReadBlock, State::CloseFile, m_state.get(), nullptr,
                                      nullptr, options);
     if (!m_state->reader) {
         m_state->file = -1;  // closed by the failed reader
-        m_state->Fail("the reader cannot be created");
+        m_state->Fail("XMLの読み込みを始められません");
         return FALSE;
     }
     xmlTextReaderSetStructuredErrorHandler(m_state->reader, State::OnError, m_state.get());
@@ -644,9 +696,13 @@ BOOL CXmlReader::StartReading() {
 
 int CXmlReader::Read() {
     if (!m_state || !m_state->reader || m_state->failed) return -1;
-    const int r = xmlTextReaderRead(m_state->reader);
+    int r;
+    {
+        const Reading reading(m_state.get());
+        r = xmlTextReaderRead(m_state->reader);
+    }
     if (r < 0 || m_state->failed) {
-        m_state->Fail("the document is not well-formed");
+        m_state->Fail("XMLの書式が正しくありません");
         return -1;
     }
     if (r == 0) return 0;
@@ -675,12 +731,16 @@ int CXmlReader::Read() {
         case XML_READER_TYPE_ENTITY:
         case XML_READER_TYPE_END_ENTITY:
         {
-            // Substituting would read declarations; leaving it out would lose text.
+            // Substituting would read declarations; leaving it out would lose text. The node
+            // knows its line; the parser has read on past it.
             const xmlChar* name = xmlTextReaderConstName(m_state->reader);
-            const std::string text = "a reference to an entity" +
-                                     (name ? " (&" + std::string(reinterpret_cast<const char*>(name)) + ";)"
-                                           : std::string());
-            m_state->Fail(text.c_str());
+            const xmlNodePtr node = xmlTextReaderCurrentNode(m_state->reader);
+            const long line = node ? xmlGetLineNo(node) : 0;
+            m_state->errorLine = line > 0 && line < INT_MAX ? static_cast<int>(line) : 0;
+            m_state->errorColumn = 0;
+            m_state->Fail("実体参照（&" +
+                          utf::OneLine(name ? reinterpret_cast<const char*>(name) : "", 30) +
+                          ";）は読み込めません");
             return -1;
         }
         default:

@@ -10,9 +10,9 @@
 //
 // Limits of the parser stay on: at most 256 nested elements and 10,000,000 bytes of UTF-8 in
 // one text. What would cost the parser far more than the file's size is refused before the
-// parser sees it, with the reason (see AttributeGuard in the source): a start tag of more than
+// parser sees it, with the reason (see ParseCostGuard in the source): a start tag of more than
 // 256 attributes; more than 10,000 comments, CDATA sections and instructions without a tag
-// between them; an internal subset that declares attributes or entities; and any encoding but
+// between them; any internal subset of the document type declaration; and any encoding but
 // UTF-8, UTF-16, Shift_JIS and EUC-JP. Every XML file the program reads through this reader is
 // held to these rules.
 #include <memory>
@@ -68,8 +68,9 @@ public:
     int DecodeLosses() const;
     // Bytes of the file read so far.
     long long BytesRead() const;
-    // The first error's text (in the parser's own words), and where the parser found it: the
-    // line and column from 1, 0 when it did not say.
+    // Why the first error stopped the reading, in Japanese on one line (the parser's findings are
+    // told in the program's words, and nothing is written to the standard error), and where in
+    // the file: the line and column from 1, 0 when not known.
     const std::string& ErrorText() const;
     int ErrorLine() const;
     int ErrorColumn() const;

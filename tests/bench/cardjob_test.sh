@@ -38,15 +38,18 @@ refuses_path "$out/missing.csv" "ファイルが見つかりません。"
 : >"$out/empty.csv"
 refuses_path "$out/empty.csv" "cannot read $out/empty.csv: ファイルが空です。"
 refuses utf16.csv "utf16.csv: UTF-16で書かれたファイルは読み込めません。"
-# The XML and JSON readers' reasons, each cut to a line: a start tag of 100,000 attributes, a
-# number of a million digits (which the parser's words quote).
+# The XML and JSON readers' reasons, each on a line: a start tag of 100,000 attributes, a number
+# of a million digits.
 awk 'BEGIN { printf "<QUELT><CARD";
              for (i = 0; i < 100000; i++) printf " a%d=\"\"", i;
              printf "><a>x</a></CARD></QUELT>\n" }' >"$out/attributes.xml"
 refuses_path "$out/attributes.xml" \
     "XMLファイルの読み込みに失敗しました - $out/attributes.xml: 開始タグの属性が256個を超えています（1行目、8桁目）"
 # Files the XML reader's look at the bytes cannot follow, refused at once: an attribute list of
-# 20,000 defaults over 100 cards, and 100,000 attributes in IBM037 and in UTF-7.
+# 20,000 defaults over 100 cards, and 100,000 attributes in IBM037 and in UTF-7. And the same
+# kinds of file in Shift_JIS, where the second byte of ゼ (83 5B) and ゾ (83 5D) looks like markup:
+# 100,000 attributes after a document type ゼ, the defaults after a document type ゾ, and 10 MB of
+# instructions in a value after a CDATA section holding "ゾ]><!--".
 awk 'BEGIN { printf "<!DOCTYPE QUELT [\n<!ATTLIST CARD";
              for (i = 0; i < 20000; i++) printf " a%d CDATA \"\"", i;
              printf ">\n]>\n<QUELT>\n";
@@ -59,11 +62,29 @@ many() {  # encoding: the declaration, then the card of 100,000 attributes
                  printf "><a>x</a></CARD></QUELT>\n" }'
 }
 many IBM037 | iconv -f UTF-8 -t IBM037 >"$out/IBM037.xml"
+sjis='<?xml version="1.0" encoding="Shift_JIS"?>\n'
+{ printf "$sjis"'<!DOCTYPE Q\203\133>\n'
+  awk 'BEGIN { printf "<QUELT>\n<CARD";
+               for (i = 0; i < 100000; i++) printf " a%d=\"\"", i;
+               printf "><a>x</a></CARD>\n</QUELT>\n" }'; } >"$out/ze.xml"
+{ printf "$sjis"'<!DOCTYPE \203\135 [\n<!ELEMENT CARD ANY>\n'
+  awk 'BEGIN { printf "<!ATTLIST CARD";
+               for (i = 0; i < 20000; i++) printf " a%d CDATA \"\"", i;
+               printf ">\n]>\n<QUELT>\n";
+               for (i = 0; i < 100; i++) printf "<CARD><a>x</a></CARD>\n";
+               printf "</QUELT>\n" }'; } >"$out/zo.xml"
+{ printf "$sjis"'<QUELT><CARD><a><![CDATA[\203\135]><!--]]>'
+  awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "a<?p?>";
+               printf "</a></CARD></QUELT>\n" }'; } >"$out/cdata.xml"
 # In UTF-7 the declaration stands as it is and the markup after it is in base64.
 { many UTF-7 | head -c 38; many UTF-7 | tail -c +39 | iconv -f UTF-8 -t UTF-7; } >"$out/UTF-7.xml"
-for case in "defaults.xml:属性を宣言する文書型定義は読み込めません（2行目、1桁目）" \
+subset=内部サブセットを持つ文書型宣言は読み込めません
+for case in "defaults.xml:$subset（1行目、17桁目）" \
             "IBM037.xml:この文字コードのXMLは読み込めません：EBCDIC" \
-            "UTF-7.xml:この文字コードのXMLは読み込めません：UTF-7"; do
+            "UTF-7.xml:この文字コードのXMLは読み込めません：UTF-7" \
+            "ze.xml:開始タグの属性が256個を超えています（4行目、1桁目）" \
+            "zo.xml:$subset（2行目、13桁目）" \
+            "cdata.xml:タグを挟まずに続くコメント、処理命令、CDATAセクションが10000個を超えています（2行目、60031桁目）"; do
     file=${case%%:*}
     start=$(date +%s%N)
     refuses_path "$out/$file" "XMLファイルの読み込みに失敗しました - $out/$file: ${case#*:}"
@@ -73,7 +94,7 @@ done
 awk 'BEGIN { printf "{\"items\":[\"a\"],\"cards\":[[";
              for (i = 0; i < 100000; i++) printf "1234567890";
              printf "]]}\n" }' >"$out/number.qcj"
-refuses_path "$out/number.qcj" "JSON解析失敗 - $out/number.qcj: '1234567890"
+refuses_path "$out/number.qcj" "JSON解析失敗 - $out/number.qcj: 数として読めない値があります（1行目、26桁目）"
 # What the XML and JSON writers could not do: a folder that is not there.
 refuses_path "$cards/enc_sjis.csv" "cannot write $out/none/result.xml: " none/result.xml
 refuses_path "$cards/enc_sjis.csv" "cannot write $out/none/result.qcj: " none/result.qcj

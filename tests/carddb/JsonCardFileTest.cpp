@@ -220,12 +220,13 @@ TEST_F(JsonCardFileTest, ReadsShortAndLongCardsAndScalars) {
     EXPECT_EQ(TableOf(data), (Table{{"n", "12", "true", ""}, {"x", "-1.50e3", "false", ""}}));
 }
 
-// Each message names the file; one that does not parse also gives the parser's reason and where
-// it stopped.
+// Each message names the file; one that does not parse also gives the reason, in Japanese, and
+// the line and column (in characters) where the parser found the fault.
 TEST_F(JsonCardFileTest, WrongShapesFailWithTheMessage) {
     const std::string failed = "Jsonファイルの読み込みに失敗しました - " + Path("in.qcj");
+    const std::string unparsed = "JSON解析失敗 - " + Path("in.qcj") + "\n";
     const struct {
-        const char* text;
+        std::string text;
         std::vector<std::string> messages;
     } cases[] = {
         {"3", {failed}},
@@ -238,8 +239,35 @@ TEST_F(JsonCardFileTest, WrongShapesFailWithTheMessage) {
         {"{\"items\":[\"a\"],\"cards\":[\"x\"]}", {failed}},
         // The text ends after its 29th character, where a ',' or ']' was to come.
         {"{\"items\":[\"a\"],\"cards\":[[\"x\"]",
-         {"JSON解析失敗 - " + Path("in.qcj") + "\nMissing ',' or ']' in array declaration（1行目、30桁目）", failed}},
+         {unparsed + "配列の要素の後に「,」か「]」がありません（1行目、30桁目）", failed}},
         {"", {failed}},
+        // The 16th character, after a name of two kanji (six bytes).
+        {"{\"items\":[\"名前\" \"x\"],\"cards\":[]}",
+         {unparsed + "配列の要素の後に「,」か「]」がありません（1行目、16桁目）", failed}},
+        // On the second line, after a CR LF.
+        {"{\"items\":[\"a\"],\r\n\"cards\":[[\"x\"] [\"y\"]]}",
+         {unparsed + "配列の要素の後に「,」か「]」がありません（2行目、16桁目）", failed}},
+        {"{\"items\":[\"a\"] \"cards\":[]}",
+         {unparsed + "オブジェクトのメンバーの後に「,」か「}」がありません（1行目、16桁目）", failed}},
+        {"{\"items\" [\"a\"],\"cards\":[]}",
+         {unparsed + "オブジェクトのメンバー名の後に「:」がありません（1行目、10桁目）", failed}},
+        {"{\"items\":[\"a\"],\"cards\":[[\"x\"]],\"x\":{1:2}}",
+         {unparsed + "オブジェクトのメンバー名か「}」がありません（1行目、37桁目）", failed}},
+        {"{\"items\":[\"a\"],\"cards\":[[tru]]}",
+         {unparsed + "値がないか、値として読めません（1行目、26桁目）", failed}},
+        {"{\"items\":[\"a\"],\"cards\":[[1e]]}",
+         {unparsed + "数として読めない値があります（1行目、26桁目）", failed}},
+        // A fault inside a string is told at the string's start.
+        {"{\"items\":[\"a\\x\"],\"cards\":[]}",
+         {unparsed + "文字列の「\\」の後の文字が正しくありません（1行目、11桁目）", failed}},
+        {"{\"items\":[\"a\"],\"cards\":[[\"\\u12\"]]}",
+         {unparsed + "文字列の「\\u」の後に16進数4桁がありません（1行目、26桁目）", failed}},
+        {"{\"items\":[\"a\"],\"cards\":[[\"\\ud800\"]]}",
+         {unparsed + "文字列のサロゲートペアの後半（\\uで始まる6文字）がありません（1行目、26桁目）", failed}},
+        // Values nested past the parser's limit: the 256th array of the cards would stand in the
+        // 257th value, at the 279th character.
+        {"{\"items\":[\"a\"],\"cards\":" + std::string(300, '['),
+         {unparsed + "値の入れ子が256段を越えています（1行目、279桁目）", failed}},
     };
     for (const auto& c : cases) {
         for (std::size_t i = 0; i < c.messages.size(); ++i) host.Answer(IDOK);

@@ -281,8 +281,8 @@ TEST_F(JsonPersistence, FailuresOfReading) {
     Json::Value value(5);
     host.Answer(IDOK);
     Load(Bytes{'{', 'x'}, [&](CArchive& ar) { EXPECT_FALSE(JsonSerialize(value, ar)); });
-    // The parser's reason: a member name was to come at the 'x'.
-    EXPECT_EQ(Messages(), std::vector<std::string>{"JSON解析失敗\nMissing '}' or object member name（1行目、2桁目）"});
+    // The reason: a member name was to come at the 'x'.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"JSON解析失敗\nオブジェクトのメンバー名か「}」がありません（1行目、2桁目）"});
     EXPECT_EQ(value.asInt(), 5);
     // A file shorter than the length asked for: 0 without a message.
     {
@@ -291,11 +291,13 @@ TEST_F(JsonPersistence, FailuresOfReading) {
         EXPECT_FALSE(JsonReadText(value, ar, 3));
     }
     EXPECT_EQ(host.Questions().size(), 1u);
-    // Nesting far beyond any settings document is refused, not followed.
+    // Nesting far beyond any settings document is refused, not followed, and told where the value
+    // too deep begins: the 257th array.
     host.Answer(IDOK);
     std::string deep(100000, '[');
     Load(Bytes(deep.begin(), deep.end()),
          [&](CArchive& ar) { EXPECT_FALSE(JsonSerialize(value, ar)); });
+    EXPECT_EQ(Messages().back(), "JSON解析失敗\n値の入れ子が256段を越えています（1行目、257桁目）");
     CJsonTree tree;
     EXPECT_FALSE(tree.Parse(deep));
     EXPECT_TRUE(tree.Root().IsNull());

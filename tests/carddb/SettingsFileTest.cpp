@@ -264,7 +264,7 @@ TEST_F(SettingsFile, UnreadableSettingsOpenTheCardFileReadOnlyAndAreNeverWritten
     CQueltData broken;
     ASSERT_EQ(broken.LoadFile(CString(card), 1, 0), 1);
     ASSERT_EQ(Messages().size(), asked + 1);
-    EXPECT_EQ(Messages().back(), "JSON解析失敗 - " + dir + "/x.qcj\nSyntax error: value, object or array expected.（1行目、20桁目）");
+    EXPECT_EQ(Messages().back(), "JSON解析失敗 - " + dir + "/x.qcj\n値がないか、値として読めません（1行目、20桁目）");
     ::unlink((dir + "/x.qcj").c_str());
     // A load that may not ask shows no notice, but the file is read-only all the same.
     const std::size_t notices = host.ReadOnlyNotices().size();

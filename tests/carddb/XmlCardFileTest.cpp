@@ -260,22 +260,24 @@ TEST_F(XmlCardFileTest, KeepsTheFirstStyleSheet) {
     EXPECT_EQ(back.m_property.m_xslFile, S("表示.xsl"));
 }
 
-// Each failure keeps the text of its kind and names the file with the parser's reason and, where
-// the reason is at a place of the file, its line and column.
+// Each failure keeps the text of its kind and names the file with the reason, in Japanese, and,
+// where the reason is at a place of the file, its line and column.
 TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
     const struct {
         const char* fixture;
         const char* reason;
     } cases[] = {
-        // An entity declared in the document is refused where its declaration begins: the parser
-        // would parse its text at the first reference, where no look at the bytes can follow it.
-        {"external_entity.xml", "実体を宣言する文書型定義は読み込めません（2行目、18桁目）"},
-        {"external_dtd.xml", "Entity 'fromdtd' not defined（3行目、26桁目）"},  // after "&fromdtd;"
-        {"entity_bomb.xml", "実体を宣言する文書型定義は読み込めません（3行目、2桁目）"},
-        {"internal_entity.xml", "実体を宣言する文書型定義は読み込めません（1行目、18桁目）"},
-        {"truncated.xml", "expected '>'（7行目、8桁目）"},  // the end of "\t<a>y</"
-        {"bad_utf8.xml", "Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0xFE 0x79 0x3C"
-                         "（2行目、18桁目）"},  // the byte after "<QUELT><CARD><a>x"; on one line
+        // Declarations in the document are refused where they begin, at the '[' after
+        // "<!DOCTYPE QUELT ": the parser would parse an entity's text at the first reference,
+        // where no look at the bytes can follow it, and a card file has none.
+        {"external_entity.xml", "内部サブセットを持つ文書型宣言は読み込めません（2行目、17桁目）"},
+        {"external_dtd.xml",  // after "&fromdtd;"
+         "宣言されていない実体（&fromdtd;）を参照しています（3行目、26桁目）"},
+        {"entity_bomb.xml", "内部サブセットを持つ文書型宣言は読み込めません（2行目、17桁目）"},
+        {"internal_entity.xml", "内部サブセットを持つ文書型宣言は読み込めません（1行目、17桁目）"},
+        {"truncated.xml", "「>」がありません（7行目、8桁目）"},  // the end of "\t<a>y</"
+        {"bad_utf8.xml",  // the byte after "<QUELT><CARD><a>x"
+         "UTF-8として読めないバイトがあります（文字コードの宣言がないか、違っています）（2行目、18桁目）"},
     };
     for (const auto& c : cases) {
         // Read in place, beside the files the first two name.
@@ -287,21 +289,62 @@ TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
         EXPECT_EQ(data.GetItemCount(), 0) << c.fixture;
         EXPECT_EQ(data.GetAllCardCount(), 0) << c.fixture;
     }
-    // Deep nesting stops at the parser's limit.
+    // Deep nesting stops at the parser's limit, which lets 257 elements nest: at the end of the
+    // 258th start tag (the 256th <a>), the 781st character.
     std::string nested = "<QUELT><CARD>";
     for (int i = 0; i < 10000; ++i) nested += "<a>";
     for (int i = 0; i < 10000; ++i) nested += "</a>";
-    Put(Path("nested.xml"), nested + "</CARD></QUELT>");
-    CQueltData data;
-    host.Answer(IDOK);
-    EXPECT_EQ(data.LoadFromXml(Path("nested.xml").c_str()), 0);
     // More than a card's 300 values.
     std::string wide = "<QUELT><CARD>";
     for (int i = 0; i < 301; ++i) wide += "<i" + std::to_string(i) + "/>";
-    Put(Path("wide.xml"), wide + "</CARD></QUELT>");
-    host.Answer(IDOK);
-    EXPECT_EQ(data.LoadFromXml(Path("wide.xml").c_str()), 0);
-    EXPECT_EQ(Messages().back(), "XMLファイルの読み込みに失敗しました - " + Path("wide.xml"));
+    const struct {
+        const char* what;
+        std::string text;
+        std::string reason;
+    } broken[] = {
+        {"nesting past the limit", nested + "</CARD></QUELT>",
+         "要素の入れ子が256段を超えています（1行目、781桁目）"},
+        {"more than a card's 300 values", wide + "</CARD></QUELT>",
+         "項目数が300を越えました。これ以上はQUELTでは扱えません。"},
+        // Just after the end tag, whose start tag's line the reason gives.
+        {"an end tag that is not its start tag's",
+         "<QUELT>\n<CARD>\n<名前>x</氏名></CARD></QUELT>",
+         "開始タグ<名前>（3行目）と終了タグ</氏名>が対応していません（3行目、11桁目）"},
+        // Where the file ends.
+        {"a card that never ends", "<QUELT>\n<CARD><a>x</a>",
+         "文書が途中で終わっているか、ルート要素の後に余分な内容があります（2行目、15桁目）"},
+        {"a second root", "<QUELT/>\n<QUELT/>",
+         "文書が途中で終わっているか、ルート要素の後に余分な内容があります（2行目、1桁目）"},
+        {"an attribute twice", "<QUELT><CARD no=\"1\" no=\"2\"><a>x</a></CARD></QUELT>",
+         "属性 no が重複しています（1行目、27桁目）"},
+        {"an entity nowhere declared", "<QUELT><CARD><a>&x;</a></CARD></QUELT>",
+         "宣言されていない実体（&x;）を参照しています（1行目、20桁目）"},
+        {"a character XML does not allow", "<QUELT><CARD><a>&#1;</a></CARD></QUELT>",
+         "XMLで使えない文字があります（1行目、21桁目）"},
+        {"Shift_JIS without its declaration", "<QUELT><CARD><a>\x83\x5D</a></CARD></QUELT>",
+         "UTF-8として読めないバイトがあります（文字コードの宣言がないか、違っています）（1行目、17桁目）"},
+        // Where the character begins that the converter stops at, after あ (A4 A2).
+        {"bytes that are no EUC-JP",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<QUELT><CARD><a>\xA4\xA2\xA1\x5B</a></CARD></QUELT>",
+         "宣言された文字コードとして読めないバイトがあります（2行目、18桁目）"},
+        {"a second declaration", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><QUELT/>",
+         "XML宣言は文書の先頭にしか置けません（1行目、27桁目）"},
+        {"a value not quoted", "<QUELT><CARD no=1><a>x</a></CARD></QUELT>",
+         "属性の値は引用符で囲んでください（1行目、17桁目）"},
+        {"a name that no name may begin with", "<QUELT><CARD><1>x</1></CARD></QUELT>",
+         "名前がないか、名前に使えない文字で始まっています（1行目、15桁目）"},
+        {"nothing but a declaration", "<?xml version=\"1.0\"?>\n",
+         "文書が途中で終わっているか、ルート要素の後に余分な内容があります（2行目、1桁目）"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.what);
+        Put(Path("broken.xml"), c.text);
+        CQueltData data;
+        host.Answer(IDOK);
+        EXPECT_EQ(data.LoadFromXml(Path("broken.xml").c_str()), 0);
+        EXPECT_EQ(Messages().back(), "XMLファイルの読み込みに失敗しました - " + Path("broken.xml") + "\n" + c.reason);
+        EXPECT_EQ(data.GetAllCardCount(), 0);
+    }
 }
 
 TEST_F(XmlCardFileTest, LoadFileAndSaveFileKeepTheSettingsRules) {

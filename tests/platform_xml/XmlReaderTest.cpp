@@ -1,11 +1,14 @@
 // The streaming XML reader: the nodes it gives, Shift_JIS documents, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -150,15 +153,16 @@ TEST_F(XmlReaderTest, RefusesWhatWouldReachOutsideOrLoseText) {
     EXPECT_EQ(missing.Read(), -1);
 }
 
-// The parser's words may quote a name of tens of thousands of characters, and may run over two
-// lines: a reason is given on one line of at most 100 characters.
+// A reason may name a name of tens of thousands of characters, and the parser's own words may run
+// over two lines: a reason is given on one line, each name in it cut to 30 characters.
 TEST_F(XmlReaderTest, GivesItsReasonOnOneShortLine) {
     const std::string name(40000, 'x');
     CXmlReader r;
     ASSERT_TRUE(r.Open(Put("long.xml", "<r><" + name + "></y></r>").c_str()));
     while (r.Read() == 1) {
     }
-    const std::string expected = "Opening and ending tag mismatch: " + std::string(66, 'x') + "…";
+    const std::string expected =
+        "開始タグ<" + std::string(29, 'x') + "…>（1行目）と終了タグ</y>が対応していません";
     EXPECT_EQ(r.ErrorText(), expected);
     // libxml2's reason for a byte that is no UTF-8 comes on two lines.
     CXmlReader bad;
@@ -166,6 +170,49 @@ TEST_F(XmlReaderTest, GivesItsReasonOnOneShortLine) {
     while (bad.Read() == 1) {
     }
     EXPECT_EQ(bad.ErrorText().find('\n'), std::string::npos) << bad.ErrorText();
+}
+
+// libxml2 writes what it finds outside a parser (a byte its converter cannot convert) to the
+// standard error, where no user reads it: the reader takes that too as its reason, in Japanese,
+// and nothing reaches the standard error.
+TEST_F(XmlReaderTest, WritesNothingToTheStandardError) {
+    const struct {
+        const char* label;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"bytes that are no EUC-JP",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<r>\xA4\xA2\xA1\x5B</r>",
+         "宣言された文字コードとして読めないバイトがあります"},
+        {"bytes that are no UTF-8", "<r>\xFF</r>",
+         "UTF-8として読めないバイトがあります（文字コードの宣言がないか、違っています）"},
+        {"a prefix not declared", "<r><a:b/></r>", "名前空間の接頭辞 a が宣言されていません"},
+        {"an entity of an outside DTD", "<!DOCTYPE r SYSTEM \"none.dtd\">\n<r>\n&e;</r>",
+         "宣言されていない実体（&e;）を参照しています"},
+    };
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const std::string errors = dir + "/stderr.txt";
+    const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    std::vector<std::string> reasons;
+    for (const auto& c : cases) {
+        CXmlReader r;
+        if (r.Open(Put("bad.xml", c.text).c_str())) {
+            while (r.Read() == 1) {
+            }
+        }
+        reasons.push_back(r.ErrorText());
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    std::ifstream in(errors);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "");
+    for (std::size_t i = 0; i < reasons.size(); ++i) EXPECT_EQ(reasons[i], cases[i].reason) << cases[i].label;
 }
 
 TEST_F(XmlReaderTest, TakesTheLongestTextItAllows) {
@@ -198,16 +245,19 @@ std::string Utf16Le(const std::u16string& text) {
     return bytes;
 }
 
+// A Shift_JIS document declared so.
+std::string ShiftJis(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + body;
+}
+
 // The parser checks each attribute of a start tag against all before it, which took it seconds
 // over one tag of 100,000: a tag of more attributes than the reader allows is refused before
-// the parser sees it, and said where it begins. Quotes that are no attribute values do not count,
-// nor do bytes that only look like markup in a UTF-16 document.
+// the parser sees it, and said where it begins (a two-byte character is one column). Quotes that
+// are no attribute values do not count, nor do bytes that only look like markup in a UTF-16
+// document, nor a Shift_JIS character whose second byte is ']' or '['.
 TEST_F(XmlReaderTest, RefusesAStartTagOfTooManyAttributesBeforeTheParserSeesIt) {
     const int most = CXmlReader::kMaxAttributes;
-    std::string declarations =
-        "<!DOCTYPE r [\n<!-- a ] and a > and a \" -->\n<!NOTATION c SYSTEM \"x[>\">\n";
-    for (int i = 0; i <= most; ++i)
-        declarations += "<!NOTATION b" + std::to_string(i) + " SYSTEM \"x\">\n";
+    const std::string declaration = "<!DOCTYPE r SYSTEM '-- ] [ " + std::string(2 * most + 2, '"') + "'>";
     std::u16string lookalikes = u"<r>\u4E3C";  // 丼: the bytes 3C 4E, a '<' and an 'N'
     for (int i = 0; i < 2 * most + 2; ++i) lookalikes += u'\u4E22';  // 丢: 22 4E, a quote
     lookalikes += u"</r>";
@@ -221,7 +271,7 @@ TEST_F(XmlReaderTest, RefusesAStartTagOfTooManyAttributesBeforeTheParserSeesIt) 
         {"quotes in a comment", "<r><!--" + Attributes(most + 1) + " --></r>"},
         {"quotes in a CDATA section", "<r><![CDATA[<a" + Attributes(most + 1) + ">]]]></r>"},
         {"quotes in an instruction", "<?pi" + Attributes(most + 1) + " ?><r/>"},
-        {"quotes in the document type", declarations + "]><r/>"},
+        {"quotes in the document type", declaration + "<r/>"},
         {"UTF-16 text", Utf16Le(lookalikes)},
     };
     for (const auto& c : read) {
@@ -242,6 +292,16 @@ TEST_F(XmlReaderTest, RefusesAStartTagOfTooManyAttributesBeforeTheParserSeesIt) 
         {"in single quotes, past the first block",
          std::string(70000, '\n') + "<r" + Attributes(100000, '\'') + "/>", 70001, 1},
         {"in UTF-16", Utf16Le(u"<r>\n\u4E3C<a" + wide + u"/></r>"), 2, 2},
+        // ゼ (83 5B) would leave the document type open for a look at single bytes.
+        {"after a Shift_JIS document type ending in ゼ",
+         ShiftJis("<!DOCTYPE Q\x83\x5B>\n<QUELT><CARD" + Attributes(100000) + "><a>x</a></CARD></QUELT>"), 3,
+         8},
+        {"after Shift_JIS characters", ShiftJis("<r>\x82\xA0\x83\x5D<a" + Attributes(most + 1) + "/></r>"),
+         2, 6},
+        {"after EUC-JP characters",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<r>\xA4\xA2\x8E\xB1\x8F\xB0\xA1<a" +
+             Attributes(most + 1) + "/></r>",
+         2, 7},
     };
     for (const auto& c : refused)
         ExpectRefused(c.label, c.text,
@@ -281,8 +341,12 @@ TEST_F(XmlReaderTest, RefusesWhatItsLookAtTheBytesCannotFollow) {
         utf7Declared.substr(0, body) + ConvertFromUtf8(utf7Declared.substr(body), "UTF-7");
     ASSERT_EQ(ebcdic.substr(0, 4), "\x4C\x6F\xA7\x94");
     ASSERT_EQ(utf7.find('<', 1), std::string::npos) << "the markup is in base64";
-    const std::string attlist = "属性を宣言する文書型定義は読み込めません";
-    const std::string entity = "実体を宣言する文書型定義は読み込めません";
+    const std::string subset = "内部サブセットを持つ文書型宣言は読み込めません";
+    std::string defaultsAfterZo = "<!DOCTYPE \x83\x5D [\n<!ELEMENT CARD ANY>\n<!ATTLIST CARD";
+    for (int i = 0; i < 20000; ++i) defaultsAfterZo += " a" + std::to_string(i) + " CDATA \"\"";
+    defaultsAfterZo += ">\n]>\n<QUELT>";
+    for (int i = 0; i < 100; ++i) defaultsAfterZo += "<CARD><a>x</a></CARD>";
+    defaultsAfterZo += "</QUELT>";
     const std::string code = "この文字コードのXMLは読み込めません：";
     const struct {
         const char* label;
@@ -290,12 +354,25 @@ TEST_F(XmlReaderTest, RefusesWhatItsLookAtTheBytesCannotFollow) {
         std::string reason;
         int line, column;
     } refused[] = {
-        {"20,000 defaulted attributes on 100 cards", defaults, attlist, 2, 1},
+        {"20,000 defaulted attributes on 100 cards", defaults, subset, 1, 17},
         {"an attribute list among other declarations",
-         "<!DOCTYPE r [<!ELEMENT r ANY><!-- <!ATTLIST --> <!ATTLIST r a CDATA 'x'>]><r/>", attlist,
-         1, 49},
-        {"an entity", "<!DOCTYPE r [<!ENTITY x \"<r a='1'/>\">]><r/>", entity, 1, 14},
-        {"a parameter entity", "<!DOCTYPE r [\n %p;\n]><r/>", entity, 2, 2},
+         "<!DOCTYPE r [<!ELEMENT r ANY><!-- <!ATTLIST --> <!ATTLIST r a CDATA 'x'>]><r/>", subset,
+         1, 13},
+        {"an entity", "<!DOCTYPE r [<!ENTITY x \"<r a='1'/>\">]><r/>", subset, 1, 13},
+        {"a parameter entity", "<!DOCTYPE r [\n %p;\n]><r/>", subset, 1, 13},
+        {"element declarations and a notation",
+         "<!DOCTYPE r SYSTEM \"r.dtd\" [<!ELEMENT r (#PCDATA)><!NOTATION n SYSTEM \"x\">]><r>x</r>",
+         subset, 1, 28},
+        // A Shift_JIS character whose second byte is ']' (ゾ, 83 5D) would close the subset early
+        // for a look at single bytes, and one whose second byte is '[' (ゼ, 83 5B) open another.
+        {"20,000 defaulted attributes on 100 cards after ゾ", ShiftJis(defaultsAfterZo), subset, 2, 13},
+        {"an attribute list after an element ゾ",
+         ShiftJis("<!DOCTYPE QUELT [<!ELEMENT \x83\x5D ANY><!ATTLIST CARD a CDATA 'x'>]>\n"
+                  "<QUELT><CARD><a>x</a></CARD></QUELT>"),
+         subset, 2, 17},
+        {"an entity and a parameter entity after an element ゾ",
+         ShiftJis("<!DOCTYPE QUELT [<!ELEMENT \x83\x5D ANY><!ENTITY x 'y'>%p;]><QUELT/>"), subset, 2,
+         17},
         {"100,000 attributes in IBM037", ebcdic, code + "EBCDIC", 0, 0},
         {"100,000 attributes in UTF-7", utf7, code + "UTF-7", 0, 0},
         {"UCS-4", std::string("<\0\0\0r\0\0\0/\0\0\0>\0\0\0", 16), code + "UCS-4", 0, 0},
@@ -317,6 +394,13 @@ TEST_F(XmlReaderTest, RefusesWhatItsLookAtTheBytesCannotFollow) {
         {"10 MB split by instructions", "<r><a>" + Repeat("a<?p?>", 1700000) + "</a></r>",
          "タグを挟まずに続くコメント、処理命令、CDATAセクションが10000個を超えています", 1,
          7 + 6 * CXmlReader::kMaxNodesBetweenTags + 1},
+        // ゾ (83 5D) and "]>" would end the CDATA section for a look at single bytes, and the
+        // comment opened in it hide every instruction after it.
+        {"10 MB split by instructions after a Shift_JIS CDATA section",
+         ShiftJis("<QUELT><CARD><a><![CDATA[\x83\x5D]><!--]]>" + Repeat("a<?p?>", 2000000) +
+                  "</a></CARD></QUELT>"),
+         "タグを挟まずに続くコメント、処理命令、CDATAセクションが10000個を超えています", 2,
+         37 + 6 * (CXmlReader::kMaxNodesBetweenTags - 1)},
         {"a long name cut", "<?xml version=\"1.0\" encoding=\"" + std::string(100, 'X') + "\"?><r/>",
          code + std::string(40, 'X') + "…", 0, 0},
     };
@@ -338,9 +422,11 @@ TEST_F(XmlReaderTest, RefusesWhatItsLookAtTheBytesCannotFollow) {
          "<r>" + Repeat("<!---->", CXmlReader::kMaxNodesBetweenTags) + "<b/>" +
              Repeat("<![CDATA[x]]>", CXmlReader::kMaxNodesBetweenTags) + "</r>"},
         {"an instruction named like the declaration", "<?xml-stylesheet encoding=\"UTF-7\"?><r/>"},
-        {"element declarations and a notation",
-         "<!DOCTYPE r [<!ELEMENT r (#PCDATA)><!NOTATION n SYSTEM \"ATTLIST %\"><?p <!ENTITY?>]>"
-         "<r>x</r>"},
+        {"a document type without a subset, its identifiers holding markup",
+         "<!DOCTYPE r PUBLIC \"-//a//ATTLIST %//EN\" 'b\"[<!ENTITY]>'><r>x</r>"},
+        {"Shift_JIS characters whose second bytes look like markup",
+         ShiftJis("<!DOCTYPE \x83\x5B\x83\x5D\x81\x5B><\x83\x5D>\x83\x5B<![CDATA[\x83\x5D]]]>"
+                  "<!--\x83\x5D-->\x95\x5C</\x83\x5D>")},
     };
     for (const auto& c : read) {
         CXmlReader r;

@@ -122,7 +122,6 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
     for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
     attributes += "><a>x</a></CARD>\n</QUELT>\n";
     const std::string digits(1000000, '1');
-    const std::string quoted = "'" + std::string(98, '1') + "…";  // the parser's words, cut
     const std::string lines(1000000, '\n');
     // An attribute list of 20,000 names with defaults, which the parser adds to each of 100
     // cards.
@@ -142,6 +141,23 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
     std::string split = "<QUELT><CARD><a>";
     while (split.size() < 10000000) split += "a<?p?>";
     split += "</a></CARD></QUELT>\n";
+    // Shift_JIS card files holding ゼ (83 5B) or ゾ (83 5D), whose second bytes look like markup.
+    const std::string shiftJis = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n";
+    std::string afterZe = shiftJis + "<!DOCTYPE Q\x83\x5B>\n<QUELT>\n<CARD";
+    for (int i = 0; i < 100000; ++i) afterZe += " a" + std::to_string(i) + "=\"\"";
+    afterZe += "><a>x</a></CARD>\n</QUELT>\n";
+    std::string defaultsAfterZo = shiftJis + "<!DOCTYPE \x83\x5D [\n<!ELEMENT CARD ANY>\n<!ATTLIST CARD";
+    for (int i = 0; i < 20000; ++i) defaultsAfterZo += " a" + std::to_string(i) + " CDATA \"\"";
+    defaultsAfterZo += ">\n]>\n<QUELT>\n";
+    for (int i = 0; i < 100; ++i) defaultsAfterZo += "<CARD><a>x</a></CARD>\n";
+    defaultsAfterZo += "</QUELT>\n";
+    const std::string smallList = shiftJis + "<!DOCTYPE QUELT [<!ELEMENT \x83\x5D ANY><!ATTLIST CARD b CDATA 'x'>]>\n"
+                                  "<QUELT><CARD><a>x</a></CARD></QUELT>\n";
+    std::string cdataSplit = shiftJis + "<QUELT><CARD><a><![CDATA[\x83\x5D]><!--]]>";
+    for (int i = 0; i < 2000000; ++i) cdataSplit += "a<?p?>";
+    cdataSplit += "</a></CARD></QUELT>\n";
+    const std::string subset = "XMLファイルの読み込みに失敗しました - @\n"
+                               "内部サブセットを持つ文書型宣言は読み込めません";
     const struct {
         const char* what;
         std::string name, bytes;
@@ -155,8 +171,21 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
           "ファイルが開けません - @"},
          false},
         {"an attribute list of 20,000 defaults over 100 cards", "defaults.xml", defaults, "", "",
-         {"XMLファイルの読み込みに失敗しました - @\n属性を宣言する文書型定義は読み込めません"
-          "（3行目、1桁目）",
+         {subset + "（2行目、17桁目）", "ファイルが開けません - @"}, false},
+        {"100,000 attributes after a Shift_JIS document type ending in ゼ", "ze.xml", afterZe, "",
+         "",
+         {"XMLファイルの読み込みに失敗しました - @\n開始タグの属性が256個を超えています"
+          "（4行目、1桁目）",
+          "ファイルが開けません - @"},
+         false},
+        {"20,000 defaults over 100 cards after a Shift_JIS document type ゾ", "zo.xml",
+         defaultsAfterZo, "", "", {subset + "（2行目、13桁目）", "ファイルが開けません - @"}, false},
+        {"a small attribute list after a Shift_JIS element ゾ", "list.xml", smallList, "", "",
+         {subset + "（2行目、17桁目）", "ファイルが開けません - @"}, false},
+        {"10 MB split by instructions after a Shift_JIS CDATA section holding ゾ]>", "cdata.xml",
+         cdataSplit, "", "",
+         {"XMLファイルの読み込みに失敗しました - @\nタグを挟まずに続くコメント、処理命令、"
+          "CDATAセクションが10000個を超えています（2行目、60031桁目）",
           "ファイルが開けません - @"},
          false},
         {"100,000 attributes in IBM037", "ebcdic.xml", ebcdic, "", "",
@@ -186,11 +215,11 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
          {}, true},
         {"a million-digit number in a JSON card file", "number.qcj",
          "{\"items\":[\"a\"],\"cards\":[[" + digits + "]]}\n", "", "",
-         {"JSON解析失敗 - @\n" + quoted + "（1行目、26桁目）",
+         {"JSON解析失敗 - @\n数として読めない値があります（1行目、26桁目）",
           "Jsonファイルの読み込みに失敗しました - @", "ファイルが開けません - @"},
          false},
         {"a million-digit number in a settings file", "number.csv", "a,b,c\n1,2,3\n", "number.qcj",
-         "{\"prop\":{\"Title\":" + digits + "}}\n", {"JSON解析失敗 - $\n" + quoted + "（1行目、18桁目）"},
+         "{\"prop\":{\"Title\":" + digits + "}}\n", {"JSON解析失敗 - $\n数として読めない値があります（1行目、18桁目）"},
          true},
         {"a million empty lines in a quoted value that never closes", "lines.csv",
          "a,b\n1,\"" + lines, "", "",

@@ -293,7 +293,7 @@ TEST_F(Shell, AnUnreadableSettingsFileIsToldOnceAndTheNoticeNamesIt) {
         std::string message;  // after the settings file's path
     } cases[] = {
         {"j.csv", "j.qcj", R"({"prop": {"Title": )",
-         "JSON解析失敗 - @\nSyntax error: value, object or array expected.（1行目、20桁目）"},
+         "JSON解析失敗 - @\n値がないか、値として読めません（1行目、20桁目）"},
         {"a.csv", "a.qcv", damaged, "ファイル読み込み中、保存した整列条件の読み込みにエラーが発生しました"},
     };
     std::vector<std::string> messages;
