@@ -198,9 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         CaretCommandCase{"NextItem", kAlwaysOn, XK_e, XK_h, nullptr, nullptr, kAlwaysOff, false}),
     [](const ::testing::TestParamInfo<CaretCommandCase>& info) { return std::string(info.param.name); });
 
-// 検索, 絞り込み and 置換 open over 名前 (常にON) with their word field focused: the input method
-// is on there as the dialog opens, and romaji typed into the field, once the dialog is up or
-// at once behind the command, composes kana there (and nothing in the card behind).
+// 検索, 絞り込み, 置換 and 項目内検索 open over 名前 (常にON) with their word field focused:
+// the input method is on there as the dialog opens, and romaji typed into the field, once the
+// dialog is up or at once behind the command, composes kana there (and nothing in the card
+// behind).
 struct WordFieldCase {
     const char* name;
     unsigned long menuKey;  // the menu's letter, with Alt, then 'key' alone; 0: 'key' with Ctrl
@@ -260,7 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
         // データ › 絞り込み; 編集 › 置換, which opens with the card's word to replace and the
         // caret in the replacement.
         WordFieldCase{"Filter", XK_d, XK_t, nullptr, nullptr, 1537, 138, false},
-        WordFieldCase{"Replace", XK_e, XK_r, nullptr, nullptr, 1539, 159, false}),
+        WordFieldCase{"Replace", XK_e, XK_r, nullptr, nullptr, 1539, 159, false},
+        // 編集 › 項目内検索, over the item it searches.
+        WordFieldCase{"FindInItemByMenuKeys", XK_e, XK_q, nullptr, nullptr, 235, 158, false},
+        WordFieldCase{"FindInItemByMouse", 0, 0, "編集", "項目内検索", 235, 158, false}),
     [](const ::testing::TestParamInfo<WordFieldCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
