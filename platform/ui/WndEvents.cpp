@@ -96,9 +96,13 @@ QPointer<QWidget> g_lastFocusOut;
 
 bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
     if (o != st->widget || st->quietFocus) return false;
-    if (FocusHold::Keeps(st, o, e, gained)) return true;
     QPointer<QWidget> instead =
         gained ? RequestedFocusInstead(st->widget, static_cast<QFocusEvent*>(e)) : nullptr;
+    if (FocusHold::Keeps(st, o, e, gained)) {
+        // Back from a menu, where the program gave the focus elsewhere meanwhile.
+        if (instead) instead->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     HWND other = nullptr;
     if (gained) {
         if (g_lastFocusOut && g_lastFocusOut != st->widget) {
