@@ -97,6 +97,7 @@ void CQueltView::OnFindInItem() {
     }
     CProfileStore& profile = GetProfileStore();
     CFindItemDlg dlg(this);
+    dlg.m_pData = &doc->m_data;  // the item's settings rule the input method of the text
     dlg.m_nItem = item;
     dlg.m_nISearch = static_cast<int>(profile.GetProfileInt("System", "ISearch", 0));
     dlg.m_nZSearch = static_cast<int>(profile.GetProfileInt("System", "ZSearch", 0));

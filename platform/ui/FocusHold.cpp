@@ -1,8 +1,9 @@
-// The focus holds: while one lasts, the focus the toolkit takes from the widget that had it and
-// gives back reaches the widget alone, not its window.
+// The focus holds: while one lasts, and while a menu has the focus, the focus the toolkit takes
+// from the widget that had it and gives back reaches the widget alone, not its window.
 #include "FocusHold.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,9 +31,13 @@ void ReleaseHeldFocus(HWND other) {
 }  // namespace
 
 bool FocusHold::Keeps(WndState* st, QObject* o, QEvent* e, bool gained) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
+    const bool menu = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+    // A menu takes the focus: kept as a hold keeps it, until it comes back.
+    if (!gained && menu && !g_held.widget) g_held = HeldFocus{st->widget, false, false};
     if (!g_held.widget) return false;
     if (o == g_held.widget) {
-        if (!gained && g_held.holding) {
+        if (!gained && (g_held.holding || menu)) {
             o->event(e);
             g_held.lost = true;
             return true;
@@ -43,6 +48,8 @@ bool FocusHold::Keeps(WndState* st, QObject* o, QEvent* e, bool gained) {
             if (!g_held.holding) g_held.widget = nullptr;
             return true;
         }
+        // Taken from a menu's keeping by a focus given elsewhere: the window hears it now, once.
+        if (!gained && !g_held.holding) g_held = HeldFocus{};
         return false;
     }
     if (gained && g_held.lost && !g_held.holding) ReleaseHeldFocus(CWnd::HandleOf(st->widget));

@@ -9,8 +9,8 @@
 
 #include "CmdUI.h"
 #include "FrameWnd.h"
+#include "KeysBehindCommand.h"
 #include "Menu.h"
-#include "MenuFocusKeys.h"
 #include "QtText.h"
 #include "WndState.h"
 

@@ -41,6 +41,27 @@ public:
 private:
     CMDIChildWnd* m_frame;
 };
+
+// A document window that can be restored from maximised with the focus where it was. The toolkit
+// hides the window for a moment as it restores it, and a hidden window gives the focus on to the
+// next control in it: the caret would leave its value for the next one (which would take the
+// keys typed next, its input method set for it).
+class DocumentSubWindow : public QMdiSubWindow {
+public:
+    void ShowNormalKeepingFocus() {
+        m_keepFocus = true;
+        showNormal();
+        m_keepFocus = false;
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        return m_keepFocus || QMdiSubWindow::focusNextPrevChild(next);
+    }
+
+private:
+    bool m_keepFocus = false;
+};
 }  // namespace
 
 CMDIChildWnd::CMDIChildWnd() = default;
@@ -71,7 +92,7 @@ BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
 QWidget* CMDIChildWnd::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     auto* area = qobject_cast<QMdiArea*>(parent);
     if (!area) return NewFrameWidget(parent);
-    auto* sub = new QMdiSubWindow;
+    auto* sub = new DocumentSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     QWidget* inner = NewFrameWidget(nullptr);
     sub->setWidget(inner);
@@ -123,7 +144,10 @@ void CMDIChildWnd::MDIMaximize() {
 }
 
 void CMDIChildWnd::MDIRestore() {
-    if (m_pSub) m_pSub->showNormal();
+    if (auto* sub = dynamic_cast<DocumentSubWindow*>(m_pSub.data()))
+        sub->ShowNormalKeepingFocus();
+    else if (m_pSub)
+        m_pSub->showNormal();
 }
 
 void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }

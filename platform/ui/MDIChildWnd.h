@@ -22,6 +22,7 @@ public:
     CMDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
     void MDIMaximize();
+    // Restored from maximised or minimised; the focus in it stays where it is.
     void MDIRestore();
     void MDIDestroy();
     BOOL IsMaximized() const;

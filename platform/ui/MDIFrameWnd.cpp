@@ -57,6 +57,15 @@ CMDIChildWnd* ChildOf(QMdiSubWindow* sub) {
     WndState* st = WndState::Of(sub->widget());
     return st && !st->destroying ? dynamic_cast<CMDIChildWnd*>(st->permanent) : nullptr;
 }
+
+// A maximised window restored for an arrangement, the caret where it was (the active window's
+// keys stay in the value they were typed into).
+void Restore(QMdiSubWindow* sub) {
+    if (CMDIChildWnd* child = ChildOf(sub))
+        child->MDIRestore();
+    else
+        sub->showNormal();
+}
 }  // namespace
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -154,7 +163,7 @@ void CMDIFrameWnd::MDICascade() {
     std::vector<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
         if (sub->isHidden() || sub->isMinimized()) continue;
-        if (sub->isMaximized()) sub->showNormal();
+        if (sub->isMaximized()) Restore(sub);
         subs.push_back(sub);
     }
     if (subs.empty()) return;
@@ -176,7 +185,7 @@ void CMDIFrameWnd::MDITile(int nType) {
     std::vector<QMdiSubWindow*> subs;
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isHidden() || sub->isMinimized()) continue;
-        if (sub->isMaximized()) sub->showNormal();
+        if (sub->isMaximized()) Restore(sub);
         subs.push_back(sub);
     }
     if (subs.empty()) return;

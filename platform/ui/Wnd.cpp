@@ -19,8 +19,8 @@
 #include "ControlFactory.h"
 #include "Font.h"
 #include "GdiData.h"
-#include "MenuFocusKeys.h"
 #include "QtText.h"
+#include "RequestedFocus.h"
 #include "WindowFocusKeeper.h"
 #include "WndState.h"
 

@@ -1,6 +1,9 @@
 // The bridge from the toolkit's events to window messages: the event filter of every window,
 // the key pre-translation, posted messages, the pump and timers. The focus holds are in
-// FocusHold.cpp, the keys and the focus around the menus in MenuFocusKeys.cpp.
+// FocusHold.cpp; the keys and the focus around the menus in KeysBehindCommand.cpp (keys typed
+// behind a command), RequestedFocus.cpp (a focus given while a menu holds the keyboard) and
+// StrayWindowKeys.cpp (keys sent to a menu's window that is gone); the keys and clicks that
+// wait for a dialog or the input method in KeyAndClickQueue.cpp.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
@@ -26,12 +29,15 @@
 #include "FocusHold.h"
 #include "ImeComposition.h"
 #include "InputItemTracking.h"
+#include "KeyAndClickQueue.h"
 #include "KeyText.h"
+#include "KeysBehindCommand.h"
 #include "Mbcs.h"
-#include "MenuFocusKeys.h"
 #include "MessagePump.h"
 #include "QtKeys.h"
 #include "QtText.h"
+#include "RequestedFocus.h"
+#include "StrayWindowKeys.h"
 #include "VirtualKeys.h"
 #include "WndDefaults.h"
 #include "WndState.h"
@@ -96,9 +102,13 @@ QPointer<QWidget> g_lastFocusOut;
 
 bool HandleFocus(WndState* st, QObject* o, QEvent* e, bool gained) {
     if (o != st->widget || st->quietFocus) return false;
-    if (FocusHold::Keeps(st, o, e, gained)) return true;
     QPointer<QWidget> instead =
         gained ? RequestedFocusInstead(st->widget, static_cast<QFocusEvent*>(e)) : nullptr;
+    if (FocusHold::Keeps(st, o, e, gained)) {
+        // Back from a menu, where the program gave the focus elsewhere meanwhile.
+        if (instead) instead->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     HWND other = nullptr;
     if (gained) {
         if (g_lastFocusOut && g_lastFocusOut != st->widget) {
@@ -571,7 +581,8 @@ void InstallAppFilter() {
         f->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(f);
     }
-    InstallStrayKeysAndTypeAheadHold();
+    InstallStrayWindowKeys();
+    InstallKeyAndClickQueue();
     InstallFieldPopupFocus();
 }
 

@@ -3,7 +3,8 @@
 // set 常にON types Japanese even when it was off, the input method's own key turns Japanese on
 // again in an item set 常にOFF, and what mozc committed is saved in code page 932. A command from
 // the menu that moves the caret, and a search dialog that opens with its word field focused,
-// set the input method as the caret's item says.
+// set the input method as the caret's item says; a menu opened and closed leaves it as the user
+// turned it.
 #include <X11/keysym.h>
 
 #include <QApplication>
@@ -198,9 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         CaretCommandCase{"NextItem", kAlwaysOn, XK_e, XK_h, nullptr, nullptr, kAlwaysOff, false}),
     [](const ::testing::TestParamInfo<CaretCommandCase>& info) { return std::string(info.param.name); });
 
-// 検索, 絞り込み and 置換 open over 名前 (常にON) with their word field focused: the input method
-// is on there as the dialog opens, and romaji typed into the field, once the dialog is up or
-// at once behind the command, composes kana there (and nothing in the card behind).
+// 検索, 絞り込み, 置換 and 項目内検索 open over 名前 (常にON) with their word field focused:
+// the input method is on there as the dialog opens, and romaji typed into the field, once the
+// dialog is up or at once behind the command, composes kana there (and nothing in the card
+// behind).
 struct WordFieldCase {
     const char* name;
     unsigned long menuKey;  // the menu's letter, with Alt, then 'key' alone; 0: 'key' with Ctrl
@@ -260,7 +262,70 @@ INSTANTIATE_TEST_SUITE_P(
         // データ › 絞り込み; 編集 › 置換, which opens with the card's word to replace and the
         // caret in the replacement.
         WordFieldCase{"Filter", XK_d, XK_t, nullptr, nullptr, 1537, 138, false},
-        WordFieldCase{"Replace", XK_e, XK_r, nullptr, nullptr, 1539, 159, false}),
+        WordFieldCase{"Replace", XK_e, XK_r, nullptr, nullptr, 1539, 159, false},
+        // 編集 › 項目内検索, over the item it searches.
+        WordFieldCase{"FindInItemByMenuKeys", XK_e, XK_q, nullptr, nullptr, 235, 158, false},
+        WordFieldCase{"FindInItemByMouse", 0, 0, "編集", "項目内検索", 235, 158, false}),
     [](const ::testing::TestParamInfo<WordFieldCase>& info) { return std::string(info.param.name); });
+
+// The user turned the input method against the item's setting with its own key (on in 郵便番号,
+// set 常にOFF; off in 名前, set 常にON), then opened a menu and closed it without a command: the
+// value never lost the caret, so the input method stays as the user turned it, and what is
+// typed next shows it.
+struct MenuClosedCase {
+    const char* name;
+    int item;
+    bool byMouse;  // 編集 clicked, else opened with Alt+E; then Escape until the bar lets go
+};
+
+void PrintTo(const MenuClosedCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuClosed : public InputMethodX, public ::testing::WithParamInterface<MenuClosedCase> {};
+
+TEST_P(MenuClosed, LeavesTheInputMethodAsTheUserTurnedIt) {
+    const MenuClosedCase& c = GetParam();
+    CQueltView* form = FormWithCaretIn(c.item, true);
+    ASSERT_NE(form, nullptr);
+    const std::string value = Text(form->m_pValues[c.item]);
+    const bool itemSays = c.item == kAlwaysOn;
+    ASSERT_EQ(WaitForInputMethod(itemSays), itemSays ? "on" : "off");
+    ToggleByTheInputMethodsKey();
+    ASSERT_EQ(WaitForInputMethod(!itemSays), itemSays ? "off" : "on");
+
+    QMenuBar* bar = Main()->GetMainWindowWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    if (c.byMouse) {
+        QAction* edit = mouse::ActionStarting(bar->actions(), "編集");
+        ASSERT_NE(edit, nullptr);
+        mouse::Click(keys, bar, bar->actionGeometry(edit).center());
+    } else {
+        keys.Press(XK_e, XKeyboard::kAlt);
+        keys.WaitIdle();
+    }
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+    // The first Escape closes the menu, the second leaves the bar.
+    keys.Press(XK_Escape);
+    keys.WaitIdle();
+    keys.Press(XK_Escape);
+    keys.WaitIdle();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(form->GetFocusedItem(), c.item);
+    EXPECT_EQ(WaitForInputMethod(!itemSays), itemSays ? "off" : "on");
+    keys.Press(XK_End);
+    keys.Type("ai");
+    keys.Press(XK_Return);
+    keys.WaitIdle();
+    EXPECT_EQ(Text(form->m_pValues[c.item]), value + (itemSays ? "ai" : "あい"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputMethodX, MenuClosed,
+    ::testing::Values(MenuClosedCase{"OnInAnAlwaysOffItemByKeys", kAlwaysOff, false},
+                      MenuClosedCase{"OnInAnAlwaysOffItemByMouse", kAlwaysOff, true},
+                      MenuClosedCase{"OffInAnAlwaysOnItemByKeys", kAlwaysOn, false},
+                      MenuClosedCase{"OffInAnAlwaysOnItemByMouse", kAlwaysOn, true}),
+    [](const ::testing::TestParamInfo<MenuClosedCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace

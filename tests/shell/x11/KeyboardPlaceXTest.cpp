@@ -114,4 +114,46 @@ INSTANTIATE_TEST_SUITE_P(
                                 "name,addr,zip,tel\r\nA,Sapporo,0760,011\r\nB,Sendai,980,022\r\n"}),
     [](const ::testing::TestParamInfo<CaretCase>& info) { return std::string(info.param.name); });
 
+// The caret at the end of zip (clicked, then End) in the program's one window, maximised as it
+// opens, and a command of the ウィンドウ menu chosen by its letters, twice: the caret stays at its
+// place each time, so what is typed after each goes at the end of zip (the window arranged from
+// maximised, then from where the first command put it).
+struct WindowCommandCase {
+    const char* name;
+    unsigned long key;  // the command's letter in the menu
+};
+
+void PrintTo(const WindowCommandCase& c, std::ostream* os) { *os << c.name; }
+
+class AWindowCommand : public TwoWindows,
+                       public ::testing::WithParamInterface<WindowCommandCase> {};
+
+TEST_P(AWindowCommand, LeavesTheCaretAtItsPlace) {
+    saved = files + "/cards.csv";
+    ASSERT_TRUE(StartActive(WriteFile("cards.csv", kFile)));
+    ASSERT_EQ(Children().size(), 1u);
+    first = Children()[0];
+    ASSERT_TRUE(first->IsMaximized());
+    ClickValue(first, kZip);
+    keys.Press(XK_End);
+    for (const char* letter : {"Q", "R"}) {
+        Menu(XK_w, GetParam().key);
+        keys.Type(letter);
+        keys.WaitIdle();
+        EXPECT_EQ(Focused(first), kZip) << "after typing " << letter;
+    }
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    EXPECT_EQ(Saved(), "name,zip,addr,tel\r\nA,060QR,Sapporo,011\r\nB,980,Sendai,022\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoWindows, AWindowCommand,
+                         ::testing::Values(WindowCommandCase{"Cascade", XK_c},
+                                           WindowCommandCase{"TileAboveEachOther", XK_t},
+                                           WindowCommandCase{"TileSideBySide", XK_i},
+                                           WindowCommandCase{"ArrangeIcons", XK_a}),
+                         [](const ::testing::TestParamInfo<WindowCommandCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace two_windows

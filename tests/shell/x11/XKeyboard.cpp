@@ -25,7 +25,7 @@
 #include <utility>
 
 #include "DesktopInputMethod.h"
-#include "MenuFocusKeys.h"
+#include "KeyAndClickQueue.h"
 
 namespace {
 
