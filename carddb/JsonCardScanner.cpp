@@ -590,6 +590,9 @@ CJsonCardScanner::Result CJsonCardScanner::Scan(int fd, const CardSink& onCard,
     if (in.Peek() < 0) return kUnreadable;  // empty, or unreadable from the start
     Scanner scanner(in, onCard, onReset);
     scanner.Walk();
+    // What the walk kept is in the skeleton: the file's last block (a long text holds it all)
+    // goes before the skeleton is parsed.
+    std::string().swap(in.buf);
     if (in.Failed()) return kUnreadable;
     if (scanner.TooManyItems()) return kTooManyItems;
     if (scanner.CardFailed()) return kNotParsed;

@@ -23,7 +23,7 @@ void CTagBaseDlg::AddToolTip(int nID, LPCTSTR text) {
     CWnd* control = GetDlgItem(nID);
     QWidget* widget = control ? control->GetWidget() : nullptr;
     if (!widget) return;
-    const QString tip = ToQString(text);
+    const QString tip = ToWindowText(text);
     widget->setToolTip(tip);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->setToolTip(tip);

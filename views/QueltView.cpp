@@ -401,6 +401,14 @@ FormFontMetrics CQueltView::MetricsOf(CDC* pDC, CFont* font) {
     return m;
 }
 
+namespace {
+// An item name's width as its label shows it, measured where it lies.
+int NameWidth(CDC& dc, const CQueltData& data, int item) {
+    const std::string_view name = data.m_header.ValueView(item);
+    return dc.GetTextExtent(name.data(), static_cast<int>(name.size())).cx;
+}
+}  // namespace
+
 int CQueltView::GetLabelWidth() {
     CQueltData* data = Data();
     if (!data) return 0;
@@ -408,8 +416,7 @@ int CQueltView::GetLabelWidth() {
     CFont* old = dc.SelectObject(&m_labelFont);
     int widest = 0;
     const int count = std::min(data->GetItemCount(), kMaxItems);
-    for (int i = 0; i < count; ++i)
-        widest = std::max<int>(widest, dc.GetTextExtent(CString(data->m_header.GetValue(i))).cx);
+    for (int i = 0; i < count; ++i) widest = std::max<int>(widest, NameWidth(dc, *data, i));
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
     dc.SelectObject(old);
@@ -426,7 +433,7 @@ CRect CQueltView::CalcLabelRect(int item, CDC* pDC, int top) {
     CFont* font = LabelFontOf(item, true);
     const FormFontMetrics m = MetricsOf(pDC, font);
     CFont* old = pDC->SelectObject(font);
-    const int width = pDC->GetTextExtent(CString(Data()->m_header.GetValue(item))).cx;
+    const int width = NameWidth(*pDC, *Data(), item);
     pDC->SelectObject(old);
     return CalcLabelRectFor(prop, width, m, top);
 }

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <cstring>
 
+#include "ComboWidget.h"
 #include "QtText.h"
 #include "TextListModel.h"
 #include "WndState.h"
@@ -16,6 +17,15 @@ namespace {
 QComboBox* Combo(const CComboBox* c) { return qobject_cast<QComboBox*>(c->GetWidget()); }
 // Item data lives in the toolkit's item role, as a pointer-sized integer.
 constexpr int kDataRole = Qt::UserRole + 1;
+// An item's text: the whole of it, also when the box shows it cut.
+CString ItemTextAt(const QComboBox* c, int index) {
+    return FromItemText(c->itemData(index, kWholeTextRole), c->itemText(index));
+}
+void InsertItemText(QComboBox* c, int index, LPCTSTR s) {
+    const ItemText text = ToItemText(CString(s ? s : ""));
+    c->insertItem(index, text.shown);
+    if (text.whole.isValid()) c->setItemData(index, text.whole, kWholeTextRole);
+}
 }  // namespace
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -42,6 +52,7 @@ int CComboBox::SetCurSel(int nSelect) {
         return CB_ERR;
     }
     c->setCurrentIndex(nSelect);
+    if (auto* w = qobject_cast<ComboWidget*>(c)) w->TakeWholeChoice(nSelect);
     return nSelect;
 }
 
@@ -54,12 +65,11 @@ int CComboBox::AddString(LPCTSTR s) {
     if (st && (st->style & CBS_SORT)) {
         const CString text(s ? s : "");
         index = 0;
-        while (index < c->count() && FromQString(c->itemText(index)).CompareNoCase(text) <= 0)
-            ++index;
+        while (index < c->count() && ItemTextAt(c, index).CompareNoCase(text) <= 0) ++index;
     }
     const QString editText = c->isEditable() ? c->currentText() : QString();
     const int cur = c->currentIndex();
-    c->insertItem(index, ToQString(s));
+    InsertItemText(c, index, s);
     // Adding never changes the current selection or the edit text.
     c->setCurrentIndex(cur >= index && cur >= 0 ? cur + 1 : cur);
     if (c->isEditable()) c->setEditText(editText);
@@ -73,7 +83,7 @@ int CComboBox::InsertString(int nIndex, LPCTSTR s) {
     const QSignalBlocker block(c);
     const QString editText = c->isEditable() ? c->currentText() : QString();
     const int cur = c->currentIndex();
-    c->insertItem(nIndex, ToQString(s));
+    InsertItemText(c, nIndex, s);
     c->setCurrentIndex(cur >= nIndex && cur >= 0 ? cur + 1 : cur);
     if (c->isEditable()) c->setEditText(editText);
     return nIndex;
@@ -114,8 +124,7 @@ void CComboBox::SetStrings(const std::vector<std::string_view>& texts) {
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
     QComboBox* c = Combo(this);
-    rString =
-        (c && nIndex >= 0 && nIndex < c->count()) ? FromQString(c->itemText(nIndex)) : CString();
+    rString = (c && nIndex >= 0 && nIndex < c->count()) ? ItemTextAt(c, nIndex) : CString();
 }
 
 int CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const {
@@ -151,8 +160,7 @@ int CComboBox::FindString(int nStartAfter, LPCTSTR s) const {
     const int n = c->count();
     for (int k = 1; k <= n; ++k) {
         const int i = (nStartAfter + k + n) % n;
-        if (FromQString(c->itemText(i)).Left(prefix.GetLength()).CompareNoCase(prefix) == 0)
-            return i;
+        if (ItemTextAt(c, i).Left(prefix.GetLength()).CompareNoCase(prefix) == 0) return i;
     }
     return CB_ERR;
 }
@@ -164,7 +172,7 @@ int CComboBox::FindStringExact(int nIndexStart, LPCTSTR s) const {
     const int n = c->count();
     for (int k = 1; k <= n; ++k) {
         const int i = (nIndexStart + k + n) % n;
-        if (FromQString(c->itemText(i)).CompareNoCase(text) == 0) return i;
+        if (ItemTextAt(c, i).CompareNoCase(text) == 0) return i;
     }
     return CB_ERR;
 }

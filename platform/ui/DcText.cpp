@@ -68,6 +68,14 @@ HGDIOBJ FontOf(HGDIOBJ h) { return h ? h : DefaultGuiFont(); }
 }  // namespace
 
 int CDC::TextWidth(const char* p, int n) const {
+    // A line is measured as the device shows it: a cut one with its "…".
+    const int shown =
+        n > 0 ? static_cast<int>(ShownBytes(std::string_view(p, static_cast<std::size_t>(n)))) : n;
+    if (shown < n) {
+        const long long cut =
+            static_cast<long long>(TextWidth(p, shown)) + TextWidth(kCutMark.data(), 2);
+        return static_cast<int>(std::min(cut, 1LL << 30));
+    }
     HGDIOBJ f = FontOf(m_state->font);
     const QPaintDevice* device = MeasureDevice();
     const long long extra = m_state->charExtra;
@@ -123,6 +131,17 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
 // character to underline, or -1.
 void CDC::DrawTextLine(int x, int y, const char* p, int n, int underline) {
     if (!m_painter) return;
+    // A line longer than the window system shows is drawn cut, with its "…".
+    std::string cut;
+    if (n > 0) {
+        const std::size_t shown = ShownBytes(std::string_view(p, static_cast<std::size_t>(n)));
+        if (shown < static_cast<std::size_t>(n)) {
+            cut.assign(p, shown).append(kCutMark);
+            p = cut.data();
+            n = static_cast<int>(cut.size());
+            if (underline >= static_cast<int>(shown)) underline = -1;
+        }
+    }
     HGDIOBJ f = FontOf(m_state->font);
     const FontDeviceMetrics& dm = f->IntMetrics(MeasureDevice());
     if (f->logFont.lfFaceName[0] == '@' && f->logFont.lfEscapement == 2700) {
@@ -396,12 +415,19 @@ int CDC::DrawText(LPCTSTR src, int nCount, LPRECT r, UINT fmt) {
         if (p[i] == '\r' || p[i] == '\n') return 0;
         return TextWidth(p + i, len);
     };
+    // Width of a line, as it is drawn: its runs between tabs (each as the device shows it) and
+    // the tabs' steps.
     auto widthOf = [&](int b, int e) {
-        int x = 0;
-        for (int i = b; i < e;) {
-            const int len = CharLen932(p + i, e - i);
-            x += charWidth(i, len, x);
-            i += len;
+        int x = 0, runStart = b;
+        for (int i = b; i <= e;) {
+            if (i == e || p[i] == '\t' || p[i] == '\r' || p[i] == '\n') {
+                x += TextWidth(p + runStart, i - runStart);
+                if (i == e) break;
+                x += charWidth(i, 1, x);
+                runStart = ++i;
+                continue;
+            }
+            i += CharLen932(p + i, e - i);
         }
         return x;
     };

@@ -69,12 +69,12 @@ void CFrameWnd::RebuildMenuBar() {
         if (!top->GetSubMenu(static_cast<int>(i))) {
             // A command on the bar itself.
             const UINT id = top->GetMenuItemID(static_cast<int>(i));
-            QAction* a = bar->addAction(ToQString(text));
+            QAction* a = bar->addAction(ToWindowText(text));
             QObject::connect(a, &QAction::triggered, bar,
                              [this, id] { ChooseMenuCommand(this, id); });
             continue;
         }
-        QMenu* menu = bar->addMenu(ToQString(text));
+        QMenu* menu = bar->addMenu(ToWindowText(text));
         ShareMenuLetters(menu);
         const std::vector<int> path{static_cast<int>(i)};
         QObject::connect(menu, &QMenu::aboutToShow, menu,
@@ -104,7 +104,7 @@ void CFrameWnd::FillToolkitMenu(QMenu* menu, const std::vector<int>& path) {
         CString text;
         m->GetMenuString(i, text, MF_BYPOSITION);
         if (popup) {
-            QMenu* sub = menu->addMenu(ToQString(text));
+            QMenu* sub = menu->addMenu(ToWindowText(text));
             ShareMenuLetters(sub);
             sub->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
             std::vector<int> subPath = path;
@@ -115,7 +115,7 @@ void CFrameWnd::FillToolkitMenu(QMenu* menu, const std::vector<int>& path) {
             continue;
         }
         const UINT id = m->GetMenuItemID(static_cast<int>(i));
-        QAction* a = menu->addAction(ToQString(text));
+        QAction* a = menu->addAction(ToWindowText(text));
         a->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
         if (state & MF_CHECKED) {
             a->setCheckable(true);

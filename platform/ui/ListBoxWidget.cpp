@@ -380,7 +380,7 @@ void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r) {
     // them as blanks, never as lines squeezed into the row.
     p.drawText(QRect(x, r.top(), r.width() - x, r.height()),
                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextExpandTabs | Qt::TextSingleLine,
-               ToQString(m_texts[static_cast<size_t>(index)]));
+               ToWindowText(m_texts[static_cast<size_t>(index)]));
     if (focus) {
         QPen pen(Qt::black);
         pen.setStyle(Qt::DotLine);

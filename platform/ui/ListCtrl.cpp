@@ -32,8 +32,9 @@ int WidestOwnerText(const QTreeView* v, const OwnerDataModel& m, int column) {
     for (int r = 0; r < m.Rows(); ++r) {
         const CString text = m.Text(r, column);
         const char* p = text.GetString();
-        int left = text.GetLength();
-        int w = 0;
+        // What the row shows: a cut text up to its cut, and its "…".
+        int left = static_cast<int>(ShownBytes(text.View()));
+        int w = left < text.GetLength() ? fm.horizontalAdvance(QChar(0x2026)) : 0;
         while (left > 0) {
             const int n = CharLen932(p, left);
             const unsigned code = n == 2 ? (static_cast<unsigned char>(p[0]) << 8) | static_cast<unsigned char>(p[1])
@@ -47,6 +48,13 @@ int WidestOwnerText(const QTreeView* v, const OwnerDataModel& m, int column) {
         best = std::max(best, w);
     }
     return best;
+}
+
+// An item's text as the list shows it, and its whole text beside it when that is cut.
+void SetShownText(QTreeWidgetItem* item, int column, LPCTSTR text) {
+    const ItemText shown = ToItemText(CString(text ? text : ""));
+    item->setText(column, shown.shown);
+    item->setData(column, kWholeTextRole, shown.whole);
 }
 }  // namespace
 
@@ -78,7 +86,7 @@ DWORD CListCtrl::GetExtendedStyle() const {
 int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, int) {
     if (OwnerDataModel* m = Owner(this)) {
         if (nCol < 0 || nCol > m->Columns()) nCol = m->Columns();
-        m->InsertColumn(nCol, ToQString(heading), nFormat);
+        m->InsertColumn(nCol, ToWindowText(heading), nFormat);
         if (nWidth >= 0) View(this)->setColumnWidth(nCol, nWidth);
         return nCol;
     }
@@ -92,7 +100,7 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
     if (nCol < 0 || nCol > n) nCol = n;
     QStringList labels;
     for (int i = 0; i < n; ++i) labels << t->headerItem()->text(i);
-    labels.insert(nCol, ToQString(heading));
+    labels.insert(nCol, ToWindowText(heading));
     t->setColumnCount(static_cast<int>(labels.size()));
     t->setHeaderLabels(labels);
     t->setProperty("quelt_hascol", true);
@@ -142,7 +150,7 @@ BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* c) {
     if (!v || !c || nCol < 0 || nCol >= GetColumnCount()) return FALSE;
     if (OwnerDataModel* m = Owner(this)) {
         if (c->mask & LVCF_FMT) m->SetFormat(nCol, c->fmt);
-        if ((c->mask & LVCF_TEXT) && c->pszText) m->SetHeading(nCol, ToQString(c->pszText));
+        if ((c->mask & LVCF_TEXT) && c->pszText) m->SetHeading(nCol, ToWindowText(c->pszText));
     } else {
         QTreeWidget* t = Tree(this);
         if (c->mask & LVCF_FMT) {
@@ -151,7 +159,8 @@ BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* c) {
             for (int r = 0; r < t->topLevelItemCount(); ++r)
                 t->topLevelItem(r)->setTextAlignment(nCol, AlignOf(c->fmt));
         }
-        if ((c->mask & LVCF_TEXT) && c->pszText) t->headerItem()->setText(nCol, ToQString(c->pszText));
+        if ((c->mask & LVCF_TEXT) && c->pszText)
+            t->headerItem()->setText(nCol, ToWindowText(c->pszText));
     }
     if (c->mask & LVCF_WIDTH) v->setColumnWidth(nCol, c->cx);
     return TRUE;
@@ -196,7 +205,7 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR text) {
     if (!t) return -1;
     if (nItem < 0 || nItem > t->topLevelItemCount()) nItem = t->topLevelItemCount();
     auto* item = new QTreeWidgetItem;
-    item->setText(0, ToQString(text));
+    SetShownText(item, 0, text);
     for (int c = 0; c < t->columnCount(); ++c)
         item->setTextAlignment(c, AlignOf(t->headerItem()->data(c, Qt::UserRole + 2).toInt()));
     t->insertTopLevelItem(nItem, item);
@@ -210,7 +219,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR text) {
     if (!t || nItem < 0 || nItem >= t->topLevelItemCount() || nSubItem < 0 ||
         nSubItem >= std::max(1, GetColumnCount()))
         return FALSE;
-    t->topLevelItem(nItem)->setText(nSubItem, ToQString(text));
+    SetShownText(t->topLevelItem(nItem), nSubItem, text);
     return TRUE;
 }
 
@@ -218,7 +227,8 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
     if (OwnerDataModel* m = Owner(this)) return m->Text(nItem, nSubItem);
     QTreeWidget* t = Tree(this);
     if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return CString();
-    return FromQString(t->topLevelItem(nItem)->text(nSubItem));
+    const QTreeWidgetItem* item = t->topLevelItem(nItem);
+    return FromItemText(item->data(nSubItem, kWholeTextRole), item->text(nSubItem));
 }
 
 BOOL CListCtrl::DeleteItem(int nItem) {

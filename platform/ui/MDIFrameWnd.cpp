@@ -412,7 +412,7 @@ void CMDIFrameWnd::AppendToMenu(QMenu* menu, HMENU hMenu) {
         CString text;
         text.Format("&%d ", static_cast<int>(i + 1));
         caption.Replace("&", "&&");
-        QAction* a = menu->addAction(ToQString(text + caption));
+        QAction* a = menu->addAction(ToWindowText(text + caption));
         a->setCheckable(true);
         a->setChecked(children[i] == active);
         const UINT id = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i);

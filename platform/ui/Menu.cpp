@@ -440,7 +440,7 @@ QMenu* BuildToolkitMenu(HMENU h, QWidget* parent, const std::function<void(UINT)
             continue;
         }
         // The text after a TAB is shown as the key; no shortcut is made of it.
-        const QString text = ToQString(it.text);
+        const QString text = ToWindowText(it.text);
         if (it.flags & MF_POPUP) {
             QMenu* sub = BuildToolkitMenu(it.sub, menu, onCommand);
             sub->setTitle(text);
@@ -454,7 +454,7 @@ QMenu* BuildToolkitMenu(HMENU h, QWidget* parent, const std::function<void(UINT)
             a->setChecked(true);
         }
         const UINT id = it.id;
-        a->setStatusTip(ToQString(AfxCommandPrompt(id)));
+        a->setStatusTip(ToWindowText(AfxCommandPrompt(id)));
         QObject::connect(a, &QAction::triggered, menu, [onCommand, id] { onCommand(id); });
     }
     return menu;

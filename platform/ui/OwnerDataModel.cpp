@@ -37,7 +37,7 @@ int OwnerDataModel::columnCount(const QModelIndex& parent) const {
 
 QVariant OwnerDataModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= Columns()) return QVariant();
-    if (role == Qt::DisplayRole) return ToQString(Text(index.row(), index.column()));
+    if (role == Qt::DisplayRole) return ToWindowText(Text(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole) return QVariant(AlignmentOf(Format(index.column())));
     return QVariant();
 }

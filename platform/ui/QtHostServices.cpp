@@ -117,7 +117,7 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
     WindowFocusKeeper kept(owner);
     OwnedMessageBox box(owner);
     box.setWindowTitle(ToWindowText(caption.IsEmpty() ? CString("QUELT") : caption));
-    box.setText(ToQString(text));
+    box.setText(ToWindowText(text));
     switch (type & MB_ICONMASK) {
         case MB_ICONHAND:
             box.setIcon(QMessageBox::Critical);

@@ -2,6 +2,7 @@
 
 #include "Codec932.h"
 #include "LargePages.h"
+#include "Mbcs.h"
 
 namespace {
 
@@ -60,14 +61,40 @@ QString ToWindowText(const QString& text) {
     return text.left(keep) + QChar(0x2026);
 }
 
-QString ToWindowText(const CString& text) {
-    // No character takes more than two bytes (nor more than one unit): a text longer than
-    // 2 * limit bytes is cut, from its first 2 * limit bytes, which hold at least the limit's
-    // characters whole; it is never converted whole.
-    const std::string_view bytes = text.View();
-    const std::size_t most = 2 * static_cast<std::size_t>(kWindowTextLimit);
-    if (bytes.size() <= most) return ToWindowText(Decode(bytes, false));
-    return Decode(bytes.substr(0, most), false).left(kWindowTextLimit - 1) + QChar(0x2026);
+std::size_t ShownBytes(std::string_view text) {
+    // No character takes more than two bytes: a text of at most the limit's bytes is whole.
+    if (text.size() <= static_cast<std::size_t>(kWindowTextLimit)) return text.size();
+    std::size_t at = 0, keep = 0;
+    for (qsizetype n = 0; at < text.size(); ++n) {
+        if (n == kWindowTextLimit - 1) keep = at;
+        if (n == kWindowTextLimit) return keep;  // a character past the limit
+        at += IsLeadByte932(text[at]) && at + 1 < text.size() ? 2 : 1;
+    }
+    return text.size();
+}
+
+QString ToWindowText(std::string_view text) {
+    const std::size_t shown = ShownBytes(text);
+    if (shown == text.size()) return Decode(text, false);
+    return Decode(text.substr(0, shown), false) + QChar(0x2026);
+}
+
+QString ToWindowText(const CString& text) { return ToWindowText(text.View()); }
+
+QString ToWindowText(const char* text) {
+    return ToWindowText(text ? std::string_view(text) : std::string_view());
+}
+
+ItemText ToItemText(const CString& text) {
+    ItemText item{ToWindowText(text), QVariant()};
+    if (ShownBytes(text.View()) < static_cast<std::size_t>(text.GetLength()))
+        item.whole = QVariant::fromValue(text);
+    return item;
+}
+
+CString FromItemText(const QVariant& whole, const QString& shown) {
+    return whole.metaType() == QMetaType::fromType<CString>() ? whole.value<CString>()
+                                                              : FromQString(shown);
 }
 
 bool SameTextLf(std::string_view text, const QString& lf) { return cp932::DecodesTo(text, Units(lf), true); }

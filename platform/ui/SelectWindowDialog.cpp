@@ -42,7 +42,7 @@ BOOL CSelectWindowDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL) {
     const QFontMetrics metrics(dlg->font());
     int widest = metrics.horizontalAdvance(QString(30, QLatin1Char('x')));
     for (const CString& caption : m_captions)
-        widest = std::max(widest, metrics.horizontalAdvance(ToQString(caption)));
+        widest = std::max(widest, metrics.horizontalAdvance(ToWindowText(caption)));
     list->setMinimumSize(std::min(widest + 40, 640), metrics.height() * 10 + 8);
     auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
     ok->setProperty("ctrlId", IDOK);

@@ -73,7 +73,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
             // A key's pane shows its text only once its update has found the key on: until
             // then (a message at start-up holds the first update back) it is empty.
             if (p.id != ID_SEPARATOR) p.style = SBPS_DISABLED;
-            p.width = QFontMetrics(bar->font()).horizontalAdvance(ToQString(p.text));
+            p.width = QFontMetrics(bar->font()).horizontalAdvance(ToWindowText(p.text));
             p.label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             p.label->setAlignment(Qt::AlignCenter);
             bar->addPermanentWidget(p.label);

@@ -26,14 +26,16 @@ int TextListModel::rowCount(const QModelIndex& parent) const { return parent.isV
 
 QVariant TextListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Rows()) return {};
+    if (role == kWholeTextRole) return QVariant::fromValue(CString(Row(index.row())));
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return ToQString(CString(Row(index.row())));
+    return ToWindowText(Row(index.row()));
 }
 
 bool TextListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.row() >= Rows()) return false;
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return false;
-    const CString text = FromQString(value.toString());
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != kWholeTextRole) return false;
+    const CString text =
+        role == kWholeTextRole ? value.value<CString>() : FromQString(value.toString());
     const std::size_t row = static_cast<std::size_t>(index.row());
     const std::size_t from = m_starts[row], oldLength = m_starts[row + 1] - from;
     m_bytes.replace(from, oldLength, text.View());

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a combo box's list kept as the program's own texts in one block of bytes: a whole
-// list goes in at once, and a row is converted for the toolkit only when it is shown. Rows
-// added, changed or removed one by one work as with the toolkit's own model (each moves the
-// bytes after it); item data is not kept.
+// list goes in at once, and a row is converted for the toolkit only when it is shown, as the
+// window system shows it (cut when long; kWholeTextRole gives and takes the whole). Rows added,
+// changed or removed one by one work as with the toolkit's own model (each moves the bytes
+// after it); item data is not kept.
 #include <QAbstractListModel>
 #include <string>
 #include <string_view>

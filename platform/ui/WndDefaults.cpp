@@ -105,7 +105,12 @@ CString ControlGetText(WndState* st) {
         t.replace(QChar(0x2029), QLatin1Char('\n'));
         return FromQStringCrLf(t);
     }
-    if (auto* c = qobject_cast<QComboBox*>(w)) return FromQString(c->currentText());
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        // A list's choice is the whole text of its item, also when it shows cut.
+        if (!c->isEditable() && c->currentIndex() >= 0)
+            return FromItemText(c->itemData(c->currentIndex(), kWholeTextRole), c->currentText());
+        return FromQString(c->currentText());
+    }
     if (st->kind == WndKind::Static || st->kind == WndKind::Button || st->kind == WndKind::Custom ||
         st->kind == WndKind::Dialog || !st->text.IsEmpty())
         return st->text;

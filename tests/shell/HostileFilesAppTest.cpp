@@ -1,10 +1,13 @@
 // Card files and settings files of hostile sizes opened through the program's open road: each is
-// answered within a second of CPU time (the bound scales for the sanitizer build) and in memory
-// in the order of the file, with its reason on one short line, and item records that no card
-// file can use are not kept.
+// answered within a second of CPU time (two for a name of megabytes, shown in its window or
+// dialog; the bound scales for the sanitizer build) and in memory in the order of the file, with
+// its reason on one short line; item records that no card file can use are not kept, and names
+// of megabytes show cut and go back whole.
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 
 #include <fstream>
 #include <sstream>
@@ -14,7 +17,18 @@
 #include "../support/CpuTime.h"
 #include "../support/IconvText.h"
 #include "../support/MemoryUse.h"
+#include "Codec932.h"
+#include "ComboBox.h"
+#include "CommandIds.h"
+#include "Dialog.h"
+#include "ItemListView.h"
+#include "PrintFormDlg.h"
+#include "QueltData.h"
 #include "QueltDoc.h"
+#include "QueltFrame.h"
+#include "QueltView.h"
+#include "StackedPage.h"
+#include "StandardIds.h"
 
 namespace {
 
@@ -91,9 +105,33 @@ std::string JsonCardsOfItems(int items) {
     return text + "],\"cards\":[]}\n";
 }
 
+// The names of the first line of a comma-separated file, each quoted.
+std::string CsvHeaderOf(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "\"" : ",\"") + name + "\"";
+    return text + "\r\n";
+}
+
+// A settings file of one print setting of this name, for a card file whose first line names
+// its items.
+std::string JsonSettingsOfPrintNamed(const std::string& name) {
+    return "{\"prop\":{\"IsFirstLineItem\":1,\"PrintProps\":[{\"Name\":\"" + name +
+           "\",\"Sotowaku\":5}]}}\n";
+}
+
 template <std::size_t N>
 std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
+}
+
+// A label-sheet file of one sheet of this name: the count, version 1, 3 across and 8 down, six
+// measures of 0.0 and the name as a text of the long form (0xFF, 0xFFFF, its 32-bit length).
+std::string LabelSheetsNamed(const std::string& name) {
+    std::string text = Bytes("\x01\x00\x00\x00\x01\x00\x00\x00\x03\x00\x00\x00\x08\x00\x00\x00") +
+                       std::string(48, '\0') + Bytes("\xFF\xFF\xFF");
+    for (int shift = 0; shift < 32; shift += 8)
+        text += static_cast<char>((name.size() >> shift) & 0xFF);
+    return text + name;
 }
 
 std::string ArchiveSettingsOfItems(int records = 1000000) {
@@ -117,7 +155,7 @@ std::string ArchiveSettingsOfItems(int records = 1000000) {
     return text;
 }
 
-TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
+TEST_F(HostileFiles, EachIsAnsweredInTimeAndMemoryWithItsReasonOnOneLine) {
     std::string attributes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUELT>\n<CARD";
     for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
     attributes += "><a>x</a></CARD>\n</QUELT>\n";
@@ -158,12 +196,25 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
     cdataSplit += "</a></CARD></QUELT>\n";
     const std::string subset = "XMLファイルの読み込みに失敗しました - @\n"
                                "内部サブセットを持つ文書型宣言は読み込めません";
+    // Names of megabytes: one line without a line break, a comma-separated header, a JSON card
+    // file's item and a line of a million names between TABs, read as one name of a comma-
+    // separated file; a print setting's and a label sheet's name.
+    const std::string tenMegabytes(10000000, 'n');
+    const std::string twentyMegabytes(20000000, 'n');
+    std::string tabbed = "0";
+    for (int i = 1; i < 1000000; ++i) tabbed += "\t" + std::to_string(i);
+    // What is done after the open: nothing, or the file's print settings shown in 印刷形式, or
+    // the program's label sheets shown from there in タックシール詳細設定.
+    enum Then { kNothing, kPrintForm, kLabelSheets };
     const struct {
         const char* what;
         std::string name, bytes;
         std::string settingsName, settings;
         std::vector<std::string> messages;  // with "@" for the card file, "$" for the settings
         bool opens;
+        double seconds = 1.0;
+        Then then = kNothing;
+        std::string labelSheets = {};  // the program's label-sheet file
     } cases[] = {
         {"100,000 attributes on one element", "attributes.xml", attributes, "", "",
          {"XMLファイルの読み込みに失敗しました - @\n開始タグの属性が256個を超えています"
@@ -233,20 +284,58 @@ TEST_F(HostileFiles, EachIsAnsweredWithinASecondWithItsReasonOnOneLine) {
          JsonSettingsOfItems(kRecordsTimed), {}, true},
         {"an archive settings file of a million item records", "records.csv", "a,b,c\n1,2,3\n",
          "records.qcv", ArchiveSettingsOfItems(kRecordsTimed), {}, true},
+        {"one line of 10 MB without a line break", "line.csv", tenMegabytes, "", "", {}, true, 2.0},
+        {"a name of 20 MB in a CSV header", "header.csv",
+         CsvHeaderOf({"a", twentyMegabytes, "c"}) + "1,2,3\r\n", "", "", {}, true, 2.0},
+        {"a name of 20 MB in a JSON card file", "name.qcj",
+         "{\"items\":[\"a\",\"" + twentyMegabytes + "\"],\"cards\":[[\"1\",\"2\"]]}\n", "", "",
+         {}, true, 2.0},
+        {"a TAB line of a million names read as one", "tabbed.csv", tabbed + "\r\n1\r\n", "", "",
+         {}, true, 2.0},
+        {"a print setting named by 20 MB", "print.csv", "a,b\r\n1,2\r\n", "print.qcj",
+         JsonSettingsOfPrintNamed(twentyMegabytes), {}, true, 2.0, kPrintForm},
+        {"a label sheet named by 20 MB", "label.csv", "a,b\r\n1,2\r\n", "", "", {}, true, 2.0,
+         kLabelSheets, LabelSheetsNamed(twentyMegabytes)},
     };
+    // 印刷形式 is closed at once, or after タックシール詳細設定 on its label form's page.
+    bool labelSheets = false;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        if (id == 1561 && labelSheets) {
+            auto* form = static_cast<CComboBox*>(d.GetDlgItem(CPrintFormDlg::kForm));
+            form->SetCurSel(1);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(CPrintFormDlg::kForm, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(form->m_hWnd));
+            static_cast<CPrintFormDlg&>(d).FindPage(1564)->page->GetDlgItem(177)->SendMessage(
+                BM_CLICK);
+        }
+        // As it shows on the screen: drawn whole, each of its controls.
+        d.GetWidget()->grab();
+        d.ClickButton(IDCANCEL);
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const CString path = WriteFile(c.name, c.bytes);
         if (!c.settingsName.empty()) WriteFile(c.settingsName, c.settings);
+        if (!c.labelSheets.empty())
+            Store().WriteProfileString("System", "PrintTackFile",
+                                       WriteFile("printtack.dat", c.labelSheets));
         messages.clear();
         memory_use::ResetPeak();
-        const double seconds = Open(path);
+        double seconds = Open(path);
+        if (c.then != kNothing && doc) {
+            const double start = ProcessCpuSeconds();
+            labelSheets = c.then == kLabelSheets;
+            Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_FORM, 0);
+            QApplication::processEvents();
+            seconds += ProcessCpuSeconds() - start;
+        }
         const long long added = memory_use::PeakAdded() / 1024;
-        EXPECT_LT(seconds, 1.0 * CpuBoundScale());
+        EXPECT_LT(seconds, c.seconds * CpuBoundScale());
         RecordProperty(c.name + "_seconds", std::to_string(seconds));
         RecordProperty(c.name + "_peak_kilobytes", std::to_string(added));
         // Memory in the order of the files, not of a tree or a record per piece of them.
-        const long long files = static_cast<long long>(c.bytes.size() + c.settings.size());
+        const long long files =
+            static_cast<long long>(c.bytes.size() + c.settings.size() + c.labelSheets.size());
         EXPECT_LT(added, (4 * files + 32 * 1024 * 1024) / 1024) << "kilobytes more at the peak";
         EXPECT_EQ(doc != nullptr, c.opens);
         std::vector<std::string> expected;
@@ -284,6 +373,86 @@ TEST_F(HostileFiles, ItemRecordsPastAnyCardFilesItemsAreNotKept) {
         EXPECT_LT(added, 150 * 1024) << "kilobytes more at the peak";
         doc->OnCloseDocument();
     }
+}
+
+// A name of 20 MB from a file shows cut wherever it is shown and goes back whole: an item's in
+// the card form, its item pane and the list, a print setting's in 印刷形式 and a label sheet's
+// in タックシール詳細設定. The name: one single-byte character, then double-byte ones, so that
+// the cut falls between two of them.
+TEST_F(HostileFiles, NamesOfMegabytesShowCutAndGoBackWhole) {
+    std::string name = "a";
+    const std::string a = SJ("あ").ToStdString();
+    while (name.size() < 20000000) name += a;
+    const QString shown = QStringLiteral("a") + QString(4094, QChar(0x3042)) + QChar(0x2026);
+    const std::string cards = "x," + name + ",z\r\n1,2,3\r\n";
+    const CString path = WriteFile("names.csv", cards);
+    const CString settings =
+        WriteFile("names.qcj", JsonSettingsOfPrintNamed(CStringToUtf8(CString(name))));
+    const std::string sheets = LabelSheetsNamed(name);
+    const CString sheetsPath = WriteFile("printtack.dat", sheets);
+    Store().WriteProfileString("System", "PrintTackFile", sheetsPath);
+    Open(path);
+    ASSERT_NE(doc, nullptr);
+
+    // The card form: the label shows the name cut and keeps it whole.
+    auto* frame = dynamic_cast<CQueltFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    auto* form = dynamic_cast<CQueltView*>(frame->m_wndSplitter.GetPane(0, 1));
+    ASSERT_NE(form, nullptr);
+    CWnd* label = form->m_pLabels[1];
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(qobject_cast<QLabel*>(label->GetWidget())->text() == shown);
+    CString kept;
+    label->GetWindowText(kept);
+    EXPECT_TRUE(kept.View() == name) << kept.GetLength();
+    // The item pane's list of items.
+    auto* pane = dynamic_cast<CItemListView*>(frame->m_wndSplitter.GetPane(0, 0));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(qobject_cast<QComboBox*>(pane->GetCombo().GetWidget())->itemText(1) == shown);
+    CString item;
+    pane->GetCombo().GetLBText(1, item);
+    EXPECT_TRUE(item.View() == name) << item.GetLength();
+
+    // 印刷形式 and タックシール詳細設定 from it: each list of names shows the name cut and
+    // gives it whole; 印刷形式 is left with OK.
+    std::vector<UINT> seen;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        seen.push_back(id);
+        auto* names = static_cast<CComboBox*>(d.GetDlgItem(246));
+        EXPECT_TRUE(qobject_cast<QComboBox*>(names->GetWidget())->itemText(0) == shown) << id;
+        CString whole;
+        names->GetLBText(0, whole);
+        EXPECT_TRUE(whole.View() == name) << id;
+        d.GetWidget()->grab();
+        if (id == 1561) {
+            static_cast<CPrintFormDlg&>(d).FindPage(1564)->page->GetDlgItem(177)->SendMessage(
+                BM_CLICK);
+            d.ClickButton(IDOK);
+        } else {
+            d.ClickButton(IDCANCEL);
+        }
+    });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_FORM, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(seen, (std::vector<UINT>{1561, 118}));
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    // The list's headings.
+    Main()->SendMessage(WM_COMMAND, ID_VIEW_LIST, 0);
+    QApplication::processEvents();
+    Main()->GetWidget()->grab();
+
+    // Saved, the card file is what it was and the settings file names the print setting whole;
+    // the label sheets, written again after their dialog, are what they were.
+    Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_TRUE(Slurp(std::string(path.GetString())) == cards);
+    CQueltData again;
+    ASSERT_TRUE(again.LoadFile(path, 0, 0));
+    ASSERT_EQ(again.m_property.m_printProps.GetSize(), 1);
+    EXPECT_TRUE(again.m_property.m_printProps[0]->Name.View() == name);
+    EXPECT_NE(Slurp(std::string(settings.GetString())),
+              JsonSettingsOfPrintNamed(CStringToUtf8(CString(name))))
+        << "the settings file is written again";
+    EXPECT_TRUE(Slurp(std::string(sheetsPath.GetString())) == sheets);
 }
 
 }  // namespace
