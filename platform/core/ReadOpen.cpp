@@ -50,11 +50,43 @@ int CReadOpen::Open(const CString& path, CNameStamp& verdict, Others others) {
 
 int CReadOpen::OpenFs(const std::string& fs, CNameStamp& verdict, Others others) {
     verdict = CNameStamp();
+    // The last name is looked at through its folder, and what it holds is kept open (O_PATH)
+    // until the check after the open: held, its inode cannot be freed and its number given to
+    // another file or link meanwhile, so the check cannot take a new one for it.
+    const std::size_t slash = fs.rfind('/');
+    const std::string folderPath =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : fs.substr(0, slash);
+    const std::string base = slash == std::string::npos ? fs : fs.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..") {
+        errno = EISDIR;
+        return -1;
+    }
+    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        if (errno == ENOENT) verdict.m_kind = CNameStamp::Nothing;
+        return -1;
+    }
+    auto done = [folder](int fd, int err) {
+        ::close(folder);
+        errno = err;
+        return fd;
+    };
     for (int attempt = 0; attempt < kTries; ++attempt) {
+        const int held = ::openat(folder, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (held < 0) {
+            const int err = errno;
+            if (err == ENOENT) verdict.m_kind = CNameStamp::Nothing;
+            return done(-1, err);
+        }
+        auto release = [held](int err) {
+            ::close(held);
+            errno = err;
+        };
         struct stat looked {};
-        if (::lstat(fs.c_str(), &looked) != 0) {
-            if (errno == ENOENT) verdict.m_kind = CNameStamp::Nothing;
-            return -1;
+        if (::fstat(held, &looked) != 0) {
+            const int err = errno;
+            release(err);
+            return done(-1, err);
         }
         const bool link = S_ISLNK(looked.st_mode);
         if (link && !CNameStamp::IsUsersOrSystems(looked.st_uid) && others == kRefuseOthersLink) {
@@ -62,19 +94,33 @@ int CReadOpen::OpenFs(const std::string& fs, CNameStamp& verdict, Others others)
             const bool leads = ::stat(fs.c_str(), &to) == 0;
             verdict = CNameStamp::FromStat(looked, leads ? &to : nullptr);
             verdict.m_toPath = LinkTarget(fs);
-            errno = kOthersLinkError;
-            return -1;
+            release(0);
+            return done(-1, kOthersLinkError);
         }
-        // The open never waits (on a pipe without a writer, a device); only a regular file is
-        // kept.
-        const int fd = sys_io::Open(
-            fs.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW));
+        // A link is gone through by the text it holds, read from the link kept open, so that
+        // what is opened is where this very link leads. The open never waits (on a pipe
+        // without a writer, a device); only a regular file is kept.
+        std::string target = base;
+        if (link) {
+            char buf[PATH_MAX];
+            const ssize_t n = ::readlinkat(held, "", buf, sizeof buf);
+            if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf)) {
+                const int err = n < 0 ? errno : ENAMETOOLONG;
+                release(err);
+                return done(-1, err);
+            }
+            target.assign(buf, static_cast<std::size_t>(n));
+        }
+        const int fd = sys_io::OpenAt(folder, target.c_str(),
+                                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW));
         if (fd < 0) {
+            const int err = errno;
+            release(err);
             // A link took the name of what was looked at: look again.
-            if (errno == ELOOP && !link) continue;
-            return -1;
+            if (err == ELOOP && !link) continue;
+            return done(-1, err);
         }
-        struct stat opened {}, now {}, to {};
+        struct stat opened {}, now {};
         int err = 0;
         if (::fstat(fd, &opened) != 0)
             err = errno;
@@ -84,25 +130,23 @@ int CReadOpen::OpenFs(const std::string& fs, CNameStamp& verdict, Others others)
             err = ENXIO;
         if (err) {
             sys_io::Close(fd);
-            errno = err;
-            return -1;
+            release(err);
+            return done(-1, err);
         }
-        // The name must still hold what was looked at, and a link still lead to the file open.
-        const bool held = ::lstat(fs.c_str(), &now) == 0 && SameObject(now, looked) &&
-                          (link ? S_ISLNK(now.st_mode) && ::stat(fs.c_str(), &to) == 0 &&
-                                      SameObject(to, opened)
-                                : SameObject(now, opened));
-        if (!held) {
+        // The name must still hold what was looked at; a file must be the one open.
+        const bool holds = ::fstatat(folder, base.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           SameObject(now, looked) && (link || SameObject(now, opened));
+        release(0);
+        if (!holds) {
             sys_io::Close(fd);
             continue;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         verdict = CNameStamp::FromStat(now, link ? &opened : nullptr);
         if (link) verdict.m_toPath = OpenedFilePath(fd);
-        return fd;
+        return done(fd, 0);
     }
-    errno = kNameMovedError;
-    return -1;
+    return done(-1, kNameMovedError);
 }
 
 bool CReadOpen::StillHolds(const CString& path, const CNameStamp& verdict, int fd) {
