@@ -2,7 +2,26 @@
 
 int CHandOverMessages::MessageBox(const CString& text, const CString& caption, UINT type) {
     if ((type & MB_TYPEMASK) != MB_OK) return Host().MessageBox(text, caption, type);
-    if (m_messages.empty()) m_firstType = type;
-    m_messages.push_back(text);
+    Keep(text, type);
+    m_told.boxed = true;
     return IDOK;
+}
+
+void CHandOverMessages::ShowReadOnlyNotice(int mode, const CString& path, const CString& message) {
+    if (m_count == 0) {
+        m_told.noticeMode = mode;
+        m_told.noticePath = path;
+        m_told.noticeMessage = message;
+    }
+    Keep(ReadOnlyNoticeBoxText(mode, path, message), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CHandOverMessages::Keep(const CString& text, UINT type) {
+    if (m_count++ == 0) {
+        m_told.text = text;
+        m_told.type = type;
+        return;
+    }
+    m_told.text += "\n" + text;
+    m_told.noticeMode = -1;  // no longer the one thing told
 }

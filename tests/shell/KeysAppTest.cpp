@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,7 @@
 #include "Screenshot.h"
 #include "VirtualKeys.h"
 #include "SpawnProgram.h"
+#include "SystemCalls.h"
 #include "WaitServing.h"
 
 extern char** environ;
@@ -564,6 +566,65 @@ TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
     WhileServing([&] { HandOver(Socket(), {"/", {missing(20)}}); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 3; }, 20000));
     EXPECT_EQ(CStringToUtf8(host.Questions()[2].text), told(20));
+}
+
+// A file opened read-only tells so with the failures in the one box, and a file that cannot be
+// read is told once, as a file that does not open (not first as one opened read-only), whether
+// it is handed over or opened directly.
+TEST_F(Keys, HandedOverReadOnlyNoticesJoinTheBoxAndAnUnreadableFileIsToldOnce) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    App().SetHandOverSettle(2000);
+    const auto path = [&](const std::string& name) { return files + "/" + name; };
+    for (const char* name : {"ro1.qcsv", "ro2.qcsv", "ro3.qcsv", "u1.qcsv", "u2.qcsv", "u3.qcsv"}) {
+        WriteFile(name, "a\r\n1\r\n");
+        ASSERT_EQ(::chmod(path(name).c_str(), 0444), 0);
+    }
+    const std::string readOnly =
+        "\nこのファイルは読み取り専用属性です。読み取り専用モードで開きます。";
+    const auto failed = [&](const std::string& name, const std::string& why) {
+        return "ファイルが開けません - " + path(name) + "\n" + why;
+    };
+    const auto handOver = [&](const std::vector<std::string>& names) {
+        WhileServing([&] {
+            for (const std::string& name : names)
+                EXPECT_EQ(HandOver(Socket(), {"/", {path(name)}}), HandOverResult::Handled);
+        });
+    };
+    // Two files opened read-only and one that is missing: one box.
+    host.Answer(IDOK);
+    handOver({"ro1.qcsv", "m.qcsv", "ro2.qcsv"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 1; }, 20000));
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text),
+              "1件のファイルが開けません\n\n" + failed("m.qcsv", "ファイルが見つかりません。") +
+                  "\n\n2件のファイルを読み取り専用モードで開きます\n\n" + path("ro1.qcsv") +
+                  readOnly + "\n\n" + path("ro2.qcsv") + readOnly);
+    EXPECT_TRUE(host.ReadOnlyNotices().empty());
+    EXPECT_EQ(Children().size(), 2u);
+    // One alone is told as an open of it tells it.
+    handOver({"ro3.qcsv"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.ReadOnlyNotices().size() == 1; }, 20000));
+    ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyAttribute);
+    EXPECT_EQ(host.Questions().size(), 1u);
+
+    // Files whose open is refused, as the modes refuse a user other than root.
+    platform_testing::SetFaultPlan({sys_io::Call::Open, 1, EACCES, false, true});
+    host.Answer(IDOK);
+    EXPECT_EQ(app->OpenDocumentFile(path("u1.qcsv").c_str()), nullptr);
+    host.Answer(IDOK);
+    handOver({"u2.qcsv", "u3.qcsv"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 3; }, 20000));
+    platform_testing::ClearFaultPlan();
+    const std::string denied = "ファイルへのアクセスが拒否されました。";
+    ASSERT_EQ(host.Questions().size(), 3u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[1].text), failed("u1.qcsv", denied));
+    EXPECT_EQ(CStringToUtf8(host.Questions()[2].text),
+              "2件のファイルが開けません\n\n" + failed("u2.qcsv", denied) + "\n\n" +
+                  failed("u3.qcsv", denied));
+    EXPECT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(Children().size(), 3u);
 }
 
 TEST_F(Keys, AStaleSocketIsTakenOverAtStart) {
