@@ -523,8 +523,8 @@ TEST_F(Keys, ARequestHandedOverBeforeTheMainWindowExistsIsOpenedOnceItDoes) {
 
 // Requests naming files that do not open: what each tells waits for the others of its burst and
 // is told in one box, the first ten listed; a request that comes while that box is open (its
-// event loop serving the channel) waits for it, and is told in a box of its own afterwards,
-// never inside the first.
+// event loop serving the channel) waits for it: it is opened once the box has closed, and told
+// in a box of its own afterwards, never inside the first.
 TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
     GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
     ASSERT_TRUE(StartKeys());
@@ -535,13 +535,16 @@ TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
         return "ファイルが開けません - " + missing(i) + "\nファイルが見つかりません。";
     };
     int depth = 0, deepest = 0, boxes = 0;
+    std::size_t openedWhileTheBoxStood = 0;
     host.OnUnscripted([&](const std::string&) {
         deepest = std::max(deepest, ++depth);
         // The first box is open while three more requests come.
-        if (++boxes == 1)
+        if (++boxes == 1) {
             WhileServing([&] {
                 for (int i = 12; i < 15; ++i) HandOver(Socket(), {"/", {missing(i)}});
             });
+            openedWhileTheBoxStood = App().opened.size();
+        }
         --depth;
     });
     WhileServing([&] {
@@ -552,6 +555,7 @@ TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
     QTest::qWait(3000);
     ASSERT_EQ(host.Questions().size(), 2u);
     EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(openedWhileTheBoxStood, 12u) << "a request was opened while the box stood";
     std::string first = "12件のファイルが開けません";
     for (int i = 0; i < 10; ++i) first += "\n\n" + told(i);
     first += "\n\nほか2件";
