@@ -110,10 +110,11 @@ public:
     // Opens what a handed-over command line names, as at start, and raises the main window.
     void OpenHandOver(const HandOverRequest& request);
     // Opens the requests waiting, one at a time: a request that comes while one is opened (its
-    // question or dialog open) or while the box of their messages is open waits for it. What
-    // they tell (a file that does not open, and why; a file opened read-only) is told in one
-    // box, once no request has come for a moment (m_nHandOverSettleMs); a box is never opened
-    // over another's.
+    // question or dialog open) or while the box of their messages is open waits for it. Between
+    // two requests the window repaints and runs its timers; the user's input waits for the
+    // last. What they tell (a file that does not open, and why; a file opened read-only) is told
+    // in one box, once no request has come for a moment (m_nHandOverSettleMs); a box is never
+    // opened over another's.
     void ServeHandOvers();
 
     CHaskoMenuArray m_menuArray;  // the external programs (section DirMenu)

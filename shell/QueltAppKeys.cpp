@@ -11,6 +11,7 @@
 #include "DocNetManager.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "ExchangeWindow.h"
 #include "HandOverMessages.h"
 #include "InstanceRequest.h"
 #include "InstanceServer.h"
@@ -67,11 +68,17 @@ BOOL CQueltApp::TakeHandOver(HandOverRequest& request) {
 void CQueltApp::ServeHandOvers() {
     if (m_bServingHandOvers) return;  // the request under way, or the box, is waited for
     m_bServingHandOvers = true;
+    // Served between the requests as between an exchange's steps: the thousands that came while
+    // the box stood leave the window painted while they are opened.
+    CExchangeWindow window{CExchangeWindow::PaintOnly{}};
     HandOverRequest request;
     while (TakeHandOver(request)) {
-        CHandOverMessages told;
-        OpenHandOver(request);
-        if (told.Any()) m_handOverMessages.push_back(told.WhatWasTold());
+        {
+            CHandOverMessages told;
+            OpenHandOver(request);
+            if (told.Any()) m_handOverMessages.push_back(told.WhatWasTold());
+        }
+        window.Serve();
     }
     m_bServingHandOvers = false;
     if (m_handOverMessages.empty() || !m_pMainWnd || !m_pMainWnd->GetWidget()) return;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -16,12 +17,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <regex>
 #include <thread>
 
 #include "Codec932.h"
@@ -39,6 +42,7 @@
 #include "StandardIds.h"
 #include "UGSideHdg.h"
 #include "QueltView.h"
+#include "QtHostServices.h"
 #include "Screenshot.h"
 #include "VirtualKeys.h"
 #include "SpawnProgram.h"
@@ -63,8 +67,12 @@ public:
     std::function<void()> beforeMainFrame;
     void SetHandOverTimeout(int ms) { m_nHandOverTimeoutMs = ms; }
     void SetHandOverSettle(int ms) { m_nHandOverSettleMs = ms; }
+    // Whether a file named is opened (it is recorded all the same): a test that has seen what it
+    // looks for spares itself the opens left.
+    std::function<bool()> mayOpen;
     CDocument* OpenDocumentFile(LPCTSTR path) override {
         opened.push_back({path, m_nCommandLineCard});
+        if (mayOpen && !mayOpen()) return nullptr;
         return TestQueltApp::OpenDocumentFile(path);
     }
 
@@ -570,6 +578,98 @@ TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
     WhileServing([&] { HandOver(Socket(), {"/", {missing(20)}}); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 3; }, 20000));
     EXPECT_EQ(CStringToUtf8(host.Questions()[2].text), told(20));
+}
+
+// The scripted host, serving the windows where the program lets them be served as the
+// desktop's host serves them.
+class ServingHost : public CScriptedHost {
+public:
+    void PumpPaintEvents() override { m_desktop.PumpPaintEvents(); }
+
+private:
+    CQtHostServices m_desktop;
+};
+
+// Thousands of requests that came while the box stood are opened once it is answered, the
+// window served between them: its timers run throughout, where it once stood still until the
+// last had been opened. None is opened while the box stands.
+TEST_F(Keys, HandOversBehindTheBoxLeaveTheWindowAnswering) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    ServingHost boxes;
+    App().SetHandOverSettle(200);
+    constexpr int kBehind = 10000, kSenders = 4;
+    const auto missing = [&](int i) { return files + "/m" + std::to_string(i) + ".qcsv"; };
+    // The processor time of this thread, the window's: the program's work between two runs of a
+    // timer, which other work on the machine does not lengthen.
+    const auto spent = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    std::chrono::nanoseconds last{}, longest{};
+    bool ticking = false;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = spent();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    // A file named while the box stands, or once the window has stood still for longer than it
+    // may, is only recorded: the test has seen what it looks for and ends soon.
+    bool boxStands = false;
+    App().mayOpen = [&] { return !boxStands && (!ticking || spent() - last < 1s); };
+    std::size_t openedWhileTheBoxStood = 0;
+    std::atomic<int> handled{0};
+    int told = 0;
+    boxes.OnUnscripted([&](const std::string&) {
+        if (++told > 1) {
+            tick.stop();  // the second box: every request is opened
+            ticking = false;
+            return;
+        }
+        boxStands = true;
+        // The first box stands while the thousands come, four starts at a time.
+        std::vector<std::thread> senders;
+        for (int s = 0; s < kSenders; ++s)
+            senders.emplace_back([&, s] {
+                for (int i = 1 + s; i <= kBehind; i += kSenders)
+                    if (HandOver(Socket(), {"/", {missing(i)}}) == HandOverResult::Handled)
+                        ++handled;
+            });
+        const auto until = std::chrono::steady_clock::now() + 5min;
+        while (handled < kBehind && std::chrono::steady_clock::now() < until)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (std::thread& t : senders) t.join();
+        openedWhileTheBoxStood = App().opened.size();
+        boxStands = false;
+        last = spent();
+        ticking = true;
+        tick.start();
+    });
+    WhileServing([&] { HandOver(Socket(), {"/", {missing(0)}}); });
+    // The second box, unless the first saw the requests opened (which then tell nothing).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return boxes.Questions().size() == 2 ||
+                   (boxes.Questions().size() == 1 && openedWhileTheBoxStood != 1);
+        },
+        10 * 60 * 1000));
+    tick.stop();
+    EXPECT_EQ(handled, kBehind);
+    EXPECT_EQ(openedWhileTheBoxStood, 1u) << "a request was opened while the box stood";
+    EXPECT_EQ(App().opened.size(), kBehind + 1u);
+    EXPECT_LT(longest, 1s) << "the window stood still for "
+                           << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+                           << " ms of its work";
+    ASSERT_EQ(boxes.Questions().size(), 2u);
+    const std::string text = CStringToUtf8(boxes.Questions()[1].text);
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex("^10000件のファイルが開けません\n\nファイルが開けません - " + files +
+                         "/m\\d+\\.qcsv\nファイルが見つかりません。")))
+        << text.substr(0, 300);
+    EXPECT_TRUE(text.ends_with("\n\nほか9990件")) << text.substr(0, 300);
 }
 
 // A file opened read-only tells so with the failures in the one box, and a file that cannot be
