@@ -293,13 +293,9 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     } else if (m_lock.IsLockedByOther()) {
         notice = kReadOnlyLockedByOther;
     }
-    if (notice >= 0) {
-        MarkReadOnly(notice);
-        if (ask == 1) GetHostServices().ShowReadOnlyNotice(notice, filePath);
-    } else if (m_sharedFile == 1 && ask == 1 && !atName.IsOthersLink() && !m_lock.Lock()) {
-        GetHostServices().ShowReadOnlyNotice(kReadOnlyLockFailed, filePath);
-        MarkReadOnly(kReadOnlyLockFailed);
-    }
+    if (notice < 0 && m_sharedFile == 1 && ask == 1 && !atName.IsOthersLink() && !m_lock.Lock())
+        notice = kReadOnlyLockFailed;
+    if (notice >= 0) MarkReadOnly(notice);
 
     const bool custom = openMode >= 1000;
     CTextFile file;
@@ -356,6 +352,9 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         return 0;
     }
     IHostServices& host = GetHostServices();
+    // Told once the file is open and holds something: a file refused (one that cannot be read,
+    // say) is told why, and only that.
+    if (notice >= 0 && ask == 1) host.ShowReadOnlyNotice(notice, filePath);
     // Text that code page 932 cannot hold keeps the file from being saved over.
     auto noteLost = [&](int encoding) {
         if (!m_lostOnRead) return;

@@ -20,6 +20,7 @@
 #include "NameStamp.h"
 #include "PropertyFileNames.h"
 #include "QueltData.h"
+#include "StandInHost.h"
 
 namespace {
 
@@ -118,35 +119,12 @@ SettingsRead ReadArchiveSettings(const CString& path, CQueltProperty& property, 
 
 // While it lives, the messages of a reading are not shown (each gets its default answer); the
 // rest goes to the host it stands in for.
-class SilentHost : public IHostServices {
+class SilentHost : public CStandInHost {
 public:
-    SilentHost() : m_shown(GetHostServices()), m_installed(SetHostServices(this)) {}
-    ~SilentHost() override { SetHostServices(m_installed); }
-    SilentHost(const SilentHost&) = delete;
-    SilentHost& operator=(const SilentHost&) = delete;
-
     int MessageBox(const CString&, const CString&, UINT type) override {
         return DefaultMessageBoxButton(type);
     }
     void ShowReadOnlyNotice(int, const CString&, const CString&) override {}
-    void BeginProgress(const CString& title, const CString& text, int lower, int upper,
-                       bool cancellable) override {
-        m_shown.BeginProgress(title, text, lower, upper, cancellable);
-    }
-    void SetProgressText(const CString& text) override { m_shown.SetProgressText(text); }
-    void SetProgressPos(int pos) override { m_shown.SetProgressPos(pos); }
-    bool IsProgressCancelled() override { return m_shown.IsProgressCancelled(); }
-    void EndProgress() override { m_shown.EndProgress(); }
-    void BeginWaitCursor() override { m_shown.BeginWaitCursor(); }
-    void EndWaitCursor() override { m_shown.EndWaitCursor(); }
-    void PumpMessages() override { m_shown.PumpMessages(); }
-    void PumpPaintEvents() override { m_shown.PumpPaintEvents(); }
-    void PumpProgressEvents() override { m_shown.PumpProgressEvents(); }
-    void ShowStatusText(const CString& text) override { m_shown.ShowStatusText(text); }
-
-private:
-    IHostServices& m_shown;
-    IHostServices* m_installed;  // null: the default host
 };
 
 // The system's description of a failure, at most 255 bytes, never cut inside a character.

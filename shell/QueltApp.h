@@ -8,6 +8,7 @@
 
 #include "CString.h"
 #include "Collections.h"
+#include "HandOverMessages.h"
 #include "HaskoMenuArray.h"
 #include "InstanceServer.h"
 #include "KeycustArray.h"
@@ -109,9 +110,11 @@ public:
     // Opens what a handed-over command line names, as at start, and raises the main window.
     void OpenHandOver(const HandOverRequest& request);
     // Opens the requests waiting, one at a time: a request that comes while one is opened (its
-    // question or dialog open) or while the box of their messages is open waits for it. What
-    // they tell (a file that does not open, and why) is told in one box, once no request has
-    // come for a moment (m_nHandOverSettleMs); a box is never opened over another's.
+    // question or dialog open) or while the box of their messages is open waits for it. Between
+    // two requests the window repaints and runs its timers; the user's input waits for the
+    // last. What they tell (a file that does not open, and why; a file opened read-only) is told
+    // in one box, once no request has come for a moment (m_nHandOverSettleMs); a box is never
+    // opened over another's.
     void ServeHandOvers();
 
     CHaskoMenuArray m_menuArray;  // the external programs (section DirMenu)
@@ -200,12 +203,8 @@ private:
     // The box of the hand-overs' messages: tells them unless a request is under way.
     void TellHandOverMessages();
     bool m_bServingHandOvers = false;  // a request is opened, or the box is open
-    struct HandOverMessage {
-        CString text;  // the request's messages
-        UINT type;     // the box its first one had
-    };
-    std::vector<HandOverMessage> m_handOverMessages;  // not told yet
-    unsigned m_nHandOverTelling = 0;                  // the box scheduled last
+    std::vector<CHandOverMessages::Told> m_handOverMessages;  // not told yet
+    unsigned m_nHandOverTelling = 0;                          // the box scheduled last
     std::unique_ptr<CQtHostServices> m_pHost;
     std::unique_ptr<ISecretStore> m_pSecretStore;
     std::unique_ptr<CExportCommands> m_pExportCommands;

@@ -11,6 +11,7 @@
 #include "DocNetManager.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "ExchangeWindow.h"
 #include "HandOverMessages.h"
 #include "InstanceRequest.h"
 #include "InstanceServer.h"
@@ -67,14 +68,17 @@ BOOL CQueltApp::TakeHandOver(HandOverRequest& request) {
 void CQueltApp::ServeHandOvers() {
     if (m_bServingHandOvers) return;  // the request under way, or the box, is waited for
     m_bServingHandOvers = true;
+    // Served between the requests as between an exchange's steps: the thousands that came while
+    // the box stood leave the window painted while they are opened.
+    CExchangeWindow window{CExchangeWindow::PaintOnly{}};
     HandOverRequest request;
     while (TakeHandOver(request)) {
-        CHandOverMessages told;
-        OpenHandOver(request);
-        if (told.Messages().empty()) continue;
-        CString text = told.Messages().front();
-        for (std::size_t i = 1; i < told.Messages().size(); ++i) text += "\n" + told.Messages()[i];
-        m_handOverMessages.push_back({text, told.FirstType()});
+        {
+            CHandOverMessages told;
+            OpenHandOver(request);
+            if (told.Any()) m_handOverMessages.push_back(told.WhatWasTold());
+        }
+        window.Serve();
     }
     m_bServingHandOvers = false;
     if (m_handOverMessages.empty() || !m_pMainWnd || !m_pMainWnd->GetWidget()) return;
@@ -89,25 +93,40 @@ void CQueltApp::ServeHandOvers() {
 void CQueltApp::TellHandOverMessages() {
     if (m_bServingHandOvers || m_handOverMessages.empty()) return;
     m_bServingHandOvers = true;
-    std::vector<HandOverMessage> told;
+    std::vector<CHandOverMessages::Told> told;
     told.swap(m_handOverMessages);
-    // One request's messages as they would have been told at once; several requests' listed,
-    // the first few each as it would have been told alone (the file and why), then how many
-    // more.
-    CString text = told.front().text;
-    UINT type = told.front().type;
-    if (told.size() > 1) {
-        constexpr std::size_t kListed = 10;
-        text.Format(SJ("%d件のファイルが開けません"), static_cast<int>(told.size()));
-        for (std::size_t i = 0; i < told.size() && i < kListed; ++i) text += "\n\n" + told[i].text;
-        if (told.size() > kListed) {
-            CString more;
-            more.Format(SJ("\n\nほか%d件"), static_cast<int>(told.size() - kListed));
-            text += more;
-        }
-        type = MB_OK | MB_ICONEXCLAMATION;
+    if (told.size() == 1 && told.front().noticeMode >= 0) {
+        // One file opened read-only, told as it would have been told at once.
+        const CHandOverMessages::Told& one = told.front();
+        GetHostServices().ShowReadOnlyNotice(one.noticeMode, one.noticePath, one.noticeMessage);
+    } else if (told.size() == 1) {
+        AfxMessageBox(told.front().text, told.front().type);
+    } else {
+        // Several requests' listed: those whose file did not open, then those whose file opened
+        // read-only, the first few of each as they would have been told alone (the file and
+        // why), then how many more.
+        CString text;
+        const auto list = [&](const CString& heading, bool boxed) {
+            std::vector<const CString*> texts;
+            for (const CHandOverMessages::Told& one : told)
+                if (one.boxed == boxed) texts.push_back(&one.text);
+            if (texts.empty()) return;
+            constexpr std::size_t kListed = 10;
+            CString part;
+            part.Format(heading, static_cast<int>(texts.size()));
+            for (std::size_t i = 0; i < texts.size() && i < kListed; ++i)
+                part += "\n\n" + *texts[i];
+            if (texts.size() > kListed) {
+                CString more;
+                more.Format(SJ("\n\nほか%d件"), static_cast<int>(texts.size() - kListed));
+                part += more;
+            }
+            text += (text.IsEmpty() ? CString() : CString("\n\n")) + part;
+        };
+        list(SJ("%d件のファイルが開けません"), true);
+        list(SJ("%d件のファイルを読み取り専用モードで開きます"), false);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
-    AfxMessageBox(text, type);
     m_bServingHandOvers = false;
     ServeHandOvers();  // those that came while the box was open
 }

@@ -11,11 +11,13 @@ CExchangeWindow::CExchangeWindow(const CString& caption, const CString& text)
 
 CExchangeWindow::CExchangeWindow(CallersProgress) : m_callers(true) {}
 
+CExchangeWindow::CExchangeWindow(PaintOnly) : m_paintOnly(true) {}
+
 bool CExchangeWindow::Serve() {
     const Clock::time_point now = Clock::now();
     if (now - m_served < kServeEvery) return false;
     IHostServices& host = GetHostServices();
-    if (!m_callers && !m_shown && now - m_start >= kProgressAfter) {
+    if (!m_callers && !m_paintOnly && !m_shown && now - m_start >= kProgressAfter) {
         host.BeginProgress(m_caption, m_text, 0, 0, true);
         m_shown = true;
     }

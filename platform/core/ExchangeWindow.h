@@ -19,6 +19,10 @@ public:
     // The caller's progress display, which stands for the exchange's whole span.
     struct CallersProgress {};
     explicit CExchangeWindow(CallersProgress);
+    // No display: the window only repaints and runs its timers, and the user's input waits for
+    // the end (a run of steps that each may open windows of their own).
+    struct PaintOnly {};
+    explicit CExchangeWindow(PaintOnly);
     ~CExchangeWindow() { End(); }
     CExchangeWindow(const CExchangeWindow&) = delete;
     CExchangeWindow& operator=(const CExchangeWindow&) = delete;
@@ -37,6 +41,7 @@ private:
     CString m_caption;
     CString m_text;
     bool m_callers = false;
+    bool m_paintOnly = false;
     Clock::time_point m_start = Clock::now();
     Clock::time_point m_served = m_start;
     bool m_shown = false;

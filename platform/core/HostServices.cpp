@@ -35,8 +35,11 @@ CString AppTitle() {
 }  // namespace
 
 void IHostServices::ShowReadOnlyNotice(int mode, const CString& path, const CString& message) {
-    MessageBox(path + "\n" + (message.IsEmpty() ? ReadOnlyNoticeText(mode) : message), AppTitle(),
-               MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(ReadOnlyNoticeBoxText(mode, path, message), AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString ReadOnlyNoticeBoxText(int mode, const CString& path, const CString& message) {
+    return path + "\n" + (message.IsEmpty() ? ReadOnlyNoticeText(mode) : message);
 }
 
 CString ReadOnlyNoticeText(int mode) {

@@ -72,6 +72,9 @@ enum ReadOnlyNoticeMode : int {
 };
 // The notice's message for a mode.
 CString ReadOnlyNoticeText(int mode);
+// The notice as a message box tells it: the path, then the message on a line of its own (the
+// mode's own when the message is empty).
+CString ReadOnlyNoticeBoxText(int mode, const CString& path, const CString& message);
 
 // Installs a host (null puts the default host back); returns the host that was installed.
 IHostServices* SetHostServices(IHostServices* host);

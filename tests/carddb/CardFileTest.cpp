@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -359,6 +360,48 @@ TEST_F(CardFileTest, ReadOnlyNoticesAndTheLock) {
     // The owner saves over its own lock.
     ASSERT_EQ(owner.SaveFile(Path("shared.csv").c_str(), 0, 1, 0), 1);
     owner.m_lock.Unlock();
+}
+
+// A file that is not opened is told only why: not first that it opens read-only (for having
+// no write permission, or another holder's lock), then that it does not open.
+TEST_F(CardFileTest, AFileThatDoesNotOpenIsNotToldReadOnlyFirst) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool lockedByOther;
+        bool unreadable;  // no permission at all: the user may not read it
+        const char* failure;
+    };
+    const std::vector<Case> cases = {
+        {"none.csv", "a\r\n1\r\n", false, true, "ファイルへのアクセスが拒否されました。"},
+        {"none-locked.csv", "a\r\n1\r\n", true, true, "ファイルへのアクセスが拒否されました。"},
+        {"empty.csv", "", false, false, "ファイルが空です。"},
+        {"empty-locked.csv", "", true, false, "ファイルが空です。"},
+    };
+    for (const Case& c : cases) {
+        Put(Path(c.name), c.bytes);
+        ASSERT_EQ(::chmod(Path(c.name).c_str(), c.unreadable ? 0 : 0444), 0);
+        if (c.lockedByOther) Put(Path(c.name) + ".lock", "someone else\r\n");
+    }
+    // Root reads any file: the unreadable ones are read as a user the modes refuse.
+    const int status = AsUnprivilegedUser(dir, [&] {
+        bool held = true;
+        for (const Case& c : cases) {
+            CQueltData data;
+            const std::size_t notices = host.ReadOnlyNotices().size();
+            const int loaded = data.LoadFile(Path(c.name).c_str(), 1, 0);
+            const std::string failure = CStringToUtf8(data.GetOpenFailure());
+            const bool told =
+                loaded == 0 && failure == c.failure && host.ReadOnlyNotices().size() == notices;
+            if (!told)
+                std::fprintf(stderr, "%s: loaded %d, failure \"%s\", %zu notices\n", c.name,
+                             loaded, failure.c_str(), host.ReadOnlyNotices().size() - notices);
+            held = held && told;
+        }
+        return held;
+    });
+    if (status == 2) GTEST_SKIP() << "no user whom the file modes refuse";
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(CardFileTest, SaveRefusesAForeignLockAndLeavesTheFile) {

@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,12 +17,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <regex>
 #include <thread>
 
 #include "Codec932.h"
@@ -38,9 +42,11 @@
 #include "StandardIds.h"
 #include "UGSideHdg.h"
 #include "QueltView.h"
+#include "QtHostServices.h"
 #include "Screenshot.h"
 #include "VirtualKeys.h"
 #include "SpawnProgram.h"
+#include "SystemCalls.h"
 #include "WaitServing.h"
 
 extern char** environ;
@@ -61,8 +67,12 @@ public:
     std::function<void()> beforeMainFrame;
     void SetHandOverTimeout(int ms) { m_nHandOverTimeoutMs = ms; }
     void SetHandOverSettle(int ms) { m_nHandOverSettleMs = ms; }
+    // Whether a file named is opened (it is recorded all the same): a test that has seen what it
+    // looks for spares itself the opens left.
+    std::function<bool()> mayOpen;
     CDocument* OpenDocumentFile(LPCTSTR path) override {
         opened.push_back({path, m_nCommandLineCard});
+        if (mayOpen && !mayOpen()) return nullptr;
         return TestQueltApp::OpenDocumentFile(path);
     }
 
@@ -521,8 +531,8 @@ TEST_F(Keys, ARequestHandedOverBeforeTheMainWindowExistsIsOpenedOnceItDoes) {
 
 // Requests naming files that do not open: what each tells waits for the others of its burst and
 // is told in one box, the first ten listed; a request that comes while that box is open (its
-// event loop serving the channel) waits for it, and is told in a box of its own afterwards,
-// never inside the first.
+// event loop serving the channel) waits for it: it is opened once the box has closed, and told
+// in a box of its own afterwards, never inside the first.
 TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
     GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
     ASSERT_TRUE(StartKeys());
@@ -533,13 +543,16 @@ TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
         return "ファイルが開けません - " + missing(i) + "\nファイルが見つかりません。";
     };
     int depth = 0, deepest = 0, boxes = 0;
+    std::size_t openedWhileTheBoxStood = 0;
     host.OnUnscripted([&](const std::string&) {
         deepest = std::max(deepest, ++depth);
         // The first box is open while three more requests come.
-        if (++boxes == 1)
+        if (++boxes == 1) {
             WhileServing([&] {
                 for (int i = 12; i < 15; ++i) HandOver(Socket(), {"/", {missing(i)}});
             });
+            openedWhileTheBoxStood = App().opened.size();
+        }
         --depth;
     });
     WhileServing([&] {
@@ -550,6 +563,7 @@ TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
     QTest::qWait(3000);
     ASSERT_EQ(host.Questions().size(), 2u);
     EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(openedWhileTheBoxStood, 12u) << "a request was opened while the box stood";
     std::string first = "12件のファイルが開けません";
     for (int i = 0; i < 10; ++i) first += "\n\n" + told(i);
     first += "\n\nほか2件";
@@ -564,6 +578,157 @@ TEST_F(Keys, FailingHandOversAreToldTogetherOneBoxAtATime) {
     WhileServing([&] { HandOver(Socket(), {"/", {missing(20)}}); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 3; }, 20000));
     EXPECT_EQ(CStringToUtf8(host.Questions()[2].text), told(20));
+}
+
+// The scripted host, serving the windows where the program lets them be served as the
+// desktop's host serves them.
+class ServingHost : public CScriptedHost {
+public:
+    void PumpPaintEvents() override { m_desktop.PumpPaintEvents(); }
+
+private:
+    CQtHostServices m_desktop;
+};
+
+// Thousands of requests that came while the box stood are opened once it is answered, the
+// window served between them: its timers run throughout, where it once stood still until the
+// last had been opened. None is opened while the box stands.
+TEST_F(Keys, HandOversBehindTheBoxLeaveTheWindowAnswering) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    ServingHost boxes;
+    App().SetHandOverSettle(200);
+    constexpr int kBehind = 10000, kSenders = 4;
+    const auto missing = [&](int i) { return files + "/m" + std::to_string(i) + ".qcsv"; };
+    // The processor time of this thread, the window's: the program's work between two runs of a
+    // timer, which other work on the machine does not lengthen.
+    const auto spent = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    std::chrono::nanoseconds last{}, longest{};
+    bool ticking = false;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = spent();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    // A file named while the box stands, or once the window has stood still for longer than it
+    // may, is only recorded: the test has seen what it looks for and ends soon.
+    bool boxStands = false;
+    App().mayOpen = [&] { return !boxStands && (!ticking || spent() - last < 1s); };
+    std::size_t openedWhileTheBoxStood = 0;
+    std::atomic<int> handled{0};
+    int told = 0;
+    boxes.OnUnscripted([&](const std::string&) {
+        if (++told > 1) {
+            tick.stop();  // the second box: every request is opened
+            ticking = false;
+            return;
+        }
+        boxStands = true;
+        // The first box stands while the thousands come, four starts at a time.
+        std::vector<std::thread> senders;
+        for (int s = 0; s < kSenders; ++s)
+            senders.emplace_back([&, s] {
+                for (int i = 1 + s; i <= kBehind; i += kSenders)
+                    if (HandOver(Socket(), {"/", {missing(i)}}) == HandOverResult::Handled)
+                        ++handled;
+            });
+        const auto until = std::chrono::steady_clock::now() + 5min;
+        while (handled < kBehind && std::chrono::steady_clock::now() < until)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (std::thread& t : senders) t.join();
+        openedWhileTheBoxStood = App().opened.size();
+        boxStands = false;
+        last = spent();
+        ticking = true;
+        tick.start();
+    });
+    WhileServing([&] { HandOver(Socket(), {"/", {missing(0)}}); });
+    // The second box, unless the first saw the requests opened (which then tell nothing).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return boxes.Questions().size() == 2 ||
+                   (boxes.Questions().size() == 1 && openedWhileTheBoxStood != 1);
+        },
+        10 * 60 * 1000));
+    tick.stop();
+    EXPECT_EQ(handled, kBehind);
+    EXPECT_EQ(openedWhileTheBoxStood, 1u) << "a request was opened while the box stood";
+    EXPECT_EQ(App().opened.size(), kBehind + 1u);
+    EXPECT_LT(longest, 1s) << "the window stood still for "
+                           << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+                           << " ms of its work";
+    ASSERT_EQ(boxes.Questions().size(), 2u);
+    const std::string text = CStringToUtf8(boxes.Questions()[1].text);
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex("^10000件のファイルが開けません\n\nファイルが開けません - " + files +
+                         "/m\\d+\\.qcsv\nファイルが見つかりません。")))
+        << text.substr(0, 300);
+    EXPECT_TRUE(text.ends_with("\n\nほか9990件")) << text.substr(0, 300);
+}
+
+// A file opened read-only tells so with the failures in the one box, and a file that cannot be
+// read is told once, as a file that does not open (not first as one opened read-only), whether
+// it is handed over or opened directly.
+TEST_F(Keys, HandedOverReadOnlyNoticesJoinTheBoxAndAnUnreadableFileIsToldOnce) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    App().SetHandOverSettle(2000);
+    const auto path = [&](const std::string& name) { return files + "/" + name; };
+    for (const char* name : {"ro1.qcsv", "ro2.qcsv", "ro3.qcsv", "u1.qcsv", "u2.qcsv", "u3.qcsv"}) {
+        WriteFile(name, "a\r\n1\r\n");
+        ASSERT_EQ(::chmod(path(name).c_str(), 0444), 0);
+    }
+    const std::string readOnly =
+        "\nこのファイルは読み取り専用属性です。読み取り専用モードで開きます。";
+    const auto failed = [&](const std::string& name, const std::string& why) {
+        return "ファイルが開けません - " + path(name) + "\n" + why;
+    };
+    const auto handOver = [&](const std::vector<std::string>& names) {
+        WhileServing([&] {
+            for (const std::string& name : names)
+                EXPECT_EQ(HandOver(Socket(), {"/", {path(name)}}), HandOverResult::Handled);
+        });
+    };
+    // Two files opened read-only and one that is missing: one box.
+    host.Answer(IDOK);
+    handOver({"ro1.qcsv", "m.qcsv", "ro2.qcsv"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 1; }, 20000));
+    ASSERT_EQ(host.Questions().size(), 1u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[0].text),
+              "1件のファイルが開けません\n\n" + failed("m.qcsv", "ファイルが見つかりません。") +
+                  "\n\n2件のファイルを読み取り専用モードで開きます\n\n" + path("ro1.qcsv") +
+                  readOnly + "\n\n" + path("ro2.qcsv") + readOnly);
+    EXPECT_TRUE(host.ReadOnlyNotices().empty());
+    EXPECT_EQ(Children().size(), 2u);
+    // One alone is told as an open of it tells it.
+    handOver({"ro3.qcsv"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.ReadOnlyNotices().size() == 1; }, 20000));
+    ASSERT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(host.ReadOnlyNotices()[0].mode, kReadOnlyAttribute);
+    EXPECT_EQ(host.Questions().size(), 1u);
+
+    // Files whose open is refused, as the modes refuse a user other than root.
+    platform_testing::SetFaultPlan({sys_io::Call::Open, 1, EACCES, false, true});
+    host.Answer(IDOK);
+    EXPECT_EQ(app->OpenDocumentFile(path("u1.qcsv").c_str()), nullptr);
+    host.Answer(IDOK);
+    handOver({"u2.qcsv", "u3.qcsv"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.Questions().size() == 3; }, 20000));
+    platform_testing::ClearFaultPlan();
+    const std::string denied = "ファイルへのアクセスが拒否されました。";
+    ASSERT_EQ(host.Questions().size(), 3u);
+    EXPECT_EQ(CStringToUtf8(host.Questions()[1].text), failed("u1.qcsv", denied));
+    EXPECT_EQ(CStringToUtf8(host.Questions()[2].text),
+              "2件のファイルが開けません\n\n" + failed("u2.qcsv", denied) + "\n\n" +
+                  failed("u3.qcsv", denied));
+    EXPECT_EQ(host.ReadOnlyNotices().size(), 1u);
+    EXPECT_EQ(Children().size(), 3u);
 }
 
 TEST_F(Keys, AStaleSocketIsTakenOverAtStart) {
