@@ -177,8 +177,11 @@ bool HandleMouse(WndState* st, QObject* o, QMouseEvent* me) {
     if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
         DispatchToWindow(st, WM_SETCURSOR, reinterpret_cast<WPARAM>(CWnd::HandleOf(st->widget)),
                          MAKELPARAM(HTCLIENT, static_cast<WORD>(msg)));
-    if (!guard) return true;
-    DispatchToWindow(st, msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p), me, o);
+    if (guard) DispatchToWindow(st, msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p), me, o);
+    // The message went to the window under the mouse alone: the toolkit would hand an event that
+    // the widget's own handling ignored on to the parents, each its message again (a right click
+    // on a view would show the view's menu, then the main window's).
+    me->accept();
     return true;
 }
 

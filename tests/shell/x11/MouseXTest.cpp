@@ -5,14 +5,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
 #include <sstream>
 
 #include "Codec932.h"
 #include "CommandIds.h"
 #include "Dialog.h"
 #include "ItemListView.h"
+#include "MouseClicks.h"
 #include "MouseDrag.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
@@ -254,6 +260,107 @@ TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
     EXPECT_EQ(FirstCard(),
               "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
               "1975/04/12,大学の同期");
+}
+
+// Looks at the menu a right click shows from inside the menu's own loop: it highlights the item of
+// this text with the mouse, notes the status bar's text then, and closes the menu with Escape.
+// A menu that does not come, or an item that is not highlighted, within its time is noted, and
+// whatever menu is shown then is closed; so is a second menu that follows the first.
+class ShownMenuProbe {
+public:
+    ShownMenuProbe(XKeyboard& keys, QString item, std::function<std::string()> status)
+        : m_keys(keys), m_item(std::move(item)), m_status(std::move(status)),
+          m_end(std::chrono::steady_clock::now() + std::chrono::seconds(20)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+        m_timer.start();
+    }
+    // The status bar's text while the item was highlighted, or what went wrong.
+    std::string Seen() const { return m_seen; }
+
+private:
+    void Look() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (std::chrono::steady_clock::now() > m_end) {
+            if (!m_done) m_seen = m_action ? "(the item was not highlighted)" : "(no menu)";
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            m_timer.stop();
+            return;
+        }
+        if (m_done) {
+            // One click, one menu: another that follows the first is noted and closed.
+            if (menu && menu != m_menu && menu->isVisible()) {
+                m_seen += " (then another menu)";
+                menu->close();
+            }
+            return;
+        }
+        if (!menu || !menu->isVisible()) return;
+        if (!m_action) {
+            m_menu = menu;
+            m_action = mouse::ActionStarting(menu->actions(), m_item.toUtf8().constData());
+            if (!m_action) {
+                m_seen = "(not in the menu)";
+                Close();
+                return;
+            }
+            const QPoint at = menu->mapToGlobal(menu->actionGeometry(m_action).center());
+            m_keys.MoveTo(at.x(), at.y());
+            return;
+        }
+        if (menu->activeAction() != m_action) return;
+        m_seen = m_status();
+        Close();
+    }
+    // Escape, as a hand closes the menu; the timer goes on until its time, for a menu that stays.
+    void Close() {
+        m_done = true;
+        m_keys.Press(XK_Escape);
+    }
+
+    XKeyboard& m_keys;
+    QString m_item;
+    std::function<std::string()> m_status;
+    std::chrono::steady_clock::time_point m_end;
+    QTimer m_timer;
+    QPointer<QMenu> m_menu;
+    QAction* m_action = nullptr;
+    bool m_done = false;
+    std::string m_seen = "(no menu)";
+};
+
+// A right click on a value, and on the card form around the values, shows their menu; while an
+// item of it is highlighted, the main window's status bar shows the item's prompt, and its idle
+// text again once the menu is closed.
+TEST_F(MouseX, ARightClicksMenuShowsItsPromptsOnTheStatusBar) {
+    CQueltView* form = StartSample();
+    ASSERT_NE(form, nullptr);
+    QPlainTextEdit* address = Edit(form, kAddress);
+    ASSERT_NE(address, nullptr);
+    const auto status = [this] { return CStringToUtf8(Main()->m_wndStatusBar.GetPaneText(0)); };
+    ASSERT_EQ(status(), "レディ");
+    // The card form's own ground, below and beside its items.
+    QWidget* formWidget = form->GetWidget();
+    const QPoint ground = formWidget->mapToGlobal(formWidget->rect().center());
+    ASSERT_EQ(QApplication::widgetAt(ground), formWidget);
+    const struct {
+        const char* what;
+        QPoint at;
+        const char* item;
+        const char* prompt;
+    } cases[] = {
+        {"a value", address->viewport()->mapToGlobal(QPoint(5, 5)), "日付時刻の挿入", "今日の日付を挿入します"},
+        {"the form", ground, "画面レイアウトの初期化", "画面レイアウトの初期化"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownMenuProbe probe(keys, QString::fromUtf8(c.item), status);
+        keys.RightClick(c.at.x(), c.at.y());
+        keys.WaitIdle();
+        EXPECT_EQ(probe.Seen(), c.prompt);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(status(), "レディ");
+    }
 }
 
 // With the function-key bar shown, a click on a key's button runs the key's command and draws

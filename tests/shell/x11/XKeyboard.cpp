@@ -163,6 +163,12 @@ void XKeyboard::Click(int x, int y) {
     ButtonUp();
 }
 
+void XKeyboard::RightClick(int x, int y) {
+    MoveTo(x, y);
+    Send({{{3, true, Kind::kButton}}});
+    Send({{{3, false, Kind::kButton}}});
+}
+
 void XKeyboard::Send(const Keys& keys) {
     if (!m_display || keys.empty()) return;
     const auto delay = std::chrono::milliseconds(m_delayMs);
