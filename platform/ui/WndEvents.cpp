@@ -25,6 +25,7 @@
 #include "Codec932.h"
 #include "ControlFactory.h"
 #include "Cp932Input.h"
+#include "DragEscape.h"
 #include "FieldPopupFocus.h"
 #include "FocusHold.h"
 #include "ImeComposition.h"
@@ -575,8 +576,8 @@ private:
 void InstallAppFilter() {
     // Owned by the application object, which deletes them at the end: the keys' filter, the
     // one that keeps the input method told where the focused widget is, the window system's
-    // keys for windows that are gone or that a modal window blocks, and its focus reports of a
-    // field's popup list.
+    // keys for windows that are gone or that a modal window blocks, its focus reports of a
+    // field's popup list, and the Escape of a drag.
     static QPointer<KeyPreFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyPreFilter;
@@ -587,6 +588,7 @@ void InstallAppFilter() {
     InstallStrayWindowKeys();
     InstallKeyAndClickQueue();
     InstallFieldPopupFocus();
+    InstallDragEscape();
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 // buttons take their clicks however often the main window was laid out.
 #include <X11/keysym.h>
 
+#include <signal.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -12,6 +18,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "Codec932.h"
@@ -227,9 +234,57 @@ TEST_F(MouseX, TypingAfterADropGoesOnAfterTheDroppedText) {
               "1975/04/12,大学北海道zの同期");
 }
 
+// The desktop's input method held still (stopped) from now until the program has handled a
+// press and a release of the left button, as a busy machine can hold it: the keys handed to it
+// come back late. It goes on again at the latest when this ends.
+class InputMethodHeld {
+public:
+    InputMethodHeld() {
+        const QDBusReply<uint> pid =
+            QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.fcitx.Fcitx5"));
+        if (pid.isValid() && pid.value() > 0 && ::kill(static_cast<pid_t>(pid.value()), SIGSTOP) == 0)
+            m_pid = static_cast<pid_t>(pid.value());
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const bool down = QGuiApplication::mouseButtons() & Qt::LeftButton;
+            m_pressed = m_pressed || down;
+            if (m_pressed && !down) Resume();
+        });
+        m_timer.start();
+    }
+    ~InputMethodHeld() { Resume(); }
+    InputMethodHeld(const InputMethodHeld&) = delete;
+    InputMethodHeld& operator=(const InputMethodHeld&) = delete;
+    bool Held() const { return m_pid > 0; }
+
+private:
+    void Resume() {
+        m_timer.stop();
+        if (m_pid > 0) ::kill(m_pid, SIGCONT);
+        m_pid = -1;
+    }
+    pid_t m_pid = -1;
+    bool m_pressed = false;
+    QTimer m_timer;
+};
+
 // Escape ends a drag while the button is still held: the hand that moves on and lets go over
-// メモ moves nothing, and no drag follows on the same press.
-TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
+// メモ moves nothing, and no drag follows on the same press. However late the input method hands
+// the program the key: the program takes the gesture as it comes, or with the input method
+// held still, and also all of it up to the release at once (as a program kept off the processor
+// by a busy machine meets it, the drag then starting at the last move), the release a moment
+// after.
+struct EscapeCase {
+    const char* name;
+    bool inputMethodHeld;
+    bool atOnce;
+};
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class ADragEndedByEscape : public MouseX, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(ADragEndedByEscape, StartsNoOtherOnTheSamePress) {
+    const EscapeCase& c = GetParam();
     CQueltView* form = StartSample();
     ASSERT_NE(form, nullptr);
     QPlainTextEdit* address = Edit(form, kAddress);
@@ -240,15 +295,26 @@ TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
     const QPoint from = At(address, 1);
     const QPoint to = At(memo, memo->document()->characterCount() - 1);
     watch.Arm(20);
+    std::optional<InputMethodHeld> held;
+    if (c.inputMethodHeld) {
+        held.emplace();
+        ASSERT_TRUE(held->Held()) << "the input method could not be held";
+    }
     keys.MoveTo(from.x(), from.y());
     keys.ButtonDown();
+    if (c.atOnce) keys.WaitIdle();
     keys.MoveTo(from.x(), from.y() + 40);
     // The whole gesture goes on the time line at once: the drag runs inside the program's
     // handling of a move, and the test waits for the program only after the release.
     for (int i = 0; i < 3; ++i) keys.MoveTo(to.x() + i, to.y());
     keys.Press(XK_Escape);
     for (int i = 0; i < 4; ++i) keys.MoveTo(to.x() - 20 + 10 * i, to.y());
+    if (c.atOnce) {
+        keys.HoldProgramUntilSent();
+        keys.SetDelay(1500);
+    }
     keys.ButtonUp();
+    keys.SetDelay(12);
     keys.WaitIdle();
     QTest::qWait(400);
     keys.WaitIdle();
@@ -261,6 +327,14 @@ TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
               "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
               "1975/04/12,大学の同期");
 }
+
+INSTANTIATE_TEST_SUITE_P(MouseX, ADragEndedByEscape,
+                         ::testing::Values(EscapeCase{"AsItComes", false, false},
+                                           EscapeCase{"InputMethodLate", true, false},
+                                           EscapeCase{"AllAtOnceInputMethodLate", true, true}),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Looks at the menu a right click shows from inside the menu's own loop: it highlights the item of
 // this text with the mouse, notes the status bar's text then, and closes the menu with Escape.
