@@ -25,6 +25,7 @@
 #include "Codec932.h"
 #include "ControlFactory.h"
 #include "Cp932Input.h"
+#include "DragEscape.h"
 #include "FieldPopupFocus.h"
 #include "FocusHold.h"
 #include "ImeComposition.h"
@@ -177,8 +178,11 @@ bool HandleMouse(WndState* st, QObject* o, QMouseEvent* me) {
     if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
         DispatchToWindow(st, WM_SETCURSOR, reinterpret_cast<WPARAM>(CWnd::HandleOf(st->widget)),
                          MAKELPARAM(HTCLIENT, static_cast<WORD>(msg)));
-    if (!guard) return true;
-    DispatchToWindow(st, msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p), me, o);
+    if (guard) DispatchToWindow(st, msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p), me, o);
+    // The message went to the window under the mouse alone: the toolkit would hand an event that
+    // the widget's own handling ignored on to the parents, each its message again (a right click
+    // on a view would show the view's menu, then the main window's).
+    me->accept();
     return true;
 }
 
@@ -572,8 +576,8 @@ private:
 void InstallAppFilter() {
     // Owned by the application object, which deletes them at the end: the keys' filter, the
     // one that keeps the input method told where the focused widget is, the window system's
-    // keys for windows that are gone or that a modal window blocks, and its focus reports of a
-    // field's popup list.
+    // keys for windows that are gone or that a modal window blocks, its focus reports of a
+    // field's popup list, and the Escape of a drag.
     static QPointer<KeyPreFilter> filter;
     if (filter || !QCoreApplication::instance()) return;
     filter = new KeyPreFilter;
@@ -584,6 +588,7 @@ void InstallAppFilter() {
     InstallStrayWindowKeys();
     InstallKeyAndClickQueue();
     InstallFieldPopupFocus();
+    InstallDragEscape();
 }
 
 }  // namespace

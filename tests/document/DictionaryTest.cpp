@@ -591,43 +591,51 @@ TEST_F(Dictionary, AMatchedWordWhoseDefinitionFailsIsToldAsSuchWithNoWebSearch) 
 
 // A server that answers every step late, each within the exchange's limit: the exchanges of one
 // lookup end within twice that limit (the lookup command's opening and word together, each word of
-// a translation). Here the limit is a second and every answer, the greeting's too, comes after
-// 0.9 s: answered in full, the lookup would find its word after 3.6 s and the translation store
-// a value after 3.6 s and go on; cut at the bound, the lookup gives up after 2 s and the
-// translation at 2.9 s (0.9 s for the opening, 2 s for the word), each telling the time-out.
+// a translation). Here the limit is a second and every answer, the greeting's too, comes 0.9 s
+// late: answered in full, the lookup would find its word and the translation store a value; cut
+// at the bound, each gives up and tells the time-out. The lookup's time is taken where the
+// server sees it, from the lookup's start (the lookup command's connection, the translated
+// word's first command) to the client's close at the cut, 2 s after: the server's delays before
+// it and the program's work around the lookup are not the bound's.
 TEST_F(Dictionary, AServerLateAtEveryStepIsCutAtTheLookupsBound) {
     platform_testing::SetDictionaryTimeLimit(std::chrono::milliseconds(1000));
     const auto late = std::chrono::milliseconds(900);
     const struct {
         const char* what;
         bool translate;
-        double bound;  // seconds
         const char* told;
     } cases[] = {
-        {"辞書引き", false, 2.0, "辞書サーバが時間内に応答しませんでした"},
-        {"単語翻訳", true, 2.9, "辞書サーバが時間内に応答しませんでした"},
+        {"辞書引き", false, "辞書サーバが時間内に応答しませんでした"},
+        {"単語翻訳", true, "辞書サーバが時間内に応答しませんでした"},
     };
     for (const auto& c : cases) {
         const std::size_t before = Texts().size();
-        double seconds = 0;
+        std::optional<DictTestServer::Clock::time_point> start, cut;
         {
             int matches = 0;
             DictTestServer fake(
                 port, kGreeting,
                 [&](const std::string& command) -> std::string {
-                    std::this_thread::sleep_for(late);
                     if (command.rfind("MATCH", 0) == 0)
                         return ++matches == 1 ? "552 no match\r\n" : Matched(DictTestServer::WordOf(command));
                     return "150 1\r\n151 \"w\" db\r\nw <n>\r\n訳\r\n.\r\n250 ok\r\n";
                 },
-                late);
+                late, late);
             if (c.translate) Translate(0, 1, false);
             host.Answer(IDOK);
-            const auto start = std::chrono::steady_clock::now();
             c.translate ? doc.OnTranslate() : doc.OnDictionaryLookup();
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The server notes the close on its own thread.
+            for (int i = 0; i < 2000 && !fake.ClosedAt(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const std::vector<DictTestServer::Clock::time_point> heard = fake.HeardAt();
+            start = c.translate ? (heard.empty() ? std::nullopt : std::optional(heard.front())) : fake.AcceptedAt();
+            cut = fake.ClosedAt();
         }
-        EXPECT_LT(seconds, c.bound + 1.0) << c.what;
+        ASSERT_TRUE(start && cut) << c.what;
+        const double seconds = std::chrono::duration<double>(*cut - *start).count();
+        // Not cut before the bound (a word's lookup bounded from the opening would be, at 1.1 s),
+        // nor long after it: the time between is the program's and the server's waking alone.
+        EXPECT_GT(seconds, 1.5) << c.what;
+        EXPECT_LT(seconds, 2.5) << c.what;
         const std::vector<std::string> all = Texts();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
                   std::vector<std::string>{c.told})

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,24 @@ protected:
     }
 };
 
+// SIGPIPE at its default (the end of the process) while it lives: the program itself, not an
+// earlier test, must keep a closed pipe from ending it.
+class DefaultSigpipe {
+public:
+    DefaultSigpipe() {
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigemptyset(&byDefault.sa_mask);
+        ::sigaction(SIGPIPE, &byDefault, &m_before);
+    }
+    ~DefaultSigpipe() { ::sigaction(SIGPIPE, &m_before, nullptr); }
+    DefaultSigpipe(const DefaultSigpipe&) = delete;
+    DefaultSigpipe& operator=(const DefaultSigpipe&) = delete;
+
+private:
+    struct sigaction m_before {};
+};
+
 // Cards enough to fill a pipe of one page many times over.
 std::string ManyCards() {
     std::string bytes = "name,note\r\n";
@@ -53,6 +72,10 @@ std::string ManyCards() {
 }
 
 TEST_F(PipeSave, APipeThatHoldsNeitherFreezesNorEndsTheProgramNorSavesTheDocument) {
+    const DefaultSigpipe sigpipe;
+    // A save still running this long after it began waits inside a write: the reader then
+    // drains the pipe, so that the test fails instead of hanging.
+    const auto patience = std::chrono::seconds(20);
     const std::string cards = ManyCards();
     const CString path = WriteFile("cards.csv", cards);
     ASSERT_TRUE(Start({path}));
@@ -88,7 +111,9 @@ TEST_F(PipeSave, APipeThatHoldsNeitherFreezesNorEndsTheProgramNorSavesTheDocumen
         ASSERT_GE(in, 0);
         ::fcntl(in, F_SETPIPE_SZ, 4096);
         std::atomic<bool> stop{false};
+        std::atomic<bool> drained{false};
         std::string got;
+        const auto begun = std::chrono::steady_clock::now();
         std::thread reader([&] {
             if (c.reader == HoldsThenCloses) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -96,8 +121,9 @@ TEST_F(PipeSave, APipeThatHoldsNeitherFreezesNorEndsTheProgramNorSavesTheDocumen
                 return;
             }
             while (!stop) {
+                if (!drained && std::chrono::steady_clock::now() - begun > patience) drained = true;
                 char buffer[4096];
-                const ssize_t n = c.reader == ReadsAll ? ::read(in, buffer, sizeof buffer) : -1;
+                const ssize_t n = c.reader == ReadsAll || drained ? ::read(in, buffer, sizeof buffer) : -1;
                 if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
                 else std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
@@ -105,7 +131,6 @@ TEST_F(PipeSave, APipeThatHoldsNeitherFreezesNorEndsTheProgramNorSavesTheDocumen
         host.Answer(IDYES);  // 「…は既に存在します。上書きしますか?」
         if (c.message) host.Answer(IDOK);
         if (c.reader == HoldsUntilCancelled) host.CancelProgressAt(0);
-        const auto begun = std::chrono::steady_clock::now();
         Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
         const auto took = std::chrono::steady_clock::now() - begun;
         stop = true;
@@ -117,7 +142,8 @@ TEST_F(PipeSave, APipeThatHoldsNeitherFreezesNorEndsTheProgramNorSavesTheDocumen
                 got.append(buffer, static_cast<std::size_t>(n));
             ::close(in);
         }
-        EXPECT_LT(took, std::chrono::seconds(20));
+        EXPECT_FALSE(drained) << "the save waited in a write until the pipe was drained";
+        EXPECT_LT(took, patience);
         const std::vector<std::string> all = Texts();
         const std::vector<std::string> told(all.begin() + static_cast<long>(questions), all.end());
         if (c.message) {

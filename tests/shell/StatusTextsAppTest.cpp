@@ -131,9 +131,9 @@ TEST_F(StatusTexts, EveryLaidDownPromptIsTheCommandsStatusText) {
     for (const auto& t : tips) EXPECT_EQ(U(AfxCommandTip(t.id)), t.tip) << t.id;
 }
 
-// The menu bar's menus and the card form's context menu show the prompts on the status bar
-// while an item is highlighted; an item without one leaves the idle text, and so does a closed
-// menu.
+// The menu bar's menus show the prompts on the status bar while an item is highlighted; an item
+// without one leaves the idle text, and so does a closed menu. (A right click's menu is tried through
+// the X server, as a hand opens it.)
 TEST_F(StatusTexts, AHighlightedItemShowsItsPromptOnTheStatusBar) {
     ASSERT_TRUE(Start({Sample()}));
     auto* frame = dynamic_cast<CQueltFrame*>(Children().at(0));
@@ -166,21 +166,6 @@ TEST_F(StatusTexts, AHighlightedItemShowsItsPromptOnTheStatusBar) {
         while (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
         QApplication::processEvents();
     }
-
-    // The card form's menu "カード" is shown as the form shows it, owned by the form.
-    CMenu context;
-    ASSERT_TRUE(context.LoadMenu(153));
-    CMenu* card = context.GetSubMenu(2);
-    ASSERT_NE(card, nullptr);
-    QMenu* shown = BuildToolkitMenu(card->m_hMenu, form->GetWidget(), [](UINT) {});
-    ShowPromptsOnStatusBar(shown, form);
-    shown->popup(QPoint(0, 0));
-    QApplication::processEvents();
-    EXPECT_EQ(WhileHighlighted(shown, card, ID_FORM_RESET_LAYOUT), "画面レイアウトの初期化");
-    shown->close();
-    QApplication::processEvents();
-    EXPECT_EQ(StatusText(), "レディ");
-    delete shown;
 }
 
 }  // namespace

@@ -3,16 +3,29 @@
 // buttons take their clicks however often the main window was laid out.
 #include <X11/keysym.h>
 
+#include <signal.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "Codec932.h"
 #include "CommandIds.h"
 #include "Dialog.h"
 #include "ItemListView.h"
+#include "MouseClicks.h"
 #include "MouseDrag.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
@@ -221,9 +234,57 @@ TEST_F(MouseX, TypingAfterADropGoesOnAfterTheDroppedText) {
               "1975/04/12,大学北海道zの同期");
 }
 
+// The desktop's input method held still (stopped) from now until the program has handled a
+// press and a release of the left button, as a busy machine can hold it: the keys handed to it
+// come back late. It goes on again at the latest when this ends.
+class InputMethodHeld {
+public:
+    InputMethodHeld() {
+        const QDBusReply<uint> pid =
+            QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.fcitx.Fcitx5"));
+        if (pid.isValid() && pid.value() > 0 && ::kill(static_cast<pid_t>(pid.value()), SIGSTOP) == 0)
+            m_pid = static_cast<pid_t>(pid.value());
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const bool down = QGuiApplication::mouseButtons() & Qt::LeftButton;
+            m_pressed = m_pressed || down;
+            if (m_pressed && !down) Resume();
+        });
+        m_timer.start();
+    }
+    ~InputMethodHeld() { Resume(); }
+    InputMethodHeld(const InputMethodHeld&) = delete;
+    InputMethodHeld& operator=(const InputMethodHeld&) = delete;
+    bool Held() const { return m_pid > 0; }
+
+private:
+    void Resume() {
+        m_timer.stop();
+        if (m_pid > 0) ::kill(m_pid, SIGCONT);
+        m_pid = -1;
+    }
+    pid_t m_pid = -1;
+    bool m_pressed = false;
+    QTimer m_timer;
+};
+
 // Escape ends a drag while the button is still held: the hand that moves on and lets go over
-// メモ moves nothing, and no drag follows on the same press.
-TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
+// メモ moves nothing, and no drag follows on the same press. However late the input method hands
+// the program the key: the program takes the gesture as it comes, or with the input method
+// held still, and also all of it up to the release at once (as a program kept off the processor
+// by a busy machine meets it, the drag then starting at the last move), the release a moment
+// after.
+struct EscapeCase {
+    const char* name;
+    bool inputMethodHeld;
+    bool atOnce;
+};
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class ADragEndedByEscape : public MouseX, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(ADragEndedByEscape, StartsNoOtherOnTheSamePress) {
+    const EscapeCase& c = GetParam();
     CQueltView* form = StartSample();
     ASSERT_NE(form, nullptr);
     QPlainTextEdit* address = Edit(form, kAddress);
@@ -234,15 +295,26 @@ TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
     const QPoint from = At(address, 1);
     const QPoint to = At(memo, memo->document()->characterCount() - 1);
     watch.Arm(20);
+    std::optional<InputMethodHeld> held;
+    if (c.inputMethodHeld) {
+        held.emplace();
+        ASSERT_TRUE(held->Held()) << "the input method could not be held";
+    }
     keys.MoveTo(from.x(), from.y());
     keys.ButtonDown();
+    if (c.atOnce) keys.WaitIdle();
     keys.MoveTo(from.x(), from.y() + 40);
     // The whole gesture goes on the time line at once: the drag runs inside the program's
     // handling of a move, and the test waits for the program only after the release.
     for (int i = 0; i < 3; ++i) keys.MoveTo(to.x() + i, to.y());
     keys.Press(XK_Escape);
     for (int i = 0; i < 4; ++i) keys.MoveTo(to.x() - 20 + 10 * i, to.y());
+    if (c.atOnce) {
+        keys.HoldProgramUntilSent();
+        keys.SetDelay(1500);
+    }
     keys.ButtonUp();
+    keys.SetDelay(12);
     keys.WaitIdle();
     QTest::qWait(400);
     keys.WaitIdle();
@@ -254,6 +326,115 @@ TEST_F(MouseX, ADragEndedByEscapeStartsNoOtherOnTheSamePress) {
     EXPECT_EQ(FirstCard(),
               "青木 一郎,あおき いちろう,060-0001,北海道札幌市中央区北一条西1-2z,011-555-0101,aoki@example.jp,"
               "1975/04/12,大学の同期");
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseX, ADragEndedByEscape,
+                         ::testing::Values(EscapeCase{"AsItComes", false, false},
+                                           EscapeCase{"InputMethodLate", true, false},
+                                           EscapeCase{"AllAtOnceInputMethodLate", true, true}),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Looks at the menu a right click shows from inside the menu's own loop: it highlights the item of
+// this text with the mouse, notes the status bar's text then, and closes the menu with Escape.
+// A menu that does not come, or an item that is not highlighted, within its time is noted, and
+// whatever menu is shown then is closed; so is a second menu that follows the first.
+class ShownMenuProbe {
+public:
+    ShownMenuProbe(XKeyboard& keys, QString item, std::function<std::string()> status)
+        : m_keys(keys), m_item(std::move(item)), m_status(std::move(status)),
+          m_end(std::chrono::steady_clock::now() + std::chrono::seconds(20)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+        m_timer.start();
+    }
+    // The status bar's text while the item was highlighted, or what went wrong.
+    std::string Seen() const { return m_seen; }
+
+private:
+    void Look() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (std::chrono::steady_clock::now() > m_end) {
+            if (!m_done) m_seen = m_action ? "(the item was not highlighted)" : "(no menu)";
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            m_timer.stop();
+            return;
+        }
+        if (m_done) {
+            // One click, one menu: another that follows the first is noted and closed.
+            if (menu && menu != m_menu && menu->isVisible()) {
+                m_seen += " (then another menu)";
+                menu->close();
+            }
+            return;
+        }
+        if (!menu || !menu->isVisible()) return;
+        if (!m_action) {
+            m_menu = menu;
+            m_action = mouse::ActionStarting(menu->actions(), m_item.toUtf8().constData());
+            if (!m_action) {
+                m_seen = "(not in the menu)";
+                Close();
+                return;
+            }
+            const QPoint at = menu->mapToGlobal(menu->actionGeometry(m_action).center());
+            m_keys.MoveTo(at.x(), at.y());
+            return;
+        }
+        if (menu->activeAction() != m_action) return;
+        m_seen = m_status();
+        Close();
+    }
+    // Escape, as a hand closes the menu; the timer goes on until its time, for a menu that stays.
+    void Close() {
+        m_done = true;
+        m_keys.Press(XK_Escape);
+    }
+
+    XKeyboard& m_keys;
+    QString m_item;
+    std::function<std::string()> m_status;
+    std::chrono::steady_clock::time_point m_end;
+    QTimer m_timer;
+    QPointer<QMenu> m_menu;
+    QAction* m_action = nullptr;
+    bool m_done = false;
+    std::string m_seen = "(no menu)";
+};
+
+// A right click on a value, and on the card form around the values, shows their menu; while an
+// item of it is highlighted, the main window's status bar shows the item's prompt, and its idle
+// text again once the menu is closed.
+TEST_F(MouseX, ARightClicksMenuShowsItsPromptsOnTheStatusBar) {
+    CQueltView* form = StartSample();
+    ASSERT_NE(form, nullptr);
+    QPlainTextEdit* address = Edit(form, kAddress);
+    ASSERT_NE(address, nullptr);
+    const auto status = [this] { return CStringToUtf8(Main()->m_wndStatusBar.GetPaneText(0)); };
+    ASSERT_EQ(status(), "レディ");
+    // The card form's own ground, below and beside its items.
+    QWidget* formWidget = form->GetWidget();
+    const QPoint ground = formWidget->mapToGlobal(formWidget->rect().center());
+    ASSERT_EQ(QApplication::widgetAt(ground), formWidget);
+    const struct {
+        const char* what;
+        QPoint at;
+        const char* item;
+        const char* prompt;
+    } cases[] = {
+        {"a value", address->viewport()->mapToGlobal(QPoint(5, 5)), "日付時刻の挿入", "今日の日付を挿入します"},
+        {"the form", ground, "画面レイアウトの初期化", "画面レイアウトの初期化"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownMenuProbe probe(keys, QString::fromUtf8(c.item), status);
+        keys.RightClick(c.at.x(), c.at.y());
+        keys.WaitIdle();
+        EXPECT_EQ(probe.Seen(), c.prompt);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(status(), "レディ");
+    }
 }
 
 // With the function-key bar shown, a click on a key's button runs the key's command and draws

@@ -163,6 +163,23 @@ void XKeyboard::Click(int x, int y) {
     ButtonUp();
 }
 
+void XKeyboard::RightClick(int x, int y) {
+    MoveTo(x, y);
+    Send({{{3, true, Kind::kButton}}});
+    Send({{{3, false, Kind::kButton}}});
+}
+
+void XKeyboard::HoldProgramUntilSent() {
+    while (m_sent.load() < m_queued) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The round trip reads in whatever the server sent before its answer; the toolkit's reader
+    // thread then queues it for the program.
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        if (xcb_connection_t* c = x11->connection())
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 void XKeyboard::Send(const Keys& keys) {
     if (!m_display || keys.empty()) return;
     const auto delay = std::chrono::milliseconds(m_delayMs);

@@ -47,6 +47,12 @@ public:
     void ButtonUp();
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
+    // A click of the right button there.
+    void RightClick(int x, int y);
+    // Keeps the program from running until every event on the time line has gone to the server
+    // and come to the program: it meets them all at once, as a program kept off the processor by
+    // a busy machine does.
+    void HoldProgramUntilSent();
     // Runs the event loop until every key is sent and the program has handled them and waits
     // for more: it has caught up with the server, the desktop's input method has answered the
     // keys it was handed, the program holds no key, and a short stretch passed without an event
