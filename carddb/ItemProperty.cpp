@@ -25,6 +25,14 @@ void CItemProperty::CopyLayout(const CItemProperty& src) {
     m_settingsOrigin = src.m_settingsOrigin;
 }
 
+bool CItemProperty::PreviewDirMayBeRead() const {
+    if (m_previewDir != m_previewDirAnswered || m_previewDirAnswered.IsEmpty()) {
+        m_previewDirAnswered = m_previewDir;
+        m_previewDirAllowed = m_previewDir.IsEmpty() || m_settingsOrigin.MayReadIn(m_previewDir);
+    }
+    return m_previewDirAllowed;
+}
+
 void CItemProperty::OnItemInserted(int n) {
     if (m_previewItem >= n) ++m_previewItem;
     if (m_refOptionItem >= n) ++m_refOptionItem;

@@ -176,6 +176,12 @@ public:
     DWORD m_options = 0;
     int m_enterMode = 0;
     CString m_previewDir;
+    // Whether the pictures of m_previewDir may be read: asked once per folder when another
+    // user's settings file named one outside the card file's folder (see CSettingsOrigin).
+    bool PreviewDirMayBeRead() const;
+    // In memory only: the folder last answered about, and the answer.
+    mutable CString m_previewDirAnswered;
+    mutable bool m_previewDirAllowed = false;
     int m_valueLines = 0;
     CString m_reservedText[9];
     int m_reservedInt[6] = {0, 0, 0, 0, 0, 0};

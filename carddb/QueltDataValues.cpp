@@ -262,6 +262,7 @@ CString CQueltData::GetPreviewFilePath(int displayIndex, int item,
     if (!absolute) {
         const std::string_view dir = prop.m_previewDir.View();
         if (!dir.empty()) {
+            if (!prop.PreviewDirMayBeRead()) return CString();
             path = CString(std::string(dir) + (EndsWithSeparator(dir) ? "" : "/") + slashed);
         } else if (!baseFolder.IsEmpty()) {
             path = CString(ResolveInFolder(WithSlashes(baseFolder.View()), slashed));

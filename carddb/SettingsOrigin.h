@@ -21,10 +21,17 @@ public:
     // Whether the file the settings name may be read: at once for the user's own settings and
     // for a file in the settings file's folder, else as the user answers the question.
     bool MayRead(const CString& path) const;
+    // The same for a folder the settings name (of pictures): at once for the settings file's own
+    // folder, else as the user answers.
+    bool MayReadIn(const CString& folder) const;
     // Whether the path names a file directly in the folder of the file (no ".." or "." in it).
     static bool InFolderOf(const CString& file, const CString& path);
 
 private:
+    // Asks whether to read what the settings name, the kind ("ファイル", "フォルダー") and the path
+    // shown whole.
+    bool Ask(const CString& kind, const CString& path) const;
+
     CString m_settingsPath;
     uid_t m_owner = 0;
     bool m_others = false;

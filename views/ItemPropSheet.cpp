@@ -247,7 +247,12 @@ void CItemPropSheet::ApplyToItem() {
     p.m_ime = m_editPage.m_nIme;
     p.m_type = m_typePage.m_nType;
     p.m_previewItem = m_typePage.m_nPreviewItem;
-    p.m_previewDir = m_typePage.m_strPreviewDir;
+    if (p.m_previewDir != m_typePage.m_strPreviewDir) {
+        // A folder the user gives here is the user's own choice: it is not asked about.
+        p.m_previewDir = m_typePage.m_strPreviewDir;
+        p.m_previewDirAnswered = p.m_previewDir;
+        p.m_previewDirAllowed = true;
+    }
     p.m_optionArray.RemoveAll();
     for (int i = 0; i < m_typePage.m_options.GetSize(); ++i) p.m_optionArray.Add(m_typePage.m_options[i]);
     p.m_checkText = m_typePage.m_strCheckText;

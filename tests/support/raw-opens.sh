@@ -67,5 +67,16 @@ if [ -n "$stale" ]; then
     printf '%s\n' "$stale"
     status=1
 fi
+# A card file read because a name told the program to (appending, replacing, duplicates, choices,
+# linked items) is read through CQueltData::LoadOtherFile, which refuses another user's link and
+# brings nothing in; only the document's own open (read-only with its notice) calls LoadFile.
+around=$(grep -rnE --include='*.cpp' --include='*.h' '(\.|->)LoadFile\([^,()]*,[^,()]*,' \
+    app platform foundation carddb document grid views printing export richcontent shell \
+    | grep -vE '^document/QueltDoc\.cpp:[0-9]+:.*m_data\.LoadFile\(path, 1, mode\)' || true)
+if [ -n "$around" ]; then
+    echo "Card files loaded by a path around CQueltData::LoadOtherFile (call it instead):"
+    printf '%s\n' "$around"
+    status=1
+fi
 [ $status -eq 0 ] && echo "raw opens: every open for reading by a path is CReadOpen's or listed"
 exit $status

@@ -1,0 +1,306 @@
+// The roads that bring cards or values in from another card file, through the running program,
+// when the other member of a shared folder has put a link of theirs at the name the user gives:
+// the link leads to a private file of the user's, and each road refuses it with the notice's
+// words, bringing nothing in and writing nothing. Commands are sent as the menus send them,
+// their dialogs answered through the dialog observer, messages through the scripted host.
+#include "ShellFixture.h"
+
+#include <QApplication>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
+#include "CgiFilePage.h"
+#include "ComboBox.h"
+#include "CommandIds.h"
+#include "Dialog.h"
+#include "DuplicateOtherDlg.h"
+#include "FileDialog.h"
+#include "ItemPropSheet.h"
+#include "PropertyPage.h"
+#include "PropertySheet.h"
+#include "QueltDoc.h"
+#include "QueltView.h"
+#include "ReplaceFileDlg.h"
+#include "TextSupport.h"
+
+namespace {
+
+constexpr uid_t kOther = 65534;  // "nobody"
+
+class OthersLinkApp : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        host.OnUnscripted([this](const std::string& text) { messages.push_back(text); });
+        platform_testing::SetDialogObserver([this](UINT id, CDialog& d) {
+            if (dynamic_cast<CPropertyPage*>(&d)) return;
+            if (auto* file = dynamic_cast<CFileDialog*>(&d)) {
+                file->SetFileNameText(fileAnswer.c_str());
+                d.ClickButton(IDOK);
+                return;
+            }
+            const auto step = steps.find(id);
+            if (step != steps.end()) step->second(d);
+        });
+        privateDir = dir + "/private";
+        ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    }
+    void TearDown() override {
+        platform_testing::SetDialogObserver(nullptr);
+        Shell::TearDown();
+    }
+    std::string F(const std::string& name) const { return files + "/" + name; }
+    // A private file of the user's holding the bytes, and the other user's link to it at the
+    // name in the shared folder; the private file's path.
+    std::string PrivateLink(const std::string& name, const std::string& bytes) {
+        const std::string target = privateDir + "/" + name;
+        Put(target, bytes);
+        EXPECT_EQ(::chmod(target.c_str(), 0600), 0);
+        EXPECT_EQ(::symlink(target.c_str(), F(name).c_str()), 0);
+        EXPECT_EQ(::lchown(F(name).c_str(), kOther, kOther), 0);
+        return target;
+    }
+    static std::string Refusal(const std::string& target) {
+        return "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " + target +
+               " です。リンク先の内容を取り込まないよう、読み込みません。";
+    }
+    void Send(UINT id) {
+        Main()->SendMessage(WM_COMMAND, id, 0);
+        QApplication::processEvents();
+    }
+    // Every value of every open card file, and whether any is modified.
+    std::string AllValues() {
+        std::string all;
+        for (CMDIChildWnd* child : Children()) {
+            auto* doc = dynamic_cast<CQueltDoc*>(child->GetActiveDocument());
+            if (!doc) continue;
+            CQueltData& data = doc->GetData();
+            all += CStringToUtf8(doc->GetPathName()) + (doc->IsModified() ? " modified" : "") + ":";
+            for (int c = 0; c < data.GetAllCardCount(); ++c)
+                for (int i = 0; i < data.GetAllCard(c)->GetCount(); ++i)
+                    all += std::string(data.GetAllCard(c)->ValueView(i)) + "|";
+            all += "\n";
+        }
+        return all;
+    }
+
+    // The content of every file in the shared folder (links not followed).
+    std::string SharedBytes() const {
+        std::string all;
+        for (const std::string& name : Listing(files)) {
+            struct stat st {};
+            if (::lstat(F(name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) all += Slurp(F(name));
+        }
+        return all;
+    }
+
+    std::vector<std::string> messages;
+    std::map<UINT, std::function<void(CDialog&)>> steps;
+    std::string fileAnswer;
+    std::string privateDir;
+};
+
+// Each road is given another user's link to the user's private card file: 単純追加読み込み,
+// ファイル参照して置換, 他ファイルとの重複絞り込み, the choices' file chosen in the item sheet, and
+// a file-reference choice with its linked items as the card file's settings name it. Each says
+// why with the refusal's words; no card file changes, no file is written, and nothing of the
+// private files shows anywhere.
+TEST_F(OthersLinkApp, CardsFromAnotherUsersLinkAreNotBroughtInByAnyRoad) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    const std::string more = PrivateLink("more.csv", "name,note\r\nsecret,4711\r\na,4711\r\n");
+    const std::string products =
+        PrivateLink("products.csv", "code,NAME,価格\r\nA01,secret,4711\r\n");
+    for (const char* name : {"orders.csv", "orders.qcj"})
+        Put(F(name), Slurp(std::string(QUELT_FIXTURES) + "/linked/" + name));
+    ASSERT_TRUE(Start({WriteFile("cards.csv", "name,note\r\na,b\r\nc,d\r\n")}));
+    CQueltDoc* cards = ActiveDoc();
+    ASSERT_NE(cards, nullptr);
+
+    const struct {
+        const char* road;
+        std::function<void()> run;
+        std::string told;
+    } roads[] = {
+        {"単純追加読み込み",
+         [&] {
+             fileAnswer = F("more.csv");
+             Send(ID_FILE_APPEND_READ);
+         },
+         "ファイルが開けません\n" + Refusal(more)},
+        {"ファイル参照して置換",
+         [&] {
+             steps[251] = [&](CDialog& d) {
+                 d.SetDlgItemText(CReplaceFileDlg::kPath, F("more.csv").c_str());
+                 d.ClickButton(IDOK);  // the typed name is read; the dialog stays
+                 d.ClickButton(IDCANCEL);
+             };
+             Send(ID_CONVERT_REPLACE_FROM_FILE);
+         },
+         "ファイルが開けません - " + F("more.csv") + "\n" + Refusal(more)},
+        {"他ファイルとの重複絞り込み",
+         [&] {
+             steps[1599] = [&](CDialog& d) {
+                 d.SetDlgItemText(CDuplicateOtherDlg::kPath, F("more.csv").c_str());
+                 d.ClickButton(IDOK);
+             };
+             Send(ID_DATA_FILTER_BY_OTHER_FILE);
+         },
+         "ファイルが開けません - " + F("more.csv") + "\n" + Refusal(more)},
+        {"選択肢ファイル指定",
+         [&] {
+             steps[0] = [&](CDialog& d) {
+                 auto& sheet = static_cast<CItemPropSheet&>(d);
+                 sheet.SetActivePage(&sheet.m_typePage);
+                 static_cast<CComboBox*>(sheet.m_typePage.GetDlgItem(304))->SetCurSel(1);
+                 sheet.m_typePage.SendMessage(WM_COMMAND, MAKEWPARAM(304, CBN_SELCHANGE), 0);
+                 sheet.m_typePage.ClickButton(215);
+                 sheet.ClickButton(IDCANCEL);
+             };
+             steps[186] = [&](CDialog& d) {
+                 fileAnswer = F("more.csv");
+                 d.ClickButton(154);  // 参照
+                 d.ClickButton(IDCANCEL);
+             };
+             auto* view = dynamic_cast<CQueltView*>(cards->FindCardView());
+             ASSERT_NE(view, nullptr);
+             view->FocusItem(0);
+             view->SendMessage(WM_COMMAND, ID_ITEM_PROPERTIES, 0);
+             QApplication::processEvents();
+         },
+         "参照するカードファイルを読み込めませんでした。\n" + F("more.csv") + "\n" + Refusal(more)},
+        {"ファイル参照の選択肢と連動項目",
+         [&] { ASSERT_NE(app->OpenDocumentFile(F("orders.csv").c_str()), nullptr); },
+         "参照ファイルを読み込めません - " + F("products.csv") + "\n" + Refusal(products)},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        const std::string before = AllValues();
+        const std::vector<std::string> shared = Listing(files), own = Listing(privateDir);
+        messages.clear();
+        steps.clear();
+        r.run();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0], r.told);
+        EXPECT_EQ(messages.size(), 1u);
+        const std::string after = AllValues();
+        EXPECT_EQ(after.find("secret"), std::string::npos) << after;
+        EXPECT_EQ(after.find("4711"), std::string::npos) << after;
+        EXPECT_EQ(Listing(files), shared);
+        EXPECT_EQ(Listing(privateDir), own);
+        if (ActiveDoc() == cards) {
+            EXPECT_EQ(after, before);
+        }
+    }
+    EXPECT_EQ(cards->GetData().DisplayCardCount(), 2);
+    EXPECT_FALSE(cards->GetData().IsFiltered());
+    // The choices and the linked values show nothing of the private file, and say it no more.
+    CQueltDoc* orders = ActiveDoc();
+    ASSERT_NE(orders, cards);
+    messages.clear();
+    CQueltData& data = orders->GetData();
+    EXPECT_EQ(CStringToUtf8(data.m_header.GetItemProperty(0).GetChoicesText()), "");
+    EXPECT_EQ(CStringToUtf8(data.GetItemValue(0, 1, FALSE, TRUE)), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+// The search CGI's form-page template, typed by the user or preset in a settings file that the
+// other member wrote: a link of theirs to the user's private file is refused with the notice's
+// words, and the private file itself, named outside the card file's folder, is asked about with
+// its whole path (and not read on the default answer). No byte of it reaches the folder.
+TEST_F(OthersLinkApp, TheSearchCgiTemplateOnAnotherUsersLinkOrOutsideTheFolderIsNotReadUnasked) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user take privilege to make";
+    const std::string secret = PrivateLink("tpl.html", "<p>secret 4711</p>%%QUELT_FORM%%");
+    const struct {
+        const char* what;
+        std::string typed;   // into the sheet's template field
+        std::string preset;  // in the other user's settings file
+        std::string told;    // in the message or the question
+    } cases[] = {
+        {"typed, a link of theirs", "tpl.html", "", Refusal(secret)},
+        {"preset, a link of theirs", "", "tpl.html", Refusal(secret)},
+        {"preset, a file outside the folder", "", secret, "\n" + secret + "\n読み込みますか？"},
+    };
+    ASSERT_TRUE(Start());
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string card = "search" + std::to_string(++n);
+        if (!c.preset.empty()) {
+            const std::string settings = F(card + ".qcj");
+            Put(settings, "{\"prop\": {\"CgiHtmlTemplate\": \"" + c.preset + "\", \"CgiHtmlFile\": \"" +
+                              card + ".html\", \"CgiFile\": \"" + card + ".cgi\"}}\n");
+            ASSERT_EQ(::chown(settings.c_str(), kOther, kOther), 0);
+        }
+        ASSERT_NE(app->OpenDocumentFile(WriteFile(card + ".csv", "name,price\r\na,10\r\n")), nullptr);
+        messages.clear();
+        steps[0] = [&](CDialog& d) {
+            CPropertyPage& page = *static_cast<CPropertySheet&>(d).GetPage(0);
+            if (!c.typed.empty()) {
+                page.SetDlgItemText(CCgiFilePage::kHtmlFile, (card + ".html").c_str());
+                page.SetDlgItemText(CCgiFilePage::kCgiFile, (card + ".cgi").c_str());
+                page.SetDlgItemText(CCgiFilePage::kTemplate, c.typed.c_str());
+            }
+            d.ClickButton(IDOK);
+        };
+        Send(ID_WEB_SEARCH_CGI);
+        std::string all;
+        for (const std::string& m : messages) all += m + "\n";
+        EXPECT_NE(all.find(c.told), std::string::npos) << all;
+        EXPECT_EQ(all.find("作成が完了しました"), std::string::npos) << all;
+        const std::string written = SharedBytes();
+        EXPECT_EQ(written.find("secret 4711"), std::string::npos);
+        EXPECT_NE(written.find("#!"), std::string::npos) << "the CGI itself is written";
+    }
+}
+
+// A picture item whose folder the other member's settings file names: outside the card file's
+// folder the user is asked once, with the folder's whole path, before any picture of it is
+// read, and on the default answer no picture is taken from it; the card file's own folder is
+// followed without a word.
+TEST_F(OthersLinkApp, APictureFolderNamedByAnotherUsersSettingsOutsideTheFolderIsAskedAboutOnce) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user take privilege to make";
+    Put(privateDir + "/a.png", "secret 4711");
+    const struct {
+        const char* what;
+        std::string folder;
+        size_t questions;
+    } cases[] = {
+        {"outside the folder", privateDir, 1},
+        {"the card file's folder", files, 0},
+    };
+    ASSERT_TRUE(Start());
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string card = "pics" + std::to_string(++n);
+        const std::string settings = F(card + ".qcj");
+        Put(settings, "{\"prop\": {\"IsFirstLineItem\": 1, \"Property\": 1, \"ItemProps\": [{\"IsView\": 1}, "
+                      "{\"IsView\": 1, \"Type\": 2, \"PreviewItem\": 1, \"PreviewDir\": \"" +
+                          c.folder + "\"}]}}\n");
+        ASSERT_EQ(::chown(settings.c_str(), kOther, kOther), 0);
+        messages.clear();
+        ASSERT_NE(app->OpenDocumentFile(WriteFile(card + ".csv", "name,pic\r\na,a.png\r\nb,a.png\r\n")),
+                  nullptr);
+        CQueltDoc* doc = ActiveDoc();
+        auto* view = dynamic_cast<CQueltView*>(doc->FindCardView());
+        ASSERT_NE(view, nullptr);
+        view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);  // the next card shows its picture too
+        QApplication::processEvents();
+        const std::string shown = CStringToUtf8(doc->GetData().GetPreviewFilePath(1, 1, files.c_str()));
+        ASSERT_EQ(messages.size(), c.questions);
+        if (c.questions) {
+            EXPECT_NE(messages[0].find("\n" + c.folder + "\n読み込みますか？"), std::string::npos)
+                << messages[0];
+            EXPECT_EQ(shown, "");
+        } else {
+            EXPECT_EQ(shown, files + "/a.png");
+        }
+    }
+}
+
+}  // namespace
