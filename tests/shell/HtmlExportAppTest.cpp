@@ -215,9 +215,7 @@ TEST_F(HtmlApp, APresetTemplateOnAnotherUsersLinkOrOutsideTheFolderIsNotReadUnas
         std::string preset;
         std::string told;  // in the message or question
     } cases[] = {
-        {"a link of theirs", "tpl.html",
-         "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " + secret +
-             " です。リンク先の内容を取り込まないよう、読み込みません。"},
+        {"a link of theirs", "tpl.html", OthersLinkRefusal(secret)},
         {"a file outside the folder", secret, "\n" + secret + "\n読み込みますか？"},
     };
     ASSERT_TRUE(Start());

@@ -65,10 +65,6 @@ protected:
         EXPECT_EQ(::lchown(F(name).c_str(), kOther, kOther), 0);
         return target;
     }
-    static std::string Refusal(const std::string& target) {
-        return "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " + target +
-               " です。リンク先の内容を取り込まないよう、読み込みません。";
-    }
     void Send(UINT id) {
         Main()->SendMessage(WM_COMMAND, id, 0);
         QApplication::processEvents();
@@ -131,7 +127,7 @@ TEST_F(OthersLinkApp, CardsFromAnotherUsersLinkAreNotBroughtInByAnyRoad) {
              fileAnswer = F("more.csv");
              Send(ID_FILE_APPEND_READ);
          },
-         "ファイルが開けません\n" + Refusal(more)},
+         "ファイルが開けません\n" + OthersLinkRefusal(more)},
         {"ファイル参照して置換",
          [&] {
              steps[251] = [&](CDialog& d) {
@@ -141,7 +137,7 @@ TEST_F(OthersLinkApp, CardsFromAnotherUsersLinkAreNotBroughtInByAnyRoad) {
              };
              Send(ID_CONVERT_REPLACE_FROM_FILE);
          },
-         "ファイルが開けません - " + F("more.csv") + "\n" + Refusal(more)},
+         "ファイルが開けません - " + F("more.csv") + "\n" + OthersLinkRefusal(more)},
         {"他ファイルとの重複絞り込み",
          [&] {
              steps[1599] = [&](CDialog& d) {
@@ -150,7 +146,7 @@ TEST_F(OthersLinkApp, CardsFromAnotherUsersLinkAreNotBroughtInByAnyRoad) {
              };
              Send(ID_DATA_FILTER_BY_OTHER_FILE);
          },
-         "ファイルが開けません - " + F("more.csv") + "\n" + Refusal(more)},
+         "ファイルが開けません - " + F("more.csv") + "\n" + OthersLinkRefusal(more)},
         {"選択肢ファイル指定",
          [&] {
              steps[0] = [&](CDialog& d) {
@@ -172,10 +168,10 @@ TEST_F(OthersLinkApp, CardsFromAnotherUsersLinkAreNotBroughtInByAnyRoad) {
              view->SendMessage(WM_COMMAND, ID_ITEM_PROPERTIES, 0);
              QApplication::processEvents();
          },
-         "参照するカードファイルを読み込めませんでした。\n" + F("more.csv") + "\n" + Refusal(more)},
+         "参照するカードファイルを読み込めませんでした。\n" + F("more.csv") + "\n" + OthersLinkRefusal(more)},
         {"ファイル参照の選択肢と連動項目",
          [&] { ASSERT_NE(app->OpenDocumentFile(F("orders.csv").c_str()), nullptr); },
-         "参照ファイルを読み込めません - " + F("products.csv") + "\n" + Refusal(products)},
+         "参照ファイルを読み込めません - " + F("products.csv") + "\n" + OthersLinkRefusal(products)},
     };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
@@ -221,8 +217,8 @@ TEST_F(OthersLinkApp, TheSearchCgiTemplateOnAnotherUsersLinkOrOutsideTheFolderIs
         std::string preset;  // in the other user's settings file
         std::string told;    // in the message or the question
     } cases[] = {
-        {"typed, a link of theirs", "tpl.html", "", Refusal(secret)},
-        {"preset, a link of theirs", "", "tpl.html", Refusal(secret)},
+        {"typed, a link of theirs", "tpl.html", "", OthersLinkRefusal(secret)},
+        {"preset, a link of theirs", "", "tpl.html", OthersLinkRefusal(secret)},
         {"preset, a file outside the folder", "", secret, "\n" + secret + "\n読み込みますか？"},
     };
     ASSERT_TRUE(Start());

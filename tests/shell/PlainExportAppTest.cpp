@@ -582,10 +582,10 @@ TEST_F(ExportApp, BrowserPreviewThroughTheDefaultPrivateFileAndPerFileTemplates)
 }
 
 // The other member of a shared folder puts links of theirs to the user's private files at the
-// names the user types: the RTF template, the browser preview's template and the file read by
-// 単純追加読み込み. Each is refused with the notice's words; nothing of the private files reaches
-// the document or any output.
-TEST_F(ExportApp, TemplatesAndAppendedFilesOnAnotherUsersLinkAreRefusedWithTheNotice) {
+// names the user types: the RTF template and the browser preview's template (the roads that
+// bring in cards are OthersLinkApp's). Each is refused with the notice's words; nothing of the
+// private files reaches the document or any output.
+TEST_F(ExportApp, TemplatesOnAnotherUsersLinkAreRefusedWithTheNotice) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
     const std::string privateDir = dir + "/private";
     ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
@@ -599,12 +599,7 @@ TEST_F(ExportApp, TemplatesAndAppendedFilesOnAnotherUsersLinkAreRefusedWithTheNo
     };
     const std::string rtf = privateFile("tpl.rtf", "{\\rtf1 secret 4711 {%[name]}}");
     const std::string html = privateFile("tpl.html", "<p>secret 4711 %%1%%</p>\r\n");
-    const std::string cards = privateFile("more.csv", "name,note\r\nsecret,4711\r\n");
     Open();
-    const auto why = [](const std::string& target) {
-        return "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " + target +
-               " です。リンク先の内容を取り込まないよう、読み込みません。";
-    };
     const struct {
         const char* what;
         std::function<void()> run;
@@ -621,19 +616,13 @@ TEST_F(ExportApp, TemplatesAndAppendedFilesOnAnotherUsersLinkAreRefusedWithTheNo
              };
              Send(ID_EXPORT_RTF_TEMPLATE);
          },
-         "エラー：テンプレートファイルが開けません:" + F("tpl.rtf") + "\n" + why(rtf)},
+         "エラー：テンプレートファイルが開けません:" + F("tpl.rtf") + "\n" + OthersLinkRefusal(rtf)},
         {"ブラウザ表示",
          [&] {
              ChooseBrowserTemplate(F("tpl.html"));
              Send(ID_EXPORT_BROWSER);
          },
-         "ファイルのオープンに失敗しました:" + F("tpl.html") + "\n" + why(html)},
-        {"単純追加読み込み",
-         [&] {
-             fileAnswer = F("more.csv");
-             Send(ID_FILE_APPEND_READ);
-         },
-         "ファイルが開けません\n" + why(cards)},
+         "ファイルのオープンに失敗しました:" + F("tpl.html") + "\n" + OthersLinkRefusal(html)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,6 +14,13 @@
 class CMenu;
 class CQueltDoc;
 
+// The words a read refuses with when the name is a link that another user ("nobody") made to
+// the target: the read would bring the target's content in.
+inline std::string OthersLinkRefusal(const std::string& target) {
+    return "このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は " + target +
+           " です。リンク先の内容を取り込まないよう、読み込みません。";
+}
+
 class TestQueltApp : public CQueltApp {
 public:
     std::vector<int> steps;
