@@ -373,12 +373,16 @@ void CHtmlWriter::AppendHead(std::string& out, const CString& title) {
 }
 
 std::string CHtmlWriter::ReadNamedTemplate(const CString& path) const {
+    // Read (and asked about) once for the export: every card page shares its template.
+    const std::string key(path.View());
+    if (const auto read = m_namedTemplates.find(key); read != m_namedTemplates.end())
+        return read->second;
     // A template that another user's settings name outside the card file's folder is read only
     // when the user says so.
     if (!m_data->m_property.m_settingsOrigin.MayRead(path))
         throw CHaskoFileException(SJ("ファイルのオープンに失敗しました"), path,
                                   SJ("読み込みを取りやめました。"));
-    return ReadTemplate(path);
+    return m_namedTemplates.emplace(key, ReadTemplate(path)).first->second;
 }
 
 std::string CHtmlWriter::ReadTemplate(const CString& path) {

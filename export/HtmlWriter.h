@@ -7,6 +7,7 @@
 // HTML-escaped; HTML items' values and the page texts the user typed are written as stored.
 // Relative output and template paths are taken from the card file's folder.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,9 @@ private:
                           const std::function<std::string(int)>& cell) const;
     // Reads the template, or throws the file error.
     static std::string ReadTemplate(const CString& path);
-    // The same for a template the settings name: one that another user's settings name outside
-    // the card file's folder is read only when the user says so (else the error is thrown).
+    // The same for a template the settings name, once for the writer's life: one that another
+    // user's settings name outside the card file's folder is read only when the user says so
+    // (else the error is thrown).
     std::string ReadNamedTemplate(const CString& path) const;
     static void FillTemplate(std::string& page, const std::string& body);
     // The head lines up to the title line's end.
@@ -98,4 +100,6 @@ private:
 
     CQueltData* m_data;
     std::vector<int> m_cards;
+    // The templates the settings name, by path, as read.
+    mutable std::map<std::string, std::string> m_namedTemplates;
 };

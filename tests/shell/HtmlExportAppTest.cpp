@@ -238,6 +238,29 @@ TEST_F(HtmlApp, APresetTemplateOnAnotherUsersLinkOrOutsideTheFolderIsNotReadUnas
     }
 }
 
+// The card template that the other member's settings file names outside the folder, for the
+// list with a page for each card: the user is asked once for the whole export, and with yes
+// every card page is filled from it.
+TEST_F(HtmlApp, ACardTemplateOutsideTheFolderIsAskedAboutOnceForAllTheCardPages) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user take privilege to make";
+    const std::string elsewhere = dir + "/elsewhere", tpl = elsewhere + "/card.html";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    Put(tpl, "<p>from the template</p>%%HTML%%");
+    const std::string settings = files + "/shop.qcj";
+    Put(settings, "{\"prop\": {\"HtmlCardTemplate\": \"" + tpl + "\"}}\n");
+    ASSERT_EQ(::chown(settings.c_str(), 65534, 65534), 0);
+    Open("\"name\",\"price\"\r\n\"a\",\"10\"\r\n\"b\",\"20\"\r\n\"c\",\"30\"\r\n");
+    Messages();
+    host.Answer(IDYES);  // a second question would get the default, no
+    OkWithFile(files + "/out.html");
+    Send(ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS);
+    const std::vector<std::string> told = Messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("\n" + tpl + "\n読み込みますか？"), std::string::npos) << told[0];
+    for (const char* page : {"/out-card0001.html", "/out-card0002.html", "/out-card0003.html"})
+        EXPECT_NE(Slurp(files + page).find("from the template"), std::string::npos) << page;
+}
+
 // HTML 出力 with its preview on a desktop that has nothing to show pages with: the user is told
 // which page and why, whether the opener gives up at once or after a while, and what the opener
 // writes stays off the program's standard error.
