@@ -755,11 +755,14 @@ std::uint32_t CJsonTree::Step(std::uint32_t index) const {
     return local < m_parts[part].size() ? index + 1 : m_after[part];
 }
 
-bool CJsonTree::Parse(std::string text) {
+bool CJsonTree::Parse(std::string text, std::string* reason) {
+    if (reason) reason->clear();
     m_text = std::move(text);
     if (ReadStrict(kDepthLimit)) return true;
     Json::Value value;
-    const bool parsed = JsonParse(m_text, value);
+    std::string why;
+    const bool parsed = JsonParse(m_text, value, why);
+    if (reason) *reason = std::move(why);
     m_text.clear();
     if (!parsed) return false;
     Json::StreamWriterBuilder builder;

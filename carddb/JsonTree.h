@@ -75,8 +75,9 @@ public:
         mutable std::uint32_t m_hint = 0;  // where the next member lookup starts
     };
 
-    // Reads a document; false when it is no JSON text (the tree is then empty).
-    bool Parse(std::string text);
+    // Reads a document; false when it is no JSON text (the tree is then empty), and then, when
+    // asked for, the parser's reason (as JsonParse gives it; empty when it gives none).
+    bool Parse(std::string text, std::string* reason = nullptr);
     // The document's value (null before a successful Parse).
     Node Root() const { return m_valueCount == 0 ? Node() : Node(this, m_root); }
     // Characters of the string values under the node (members that a later one of the same key

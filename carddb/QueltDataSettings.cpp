@@ -66,14 +66,11 @@ SettingsRead ReadJsonSettings(const CString& path, CQueltProperty& property, CNa
     if (!ReadWhole(path, bytes, &stamp, othersLink)) return SettingsRead::Failed;
     if (bytes.empty()) return SettingsRead::Empty;
     CJsonTree tree;
-    if (!tree.Parse(std::move(bytes))) {
-        // With the file and the parser's reason (the file read again: the failure is rare).
+    std::string reason;
+    if (!tree.Parse(std::move(bytes), &reason)) {
+        // With the file and the parser's reason.
         CString message = SJ("JSON解析失敗") + " - " + path;
-        std::string again, reason;
-        Json::Value ignored;
-        if (ReadWhole(path, again, nullptr, othersLink) && !JsonParse(again, ignored, reason) &&
-            !reason.empty())
-            message += "\n" + CStringFromUtf8(reason);
+        if (!reason.empty()) message += "\n" + CStringFromUtf8(reason);
         AfxMessageBox(message, MB_OK);
         return SettingsRead::Failed;
     }
