@@ -329,7 +329,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     auto confirmed = [&] {
         if (file.ConfirmRead()) return true;
         Reset();
-        m_openFailure = SJ("読み込む間にファイル名の指すものが入れ替わったため、読み込みません。");
+        m_openFailure = CReadOpen::ChangedWhileReadText();
         return false;
     };
     // The JSON and XML card files have readers of their own, which know their encodings.

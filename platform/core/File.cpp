@@ -242,7 +242,7 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
 void CFile::ConfirmAtEnd() {
     if (!m_confirmAtEnd || !m_readName.IsKnown() || ConfirmRead()) return;
     CFileException e(CFileException::generic, CReadOpen::kNameMovedError, m_strFileName);
-    e.m_strReason = SJ("読み込む間にファイル名の指すものが入れ替わったため、読み込みません。");
+    e.m_strReason = CReadOpen::ChangedWhileReadText();
     throw e;
 }
 

@@ -174,6 +174,10 @@ CString CReadOpen::RefusalText(const CNameStamp& link) {
     return OthersLinkWords(link) + SJ("リンク先の内容を取り込まないよう、読み込みません。");
 }
 
+CString CReadOpen::ChangedWhileReadText() {
+    return SJ("読み込む間にファイル名の指すものが入れ替わったため、読み込みません。");
+}
+
 CString CReadOpen::ReasonFor(int err, const CNameStamp& verdict) {
     if (err == kOthersLinkError && verdict.IsOthersLink()) return RefusalText(verdict);
     if (err == kNameMovedError)

@@ -44,6 +44,8 @@ public:
     // Why a read that would bring the link's content in is refused: the words above, and that
     // nothing is read.
     static CString RefusalText(const CNameStamp& link);
+    // Why a file read is refused when its name no longer holds it after the reading.
+    static CString ChangedWhileReadText();
     // Why a read failed, for the errors of this open: the refusal, a name that would not hold
     // still; empty for any other error number.
     static CString ReasonFor(int err, const CNameStamp& verdict);
