@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "CharText.h"
 #include "Codec932.h"
 
 namespace {
@@ -71,13 +72,6 @@ void AppendQuoted(std::string& out, std::string_view utf8) {
     }
     out.append(utf8.substr(from));
     out += '"';
-}
-
-bool IsAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
 }
 
 // A line feed and the indentation of up to 40 levels.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "CharText.h"
 #include "Codec932.h"
 #include "Mbcs.h"
 
@@ -21,12 +22,6 @@ void AppendUtf8(std::string& out, char16_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
-bool IsAscii(std::string_view s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
 }
 
 }  // namespace

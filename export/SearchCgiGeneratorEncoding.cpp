@@ -2,22 +2,13 @@
 #include <string_view>
 #include <vector>
 
+#include "CharText.h"
 #include "Codec932.h"
 #include "HostServices.h"
 #include "ItemProperty.h"
 #include "JisEucCodec.h"
 #include "QueltData.h"
 #include "SearchCgiGenerator.h"
-
-namespace {
-
-bool HasBeyondAscii(const CString& text) {
-    for (const char c : text.View())
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return false;
-}
-
-}  // namespace
 
 BOOL SearchCgiGenerator::ChooseEncoding() {
     CQueltProperty& p = m_data.m_property;
@@ -31,7 +22,7 @@ BOOL SearchCgiGenerator::ChooseEncoding() {
         opened.push_back(p.m_cgiListTempFile);
     }
     for (const CString& name : opened) {
-        if (!HasBeyondAscii(name)) continue;
+        if (IsAscii(name.View())) continue;
         told += SJ("CGIが開くファイル名「") + name +
                 SJ("」にASCII以外の文字があります。"
                    "サーバ(Linuxなど)のファイル名はUTF-8なので、EUC-JPのCGIではこのファイルを開けません。\n");

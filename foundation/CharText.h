@@ -6,6 +6,12 @@
 #include <string_view>
 
 inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+// Whether every byte of the text is ASCII (below 0x80).
+inline bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 // The text as a view; empty for a null pointer.
 inline std::string_view TextView(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
