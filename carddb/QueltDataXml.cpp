@@ -4,12 +4,16 @@
 // optional style-sheet instruction, the root element QUELT and one CARD element per card written
 // (every card, or the cards shown), holding one element per item named after the item with the value as its text.
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
 #include "CardFileWriter.h"
 #include "Codec932.h"
+#include "FoldedText.h"
 #include "HostServices.h"
 #include "HtmlElement.h"
 #include "Mbcs.h"
@@ -21,7 +25,8 @@
 
 namespace {
 
-constexpr int kXmlProgressEvery = 200;
+// The window is served every so many elements read, cards and items alike.
+constexpr int kXmlProgressEvery = 2000;
 
 const CString& ReadFailure() { return SJ("XMLファイルの読み込みに失敗しました"); }
 
@@ -303,30 +308,54 @@ int CQueltData::ReadXml(const CString& path, bool progress, int fd) {
         cards.clear();
         Reset();
     };
+    // Step 6's look-up of an element not at its own place: the first item whose name folds
+    // equal, found through a table of the folded names (first name of each key), and the name's
+    // own conversion kept per spelling, so that an element repeated or out of order costs one
+    // hash look-up, not a folded comparison with every item.
+    struct Spelling {
+        CString item;        // the name in code page 932
+        int lost = 0;        // characters its conversion replaced
+        long target = -1;    // the item it goes to when not at its own place; -1 not looked up
+    };
+    std::unordered_map<std::string, Spelling> spellings;
+    std::unordered_map<std::string, std::size_t> firstFolded;
+    CCodeFolder folder(FOLD_ALL);
+    auto foldedKey = [&](const CString& item) {
+        const std::span<const std::uint16_t> codes = folder.Fold(item.View());
+        return std::string(reinterpret_cast<const char*>(codes.data()), codes.size_bytes());
+    };
+    auto addName = [&](const CString& item, const std::string& utf8) {
+        firstFolded.emplace(foldedKey(item), names.size());
+        names.push_back(item);
+        namesUtf8.push_back(utf8);
+    };
     auto endItem = [&] {
         inItem = false;
         const std::size_t pos = static_cast<std::size_t>(position++);
         std::size_t target = names.size();
         if (cards.empty()) {
             // The first card names the items, in the order of its elements.
-            names.push_back(CardName(name, lost));
-            namesUtf8.push_back(name);
+            addName(CardName(name, lost), name);
         } else if (pos < names.size() && namesUtf8[pos] == name) {
             target = pos;
         } else {
-            const CString item = CardName(name, lost);
-            if (pos < names.size() && names[pos] == item) {
+            auto [entry, added] = spellings.try_emplace(name);
+            Spelling& spelling = entry->second;
+            if (added) spelling.item = CardName(name, spelling.lost);
+            lost += spelling.lost;
+            if (pos < names.size() && names[pos] == spelling.item) {
                 target = pos;
             } else {
-                const auto found =
-                    std::find_if(names.begin(), names.end(), [&](const CString& known) {
-                        return CompareFolded(known, item, FOLD_ALL) == 0;
-                    });
-                target = static_cast<std::size_t>(found - names.begin());
-                if (found == names.end()) {
-                    names.push_back(item);
-                    namesUtf8.push_back(name);
+                if (spelling.target < 0) {
+                    const auto found = firstFolded.find(foldedKey(spelling.item));
+                    if (found != firstFolded.end()) {
+                        spelling.target = static_cast<long>(found->second);
+                    } else {
+                        spelling.target = static_cast<long>(names.size());
+                        addName(spelling.item, name);
+                    }
                 }
+                target = static_cast<std::size_t>(spelling.target);
             }
         }
         if (names.size() > static_cast<std::size_t>(Quelt::kMaxValues)) {
@@ -336,6 +365,17 @@ int CQueltData::ReadXml(const CString& path, bool progress, int fd) {
         if (values.size() < names.size()) values.resize(names.size());
         values[target].clear();
         AppendCardText(values[target], text, lost);
+    };
+    // The window is served, and キャンセル looked at, within a card as between cards: one card
+    // may hold a million elements.
+    int sinceServed = 0;
+    auto serve = [&] {
+        if (!progress || ++sinceServed < kXmlProgressEvery) return true;
+        sinceServed = 0;
+        host.PumpMessages();
+        if (host.IsProgressCancelled()) return false;
+        host.SetProgressPos(static_cast<int>(reader.BytesRead() / 100000));
+        return true;
     };
     auto endCard = [&] {
         views.assign(values.begin(), values.end());
@@ -372,24 +412,28 @@ int CQueltData::ReadXml(const CString& path, bool progress, int fd) {
                 if (reader.IsEmptyElement()) endCard();
             } else if (kind == CXmlReader::kEndElement) {
                 endCard();
-                if (progress && cards.size() % kXmlProgressEvery == 0) {
-                    host.PumpMessages();
-                    if (host.IsProgressCancelled()) {
-                        cleanUp();
-                        return -2;
-                    }
-                    host.SetProgressPos(static_cast<int>(reader.BytesRead() / 100000));
+                if (!serve()) {
+                    cleanUp();
+                    return -2;
                 }
             }
         } else if (depth == 2) {
             // Each element child of a card is one item; text beside them is none.
+            bool ended = false;
             if (kind == CXmlReader::kElement) {
                 name.assign(reader.Name());
                 text.clear();
                 inItem = true;
-                if (reader.IsEmptyElement()) endItem();
+                ended = reader.IsEmptyElement();
             } else if (kind == CXmlReader::kEndElement && inItem) {
+                ended = true;
+            }
+            if (ended) {
                 endItem();
+                if (!serve()) {
+                    cleanUp();
+                    return -2;
+                }
             }
         } else if (inItem && kind == CXmlReader::kText) {
             // The item's text is all the text inside its element.

@@ -183,6 +183,26 @@ TEST_F(XmlCardFileTest, LaterCardsFindTheirItems) {
     EXPECT_EQ(data.m_property.m_xslFile, "");
 }
 
+// An element away from its own place goes to the first item whose name folds equal to it, the
+// same for every card whatever place the same spelling took before; a name at its own place
+// goes there even when an earlier item folds equal.
+TEST_F(XmlCardFileTest, AnElementAwayFromItsPlaceFindsTheFirstItemThatFoldsEqual) {
+    Put(Path("fold.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUELT>"
+                          "<CARD><a>1</a><A>2</A><b>3</b></CARD>"
+                          "<CARD><b>x</b><A>y</A><\uFF21>z</\uFF21></CARD>"
+                          "<CARD><A>p</A></CARD>"
+                          "<CARD><x/><A>q</A></CARD>"
+                          "<CARD><b/><b/><A>r</A></CARD></QUELT>\n");
+    CQueltData data;
+    ASSERT_EQ(data.LoadFromXml(Path("fold.xml").c_str()), 1);
+    EXPECT_EQ(TableOf(data), (Table{{"a", "A", "b", "x"},
+                                    {"1", "2", "3", ""},
+                                    {"z", "y", "x", ""},
+                                    {"p", "", "", ""},
+                                    {"", "q", "", ""},
+                                    {"r", "", "", ""}}));
+}
+
 TEST_F(XmlCardFileTest, OnlyElementsAreCardsAndItems) {
     CQueltData data;
     ASSERT_EQ(Read(data, "between_cards.xml"), 1);
@@ -387,6 +407,18 @@ TEST_F(XmlCardFileTest, ALargeFileShowsProgressAndCanBeCancelled) {
     EXPECT_EQ(host.ProgressCount(), 2);
     EXPECT_FALSE(host.ProgressActive());
     EXPECT_EQ(whole.GetAllCardCount(), static_cast<int>((text.size() - 9) / 49));
+}
+
+// Within one card of many elements the window is served and キャンセル heard, as between cards.
+TEST_F(XmlCardFileTest, OneCardOfManyElementsCanBeCancelled) {
+    std::string text = "<QUELT><CARD><a>1</a><b>2</b></CARD><CARD>";
+    while (text.size() < 6u << 20) text += "<b/>";
+    Put(Path("one.xml"), text + "</CARD></QUELT>");
+    host.CancelProgressAt(10);
+    CQueltData data;
+    EXPECT_EQ(data.LoadFile(Path("one.xml").c_str(), 1, 0), -2);
+    EXPECT_FALSE(host.ProgressActive());
+    EXPECT_EQ(data.GetAllCardCount(), 0);
 }
 
 TEST_F(XmlCardFileTest, FailedWriteKeepsTheOldFileAndTheBackup) {

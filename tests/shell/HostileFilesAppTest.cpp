@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -199,6 +200,21 @@ TEST_F(HostileFiles, EachIsAnsweredInTimeAndMemoryWithItsReasonOnOneLine) {
     // Names of megabytes: one line without a line break, a comma-separated header, a JSON card
     // file's item and a line of a million names between TABs, read as one name of a comma-
     // separated file; a print setting's and a label sheet's name.
+    // XML card files whose later card holds elements away from their places: after the 300
+    // items, a million repeats of the last one; 30,000 elements of names of 1,000 characters,
+    // each standing one place on from its item's.
+    const std::string xmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUELT>\n";
+    std::string card;
+    for (int i = 0; i < 300; ++i) card += "<項目" + std::to_string(i) + "/>";
+    std::string repeated = xmlHead + "<CARD>" + card + "</CARD>\n<CARD>" + card;
+    for (int i = 0; i < 1000000; ++i) repeated += "<項目299/>";
+    repeated += "</CARD>\n</QUELT>\n";
+    const auto longName = [](int i) { return std::string(996, 'x') + std::to_string(1000 + i); };
+    std::string longNames = xmlHead + "<CARD>";
+    for (int i = 0; i < 300; ++i) longNames += "<" + longName(i) + "/>";
+    longNames += "</CARD>\n<CARD>";
+    for (int k = 0; k < 30000; ++k) longNames += "<" + longName((k + 1) % 300) + "/>";
+    longNames += "</CARD>\n</QUELT>\n";
     const std::string tenMegabytes(10000000, 'n');
     const std::string twentyMegabytes(20000000, 'n');
     std::string tabbed = "0";
@@ -276,6 +292,10 @@ TEST_F(HostileFiles, EachIsAnsweredInTimeAndMemoryWithItsReasonOnOneLine) {
          "a,b\n1,\"" + lines, "", "",
          {"データを最後まで読み込めませんでした - @\n2行目から始まる値の引用符が閉じていません。"},
          false},
+        {"a million repeats of the last item in one card of an XML card file", "repeats.xml",
+         repeated, "", "", {}, true},
+        {"30,000 elements of names of 1,000 characters away from their places", "away.xml",
+         longNames, "", "", {}, true, 2.0},
         {"a million empty lines in an XML card file", "lines.xml", "<QUELT>" + lines + "</QUELT>",
          "", "", {}, true},
         {"a million empty lines in a JSON card file", "lines.qcj",
@@ -355,6 +375,46 @@ TEST_F(HostileFiles, EachIsAnsweredInTimeAndMemoryWithItsReasonOnOneLine) {
         }
         if (doc) doc->OnCloseDocument();
     }
+}
+
+// An XML card file whose cards each hold their elements in reverse order is read in at most
+// twice the time of the same cards in order: each element finds its item through the table of
+// names, not by a comparison with every item.
+TEST_F(HostileFiles, ElementsInReverseOrderCostAtMostTwiceThoseInOrder) {
+    std::string inOrder = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUELT>\n";
+    std::string reversed = inOrder;
+    for (int c = 0; c < 3000; ++c) {
+        std::string forth, back;
+        for (int i = 0; i < 100; ++i) {
+            const std::string element =
+                "<項目" + std::to_string(i) + ">" + std::to_string(c * 100 + i) + "</項目" +
+                std::to_string(i) + ">";
+            forth += element;
+            back = element + back;
+        }
+        // The first card names the items in order in both files.
+        inOrder += "<CARD>" + forth + "</CARD>\n";
+        reversed += "<CARD>" + (c == 0 ? forth : back) + "</CARD>\n";
+    }
+    inOrder += "</QUELT>\n";
+    reversed += "</QUELT>\n";
+    const CString forthPath = WriteFile("forth.xml", inOrder);
+    const CString backPath = WriteFile("back.xml", reversed);
+    double forth = 1e9, back = 1e9;
+    // The least of three opens of each, so that a pause of the machine counts against neither.
+    for (int run = 0; run < 3; ++run) {
+        forth = std::min(forth, Open(forthPath));
+        ASSERT_NE(doc, nullptr);
+        doc->OnCloseDocument();
+        back = std::min(back, Open(backPath));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->GetData().GetAllCard(2)->ValueView(0) == "200");
+        EXPECT_TRUE(doc->GetData().GetAllCard(2)->ValueView(99) == "299");
+        doc->OnCloseDocument();
+    }
+    RecordProperty("in_order_seconds", std::to_string(forth));
+    RecordProperty("reverse_order_seconds", std::to_string(back));
+    EXPECT_LT(back, 2 * forth);
 }
 
 // A settings file of a million item records beside a card file of three items: the records past
