@@ -24,8 +24,8 @@ public:
     // written. Failures are shown as message boxes.
     BOOL Generate();
     // Before a CGI in EUC-JP is written: file names it opens that hold characters beyond ASCII,
-    // and the count of characters of its shown names and values that EUC-JP lacks, are told,
-    // and UTF-8 is offered (yes: the settings turn to UTF-8, as the sheet's box does; no: as
+    // and the count, by kind, of characters of its shown names and values that it cannot carry,
+    // are told, and UTF-8 is offered (yes: the settings turn to UTF-8, as the sheet's box does; no: as
     // chosen). FALSE when the user cancels: nothing is to be written.
     BOOL ChooseEncoding();
     BOOL WritePerlCgi();

@@ -498,38 +498,75 @@ TEST_F(SearchCgiRunTest, EucJpOutputAndServerFilesThatAreEmptyHeaderOnlyOrUnclos
 }
 
 // With the defaults the CGI is written in EUC-JP. A server names its files in UTF-8, so a card
-// file named in Japanese is never found; 髙 and 﨑 have no EUC-JP code, so the pages would show
-// "?" for them and never find them. Before writing, the generator says so and offers UTF-8: yes
-// writes both files in UTF-8 (and the settings say so), no writes them as chosen, cancel writes
-// nothing.
+// file named in Japanese is never found. Jcode, which converts the card file inside the CGI, has
+// no EUC-JP code for the characters beyond JIS X 0208 (NEC row 13 such as ①, the NEC-selected
+// and the IBM extensions, user-defined ones): each shows as one "?" and the text beside it is
+// shown and found; names, which the generator writes itself, keep row 13. Before writing, the
+// generator counts them by kind and offers UTF-8: yes writes both files in UTF-8 (and the
+// settings say so), which folds half-width katakana as the EUC-JP CGI does; no writes them as
+// chosen; cancel writes nothing.
 TEST_F(SearchCgiRunTest, AJapaneseFileNameOrCharactersEucJpLacksOfferUtf8) {
+    struct Search {
+        const char* query;  // the word for item number...
+        int item;
+        int hits;           // -1: the page is not a list
+        const char* shown;  // part of the page
+        bool asLinked;      // in EUC-JP, sent in EUC-JP as the CGI's own links send words, not
+                            // in Shift_JIS as the built form page does
+    };
+    // ㈱, ① (NEC row 13), 纊 at ED40 (NEC-selected IBM extension; code page 932 writes the same
+    // character at FA5C), 﨑 (IBM extension) and the first user-defined character.
+    const std::string eachKind = B("名前①,備考\n㈱みどり社,全3巻の①\n山﨑書林,") + "\xED\x40" + B("と") + "\xF0\x40\n";
+    const std::string onlyRow13 = B("名前,題名\n㈱みどり社,ゴジラ\n佐藤,ごじら\n鈴木,ｺﾞｼﾞﾗの逆襲\n");
+    const std::vector<Search> kana = {{"ゴジラ", 1, 2, "ゴジラの逆襲", false},
+                                      {"ごじら", 1, 1, "<td class=\"item2\">ごじら</td>", false},
+                                      {"ｺﾞｼﾞﾗ", 1, 2, "ゴジラの逆襲", true}};
+    auto with = [](std::vector<Search> first, const std::vector<Search>& more) {
+        first.insert(first.end(), more.begin(), more.end());
+        return first;
+    };
     const struct {
         const char* what;
         const char* server;  // the card file's name, as the CGI opens it and as the server has it
-        const char* cards;   // the card data, and (in UTF-8) the server's copy
+        std::string cards;   // code page 932; on the server as saved, or in UTF-8 after yes
+        int jcode;
         int answer;          // to the question; 0: none is asked
         std::vector<std::string> told;  // parts of the question
+        std::vector<Search> searches;
     } cases[] = {
-        {"a Japanese name and values", "名簿.csv", "名前,読み\n髙橋,たかはし\n山﨑,やまざき\n佐藤,さとう\n", IDYES,
-         {"CGIが開くファイル名「名簿.csv」にASCII以外の文字があります。", "EUC-JPにない文字が2文字あります（「髙」など）",
-          "CGIをUTF-8で作成しますか？"}},
-        {"an ASCII name", "meibo.csv", "名前,読み\n髙橋,たかはし\n佐藤,さとう\n", IDYES,
-         {"EUC-JPにない文字が1文字あります（「髙」など）"}},
-        {"a Japanese name, written as chosen", "名簿.csv", "名前,読み\n佐藤,さとう\n", IDNO, {"「名簿.csv」"}},
-        {"cancelled", "名簿.csv", "名前,読み\n髙橋,たかはし\n", IDCANCEL, {"「名簿.csv」", "1文字"}},
-        {"nothing EUC-JP cannot take", "meibo.csv", "名前,読み\n佐藤,さとう\n", 0, {}},
+        {"a Japanese name and values", "名簿.csv", B("名前,読み\n髙橋,たかはし\n山﨑,やまざき\n佐藤,さとう\n"), 1, IDYES,
+         {"CGIが開くファイル名「名簿.csv」にASCII以外の文字があります。",
+          "EUC-JPのCGIでは表せない文字が2文字あります：IBM拡張文字2文字（「髙」など）。", "CGIをUTF-8で作成しますか？"},
+         {{"髙橋", 0, 1, "<td class=\"item1\">髙橋</td>", false}}},
+        {"an ASCII name", "meibo.csv", B("名前,読み\n髙橋,たかはし\n佐藤,さとう\n"), 1, IDYES,
+         {"表せない文字が1文字あります：IBM拡張文字1文字（「髙」など）"}, {}},
+        {"a Japanese name, written as chosen", "名簿.csv", B("名前,読み\n佐藤,さとう\n"), 1, IDNO, {"「名簿.csv」"},
+         {{"佐藤", 0, -1, "ファイルがありません", false}}},
+        {"cancelled", "名簿.csv", B("名前,読み\n髙橋,たかはし\n"), 1, IDCANCEL, {"「名簿.csv」", "1文字"}, {}},
+        {"nothing EUC-JP cannot take", "meibo.csv", B("名前,読み\n佐藤,さとう\n"), 1, 0, {}, {}},
+        {"row 13 alone, kept in EUC-JP", "meibo.csv", onlyRow13, 1, IDNO,
+         {"表せない文字が1文字あります：NEC特殊文字1文字（「㈱」など）。", "それぞれ「?」1文字と表示され"},
+         with({{"みどり", 0, 1, "<td class=\"item1\">?みどり社</td>", false}}, kana)},
+        {"row 13 alone, in UTF-8", "meibo.csv", onlyRow13, 1, IDYES, {"NEC特殊文字1文字"},
+         with({{"みどり", 0, 1, "<td class=\"item1\">㈱みどり社</td>", false}}, kana)},
+        {"one of each kind, kept in EUC-JP", "meibo.csv", eachKind, 1, IDNO,
+         {"表せない文字が5文字あります：NEC特殊文字2文字（「㈱」など）、NEC選定IBM拡張文字1文字（「纊」など）、"
+          "IBM拡張文字1文字（「﨑」など）、外字1文字（「\uE000」など）。"},
+         {{"みどり", 0, 1, "<th>名前①</th>", false},
+          {"全3巻", 1, 1, "<td class=\"item2\">全3巻の?</td>", false},
+          {"書林", 0, 1, "<td class=\"item1\">山?書林</td>", false},
+          {"と", 1, 1, "<td class=\"item2\">?と?</td>", false}}},
+        {"row 13 through jcode.pl, which carries it", "meibo.csv", onlyRow13, 2, 0, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Load(c.cards);
+        ASSERT_TRUE(data.LoadFromText(CString(c.cards.c_str()), FALSE));
+        data.SetFilePath(CString((dir + "/cards.csv").c_str()));
         Prop().m_cgiStrCode = 0;  // the defaults
-        Prop().m_cgiJcode = 1;
+        Prop().m_cgiJcode = c.jcode;
         Prop().m_cgiCsvFilePath = S(c.server);
         ::unlink((dir + "/search.cgi").c_str());
         ::unlink((dir + "/search.html").c_str());
-        std::string server(c.cards);
-        for (std::size_t at = 0; (at = server.find('\n', at)) != std::string::npos; at += 2) server.insert(at, "\r");
-        Put(dir + "/" + c.server, c.answer == IDNO ? Euc(c.cards) : server);
         const std::size_t asked = host.Questions().size();
         if (c.answer) host.Answer(c.answer);
         const bool written = Generate();
@@ -541,7 +578,7 @@ TEST_F(SearchCgiRunTest, AJapaneseFileNameOrCharactersEucJpLacksOfferUtf8) {
         }
         const std::string question = U(host.Questions().back().text);
         EXPECT_EQ(host.Questions().back().type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
-        for (const std::string& part : c.told) EXPECT_TRUE(Has(question, part)) << question;
+        for (const std::string& part : c.told) EXPECT_TRUE(Has(question, part)) << part << "\n" << question;
         if (c.answer == IDCANCEL) {
             EXPECT_FALSE(written);
             EXPECT_EQ(::access((dir + "/search.cgi").c_str(), F_OK), -1);
@@ -550,19 +587,72 @@ TEST_F(SearchCgiRunTest, AJapaneseFileNameOrCharactersEucJpLacksOfferUtf8) {
             continue;
         }
         ASSERT_TRUE(written);
-        if (c.answer == IDNO) {
-            EXPECT_EQ(Prop().m_cgiStrCode, 0);
-            const std::string out = Run("data00=" + Q(Euc("佐藤").c_str()));
-            EXPECT_TRUE(Has(out, Euc("ファイルがありません"))) << out;
-            continue;
+        const bool utf8 = c.answer == IDYES;
+        EXPECT_EQ(Prop().m_cgiStrCode, utf8 ? 1 : 0);
+        EXPECT_EQ(Prop().m_cgiJcode, utf8 ? 0 : c.jcode);
+        EXPECT_TRUE(Has(File("search.html"), utf8 ? "charset=utf-8" : "charset=Shift_JIS"));
+        // The card file as saved, with CR LF, in code page 932 or converted to UTF-8.
+        std::string server = utf8 ? cp932::ToUtf8(c.cards) : c.cards;
+        for (std::size_t at = 0; (at = server.find('\n', at)) != std::string::npos; at += 2) server.insert(at, "\r");
+        Put(dir + "/" + c.server, server);
+        // The page's text, and the search word as the browser or the CGI's own link sends it.
+        auto page = [&](const char* text) { return utf8 ? std::string(text) : Euc(text); };
+        for (const Search& s : c.searches) {
+            const std::string word = utf8 ? s.query : s.asLinked ? Euc(s.query) : B(s.query);
+            char name[16];
+            std::snprintf(name, sizeof name, "data%02d=", s.item);
+            const std::string out = Run(name + Q(word.c_str()));
+            SCOPED_TRACE(s.query);
+            EXPECT_TRUE(Has(out, utf8 ? "charset=utf-8" : "charset=EUC-JP")) << out;
+            if (s.hits >= 0) {
+                EXPECT_TRUE(Has(out, page(Hits(s.hits).c_str()))) << out;
+            }
+            EXPECT_TRUE(Has(out, page(s.shown))) << out;
         }
-        EXPECT_EQ(Prop().m_cgiStrCode, 1);
-        EXPECT_EQ(Prop().m_cgiJcode, 0);
-        EXPECT_TRUE(Has(File("search.html"), "charset=utf-8"));
-        const std::string out = Run("data00=" + Q("髙橋"));
-        EXPECT_TRUE(Has(out, "charset=utf-8")) << out;
-        EXPECT_TRUE(Has(out, Hits(1))) << out;
-        EXPECT_TRUE(Has(out, "<td class=\"item1\">髙橋</td>")) << out;
+    }
+}
+
+// Every two-byte character of code page 932, one card per lead byte. Jcode's Shift_JIS is
+// JIS X 0208 alone: NEC row 13 (lead 87, 83 characters), the NEC-selected IBM extensions (ED and
+// EE, 374), the user-defined area (F0-F9, 1,880) and the IBM extensions (FA-FC, 388) have no
+// EUC-JP code there. Kept in EUC-JP, each of them shows as one "?" and every other character as
+// itself.
+TEST_F(SearchCgiRunTest, EveryCharacterJcodeLacksIsCountedByKindAndShownAsOneMark) {
+    std::string cards = "c\n";
+    std::vector<std::string> shown;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF) continue;
+        std::string value, mark;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F || cp932::DecodeChar(lead << 8 | trail) == 0xFFFF) continue;
+            const std::string c{static_cast<char>(lead), static_cast<char>(trail)};
+            value += c;
+            mark += (lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xF0) ? std::string("?") : c;
+        }
+        if (value.empty()) continue;
+        cards += value + "\n";
+        shown.push_back(mark);
+    }
+    ASSERT_TRUE(data.LoadFromText(CString(cards.c_str()), FALSE));
+    data.SetFilePath(CString((dir + "/cards.csv").c_str()));
+    Prop().m_cgiStrCode = 0;
+    Prop().m_cgiJcode = 1;
+    host.Answer(IDNO);
+    ASSERT_TRUE(Generate());
+    ASSERT_FALSE(host.Questions().empty());
+    const std::string question = U(host.Questions().back().text);
+    EXPECT_TRUE(Has(question, "表せない文字が2725文字あります：NEC特殊文字83文字（「①」など）、NEC選定IBM拡張文字374文字（「纊」など）、"
+                              "IBM拡張文字388文字（「ⅰ」など）、外字1880文字（「\uE000」など）。"))
+        << question;
+
+    for (std::size_t at = 0; (at = cards.find('\n', at)) != std::string::npos; at += 2) cards.insert(at, "\r");
+    Put(dir + "/cards-server.csv", cards);
+    const std::string out = Run("");
+    EXPECT_TRUE(Has(out, Euc("該当データ：") + std::to_string(shown.size()))) << out;
+    for (const std::string& mark : shown) {
+        std::string euc;
+        SjisToEucJpBuf(mark, euc);
+        EXPECT_TRUE(Has(out, "<td class=\"item1\">" + euc + "</td>")) << U(CString(mark.c_str()));
     }
 }
 
