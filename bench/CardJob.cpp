@@ -14,7 +14,10 @@
 // read-only or locked by another holder, and a UTF-8 file holding a look-alike character in both
 // its JIS and its code page form, which the result would write in one form (a file holding
 // either form alone is written back as it was), and a file whose name (or its settings file's)
-// is another user's link, which may lead to a private file of the user's.
+// is another user's link, which may lead to a private file of the user's. A file that the card
+// file's settings name outside its folder, where another account may have written them (their
+// owner, their group or everyone), is not read: with nobody to ask, the job stops before writing,
+// with the question it could not put.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,7 @@
 #include "CodePageFit.h"
 #include "HostServices.h"
 #include "NamedTargets.h"
+#include "ProfileStore.h"
 #include "QueltData.h"
 
 namespace {
@@ -42,8 +46,13 @@ class JobHost : public CNoDisplayHost {
 public:
     int MessageBox(const CString& text, const CString&, UINT type) override {
         m_messages.push_back(CStringToUtf8(text));
-        return DefaultMessageBoxButton(type);
+        const int answer = DefaultMessageBoxButton(type);
+        if ((type & MB_TYPEMASK) != MB_OK && (answer == IDNO || answer == IDCANCEL))
+            m_declined = true;
+        return answer;
     }
+    // Whether a question was declined by its default answer, nobody being there to answer it.
+    bool Declined() const { return m_declined; }
 
     // The reasons given, then the messages kept, joined by "; "; the messages are then
     // forgotten.
@@ -80,6 +89,7 @@ private:
     }
 
     std::vector<std::string> m_messages;
+    bool m_declined = false;
 };
 
 // A failure of a step with its reasons: "cannot read IN: why".
@@ -248,6 +258,17 @@ int main(int argc, char** argv) {
         if (kept < 0) return FailWith("cannot search for " + keep, host.Reason({}));
         // Nothing matching leaves every card shown; the job then has no result.
         if (kept == 0) return Fail("no card holds " + keep);
+    }
+    // The values the save computes, computed first where the settings may name files another
+    // account chose: a linked item's file that is not read is a question nobody answered, and
+    // the result would lose its values.
+    if (data.m_property.m_settingsOrigin.IsOthers() &&
+        GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) {
+        data.RecalculateFrom(0);
+        if (host.Declined())
+            return FailWith(
+                paths[0] + " names a file that the job does not read, having nobody to ask",
+                host.Reason({}));
     }
     host.Tell();
     if (data.SaveFile(out, 1, 0, tab) != 1)

@@ -487,6 +487,9 @@ public:
     int SavePropertyFile(LPCTSTR path);
     // Whether the last LoadPropertyFile of this card file found a settings file.
     bool HasPropertyFileFor(const CString& path) const;
+    // Who may have chosen a name that a value of the card file gives, as the card file was last
+    // read or written (a new card file's values are the user's own).
+    CSettingsOrigin CardFileOrigin() const;
     // Before a save: when the settings file the save would write is no longer what the load (or
     // the last save) found at its name (a link now, another file), whether the user lets the
     // save write it. The save then puts the settings file in place of whatever took the name,

@@ -150,6 +150,11 @@ bool CQueltData::HasPropertyFileFor(const CString& path) const {
     return !m_settingsFoundFor.IsEmpty() && m_settingsFoundFor == path;
 }
 
+CSettingsOrigin CQueltData::CardFileOrigin() const {
+    if (m_stampPath.IsEmpty() || m_stampPath != m_filePath) return CSettingsOrigin();
+    return CSettingsOrigin::OfCardFile(m_stampPath, m_stampName);
+}
+
 int CQueltData::LoadPropertyFile(LPCTSTR path, int tell) {
     std::unique_ptr<SilentHost> silent(tell ? nullptr : new SilentHost);
     const CString cardPath(path ? path : "");

@@ -15,7 +15,9 @@
 #include "WinTypes.h"
 
 class CCmdUI;
+class CHtmlWriter;
 class CQueltDoc;
+class CSettingsOrigin;
 class CStreamFile;
 class CWebAccount;
 class CWnd;
@@ -129,6 +131,9 @@ private:
     // file page's output file and preview flag come back through the pointers when given.
     BOOL RunHtmlSheet(unsigned pages, const char* captionUtf8, CString* outputFile = nullptr,
                       int* preview = nullptr);
+    // Whether the writer's page may be written where the settings name it (MayWriteOutput; the
+    // sheet has made a name the user gave the user's own).
+    bool MayWriteHtml(const CHtmlWriter& writer);
     // Opens a written page with the desktop when it is an .htm or .html file.
     static void PreviewHtml(const CString& path);
     static void CopyToClipboard(CQueltDoc& doc, const CString& text);
@@ -137,6 +142,12 @@ private:
     // A per-file setting changed by a command: stored, and the settings file marked to be
     // written and the document modified when it differs.
     void SetFileSetting(CString& setting, const CString& value);
+    // Whether an output file that the settings (or a card's value) preset may be written, the
+    // path as it is written: a name the user gave in the dialog in place of the preset one is the
+    // user's own from now on; the preset one, from a file another account may write, is asked
+    // about outside the card file's folder.
+    static bool MayWriteOutput(CSettingsOrigin& origin, const CString& preset, const CString& given,
+                               const CString& path);
     // Writes a file in text mode through write; "出力ファイルを開けません" when it cannot be
     // opened, the file error's text when a write fails (the old file then stays). TRUE written.
     static BOOL WriteTextFile(const CString& path, const std::function<void(CStreamFile&)>& write);

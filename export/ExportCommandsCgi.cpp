@@ -13,6 +13,7 @@
 #include "PropertySheet.h"
 #include "QueltDoc.h"
 #include "SearchCgiGenerator.h"
+#include "SettingsOrigin.h"
 #include "WinApp.h"
 
 void CExportCommands::OnSearchCgi() {
@@ -20,6 +21,8 @@ void CExportCommands::OnSearchCgi() {
     CQueltData& data = m_pDoc->GetData();
     CQueltProperty& p = data.m_property;
 
+    const CString presetHtml = p.m_cgiHtmlFile, presetCgi = p.m_cgiFile,
+                  presetTemplate = p.m_cgiHtmlTemplate;
     CCgiFilePage files;
     files.m_strHtmlFile = p.m_cgiHtmlFile;
     files.m_strCgiFile = p.m_cgiFile;
@@ -121,10 +124,19 @@ void CExportCommands::OnSearchCgi() {
     // Written with the card file's next save.
     p.m_property = 1;
 
+    // The CGI and its form page where the settings preset them, from settings another account may
+    // write: outside the card file's folder, written only when the user says so; a name the user
+    // gave is the user's own. Nothing is written when either is declined.
+    SearchCgiGenerator generator(data);
+    if (p.m_cgiHtmlTemplate != presetTemplate)
+        p.m_settingsOrigin.Own(generator.Resolve(p.m_cgiHtmlTemplate));
+    if (!MayWriteOutput(p.m_settingsOrigin, presetCgi, p.m_cgiFile, generator.CgiPath()) ||
+        !MayWriteOutput(p.m_settingsOrigin, presetHtml, p.m_cgiHtmlFile, generator.FormPagePath()))
+        return;
     BOOL written;
     {
         CWaitCursor wait;
-        written = SearchCgiGenerator(data).Generate();
+        written = generator.Generate();
     }
     if (written) AfxMessageBox(SJ("CGIとHTMLファイルの作成が完了しました"), MB_OK | MB_ICONINFORMATION);
 }

@@ -14,6 +14,7 @@
 #include "QueltDoc.h"
 #include "QueltDocHost.h"
 #include "QueltHints.h"
+#include "SettingsOrigin.h"
 #include "View.h"
 #include "WinApp.h"
 
@@ -207,7 +208,8 @@ void CExportCommands::OnJsonExport() {
     if (!m_pDoc) return;
     CQueltData& data = m_pDoc->GetData();
     CJsonOutDlg dlg(AfxGetMainWnd());
-    dlg.m_strFile = data.m_property.m_jsonFileName;
+    const CString preset = data.m_property.m_jsonFileName;
+    dlg.m_strFile = preset;
     for (int i = 0; i < data.GetItemCount(); ++i) {
         dlg.m_names.Add(CString(data.m_header.ValueView(i)));
         dlg.m_flags.Add(data.m_header.GetItemProperty(i).IsJsonOutput() ? 1 : 0);
@@ -226,6 +228,8 @@ void CExportCommands::OnJsonExport() {
         data.m_property.m_property = 1;
         m_pDoc->SetModifiedFlag();
     }
+    if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, dlg.m_strFile))
+        return;
     int written;
     {
         CWaitCursor wait;

@@ -1,6 +1,7 @@
 // CExportCommands: the HTML export: the sheet of its settings, the pages it writes, the copies
 // to the clipboard and the CSS for templates.
 #include <string>
+#include <utility>
 
 #include "Clipboard.h"
 #include "Codec932.h"
@@ -16,6 +17,7 @@
 #include "Process.h"
 #include "PropertySheet.h"
 #include "QueltDoc.h"
+#include "SettingsOrigin.h"
 #include "View.h"
 #include "WinApp.h"
 
@@ -41,6 +43,9 @@ constexpr unsigned kCopyCardPages = kHtmlMarkup | kHtmlHideStyling | kHtmlCardIt
 BOOL CExportCommands::RunHtmlSheet(unsigned pages, const char* captionUtf8, CString* outputFile, int* preview) {
     CQueltData& data = m_pDoc->GetData();
     CQueltProperty& settings = data.m_property;
+    const CString presetFile = settings.m_htmlFileName;
+    const CString presetList = settings.m_htmlListTemplate;
+    const CString presetCard = settings.m_htmlCardTemplate;
     CHtmlFilePage filePage(&settings, m_pDoc->GetPathName());
     CHtmlHtmlPage markupPage(&settings, (pages & kHtmlLinkItem) ? &data.m_header : nullptr,
                              (pages & kHtmlHideStyling) ? TRUE : FALSE);
@@ -57,6 +62,12 @@ BOOL CExportCommands::RunHtmlSheet(unsigned pages, const char* captionUtf8, CStr
     if (sheet.DoModal() != IDOK) return FALSE;
     // Written with the next save of the card file.
     settings.m_property = 1;
+    // A name the user gave in place of the preset one is the user's own (see MayWriteOutput).
+    const CHtmlWriter names(&data);
+    for (const auto& [preset, now] : {std::pair{&presetFile, &settings.m_htmlFileName},
+                                      std::pair{&presetList, &settings.m_htmlListTemplate},
+                                      std::pair{&presetCard, &settings.m_htmlCardTemplate}})
+        if (*now != *preset) settings.m_settingsOrigin.Own(names.ResolvePath(*now));
     if (outputFile) *outputFile = filePage.m_strFile;
     if (preview) *preview = filePage.m_bPreview;
     return TRUE;
@@ -74,10 +85,15 @@ void CExportCommands::CopyToClipboard(CQueltDoc& doc, const CString& text) {
     SetClipboardTextBlock(view ? view->m_hWnd : nullptr, text);
 }
 
+bool CExportCommands::MayWriteHtml(const CHtmlWriter& writer) {
+    return m_pDoc->GetData().m_property.m_settingsOrigin.MayWrite(writer.OutputPath());
+}
+
 void CExportCommands::OnHtmlSaveList() {
     int preview = 0;
     if (!m_pDoc || !RunHtmlSheet(kSaveListPages, "HTML出力 - 一覧表", nullptr, &preview)) return;
     CHtmlWriter writer(&m_pDoc->GetData());
+    if (!MayWriteHtml(writer)) return;
     int written;
     {
         CWaitCursor wait;
@@ -98,6 +114,7 @@ void CExportCommands::OnHtmlSaveListAndCards() {
         return;
     }
     CHtmlWriter writer(&m_pDoc->GetData());
+    if (!MayWriteHtml(writer)) return;
     int written;
     {
         CWaitCursor wait;
@@ -114,7 +131,7 @@ void CExportCommands::OnHtmlSaveCards() {
     CUIntArray cards;
     m_pDoc->GetSelectedCards(cards);
     CHtmlWriter writer(&m_pDoc->GetData());
-    if (!writer.AssignCards(cards)) return;
+    if (!writer.AssignCards(cards) || !MayWriteHtml(writer)) return;
     if (writer.WriteCardsPage() && preview) PreviewHtml(writer.OutputPath());
 }
 

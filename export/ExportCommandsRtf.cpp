@@ -13,6 +13,7 @@
 #include "RtfTemplateDlg.h"
 #include "RtfTemplateExporter.h"
 #include "RtfWriter.h"
+#include "SettingsOrigin.h"
 #include "SysColors.h"
 #include "WinApp.h"
 
@@ -39,15 +40,27 @@ void CExportCommands::SetFileSetting(CString& setting, const CString& value) {
     m_pDoc->SetModifiedFlag();
 }
 
+bool CExportCommands::MayWriteOutput(CSettingsOrigin& origin, const CString& preset,
+                                     const CString& given, const CString& path) {
+    if (given != preset) {
+        origin.Own(path);
+        return true;
+    }
+    return origin.MayWrite(path);
+}
+
 void CExportCommands::OnRtfExport() {
     if (!m_pDoc) return;
     CQueltData& data = m_pDoc->GetData();
     CRtfOutDlg dlg(AfxGetMainWnd());
-    dlg.m_strFile = data.m_property.m_rtfOutFile;
+    const CString preset = data.m_property.m_rtfOutFile;
+    dlg.m_strFile = preset;
     dlg.m_bOpenAfter = GetProfileStore().GetProfileInt("System", "RtfPreview", 1);
     if (dlg.DoModal() != IDOK) return;
     SetFileSetting(data.m_property.m_rtfOutFile, dlg.m_strFile);
     GetProfileStore().WriteProfileInt("System", "RtfPreview", dlg.m_bOpenAfter);
+    if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, dlg.m_strFile))
+        return;
 
     CWaitCursor wait;
     CUIntArray cards;
@@ -115,14 +128,25 @@ void CExportCommands::OnRtfTemplateOutput() {
     }
     CQueltDoc::FocusView(view);
     if (result != IDOK) return;
-    // A template that another user's settings name outside the card file's folder is read only
-    // when the user says so.
-    if (!data.m_property.m_settingsOrigin.MayRead(dlg.m_strTemplate)) return;
+    // A name taken from a card's value is another account's choice where that account may write
+    // the card file, or the settings that mark its item: outside the card file's folder, the
+    // template is read and the output written only when the user says so. A name typed or chosen
+    // in the dialog (or kept in the profile) is the user's own.
+    const CSettingsOrigin cardOrigin = data.CardFileOrigin();
+    const CSettingsOrigin& origin =
+        cardOrigin.IsOthers() ? cardOrigin : data.m_property.m_settingsOrigin;
+    if (dlg.TemplateFromItem() && !origin.MayRead(dlg.m_strTemplate)) return;
     RtfTemplateExporter exporter(data);
     CUIntArray cards;
     m_pDoc->GetSelectedCards(cards);
-    if (cards.GetSize() > 1 &&
-        AfxMessageBox(SJ("選択したカード全てを出力しますか？"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    const bool every =
+        cards.GetSize() > 1 && AfxMessageBox(SJ("選択したカード全てを出力しますか？"),
+                                             MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // Each card's file goes into the same folder: asked about once, by the first.
+    if (dlg.OutputFromItem() &&
+        !origin.MayWrite(every ? NumberedPath(dlg.m_strOutput, 1) : dlg.m_strOutput))
+        return;
+    if (every) {
         CWaitCursor wait;
         for (INT_PTR k = 0; k < cards.GetSize(); ++k)
             exporter.Fill(static_cast<int>(cards[k]), dlg.m_strTemplate,

@@ -282,6 +282,8 @@ CString CHtmlWriter::BuildListTable(BOOL withCardPages) {
     } catch (const CardPagesStopped& stopped) {
         ReportStopped(stopped);
         return CString();
+    } catch (const Declined&) {
+        return CString();
     }
     return CString(sink.Text());
 }
@@ -379,9 +381,7 @@ std::string CHtmlWriter::ReadNamedTemplate(const CString& path) const {
         return read->second;
     // A template that another user's settings name outside the card file's folder is read only
     // when the user says so.
-    if (!m_data->m_property.m_settingsOrigin.MayRead(path))
-        throw CHaskoFileException(SJ("ファイルのオープンに失敗しました"), path,
-                                  SJ("読み込みを取りやめました。"));
+    if (!m_data->m_property.m_settingsOrigin.MayRead(path)) throw Declined{};
     return m_namedTemplates.emplace(key, ReadTemplate(path)).first->second;
 }
 
@@ -476,6 +476,8 @@ int CHtmlWriter::WriteListPage(BOOL withCardPages) {
         // The list page's new file is thrown away with the stream: the old one stays.
         ReportStopped(stopped);
         return 0;
+    } catch (const Declined&) {
+        return 0;
     }
 }
 
@@ -518,6 +520,8 @@ int CHtmlWriter::WriteCardsPage() {
     } catch (const CHaskoFileException& e) {
         ReportFileError(e);
         return 0;
+    } catch (const Declined&) {
+        return 0;
     }
 }
 
@@ -527,6 +531,8 @@ int CHtmlWriter::WriteCardPage(int c, BOOL separate) {
         return 1;
     } catch (const CHaskoFileException& e) {
         ReportFileError(e);
+        return 0;
+    } catch (const Declined&) {
         return 0;
     }
 }

@@ -61,6 +61,9 @@ public:
 
 private:
     class Sink;
+    // Thrown when the user declines to read a template that the settings name: the export ends
+    // without a word, having written nothing.
+    struct Declined {};
     // Thrown out of the list table when a card page cannot be written.
     struct CardPagesStopped {
         int written;  // the card pages before it, all written whole
@@ -90,9 +93,9 @@ private:
                           const std::function<std::string(int)>& cell) const;
     // Reads the template, or throws the file error.
     static std::string ReadTemplate(const CString& path);
-    // The same for a template the settings name, once for the writer's life: one that another
-    // user's settings name outside the card file's folder is read only when the user says so
-    // (else the error is thrown).
+    // The same for a template the settings name, once for the writer's life: one that settings
+    // another account may write name outside the card file's folder is read only when the user
+    // says so (else Declined is thrown).
     std::string ReadNamedTemplate(const CString& path) const;
     static void FillTemplate(std::string& page, const std::string& body);
     // The head lines up to the title line's end.

@@ -39,6 +39,16 @@ CString CRtfTemplateDlg::ItemValue(int item) const {
     return item < card->GetCount() ? CString(card->ValueView(item)) : CString();
 }
 
+bool CRtfTemplateDlg::TemplateFromItem() const {
+    const int item = m_pData->m_header.FindRtfTemplateItem();
+    return item >= 0 && m_strTemplate == ItemValue(item);
+}
+
+bool CRtfTemplateDlg::OutputFromItem() const {
+    const int item = m_pData->m_header.FindRtfOutputItem();
+    return item >= 0 && m_strOutput == ItemValue(item);
+}
+
 BOOL CRtfTemplateDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow();

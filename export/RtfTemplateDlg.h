@@ -22,6 +22,11 @@ public:
     // The item marks changed while the dialog was open.
     BOOL m_bMarksChanged = FALSE;
 
+    // Whether the template's or the output's name is the value of the item marked for it, on the
+    // current card (rather than typed, chosen or kept in the profile).
+    bool TemplateFromItem() const;
+    bool OutputFromItem() const;
+
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;

@@ -53,11 +53,11 @@ public:
     // The form page's address relative to the CGI's folder.
     CString FormPageFromCgi() const;
     CString BuildStyle() const;
+    // An absolute path of a setting's path text.
+    CString Resolve(const CString& path) const;
 
 private:
     std::string PasswordBlock() const;
-    // An absolute path of a setting's path text.
-    CString Resolve(const CString& path) const;
 
     CQueltData& m_data;
     // Made once per generation: the verifier of the password and the site's cookie secret.

@@ -26,6 +26,7 @@ CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* lead
         stamp.m_fileKnown = true;
         stamp.m_fileMode = file->st_mode & 07777;
         stamp.m_fileGid = file->st_gid;
+        stamp.m_fileUid = file->st_uid;
     }
     return stamp;
 }

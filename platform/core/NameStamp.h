@@ -50,14 +50,15 @@ public:
     // names the file opened (empty otherwise).
     const CString& LeadsToPath() const { return m_toPath; }
     // The regular file the name held, or a link led to: whether the stamp knows it, whether
-    // this is it, and its mode and group as they were then (a save that finds something else at
-    // the name gives the new file these).
+    // this is it, and its mode, group and owner as they were then (a save that finds something
+    // else at the name gives the new file the mode and group).
     bool KnowsFile() const { return m_fileKnown; }
     bool IsTheFile(const struct stat& st) const {
         return m_fileKnown && (m_kind == Link ? LeadsTo(st) : Is(st));
     }
     unsigned FileMode() const { return m_fileMode; }
     unsigned FileGroup() const { return m_fileGid; }
+    uid_t FileOwner() const { return m_fileUid; }
     bool operator==(const CNameStamp& other) const {
         return m_kind == other.m_kind && m_dev == other.m_dev && m_ino == other.m_ino &&
                m_leadsTo == other.m_leadsTo && m_toDev == other.m_toDev && m_toIno == other.m_toIno;
@@ -80,4 +81,5 @@ private:
     bool m_fileKnown = false;
     unsigned m_fileMode = 0;
     unsigned m_fileGid = 0;
+    uid_t m_fileUid = 0;
 };

@@ -207,5 +207,27 @@ if [ "$(id -u)" = 0 ]; then
         echo "FAIL another user's link was written through or replaced: $(cat "$out/err")"
         status=1
     fi
+    # The card file's settings, kept 0660 for a group that holds another account, name the
+    # linked items' file outside the folder: with nobody to ask, the job reads nothing of it and
+    # writes nothing, and says why. Settings of the user's own group (root's, which holds root
+    # alone) are followed.
+    mkdir -m 755 "$out/orders"
+    cp "$2/linked/orders.csv" "$out/orders/orders.csv"
+    sed "s|\"products.csv\"|\"$out/private/products.csv\"|" "$2/linked/orders.qcj" >"$out/orders/orders.qcj"
+    cp "$2/linked/products.csv" "$out/private/products.csv"
+    chmod 600 "$out/private/products.csv"
+    chmod 660 "$out/orders/orders.qcj"
+    shared=$(id -g nobody)
+    chgrp "$shared" "$out/orders/orders.qcj"
+    export HOME="$out/home" XDG_CONFIG_HOME="$out/home/config" XDG_RUNTIME_DIR="$out/home/run"
+    mkdir -p -m 700 "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    refuses_path "$out/orders/orders.csv" "$out/orders/orders.csv names a file that the job does not read, having nobody to ask: 設定ファイル $out/orders/orders.qcj はグループ（$(getent group "$shared" | cut -d: -f1)）の他のユーザーも書き込めるものです。この設定が指定している次のファイルは、カードファイルのフォルダーの外にあります。: $out/private/products.csv: 読み込みますか？" from-orders.csv
+    chgrp 0 "$out/orders/orders.qcj"
+    apple=$(printf '\202\350\202\361\202\262')  # りんご, the linked name of A01
+    if ! "$job" "$out/orders/orders.csv" "$out/orders/result.csv" 2>"$out/err" ||
+        ! grep -qF "$apple" "$out/orders/result.csv"; then
+        echo "FAIL settings of the user's own group are not followed: $(cat "$out/err")"
+        status=1
+    fi
 fi
 exit $status

@@ -1,0 +1,116 @@
+#include "FileWriters.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "Codec932.h"
+#include "FileSystem.h"
+
+namespace {
+
+bool IsUserOrRoot(uid_t uid) { return uid == ::geteuid() || uid == 0; }
+
+// The account of a name; false when the system knows none.
+bool UidOfName(const char* name, uid_t& uid) {
+    std::vector<char> buffer(1024);
+    for (;;) {
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        const int err = ::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found);
+        if (err == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (err != 0 || !found) return false;
+        uid = found->pw_uid;
+        return true;
+    }
+}
+
+// The listed members of the group hold another account; unknown is true (nobody can tell who
+// may write).
+bool MembersHoldOthers(gid_t group) {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        struct group entry {};
+        struct group* found = nullptr;
+        const int err = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found);
+        if (err == ERANGE && buffer.size() < (1u << 24)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (err != 0 || !found) return true;
+        for (char** member = found->gr_mem; member && *member; ++member) {
+            uid_t uid = 0;
+            if (!UidOfName(*member, uid) || !IsUserOrRoot(uid)) return true;
+        }
+        return false;
+    }
+}
+
+// An account other than the user and root has the group as its primary group. The account
+// list is walked with the system's one cursor, which one thread at a time may move.
+bool PrimaryOfOthers(gid_t group) {
+    static std::mutex cursor;
+    const std::lock_guard<std::mutex> hold(cursor);
+    ::setpwent();
+    bool others = false;
+    while (const struct passwd* account = ::getpwent()) {
+        if (account->pw_gid == group && !IsUserOrRoot(account->pw_uid)) {
+            others = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return others;
+}
+
+}  // namespace
+
+bool CFileWriters::GroupHoldsOthers(gid_t group) {
+    return MembersHoldOthers(group) || PrimaryOfOthers(group);
+}
+
+CFileWriters CFileWriters::Of(uid_t owner, unsigned mode, gid_t group) {
+    CFileWriters writers;
+    writers.m_owner = owner;
+    writers.m_group = group;
+    if (!IsUserOrRoot(owner))
+        writers.m_kind = kOwner;
+    else if (mode & S_IWOTH)
+        writers.m_kind = kAnyone;
+    else if ((mode & S_IWGRP) && GroupHoldsOthers(group))
+        writers.m_kind = kGroup;
+    return writers;
+}
+
+CFileWriters CFileWriters::Of(const CNameStamp& read) {
+    if (read.IsOthersLink()) {
+        CFileWriters writers;
+        writers.m_kind = kOwner;
+        writers.m_owner = read.Owner();
+        return writers;
+    }
+    if (!read.KnowsFile()) return CFileWriters();
+    return Of(read.FileOwner(), read.FileMode(), static_cast<gid_t>(read.FileGroup()));
+}
+
+CString CFileWriters::Words() const {
+    switch (m_kind) {
+        case kOwner:
+            return SJ("他のユーザー（") + UserName(m_owner) + SJ("）のもの");
+        case kGroup:
+            return SJ("グループ（") + GroupName(m_group) + SJ("）の他のユーザーも書き込めるもの");
+        case kAnyone:
+            return SJ("どのユーザーも書き込めるもの");
+        case kUserAlone:
+            break;
+    }
+    return CString();
+}
