@@ -64,7 +64,8 @@ public:
     // system names it (the text of the last link read where it leads nowhere).
     CNameStamp Stamp() const;
 
-    // Called by the opens between their look and their open: the test's hook, when one is set.
+    // Called by the read open (CReadOpen) between its look and its open: the test's hook, when
+    // one is set.
     void Looked() const;
 
 private:
@@ -95,7 +96,7 @@ private:
 };
 
 namespace platform_testing {
-// A hook every walk calls between the look and the open (with the path walked), where a test
+// A hook the read open calls between the look and the open (with the path walked), where a test
 // changes the names on the way; nullptr removes it.
 void SetBetweenLookAndOpen(std::function<void(const std::string& fsPath)> hook);
 }  // namespace platform_testing
