@@ -67,9 +67,12 @@ int CReadOpen::OpenFs(const std::string& fs, CNameStamp& verdict, Others others)
         // /proc, by the name in the folder held, which must still hold the file looked at.
         const std::string held = "/proc/self/fd/" + std::to_string(walk.End());
         int fd = sys_io::Open(held.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0 && errno == ENOENT)
+        if (fd < 0 && errno == ENOENT) {
             fd = sys_io::OpenAt(walk.EndFolder(), walk.EndName().c_str(),
                                 O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+            // A link took the name of the file looked at: walk again.
+            if (fd < 0 && errno == ELOOP) continue;
+        }
         if (fd < 0) return -1;
         struct stat opened {};
         if (::fstat(fd, &opened) != 0) {
