@@ -16,7 +16,8 @@ class CNameStamp {
 public:
     enum Kind { Unknown, Nothing, File, Link, Other };
 
-    // The stamp of the name now.
+    // The stamp of the name now, as the one walk of a name finds it (CNameWalk): another user's
+    // link anywhere on the way makes it another user's link.
     static CNameStamp Of(const CString& path);
     // The stamp of the name whose file the descriptor has open, as the open found it: a link
     // counts only when it leads to the open file; anything else at the name stands for the
