@@ -11,11 +11,12 @@
 // A file opened for reading is opened by CReadOpen: another user's link at the name is refused
 // unless modeOthersLink takes it, and GetReadName() tells what the name held.
 //
-// The name is looked up once, at the open, from a descriptor of its folder, and never again:
-// what the open found there decides. A regular file (or nothing) is replaced by the rename,
+// The name is looked up once, at the open, by the walk of CNameWalk, and never again: what the
+// open found there decides. A path whose folders go through another user's link is not written
+// (the open fails with ELOOP and says whose link it is). A regular file (or nothing) is replaced by the rename,
 // whatever stands at the name by then. A link is followed only where the caller saw it and
 // agreed to it (SetSeenAtName, or the user's choice in a dialog: CNamedTargets), it still leads
-// to the file seen and it is the user's own (or the system's); a pipe is written in place only
+// to the file seen and it is the user's own (or the system's), as is every link after it; a pipe is written in place only
 // where the caller saw that pipe, and a device always, each only when it is the user's own or
 // the system's. Anything else at the name (another user's pipe too) is replaced as a file would
 // be. With modeNoFollow the name is the program's own (a side file): nothing is ever written in

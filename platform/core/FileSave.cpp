@@ -21,7 +21,9 @@
 #include "FileSystem.h"
 #include "ExchangeWindow.h"
 #include "FileWriteHook.h"
+#include "NameWalk.h"
 #include "NamedTargets.h"
+#include "ReadOpen.h"
 #include "Paths.h"
 #include "SystemCalls.h"
 
@@ -273,54 +275,12 @@ int ReopenToWrite(int pathFd, const struct stat& want, int folder, const std::st
     return fd;
 }
 
-// Finds the name of the regular file a link leads to: the folder (opened), the name in it, an
-// O_PATH descriptor of the file and the folder's path. The link (held open by its own O_PATH
-// descriptor) is read once; where it leads through further links, the system's own path of the
-// file open on `to` serves. Each way, the name found must hold that very file.
-bool LocateLinked(int link, int linkFolder, const std::string& linkFolderPath, int to,
-                  const struct stat& file, int& folder, std::string& name, int& fileFd,
-                  std::string& folderPath) {
-    auto tryAt = [&](int base, const std::string& dir, const std::string& last,
-                     const std::string& shown) {
-        if (last.empty() || last == "." || last == "..") return false;
-        const int d = sys_io::OpenFolderAt(base, dir.empty() ? "." : dir.c_str());
-        if (d < 0) return false;
-        int c = sys_io::OpenAt(d, last.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (c >= 0 && ::fstat(c, &st) == 0 && S_ISREG(st.st_mode) && SameInode(st, file)) {
-            folder = d;
-            name = last;
-            fileFd = c;
-            folderPath = shown;
-            return true;
-        }
-        CloseFd(c);
-        sys_io::Close(d);
-        return false;
-    };
-    char buf[PATH_MAX];
-    ssize_t n = ::readlinkat(link, "", buf, sizeof buf - 1);
-    if (n > 0) {
-        const std::string text(buf, static_cast<std::size_t>(n));
-        const auto slash = text.rfind('/');
-        const std::string dir = slash == std::string::npos ? std::string() : slash == 0 ? "/" : text.substr(0, slash);
-        const std::string shown = text[0] == '/' ? dir : dir.empty() ? linkFolderPath : linkFolderPath + "/" + dir;
-        if (tryAt(linkFolder, dir, BaseOf(text), shown)) return true;
-    }
-    n = ::readlink(DescriptorPath(to).c_str(), buf, sizeof buf - 1);
-    if (n <= 0) return false;
-    const std::string real(buf, static_cast<std::size_t>(n));
-    if (real.empty() || real[0] != '/') return false;
-    return tryAt(AT_FDCWD, DirOf(real), BaseOf(real), DirOf(real));
-}
-
 }  // namespace
 
 BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* pError) {
-    int dirFd = -1, at = -1, to = -1, oldFd = -1, targetDir = -1, inPlace = -1;
+    int dirFd = -1, at = -1, oldFd = -1, targetDir = -1, inPlace = -1;
     auto fail = [&](int err, const CString& name) {
         CloseFd(at);
-        CloseFd(to);
         CloseFd(oldFd);
         if (targetDir != dirFd) CloseFd(targetDir);
         CloseFd(dirFd);
@@ -330,18 +290,33 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
     };
     const std::string base = BaseOf(fs);
     if (base.empty() || base == "." || base == "..") return fail(EISDIR, m_strFileName);
-    const std::string dir = DirOf(fs);
     CString folderName = FolderOf(m_strFileName);
-    // The folder is opened once; the name is looked up in it once, without following a link.
-    dirFd = sys_io::OpenFolder(dir.c_str());
+    // The way to the name is walked once, each folder and link held (CNameWalk); the name is
+    // looked at in the folder reached, without following a link. Another user's link among the
+    // folders may lead anywhere (to a folder of the user's private files): nothing is written
+    // there.
+    CNameWalk walk;
+    if (const int err = walk.Walk(fs)) return fail(err, m_strFileName);
+    if (walk.OthersInFolders()) {
+        fail(CReadOpen::kOthersLinkError, m_strFileName);
+        if (pError) {
+            CString leadsTo = OpenedFilePath(walk.Folder()), name;
+            if (!leadsTo.IsEmpty() && FromFsPath(walk.Name(), name)) leadsTo += "/" + name;
+            pError->m_strReason = CReadOpen::OthersLinkWords(walk.Stamp(), leadsTo) +
+                                  SJ("リンク先に書き出さないよう、書き込みません。");
+        }
+        return FALSE;
+    }
+    dirFd = sys_io::OpenFolderAt(walk.Folder(), ".");
     if (dirFd < 0) return fail(errno, m_strFileName);
     const CNameStamp seen = m_seen.IsKnown() ? m_seen
                             : noFollow       ? CNameStamp()
                                              : CNamedTargets::Find(m_strFileName);
-    struct stat st {};
-    at = sys_io::OpenAt(dirFd, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (at >= 0 && ::fstat(at, &st) != 0) return fail(errno, m_strFileName);
-    if (at < 0 && errno != ENOENT) return fail(errno, m_strFileName);
+    const struct stat st = walk.HeldStat();
+    if (walk.Holds()) {
+        at = ::fcntl(walk.Held(), F_DUPFD_CLOEXEC, 0);
+        if (at < 0) return fail(errno, m_strFileName);
+    }
     targetDir = dirFd;
     std::string targetName = base;
     struct stat inPlaceSt {};
@@ -352,23 +327,29 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
             at = -1;
         } else if (S_ISLNK(st.st_mode)) {
             // A link is followed only where the caller saw this link leading to this file, and
-            // only a link the user may go through (their own or the system's): another user's
-            // link may have been there when the file was read, and is replaced all the same.
-            struct stat file {};
+            // only a link the user may go through (their own or the system's), as is every link
+            // after it on the way: another user's link may have been there when the file was
+            // read, and is replaced all the same, as is the user's link whose way goes through
+            // another user's.
             if (seen.IsLink() && seen.Is(st) && CNameStamp::FromStat(st, nullptr).IsPassableLink() &&
-                (to = sys_io::OpenAt(dirFd, base.c_str(), O_PATH | O_CLOEXEC)) >= 0 &&
-                ::fstat(to, &file) == 0 && seen.LeadsTo(file)) {
+                walk.Follow() == 0 && !walk.MetOthersLink() && seen.LeadsTo(walk.EndStat())) {
+                const struct stat& file = walk.EndStat();
                 if (S_ISREG(file.st_mode)) {
-                    int folder = -1, fileFd = -1;
-                    std::string name, path;
-                    if (LocateLinked(at, dirFd, dir, to, file, folder, name, fileFd, path)) {
+                    const int folder = sys_io::OpenFolderAt(walk.EndFolder(), ".");
+                    const int fileFd = ::fcntl(walk.End(), F_DUPFD_CLOEXEC, 0);
+                    if (folder >= 0 && fileFd >= 0) {
                         targetDir = folder;
-                        targetName = name;
+                        targetName = walk.EndName();
                         oldFd = fileFd;
-                        CString shown;
-                        if (FromFsPath(path, shown)) folderName = shown;
+                        const CString shown = OpenedFilePath(walk.EndFolder());
+                        if (!shown.IsEmpty()) folderName = shown;
                         m_followed = true;
                         m_linkStat = st;
+                    } else {
+                        const int err = errno;
+                        if (folder >= 0) sys_io::Close(folder);
+                        if (fileFd >= 0) ::close(fileFd);
+                        return fail(err, m_strFileName);
                     }
                 } else if (S_ISDIR(file.st_mode)) {
                     return fail(EISDIR, m_strFileName);
@@ -376,13 +357,12 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
                     // A pipe or device is written in place only when it is the user's own or the
                     // system's: another user's pipe in a shared folder would take the whole file,
                     // so it is replaced by a file, as another user's link is.
-                    inPlace = ReopenToWrite(to, file, dirFd, base, true);
+                    inPlace = ReopenToWrite(walk.End(), file, dirFd, base, true);
                     if (inPlace < 0) return fail(errno, m_strFileName);
                     inPlaceSt = file;
                     m_pending.name = CNameStamp::FromStat(st, &file);
                 }
             }
-            CloseFd(to);
         } else if (!noFollow && CNameStamp::IsUsersOrSystems(st.st_uid) &&
                    (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
                     (seen.GetKind() == CNameStamp::Other && seen.Is(st)))) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FileSystem.h"
+#include "NameWalk.h"
 #include "Paths.h"
 
 CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* leadsTo) {
@@ -34,32 +35,29 @@ CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* lead
 bool CNameStamp::IsUsersOrSystems(uid_t uid) { return uid == ::geteuid() || uid == 0; }
 
 CNameStamp CNameStamp::Of(const CString& path) {
-    CNameStamp stamp;
     std::string fs;
-    if (!ToFsPath(path, fs)) return stamp;
-    struct stat st {};
-    if (::lstat(fs.c_str(), &st) != 0) {
-        if (errno == ENOENT) stamp.m_kind = Nothing;
+    if (!ToFsPath(path, fs)) return CNameStamp();
+    // The name as the one walk finds it: every link on the way looked at for its owner.
+    CNameWalk walk;
+    const int err = walk.Walk(fs);
+    if (err) {
+        CNameStamp stamp;
+        if (err == ENOENT) stamp.m_kind = Nothing;
         return stamp;
     }
-    struct stat to {};
-    const bool leads = S_ISLNK(st.st_mode) && ::stat(fs.c_str(), &to) == 0;
-    return FromStat(st, leads ? &to : nullptr);
+    walk.Follow();
+    return walk.Stamp();
 }
 
 CNameStamp CNameStamp::OfOpened(const CString& path, int fd) {
     struct stat open {};
     if (fd < 0 || ::fstat(fd, &open) != 0) return CNameStamp();
     std::string fs;
-    struct stat name {}, to {};
-    if (ToFsPath(path, fs) && ::lstat(fs.c_str(), &name) == 0) {
-        if (S_ISLNK(name.st_mode) && ::stat(fs.c_str(), &to) == 0 && to.st_dev == open.st_dev &&
-            to.st_ino == open.st_ino) {
-            CNameStamp stamp = FromStat(name, &open);
-            // What the link led to as it was read: the open file's own path.
-            stamp.m_toPath = OpenedFilePath(fd);
-            return stamp;
-        }
+    CNameWalk walk;
+    if (ToFsPath(path, fs) && walk.Walk(fs) == 0 && walk.Follow() == 0 && walk.End() >= 0) {
+        const struct stat& end = walk.EndStat();
+        // What the link led to as it was read: the open file's own path.
+        if (end.st_dev == open.st_dev && end.st_ino == open.st_ino) return walk.Stamp();
     }
     return FromStat(open, nullptr);
 }

@@ -16,7 +16,8 @@ class CNameStamp {
 public:
     enum Kind { Unknown, Nothing, File, Link, Other };
 
-    // The stamp of the name now.
+    // The stamp of the name now, as the one walk of a name finds it (CNameWalk): another user's
+    // link anywhere on the way makes it another user's link.
     static CNameStamp Of(const CString& path);
     // The stamp of the name whose file the descriptor has open, as the open found it: a link
     // counts only when it leads to the open file; anything else at the name stands for the
@@ -37,13 +38,18 @@ public:
     bool LeadsTo(const struct stat& st) const {
         return m_leadsTo && st.st_dev == m_toDev && st.st_ino == m_toIno;
     }
-    // The user who owns what is at the name (the link itself, for a link).
-    uid_t Owner() const { return m_uid; }
+    // The user who owns what is at the name (the link itself, for a link); where the way to it
+    // went through another user's link (CNameWalk), that link's owner.
+    uid_t Owner() const { return m_othersOnWay ? m_wayOwner : m_uid; }
     // Whether this is a link the user may go through, to read or to write: one of the user's
-    // own or the system's (root's), which no one else could have put there. Another user's
-    // link in a folder others can write may lead to a private file of the user's.
-    bool IsPassableLink() const { return IsLink() && IsUsersOrSystems(m_uid); }
-    bool IsOthersLink() const { return IsLink() && !IsUsersOrSystems(m_uid); }
+    // own or the system's (root's), which no one else could have put there, as is every link
+    // after it. Another user's link in a folder others can write may lead to a private file of
+    // the user's. A name reached through another user's link (a folder of the path, or further
+    // along the chain of a link of the user's) counts as another user's link.
+    bool IsPassableLink() const { return IsLink() && IsUsersOrSystems(m_uid) && !m_othersOnWay; }
+    bool IsOthersLink() const {
+        return (IsLink() && !IsUsersOrSystems(m_uid)) || m_othersOnWay;
+    }
     // Whether the user is this process's user or the system (root).
     static bool IsUsersOrSystems(uid_t uid);
     // For a link found by OfOpened or CReadOpen: the path of the file it led to, as the system
@@ -61,12 +67,14 @@ public:
     uid_t FileOwner() const { return m_fileUid; }
     bool operator==(const CNameStamp& other) const {
         return m_kind == other.m_kind && m_dev == other.m_dev && m_ino == other.m_ino &&
-               m_leadsTo == other.m_leadsTo && m_toDev == other.m_toDev && m_toIno == other.m_toIno;
+               m_leadsTo == other.m_leadsTo && m_toDev == other.m_toDev &&
+               m_toIno == other.m_toIno && m_othersOnWay == other.m_othersOnWay;
     }
     bool operator!=(const CNameStamp& other) const { return !(*this == other); }
 
 private:
     friend class CReadOpen;
+    friend class CNameWalk;
 
     Kind m_kind = Unknown;
     dev_t m_dev = 0;
@@ -78,6 +86,9 @@ private:
     ino_t m_toIno = 0;
     bool m_toSpecial = false;
     CString m_toPath;
+    // Another user's link met on the way to the name or along its chain, and its owner.
+    bool m_othersOnWay = false;
+    uid_t m_wayOwner = 0;
     bool m_fileKnown = false;
     unsigned m_fileMode = 0;
     unsigned m_fileGid = 0;

@@ -4,17 +4,18 @@
 // picture, a style sheet). The name is looked at once and the file read through the descriptor
 // handed back, never through the name again.
 //
-// The last name is looked at with lstat(2) first. A link is gone through only when it is the
-// user's own or the system's (root's), or another user's where the caller takes that (the card
-// file's own open, which then stays read-only); anything else is opened with O_NOFOLLOW, so that
-// a link put there meanwhile is not followed. After the open the name must still hold what was
-// looked at and lead to the file opened, or all is done again. Only a regular file is opened:
-// the open never waits on a pipe or device.
+// The name is walked by CNameWalk, folder by folder and link by link, each held open: a link
+// is gone through only when it and every link before and after it on the way are the user's
+// own or the system's (root's), or where another user's is met, when the caller takes that (the
+// card file's own open, which then stays read-only). The file opened is the very one looked at,
+// through the descriptor held, so nothing put at a name meanwhile is read. Only a regular file
+// is opened: the open never waits on a pipe or device.
 //
 // What the name held comes back with the descriptor (the verdict): the user's file, the user's
-// or the system's link, or another user's link with its owner and the file it leads to. Another
-// user's link in a folder others can write may lead to a private file of the user's: a read that
-// would carry its content into a document or an output refuses it (kRefuseOthersLink).
+// or the system's link, or another user's link met anywhere on the way, with its owner and the
+// file the way leads to. Another user's link in a folder others can write may lead to a private
+// file of the user's: a read that would carry its content into a document or an output refuses
+// it (kRefuseOthersLink).
 #include <cerrno>
 #include <string>
 

@@ -207,6 +207,15 @@ if [ "$(id -u)" = 0 ]; then
         echo "FAIL another user's link was written through or replaced: $(cat "$out/err")"
         status=1
     fi
+    # Their link anywhere on the way is theirs too: further along the user's own link, and a
+    # folder of the path.
+    mkdir -m 700 "$out/home"
+    ln -s "$out/shared.csv" "$out/home/cur.csv"
+    ln -s "$out/private" "$out/sub"
+    chown -h 65534:65534 "$out/sub"
+    for way in "$out/home/cur.csv" "$out/sub/secret.csv"; do
+        refuses_path "$way" "its name is another user's link: $way: このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は $out/private/secret.csv です。" from-way.csv
+    done
     # The card file's settings, kept 0660 for a group that holds another account, name the
     # linked items' file outside the folder: with nobody to ask, the job reads nothing of it and
     # writes nothing, and says why. Settings of the user's own group (root's, which holds root

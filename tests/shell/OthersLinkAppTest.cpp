@@ -20,6 +20,7 @@
 #include "Dialog.h"
 #include "DuplicateOtherDlg.h"
 #include "FileDialog.h"
+#include "HostServices.h"
 #include "ItemPropSheet.h"
 #include "PropertyPage.h"
 #include "PropertySheet.h"
@@ -202,6 +203,49 @@ TEST_F(OthersLinkApp, CardsFromAnotherUsersLinkAreNotBroughtInByAnyRoad) {
     EXPECT_EQ(CStringToUtf8(data.m_header.GetItemProperty(0).GetChoicesText()), "");
     EXPECT_EQ(CStringToUtf8(data.GetItemValue(0, 1, FALSE, TRUE)), "");
     EXPECT_TRUE(messages.empty());
+}
+
+// Another user's link anywhere on the way is their link: the user's own everyday link ~/cur.qcsv
+// to the shared D.qcsv, which the other member made a link of theirs to the user's private card
+// file, and a path through the other member's link to the user's private folder. 単純追加読み込み
+// tells the link with the refusal's words and brings nothing in; the card file's own open reads
+// it read-only and says whose link it is.
+TEST_F(OthersLinkApp, AWayThroughAnotherUsersLinkIsToldAsTheirLinkWhereverItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    const std::string secret = PrivateLink("D.qcsv", "name,note\r\nsecret,4711\r\n");
+    const std::string home = dir + "/home", cur = home + "/cur.qcsv";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(F("D.qcsv").c_str(), cur.c_str()), 0);
+    ASSERT_EQ(::symlink(privateDir.c_str(), F("sub").c_str()), 0);
+    ASSERT_EQ(::lchown(F("sub").c_str(), kOther, kOther), 0);
+    ASSERT_TRUE(Start({WriteFile("cards.csv", "name,note\r\na,b\r\n")}));
+    CQueltDoc* cards = ActiveDoc();
+    ASSERT_NE(cards, nullptr);
+    for (const std::string& way : {cur, F("sub/D.qcsv")}) {
+        SCOPED_TRACE(way);
+        const std::string before = AllValues();
+        messages.clear();
+        fileAnswer = way;
+        Send(ID_FILE_APPEND_READ);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "ファイルが開けません\n" + OthersLinkRefusal(secret));
+        EXPECT_EQ(AllValues(), before);
+
+        const size_t notices = host.ReadOnlyNotices().size();
+        auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(way.c_str()));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->GetData().IsReadOnly());
+        ASSERT_EQ(host.ReadOnlyNotices().size(), notices + 1);
+        EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlyOthersLink);
+        const std::string told = CStringToUtf8(host.ReadOnlyNotices().back().message);
+        EXPECT_NE(told.find("他のユーザー（nobody）が作ったリンクです。リンク先は " + secret + " です。"),
+                  std::string::npos)
+            << told;
+        Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+        QApplication::processEvents();
+        ASSERT_EQ(ActiveDoc(), cards);
+    }
+    EXPECT_EQ(AllValues().find("4711"), std::string::npos);
 }
 
 // The search CGI's form-page template, typed by the user or preset in a settings file that the
