@@ -411,10 +411,14 @@ void MyCug::NotifyTopHeadingDoubleClick(int column, int, const RECT*, const POIN
         m_sortColumn = column;
         m_sortMode = 0;
     }
+    // An open edit is stored first, as its own change: undo then takes back the sort alone.
     FinishEdit();
     {
         CWaitCursor wait;
-        m_data->SortByItem(column, m_sortMode);
+        if (m_doc && m_data == &m_doc->m_data)
+            m_doc->SortByHeading(column, m_sortMode);
+        else
+            m_data->SortByItem(column, m_sortMode);
     }
     SetData(m_data);
     if (m_doc) m_doc->UpdateAllViews(m_view, kHintCardsChanged);
