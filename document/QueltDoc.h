@@ -270,6 +270,10 @@ public:
     void OnSort();
     void OnMultiSort();
     void OnRunSavedSort();
+    // The list's heading sort by one item: a change as the menu's sorts are (the undo snapshot
+    // first, the document modified), but the current card stays and the caller refills the list
+    // and tells the other views. Whether the cards moved.
+    BOOL SortByHeading(int item, int mode);
     // Enabled while the file has saved sort sets.
     void OnUpdateRunSavedSort(CCmdUI* pCmdUI);
     // Appends a sort set of copies of the keys under the name to the file's settings, which are

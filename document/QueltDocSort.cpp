@@ -39,6 +39,19 @@ void CQueltDoc::OnSort() {
     FinishSort(*this, change);
 }
 
+BOOL CQueltDoc::SortByHeading(int item, int mode) {
+    CDataChange change(*this);
+    change.KeepFocus();  // the list double-clicked keeps it
+    change.SnapshotRetractable();
+    m_data.SortByItem(item, mode);
+    if (!m_data.SortMovedCards()) {
+        change.Retract();
+        return FALSE;
+    }
+    SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
 void CQueltDoc::OnMultiSort() {
     CDataChange change(*this);
     CMsortDlg dlg(AfxGetMainWnd());

@@ -4,6 +4,17 @@
 
 #include "QueltDoc.h"
 
+namespace {
+// Whether two card data hold the same items at the same places, by name.
+bool SameItems(const CQueltData& a, const CQueltData& b) {
+    const int items = a.GetItemCount();
+    if (items != b.GetItemCount()) return false;
+    for (int i = 0; i < items; ++i)
+        if (a.m_header.ValueView(i) != b.m_header.ValueView(i)) return false;
+    return true;
+}
+}  // namespace
+
 void CQueltDoc::SaveUndo() {
     // The cards are shared with the copy until one side changes one: a snapshot costs no card.
     m_undo.CopyFrom(m_data);
@@ -21,6 +32,8 @@ void CQueltDoc::Undo() {
     m_data.Exchange(m_undo);
     std::swap(m_data.m_sortKeys, m_undo.m_sortKeys);
     std::swap(m_data.m_selectSet, m_undo.m_selectSet);
+    // The list width table is kept by item place: other items, measured again.
+    if (!SameItems(m_data, m_undo)) ComputeColumnWidths();
     ClampCurrentCard();
     ShowFilterTitle();
     SetModifiedFlag(TRUE);

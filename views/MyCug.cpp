@@ -204,10 +204,22 @@ void MyCug::SetCellFromCard(int column, int row, const CString* value) {
     cell.ClearAll();  // no text of megabytes kept in the work cell
 }
 
+BOOL MyCug::ColumnsShowItems(const CQueltData& data) const {
+    const int items = data.GetItemCount();
+    if (static_cast<int>(m_headedItems.size()) != items) return FALSE;
+    for (int c = 0; c < items; ++c)
+        if (data.m_header.ValueView(c) != m_headedItems[static_cast<std::size_t>(c)]) return FALSE;
+    return TRUE;
+}
+
 int MyCug::RefreshColumnHeadings() {
     if (!m_data) return 0;
     const int items = m_data->GetItemCount();
-    for (int c = 0; c < items; ++c) PutCellText(c, -1, m_data->m_header.GetValue(c));
+    m_headedItems.clear();
+    for (int c = 0; c < items; ++c) {
+        PutCellText(c, -1, m_data->m_header.GetValue(c));
+        m_headedItems.emplace_back(m_data->m_header.ValueView(c));
+    }
     return items;
 }
 
@@ -411,10 +423,14 @@ void MyCug::NotifyTopHeadingDoubleClick(int column, int, const RECT*, const POIN
         m_sortColumn = column;
         m_sortMode = 0;
     }
+    // An open edit is stored first, as its own change: undo then takes back the sort alone.
     FinishEdit();
     {
         CWaitCursor wait;
-        m_data->SortByItem(column, m_sortMode);
+        if (m_doc && m_data == &m_doc->m_data)
+            m_doc->SortByHeading(column, m_sortMode);
+        else
+            m_data->SortByItem(column, m_sortMode);
     }
     SetData(m_data);
     if (m_doc) m_doc->UpdateAllViews(m_view, kHintCardsChanged);

@@ -7,6 +7,9 @@
 //
 // Sources: MyCug.cpp (contents, headings, current card, selection, sorting, menus),
 // MyCugEdit.cpp (keys, typing, editing in place and the write-back, the key table).
+#include <string>
+#include <vector>
+
 #include "CString.h"
 #include "ListDataSource.h"
 #include "UGCtrl.h"
@@ -51,6 +54,9 @@ public:
     void WidenColumnsToHeadings(int first, int last);
     // Every column heading = its item's name; the item count.
     int RefreshColumnHeadings();
+    // Whether the columns stand for the data's items: one column an item, each headed by its
+    // item's name when the headings were last written.
+    BOOL ColumnsShowItems(const CQueltData& data) const;
     // Every row heading gets the present row heading colour.
     void ResetRowHeadingColors();
     // Refills and repaints the computed cells of the row; whether there was one.
@@ -130,6 +136,7 @@ public:
     CListDataSource m_source{*this};
     CQueltDoc* m_doc = nullptr;
     CQueltData* m_data = nullptr;
+    std::vector<std::string> m_headedItems;  // the item names the headings were written from
     CView* m_view = nullptr;
     int m_enterPaste = 0;
     COLORREF m_rowHeadingColor;

@@ -138,7 +138,7 @@ void CQueltGridView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
     } following(m_grid);
     if (bits & kHintListRefill) {
         const int column = m_grid.CurrentColumn();
-        m_grid.SetData(&doc->m_data);
+        RefillGrid();
         if (!(bits & kHintListCurrentRow)) {
             m_grid.DropSelection();
             m_grid.MoveToRow(currentRow());
@@ -222,6 +222,17 @@ int CQueltGridView::GetSelectedCards(CUIntArray& cards) {
 
 void CQueltGridView::TakeFocus() {
     if (m_hWnd) SetFocus();
+}
+
+void CQueltGridView::RefillGrid() {
+    CQueltDoc* doc = GetDocument();
+    if (!doc) return;
+    // Other items than the columns stand for (an undo of an item command, the item dialog): the
+    // widths of the old columns mean nothing at their places, so the columns are laid out again
+    // as on opening, each as its own item asks.
+    const bool itemsChanged = !m_grid.ColumnsShowItems(doc->m_data);
+    m_grid.SetData(&doc->m_data);
+    if (itemsChanged) SetColWidth();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -65,6 +65,9 @@ public:
     // Column widths: fitted by ListAutoWidth and its cell limit (else at least as wide as the
     // headings), stored widths winning.
     void SetColWidth();
+    // The grid filled from the card data again (hint and F5); when the items are no longer those
+    // the columns were made for, the columns are laid out as on opening.
+    void RefillGrid();
     // The uniform row height: the font's height + 2, or the file's stored height when larger.
     void SetRowHeight();
 

@@ -116,10 +116,7 @@ void CQueltGridView::OnLastCard() {
     if (doc) m_grid.MoveToRow(doc->m_data.DisplayCardCount() - 1);
 }
 
-void CQueltGridView::OnRefill() {
-    CQueltDoc* doc = GetDocument();
-    if (doc) m_grid.SetData(&doc->m_data);
-}
+void CQueltGridView::OnRefill() { RefillGrid(); }
 
 void CQueltGridView::OnSwitchToCard() {
     if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, ID_VIEW_CARD, 0);

@@ -16,6 +16,7 @@
 #include "HostServices.h"
 #include "KeyText.h"
 #include "LargeTextWidget.h"
+#include "NumberStyle.h"
 #include "QtText.h"
 #include "WndDefaults.h"
 #include "WndState.h"
@@ -86,6 +87,7 @@ bool PasteClipboardText(QWidget* edit) {
     QString text = data && data->hasText() ? data->text() : QString();
     // Nothing to paste replaces nothing: the selection stays.
     if (text.isEmpty()) return false;
+    if (RefusedByNumberStyle(edit, text)) return false;
     const QPointer<QWidget> alive(edit);
     if (!FitForCodePage932(text, TextArrival::Pasted) || !alive) return false;
     PutTextIntoEdit(edit, text);

@@ -1,10 +1,15 @@
 #include "EditLineWidget.h"
 
 #include <QComboBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -15,6 +20,7 @@
 #include "Cp932Input.h"
 #include "Cp932Validator.h"
 #include "EditUndoTracker.h"
+#include "NumberStyle.h"
 
 EditLineWidget::EditLineWidget(QWidget* parent) : QLineEdit(parent) {
     setValidator(new Cp932Validator(this));
@@ -62,14 +68,50 @@ void EditLineWidget::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // A typed character (not a control key) other than a digit stays out of a number edit.
+    const QString typed = e->text();
+    const bool printable = !typed.isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                           std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+    if (printable && !isReadOnly() && RefusedByNumberStyle(this, typed)) {
+        e->accept();
+        return;
+    }
     const EditUndoTracker::Scope scope(this, EditUndoTracker::KindOfKey(e));
     if (TypeFitted(this, isReadOnly(), e, [this](const QString& text) { insert(text); })) return;
     QLineEdit::keyPressEvent(e);
 }
 
 void EditLineWidget::inputMethodEvent(QInputMethodEvent* e) {
+    if (!isReadOnly() && RefusedByNumberStyle(this, e->commitString())) {
+        // The composition ends; nothing of it goes in.
+        QInputMethodEvent none(QString(), {});
+        QLineEdit::inputMethodEvent(&none);
+        return;
+    }
     const EditUndoTracker::Scope scope(this, EditUndo::Kind::Typing);
     CommitFitted(this, isReadOnly(), e, [this](QInputMethodEvent* f) { QLineEdit::inputMethodEvent(f); });
+}
+
+void EditLineWidget::dropEvent(QDropEvent* e) {
+    const QMimeData* data = e->mimeData();
+    if (!isReadOnly() && data && data->hasText() && RefusedByNumberStyle(this, data->text())) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(e);
+}
+
+void EditLineWidget::mouseReleaseEvent(QMouseEvent* e) {
+    // The middle button pastes the desktop's selection.
+    if (e->button() == Qt::MiddleButton && !isReadOnly()) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() &&
+            RefusedByNumberStyle(this, clipboard->text(QClipboard::Selection))) {
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void EditLineWidget::contextMenuEvent(QContextMenuEvent* e) {

@@ -1,7 +1,7 @@
 #pragma once
 // A one-line edit that takes only text code page 932 can hold: typed and committed text takes
 // the look-alikes, and what is still left goes in as '?' only when the user agrees; a paste
-// with no text changes nothing.
+// with no text changes nothing. With the number style it takes digits only.
 #include <QLineEdit>
 #include <optional>
 
@@ -22,6 +22,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

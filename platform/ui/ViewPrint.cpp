@@ -23,7 +23,8 @@
 #include "WindowFocusKeeper.h"
 
 namespace {
-// A printer for one job, from the run's printer setup: its printer, paper and orientation.
+// A printer for one job, from the run's printer setup: its printer, paper, orientation, colour
+// and sides.
 std::shared_ptr<QPrinter> NewPrinter() {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
@@ -31,8 +32,24 @@ std::shared_ptr<QPrinter> NewPrinter() {
         const std::shared_ptr<QPrinter> setup = app->GetPrinterSetup();
         if (!setup->printerName().isEmpty()) printer->setPrinterName(setup->printerName());
         printer->setPageLayout(setup->pageLayout());
+        printer->setColorMode(setup->colorMode());
+        printer->setDuplex(setup->duplex());
     }
     return printer;
+}
+
+// The printer chosen in the print dialog, with its paper, orientation, colour and sides, becomes
+// the run's printer setup: later prints and previews start from it, as they would after the
+// printer setup command. A file chosen instead of a printer changes nothing; the pages and
+// copies belong to the one print.
+void KeepChosenPrinter(const QPrinter& chosen) {
+    CWinApp* app = AfxGetApp();
+    if (!app || chosen.outputFormat() != QPrinter::NativeFormat || chosen.printerName().isEmpty()) return;
+    const std::shared_ptr<QPrinter> setup = app->GetPrinterSetup();
+    setup->setPrinterName(chosen.printerName());
+    setup->setPageLayout(chosen.pageLayout());
+    setup->setColorMode(chosen.colorMode());
+    setup->setDuplex(chosen.duplex());
 }
 
 bool HavePrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
@@ -121,6 +138,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     dlg.m_pd.nMinPage = static_cast<WORD>(std::clamp<UINT>(pInfo->m_nMinPage, 1, 0xFFFF));
     dlg.m_pd.nMaxPage = static_cast<WORD>(std::clamp<UINT>(pInfo->m_nMaxPage, 1, 0xFFFF));
     if (dlg.DoModal() != IDOK) return FALSE;
+    KeepChosenPrinter(*printer);
     if (!printer->supportsMultipleCopies() && dlg.GetCopies() > 1) {
         // Copies the printer cannot make: the loop prints the pages again.
         pInfo->m_nCopies = static_cast<UINT>(dlg.GetCopies());

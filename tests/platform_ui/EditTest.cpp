@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTest>
 
 #include "Codec932.h"
@@ -172,6 +174,77 @@ TEST_F(Edits, TextCodePage932CannotHoldGoesInAsQuestionMarksOnlyWhenAgreedAndEmp
     delete line.form;
     delete lines.form;
     delete combos.form;
+}
+
+// An edit of the number style takes digits only, however they come: a letter typed, committed
+// by the input method (full-width digits too), pasted or dropped is refused whole with a beep,
+// and the digits go in. The program's own text is not checked. Edits made at run time, given the
+// style afterwards, and a layout's edit (the search form's results per page) before and after
+// it is the dialog's window.
+TEST_F(Edits, TheNumberStyleLetsInDigitsOnly) {
+    ASSERT_TRUE(single.ModifyStyle(0, ES_NUMBER));
+    CEdit made;
+    ASSERT_TRUE(made.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_NUMBER, CRect(0, 130, 200, 154), &top, 6003));
+    DialogTemplate page = LoadDialogTemplate(1571, top.GetWidget());
+    DialogTemplate registered = LoadDialogTemplate(1571, top.GetWidget());
+    ASSERT_TRUE(page.form && registered.form);
+    RegisterDialogControls(registered.form);
+    auto perPage = [](const DialogTemplate& t) { return t.form->findChild<QLineEdit*>("c386"); };
+    ASSERT_TRUE(perPage(registered) && CWnd::FromWidget(perPage(registered)));
+    EXPECT_TRUE(CWnd::FromWidget(perPage(registered))->GetStyle() & ES_NUMBER);
+    const struct {
+        const char* what;
+        QWidget* widget;
+    } edits[] = {
+        {"given the style", single.GetWidget()},
+        {"made with it", made.GetWidget()},
+        {"a layout's", perPage(page)},
+        {"a dialog's", perPage(registered)},
+    };
+    auto commit = [](QWidget* w, const char* utf8) {
+        QInputMethodEvent e;
+        e.setCommitString(QString::fromUtf8(utf8));
+        QApplication::sendEvent(w, &e);
+    };
+    auto paste = [](QWidget* w, const char* utf8) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8));
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    };
+    auto drop = [](QWidget* w, const char* utf8) {
+        QMimeData data;
+        data.setText(QString::fromUtf8(utf8));
+        const QPointF at(w->rect().center());
+        QDropEvent e(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the widget: the application hands drops only to the target of a drag.
+        static_cast<QObject*>(w)->event(&e);
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        auto* line = qobject_cast<QLineEdit*>(e.widget);
+        ASSERT_NE(line, nullptr);
+        line->setFocus();
+        const int beeps = platform_testing::BeepCount();
+        QTest::keyClicks(line, "7a");
+        EXPECT_EQ(line->text().toStdString(), "7");
+        commit(line, "x");
+        commit(line, "１");
+        commit(line, "12");
+        EXPECT_EQ(line->text().toStdString(), "712");
+        paste(line, "3a");
+        paste(line, " 3");
+        paste(line, "45");
+        EXPECT_EQ(line->text().toStdString(), "71245");
+        line->end(false);
+        drop(line, "9b");
+        EXPECT_EQ(line->text().toStdString(), "71245");
+        QTest::keyClick(line, Qt::Key_Backspace);
+        EXPECT_EQ(line->text().toStdString(), "7124");
+        EXPECT_EQ(platform_testing::BeepCount() - beeps, 6);
+        line->setText("0 or more");
+        EXPECT_EQ(line->text().toStdString(), "0 or more");
+    }
+    delete page.form;
+    delete registered.form;
 }
 
 TEST_F(Edits, TogglingMultiLineRebuildsWithIdTextFontAndPlace) {

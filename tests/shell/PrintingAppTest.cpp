@@ -612,6 +612,48 @@ TEST_F(PrintQueues, ThePrintDialogSendsTheJobToAQueueWithThePaperPagesAndCopiesA
     EXPECT_FALSE(doc->IsModified());
 }
 
+// The printer chosen in the print dialog stays chosen until the program ends: of two queues,
+// the second, chosen for one print, is what the later print dialogs offer (from the print
+// command and from the preview) and where their pages go, on the paper of the printer setup.
+TEST_F(PrintQueues, ThePrinterChosenInThePrintDialogStaysChosen) {
+    ASSERT_TRUE(server->AddQueue("QueltSecond")) << server->Log();
+    platform_testing::SetPrintSetupAnswer([](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        return true;
+    });
+    Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+    platform_testing::SetPrintSetupAnswer(nullptr);
+    QStringList offered;
+    auto print = [&](const QString& choose, const std::function<void()>& start) {
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            if (auto* printers = d.GetWidget()->findChild<QComboBox*>("printers")) {
+                offered << printers->currentText();
+                if (!choose.isEmpty()) printers->setCurrentIndex(printers->findText(choose));
+            }
+            PressOk(d);
+        });
+        start();
+        QApplication::processEvents();  // the preview's print comes posted
+        platform_testing::SetDialogObserver(nullptr);
+    };
+    auto command = [&] { Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0); };
+    print("QueltSecond", command);
+    print("", command);
+    print("", [&] {
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        CPrintPreview* preview = CPrintPreview::Current();
+        ASSERT_NE(preview, nullptr);
+        preview->Print();
+    });
+    EXPECT_EQ(offered.join(", ").toStdString(), "QueltTest, QueltSecond, QueltSecond");
+    const auto jobs = server->WaitForJobs(3);
+    ASSERT_EQ(jobs.size(), 3u) << server->Log();
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job.queue.toStdString(), "QueltSecond");
+        EXPECT_TRUE(job.options.contains("media=A5")) << job.options.toStdString();
+    }
+}
+
 // Text is measured on the device the pages go to, so that the preview of a job and the job
 // printed on the queue break lines and pages alike: each page of the paper holds the cards the
 // preview shows on it, in forms whose lines wrap (a list of narrow wrapped columns, itemised

@@ -22,11 +22,12 @@
 #include <gtest/gtest.h>
 
 // A print server of the test's own: cupsd started as the test's child on a socket in a folder
-// of its own, with one queue, "QueltTest" (its default printer), whose backend copies each job
-// into a file of the job's number beside a file of the job's arguments (title, copies,
-// options). A queue takes one job at a time; while the file Hold() exists the backend keeps a
-// job, so that the queue is busy. Processes given CUPS_SERVER=Socket() see it, and so does this
-// one while a PrintServerInUse lives; otherwise the test's own process sees no printer.
+// of its own, with one queue, "QueltTest" (its default printer), and any added, whose backend
+// copies each job into a file of the job's number beside a file of the job's arguments (title,
+// copies, options) and its queue. A queue takes one job at a time; while the file Hold() exists
+// the backend keeps a job, so that the queue is busy. Processes given CUPS_SERVER=Socket() see
+// it, and so does this one while a PrintServerInUse lives; otherwise the test's own process sees
+// no printer.
 class PrivatePrintServer {
 public:
     PrivatePrintServer() {
@@ -51,7 +52,7 @@ public:
               "[ $# -eq 0 ] && exit 0\n"
               "out=\"${DEVICE_URI#quelttest:}/job-$1\"\n"
               "while [ -e \"" + Hold() + "\" ]; do sleep 0.05; done\n"
-              "printf '%s\\n' \"$3\" \"$4\" \"$5\" > \"$out.args\"\n"
+              "printf '%s\\n' \"$3\" \"$4\" \"$5\" \"$PRINTER\" > \"$out.args\"\n"
               "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
               "mv \"$out.part\" \"$out.pdf\"\n");
         // Owner only: cupsd runs such a backend as the owner.
@@ -127,13 +128,18 @@ public:
         return admin.waitForFinished(20000) && admin.exitStatus() == QProcess::NormalExit &&
                admin.exitCode() == 0;
     }
-    // The jobs the queue's backend has received so far, in their order: the PDF and the
-    // arguments each came with.
+    // Adds a queue beside "QueltTest", of the same kind; whether it was added.
+    bool AddQueue(const QString& name) const {
+        return Admin("lpadmin", {"-p", name, "-E", "-v", "quelttest:" + m_dir.path() + "/jobs", "-m", "raw"});
+    }
+    // The jobs the queues' backend has received so far, in their order: the PDF and the
+    // arguments each came with, and the queue that took it.
     struct Job {
         QString pdf;
         QString title;
         int copies = 0;
         QString options;
+        QString queue;
     };
     std::vector<Job> Jobs() const {
         std::vector<Job> jobs;
@@ -145,7 +151,8 @@ public:
         for (const QString& name : names) {
             QFile args(folder.filePath(name.chopped(4) + ".args"));
             const QStringList lines = args.open(QIODevice::ReadOnly) ? QString::fromUtf8(args.readAll()).split('\n') : QStringList();
-            jobs.push_back({folder.filePath(name), lines.value(0), lines.value(1).toInt(), lines.value(2)});
+            jobs.push_back({folder.filePath(name), lines.value(0), lines.value(1).toInt(), lines.value(2),
+                            lines.value(3)});
         }
         return jobs;
     }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "../platform_core/ProfileFixture.h"
 #include "CardFormHost.h"
@@ -186,6 +188,55 @@ TEST_F(DocCommandsInViews, ItemsAddedDeletedAndMovedShowInBothViews) {
     EXPECT_EQ(column, 3);
     EXPECT_NE(grid().NextSelectedCell(&column, &row), 0);
     ExpectInStep();
+}
+
+// Undo of an item command gives every column the width its own item has on opening, whichever
+// view undoes it; the list width table (list printing) is measured again too. The columns of
+// this file differ in width, so that a width left at its place shows.
+TEST_F(DocCommandsInViews, UndoOfAnItemCommandLaysTheColumnsOutAsOnOpening) {
+    Open("no,address,tel\n1,1-2-3 Somewhere Street Naka-ku Yokohama,045\n2,Osaka,06\n");
+    std::vector<int> opened, printWidths;
+    for (int c = 0; c < 3; ++c) {
+        opened.push_back(grid().ColumnWidthOf(c));
+        printWidths.push_back(doc->GetListPrintWidth(c));
+    }
+    ASSERT_GT(opened[1], opened[0]);
+    ASSERT_GT(opened[1], opened[2]);
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) {
+        d.SetDlgItemText(104, "a much longer name of a new item");
+        d.ClickButton(IDOK);
+    });
+    const struct {
+        const char* name;
+        UINT command;
+        int column;  // current in the list
+    } commands[] = {
+        {"insert", ID_ITEM_INSERT, 0},
+        {"delete", ID_ITEM_DELETE, 1},
+        {"down", ID_ITEM_DOWN, 1},
+    };
+    for (const bool fromList : {true, false}) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.name) + (fromList ? " undone in the list" : " undone in the card form"));
+            doc->active = list;
+            grid().MoveToCell(c.column, 0);
+            if (c.command == ID_ITEM_DELETE) host.Answer(IDOK);  // the question
+            ASSERT_TRUE(Run(c.command));
+            ASSERT_NE(U(doc->m_data.m_header.GetValue(1)), "address");
+            if (fromList) {
+                ListCommand(ID_EDIT_UNDO);
+            } else {
+                form->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(U(doc->m_data.m_header.GetValue(1)), "address");
+            ExpectInStep();
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(grid().ColumnWidthOf(i), opened[static_cast<std::size_t>(i)]) << "column " << i;
+                EXPECT_EQ(doc->GetListPrintWidth(i), printWidths[static_cast<std::size_t>(i)]) << "print width " << i;
+            }
+        }
+    }
 }
 
 TEST_F(DocCommandsInViews, TheListGoesToACardByItsNumber) {

@@ -7,7 +7,17 @@ using namespace listtest;
 
 namespace {
 
-class ListEditTest : public ListFixture {};
+class ListEditTest : public ListFixture {
+protected:
+    // The list and its document closed, for the next Open.
+    void Close() {
+        if (view) view->DestroyWindow();
+        view = nullptr;
+        delete doc;
+        doc = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
 
 void Grouping(CQueltData& d) { d.m_header.GetItemProperty(0).SetDigitGrouping(TRUE); }
 
@@ -229,6 +239,60 @@ TEST_F(ListEditTest, ARefillStoresAnOpenEditFirst) {
     for (int r = 0; r < data().DisplayCardCount(); ++r) found += Value(1, r) == "kept";
     EXPECT_EQ(1, found);
     EXPECT_EQ("3", Value(0, data().FindCardByValue(1, "kept")));
+}
+
+// A heading sort is a change of its own, whatever came before it: it takes the undo copy first
+// and marks the document modified, so that closing asks and undo takes back the order alone,
+// not a value typed or a card added by editing past the last row before it.
+TEST_F(ListEditTest, AHeadingSortIsAChangeThatUndoTakesBackAlone) {
+    const struct {
+        const char* name;
+        int column, row;  // an edit before the sort (column -1: none)
+        const char* text;
+        int cards;  // after the edit
+    } roads[] = {
+        {"a freshly opened file", -1, 0, "", 6},
+        {"a value typed", 4, 0, "typed", 6},
+        {"a card added past the last row", 4, 5, "last", 7},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        Open();
+        if (r.column >= 0) EditCell(r.column, r.row, r.text);
+        ASSERT_EQ(r.cards, data().DisplayCardCount());
+        auto names = [&] {
+            std::string out;
+            for (int row = 0; row < data().DisplayCardCount(); ++row) out += Value(1, row) + ",";
+            return out;
+        };
+        const std::string before = names();
+        doc->SetModifiedFlag(FALSE);
+        grid().NotifyTopHeadingDoubleClick(1, -1, nullptr, nullptr, FALSE);
+        // Text ascending, case folded; the added card's empty name first.
+        EXPECT_EQ(std::string(r.cards == 7 ? "," : "") + "Abc,abd,Bcd,cde,def,xab,", names());
+        EXPECT_TRUE(doc->IsModified());
+        const std::size_t asked = host.Questions().size();
+        host.Answer(IDNO);
+        EXPECT_TRUE(doc->SaveModified());
+        EXPECT_EQ(asked + 1, host.Questions().size()) << "closing asks";
+
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(before, names());
+        ASSERT_EQ(r.cards, data().DisplayCardCount());
+        if (r.column >= 0) {
+            EXPECT_EQ(r.text, Value(r.column, r.row));
+        }
+        EXPECT_EQ(Value(1, 0), Cell(1, 0));
+        Close();
+    }
+}
+
+// A heading sort that leaves every card where it was changes nothing: no undo copy, unmodified.
+TEST_F(ListEditTest, AHeadingSortThatMovesNoCardIsNoChange) {
+    OpenText("Name\na\nb\nc\n");
+    grid().NotifyTopHeadingDoubleClick(0, -1, nullptr, nullptr, FALSE);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->m_nUndoArmed);
 }
 
 }  // namespace

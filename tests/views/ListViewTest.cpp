@@ -243,7 +243,8 @@ TEST_F(ListViewTest, SortCycleByHeadingDoubleClicks) {
     grid().NotifyTopHeadingDoubleClick(0, -1, nullptr, nullptr, FALSE);
     EXPECT_EQ(0, grid().m_sortMode);
     EXPECT_EQ(0, grid().m_sortColumn);
-    EXPECT_FALSE(doc->m_nUndoArmed);
+    EXPECT_TRUE(doc->m_nUndoArmed);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(ListViewTest, RefillStartsFromAnEmptyStore) {
