@@ -429,15 +429,29 @@ public:
     int SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMode,
                  const CString& backupPath = CString());
     CString GetLastSaveError() const { return m_lastSaveError; }
-    // Characters the last LoadFile could not hold in code page 932 (they read as '?'), until a
-    // save is let write them so. CopyFrom copies it: a copy that writes the cards asks too.
+    // Characters the last LoadFile could not hold in code page 932 (they read as '?'). CopyFrom
+    // copies it: a copy that writes the cards asks too.
     int LostCharacters() const { return m_lost.count; }
-    // Every save of the cards asks first, when they hold characters the read lost, whether to
-    // save them so: naming the file read, its encoding, how many and the first line, as the
-    // read-only notice did; Cancel is the default. true: save, and nothing more is asked of
-    // this card data.
-    bool ConfirmSavingLost();
-    // The user let the lost characters be saved (asked through a copy of this card data).
+    // Asked by every writer of card values (card files, exports, the upload's copy) before it
+    // writes, when the cards hold characters the read lost: whether to write them as '?',
+    // naming the file read, its encoding, how many and the first line, as the read-only notice
+    // did; Cancel is the default. An answer holds for the rest of the user's action (OneSave),
+    // never for a later one. false: write nothing.
+    bool ConfirmSavingLost() const;
+    // One user action that may write card values through several writers (a save with its
+    // settings, an export of many pages, an upload that saves first): the lost-characters
+    // question is asked at most once within it. Scopes nest; the outermost one counts.
+    class OneSave {
+    public:
+        OneSave();
+        ~OneSave();
+        OneSave(const OneSave&) = delete;
+        OneSave& operator=(const OneSave&) = delete;
+
+    private:
+        bool m_outermost;
+    };
+    // For a copy that writes none of the values read (the empty copy): nothing to ask about.
     void ForgetLost() { m_lost = LostOnRead(); }
     // Takes the card file as it is now for what this card data last read or wrote (the reader
     // and the writer do; a caller that reads a file by other means says so here). With a
@@ -449,7 +463,8 @@ public:
     // The last save wrote into a pipe or device in place: no file holds the cards, so the save
     // moved neither the card data's path nor its lock.
     bool WroteInPlace() const { return m_saved.known && m_saved.inPlace; }
-    // The XML card file: 1 written or read, 0 not (the reader or writer has shown why). The
+    // The XML card file: 1 written or read, 0 not (the reader or writer has shown why, or the
+    // user declined to write the characters the read lost). The
     // writer refuses names and values that the reader could not give back; the backup path, when
     // given, receives the old file once the new one is complete. displayedOnly 1 writes the
     // cards shown, in display order; 0 every card in file order.
@@ -571,6 +586,9 @@ private:
         CString file;
     };
     LostOnRead m_lost;
+    // What the read lost, to begin the question: "<file>（<encoding>）には、QUELTで扱えない文字が
+    // N文字あります（最初はL行目）".
+    CString LostWords() const;
     int m_unclosedLine = 0;
     CString m_openFailure;
 

@@ -141,6 +141,8 @@ CString CQueltData::EscapeJson(const CString& text) {
 
 int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath, int displayedOnly) {
     const CCardList& written = displayedOnly ? m_display : m_all;
+    OneSave save;
+    if (!ConfirmSavingLost()) return 0;
     try {
         // Written with the line ends the card file was read with.
         CCardFileWriter file(path ? path : "", backupPath, m_saveSeen,
@@ -189,6 +191,8 @@ int CQueltData::SaveJsonData(LPCTSTR path, const CUIntArray& selection) {
         members.push_back(std::move(member));
         items.push_back(i);
     }
+    OneSave save;
+    if (!ConfirmSavingLost()) return 0;
     try {
         CCardFileWriter file(path ? path : "", CString());
         std::string& out = file.Buffer();

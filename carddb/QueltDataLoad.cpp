@@ -216,17 +216,10 @@ int CQueltData::JoinContinuation(std::string& pending, std::string& record, BOOL
     return 0;
 }
 
-bool CQueltData::ConfirmSavingLost() {
-    if (m_lost.count <= 0) return true;
+CString CQueltData::LostWords() const {
     CString name = FileNamePart(m_lost.file);
     if (m_lost.encoding < 0) name += ' ';
-    const CString text =
-        name + EncodingPart(m_lost.encoding) + LostPart(m_lost.count, m_lost.line) +
-        SJ("。保存するとこれらの文字が失われます。保存しますか？");
-    if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
-        return false;
-    ForgetLost();
-    return true;
+    return name + EncodingPart(m_lost.encoding) + LostPart(m_lost.count, m_lost.line);
 }
 
 void CQueltData::MarkReadOnly(int cause) {

@@ -59,8 +59,6 @@ void CExportCommands::OnSaveFilteredCards() {
         if (!copy.SaveFile(path, 1, 0, mode)) ReportSaveFailure(copy, path);
         else CQueltDoc::RememberFileMode(path, mode);
     }
-    // What the copy was let write is asked no more of the document.
-    if (!copy.LostCharacters()) data.ForgetLost();
     CQueltDoc::FocusView(view);
 }
 
@@ -85,11 +83,9 @@ void CExportCommands::OnSaveEmptyCopy() {
     if (copy.IsFiltered()) copy.ShowAllCards();
     copy.DeleteDisplayedCards();
     copy.NewCard(-1);
-    const int saved = copy.SaveFile(path, 0, 0, mode);
-    // Not let write the characters the reading lost: nothing was written, nor did it fail.
-    if (copy.LostCharacters()) return;
-    data.ForgetLost();
-    if (!saved) {
+    // No value read goes into the copy: nothing lost to ask about.
+    copy.ForgetLost();
+    if (!copy.SaveFile(path, 0, 0, mode)) {
         const CString reason = copy.GetLastSaveError();
         AfxMessageBox(reason.IsEmpty() ? SJ("保存に失敗しました") : SJ("保存に失敗しました") + "\n" + reason,
                       MB_OK | MB_ICONEXCLAMATION);
@@ -198,10 +194,8 @@ void CExportCommands::OnXmlExport() {
     const CString title = SJ("XML出力ファイル名");
     dlg.m_ofn.lpstrTitle = title;
     if (dlg.DoModal() != IDOK) return;
-    CQueltData& data = m_pDoc->GetData();
-    if (!data.ConfirmSavingLost()) return;
     CWaitCursor wait;
-    data.SaveXml(dlg.GetPathName());
+    m_pDoc->GetData().SaveXml(dlg.GetPathName());
 }
 
 void CExportCommands::OnJsonExport() {

@@ -61,6 +61,7 @@ void CExportCommands::OnRtfExport() {
     GetProfileStore().WriteProfileInt("System", "RtfPreview", dlg.m_bOpenAfter);
     if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, dlg.m_strFile))
         return;
+    if (!data.ConfirmSavingLost()) return;
 
     CWaitCursor wait;
     CUIntArray cards;
@@ -142,6 +143,8 @@ void CExportCommands::OnRtfTemplateOutput() {
     const bool every =
         cards.GetSize() > 1 && AfxMessageBox(SJ("選択したカード全てを出力しますか？"),
                                              MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // The files of every card are one output: the lost characters are asked about once.
+    CQueltData::OneSave save;
     // Each card's file goes into the same folder: asked about once, by the first.
     if (dlg.OutputFromItem() &&
         !origin.MayWrite(every ? NumberedPath(dlg.m_strOutput, 1) : dlg.m_strOutput))

@@ -41,6 +41,8 @@ public:
 
     // With card pages, the first card page that cannot be written stops the export with one
     // message (how many pages were written, and why); the list page then stays as it was.
+    // Each writes nothing (0) when the user would not have the characters the reading of the
+    // cards lost written as '?'.
     int WriteListPage(BOOL withCardPages);
     int WriteCardsPage();
     int WriteCardPage(int c, BOOL separate);

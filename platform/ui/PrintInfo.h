@@ -27,6 +27,8 @@ struct CPrintInfo {
     UINT m_nCopies = 1;
     // The printer the print dialog chose (set by DoPreparePrinting).
     std::shared_ptr<QPrinter> m_printer;
+    // Whether that printer writes a file (a PDF file) rather than paper.
+    bool PrintsToFile() const;
 
     void SetMinPage(UINT n) { m_nMinPage = n; }
     void SetMaxPage(UINT n) { m_nMaxPage = n; }

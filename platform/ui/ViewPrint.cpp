@@ -96,6 +96,10 @@ private:
 };
 }  // namespace
 
+bool CPrintInfo::PrintsToFile() const {
+    return m_printer && !m_printer->outputFileName().isEmpty();
+}
+
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     auto printer = NewPrinter();
     if (pInfo->m_bDirect || pInfo->m_bPreview) {

@@ -1,5 +1,6 @@
-// Cards whose reading lost characters (read as '?') are saved only when the user says so: once,
-// before the first save, with the count and the first line the read-only notice named.
+// Cards whose reading lost characters (read as '?') are saved only when the user says so: before
+// each save, once however many writers it takes, with the count and the first line the
+// read-only notice named.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -67,14 +68,33 @@ TEST_F(LostOnRead, EverySaveAsksOnceBeforeWritingTheLostCharactersAsQuestionMark
             EXPECT_EQ(host.Questions()[i].type & 0xF00, static_cast<UINT>(MB_DEFBUTTON2));
         }
 
-        // OK writes the two characters as '?', and nothing more is asked of the cards.
+        // OK writes the two characters as '?'; the next save asks again.
         host.Answer(IDOK);
         ASSERT_EQ(data.SaveFile(out.c_str(), 0, 1, 0), 1);
         const std::string saved = Slurp(out);
         EXPECT_EQ(std::count(saved.begin(), saved.end(), '?'), 2) << saved;
         EXPECT_NE(saved.find("?" + kTa), std::string::npos) << saved;
-        ASSERT_EQ(data.SaveFile(Path("again.csv").c_str(), 0, 1, 0), 1);
-        EXPECT_EQ(host.Questions().size(), asked + 3);
+        host.Answer(IDCANCEL);
+        EXPECT_EQ(data.SaveFile(Path("again.csv").c_str(), 0, 1, 0), 0);
+        EXPECT_EQ(host.Questions().size(), asked + 4);
+
+        // Within one action the cards and a copy of them are asked about once, and the answer
+        // holds for every writer of it.
+        for (const int answer : {IDCANCEL, IDOK}) {
+            const std::string csv = Path("one.csv"), xml = Path("one.xml");
+            ::unlink(csv.c_str());
+            ::unlink(xml.c_str());
+            {
+                CQueltData::OneSave action;
+                host.Answer(answer);
+                EXPECT_EQ(data.SaveFile(csv.c_str(), 0, 1, 0), answer == IDOK ? 1 : 0);
+                CQueltData::OneSave nested;
+                EXPECT_EQ(copy.SaveXml(xml.c_str()), answer == IDOK ? 1 : 0);
+            }
+            EXPECT_EQ(::access(csv.c_str(), F_OK) == 0, answer == IDOK);
+            EXPECT_EQ(::access(xml.c_str(), F_OK) == 0, answer == IDOK);
+        }
+        EXPECT_EQ(host.Questions().size(), asked + 6);
     }
 
     // A file that lost nothing saves without a question.

@@ -241,6 +241,30 @@ TEST_F(WebUpload, ASaveThatFailsStopsTheUploadBeforeAnythingIsSent) {
     EXPECT_TRUE(Listing(temp).empty());
 }
 
+// The copy of a card file whose reading lost characters holds them as '?' in its search form:
+// each upload asks once before anything is sent; Cancel, the default, sends nothing.
+TEST_F(WebUpload, EachUploadOfCardsThatLostCharactersAsksOnce) {
+    Open("name\r\nok\r\n😀\r\n𠮷田\r\n", "lost.csv");
+    ASSERT_TRUE(doc->GetData().IsReadOnly());
+    const std::string question =
+        "lost.csv（UTF-8）には、QUELTで扱えない文字が2文字あります（最初は3行目）。"
+        "保存するとこれらの文字が失われます。保存しますか？";
+    ExpectUploadDialog(IDOK);
+    host.Answer(IDCANCEL);
+    Send(ID_WEB_UPLOAD);
+    EXPECT_EQ(Messages(), std::vector<std::string>{question});
+    EXPECT_TRUE(server.Requests().empty());
+    for (int k = 0; k < 2; ++k) {
+        ExpectUploadDialog(IDOK);
+        host.Answer(IDOK);
+        Send(ID_WEB_UPLOAD);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{question, kDone[0]}));
+        doc->SetModifiedFlag(FALSE);  // the new file id, kept unsaved
+    }
+    EXPECT_EQ(server.Uploads().size(), 2u);
+    EXPECT_TRUE(Listing(temp).empty());
+}
+
 TEST_F(WebUpload, TransfersGoToTheTransferHostWhenOneIsSet) {
     LoopbackHttpServer transfer(
         [](const LoopbackHttpServer::Request&) { return Reply{200, {}, "0\nok"}; });

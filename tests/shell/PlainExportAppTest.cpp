@@ -28,6 +28,8 @@
 #include "FileDialog.h"
 #include "ItemProperty.h"
 #include "Process.h"
+#include "PropertyPage.h"
+#include "PropertySheet.h"
 #include "QueltDoc.h"
 #include "QueltGridView.h"
 #include "StandardIds.h"
@@ -504,6 +506,94 @@ TEST_F(ExportApp, RtfExportOfTheSelectedCardsThenOpenedOnlyAsRtf) {
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(messages.empty());
 
+}
+
+// A card file whose reading lost characters (read-only, then): every command that writes its
+// values to files asks before writing, once however many files it writes. Cancel, the default,
+// writes nothing; OK writes them. Neither answer holds for the next command.
+TEST_F(ExportApp, EveryExportOfValuesThatLostCharactersAsksOnceEachTime) {
+    Open("name\r\nok\r\n😀\r\n𠮷田\r\n");
+    ASSERT_TRUE(ActiveDoc()->GetData().IsReadOnly());
+    SelectRows(0, 2);
+    WriteFile("t.rtf", "{\\rtf1 {%[name]}}");
+    const std::string question =
+        "cards.csv（UTF-8）には、QUELTで扱えない文字が2文字あります（最初は3行目）。"
+        "保存するとこれらの文字が失われます。保存しますか？";
+    const struct {
+        const char* name;
+        UINT command;
+        std::vector<std::string> outs;  // every file the command writes
+        int first;                       // the answer to the question before (0: none)
+    } roads[] = {
+        {"TAB 表形式", ID_EXPORT_TAB_SAVE_TABLE, {"list.txt"}, 0},
+        {"TAB カード形式", ID_EXPORT_TAB_SAVE_CARDS, {"cards.txt"}, 0},
+        {"RTF出力", ID_EXPORT_RTF, {"cards.rtf"}, 0},
+        {"RTF埋め込み出力", ID_EXPORT_RTF_TEMPLATE, {"filled-1.rtf", "filled-2.rtf", "filled-3.rtf"},
+         IDYES},  // each selected card, to a file of its own
+        {"JSON出力", ID_EXPORT_JSON, {"out.json"}, 0},
+        {"XML出力", ID_EXPORT_XML, {"cards.xml"}, 0},
+        {"HTML 表形式", ID_EXPORT_HTML_SAVE_TABLE, {"list.html"}, 0},
+        {"HTML カード", ID_EXPORT_HTML_SAVE_CARDS, {"page.html"}, 0},
+        {"検索CGI", ID_WEB_SEARCH_CGI, {"search.cgi", "search.html"}, 0},
+        {"件数集計 CSV出力", ID_DATA_COUNT_VALUES, {"count.csv"}, IDNO},  // every card, not the selected
+    };
+    const std::string* out = nullptr;  // the command's first file
+    dialogStep = [&](UINT id, CDialog& d) {
+        if (dynamic_cast<CPropertyPage*>(&d)) return;
+        switch (id) {
+            case 0: {  // the HTML or CGI sheet: the output names on its first page
+                auto& sheet = static_cast<CPropertySheet&>(d);
+                if (out->find("search") == 0) {
+                    sheet.GetPage(0)->SetDlgItemText(1001, F("search.html").c_str());
+                    sheet.GetPage(0)->SetDlgItemText(1003, F("search.cgi").c_str());
+                } else {
+                    sheet.GetPage(0)->SetDlgItemText(276, F(*out).c_str());
+                }
+                sheet.ClickButton(IDOK);
+                return;
+            }
+            case 162:  // 件数集計: CSV出力, then closed
+                d.ClickButton(1001);
+                d.ClickButton(IDCANCEL);
+                return;
+            case 229:
+                d.SetDlgItemText(356, F(*out).c_str());
+                break;
+            case 231:
+                d.SetDlgItemText(357, F("t.rtf").c_str());
+                d.SetDlgItemText(356, F("filled.rtf").c_str());
+                break;
+            case 257:
+                d.SetDlgItemText(404, F(*out).c_str());
+                static_cast<CCheckListBox*>(d.GetDlgItem(258))->SetCheck(0, 1);
+                break;
+            default:
+                ADD_FAILURE() << "dialog " << id;
+        }
+        d.ClickButton(IDOK);
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        out = &road.outs[0];
+        fileAnswer = F(*out);
+        for (const int answer : {IDCANCEL, IDOK}) {
+            SCOPED_TRACE(answer);
+            const std::size_t before = host.Questions().size();
+            if (road.first) host.Answer(road.first);
+            host.Answer(answer);
+            Send(road.command);
+            QApplication::processEvents();
+            const auto& asked = host.Questions();
+            std::vector<int> answers;  // to the loss question
+            for (std::size_t k = before; k < asked.size(); ++k)
+                if (U(asked[k].text) == question) answers.push_back(asked[k].answer);
+            EXPECT_EQ(answers, std::vector<int>{answer});
+            EXPECT_EQ(host.PendingAnswers(), 0);
+            for (const std::string& name : road.outs)
+                EXPECT_EQ(::access(F(name).c_str(), F_OK) == 0, answer == IDOK) << name;
+        }
+    }
+    EXPECT_EQ(Read("cards.csv"), "name\r\nok\r\n😀\r\n𠮷田\r\n");
 }
 
 TEST_F(ExportApp, RtfTemplateForEachOfThreeSelectedCards) {

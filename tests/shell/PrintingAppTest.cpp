@@ -157,6 +157,32 @@ TEST_F(Shell, ThePrintCommandWritesTheListIntoAPdfFileTheUserNames) {
     EXPECT_TRUE(Main()->IsWindowEnabled());
 }
 
+// Printed into a file, the values of a card file whose reading lost characters are written there
+// as '?': the print asks first, every time; Cancel, the default, writes no file.
+TEST_F(Shell, APrintIntoAFileOfCardsThatLostCharactersAsksEachTime) {
+    ASSERT_TRUE(Start({WriteFile("lost.csv", "name\r\nok\r\n😀\r\n𠮷田\r\n")}));
+    CQueltDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetData().IsReadOnly());
+    PrintEveryItem(doc->GetData());
+    const CString pdf = CString(files.c_str()) + "/lost.pdf";
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        static_cast<CPrintDialog&>(d).SetOutputFileName(pdf);
+        d.ClickButton(IDOK);
+    });
+    for (const int answer : {IDCANCEL, IDOK}) {
+        const std::size_t before = host.Questions().size();
+        host.Answer(answer);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+        ASSERT_EQ(host.Questions().size(), before + 1);
+        EXPECT_EQ(CStringToUtf8(host.Questions().back().text),
+                  "lost.csv（UTF-8）には、QUELTで扱えない文字が2文字あります（最初は3行目）。"
+                  "保存するとこれらの文字が失われます。保存しますか？");
+        EXPECT_EQ(ReadAll(pdf).startsWith("%PDF"), answer == IDOK);
+    }
+    platform_testing::SetDialogObserver(nullptr);
+}
+
 // A print's progress, as the program's own host shows it: captioned 印刷中, it names the file and
 // counts the pages as they are printed. While the page count is unknown (the whole file) its bar
 // claims no share; for a range of pages it goes from the first to the last.

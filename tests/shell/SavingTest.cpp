@@ -190,7 +190,8 @@ TEST_F(Saving, SaveAsFromAReadOnlyDocumentOffersAFreeNameAndRefusesItsOwnAtOnce)
 }
 
 // A document whose reading lost characters asks before any road writes its cards, once: Cancel,
-// the default, writes nothing; OK writes the characters as '?', and no road asks again.
+// the default, writes nothing; OK writes the characters as '?'. Neither answer holds for the next
+// save. The empty copy writes no card read: it asks nothing.
 TEST_F(Saving, EveryRoadThatSavesCardsThatLostCharactersAsksOnce) {
     ASSERT_TRUE(Start());
     host.OnUnscripted([](const std::string& text) { ADD_FAILURE() << "unexpected question: " << text; });
@@ -227,12 +228,14 @@ TEST_F(Saving, EveryRoadThatSavesCardsThatLostCharactersAsksOnce) {
         doc->SetModifiedFlag(TRUE);
         const std::string out = files + "/" + road.out;
         const std::size_t windows = Children().size();
-        // Takes the road, answering the question that leads to it and the loss question.
+        const bool writesValues = road.marks > 0;
+        // Takes the road, answering the question that leads to it and the loss question (when
+        // the road asks it).
         auto take = [&](const char* to, int answer) {
             const std::size_t asked = Texts().size();
             name = to;
             if (!road.command) host.Answer(IDYES);
-            host.Answer(answer);
+            if (writesValues) host.Answer(answer);
             if (road.after && answer == IDOK) host.Answer(IDNO);
             if (road.command)
                 Main()->SendMessage(WM_COMMAND, road.command, 0);
@@ -242,11 +245,14 @@ TEST_F(Saving, EveryRoadThatSavesCardsThatLostCharactersAsksOnce) {
             const std::vector<std::string> texts = Texts();
             return std::vector<std::string>(texts.begin() + static_cast<long>(asked), texts.end());
         };
-        std::vector<std::string> expected = {question};
-        if (!road.command) expected.insert(expected.begin(), "lost.csv は読み取り専用です。変更を別の名前で保存しますか?");
-        EXPECT_EQ(take(road.out, IDCANCEL), expected);
-        EXPECT_NE(::access(out.c_str(), F_OK), 0);
-        EXPECT_EQ(Children().size(), windows);
+        std::vector<std::string> expected;
+        if (!road.command) expected.push_back("lost.csv は読み取り専用です。変更を別の名前で保存しますか?");
+        if (writesValues) {
+            expected.push_back(question);
+            EXPECT_EQ(take(road.out, IDCANCEL), expected);
+            EXPECT_NE(::access(out.c_str(), F_OK), 0);
+            EXPECT_EQ(Children().size(), windows);
+        }
 
         if (road.after) expected.push_back(road.after);
         EXPECT_EQ(take(road.out, IDOK), expected);
@@ -260,17 +266,19 @@ TEST_F(Saving, EveryRoadThatSavesCardsThatLostCharactersAsksOnce) {
             EXPECT_EQ(Children().size(), windows - 1);
             continue;
         }
-        // Asked once: 名前を付けて保存 now writes without a question.
+        // The next 名前を付けて保存 asks again; Cancel writes nothing.
         const std::size_t asked = Texts().size();
         name = "after.csv";
+        host.Answer(IDCANCEL);
         Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
         QApplication::processEvents();
-        EXPECT_EQ(Texts().size(), asked);
-        EXPECT_NE(Slurp(files + "/after.csv").find("?田"), std::string::npos);
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(asked), texts.end()),
+                  std::vector<std::string>{question});
+        EXPECT_NE(::access((files + "/after.csv").c_str(), F_OK), 0);
         doc->SetModifiedFlag(FALSE);
         Main()->MDIGetActive()->SendMessage(WM_CLOSE);
         QApplication::processEvents();
-        ::unlink((files + "/after.csv").c_str());
     }
 }
 
