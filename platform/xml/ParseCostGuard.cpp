@@ -203,7 +203,13 @@ bool ParseCostGuard::Byte(unsigned char b) {
 }
 
 bool ParseCostGuard::Unit(std::uint32_t c) {
+    const int markBefore = m_bomBytes;
     if (m_headState != kHeadDone && !HeadUnit(c)) return false;
+    if (m_bomBytes == 3 && markBefore < 3) {
+        // A byte-order mark is no character: the first line's columns count from after it.
+        m_column = 0;
+        return true;
+    }
     if (c == '\n') {
         ++m_line;
         m_column = 0;
