@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Codec932.h"
 #include "File.h"
@@ -128,13 +129,17 @@ bool JsonParse(const std::string& text, Json::Value& value, std::string& reason)
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;
+    // A UTF-8 byte-order mark is no character of the text: the place of a fault on the first line
+    // counts its columns from after it, as every reader of the program tells a place.
+    std::string_view body(text);
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
     try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) {
-            reason = JsonParseReason(errors, text);
+        if (!reader->parse(body.data(), body.data() + body.size(), &parsed, &errors)) {
+            reason = JsonParseReason(errors, body);
             return false;
         }
     } catch (const std::exception&) {  // nesting beyond the limit
-        reason = JsonDepthReason(text, kJsonDepthLimit);
+        reason = JsonDepthReason(body, kJsonDepthLimit);
         return false;
     }
     value.swap(parsed);

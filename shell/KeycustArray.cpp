@@ -125,8 +125,13 @@ void CKeycustArray::GetModifierState(int& nShift, int& nCtrl) {
 
 BOOL CKeycustArray::Load(LPCTSTR lpszPath) {
     if (lpszPath) m_strPath = CString(lpszPath);  // a copy first: the text may be our own
+    m_loadRefusal.Empty();
     CFile file;
-    if (!file.Open(m_strPath, CFile::modeRead | CFile::typeBinary)) return FALSE;
+    CFileException error;
+    if (!file.Open(m_strPath, CFile::modeRead | CFile::typeBinary, &error)) {
+        m_loadRefusal = error.m_strReason;
+        return FALSE;
+    }
     RemoveAllBindings();
     try {
         CArchive ar(&file, CArchive::load);

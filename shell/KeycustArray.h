@@ -51,6 +51,9 @@ public:
     // read with FALSE, and the bindings read before stay. A whole read writes the path to
     // System\Keycust.
     BOOL Load(LPCTSTR lpszPath = nullptr);
+    // Why the last Load could not open its file, where the open says more than that it failed
+    // (another user's link at the name, which is never read through); empty otherwise.
+    const CString& GetLoadRefusal() const { return m_loadRefusal; }
     // Save replaces the file atomically. When the file or its folder cannot be written, the
     // table goes to the per-user QUELT.KEY instead, which becomes the path (and System\Keycust).
     // FALSE when neither could be written.
@@ -74,6 +77,7 @@ private:
     BOOL WriteFile(const CString& path) const;
 
     CString m_strPath;
+    CString m_loadRefusal;
     CStringArray m_keyNames;
     CUIntArray m_keyCodes;
 };

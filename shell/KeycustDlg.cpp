@@ -154,7 +154,12 @@ void CKeycustDlg::OnLoad() {
     if (dlg.DoModal() != IDOK) return;
     std::set<int> boundBefore;
     for (int i = 0; i < m_pKeys->GetSize(); ++i) boundBefore.insert(m_pKeys->GetBinding(i)->m_nCommand);
-    if (!m_pKeys->Load(dlg.GetPathName())) AfxMessageBox(SJ("読み込めません"));
+    const CString path = dlg.GetPathName();
+    if (!m_pKeys->Load(path)) {
+        // A refusal names the file and says why, as every read of a named file does.
+        const CString& why = m_pKeys->GetLoadRefusal();
+        AfxMessageBox(why.IsEmpty() ? SJ("読み込めません") : SJ("読み込めません - ") + path + "\n" + why);
+    }
     // Whatever the read left in the table is what the menu and the lists show now.
     for (int command : boundBefore)
         if (command != 0 && m_pKeys->FindByCommand(command) < 0)

@@ -1,6 +1,7 @@
 #include "FileDialog.h"
 
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -8,7 +9,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -63,16 +66,28 @@ void ClearViewSelections(QFileDialog* dlg) {
 }
 
 // The files' list as the dialog shows it: the modification time as year/month/day and
-// hours:minutes in the desktop's zone (not the program's own).
+// hours:minutes in the desktop's zone (not the program's own). Another user's link shows as the
+// link it is: no size, and its own time, not its target's.
 class FileTimeModel : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int kSizeColumn = 1;
     static constexpr int kTimeColumn = 3;
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::DisplayRole && index.column() == kTimeColumn) {
-            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
-                return DesktopTimeText(files->lastModified(mapToSource(index)));
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole &&
+            (index.column() == kSizeColumn || index.column() == kTimeColumn)) {
+            const QModelIndex source = mapToSource(index);
+            const QFileInfo info = files->fileInfo(source);
+            if (FileNameIconProvider::IsOthersLink(info)) {
+                if (index.column() == kSizeColumn) return QString();
+                struct stat st {};
+                if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0)
+                    return QString();
+                return DesktopTimeText(QDateTime::fromSecsSinceEpoch(st.st_mtime));
+            }
+            if (index.column() == kTimeColumn) return DesktopTimeText(files->lastModified(source));
         }
         return QIdentityProxyModel::data(index, role);
     }

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 
+#include "NameStamp.h"
+#include "Paths.h"
+
 namespace {
 
 // What stands at the path itself (a link is not followed); false when nothing does.
@@ -18,9 +21,9 @@ bool LinkStatus(const QFileInfo& info, mode_t& mode) {
 }
 
 // A folder, or a link the dialog enters as one (the model has already asked the system where
-// it leads: a stat, which opens nothing).
+// it leads: a stat, which opens nothing); not another user's link.
 bool ShownAsFolder(const QFileInfo& info, mode_t mode) {
-    return S_ISDIR(mode) || (S_ISLNK(mode) && info.isDir());
+    return S_ISDIR(mode) || (S_ISLNK(mode) && info.isDir() && !FileNameIconProvider::IsOthersLink(info));
 }
 
 // The type of a file other than a regular file or a link (a FIFO, a socket, a device): from its
@@ -35,7 +38,10 @@ QMimeType SpecialFileType(mode_t mode) {
 }
 
 // The type a regular file (or a link to one) has by its name: the name alone, never its bytes.
+// Another user's link is a link.
 QMimeType TypeByName(const QFileInfo& info, mode_t mode) {
+    if (S_ISLNK(mode) && FileNameIconProvider::IsOthersLink(info))
+        return QMimeDatabase().mimeTypeForName(QStringLiteral("inode/symlink"));
     if (!S_ISREG(mode) && !S_ISLNK(mode)) return SpecialFileType(mode);
     return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
 }
@@ -45,6 +51,13 @@ QString FolderType() {
 }
 
 }  // namespace
+
+bool FileNameIconProvider::IsOthersLink(const QFileInfo& info) {
+    if (!info.isSymLink()) return false;
+    CString path;
+    return FromFsPath(QFile::encodeName(info.absoluteFilePath()).toStdString(), path) &&
+           CNameStamp::Of(path).IsOthersLink();
+}
 
 FileNameIconProvider* FileNameIconProvider::Shared() {
     static auto* provider = new FileNameIconProvider;

@@ -13,4 +13,9 @@ public:
 
     // The one provider of every file dialog, for the program's life.
     static FileNameIconProvider* Shared();
+
+    // Whether the listed name is another user's link, or leads through one (CNameStamp): the
+    // program never reads or writes through it, so the dialogs list it as the link it is, not
+    // with its target's type, size and time.
+    static bool IsOthersLink(const QFileInfo& info);
 };

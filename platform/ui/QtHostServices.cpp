@@ -117,7 +117,7 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
     WindowFocusKeeper kept(owner);
     OwnedMessageBox box(owner);
     box.setWindowTitle(ToWindowText(caption.IsEmpty() ? CString("QUELT") : caption));
-    box.setText(ToWindowText(text));
+    box.setText(ToMessageText(text));
     switch (type & MB_ICONMASK) {
         case MB_ICONHAND:
             box.setIcon(QMessageBox::Critical);
@@ -169,7 +169,7 @@ int CQtHostServices::MessageBox(const CString& text, const CString& caption, UIN
 void CQtHostServices::BeginProgress(const CString& title, const CString& text, int lower, int upper,
                                     bool cancellable) {
     EndProgress();
-    m_progress = new QProgressDialog(ToWindowText(text),
+    m_progress = new QProgressDialog(ToMessageText(text),
                                      cancellable ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString(), lower,
                                      upper, ModalOwnerWindow(nullptr));
     m_progress->setWindowTitle(ToWindowText(title));
@@ -182,7 +182,7 @@ void CQtHostServices::BeginProgress(const CString& title, const CString& text, i
 }
 
 void CQtHostServices::SetProgressText(const CString& text) {
-    if (m_progress) m_progress->setLabelText(ToWindowText(text));
+    if (m_progress) m_progress->setLabelText(ToMessageText(text));
 }
 
 void CQtHostServices::SetProgressPos(int pos) {

@@ -1,5 +1,9 @@
 #include "QtText.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Codec932.h"
 #include "LargePages.h"
 #include "Mbcs.h"
@@ -83,6 +87,91 @@ QString ToWindowText(const CString& text) { return ToWindowText(text.View()); }
 
 QString ToWindowText(const char* text) {
     return ToWindowText(text ? std::string_view(text) : std::string_view());
+}
+
+namespace {
+
+// The character that begins at the byte, in bytes (a lead byte at the end stands alone).
+std::size_t CharBytes(std::string_view text, std::size_t at) {
+    return IsLeadByte932(text[at]) && at + 1 < text.size() ? 2 : 1;
+}
+
+std::size_t CharCount(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) ++n;
+    return n;
+}
+
+// The byte at which the character numbered k (from 0) begins.
+std::size_t CharOffset(std::string_view text, std::size_t k) {
+    std::size_t at = 0;
+    for (; k > 0 && at < text.size(); --k) at += CharBytes(text, at);
+    return at;
+}
+
+// One line of a message as shown, and its characters.
+std::string ShownLine(std::string_view line, std::size_t& characters) {
+    const std::size_t n = CharCount(line);
+    const auto limit = static_cast<std::size_t>(kMessageLineLimit);
+    characters = std::min(n, limit);
+    if (n <= limit) return std::string(line);
+    const std::size_t head = limit / 2 - 1, tail = limit / 2;
+    std::string shown(line.substr(0, CharOffset(line, head)));
+    shown += kCutMark;
+    shown += line.substr(CharOffset(line, n - tail));
+    return shown;
+}
+
+}  // namespace
+
+QString ToMessageText(const CString& text) {
+    const std::string_view all = text.View();
+    // LF is never the second byte of a character: the lines split at each one.
+    const auto budget = static_cast<std::size_t>(kWindowTextLimit);
+    std::vector<std::string> first, last;
+    std::size_t used = 0;
+    std::size_t from = 0;            // the first byte not yet taken from the start
+    std::size_t to = all.size();     // the byte after the last not yet taken from the end
+    bool whole = false;
+    // From the start: the first line, and the next while they fit in half the budget.
+    while (true) {
+        const std::size_t end = std::min(all.find('\n', from), all.size());
+        std::size_t n = 0;
+        std::string line = ShownLine(all.substr(from, end - from), n);
+        if (!first.empty() && used + n > budget / 2) break;
+        first.push_back(std::move(line));
+        used += n + 1;
+        if (end == all.size()) {
+            whole = true;
+            break;
+        }
+        from = end + 1;
+    }
+    if (!whole) {
+        // From the end: the last line, and the ones before it while they fit in the rest.
+        // (Some line is left: the first loop stopped before one, if only an empty last line.)
+        const std::size_t room = used + budget / 2;
+        while (true) {
+            const std::size_t lf = all.rfind('\n', to - 1);
+            const std::size_t begin = lf == std::string_view::npos || lf < from ? from : lf + 1;
+            std::size_t n = 0;
+            std::string line = ShownLine(all.substr(begin, to - begin), n);
+            if (!last.empty() && used + n > room) break;
+            last.push_back(std::move(line));
+            used += n + 1;
+            if (begin == from) {
+                whole = true;
+                break;
+            }
+            to = begin - 1;
+        }
+    }
+    std::string shown;
+    for (const std::string& line : first) shown.append(line).append("\n");
+    if (!whole) shown.append(kCutMark).append("\n");
+    for (auto it = last.rbegin(); it != last.rend(); ++it) shown.append(*it).append("\n");
+    shown.pop_back();
+    return Decode(shown, false);
 }
 
 ItemText ToItemText(const CString& text) {

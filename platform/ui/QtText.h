@@ -44,6 +44,14 @@ QString ToWindowText(std::string_view text);
 QString ToWindowText(const CString& text);
 QString ToWindowText(const char* text);
 QString ToWindowText(const QString& text);
+// A message's text as a message box or a progress display shows it: the message's own words
+// whole, each text it quotes cut on its own. A line of more than kMessageLineLimit characters
+// (a name, a value or a path of any length, with the words around it) shows its first and its
+// last characters with "…" between, so that the words after a long text stay in sight; of a
+// message of more than kWindowTextLimit characters in all, the first and the last lines show,
+// and as many lines next to them as fit, with a line "…" for the lines left out.
+constexpr qsizetype kMessageLineLimit = kWindowTextLimit / 2;
+QString ToMessageText(const CString& text);
 // An item of a list, a combo box or a header: the text it shows, and its whole text when that
 // is cut (else an empty variant), which the item keeps in kWholeTextRole for the program to
 // read back.

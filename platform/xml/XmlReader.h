@@ -10,7 +10,7 @@
 //
 // Limits of the parser stay on: at most 256 nested elements and 10,000,000 bytes of UTF-8 in
 // one text. What would cost the parser far more than the file's size is refused before the
-// parser sees it, with the reason (see ParseCostGuard in the source): a start tag of more than
+// parser sees it, with the reason (see ParseCostGuard.h): a start tag of more than
 // 256 attributes; more than 10,000 comments, CDATA sections and instructions without a tag
 // between them; any internal subset of the document type declaration; and any encoding but
 // UTF-8, UTF-16, Shift_JIS and EUC-JP. Every XML file the program reads through this reader is

@@ -10,9 +10,16 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QMimeDatabase>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <map>
 
 #include "Codec932.h"
 #include "ColorDialog.h"
+#include "DesktopTime.h"
 #include "FileDialog.h"
 #include "FolderDialog.h"
 #include "FontDialog.h"
@@ -95,6 +102,69 @@ TEST_F(CommonDialogs, TheDetailColumnsFitAndTheTimeShowsHoursAndMinutes) {
     for (const auto& [width, needed] : widths) EXPECT_GE(width, needed);
     EXPECT_LE(lastRight, room);
     EXPECT_GT(nameWidth, nameNeeds);
+}
+
+// Another user's link is listed as the link it is: no size, the type of a link and the link's
+// own time, never its target's (a private file of the user's, it may be). A link of the user's
+// own lists as the file it leads to, as the program reads and writes it.
+TEST_F(CommonDialogs, AnotherUsersLinkIsListedAsALink) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    ASSERT_TRUE(InstallToolkitTranslations());
+    const std::string at = dir.path().toStdString() + "/";
+    {
+        QFile f(dir.filePath(QStringLiteral("private.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(5000, 'x')), 5000);
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)),
+                                  QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(::symlink((at + "private.csv").c_str(), (at + "mine.csv").c_str()), 0);
+    ASSERT_EQ(::symlink((at + "private.csv").c_str(), (at + "theirs.csv").c_str()), 0);
+    ASSERT_EQ(::lchown((at + "theirs.csv").c_str(), 65534, 65534), 0);  // "nobody"
+    const timeval linkTime[2] = {{1000000000, 0}, {1000000000, 0}};  // the link's own, in 2001
+    ASSERT_EQ(::lutimes((at + "theirs.csv").c_str(), linkTime), 0);
+    const QString csv = QMimeDatabase().mimeTypeForName(QStringLiteral("text/csv")).comment();
+    const QString link = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/symlink")).comment();
+    CFileDialog dlg(TRUE, "qcsv", nullptr, OFN_FILEMUSTEXIST, CStringFromUtf8(kFilter));
+    dlg.m_ofn.lpstrInitialDir = folder;
+    std::map<QString, QStringList> listed;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto* view = d.GetWidget()->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* model = view->model();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 3; }));
+        // The sizes and types come in after the names.
+        QTest::qWait(200);
+        QApplication::processEvents();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            QStringList shown;
+            for (int column = 1; column <= 3; ++column)
+                shown << model->index(row, column, view->rootIndex()).data().toString();
+            listed[model->index(row, 0, view->rootIndex()).data().toString()] = shown;
+        }
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const auto text = [](const QStringList& shown) {
+        return shown.join(QStringLiteral(" | ")).toStdString();
+    };
+    const QStringList file = listed[QStringLiteral("private.csv")];
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_FALSE(file[0].isEmpty());
+    EXPECT_EQ(text(file.mid(1)), text({csv, QStringLiteral("2021/03/04 05:06")}));
+    const struct {
+        const char* name;
+        QStringList shown;  // size, type, time
+    } rows[] = {
+        {"mine.csv", file},
+        {"theirs.csv",
+         {QString(), link, DesktopTimeText(QDateTime::fromSecsSinceEpoch(1000000000))}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(text(listed[QString::fromUtf8(r.name)]), text(r.shown));
+    }
 }
 
 TEST_F(CommonDialogs, ANameWithoutExtensionGetsTheChosenFilters) {

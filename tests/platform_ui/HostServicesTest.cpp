@@ -13,6 +13,7 @@
 #include "Codec932.h"
 #include "Dialog.h"
 #include "QtHostServices.h"
+#include "QtText.h"
 #include "WinApp.h"
 
 namespace {
@@ -39,6 +40,60 @@ TEST(QtHost, QuestionsAnswerWithTheButtonPressed) {
     PressLater("キャンセル", &seen);
     EXPECT_EQ(host.MessageBox("x", "", MB_OKCANCEL), IDCANCEL);
     SetHostServices(previous);
+}
+
+// A message shows its own words whole however long the texts it quotes: a line longer than
+// kMessageLineLimit characters shows its first and last characters around "…"; of a message
+// of more lines than fit, the first and the last lines show, with a line "…" between.
+TEST(QtHost, AMessageKeepsItsOwnWordsAroundALongQuotedText) {
+    CQtHostServices host;
+    const QString ellipsis(QChar(0x2026));
+    const int limit = static_cast<int>(kMessageLineLimit);
+    // A line too long: its first limit / 2 - 1 characters, "…", its last limit / 2.
+    const auto cut = [&](const QString& line) {
+        return line.left(limit / 2 - 1) + ellipsis + line.right(limit / 2);
+    };
+    const QString badName = QString::fromUtf8("エラー：XMLのタグ名に使用出来ない項目名です：");
+    const QString name(3000000, QChar(0x9805));  // 項, six megabytes in the program's text
+    const QString ownWords = QString::fromUtf8("\n記号や先頭に数字は使えません");
+    const QString quoted = QString::fromUtf8("項目名「") + QString(5000, QLatin1Char('x')) +
+                           QString::fromUtf8("」は使えません");
+    const QString atLimit = QString::fromUtf8("値：") + QString(limit - 2, QLatin1Char('v'));
+    const struct {
+        const char* what;
+        QString text, shown;
+    } cases[] = {
+        {"a short message", QString::fromUtf8("保存しますか？"), QString::fromUtf8("保存しますか？")},
+        {"a name of megabytes, the words on the next line", badName + name + ownWords,
+         cut(badName + name) + ownWords},
+        {"a long text between the words of a line", quoted, cut(quoted)},
+        {"a line at the limit", atLimit + ownWords, atLimit + ownWords},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString seen;
+        PressLater("OK", &seen);
+        host.MessageBox(FromQString(c.text), "", MB_OK);
+        EXPECT_EQ(seen.size(), c.shown.size());
+        EXPECT_TRUE(seen == c.shown) << seen.left(40).toStdString() << " ... "
+                                     << seen.right(40).toStdString();
+    }
+
+    // A value of a million lines: its first and last lines, and as many next to them as fit.
+    QString lines = QString::fromUtf8("値\n");
+    for (int i = 0; i < 1000000; ++i) lines += QStringLiteral("a\n");
+    lines += QString::fromUtf8("は長すぎます");
+    QString seen;
+    PressLater("OK", &seen);
+    host.MessageBox(FromQString(lines), "", MB_OK);
+    const QStringList shown = seen.split(QLatin1Char('\n'));
+    ASSERT_GT(shown.size(), 3);
+    EXPECT_EQ(shown.front(), QString::fromUtf8("値"));
+    EXPECT_EQ(shown.back(), QString::fromUtf8("は長すぎます"));
+    EXPECT_EQ(shown.count(ellipsis), 1);
+    EXPECT_EQ(shown.count(QStringLiteral("a")), shown.size() - 3);
+    EXPECT_LE(seen.size(), kWindowTextLimit + 2);
+    EXPECT_GT(seen.size(), kWindowTextLimit - 8) << "the room is used";
 }
 
 TEST(QtHost, AShortMessageLeavesRoomForItsCaption) {

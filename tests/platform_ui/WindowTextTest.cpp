@@ -224,5 +224,30 @@ TEST_F(WindowText, EveryWindowSystemTextIsCutAndTheProgramsTextStaysWhole) {
     }
 }
 
+// A text the toolkit already holds (a caption from a dialog's layout, a tab's title) is cut as
+// the program's texts are: at most kWindowTextLimit characters, a surrogate pair never split.
+TEST(ToolkitWindowText, IsCutAtTheLimitBetweenCharacters) {
+    const QString a(QStringLiteral("a")), ellipsis(QChar(0x2026));
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const auto as = [](int n) { return QString(n, QLatin1Char('a')); };
+    const struct {
+        const char* what;
+        QString text, shown;
+    } cases[] = {
+        {"at the limit", as(4096), as(4096)},
+        {"one past it", as(4097), as(4095) + ellipsis},
+        {"a million", as(1000000), as(4095) + ellipsis},
+        {"a pair ending at the limit", as(4094) + pair, as(4094) + pair},
+        {"a pair across the cut", as(4094) + pair + a, as(4094) + ellipsis},
+        {"a pair before the cut", as(4093) + pair + a + a, as(4093) + pair + ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shown = ToWindowText(c.text);
+        EXPECT_EQ(shown.size(), c.shown.size());
+        EXPECT_TRUE(shown == c.shown) << shown.right(4).toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace docframe

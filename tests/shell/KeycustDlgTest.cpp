@@ -16,6 +16,7 @@
 #include "ListBox.h"
 #include "KeysFixture.h"
 #include "Screenshot.h"
+#include "ShellFixture.h"
 #include "StandardIds.h"
 #include "VirtualKeys.h"
 
@@ -211,23 +212,55 @@ TEST_F(KeyDialog, SaveAsAndLoadGoThroughTheFileDialog) {
     EXPECT_EQ(keys.GetPath(), P("other.key"));
 }
 
+// A file that is no key file is told so; another user's link at the name is not read through,
+// and the message names the file, the link's owner and where it leads, as every read does.
 TEST_F(KeyDialog, LoadThatCannotReadSaysSo) {
-    keys.AddBinding(VK_F1 + 2, 0, 0, 0, ID_SEARCH_NEXT);
     Put(F("broken.key"), std::string("\x01\x00\xFF\xFF\x02\x00", 6));
-    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
-        if (id == 0) {
-            static_cast<CFileDialog&>(d).SetFileNameText(P("broken.key"));
-            d.ClickButton(IDOK);
-            return;
+    const std::string target = F("private.key");
+    {
+        CKeycustArray secret;
+        secret.AddBinding(VK_F1 + 2, 0, 0, 0, ID_FILE_PRINT);
+        ASSERT_TRUE(secret.Save(target.c_str()));
+    }
+    const struct {
+        const char* what;
+        std::string name;
+        bool othersLink;
+        std::string told;
+        int bindings;  // what the table holds after the load
+    } cases[] = {
+        {"a damaged file", F("broken.key"), false, "読み込めません", 0},
+        {"another user's link", F("shared.key"), true,
+         "読み込めません - " + F("shared.key") + "\n" + OthersLinkRefusal(target), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.othersLink) {
+            if (::geteuid() != 0) continue;  // a link of another user takes privilege to make
+            ASSERT_EQ(::symlink(target.c_str(), c.name.c_str()), 0);
+            ASSERT_EQ(::lchown(c.name.c_str(), 65534, 65534), 0);  // "nobody"
         }
-        d.ClickButton(156);
-        d.ClickButton(IDCANCEL);
-    });
-    host.Answer(IDOK);
-    dlg.DoModal();
-    ASSERT_EQ(host.Questions().size(), 1u);
-    EXPECT_EQ(host.Questions()[0].text, SJ("読み込めません"));
-    EXPECT_EQ(keys.GetSize(), 0);  // what the damaged file held: nothing
+        keys.RemoveAllBindings();
+        keys.AddBinding(VK_F1 + 2, 0, 0, 0, ID_SEARCH_NEXT);
+        platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+            if (id == 0) {
+                static_cast<CFileDialog&>(d).SetFileNameText(c.name.c_str());
+                d.ClickButton(IDOK);
+                return;
+            }
+            d.ClickButton(156);
+            d.ClickButton(IDCANCEL);
+        });
+        host.Answer(IDOK);
+        const std::size_t asked = host.Questions().size();
+        dlg.DoModal();
+        ASSERT_EQ(host.Questions().size(), asked + 1);
+        EXPECT_EQ(CStringToUtf8(host.Questions().back().text), c.told);
+        EXPECT_EQ(keys.GetSize(), c.bindings);
+        if (c.bindings) {
+            EXPECT_EQ(keys.FindCommand(VK_F1 + 2, 0, 0, 0), ID_SEARCH_NEXT);
+        }
+    }
 }
 
 // The key texts of the menu shown: a frame whose menu holds the card edit commands.

@@ -1,10 +1,13 @@
 #pragma once
 
-// The memory the process uses, for bounds that keep a reading or an edit in the order of its data.
-// The normal build asks the system for the resident memory. Under the sanitizers resident memory
-// says little (their allocator keeps freed memory aside and surrounds every block with guards), so
-// there the bytes the program has asked of the allocator are counted instead, through the
-// sanitizers' allocator hooks: the same bounds hold in both builds.
+// The memory the process uses, for bounds that keep a reading or an edit in the order of its data:
+// the bytes the program has asked of the allocator and not given back, in both builds. Resident
+// memory would say little: the sanitizers' allocator keeps freed memory aside and surrounds every
+// block with guards, and on a loaded machine the system drops pages of the program's code and
+// files that come back within the measured step. Under the sanitizers their allocator's hooks
+// count; in the normal build the C library's allocation functions, replaced in the test binary
+// (MemoryUse.cpp, which a binary that includes this header compiles in), count. The same bounds
+// hold in both builds.
 
 #include <malloc.h>
 
@@ -67,34 +70,25 @@ inline long long Held() { return static_cast<long long>(__sanitizer_get_current_
 #else
 
 namespace detail {
-// A value of /proc/self/status in bytes ("VmRSS", "VmHWM").
-inline long long StatusBytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key + ":", 0) == 0) return std::stoll(line.substr(key.size() + 1)) * 1024;
-    return 0;
-}
+// Bytes handed out and not given back since the process began, the highest since StartPeak, and
+// a new start of that highest (MemoryUse.cpp).
+long long Now();
+long long Peak();
+void StartPeak();
 inline long long base = 0;
 }  // namespace detail
 
-// Counts the highest use from now on, from what the process holds once the allocator has given
-// back what is free (writing 5 resets the peak resident memory).
+// Counts the highest use from now on.
 inline void ResetPeak() {
-    ::malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    detail::base = detail::StatusBytes("VmRSS");
+    detail::base = detail::Now();
+    detail::StartPeak();
 }
 
 // Bytes more at the highest use since ResetPeak() than at it.
-inline long long PeakAdded() { return detail::StatusBytes("VmHWM") - detail::base; }
+inline long long PeakAdded() { return detail::Peak() - detail::base; }
 
-// Bytes the process holds now: resident once the allocator has given back what is free, not
-// what it held a moment ago.
-inline long long Held() {
-    ::malloc_trim(0);
-    return detail::StatusBytes("VmRSS");
-}
+// Bytes the process holds now.
+inline long long Held() { return detail::Now(); }
 
 #endif
 
