@@ -45,7 +45,12 @@ while IFS= read -r exe; do
     ' "$work/addresses" - >>"$work/symbols"
 done <"$work/exes"
 
-awk -F'\t' -v root="$root/" -v tests="$tests" -v allowed="$allowed" '
+# The tree's top folders: a compile cache shared between checkouts of the tree may have given an
+# object the file names of another checkout, which are the tree's all the same.
+tops=$(cd "$root" && for d in */; do case $d in build*) ;; *) printf '%s|' "${d%/}" ;; esac; done)
+tops=${tops%|}
+
+awk -F'\t' -v root="$root/" -v tops="$tops" -v tests="$tests" -v allowed="$allowed" '
     BEGIN {
         nt = split(tests, testDir, " ")
         while ((getline entry < allowed) > 0) {
@@ -76,10 +81,14 @@ awk -F'\t' -v root="$root/" -v tests="$tests" -v allowed="$allowed" '
             if (index(file, "/open-record/") > 0) continue
             if (fn[key] != "??") known = 1
             trace = trace "\n      " fn[key] " (" at ")"
-            if (whose != "" || index(file, root) != 1) continue
+            if (whose != "") continue
+            if (index(file, root) == 1) rel = substr(file, length(root) + 1)
+            else if (tops != "" && file !~ /^\/usr\// && match(file, "/(" tops ")/"))
+                rel = substr(file, RSTART + 1)
+            else continue
             whose = "program"
             for (t = 1; t <= nt; t++)
-                if (index(file, root testDir[t] "/") == 1) whose = "test"
+                if (index(rel, testDir[t] "/") == 1) whose = "test"
         }
         # Code linked in from a library (the test framework) that no code of the tree called.
         if (whose == "test" || (whose == "" && known)) next
