@@ -56,7 +56,7 @@ awk -F'\t' -v root="$root/" -v tops="$tops" -v tests="$tests" -v allowed="$allow
         while ((getline entry < allowed) > 0) {
             if (entry ~ /^path /) {
                 sub(/^path /, "", entry); sub(/[[:space:]]*\|.*$/, "", entry)
-                gsub(/[].[^$()+{}\\|]/, "\\\\&", entry)
+                gsub(/[.^$()+{}\\|]/, "\\\\&", entry)
                 gsub(/\*/, ".*", entry); gsub(/\?/, ".", entry)
                 paths[++np] = "^" entry "$"
             }
@@ -69,8 +69,9 @@ awk -F'\t' -v root="$root/" -v tops="$tops" -v tests="$tests" -v allowed="$allow
     {
         exe = $1; kind = $2; path = $3
         for (p = 1; p <= np; p++) if (path ~ paths[p]) next
-        # A way of callers is told once, with the first name it opened.
-        if (told[exe "\t" $4]++) next
+        # A way of callers is told once, with the first name it opened (an open without one, by
+        # its name).
+        if (told[exe "\t" $4 "\t" ($4 == "" ? path : "")]++) next
         n = split($4, frame, ",")
         whose = ""; trace = ""; known = 0
         for (i = 1; i <= n; i++) {
