@@ -47,7 +47,10 @@ done <"$work/exes"
 
 # The tree's top folders: a compile cache shared between checkouts of the tree may have given an
 # object the file names of another checkout, which are the tree's all the same.
-tops=$(cd "$root" && for d in */; do case $d in build*) ;; *) printf '%s|' "${d%/}" ;; esac; done)
+tops=$(cd "$root" && for d in */; do
+    [ -d "$d" ] || continue
+    case $d in build*) ;; *) printf '%s|' "${d%/}" ;; esac
+done)
 tops=${tops%|}
 
 awk -F'\t' -v root="$root/" -v tops="$tops" -v tests="$tests" -v allowed="$allowed" '
