@@ -17,3 +17,7 @@ add_test(NAME cardjob_refuses_lossy_files
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/bench/cardjob_test.sh $<TARGET_FILE:cardjob>
           ${CMAKE_SOURCE_DIR}/tests/fixtures ${at_once})
 set_tests_properties(cardjob_refuses_lossy_files PROPERTIES TIMEOUT 120)
+if(QUELT_OPEN_RECORD)
+  set_tests_properties(cardjob_refuses_lossy_files PROPERTIES FIXTURES_REQUIRED open_record
+                       ENVIRONMENT "${QUELT_OPEN_RECORD_ENV}")
+endif()

@@ -1,6 +1,7 @@
 #include "SPICore.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "Paths.h"
+#include "ReadOpen.h"
 
 namespace {
 
@@ -120,16 +122,45 @@ BOOL CSPICore::GetPatternPair(int i, CString& pattern, CString& description, int
     return TRUE;
 }
 
+namespace {
+
+// The picture, opened through the one open of a name (never through another user's link), and
+// named to the plug-in by the descriptor held, so that the plug-in reads the very file looked
+// at and never a name of its own choosing. Empty where the file cannot be opened.
+class HeldPicture {
+public:
+    explicit HeldPicture(const CString& path) {
+        CNameStamp verdict;
+        m_fd = CReadOpen::Open(path, verdict);
+        if (m_fd >= 0) m_name = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    ~HeldPicture() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    HeldPicture(const HeldPicture&) = delete;
+    HeldPicture& operator=(const HeldPicture&) = delete;
+    const std::string& Name() const { return m_name; }
+
+private:
+    int m_fd = -1;
+    std::string m_name;
+};
+
+}  // namespace
+
 int CSPICore::IsSupported(const CString& path, const void* head) {
-    std::string fsPath;
-    if (!m_isSupported || !ToFsPath(path, fsPath)) return 0;
-    return m_isSupported(fsPath.c_str(), reinterpret_cast<std::intptr_t>(head));
+    if (!m_isSupported) return 0;
+    const HeldPicture held(path);
+    if (held.Name().empty()) return 0;
+    return m_isSupported(held.Name().c_str(), reinterpret_cast<std::intptr_t>(head));
 }
 
 int CSPICore::GetPicture(const CString& path, void** info, void** bits, SusieProgress callback,
                          std::intptr_t data) {
-    std::string fsPath;
-    if (!m_getPicture || !ToFsPath(path, fsPath)) return -1;
+    if (!m_getPicture) return -1;
+    const HeldPicture held(path);
+    if (held.Name().empty()) return -1;
+    const std::string& fsPath = held.Name();
     *info = *bits = nullptr;
     int result = m_getPicture(fsPath.c_str(), 0, 0, info, bits, callback, data);
     if (result == 0 || result == 1) return result;
@@ -145,8 +176,10 @@ int CSPICore::GetPicture(const CString& path, void** info, void** bits, SusiePro
 }
 
 int CSPICore::GetPictureInfo(const CString& path, SusiePictureInfo* picture) {
-    std::string fsPath;
-    if (!m_getPictureInfo || !ToFsPath(path, fsPath)) return -1;
+    if (!m_getPictureInfo) return -1;
+    const HeldPicture held(path);
+    if (held.Name().empty()) return -1;
+    const std::string& fsPath = held.Name();
     if (m_getPictureInfo(fsPath.c_str(), 0, 0, picture) == 0) return 0;
     if (picture->hInfo) {
         std::free(picture->hInfo);

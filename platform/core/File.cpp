@@ -19,6 +19,7 @@
 #include "HostServices.h"
 #include "Paths.h"
 #include "ReadOpen.h"
+#include "RoutineOpen.h"
 #include "SystemCalls.h"
 
 namespace {
@@ -148,6 +149,7 @@ void CFile::ThrowErrno(int err) const {
 }
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    const CRoutineOpen routine;
     if (m_hFile != hFileNull) {
         // What was set for this open survives the end of the last one.
         const CNameStamp seen = m_seen;

@@ -24,6 +24,7 @@
 #include "NameWalk.h"
 #include "NamedTargets.h"
 #include "ReadOpen.h"
+#include "RoutineOpen.h"
 #include "Paths.h"
 #include "SystemCalls.h"
 
@@ -414,6 +415,7 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
 
 void CFile::Close() {
     if (m_hFile == hFileNull) return;
+    const CRoutineOpen routine;
     const int fd = m_hFile;
     if (m_tempName.empty()) {
         // Written in place (or only read): nothing to replace.

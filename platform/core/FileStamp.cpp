@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Paths.h"
+#include "ReadOpen.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ bool ReadAt(int fd, std::vector<char>& buf, std::size_t n, off_t at) {
 CFileStamp CFileStamp::Of(const CString& path) {
     std::string fs;
     if (!ToFsPath(path, fs)) return CFileStamp();
-    const int fd = ::open(fs.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // never wait on a pipe
+    // Through the one open of a name: only a regular file, never waiting on a pipe. The stamp
+    // is of whatever the name holds now, through any link, as the save would meet it.
+    CNameStamp held;
+    const int fd = CReadOpen::OpenFs(fs, held, CReadOpen::kThroughOthersLink);
     if (fd < 0) return CFileStamp();
     const CFileStamp stamp = OfDescriptor(fd);
     ::close(fd);

@@ -10,6 +10,7 @@
 #include "FileSystem.h"
 #include "NameWalk.h"
 #include "Paths.h"
+#include "RoutineOpen.h"
 #include "SystemCalls.h"
 
 namespace {
@@ -35,6 +36,7 @@ int CReadOpen::Open(const CString& path, CNameStamp& verdict, Others others) {
 }
 
 int CReadOpen::OpenFs(const std::string& fs, CNameStamp& verdict, Others others) {
+    const CRoutineOpen routine;
     verdict = CNameStamp();
     for (int attempt = 0; attempt < kTries; ++attempt) {
         // The whole way is walked and held (CNameWalk): every link on it looked at for its
