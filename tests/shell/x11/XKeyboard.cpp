@@ -267,7 +267,10 @@ void XKeyboard::WaitIdle() {
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, [&] {
         gaveUp = true;
-        stuck = GiveUpSending();
+        const std::string open = GiveUpSending();
+        if (!open.empty()) stuck += (stuck.empty() ? "" : ", ") + open;
+        // What the closed window's command goes on to open is closed too, until the wait ends.
+        bound.start(500);
     });
     bound.start(std::chrono::duration_cast<std::chrono::milliseconds>(m_idleBound));
     // The program takes each key as it arrives, in its own event loop.
