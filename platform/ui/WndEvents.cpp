@@ -230,6 +230,26 @@ struct KeyInHand {
     KeyInHand& operator=(const KeyInHand&) = delete;
 };
 
+// The last key press a window of ours handled, while the toolkit may still pass it on to the
+// window's parents: there it is the same key going on, not a key that starts where the focus
+// now is (its command may have moved the focus, or left none), and the key table has seen it.
+struct HandledKeyPress {
+    const QEvent* event = nullptr;
+    QPointer<QWidget> at;
+    int key = 0;
+    Qt::KeyboardModifiers mods;
+};
+HandledKeyPress& LastHandledKeyPress() {
+    static HandledKeyPress handled;
+    return handled;
+}
+bool IsHandledKeyGoingOn(const QObject* o, const QKeyEvent* ke) {
+    const HandledKeyPress& h = LastHandledKeyPress();
+    const auto* w = qobject_cast<const QWidget*>(o);
+    return ke == h.event && w && h.at && w->isAncestorOf(h.at) && ke->key() == h.key &&
+           ke->modifiers() == h.mods;
+}
+
 // Whether the key is an edit control's inside this window: the focus is in it, and it had the
 // key first. An edit keeps the keys it is sent, as on Windows, also those it leaves to the
 // toolkit: they are not its parents' (a form would take every Shift typed into its value as a
@@ -249,6 +269,7 @@ bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
     const VirtualKey k = VirtualKeyFromEvent(*ke);
     NoteModifiers(ke->modifiers());
     const bool press = ke->type() == QEvent::KeyPress;
+    if (press) LastHandledKeyPress() = HandledKeyPress{ke, st->widget, ke->key(), ke->modifiers()};
     NoteKeyEvent(k.vk, press);
     const bool sys = k.alt || k.vk == VK_F10;
     QPointer<WndState> guard(st);
@@ -502,6 +523,11 @@ public:
             seen.valid = false;
             return true;
         }
+        // Each key press starts once: its override check begins a new one; a press a window
+        // handled goes on to the parents untranslated.
+        if (e->type() == QEvent::ShortcutOverride) LastHandledKeyPress() = HandledKeyPress{};
+        if (e->type() == QEvent::KeyPress && IsHandledKeyGoingOn(o, static_cast<QKeyEvent*>(e)))
+            return false;
         if (!IsWhereKeyStarts(o)) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         if (e->type() == QEvent::ShortcutOverride && EndsComposition(o, *ke)) {

@@ -1,7 +1,9 @@
 #include "XKeyboard.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -221,37 +223,75 @@ void XKeyboard::RunSender() {
         case Kind::kMotion: XTestFakeMotionEvent(m_display, -1, e.x, e.y, CurrentTime); break;
         }
         XSync(m_display, False);
-        m_sent = next.serial;
+        lock.lock();
+        // Never back: a wait that gave up counted what was still queued as sent.
+        if (next.serial > m_sent) m_sent = next.serial;
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(m_mainThread))
             dispatcher->wakeUp();
-        lock.lock();
     }
 }
 
+std::string XKeyboard::GiveUpSending() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.clear();
+        m_sent = m_queued;
+    }
+    // Whatever loop of its own the program runs (a modal window, a menu) ends with its window.
+    std::string open;
+    for (int i = 0; i < 20; ++i) {
+        QWidget* w = QApplication::activePopupWidget();
+        if (!w) w = QApplication::activeModalWidget();
+        if (!w) break;
+        open += (open.empty() ? "" : ", ") + std::string(w->metaObject()->className()) + " \"" +
+                w->windowTitle().toStdString() + "\"";
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+        w->hide();
+    }
+    return open;
+}
+
 void XKeyboard::WaitIdle() {
-    // The program takes each key as it arrives, in its own event loop; a key that opens a
-    // modal loop is handled there.
-    while (m_sent.load() < m_queued)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    m_timeline.reset();
     // A bound far above any step's time, even on a loaded machine under the sanitizers: a
     // program that never goes idle fails the test here instead of having it go on half done.
-    const auto end = Clock::now() + std::chrono::seconds(60);
+    const auto end = Clock::now() + m_idleBound;
+    // A key may open a loop of the program's own (a modal window, a menu), where the rest of
+    // this wait runs; one that nothing ends (its window never got the keys meant to close it)
+    // is ended at the bound from inside, with what was still to be sent.
+    std::string stuck;
+    bool gaveUp = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&] {
+        gaveUp = true;
+        const std::string open = GiveUpSending();
+        if (!open.empty()) stuck += (stuck.empty() ? "" : ", ") + open;
+        // What the closed window's command goes on to open is closed too, until the wait ends.
+        bound.start(500);
+    });
+    bound.start(std::chrono::duration_cast<std::chrono::milliseconds>(m_idleBound));
+    // The program takes each key as it arrives, in its own event loop.
+    while (m_sent.load() < m_queued && !gaveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_timeline.reset();
     ActivityCounter counter;
     QCoreApplication::instance()->installEventFilter(&counter);
     bool keysOut = std::exchange(m_keysSinceWait, false);
-    for (;;) {
+    while (!gaveUp) {
         // Everything the server has sent the program so far has been handled; the keys handed
         // to the input method have been answered; the keys the program holds (behind a
         // command, a dialog, or the input method's answer) have gone on. The program says each.
         CatchUpWithTheServer();
         if (keysOut) AwaitTheInputMethod(end);
-        while (platform_testing::TypedKeysHeld() && Clock::now() < end) RunLoopFor(5);
+        while (platform_testing::TypedKeysHeld() && !gaveUp && Clock::now() < end) RunLoopFor(5);
         // Then what the program cannot say: the window manager's answers (a window activated,
         // focus given) and the program's own timers come within a short quiet stretch.
         const int before = counter.count;
         int quietRounds = 0;
-        while (quietRounds < kQuietRounds && counter.count == before && Clock::now() < end) {
+        while (quietRounds < kQuietRounds && counter.count == before && !gaveUp && Clock::now() < end) {
             RunLoopFor(kQuietRoundMs);
             ++quietRounds;
         }
@@ -261,5 +301,11 @@ void XKeyboard::WaitIdle() {
         keysOut = KeysGoThroughDesktopInputMethod();
     }
     QCoreApplication::instance()->removeEventFilter(&counter);
-    if (Clock::now() >= end) ADD_FAILURE() << "the program did not go idle within a minute";
+    if (!gaveUp && Clock::now() >= end) {
+        gaveUp = true;
+        stuck = GiveUpSending();
+    }
+    if (gaveUp)
+        ADD_FAILURE() << "the program did not go idle within " << m_idleBound.count()
+                      << " s; left open: " << (stuck.empty() ? "nothing" : stuck);
 }

@@ -58,6 +58,8 @@ public:
     // keys it was handed, the program holds no key, and a short stretch passed without an event
     // for it. The next key goes at once.
     void WaitIdle();
+    // How long WaitIdle waits at most before it fails the test.
+    void SetIdleBound(std::chrono::seconds bound) { m_idleBound = bound; }
 
 private:
     enum class Kind : unsigned char { kKey, kButton, kMotion };
@@ -74,6 +76,9 @@ private:
     void Send(const Keys& keys);
     // The sender thread: each event at its time.
     void RunSender();
+    // Drops what is still to be sent and closes the windows whose loops the program runs;
+    // returns what was open.
+    std::string GiveUpSending();
 
     struct Scheduled {
         std::chrono::steady_clock::time_point at;
@@ -83,6 +88,7 @@ private:
 
     _XDisplay* m_display = nullptr;
     int m_delayMs;
+    std::chrono::seconds m_idleBound{60};
     QThread* m_mainThread;
     // How long the program must stay quiet, after it said it was done, to count as idle: rounds
     // of the event loop without an event for it.
