@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -22,11 +24,45 @@ QTextCursor TextCursorOf(QWidget* w) {
 
 DocumentSubWindow::DocumentSubWindow() {
     connect(qApp, &QApplication::focusChanged, this, &DocumentSubWindow::FocusChanged);
+    // The window's menu holds what a document window's menu holds: not the toolkit's 常に手前に表示.
+    if (QMenu* menu = systemMenu())
+        for (QAction* a : menu->actions())
+            if (a->text() == QCoreApplication::translate("QMdiSubWindow", "Stay on &Top")) menu->removeAction(a);
 }
 
 DocumentSubWindow::~DocumentSubWindow() {
     // Its controls go after it and may give the focus on as they go: not to this window any more.
     disconnect(qApp, nullptr, this, nullptr);
+}
+
+bool DocumentSubWindow::OnFrame(const QMouseEvent* e) const {
+    if (e->button() != Qt::RightButton) return false;
+    const QWidget* client = widget();
+    return !client || !client->geometry().contains(e->position().toPoint());
+}
+
+void DocumentSubWindow::mousePressEvent(QMouseEvent* e) {
+    if (OnFrame(e)) {
+        e->accept();
+        return;
+    }
+    QMdiSubWindow::mousePressEvent(e);
+}
+
+void DocumentSubWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (OnFrame(e)) {
+        e->accept();
+        return;
+    }
+    QMdiSubWindow::mouseReleaseEvent(e);
+}
+
+void DocumentSubWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (OnFrame(e)) {
+        e->accept();
+        return;
+    }
+    QMdiSubWindow::mouseDoubleClickEvent(e);
 }
 
 bool DocumentSubWindow::focusNextPrevChild(bool next) {

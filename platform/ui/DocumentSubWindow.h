@@ -12,6 +12,9 @@
 // focus while it is hidden or changing state, keeps the caret of its control as the control
 // loses the focus or the window changes state, and gives it back when the focus comes back into
 // the window, or the change is over.
+//
+// A right click on its title bar or frame opens its own menu (元に戻す, 移動, サイズ, 最小化,
+// 最大化, 閉じる) and nothing else: the click does not go on to the main window behind it.
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -23,6 +26,9 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     // Takes the caret as the kept control loses the focus.
@@ -43,6 +49,8 @@ private:
     void TakeCaret();
     // The caret given back to the kept control when it has the focus.
     void GiveCaretBack();
+    // A right-button event on the title bar or the frame, which the window keeps to itself.
+    bool OnFrame(const QMouseEvent* e) const;
     bool Steady() const { return m_changing == 0 && isVisible(); }
 
     CaretWatch m_watch{this};
