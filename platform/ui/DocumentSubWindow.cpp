@@ -131,7 +131,14 @@ void DocumentSubWindow::TakeCaret() {
 void DocumentSubWindow::GiveCaretBack() {
     QWidget* w = m_control.data();
     if (!w || m_anchor < 0) return;
+    // Only a caret the window lost is given back: one at the start of a value shown anew, or the
+    // kept one without its selection (a line edit drops it with the focus). A caret the program
+    // put elsewhere meanwhile (a found word selected) stands.
+    const auto lost = [this](int anchor, int position) {
+        return anchor == position && (position == 0 || position == m_position);
+    };
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        if (!lost(line->hasSelectedText() ? -1 : line->cursorPosition(), line->cursorPosition())) return;
         const int length = static_cast<int>(line->text().size());
         const int anchor = std::min(m_anchor, length);
         const int position = std::min(m_position, length);
@@ -142,7 +149,7 @@ void DocumentSubWindow::GiveCaretBack() {
         return;
     }
     QTextCursor c = TextCursorOf(w);
-    if (c.isNull()) return;
+    if (c.isNull() || !lost(c.anchor(), c.position())) return;
     c.movePosition(QTextCursor::End);
     const int length = c.position();
     c.setPosition(std::min(m_anchor, length));

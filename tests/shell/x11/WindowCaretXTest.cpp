@@ -1,10 +1,10 @@
 // A card window keeps its caret wherever the keyboard goes and comes back from: the caret at
 // the end of 住所 in a maximised card window, the user switches to another window and back (by
-// F6, the 表示 menu, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6, the ウィンドウ menu's list), maximises the
-// window from its restored place, or minimises and restores the main window; what is typed next
-// goes at the end of 住所, never into the next value. With the items' input-method settings
-// (住所 常にON, 電話番号 常にOFF) the letters arrive in Japanese. And a right click on a document
-// window's title bar opens that window's own menu, once.
+// F6, the 表示 menu, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6, the ウィンドウ menu's list), saves in the
+// other window, maximises the window from its restored place, or minimises and restores the
+// main window; what is typed next goes at the end of 住所, never into the next value. With the
+// items' input-method settings (住所 常にON, 電話番号 常にOFF) the letters arrive in Japanese.
+// And a right click on a document window's title bar opens that window's own menu, once.
 #include <X11/keysym.h>
 
 #include <QApplication>
@@ -125,6 +125,13 @@ public:
         FromWindowList(XK_2);
         FromWindowList(XK_1);
     }
+    void SaveInTheOtherWindow() {
+        keys.Press(XK_Tab, XKeyboard::kCtrl);
+        keys.WaitIdle();
+        keys.Press(XK_s, XKeyboard::kCtrl);
+        keys.WaitIdle();
+        keys.Press(XK_Tab, XKeyboard::kCtrl);
+    }
     void MaximiseButton() { ClickTitle(QStyle::SC_TitleBarMaxButton, false); }
     void TitleDoubleClick() { ClickTitle(QStyle::SC_TitleBarLabel, true); }
     void MainMinimisedAndRestored() {
@@ -153,6 +160,7 @@ TEST_P(AWindowSwitch, LeavesTheCaretAtTheEndOfItsValue) {
         {"Ctrl+Shift+Tab twice", &AWindowSwitch::CtrlShiftTabTwice, false},
         {"Ctrl+F6 twice", &AWindowSwitch::CtrlF6Twice, false},
         {"the window list there and back", &AWindowSwitch::WindowListThereAndBack, false},
+        {"a save in the other window", &AWindowSwitch::SaveInTheOtherWindow, false},
         {"the maximise button", &AWindowSwitch::MaximiseButton, true},
         {"a double click on the title", &AWindowSwitch::TitleDoubleClick, true},
         {"the main window minimised and restored", &AWindowSwitch::MainMinimisedAndRestored, false},
@@ -196,6 +204,39 @@ INSTANTIATE_TEST_SUITE_P(TwoWindows, AWindowSwitch,
                          [](const ::testing::TestParamInfo<SwitchCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A caret the program chose while the window was not active stands when the window is active
+// again: the caret at the end of 住所, 検索 (Ctrl+F) finds "ppo" there and selects it as its
+// dialog ends, and what is typed next replaces the found word.
+TEST_F(TwoWindows, AWordFoundWhileADialogWasUpStaysSelected) {
+    saved = files + "/cards.csv";
+    ASSERT_TRUE(StartActive(WriteFile("cards.csv", kFile)));
+    first = Children()[0];
+    ClickValue(first, kAddr);
+    keys.Press(XK_End);
+    keys.WaitIdle();
+    bool searched = false;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        if (id != 101) {
+            ADD_FAILURE() << "dialog " << id << " opened";
+            d.EndDialog(IDCANCEL);
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.GetWidget()));
+        keys.WaitIdle();
+        keys.Type("ppo");
+        keys.WaitIdle();
+        searched = true;
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    keys.Press(XK_f, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_TRUE(searched);
+    keys.Type("Z");
+    keys.WaitIdle();
+    EXPECT_EQ(Shown(first, kAddr), "SaZro");
+}
 
 // Counts the menus that show, and closes each one as it shows (as Escape would).
 class MenuCounter : public QObject {
