@@ -125,7 +125,10 @@ void CMDIChildWnd::MDIMaximize() {
 }
 
 void CMDIChildWnd::MDIRestore() {
-    if (m_pSub) m_pSub->showNormal();
+    if (auto* sub = dynamic_cast<DocumentSubWindow*>(m_pSub.data()))
+        sub->ShowNormalKeepingFocus();
+    else if (m_pSub)
+        m_pSub->showNormal();
 }
 
 void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
