@@ -15,6 +15,7 @@
 #include "HostServices.h"
 #include "Paths.h"
 #include "QtText.h"
+#include "StandardIds.h"
 #include "Wnd.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "CreateContext.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "DocumentSubWindow.h"
 #include "MDIFrameWnd.h"
 #include "QtText.h"
 #include "WinApp.h"
@@ -42,26 +43,6 @@ private:
     CMDIChildWnd* m_frame;
 };
 
-// A document window that can be restored from maximised with the focus where it was. The toolkit
-// hides the window for a moment as it restores it, and a hidden window gives the focus on to the
-// next control in it: the caret would leave its value for the next one (which would take the
-// keys typed next, its input method set for it).
-class DocumentSubWindow : public QMdiSubWindow {
-public:
-    void ShowNormalKeepingFocus() {
-        m_keepFocus = true;
-        showNormal();
-        m_keepFocus = false;
-    }
-
-protected:
-    bool focusNextPrevChild(bool next) override {
-        return m_keepFocus || QMdiSubWindow::focusNextPrevChild(next);
-    }
-
-private:
-    bool m_keepFocus = false;
-};
 }  // namespace
 
 CMDIChildWnd::CMDIChildWnd() = default;

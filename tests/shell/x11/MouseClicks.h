@@ -42,16 +42,19 @@ inline bool ClickMenu(XKeyboard& keys, QMenuBar* bar, const char* title, const c
     return true;
 }
 
-// The middle of a document window's close button, in its own coordinates, where its style
-// draws it on the title bar.
-inline QPoint CloseButton(QMdiSubWindow* sub) {
+// The middle of a part of a document window's title bar (a button, or the caption itself), in
+// the window's own coordinates, where its style draws it.
+inline QPoint TitleBarPart(QMdiSubWindow* sub, QStyle::SubControl part) {
     QStyleOptionTitleBar opt;
     opt.initFrom(sub);
     opt.titleBarFlags = sub->windowFlags();
     opt.titleBarState = sub->windowState();
     opt.subControls = QStyle::SC_All;
     opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub).center();
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center();
 }
+
+// The middle of its close button.
+inline QPoint CloseButton(QMdiSubWindow* sub) { return TitleBarPart(sub, QStyle::SC_TitleBarCloseButton); }
 
 }  // namespace mouse
