@@ -24,6 +24,7 @@
 #include "QueltView.h"
 #include "ScriptedHost.h"
 #include "StandardIds.h"
+#include "TestBrowserEngine.h"
 #include "WebServiceTestServer.h"
 #include "TypingWalk.h"
 
@@ -32,12 +33,7 @@ namespace {
 class HtmlItemApp : public Shell {
 protected:
     void SetUp() override {
-        // The browser engine as the test command gives it, also where a test runs on its own:
-        // no sandbox for the superuser, no GPU offscreen.
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        UseTheTestsBrowserEngine();
         Shell::SetUp();
         // The shipped keys: Alt+Right the next card, Ctrl+S save.
         GetProfileStore().WriteProfileString("System", "KeycustFile", QUELT_KEY_FILE);

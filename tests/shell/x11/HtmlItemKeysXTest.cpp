@@ -14,6 +14,7 @@
 #include "Dialog.h"
 #include "HtmlCtrl.h"
 #include "QueltView.h"
+#include "TestBrowserEngine.h"
 #include "XShell.h"
 
 namespace {
@@ -35,11 +36,7 @@ public:
 class HtmlItemKeys : public XShell {
 protected:
     void SetUp() override {
-        // The browser engine as the test command gives it: no sandbox for the superuser, no GPU.
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        UseTheTestsBrowserEngine();
         // The engine's widget drawn without OpenGL, as on the offscreen platform: the OpenGL
         // driver it would load on the X server leaves blocks behind that no one can name.
         if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
