@@ -44,11 +44,13 @@ int RunProbe(const std::string& home, const std::string& record, const std::vect
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The checker's status and what it said, with the probe's folder as the program's code.
+// The checker's status and what it said, with the tree as the program's code and no folder of
+// tests' own: the probe's code is the program's. The checker knows the tree by its top folders,
+// so that it holds when a compile cache shared between checkouts gave the probe's object the file
+// names of another checkout.
 int Check(const std::string& record, std::string& said) {
     const std::string command = std::string("sh ") + QUELT_OPEN_RECORD_CHECK + " " + record + " " +
-                                QUELT_OPEN_ALLOWED_LIST + " " + QUELT_OPEN_RECORD_PROBE_SOURCES +
-                                " 2>&1";
+                                QUELT_OPEN_ALLOWED_LIST + " " + QUELT_OPEN_RECORD_TREE + " 2>&1";
     FILE* out = ::popen(command.c_str(), "r");
     if (!out) return -1;
     char buf[4096];
