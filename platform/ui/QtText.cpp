@@ -65,6 +65,14 @@ QString ToWindowText(const QString& text) {
     return text.left(keep) + QChar(0x2026);
 }
 
+namespace {
+// The character that begins at the byte, in bytes (a lead byte at the end stands alone).
+std::size_t CharBytes(std::string_view text, std::size_t at) {
+    return static_cast<std::size_t>(
+        CharLen932(text.data() + at, static_cast<int>(std::min<std::size_t>(text.size() - at, 2))));
+}
+}  // namespace
+
 std::size_t ShownBytes(std::string_view text) {
     // No character takes more than two bytes: a text of at most the limit's bytes is whole.
     if (text.size() <= static_cast<std::size_t>(kWindowTextLimit)) return text.size();
@@ -72,7 +80,7 @@ std::size_t ShownBytes(std::string_view text) {
     for (qsizetype n = 0; at < text.size(); ++n) {
         if (n == kWindowTextLimit - 1) keep = at;
         if (n == kWindowTextLimit) return keep;  // a character past the limit
-        at += IsLeadByte932(text[at]) && at + 1 < text.size() ? 2 : 1;
+        at += CharBytes(text, at);
     }
     return text.size();
 }
@@ -90,11 +98,6 @@ QString ToWindowText(const char* text) {
 }
 
 namespace {
-
-// The character that begins at the byte, in bytes (a lead byte at the end stands alone).
-std::size_t CharBytes(std::string_view text, std::size_t at) {
-    return IsLeadByte932(text[at]) && at + 1 < text.size() ? 2 : 1;
-}
 
 std::size_t CharCount(std::string_view text) {
     std::size_t n = 0;
