@@ -7,8 +7,6 @@
 #include <X11/keysym.h>
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <ostream>
@@ -23,23 +21,6 @@ namespace two_windows {
 namespace {
 
 constexpr int kTel = 3;
-
-// Whether fcitx5 has Japanese input on, asked until it says so (its answer may lag the
-// program's request by a round trip): "on", "off", or what it said last.
-std::string InputMethodState(bool on) {
-    std::string last = "no answer";
-    const auto asked = [&] {
-        QDBusMessage call = QDBusMessage::createMethodCall("org.fcitx.Fcitx5", "/controller",
-                                                           "org.fcitx.Fcitx.Controller1", "State");
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-        const int state = reply.arguments().first().toInt();
-        last = state == 2 ? "on" : state == 1 ? "off" : "no input context";
-        return (state == 2) == on && state != 0;
-    };
-    (void)QTest::qWaitFor(asked, 3000);
-    return last;
-}
 
 struct SwitchCase {
     const char* name;
@@ -57,7 +38,8 @@ protected:
         saved = files + "/cards.csv";
         if (!StartActive(WriteFile("cards.csv", kFile))) return false;
         if (GetParam().otherFile) {
-            if (!app->OpenDocumentFile(WriteFile("other.csv", "name,zip\r\nC,100\r\n"))) return false;
+            if (!app->OpenDocumentFile(WriteFile("other.csv", "name,zip\r\nC,100\r\n")))
+                return false;
         } else {
             Menu(XK_w, XK_n);  // 新しいウィンドウを開く
         }
@@ -146,7 +128,8 @@ public:
 TEST_P(AWindowSwitch, LeavesTheCaretAtTheEndOfItsValue) {
     const SwitchCase& c = GetParam();
     if (c.inputMethod && !PrivateInputMethod::NoJapanese().empty())
-        GTEST_SKIP() << "no Japanese input on the private display: " << PrivateInputMethod::NoJapanese();
+        GTEST_SKIP() << "no Japanese input on the private display: "
+                     << PrivateInputMethod::NoJapanese();
     ASSERT_TRUE(StartBoth());
     // The roads that open the list window come last: the window switches count on two windows.
     const struct {
@@ -177,7 +160,7 @@ TEST_P(AWindowSwitch, LeavesTheCaretAtTheEndOfItsValue) {
         EXPECT_TRUE(first->IsMaximized());
         EXPECT_EQ(Focused(first), kAddr);
         if (c.inputMethod) {
-            EXPECT_EQ(InputMethodState(true), "on");
+            EXPECT_EQ(PrivateInputMethod::WaitForState(true), "on");
             keys.Type("ai");
             keys.Press(XK_Return);
             addr += "あい";
