@@ -366,6 +366,10 @@ void CQueltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
         UpdateCardCounter();
     }
     if (lHint & kHintFormRebuild) RebuildControls();
+    // Another view of the file laid its form out anew (its window changed size as the keyboard
+    // went from one window to another): what the user typed here is written back before the
+    // values are shown again, as losing the focus would have written it.
+    if (lHint == kHintFormLayout && m_nReady) SaveEditControl();
     if (lHint & kHintFormShowValues) ShowActiveCard();
     if ((lHint & kHintFormRepaint) || lHint == 0) CFormView::OnUpdate(pSender, lHint, pHint);
     // Showing the values again put each caret at the start.

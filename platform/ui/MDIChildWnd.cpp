@@ -125,10 +125,7 @@ void CMDIChildWnd::MDIMaximize() {
 }
 
 void CMDIChildWnd::MDIRestore() {
-    if (auto* sub = dynamic_cast<DocumentSubWindow*>(m_pSub.data()))
-        sub->ShowNormalKeepingFocus();
-    else if (m_pSub)
-        m_pSub->showNormal();
+    if (m_pSub) m_pSub->showNormal();
 }
 
 void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }

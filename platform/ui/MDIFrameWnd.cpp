@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "Codec932.h"
 #include "Document.h"
 #include "DocTemplate.h"
+#include "DocumentSubWindow.h"
 #include "HostServices.h"
 #include "MDIChildWnd.h"
 #include "QtText.h"
@@ -88,7 +90,9 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [this, area](QMdiSubWindow* s) {
         // The area reports none while the application is inactive; the child stays current.
         if (!s && area->currentSubWindow()) return;
+        QPointer<QMdiSubWindow> active = s;
         OnMDIActivated(ChildOf(s));
+        if (auto* document = dynamic_cast<DocumentSubWindow*>(active.data())) document->Activated();
     });
     return m_pMDIClient != nullptr;
 }

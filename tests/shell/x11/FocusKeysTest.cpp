@@ -176,4 +176,28 @@ TEST_F(FocusKeys, TheFocusAMenuCommandSetsHoldsAfterTheMenuCloses) {
     }
 }
 
+// A menu opened by its keys and closed without a command, and letters typed 10 ms after the
+// last Escape, with no wait for the program in between: every letter reaches the value that had
+// the caret, in order. The wait that reads the value comes after the program has had every event
+// the server sent it, so a letter missing is a letter dropped.
+TEST_F(FocusKeys, KeysTypedAsAMenuClosesAllArrive) {
+    CQueltView* form = StartCards("cards.csv", kFile);
+    ASSERT_NE(form, nullptr);
+    keys.SetDelay(10);
+    std::string expected = "x";
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(testing::Message() << "try " << i);
+        FocusValue(form, 1);
+        const std::string typed = i % 2 ? "Pq" : "rS";
+        keys.Press(XK_e, XKeyboard::kAlt);
+        keys.Press(XK_Escape);
+        keys.Press(XK_Escape);
+        keys.Type(typed);
+        keys.WaitIdle();
+        expected += typed;
+        EXPECT_EQ(form->GetFocusedItem(), 1);
+        EXPECT_EQ(Text(form->m_pValues[1]), expected);
+    }
+}
+
 }  // namespace

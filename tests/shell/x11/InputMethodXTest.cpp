@@ -8,8 +8,6 @@
 #include <X11/keysym.h>
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QMenuBar>
 #include <ostream>
 #include <string>
@@ -110,25 +108,6 @@ TEST_F(InputMethodX, TheItemsSettingTurnsJapaneseOnAndOff) {
     EXPECT_EQ(Saved(), "name,zip,note\r\nabc,123\x82\xA0\x82\xA2,\x93\xFA\x96\x7B\r\n");
 }
 
-// Whether fcitx5 has Japanese input on for the window with the keyboard, asked of its controller
-// until it says what is expected (its answer may lag the program's request by a round trip):
-// "on", "off", or what it said last.
-std::string WaitForInputMethod(bool on) {
-    std::string last = "no answer";
-    const auto asked = [&] {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "State");
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-        // 2: active, 1: inactive, 0: no input context has the focus.
-        const int state = reply.arguments().first().toInt();
-        last = state == 2 ? "on" : state == 1 ? "off" : "no input context";
-        return (state == 2) == on && state != 0;
-    };
-    (void)QTest::qWaitFor(asked, 3000);
-    return last;
-}
-
 // A command given from the menu (by its letters or by the mouse), with the caret in the card
 // form's item 'from', moves the caret into an item whose setting turns the input method on or
 // off: the input method follows the setting of the place the caret lands in.
@@ -176,7 +155,8 @@ TEST_P(CaretCommand, TurnsTheInputMethodAsTheCaretsItemSays) {
     CQueltView* form = FormWithCaretIn(c.from, true);
     ASSERT_NE(form, nullptr);
     // The caret put there by the form itself sets the input method as the item says.
-    ASSERT_EQ(WaitForInputMethod(c.from == kAlwaysOn), c.from == kAlwaysOn ? "on" : "off");
+    ASSERT_EQ(PrivateInputMethod::WaitForState(c.from == kAlwaysOn),
+              c.from == kAlwaysOn ? "on" : "off");
 
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
         ADD_FAILURE() << "dialog " << id << " opened";
@@ -186,7 +166,7 @@ TEST_P(CaretCommand, TurnsTheInputMethodAsTheCaretsItemSays) {
     keys.WaitIdle();
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(form->GetFocusedItem(), c.to);
-    EXPECT_EQ(WaitForInputMethod(c.on), c.on ? "on" : "off");
+    EXPECT_EQ(PrivateInputMethod::WaitForState(c.on), c.on ? "on" : "off");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +202,7 @@ TEST_P(WordField, TypesJapaneseOverAnAlwaysOnItem) {
     const WordFieldCase& c = GetParam();
     CQueltView* form = FormWithCaretIn(kAlwaysOn, false);
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(WaitForInputMethod(true), "on");
+    ASSERT_EQ(PrivateInputMethod::WaitForState(true), "on");
 
     std::string state = "no dialog", word = "no dialog";
     platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
@@ -233,7 +213,7 @@ TEST_P(WordField, TypesJapaneseOverAnAlwaysOnItem) {
         }
         EXPECT_TRUE(QTest::qWaitForWindowActive(d.GetWidget()));
         keys.WaitIdle();
-        state = WaitForInputMethod(true);
+        state = PrivateInputMethod::WaitForState(true);
         if (!c.typedAhead) keys.Type("hayashi");
         // Return commits what mozc composed (and would give the dialog its OK were it Latin).
         keys.Press(XK_Return);
@@ -288,9 +268,9 @@ TEST_P(MenuClosed, LeavesTheInputMethodAsTheUserTurnedIt) {
     ASSERT_NE(form, nullptr);
     const std::string value = Text(form->m_pValues[c.item]);
     const bool itemSays = c.item == kAlwaysOn;
-    ASSERT_EQ(WaitForInputMethod(itemSays), itemSays ? "on" : "off");
+    ASSERT_EQ(PrivateInputMethod::WaitForState(itemSays), itemSays ? "on" : "off");
     ToggleByTheInputMethodsKey();
-    ASSERT_EQ(WaitForInputMethod(!itemSays), itemSays ? "off" : "on");
+    ASSERT_EQ(PrivateInputMethod::WaitForState(!itemSays), itemSays ? "off" : "on");
 
     QMenuBar* bar = Main()->GetMainWindowWidget()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
@@ -310,7 +290,7 @@ TEST_P(MenuClosed, LeavesTheInputMethodAsTheUserTurnedIt) {
     keys.WaitIdle();
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
     ASSERT_EQ(form->GetFocusedItem(), c.item);
-    EXPECT_EQ(WaitForInputMethod(!itemSays), itemSays ? "off" : "on");
+    EXPECT_EQ(PrivateInputMethod::WaitForState(!itemSays), itemSays ? "off" : "on");
     keys.Press(XK_End);
     keys.Type("ai");
     keys.Press(XK_Return);

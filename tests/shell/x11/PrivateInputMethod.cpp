@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QTest>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +54,22 @@ constexpr const char* kConfig =
 }  // namespace
 
 const std::string& PrivateInputMethod::NoJapanese() { return NoJapaneseText(); }
+
+std::string PrivateInputMethod::WaitForState(bool on) {
+    std::string last = "no answer";
+    const auto asked = [&] {
+        QDBusMessage call = QDBusMessage::createMethodCall("org.fcitx.Fcitx5", "/controller",
+                                                           "org.fcitx.Fcitx.Controller1", "State");
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+        // 2: active, 1: inactive, 0: no input context has the focus.
+        const int state = reply.arguments().first().toInt();
+        last = state == 2 ? "on" : state == 1 ? "off" : "no input context";
+        return (state == 2) == on && state != 0;
+    };
+    (void)QTest::qWaitFor(asked, 3000);
+    return last;
+}
 
 const char* PrivateInputMethod::OtherUser() {
     return ::geteuid() == 0 && ::getpwnam(kUnprivilegedUser) ? kUnprivilegedUser : nullptr;

@@ -27,6 +27,10 @@ public:
     std::string Start();
     // Why Japanese input is not to be had (mozc cannot run here); empty when it is.
     static const std::string& NoJapanese();
+    // Whether fcitx5 has Japanese input on for the window with the keyboard, asked of its
+    // controller until it says what is expected (its answer may lag the program's request by a
+    // round trip): "on", "off", or what it said last.
+    static std::string WaitForState(bool on);
     // Ends fcitx5 (and the mozc server it started) and removes its folder.
     void Stop();
 

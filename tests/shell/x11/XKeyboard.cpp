@@ -1,6 +1,7 @@
 #include "XKeyboard.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -21,6 +22,7 @@
 #undef FocusOut
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <thread>
@@ -67,15 +69,76 @@ void RunLoopFor(int ms) {
     loop.exec();
 }
 
-// A round trip on the program's own connection to the X server, then the events it brought
-// handled: whatever the server sent the program before (the keys and clicks sent so far, and
-// what they caused in the server) has reached the program's handlers.
-void CatchUpWithTheServer() {
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        if (xcb_connection_t* c = x11->connection())
-            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+// A mark the program sends itself through the X server: when it comes back, whatever the
+// server sent the program before it (the keys and clicks sent so far, and what they caused in
+// the server) has been read and handed to the program's handlers. A round trip alone is not
+// enough: the toolkit reads events on a thread of its own, which a busy machine may keep off the
+// processor for longer than any quiet stretch.
+class ServerMark : public QAbstractNativeEventFilter {
+public:
+    ServerMark() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        m_connection = x11 ? x11->connection() : nullptr;
+        if (!m_connection) return;
+        // A window of the program's own connection, never shown: an event sent to it with no
+        // mask goes to the connection that made it.
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ~ServerMark() override {
+        if (!m_connection) return;
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        xcb_destroy_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+    // Sends the mark and runs the event loop until it is back, or the time is up.
+    void RoundTrip(Clock::time_point end) {
+        if (!m_connection) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return;
+        }
+        xcb_client_message_event_t mark{};
+        mark.response_type = XCB_CLIENT_MESSAGE;
+        mark.format = 32;
+        mark.window = m_window;
+        mark.type = XCB_ATOM_INTEGER;
+        mark.data.data32[0] = ++m_sent;
+        xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&mark));
+        xcb_flush(m_connection);
+        while (m_back != m_sent && Clock::now() < end) {
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        // The events it came behind were handed on before it; what they posted runs now.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (m->window != m_window) return false;
+        m_back = m->data.data32[0];
+        return true;
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_window = 0;
+    std::uint32_t m_sent = 0;
+    std::uint32_t m_back = 0;
+};
+
+// Whatever the server sent the program before now has reached the program's handlers.
+void CatchUpWithTheServer(Clock::time_point end) {
+    ServerMark mark;
+    mark.RoundTrip(end);
 }
 
 // Runs the event loop until the desktop's input method has answered what the program handed it
@@ -284,7 +347,7 @@ void XKeyboard::WaitIdle() {
         // Everything the server has sent the program so far has been handled; the keys handed
         // to the input method have been answered; the keys the program holds (behind a
         // command, a dialog, or the input method's answer) have gone on. The program says each.
-        CatchUpWithTheServer();
+        CatchUpWithTheServer(end);
         if (keysOut) AwaitTheInputMethod(end);
         while (platform_testing::TypedKeysHeld() && !gaveUp && Clock::now() < end) RunLoopFor(5);
         // Then what the program cannot say: the window manager's answers (a window activated,
