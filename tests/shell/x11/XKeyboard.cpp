@@ -69,6 +69,17 @@ void RunLoopFor(int ms) {
     loop.exec();
 }
 
+// Runs the event loop, waiting for events as the program's own loop does, until done() says so
+// or the time is up.
+template <class Done>
+void RunLoopUntil(const Done& done, Clock::time_point end) {
+    while (!done() && Clock::now() < end) {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
 // A mark the program sends itself through the X server: when it comes back, whatever the
 // server sent the program before it (the keys and clicks sent so far, and what they caused in
 // the server) has been read and handed to the program's handlers. A round trip alone is not
@@ -110,11 +121,7 @@ public:
         xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&mark));
         xcb_flush(m_connection);
-        while (m_back != m_sent && Clock::now() < end) {
-            QEventLoop loop;
-            QTimer::singleShot(50, &loop, &QEventLoop::quit);
-            loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
+        RunLoopUntil([this] { return m_back == m_sent; }, end);
         // The events it came behind were handed on before it; what they posted runs now.
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -135,12 +142,6 @@ private:
     std::uint32_t m_back = 0;
 };
 
-// Whatever the server sent the program before now has reached the program's handlers.
-void CatchUpWithTheServer(Clock::time_point end) {
-    ServerMark mark;
-    mark.RoundTrip(end);
-}
-
 // Runs the event loop until the desktop's input method has answered what the program handed it
 // so far (the program's own question to it, on the connection its keys went by), or the time is
 // up.
@@ -148,11 +149,7 @@ void AwaitTheInputMethod(Clock::time_point end) {
     QObject context;
     bool answered = false;
     WhenDesktopInputMethodAnswered(&context, [&answered] { answered = true; });
-    while (!answered && Clock::now() < end) {
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+    RunLoopUntil([&answered] { return answered; }, end);
 }
 
 }  // namespace
@@ -342,12 +339,13 @@ void XKeyboard::WaitIdle() {
     m_timeline.reset();
     ActivityCounter counter;
     QCoreApplication::instance()->installEventFilter(&counter);
+    ServerMark mark;
     bool keysOut = std::exchange(m_keysSinceWait, false);
     while (!gaveUp) {
         // Everything the server has sent the program so far has been handled; the keys handed
         // to the input method have been answered; the keys the program holds (behind a
         // command, a dialog, or the input method's answer) have gone on. The program says each.
-        CatchUpWithTheServer(end);
+        mark.RoundTrip(end);
         if (keysOut) AwaitTheInputMethod(end);
         while (platform_testing::TypedKeysHeld() && !gaveUp && Clock::now() < end) RunLoopFor(5);
         // Then what the program cannot say: the window manager's answers (a window activated,
