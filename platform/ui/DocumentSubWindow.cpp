@@ -17,6 +17,9 @@ bool WithinWindow(const QWidget* window, const QWidget* w) {
     return w && (w == window || window->isAncestorOf(w));
 }
 
+// Whether the control can be given the focus now.
+bool CanTakeFocus(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
 // The caret of a multi-line edit; a null cursor for other controls.
 QTextCursor TextCursorOf(QWidget* w) {
     if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->textCursor();
@@ -94,7 +97,7 @@ void DocumentSubWindow::changeEvent(QEvent* e) {
     // The toolkit ends a change by giving the window the focus it remembered from when the
     // window was last left, which may be long out of date, even to a window it is leaving; the
     // hidden window may have given the focus on. The focus goes back where it was.
-    if (before && before->isVisible() && before->isEnabled()) {
+    if (before && CanTakeFocus(before)) {
         QWidget* now = WindowFocus();
         if (now != before && (WithinWindow(this, before) || WithinWindow(this, now)))
             before->setFocus(Qt::OtherFocusReason);
@@ -109,7 +112,7 @@ QWidget* DocumentSubWindow::WindowFocus() const {
 
 QWidget* DocumentSubWindow::Usable() const {
     QWidget* w = m_control.data();
-    return w && WithinWindow(this, w) && w->isVisible() && w->isEnabled() ? w : nullptr;
+    return w && WithinWindow(this, w) && CanTakeFocus(w) ? w : nullptr;
 }
 
 void DocumentSubWindow::Activated() {
@@ -145,7 +148,7 @@ void DocumentSubWindow::FocusObjectChanged() {
     QWidget* w = WindowFocus();
     if (!w || !WithinWindow(this, w)) return;
     m_settled = nullptr;
-    if (w != settled && settled->isVisible() && settled->isEnabled())
+    if (w != settled && CanTakeFocus(settled))
         settled->setFocus(Qt::OtherFocusReason);
 }
 
