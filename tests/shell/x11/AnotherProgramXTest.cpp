@@ -1,15 +1,18 @@
 // Another program takes the keyboard and gives it back (its window clicked, then the program's
 // title bar clicked or the program made active by the window manager, as a task bar does): the
-// keys typed next go where the user left them. A list cell being edited in a maximised list
-// window in front of a card window (or tiled with it) ends its edit as the keyboard goes, and the
-// list window is in front and has the keyboard when the program has it again. Beside these, the
-// roads that take the keyboard within the program (a menu, a dialog) keep to the same.
+// keys typed next go where the user left them, and what the user had typed is there once. A list
+// cell being edited in a maximised list window in front of a card window (or tiled with it) ends
+// its edit as the keyboard goes, and the list window is in front and has the keyboard when the
+// program has it again; a word the input method still composes in a card value becomes text
+// once. Beside these, the roads that take the keyboard within the program (a menu, a dialog, the
+// window list, F6) keep to the same.
 #include <X11/keysym.h>
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "MouseClicks.h"
 #include "MyCug.h"
 #include "OtherProgram.h"
+#include "PrivateInputMethod.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
@@ -230,6 +234,95 @@ INSTANTIATE_TEST_SUITE_P(AnotherProgramX, AListEditLeft,
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// 「minato」 typed into 住所 (set 常にON), which mozc shows as 「みなと」 and holds, and the keyboard
+// taken elsewhere and brought back: another program's window clicked, then the program's title
+// bar (or the window manager asked), from the card window as it opened or after F6 twice (the
+// list and back); a menu opened with the mouse and closed; the window list. Each time the word
+// is in the value once, stays so when the keyboard moves on, and is saved so.
+class ACompositionLeft : public AnotherProgramX {
+public:
+    // To the list and back.
+    void F6Twice() {
+        keys.Press(XK_F6);
+        keys.WaitIdle();
+        keys.Press(XK_F6);
+    }
+    void MenuOpenedAndClosed() {
+        QMenuBar* bar = Main()->GetMainWindowWidget()->findChild<QMenuBar*>();
+        QAction* edit = mouse::ActionStarting(bar->actions(), "編集");
+        ASSERT_NE(edit, nullptr);
+        mouse::Click(keys, bar, bar->actionGeometry(edit).center());
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+        keys.Press(XK_Escape);
+        keys.WaitIdle();
+        keys.Press(XK_Escape);
+    }
+    void WindowList() {
+        keys.Press(XK_w, XKeyboard::kAlt);
+        keys.WaitIdle();
+        keys.Press(XK_1);
+    }
+};
+
+TEST_F(ACompositionLeft, IsInTheValueOnce) {
+    if (!PrivateInputMethod::NoJapanese().empty())
+        GTEST_SKIP() << "no Japanese input on the private display: " << PrivateInputMethod::NoJapanese();
+    constexpr int kAddr = 2;
+    saved = files + "/cards.csv";
+    ASSERT_TRUE(StartActive(WriteFile("cards.csv", kFile)));
+    ASSERT_TRUE(PlaceWindows());
+    CQueltData& data = ActiveDoc()->m_data;
+    data.m_header.GetItemProperty(kAddr).m_isProperty = 1;
+    data.m_header.GetItemProperty(kAddr).SetImeMode(1);
+    CQueltView* form = CardFormOf(0);
+    ASSERT_NE(form, nullptr);
+    const struct {
+        const char* name;
+        void (ACompositionLeft::*go)();
+        bool afterF6;  // F6 twice before the word is typed
+    } roads[] = {
+        {"another program, then the title bar", &ACompositionLeft::OtherProgramThenTitleBar, false},
+        {"another program, then the window manager", &ACompositionLeft::OtherProgramThenWindowManager, false},
+        {"F6 twice, another program, then the title bar", &ACompositionLeft::OtherProgramThenTitleBar, true},
+        {"a menu opened and closed", &ACompositionLeft::MenuOpenedAndClosed, false},
+        {"the window list", &ACompositionLeft::WindowList, false},
+    };
+    std::string value = "Sapporo";
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        form->FocusItem(kAddr);
+        keys.WaitIdle();
+        if (road.afterF6) {
+            F6Twice();
+            keys.WaitIdle();
+            ASSERT_EQ(form->GetFocusedItem(), kAddr);
+        }
+        keys.Press(XK_End);
+        ASSERT_EQ(PrivateInputMethod::WaitForState(true), "on");
+        keys.Type("minato");
+        keys.WaitIdle();
+        ASSERT_EQ(Text(form->m_pValues[kAddr]), value);
+
+        (this->*road.go)();
+        ASSERT_TRUE(BackActive());
+        EXPECT_EQ(form->GetFocusedItem(), kAddr);
+        value += "みなと";
+        EXPECT_EQ(Text(form->m_pValues[kAddr]), value);
+        // Nothing more of it comes later, where the keyboard goes next.
+        F6Twice();
+        keys.WaitIdle();
+        EXPECT_EQ(form->GetFocusedItem(), kAddr);
+        EXPECT_EQ(Text(form->m_pValues[kAddr]), value);
+        value = Text(form->m_pValues[kAddr]);
+    }
+    keys.Press(XK_s, XKeyboard::kCtrl);
+    keys.WaitIdle();
+    // み 82DD, な 82C8, と 82C6.
+    std::string word = "\x82\xDD\x82\xC8\x82\xC6", words;
+    for (std::size_t i = 0; i < std::size(roads); ++i) words += word;
+    EXPECT_EQ(Saved(), "name,zip,addr,tel\r\nA,060,Sapporo" + words + ",011\r\nB,980,Sendai,022\r\n");
+}
 
 }  // namespace
 }  // namespace another_program
