@@ -32,7 +32,8 @@ packages=(
   qt6-qpa-plugins qt6-translations-l10n
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth locales
-  # driving and photographing the program on the virtual display
+  # driving and photographing the program on the virtual display; another program's window
+  # (xlogo) for the tests that run the program on a private X server
   xdotool x11-apps imagemagick
   # the tests that run the program on a private X server: its window manager, and the XTest
   # extension's library through which they send keys as a keyboard does; the window system's

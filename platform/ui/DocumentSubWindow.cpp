@@ -173,10 +173,26 @@ void DocumentSubWindow::Keep(QWidget* control) {
 }
 
 bool DocumentSubWindow::CaretWatch::eventFilter(QObject* o, QEvent* e) {
+    if (o != m_window->m_control || !m_window->Steady()) return false;
     // Before the control itself hears of it (a line edit drops its selection then).
-    if (o == m_window->m_control && e->type() == QEvent::FocusOut && m_window->Steady())
-        m_window->TakeCaret();
+    if (e->type() == QEvent::FocusOut) m_window->TakeCaret();
+    // Before the toolkit passes the focus on (it has hidden the control already).
+    if (e->type() == QEvent::Hide) m_window->ControlHidden();
     return false;
+}
+
+void DocumentSubWindow::ControlHidden() {
+    QWidget* control = m_control.data();
+    QWidget* focus = window()->focusWidget();
+    // (A window minimised tells its controls that they hide, and they stay where they are.)
+    if (!control || control->isVisible()) return;
+    if (!focus || (focus != control && !control->isAncestorOf(focus))) return;
+    for (QWidget* w = control->parentWidget(); w && w != this; w = w->parentWidget()) {
+        if (CanTakeFocus(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void DocumentSubWindow::TakeCaret() {

@@ -19,6 +19,13 @@
 // change of state ends with the focus where it was as the change began, and a window made
 // active gives it to its kept control, unless the program gave it to another control there.
 //
+// A control of the window that hides while it holds the main window's focus (the list's cell
+// editor ends its edit as the keyboard goes to another program) gives the focus to its nearest
+// parent in the window, as on Windows, whatever has the keyboard at that moment: the toolkit
+// would give it to the next control in the main window's chain, which may be in another
+// document window, and bring that window to the front with it when the main window is active
+// again. The main window gives the focus back to the document window that was active.
+//
 // A right click on its title bar or frame opens its own menu (元に戻す, 移動, サイズ, 最小化,
 // 最大化, 閉じる) and nothing else: the click does not go on to the main window behind it.
 #include <QMdiSubWindow>
@@ -56,6 +63,9 @@ private:
     // while the window is steady is the one it keeps.
     void FocusChanged(QWidget* old, QWidget* now);
     void Keep(QWidget* control);
+    // The kept control hid: when it holds the main window's focus, its nearest parent in the
+    // window that can take the focus takes it.
+    void ControlHidden();
     // The caret's place and selection in the kept control, taken now.
     void TakeCaret();
     // The caret given back to the kept control when it has the focus.

@@ -298,8 +298,24 @@ bool HandleKey(WndState* st, QObject* o, QKeyEvent* ke) {
     return true;
 }
 
+// The text of a composition that CompleteComposition put in itself, the input method not having
+// committed it when asked (it commits nothing for a window without the keyboard): the input method
+// still holds the composition, and commits it as it hears that the keyboard left (to the widget
+// it composed in), or when it is next asked. That commit is the same text once more, and goes
+// nowhere; whatever else the input method sends first (a new composition, other text) ends the
+// wait.
+QString& CompletedHere() {
+    static QString text;
+    return text;
+}
+
 bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
     QPointer<WndState> guard(st);
+    QString commit = ie->commitString();
+    if (!CompletedHere().isEmpty() && (!commit.isEmpty() || !ie->preeditString().isEmpty())) {
+        if (commit == CompletedHere()) commit.clear();
+        CompletedHere().clear();
+    }
     const bool composing = !ie->preeditString().isEmpty();
     const bool wasComposing = st->widget->property("quelt_composing").toBool();
     if (composing && !wasComposing) DispatchToWindow(st, WM_IME_NOTIFY, 13, 0);
@@ -319,7 +335,6 @@ bool HandleInputMethod(WndState* st, QObject* o, QInputMethodEvent* ie) {
     QInputMethodEvent rest(ie->preeditString(), ie->attributes());
     o->event(&rest);
     if (!guard) return true;
-    QString commit = ie->commitString();
     if (!FitsCodePage932(commit) && TakesText(guard) && (!FitForCodePage932(commit, TextArrival::Typed) || !guard))
         return true;
     const std::string bytes = FromQString(commit).ToStdString();
@@ -348,9 +363,12 @@ bool CompleteComposition(QWidget* w) {
     if (composing() && guard->hasFocus()) QGuiApplication::inputMethod()->commit();
     if (composing() && guard->hasFocus()) QGuiApplication::inputMethod()->reset();
     if (composing()) {
+        const QString shown = guard->property("quelt_preedit").toString();
         QInputMethodEvent commit;
-        commit.setCommitString(guard->property("quelt_preedit").toString());
+        commit.setCommitString(shown);
+        CompletedHere().clear();
         QCoreApplication::sendEvent(guard, &commit);
+        CompletedHere() = shown;
     }
     return guard != nullptr;
 }

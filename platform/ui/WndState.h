@@ -85,9 +85,10 @@ void NotifyParent(WndState* st, UINT code);
 void NotifyFocus(WndState* st, bool gained);
 // The scroll request (SB_ code) of a scroll bar's action; SB_ENDSCROLL for none.
 UINT ScrollCodeOfAction(int action);
-// The composition the input method shows in the widget becomes text in it: the input method
-// commits it where it can, else the text it shows is committed here and the input method starts
-// anew. False when the widget went meanwhile.
+// The composition the input method shows in the widget becomes text in it, once: the input method
+// commits it where it can, else the text it shows is committed here, and the input method's own
+// commit of it that may follow (as it hears that the keyboard left) is dropped. False when the
+// widget went meanwhile.
 bool CompleteComposition(QWidget* w);
 // Hooks a widget: the event filter and the notifications of its kind.
 void HookWidget(WndState* st);

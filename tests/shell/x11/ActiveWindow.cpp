@@ -33,6 +33,7 @@ ActiveWindow ActiveWindowNow() {
     if (ReadProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW, nullptr, &window) &&
         window != 0) {
         const Window w = static_cast<Window>(window);
+        active.window = w;
         ReadProperty(display, w, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), &active.title, nullptr);
         long pid = -1;
         if (ReadProperty(display, w, "_NET_WM_PID", XA_CARDINAL, nullptr, &pid)) active.pid = static_cast<pid_t>(pid);
