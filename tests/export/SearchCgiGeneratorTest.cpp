@@ -612,6 +612,62 @@ TEST_F(SearchCgiRunTest, AJapaneseFileNameOrCharactersEucJpLacksOfferUtf8) {
     }
 }
 
+// What EUC-JP lacks of an item name or a title is counted by the question with the values, and
+// "no" writes both files with one "?" for each such character; a title alone is asked about as
+// well. A character of a text the question does not tell of is never written as "?": neither
+// file is written then.
+TEST_F(SearchCgiRunTest, NamesAndTitlesEucJpLacksAreAskedAboutAndWrittenAsOneMarkEach) {
+    const struct {
+        const char* what;
+        const char* header;
+        const char* title;
+        const char* css;
+        int answer;          // to the question; 0: none is asked
+        const char* told;    // part of the question, or of the refusal
+        bool written;
+    } cases[] = {
+        {"an item name and the result title", "書名①髙,備考", "髙橋書店 在庫検索", "", IDNO,
+         "表せない文字が2文字あります：IBM拡張文字2文字（「髙」など）。", true},
+        {"the result title alone", "書名,備考", "髙橋書店 在庫検索", "", IDNO,
+         "表せない文字が1文字あります：IBM拡張文字1文字（「髙」など）。", true},
+        {"a style sheet's address", "書名,備考", "", "髙.css", 0, "出力する文字コードにない文字があるため、書き込みませんでした（1文字）", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load((std::string(c.header) + "\nみどり,1\n").c_str());
+        Prop().m_cgiStrCode = 0;
+        Prop().m_cgiJcode = 1;
+        Prop().m_cgiTitle = S(c.title);
+        Prop().m_cgiCss = S(c.css);
+        ::unlink((dir + "/search.cgi").c_str());
+        ::unlink((dir + "/search.html").c_str());
+        const std::size_t asked = host.Questions().size();
+        host.Answer(c.answer ? c.answer : IDOK);
+        EXPECT_EQ(Generate(), c.written);
+        ASSERT_EQ(host.Questions().size(), asked + 1);
+        const std::string question = U(host.Questions().back().text);
+        EXPECT_TRUE(Has(question, c.told)) << question;
+        EXPECT_EQ(host.Questions().back().type, c.answer ? static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION)
+                                                         : static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        if (!c.written) {
+            EXPECT_EQ(::access((dir + "/search.cgi").c_str(), F_OK), -1);
+            EXPECT_EQ(::access((dir + "/search.html").c_str(), F_OK), -1);
+            continue;
+        }
+        // The name as the generator writes EUC-JP (NEC row 13 kept), and the same in the form page.
+        const std::string name = std::string(c.header).find("髙") != std::string::npos ? "書名①?" : "書名";
+        const std::string cgi = File("search.cgi");
+        EXPECT_TRUE(Has(cgi, "@itemname = (\"" + Euc(name.c_str()) + "\",")) << cgi.substr(0, 1500);
+        EXPECT_TRUE(Has(cgi, "$cgititle = '?" + Euc("橋書店 在庫検索") + "';"));
+        EXPECT_TRUE(Has(File("search.html"), "<td class=\"item\">" + B(name.c_str()) + "</td>"));
+        Put(dir + "/cards-server.csv", B((std::string(c.header) + "\r\nみどり,1\r\n").c_str()));
+        const std::string out = Run("data00=" + Q(Euc("みどり").c_str()) + "&_charset_=EUC-JP");
+        EXPECT_TRUE(Has(out, "<h1>?" + Euc("橋書店 在庫検索") + "</h1>")) << out;
+        EXPECT_TRUE(Has(out, "<th>" + Euc(name.c_str()) + "</th>")) << out;
+        EXPECT_TRUE(Has(out, Euc("該当データ：1件"))) << out;
+    }
+}
+
 // Every two-byte character of code page 932, one card per lead byte. Jcode's Shift_JIS is
 // JIS X 0208 alone: NEC row 13 (lead 87, 83 characters), the NEC-selected IBM extensions (ED and
 // EE, 374), the user-defined area (F0-F9, 1,880) and the IBM extensions (FA-FC, 388) have no
