@@ -125,6 +125,28 @@ BOOL CheckConverted(int lost, const CString& path) {
     return FALSE;
 }
 
+// The seven characters that code page 932 holds only as look-alikes of their JIS forms, as
+// Perl pairs of UTF-8 byte strings: JIS form => code page form.
+std::string LookAlikePairs() {
+    std::string out;
+    auto bytes = [&](char16_t c) {
+        out += '"';
+        for (const char b : utf::Utf16ToUtf8(std::u16string(1, c))) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(b));
+            out += hex;
+        }
+        out += '"';
+    };
+    for (int k = 0; k < cp932::kLookAlikes; ++k) {
+        if (k) out += ", ";
+        bytes(cp932::kLookAlikeJisForm[k]);
+        out += " => ";
+        bytes(cp932::kLookAlikeCodePageForm[k]);
+    }
+    return out;
+}
+
 const char* AlignName(int align) { return align == 1 ? "center" : align == 2 ? "right" : nullptr; }
 
 }  // namespace
@@ -242,14 +264,16 @@ std::vector<std::pair<std::string, std::string>> SearchCgiGenerator::BuildMarker
                                            "&jcode'convert(*value,'euc');", ""};
     const int code = p.m_htmlParamCode;
     const bool known = code >= 0 && code <= 4;
+    // A word reaches JCODE1 in the program's own encoding (it was taken from the encoding its
+    // request names): no guess of its encoding.
     if (p.m_cgiJcode == 1) {
         m.emplace_back("JCODEINC", "use Jcode;");
-        m.emplace_back("JCODE1", "$value = jcode($value)->h2z->euc;");
+        m.emplace_back("JCODE1", "$value = jcode($value, 'euc')->h2z->euc;");
         m.emplace_back("JCODE2", "$data = jcode($data)->h2z->euc;");
         m.emplace_back("PARAMENCODE", known ? kEncode1[code] : "");
     } else if (p.m_cgiJcode == 2) {
         m.emplace_back("JCODEINC", "require './jcode.pl';");
-        m.emplace_back("JCODE1", "&jcode'convert(*value,'euc');");
+        m.emplace_back("JCODE1", "&jcode'convert(*value,'euc','euc');");
         m.emplace_back("JCODE2", "&jcode'convert(*data,'euc');");
         m.emplace_back("PARAMENCODE", known ? kEncode2[code] : "");
     } else {
@@ -296,6 +320,7 @@ std::vector<std::pair<std::string, std::string>> SearchCgiGenerator::BuildMarker
         itemName += "\"" + PerlDouble(m_data.m_header.GetValue(i), false) + "\"";
         linkItem += sep + std::to_string(item.m_cgiLinkItem);
     }
+    m.emplace_back("LOOKALIKES", LookAlikePairs());
     m.emplace_back("LISTVIEW", listView);
     m.emplace_back("ITEMTYPE", itemType);
     m.emplace_back("ITEMNAME", itemName);
@@ -372,9 +397,16 @@ CString SearchCgiGenerator::BuildForm(int* held) const {
     if (!action.empty() && action.back() != '/') action += '/';
     action += cgiName;
 
+    // The words are sent in the CGI's own encoding, whatever the page around the form is in,
+    // and the browser names the encoding it used in _charset_: the CGI never guesses.
+    const char* const charset = p.m_cgiStrCode == 1 ? "UTF-8" : "EUC-JP";
     std::string f = "<form method=\"GET\" action=\"";
     AppendHtmlEscaped(f, action);
-    f += "\" class=\"queltform\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n";
+    f += "\" accept-charset=\"";
+    f += charset;
+    f += "\" class=\"queltform\">\r\n<input type=\"hidden\" name=\"_charset_\" value=\"";
+    f += charset;
+    f += "\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n";
     // What the CGI's encoding carries: a choice as the CGI has the card's value it is compared
     // with, the rest as the generator writes it.
     CCgiCharacters carried = Characters();

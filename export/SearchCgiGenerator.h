@@ -46,7 +46,8 @@ public:
     BOOL BuildFormPage(std::string& bytes, int& held, int& lost) const;
 
     // The search form, in code page 932 with CR LF line ends, as the CGI's encoding carries it
-    // (held, when given, receives the count of characters written as '?').
+    // (held, when given, receives the count of characters written as '?'). It is sent in the
+    // CGI's own encoding and says which in its field _charset_.
     CString BuildForm(int* held = nullptr) const;
     // The argument list of the external link's sprintf call in the program.
     CString BuildParamQuery() const;
