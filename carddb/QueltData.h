@@ -51,6 +51,12 @@ class CQueltCalcState;
 // The extension of a path's file name (after its last '.'), in lower case; empty without one.
 CString CardFileExtension(const CString& path);
 
+// What a card file of the name is read and written as, with the open mode (0 comma, 1 TAB,
+// 1000 + N the user-defined format N): an XML or JSON card file by its extension, else the
+// user-defined format, TAB text by the mode or the extension "tsv", else comma CSV.
+enum class CardFileFormat { kComma, kTab, kCustom, kXml, kJson };
+CardFileFormat CardFileFormatOf(const CString& path, int openMode);
+
 class CQueltData {
 public:
     // Reads the profile switches once (System\Compare, View\CalcComma, System\CalcNull,

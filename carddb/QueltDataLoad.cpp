@@ -145,6 +145,15 @@ CString CardFileExtension(const CString& path) {
     return ext;
 }
 
+CardFileFormat CardFileFormatOf(const CString& path, int openMode) {
+    const CString ext = CardFileExtension(path);
+    if (ext == "xml") return CardFileFormat::kXml;
+    if (ext == "qcj") return CardFileFormat::kJson;
+    if (openMode >= 1000) return CardFileFormat::kCustom;
+    if (ext == "tsv" || openMode == 1) return CardFileFormat::kTab;
+    return CardFileFormat::kComma;
+}
+
 int CQueltData::UpdateQuoteState(std::string_view line, BOOL tab) {
     return NextQuoteState(line, tab, m_quoteState) ? 1 : 0;
 }
@@ -259,7 +268,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_openFailure.Empty();
     m_othersLinkRefusal.Empty();
     m_filePath = filePath;
-    const CString ext = CardFileExtension(filePath);
+    const CardFileFormat kind = CardFileFormatOf(filePath, openMode);
     // Only a regular file is a card file: a pipe, device, socket or folder is refused before
     // anything is done with it (its reading would block or never end). The opens below refuse
     // one that takes the name meanwhile.
@@ -290,13 +299,13 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         notice = kReadOnlyLockFailed;
     if (notice >= 0) MarkReadOnly(notice);
 
-    const bool custom = openMode >= 1000;
+    const bool custom = kind == CardFileFormat::kCustom;
     CTextFile file;
     // The name is confirmed below, once the reading is done.
     file.SetConfirmAtEnd(false);
     // A file read in chunks has its chunks checked for UTF-8 as they are read, so that the
     // detection need not read it whole first.
-    if (!custom && ext != "qcj" && ext != "xml")
+    if (kind == CardFileFormat::kComma || kind == CardFileFormat::kTab)
         file.SetUtf8CheckLimit(CCardChunkReader::s_chunkBytes);
     CFileException openError;
     // The card file's own open reads through another user's link (read-only, told); a read
@@ -326,8 +335,8 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         return false;
     };
     // The JSON and XML card files have readers of their own, which know their encodings.
-    const bool json = ext == "qcj";
-    const bool xml = ext == "xml";
+    const bool json = kind == CardFileFormat::kJson;
+    const bool xml = kind == CardFileFormat::kXml;
     if (!json && !xml && file.HasUtf16Mark()) {
         m_openFailure = SJ("UTF-16で書かれたファイルは読み込めません。");
         return 0;
@@ -401,7 +410,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     }
     CFileCustom format;
     if (custom) format.Load(openMode - 1000);
-    const BOOL tab = !custom && (ext == "tsv" || openMode == 1);
+    const BOOL tab = kind == CardFileFormat::kTab;
     const bool joining = !custom && m_msCsvIn != 0;
     const bool headerLine = m_property.m_isFirstLineItem != 0;
 

@@ -300,10 +300,10 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     m_saveSeen = filePath == m_stampPath ? m_stampName : CNameStamp();
     m_saved = CFile::Saved();
     if (GetProfileStore().GetProfileInt("System", "NoCalcSave", 0) == 0) RecalculateFrom(0, true);
-    const CString ext = CardFileExtension(filePath);
-    if (ext == "xml" || ext == "qcj") {
+    const CardFileFormat kind = CardFileFormatOf(filePath, openMode);
+    if (kind == CardFileFormat::kXml || kind == CardFileFormat::kJson) {
         // The XML and JSON writers show their own failures; a failed write writes no settings.
-        if (!(ext == "xml" ? SaveXml(filePath, backupPath, displayedOnly)
+        if (!(kind == CardFileFormat::kXml ? SaveXml(filePath, backupPath, displayedOnly)
                            : SaveJson(filePath, backupPath, displayedOnly)))
             return 0;
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {
@@ -389,7 +389,7 @@ int CQueltData::SaveText(const CString& filePath, int displayedOnly, int openMod
     const bool custom = openMode >= 1000;
     CFileCustom format;
     if (custom) format.Load(openMode - 1000);
-    const BOOL tab = !custom && (CardFileExtension(filePath) == "tsv" || openMode == 1);
+    const BOOL tab = CardFileFormatOf(filePath, openMode) == CardFileFormat::kTab;
     const bool quoteCheck = GetCardDbHost().GetQuartCheck() != 0;
     const int encoding = m_property.m_fileEncoding;
     const BOOL multiLine = m_property.m_msCsvFormat ? TRUE : FALSE;

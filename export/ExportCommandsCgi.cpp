@@ -5,6 +5,7 @@
 #include "CgiItemPropPage.h"
 #include "Codec932.h"
 #include "ExportCommands.h"
+#include "FileCustom.h"
 #include "HostServices.h"
 #include "HtmlParamPage.h"
 #include "ItemProperty.h"
@@ -15,6 +16,39 @@
 #include "SearchCgiGenerator.h"
 #include "SettingsOrigin.h"
 #include "WinApp.h"
+
+namespace {
+
+// The CGI reads comma CSV. When it is to read this card file by its name and the file is of
+// another format, the user is told so, and how to save one, before anything is written; FALSE
+// when the user would not go on.
+bool ConfirmCommaCsv(const CQueltDoc& doc, const CString& csvName) {
+    const CString path = doc.GetPathName();
+    const CardFileFormat format = CardFileFormatOf(path, doc.m_nOpenMode);
+    if (path.IsEmpty() || format == CardFileFormat::kComma) return true;
+    const CString fileName = path.Mid(path.ReverseFind('/') + 1);
+    if (csvName.Mid(csvName.ReverseFind('/') + 1) != fileName) return true;
+    CString kind;
+    switch (format) {
+        case CardFileFormat::kTab: kind = SJ("TAB区切り"); break;
+        case CardFileFormat::kXml: kind = SJ("XML"); break;
+        case CardFileFormat::kJson: kind = SJ("JSON（qcj）"); break;
+        default: {
+            CFileCustom custom;
+            custom.Load(doc.m_nOpenMode - 1000);
+            kind = SJ("「") + custom.m_name + SJ("」形式");
+        }
+    }
+    const CString text = SJ("このファイル（") + fileName + SJ("）は") + kind +
+                         SJ("のファイルですが、検索CGIはカンマ区切りのCSVファイルを読みます。"
+                            "このファイルをそのままサーバに置いても、項目に分けて検索できません。\n"
+                            "[ファイル]-[名前を付けて保存]で「ｶﾝﾏ区切りﾌｧｲﾙ(*.qcsv;*.csv)」を選んで保存したファイルを"
+                            "サーバに置き、その名前を「CSVファイル」に指定してください。\n\n"
+                            "このまま作成しますか？");
+    return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+}  // namespace
 
 void CExportCommands::OnSearchCgi() {
     if (!m_pDoc) return;
@@ -124,6 +158,7 @@ void CExportCommands::OnSearchCgi() {
     // Written with the card file's next save.
     p.m_property = 1;
 
+    if (!ConfirmCommaCsv(*m_pDoc, p.m_cgiCsvFilePath)) return;
     // The CGI and its form page where the settings preset them, from settings another account may
     // write: outside the card file's folder, written only when the user says so; a name the user
     // gave is the user's own. Nothing is written when either is declined.

@@ -100,6 +100,19 @@ BOOL WriteWhole(const CString& path, std::string_view bytes, const char* failure
     }
 }
 
+// Writes the program and makes it executable as a new file would be by the shell: 0755 less
+// the umask.
+BOOL WriteProgram(const CString& path, std::string_view bytes) {
+    if (!WriteWhole(path, bytes, "CGIファイル書き込みが出来ません")) return FALSE;
+    std::string fs;
+    if (ToFsPath(path, fs)) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(fs.c_str(), 0755 & ~mask);
+    }
+    return TRUE;
+}
+
 // Says that lost characters could not be converted; FALSE when there were any.
 BOOL CheckConverted(int lost, const CString& path) {
     if (lost == 0) return TRUE;
@@ -110,6 +123,28 @@ BOOL CheckConverted(int lost, const CString& path) {
                                        path),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
+}
+
+// The seven characters that code page 932 holds only as look-alikes of their JIS forms, as
+// Perl pairs of UTF-8 byte strings: JIS form => code page form.
+std::string LookAlikePairs() {
+    std::string out;
+    auto bytes = [&](char16_t c) {
+        out += '"';
+        for (const char b : utf::Utf16ToUtf8(std::u16string(1, c))) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(b));
+            out += hex;
+        }
+        out += '"';
+    };
+    for (int k = 0; k < cp932::kLookAlikes; ++k) {
+        if (k) out += ", ";
+        bytes(cp932::kLookAlikeJisForm[k]);
+        out += " => ";
+        bytes(cp932::kLookAlikeCodePageForm[k]);
+    }
+    return out;
 }
 
 const char* AlignName(int align) { return align == 1 ? "center" : align == 2 ? "right" : nullptr; }
@@ -229,14 +264,16 @@ std::vector<std::pair<std::string, std::string>> SearchCgiGenerator::BuildMarker
                                            "&jcode'convert(*value,'euc');", ""};
     const int code = p.m_htmlParamCode;
     const bool known = code >= 0 && code <= 4;
+    // A word reaches JCODE1 in the program's own encoding (it was taken from the encoding its
+    // request names): no guess of its encoding.
     if (p.m_cgiJcode == 1) {
         m.emplace_back("JCODEINC", "use Jcode;");
-        m.emplace_back("JCODE1", "$value = jcode($value)->h2z->euc;");
+        m.emplace_back("JCODE1", "$value = jcode($value, 'euc')->h2z->euc;");
         m.emplace_back("JCODE2", "$data = jcode($data)->h2z->euc;");
         m.emplace_back("PARAMENCODE", known ? kEncode1[code] : "");
     } else if (p.m_cgiJcode == 2) {
         m.emplace_back("JCODEINC", "require './jcode.pl';");
-        m.emplace_back("JCODE1", "&jcode'convert(*value,'euc');");
+        m.emplace_back("JCODE1", "&jcode'convert(*value,'euc','euc');");
         m.emplace_back("JCODE2", "&jcode'convert(*data,'euc');");
         m.emplace_back("PARAMENCODE", known ? kEncode2[code] : "");
     } else {
@@ -283,6 +320,7 @@ std::vector<std::pair<std::string, std::string>> SearchCgiGenerator::BuildMarker
         itemName += "\"" + PerlDouble(m_data.m_header.GetValue(i), false) + "\"";
         linkItem += sep + std::to_string(item.m_cgiLinkItem);
     }
+    m.emplace_back("LOOKALIKES", LookAlikePairs());
     m.emplace_back("LISTVIEW", listView);
     m.emplace_back("ITEMTYPE", itemType);
     m.emplace_back("ITEMNAME", itemName);
@@ -319,43 +357,59 @@ std::string SearchCgiGenerator::FillTemplate(const std::string& templ) const {
     return out;
 }
 
-BOOL SearchCgiGenerator::WritePerlCgi() {
+BOOL SearchCgiGenerator::BuildPerlCgi(std::string& bytes, int& held, int& lost) const {
     const CQueltProperty& p = m_data.m_property;
     CString templ;
     if (!LoadTextTemplate(TemplateId(), templ)) {
         AfxMessageBox(SJ("リソースの読み込みに失敗しました"), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    const std::string filled = FillTemplate(std::string(templ.View()));
-    std::string bytes;
-    int lost = 0;
+    // Every text of the program is one the generator writes.
+    CCgiCharacters carried = Characters();
+    const std::string filled = carried.Hold(FillTemplate(std::string(templ.View())), CCgiCharacters::kWritten);
+    held = carried.Total();
+    lost = 0;
     if (p.m_cgiStrCode == 1)
         bytes = std::string(AnsiToUtf8Str(filled, &lost).View());
     else
         SjisToEucJpBuf(filled, bytes, &lost);
-    const CString path = CgiPath();
-    if (!CheckConverted(lost, path)) return FALSE;
-    if (!WriteWhole(path, bytes, "CGIファイル書き込みが出来ません")) return FALSE;
-    // The program is made executable as a new file would be by the shell: 0755 less the umask.
-    std::string fs;
-    if (ToFsPath(path, fs)) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(fs.c_str(), 0755 & ~mask);
-    }
     return TRUE;
 }
 
-CString SearchCgiGenerator::BuildForm() const {
+BOOL SearchCgiGenerator::CheckWritten(int held, int lost, const CString& path) const {
+    if (lost == 0 && (held == 0 || m_lackingTold)) return TRUE;
+    return CheckConverted(held + lost, path);
+}
+
+BOOL SearchCgiGenerator::WritePerlCgi() {
+    std::string bytes;
+    int held = 0, lost = 0;
+    if (!BuildPerlCgi(bytes, held, lost)) return FALSE;
+    const CString path = CgiPath();
+    if (!CheckWritten(held, lost, path)) return FALSE;
+    return WriteProgram(path, bytes);
+}
+
+CString SearchCgiGenerator::BuildForm(int* held) const {
     const CQueltProperty& p = m_data.m_property;
     std::string cgiName = FileNameOf(p.m_cgiFile.View());
     std::string action(p.m_cgiPath.View());
     if (!action.empty() && action.back() != '/') action += '/';
     action += cgiName;
 
+    // The words are sent in the CGI's own encoding, whatever the page around the form is in,
+    // and the browser names the encoding it used in _charset_: the CGI never guesses.
+    const char* const charset = p.m_cgiStrCode == 1 ? "UTF-8" : "EUC-JP";
     std::string f = "<form method=\"GET\" action=\"";
     AppendHtmlEscaped(f, action);
-    f += "\" class=\"queltform\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n";
+    f += "\" accept-charset=\"";
+    f += charset;
+    f += "\" class=\"queltform\">\r\n<input type=\"hidden\" name=\"_charset_\" value=\"";
+    f += charset;
+    f += "\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n";
+    // What the CGI's encoding carries: a choice as the CGI has the card's value it is compared
+    // with, the rest as the generator writes it.
+    CCgiCharacters carried = Characters();
     const bool oneWord = (p.m_cgiStyle & CQueltProperty::kCgiKeywordSearch) != 0;
     for (int i = 0; i < m_data.GetItemCount(); ++i) {
         const CItemProperty& item = m_data.m_header.GetItemProperty(i);
@@ -397,7 +451,8 @@ CString SearchCgiGenerator::BuildForm() const {
         f += "\">\r\n<option value=\"none\">";
         f += SJ("指定なし").View();
         f += "\r\n";
-        auto option = [&](std::string_view c) {
+        auto option = [&](std::string_view value) {
+            const std::string c = carried.Hold(value, CCgiCharacters::kValue);
             f += "<option value=\"";
             AppendHtmlEscaped(f, c);
             f += "\">";
@@ -428,13 +483,17 @@ CString SearchCgiGenerator::BuildForm() const {
     f += "<input type=\"reset\" value=\"";
     f += SJ("リセット").View();
     f += "\" class=\"queltreset\"></p>\r\n</form>\r\n";
+    f = carried.Hold(f, CCgiCharacters::kWritten);
+    if (held) *held = carried.Total();
     return CString(f);
 }
 
-BOOL SearchCgiGenerator::WriteFormPage() {
+CString SearchCgiGenerator::FormTemplatePath() const { return Resolve(m_data.m_property.m_cgiHtmlTemplate); }
+
+BOOL SearchCgiGenerator::BuildFormPage(std::string& bytes, int& held, int& lost) const {
     const CQueltProperty& p = m_data.m_property;
-    CString form = BuildForm();
-    const CString path = FormPagePath();
+    CString form = BuildForm(&held);
+    lost = 0;
     if (p.m_cgiHtmlTemplate.IsEmpty()) {
         std::string page = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html;charset=";
         page += p.m_cgiStrCode == 1 ? "utf-8" : "Shift_JIS";
@@ -467,16 +526,15 @@ BOOL SearchCgiGenerator::WriteFormPage() {
             page += "</a>";
         }
         page += "</body>\r\n</html>\r\n";
-        int lost = 0;
+        CCgiCharacters carried = Characters();
+        page = carried.Hold(page, CCgiCharacters::kWritten);
+        held += carried.Total();
         if (p.m_cgiStrCode == 1) page = std::string(AnsiToUtf8Str(page, &lost).View());
-        if (!CheckConverted(lost, path)) return FALSE;
-        return WriteWhole(path, page, "HTMLファイル書き込みが出来ません");
+        bytes = std::move(page);
+        return TRUE;
     }
 
-    const CString templPath = Resolve(p.m_cgiHtmlTemplate);
-    // Named by another user's settings outside the card file's folder: read only when the user
-    // says so.
-    if (!p.m_settingsOrigin.MayRead(templPath)) return FALSE;
+    const CString templPath = FormTemplatePath();
     std::string templ;
     try {
         CStreamFile file;
@@ -489,27 +547,55 @@ BOOL SearchCgiGenerator::WriteFormPage() {
     }
     int code = DetectJapaneseEncodingBuf(templ.c_str());
     if (code == ENCODING_SJIS && IsValidUtf8Buf(templ.c_str())) code = ENCODING_UTF8;
-    int lost = 0;
     ConvertCharsetStr(form, code, &lost);
-    if (!CheckConverted(lost, path)) return FALSE;
     ReplaceEvery(templ, "%%QUELT_FORM%%", form.View());
-    return WriteWhole(path, templ, "HTMLファイル書き込みが出来ません");
+    bytes = std::move(templ);
+    return TRUE;
+}
+
+BOOL SearchCgiGenerator::WriteFormPage() {
+    const CQueltProperty& p = m_data.m_property;
+    // Named by another user's settings outside the card file's folder: read only when the user
+    // says so.
+    if (!p.m_cgiHtmlTemplate.IsEmpty() && !p.m_settingsOrigin.MayRead(FormTemplatePath())) return FALSE;
+    std::string bytes;
+    int held = 0, lost = 0;
+    if (!BuildFormPage(bytes, held, lost)) return FALSE;
+    const CString path = FormPagePath();
+    if (!CheckWritten(held, lost, path)) return FALSE;
+    return WriteWhole(path, bytes, "HTMLファイル書き込みが出来ません");
 }
 
 BOOL SearchCgiGenerator::Generate() {
+    const CQueltProperty& p = m_data.m_property;
     // The interpreter line is the one text that is not inside a literal: a line end there would
     // start the program with text of the settings.
-    for (const char c : m_data.m_property.m_perlPath.View()) {
+    for (const char c : p.m_perlPath.View()) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F) {
             AfxMessageBox(SJ("Perlのパスに改行や制御文字は使えません"), MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
     }
-    // The form page lists values of the cards.
+    // Every question first: nothing is written when one is declined. The form page lists
+    // values of the cards.
     if (!m_data.ConfirmSavingLost()) return FALSE;
     if (!ChooseEncoding()) return FALSE;
-    const BOOL cgi = WritePerlCgi();
-    const BOOL form = WriteFormPage();
-    return cgi && form;
+    // A template named by another user's settings outside the card file's folder is read only
+    // when the user says so.
+    if (!p.m_cgiHtmlTemplate.IsEmpty() && !p.m_settingsOrigin.MayRead(FormTemplatePath())) return FALSE;
+
+    // Each file is written when it could be made, also when the other could not; neither when
+    // either would hold '?' the user was not told of.
+    std::string cgi, page;
+    int cgiHeld = 0, cgiLost = 0, pageHeld = 0, pageLost = 0;
+    const BOOL cgiMade = BuildPerlCgi(cgi, cgiHeld, cgiLost);
+    const BOOL pageMade = BuildFormPage(page, pageHeld, pageLost);
+    const CString cgiPath = CgiPath(), pagePath = FormPagePath();
+    const BOOL cgiChecked = !cgiMade || CheckWritten(cgiHeld, cgiLost, cgiPath);
+    const BOOL pageChecked = !pageMade || CheckWritten(pageHeld, pageLost, pagePath);
+    if (!cgiChecked || !pageChecked) return FALSE;
+    const BOOL cgiWritten = cgiMade && WriteProgram(cgiPath, cgi);
+    const BOOL pageWritten = pageMade && WriteWhole(pagePath, page, "HTMLファイル書き込みが出来ません");
+    return cgiWritten && pageWritten;
 }

@@ -7,11 +7,16 @@
 // (a marker name inside a value stays text), and every value is escaped for the Perl literal
 // the template gives it, character by character on the code page 932 text (a trail byte is
 // never taken for a backslash). Both files replace the old ones only when complete.
+//
+// What the chosen encoding does not carry of the texts of both files (CCgiCharacters) is
+// written as one '?' each when the user was told so before writing, else neither file is
+// written. Every question comes before the first byte is written.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CString.h"
+#include "CgiCharacters.h"
 #include "WinTypes.h"
 
 class CQueltData;
@@ -20,20 +25,30 @@ class SearchCgiGenerator {
 public:
     explicit SearchCgiGenerator(CQueltData& data);
 
-    // Writes the CGI, then the form page (also when the CGI failed); TRUE when both were
-    // written. Failures are shown as message boxes. Nothing is written when the user would not
-    // have the characters the reading of the cards lost written as '?'.
+    // Asks every question, then writes the CGI and the form page (each also when the other
+    // could not be made); TRUE when both were written. Failures are shown as message boxes.
+    // Nothing is written when the user would not have the characters the reading of the cards
+    // lost written as '?', or declines a question.
     BOOL Generate();
     // Before a CGI in EUC-JP is written: file names it opens that hold characters beyond ASCII,
-    // and the count, by kind, of characters of its shown names and values that it cannot carry,
-    // are told, and UTF-8 is offered (yes: the settings turn to UTF-8, as the sheet's box does; no: as
-    // chosen). FALSE when the user cancels: nothing is to be written.
+    // and the count, by kind, of characters of its item names, titles and shown values that it
+    // cannot carry, are told, and UTF-8 is offered (yes: the settings turn to UTF-8, as the
+    // sheet's box does; no: as chosen, each such character one '?'). FALSE when the user
+    // cancels: nothing is to be written.
     BOOL ChooseEncoding();
     BOOL WritePerlCgi();
     BOOL WriteFormPage();
 
-    // The search form, in code page 932 with CR LF line ends.
-    CString BuildForm() const;
+    // The bytes of the CGI and of the form page as they are written; FALSE (after the message)
+    // when they cannot be made. held: the characters written as '?'; lost: those the last
+    // conversion lost all the same. The form page's template is read without a question.
+    BOOL BuildPerlCgi(std::string& bytes, int& held, int& lost) const;
+    BOOL BuildFormPage(std::string& bytes, int& held, int& lost) const;
+
+    // The search form, in code page 932 with CR LF line ends, as the CGI's encoding carries it
+    // (held, when given, receives the count of characters written as '?'). It is sent in the
+    // CGI's own encoding and says which in its field _charset_.
+    CString BuildForm(int* held = nullptr) const;
     // The argument list of the external link's sprintf call in the program.
     CString BuildParamQuery() const;
     BOOL IsParamInList() const;
@@ -59,9 +74,19 @@ public:
 
 private:
     std::string PasswordBlock() const;
+    // The rule of what the chosen encoding carries.
+    CCgiCharacters Characters() const;
+    // Counts what the CGI and its form page carry of names, titles and values.
+    void CountCarried(CCgiCharacters& lacking) const;
+    // Whether the made bytes may be written: nothing lost, and '?' only where the user was told.
+    BOOL CheckWritten(int held, int lost, const CString& path) const;
+    // The file as the form page's template names it.
+    CString FormTemplatePath() const;
 
     CQueltData& m_data;
     // Made once per generation: the verifier of the password and the site's cookie secret.
     mutable CString m_verifier;
     mutable CString m_secret;
+    // The user was told which characters are written as '?' and said to write them so.
+    bool m_lackingTold = false;
 };

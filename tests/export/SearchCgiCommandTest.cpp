@@ -261,6 +261,38 @@ TEST_F(SearchCgiCommand, OkStoresThePagesAndWritesBothFiles) {
     EXPECT_EQ(p.m_cgiPassword, "");
 }
 
+// The CGI reads comma CSV. When it is to read a TAB card file by its name, the user is told so,
+// and how to save a comma CSV, before anything is written: no writes nothing, yes goes on. (A
+// comma CSV file is told nothing: see above.)
+TEST_F(SearchCgiCommand, ATabCardFileTheCgiIsToReadIsToldOfBeforeAnythingIsWritten) {
+    const std::string tsv = dir + "/roster.tsv";
+    Put(tsv, "head\tgroup\r\nA\t1\r\nB\t2\r\n");
+    ASSERT_TRUE(doc->OnOpenDocument(tsv.c_str()));
+    Expect(0, [](CDialog& sheet) { sheet.ClickButton(IDOK); });
+    host.Answer(IDNO);
+    Send();
+    std::vector<std::string> told = Messages();
+    ASSERT_EQ(told.size(), 1u);
+    for (const char* part : {"このファイル（roster.tsv）はTAB区切りのファイルですが、検索CGIはカンマ区切りのCSVファイルを読みます。",
+                             "[ファイル]-[名前を付けて保存]で「ｶﾝﾏ区切りﾌｧｲﾙ(*.qcsv;*.csv)」を選んで保存したファイル",
+                             "このまま作成しますか？"})
+        EXPECT_NE(told[0].find(part), std::string::npos) << part << "\n" << told[0];
+    EXPECT_FALSE(Exists("search.cgi") || Exists("search.html"));
+
+    bool writtenFirst = true;
+    host.OnUnscripted([&](const std::string& text) {
+        if (text.find("カンマ区切り") != std::string::npos) writtenFirst = Exists("search.cgi") || Exists("search.html");
+    });
+    Expect(0, [](CDialog& sheet) { sheet.ClickButton(IDOK); });
+    Send();
+    told = Messages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("TAB区切り"), std::string::npos);
+    EXPECT_EQ(told[1], "CGIとHTMLファイルの作成が完了しました");
+    EXPECT_FALSE(writtenFirst);
+    EXPECT_TRUE(Exists("search.cgi") && Exists("search.html"));
+}
+
 TEST_F(SearchCgiCommand, BackgroundDialogPreviewsAndChoosesColours) {
     Settings().m_cgiHtmlBody.m_textColor = "00FF00";
     Settings().m_cgiHtmlBody.m_topMargin = "7";

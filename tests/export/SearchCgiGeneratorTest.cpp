@@ -9,10 +9,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 
 #include "../platform_core/ProfileFixture.h"
 #include "../support/TextSupport.h"
+#include "Codec932.h"
 #include "File.h"
 #include "ItemProperty.h"
 #include "JisEucCodec.h"
@@ -66,13 +70,21 @@ protected:
         return g.Generate() != FALSE;
     }
 
-    // Runs the generated program in dir with the request; gives its whole output.
+    // Runs the generated program in dir with the request as a web server runs a CGI: in its
+    // folder, with the environment the server gives it and a POST's body on its input; gives its
+    // whole output.
     std::string Run(const std::string& query, const std::string& env = "", const std::string& body = "") {
         const std::string input = dir + "/post.txt";
         Put(input, body);
-        std::string command = "cd '" + dir + "' && env -i PATH=/usr/bin:/bin REQUEST_METHOD=" +
-                              (body.empty() ? "GET" : "POST") + " CONTENT_LENGTH=" + std::to_string(body.size()) +
-                              " QUERY_STRING='" + query + "' " + env + " timeout 20 perl search.cgi < post.txt 2>&1";
+        const bool post = !body.empty();
+        std::string command = "cd '" + dir +
+                              "' && env -i PATH=/usr/bin:/bin GATEWAY_INTERFACE=CGI/1.1 SERVER_PROTOCOL=HTTP/1.1 "
+                              "SERVER_SOFTWARE=test SERVER_NAME=localhost SERVER_PORT=80 REMOTE_ADDR=127.0.0.1 "
+                              "SCRIPT_NAME=/search.cgi SCRIPT_FILENAME='" + dir + "/search.cgi' REQUEST_URI='/search.cgi" +
+                              (query.empty() ? "" : "?" + query) + "' REQUEST_METHOD=" + (post ? "POST" : "GET") +
+                              (post ? " CONTENT_TYPE=application/x-www-form-urlencoded" : "") +
+                              " CONTENT_LENGTH=" + std::to_string(body.size()) + " QUERY_STRING='" + query + "' " + env +
+                              " timeout 20 perl search.cgi < post.txt 2>&1";
         std::string out;
         if (FILE* p = ::popen(command.c_str(), "r")) {
             char buf[4096];
@@ -92,6 +104,13 @@ const std::string kFormRules =
     "select{\n\tborder-radius: 5px;\n\tpadding: 0.5em;\n\tmargin:0.5em 0;\n}\n"
     "input[type=submit]{\n\tborder-radius: 5px;\n\tpadding: 0.5em 2em;\n}\n"
     "input[type=reset]{\n\tborder-radius: 5px;\n\tpadding: 0.5em;\n}\n";
+
+// The form's start: sent in the CGI's encoding, which the browser names in _charset_.
+std::string FormStart(const char* action = "search.cgi", const char* charset = "EUC-JP") {
+    return std::string("<form method=\"GET\" action=\"") + action + "\" accept-charset=\"" + charset +
+           "\" class=\"queltform\">\r\n<input type=\"hidden\" name=\"_charset_\" value=\"" + charset +
+           "\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n";
+}
 
 std::string FormEnd() {
     return "</table>\r\n<p><input type=\"submit\" value=\"" + B("　検　索　") + "\" class=\"queltsubmit\">" + B("　　") +
@@ -130,7 +149,7 @@ TEST_F(SearchCgiTest, DefaultsGiveTheMarkersAndTheBuiltPageByteForByte) {
     EXPECT_EQ(Marker("QUELTLINK"), "print \"</body></html>\\n\";");
 
     const std::string form =
-        "<form method=\"GET\" action=\"search.cgi\" class=\"queltform\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n"
+        FormStart() +
         "<tr><td class=\"item\">name</td><td class=\"value\"><input type=\"text\" name=\"data00\" class=\"quelttext\">"
         "</td></tr>\r\n\r\n"
         "<tr><td class=\"item\">n</td><td class=\"value\"><input type=\"text\" name=\"data01\" class=\"quelttext\">" +
@@ -168,7 +187,7 @@ TEST_F(SearchCgiTest, PathsOfTheReturnLinkTheActionAndTheProgramName) {
     Prop().m_cgiFile = "/site/find.cgi";
     for (const char* path : {"cgi-bin", "cgi-bin/"}) {
         Prop().m_cgiPath = path;
-        EXPECT_EQ(Form().rfind("<form method=\"GET\" action=\"cgi-bin/find.cgi\" class=\"queltform\">", 0), 0u) << path;
+        EXPECT_EQ(Form().rfind(FormStart("cgi-bin/find.cgi"), 0), 0u) << path;
     }
     Prop().m_cgiPath = "a\"b";
     EXPECT_TRUE(Has(Form(), "action=\"a&quot;b/find.cgi\""));
@@ -202,13 +221,14 @@ TEST_F(SearchCgiTest, ConversionMarkersByJcodeAndParameterCode) {
     const Case cases[] = {
         {0, 3, "", "", "", ""},
         {7, 3, "", "", "", ""},  // an unknown setting counts as none
-        {1, 0, "use Jcode;", "$value = jcode($value)->h2z->euc;", "$data = jcode($data)->h2z->euc;", ""},
-        {1, 1, "use Jcode;", "$value = jcode($value)->h2z->euc;", "$data = jcode($data)->h2z->euc;",
+        // A word is in the program's own encoding by then: no guess.
+        {1, 0, "use Jcode;", "$value = jcode($value, 'euc')->h2z->euc;", "$data = jcode($data)->h2z->euc;", ""},
+        {1, 1, "use Jcode;", "$value = jcode($value, 'euc')->h2z->euc;", "$data = jcode($data)->h2z->euc;",
          "$value = jcode($value)->h2z->sjis;"},
         {1, 2, nullptr, nullptr, nullptr, "$value = jcode($value)->h2z->jis;"},
         {1, 3, nullptr, nullptr, nullptr, "$value = jcode($value)->h2z->euc;"},
         {1, 4, nullptr, nullptr, nullptr, "$value = jcode($value)->h2z->utf8;"},
-        {2, 0, "require './jcode.pl';", "&jcode'convert(*value,'euc');", "&jcode'convert(*data,'euc');", ""},
+        {2, 0, "require './jcode.pl';", "&jcode'convert(*value,'euc','euc');", "&jcode'convert(*data,'euc');", ""},
         {2, 1, nullptr, nullptr, nullptr, "&jcode'convert(*value,'sjis');"},
         {2, 2, nullptr, nullptr, nullptr, "&jcode'convert(*value,'jis');"},
         {2, 3, nullptr, nullptr, nullptr, "&jcode'convert(*value,'euc');"},
@@ -280,14 +300,12 @@ TEST_F(SearchCgiTest, FormRowsNumericComparisonChoicesAndTheOneWordRow) {
     Prop().m_cgiStyle = CQueltProperty::kCgiKeywordSearch;
     Item(0).m_isCgiItemView = 0;
     Item(2).m_isCgiSelect = 1;
-    EXPECT_EQ(Form(), "<form method=\"GET\" action=\"search.cgi\" class=\"queltform\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n"
-                      "<tr><td class=\"item\">" + B("検索語") +
+    EXPECT_EQ(Form(), FormStart() + "<tr><td class=\"item\">" + B("検索語") +
                           "</td><td class=\"value\"><input type=\"text\" name=\"data01\" class=\"quelttext\"></td></tr>\r\n\r\n" +
                           FormEnd());
     Item(1).m_isCgiItemView = 0;
     Item(2).m_isCgiItemView = 0;
-    EXPECT_EQ(Form(), "<form method=\"GET\" action=\"search.cgi\" class=\"queltform\">\r\n\r\n<table class=\"quelttable\">\r\n\r\n" +
-                          FormEnd());
+    EXPECT_EQ(Form(), FormStart() + FormEnd());
 }
 
 TEST_F(SearchCgiTest, AChoiceOfAHundredThousandValuesOffersEachOnceInOrder) {
@@ -455,8 +473,8 @@ TEST_F(SearchCgiRunTest, NoInputPagingCardViewExternalLinkAndMissingFile) {
     EXPECT_TRUE(Has(out, Hits(2))) << out;
     EXPECT_TRUE(Has(out, "1/2"));
     EXPECT_FALSE(Has(out, "前のページへ"));
-    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?data03=%3A&amp;page=1\">次のページへ</a>")) << out;
-    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?no=0&amp;data03=%3A\">詳細表示</a>")) << out;
+    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?data03=%3A&amp;_charset_=utf-8&amp;page=1\">次のページへ</a>")) << out;
+    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?no=0&amp;data03=%3A&amp;_charset_=utf-8\">詳細表示</a>")) << out;
     EXPECT_TRUE(Has(out, "<a href=\"http://ex.com/s?q=%E3%82%8A%E3%82%93%E3%81%94\" target=\"_blank\" rel=\"noopener\">外部</a>"))
         << out;
     out = Run("data03=" + Q(":") + "&page=1");
@@ -467,7 +485,7 @@ TEST_F(SearchCgiRunTest, NoInputPagingCardViewExternalLinkAndMissingFile) {
 
     out = Run("no=2&data03=" + Q(":"));
     EXPECT_TRUE(Has(out, "<tr><th>名前</th><td class=\"item1\">キャベツ &quot;青&quot;</td></tr>")) << out;
-    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?data03=%3A\">戻る</a>")) << out;
+    EXPECT_TRUE(Has(out, "<a href=\"search.cgi?data03=%3A&amp;_charset_=utf-8\">戻る</a>")) << out;
 
     ::unlink((dir + "/cards-server.csv").c_str());
     out = Run("data00=a");
@@ -479,7 +497,8 @@ TEST_F(SearchCgiRunTest, EucJpOutputAndServerFilesThatAreEmptyHeaderOnlyOrUnclos
     Prop().m_cgiJcode = 1;
     ASSERT_TRUE(Generate());
     Put(dir + "/cards-server.csv", Euc("名前,値,種類,URL\r\nﾘﾝｺﾞ,1,果物,\r\n"));
-    const std::string out = Run("data00=" + Q(Euc("リンゴ").c_str()));  // half-width kana made full-width
+    // Half-width kana made full-width; the word in EUC-JP, saying so as the form page does.
+    const std::string out = Run("data00=" + Q(Euc("リンゴ").c_str()) + "&_charset_=EUC-JP");
     EXPECT_TRUE(Has(out, "charset=EUC-JP")) << out;
     EXPECT_TRUE(Has(out, Euc("該当データ：1件"))) << out;
     EXPECT_TRUE(Has(out, Euc("リンゴ")));
@@ -511,8 +530,9 @@ TEST_F(SearchCgiRunTest, AJapaneseFileNameOrCharactersEucJpLacksOfferUtf8) {
         int item;
         int hits;           // -1: the page is not a list
         const char* shown;  // part of the page
-        bool asLinked;      // in EUC-JP, sent in EUC-JP as the CGI's own links send words, not
-                            // in Shift_JIS as the built form page does
+        bool asLinked;      // in EUC-JP, sent in EUC-JP naming it, as the CGI's own links send
+                            // words, not in Shift_JIS naming nothing, as a form page of an earlier
+                            // generation does
     };
     // ㈱, ① (NEC row 13), 纊 at ED40 (NEC-selected IBM extension; code page 932 writes the same
     // character at FA5C), 﨑 (IBM extension) and the first user-defined character.
@@ -601,7 +621,7 @@ TEST_F(SearchCgiRunTest, AJapaneseFileNameOrCharactersEucJpLacksOfferUtf8) {
             const std::string word = utf8 ? s.query : s.asLinked ? Euc(s.query) : B(s.query);
             char name[16];
             std::snprintf(name, sizeof name, "data%02d=", s.item);
-            const std::string out = Run(name + Q(word.c_str()));
+            const std::string out = Run(name + Q(word.c_str()) + (!utf8 && s.asLinked ? "&_charset_=EUC-JP" : ""));
             SCOPED_TRACE(s.query);
             EXPECT_TRUE(Has(out, utf8 ? "charset=utf-8" : "charset=EUC-JP")) << out;
             if (s.hits >= 0) {
@@ -609,6 +629,305 @@ TEST_F(SearchCgiRunTest, AJapaneseFileNameOrCharactersEucJpLacksOfferUtf8) {
             }
             EXPECT_TRUE(Has(out, page(s.shown))) << out;
         }
+    }
+}
+
+// ---- A visitor's searches, as a browser sends them ----------------------------------------
+
+// The bytes a browser sends for a typed text in the encoding of a form (UTF-8, Shift_JIS or
+// EUC-JP), as the encoders of the web's encoding standard make them: code page 932's table, in
+// EUC-JP at the first row and cell that holds the character (so an IBM extension goes as its
+// NEC-selected twin) and half-width katakana after 0x8E; the JIS forms of the seven look-alikes
+// go as the forms code page 932 has.
+std::string BrowserBytes(const std::string& utf8, const std::string& charset) {
+    if (charset == "UTF-8") return utf8;
+    std::string sjis;
+    int unmapped = 0;
+    cp932::LookAlikes lookAlikes;
+    cp932::AppendFromUtf8(sjis, utf8, &unmapped, &lookAlikes);
+    EXPECT_EQ(unmapped, 0) << utf8;
+    if (charset == "Shift_JIS") return sjis;
+    EXPECT_EQ(charset, "EUC-JP");
+    static const std::map<char16_t, unsigned> firstJis = [] {
+        std::map<char16_t, unsigned> first;
+        for (unsigned row = 0x21; row <= 0x7E; ++row)
+            for (unsigned cell = 0x21; cell <= 0x7E; ++cell) {
+                const unsigned code = JisToSjisCode(static_cast<unsigned char>(row), static_cast<unsigned char>(cell));
+                const char16_t u = code ? cp932::DecodeChar(code) : char16_t{0xFFFF};
+                if (u != 0xFFFF) first.emplace(u, row << 8 | cell);
+            }
+        return first;
+    }();
+    std::string out;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto b = static_cast<unsigned char>(sjis[i]);
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+            if (b >= 0x80) out += '\x8E';
+            out += sjis[i++];
+            continue;
+        }
+        const unsigned jis = firstJis.at(cp932::DecodeChar(b << 8 | static_cast<unsigned char>(sjis[i + 1])));
+        out += static_cast<char>(0x80 | jis >> 8);
+        out += static_cast<char>(0x80 | (jis & 0xFF));
+        i += 2;
+    }
+    return out;
+}
+
+// application/x-www-form-urlencoded.
+std::string FormEncoded(const std::string& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x80 && std::isalnum(b)) || b == '*' || b == '-' || b == '.' || b == '_') {
+            out += c;
+        } else if (b == ' ') {
+            out += '+';
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", b);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The value of an attribute of a tag; empty when it has none.
+std::string Attribute(const std::string& tag, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    std::size_t at = tag.find(key);
+    if (at == std::string::npos) return std::string();
+    at += key.size();
+    return tag.substr(at, tag.find('"', at) - at);
+}
+
+// A link's address as the browser follows it.
+std::string Unescaped(std::string href) {
+    for (std::size_t at = 0; (at = href.find("&amp;", at)) != std::string::npos; ++at) href.replace(at, 5, "&");
+    return href;
+}
+
+struct Submission {
+    std::string method, query, body;
+};
+
+// What a browser submits from the form page with the texts typed (UTF-8, by field name): every
+// control of the form in page order, in the form's accept-charset or else the page's own
+// encoding, _charset_ taking the name of the encoding used, a list its first option.
+Submission Submit(const std::string& page, const std::map<std::string, std::string>& typed) {
+    const std::size_t formAt = page.find("<form");
+    const std::string form = page.substr(formAt, page.find('>', formAt) - formAt);
+    std::string charset = Attribute(form, "accept-charset");
+    if (charset.empty()) {
+        const std::size_t at = page.find("charset=") + 8;
+        charset = page.substr(at, page.find('"', at) - at);
+    }
+    for (char& c : charset) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (charset == "SHIFT_JIS") charset = "Shift_JIS";
+    std::string pairs;
+    auto add = [&](const std::string& name, const std::string& bytes) {
+        pairs += (pairs.empty() ? "" : "&") + FormEncoded(name) + "=" + FormEncoded(bytes);
+    };
+    const std::size_t end = page.find("</form>", formAt);
+    for (std::size_t at = page.find('<', formAt + 1); at < end; at = page.find('<', at + 1)) {
+        const std::string tag = page.substr(at, page.find('>', at) - at);
+        const std::string name = Attribute(tag, "name");
+        if (tag.rfind("<input", 0) == 0 && Attribute(tag, "type") == "hidden") {
+            add(name, name == "_charset_" ? charset : Attribute(tag, "value"));
+        } else if (tag.rfind("<input", 0) == 0 && Attribute(tag, "type") == "text") {
+            const auto word = typed.find(name);
+            add(name, BrowserBytes(word == typed.end() ? "" : word->second, charset));
+        } else if (tag.rfind("<select", 0) == 0) {
+            const std::size_t option = page.find("<option", at);
+            add(name, Attribute(page.substr(option, page.find('>', option) - option), "value"));
+        }
+    }
+    Submission s;
+    s.method = Attribute(form, "method");
+    (s.method == "POST" ? s.body : s.query) = pairs;
+    return s;
+}
+
+// The cards a result page lists, by the numbers of their links to the single card.
+std::set<int> Listed(const std::string& page) {
+    std::set<int> cards;
+    const std::string link = "href=\"search.cgi?no=";
+    for (std::size_t at = page.find(link); at != std::string::npos; at = page.find(link, at + 1))
+        cards.insert(std::atoi(page.c_str() + at + link.size()));
+    return cards;
+}
+
+// A visitor's searches through the CGI's own pages, in EUC-JP and in UTF-8: each word typed into
+// the form page and sent as the browser sends it (the form's encoding, its fields, its method),
+// then again through the result page's link to a card and that card's link back. The card file
+// holds every kind of character; the cards each word finds are worked out from the CGI's rules:
+// a word matches a value that holds it, half-width katakana count as their full-width forms,
+// and in UTF-8 the JIS forms of the seven look-alikes as the code page's forms. In EUC-JP each
+// character beyond JIS X 0208 of the card file is one "?" (Jcode carries no more), and a word
+// holding such a character finds nothing and the page says why.
+class SearchCgiVisitTest : public SearchCgiRunTest {
+protected:
+    void Visit(bool utf8);
+};
+
+void SearchCgiVisitTest::Visit(bool utf8) {
+    // Level-2 kanji whose second byte Jcode may take for EUC-JP when it guesses.
+    for (const char* kanji : {"邉", "邊", "凜"})
+        EXPECT_GE(static_cast<unsigned char>(B(kanji)[1]), 0xA1) << kanji;
+    const std::string cards = B("名前,備考\n"
+                                "㈱みどり社,全3巻の①\n"  // 0: NEC row 13
+                                "みどり書房,No.1\n"       // 1
+                                "山﨑書林,") +
+                              "\xED\x40" + B("と髙\n"  // 2: IBM, NEC-selected IBM (纊 at ED40), IBM
+                                             "髙橋書店,ⅰ巻\n"        // 3: IBM
+                                             "ｺﾞｼﾞﾗ堂,ﾊﾟﾝ\n"         // 4: half-width katakana
+                                             "ゴジラ社,パン屋\n"     // 5
+                                             "渡邉,邊と凜\n"         // 6: level 2, second byte A1 or more
+                                             "東京～大阪,A∥B\n"      // 7: look-alikes
+                                             "－5度,￠と￡と￢\n"     // 8
+                                             "―線,普通\n"            // 9
+                                             "A&B<C>,\"\"\"引用\"\" 'x'\"\n"  // 10: HTML's characters
+                                             "前田,安全っ\n"         // 11
+                                             "№7,前①後\n");         // 12
+    ASSERT_TRUE(data.LoadFromText(CString(cards.c_str()), FALSE));
+    data.SetFilePath(CString((dir + "/cards.csv").c_str()));
+    ASSERT_EQ(data.GetAllCardCount(), 13);
+    for (int i = 0; i < 2; ++i) Item(i).m_isCgiSelect = 0;
+
+    const std::set<int> none;
+    const struct Row {
+        const char* name;  // the word for 名前, and for 備考 (UTF-8)
+        const char* note;
+        std::set<int> euc;  // the cards found by the EUC-JP CGI
+        bool lacking;       // there: a character it lacks
+        std::set<int> utf8;
+    } rows[] = {
+        {"みどり", "", {0, 1}, false, {0, 1}},
+        {"㈱", "", none, true, {0}},
+        {"㈱みどり社", "", none, true, {0}},
+        {"", "①", none, true, {0, 12}},
+        {"", "前①後", none, true, {12}},
+        {"みどり", "①", none, true, {0}},
+        {"№", "", none, true, {12}},
+        {"7", "", {12}, false, {12}},
+        {"", "前", {12}, false, {12}},
+        {"書林", "", {2}, false, {2}},
+        {"山﨑", "", none, true, {2}},
+        {"", "纊", none, true, {2}},
+        {"", "髙", none, true, {2}},
+        {"髙橋", "", none, true, {3}},
+        {"", "ⅰ", none, true, {3}},
+        {"ｺﾞｼﾞﾗ", "", {4, 5}, false, {4, 5}},
+        {"ゴジラ", "", {4, 5}, false, {4, 5}},
+        {"", "ﾊﾟﾝ", {4, 5}, false, {4, 5}},
+        {"邉", "", {6}, false, {6}},
+        {"渡邉", "", {6}, false, {6}},
+        {"", "邊", {6}, false, {6}},
+        {"", "凜", {6}, false, {6}},
+        {"東京～大阪", "", {7}, false, {7}},
+        {"東京\u301C大阪", "", {7}, false, {7}},
+        {"", "∥", {7}, false, {7}},
+        {"", "\u2016", {7}, false, {7}},
+        {"－5", "", {8}, false, {8}},
+        {"\u22125", "", {8}, false, {8}},
+        {"", "￠", {8}, false, {8}},
+        {"", "\u00A2と\u00A3", {8}, false, {8}},
+        {"", "\u00AC", {8}, false, {8}},
+        {"―", "", {9}, false, {9}},
+        {"\u2014", "", {9}, false, {9}},
+        {"&", "", {10}, false, {10}},
+        {"<C>", "", {10}, false, {10}},
+        {"", "\"引用\" 'x'", {10}, false, {10}},
+        {"前田", "安全っ", {11}, false, {11}},
+        {"", "No.1", {1}, false, {1}},
+        {"zzz", "", none, false, none},
+    };
+    Prop().m_cgiStrCode = utf8 ? 1 : 0;
+    Prop().m_cgiJcode = utf8 ? 0 : 1;
+    if (!utf8) host.Answer(IDNO);  // EUC-JP as it is: its lacking characters are one "?" each
+    ASSERT_TRUE(Generate());
+    std::string server = utf8 ? cp932::ToUtf8(cards) : cards;
+    for (std::size_t at = 0; (at = server.find('\n', at)) != std::string::npos; at += 2) server.insert(at, "\r");
+    Put(dir + "/cards-server.csv", server);
+    const std::string formPage = File("search.html");
+    auto text = [&](const char* utf8Text) { return utf8 ? std::string(utf8Text) : Euc(utf8Text); };
+    const std::string why = text("検索語に、このCGIでは表せない文字があります。");
+    const std::string back = "\">" + text("戻る") + "</a>";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + "|" + row.note);
+        const std::set<int>& expected = utf8 ? row.utf8 : row.euc;
+        const Submission sent = Submit(formPage, {{"data00", row.name}, {"data01", row.note}});
+        const std::string list = Run(sent.query, "", sent.body);
+        EXPECT_EQ(Listed(list), expected) << list;
+        EXPECT_EQ(Has(list, why), !utf8 && row.lacking) << list;
+        if (Listed(list).empty()) continue;
+        // The result page's link to a card, and that card's link back to the list.
+        const std::size_t to = list.find("href=\"search.cgi?no=") + 6;
+        const std::string card = Run(Unescaped(list.substr(to, list.find('"', to) - to)).substr(11));
+        const std::size_t backAt = card.find(back);
+        ASSERT_NE(backAt, std::string::npos) << card;
+        const std::size_t from = card.rfind("href=\"", backAt) + 6;
+        EXPECT_EQ(Listed(Run(Unescaped(card.substr(from, backAt - from)).substr(11))), expected);
+    }
+}
+
+TEST_F(SearchCgiVisitTest, EveryWordFindsTheCardsItsRulesGiveInEucJp) { Visit(false); }
+
+TEST_F(SearchCgiVisitTest, EveryWordFindsTheCardsItsRulesGiveInUtf8) { Visit(true); }
+
+// What EUC-JP lacks of an item name or a title is counted by the question with the values, and
+// "no" writes both files with one "?" for each such character; a title alone is asked about as
+// well. A character of a text the question does not tell of is never written as "?": neither
+// file is written then.
+TEST_F(SearchCgiRunTest, NamesAndTitlesEucJpLacksAreAskedAboutAndWrittenAsOneMarkEach) {
+    const struct {
+        const char* what;
+        const char* header;
+        const char* title;
+        const char* css;
+        int answer;          // to the question; 0: none is asked
+        const char* told;    // part of the question, or of the refusal
+        bool written;
+    } cases[] = {
+        {"an item name and the result title", "書名①髙,備考", "髙橋書店 在庫検索", "", IDNO,
+         "表せない文字が2文字あります：IBM拡張文字2文字（「髙」など）。", true},
+        {"the result title alone", "書名,備考", "髙橋書店 在庫検索", "", IDNO,
+         "表せない文字が1文字あります：IBM拡張文字1文字（「髙」など）。", true},
+        {"a style sheet's address", "書名,備考", "", "髙.css", 0, "出力する文字コードにない文字があるため、書き込みませんでした（1文字）", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load((std::string(c.header) + "\nみどり,1\n").c_str());
+        Prop().m_cgiStrCode = 0;
+        Prop().m_cgiJcode = 1;
+        Prop().m_cgiTitle = S(c.title);
+        Prop().m_cgiCss = S(c.css);
+        ::unlink((dir + "/search.cgi").c_str());
+        ::unlink((dir + "/search.html").c_str());
+        const std::size_t asked = host.Questions().size();
+        host.Answer(c.answer ? c.answer : IDOK);
+        EXPECT_EQ(Generate(), c.written);
+        ASSERT_EQ(host.Questions().size(), asked + 1);
+        const std::string question = U(host.Questions().back().text);
+        EXPECT_TRUE(Has(question, c.told)) << question;
+        EXPECT_EQ(host.Questions().back().type, c.answer ? static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION)
+                                                         : static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        if (!c.written) {
+            EXPECT_EQ(::access((dir + "/search.cgi").c_str(), F_OK), -1);
+            EXPECT_EQ(::access((dir + "/search.html").c_str(), F_OK), -1);
+            continue;
+        }
+        // The name as the generator writes EUC-JP (NEC row 13 kept), and the same in the form page.
+        const std::string name = std::string(c.header).find("髙") != std::string::npos ? "書名①?" : "書名";
+        const std::string cgi = File("search.cgi");
+        EXPECT_TRUE(Has(cgi, "@itemname = (\"" + Euc(name.c_str()) + "\",")) << cgi.substr(0, 1500);
+        EXPECT_TRUE(Has(cgi, "$cgititle = '?" + Euc("橋書店 在庫検索") + "';"));
+        EXPECT_TRUE(Has(File("search.html"), "<td class=\"item\">" + B(name.c_str()) + "</td>"));
+        Put(dir + "/cards-server.csv", B((std::string(c.header) + "\r\nみどり,1\r\n").c_str()));
+        const std::string out = Run("data00=" + Q(Euc("みどり").c_str()) + "&_charset_=EUC-JP");
+        EXPECT_TRUE(Has(out, "<h1>?" + Euc("橋書店 在庫検索") + "</h1>")) << out;
+        EXPECT_TRUE(Has(out, "<th>" + Euc(name.c_str()) + "</th>")) << out;
+        EXPECT_TRUE(Has(out, Euc("該当データ：1件"))) << out;
     }
 }
 
@@ -821,7 +1140,7 @@ TEST_F(SearchCgiRunTest, TheTemplateVariantFillsTheServersTemplates) {
     EXPECT_TRUE(Has(out, "<html><body>\n<div>")) << out;
     EXPECT_TRUE(Has(out, Hits(1) + "</p>\n<p>end</p>\n"));
     out = Run("no=2&data00=" + Q("青"));
-    EXPECT_TRUE(Has(out, "<p>キャベツ &quot;青&quot;|javascript:alert(1)|</p>\n<a href=\"search.cgi?data00=%E9%9D%92\">back</a>")) << out;
+    EXPECT_TRUE(Has(out, "<p>キャベツ &quot;青&quot;|javascript:alert(1)|</p>\n<a href=\"search.cgi?data00=%E9%9D%92&amp;_charset_=utf-8\">back</a>")) << out;
     ::unlink((dir + "/cards-server.csv").c_str());
     EXPECT_TRUE(Has(Run("data00=a"), "CSVファイルがありません"));
 }

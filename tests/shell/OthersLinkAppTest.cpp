@@ -250,8 +250,9 @@ TEST_F(OthersLinkApp, AWayThroughAnotherUsersLinkIsToldAsTheirLinkWhereverItIs) 
 
 // The search CGI's form-page template, typed by the user or preset in a settings file that the
 // other member wrote: a link of theirs to the user's private file is refused with the notice's
-// words, and the private file itself, named outside the card file's folder, is asked about with
-// its whole path (and not read on the default answer). No byte of it reaches the folder.
+// words (the CGI is written all the same), and the private file itself, named outside the card
+// file's folder, is asked about with its whole path before anything is written: the default
+// answer reads it not and writes neither file. No byte of it reaches the folder.
 TEST_F(OthersLinkApp, TheSearchCgiTemplateOnAnotherUsersLinkOrOutsideTheFolderIsNotReadUnasked) {
     if (::geteuid() != 0) GTEST_SKIP() << "files of another user take privilege to make";
     const std::string secret = PrivateLink("tpl.html", "<p>secret 4711</p>%%QUELT_FORM%%");
@@ -260,10 +261,11 @@ TEST_F(OthersLinkApp, TheSearchCgiTemplateOnAnotherUsersLinkOrOutsideTheFolderIs
         std::string typed;   // into the sheet's template field
         std::string preset;  // in the other user's settings file
         std::string told;    // in the message or the question
+        bool cgiWritten;
     } cases[] = {
-        {"typed, a link of theirs", "tpl.html", "", OthersLinkRefusal(secret)},
-        {"preset, a link of theirs", "", "tpl.html", OthersLinkRefusal(secret)},
-        {"preset, a file outside the folder", "", secret, "\n" + secret + "\n読み込みますか？"},
+        {"typed, a link of theirs", "tpl.html", "", OthersLinkRefusal(secret), true},
+        {"preset, a link of theirs", "", "tpl.html", OthersLinkRefusal(secret), true},
+        {"preset, a file outside the folder", "", secret, "\n" + secret + "\n読み込みますか？", false},
     };
     ASSERT_TRUE(Start());
     int n = 0;
@@ -294,7 +296,8 @@ TEST_F(OthersLinkApp, TheSearchCgiTemplateOnAnotherUsersLinkOrOutsideTheFolderIs
         EXPECT_EQ(all.find("作成が完了しました"), std::string::npos) << all;
         const std::string written = SharedBytes();
         EXPECT_EQ(written.find("secret 4711"), std::string::npos);
-        EXPECT_NE(written.find("#!"), std::string::npos) << "the CGI itself is written";
+        EXPECT_EQ(::access(F(card + ".cgi").c_str(), F_OK) == 0, c.cgiWritten);
+        EXPECT_EQ(::access(F(card + ".html").c_str(), F_OK), -1);
     }
 }
 
