@@ -51,7 +51,7 @@ int CNameWalk::Hold(int fd) {
 void CNameWalk::Met(const struct stat& link) {
     if (m_others || CNameStamp::IsUsersOrSystems(link.st_uid)) return;
     m_others = true;
-    m_othersOwner = link.st_uid;
+    m_othersWay = CFileWriters::Of(link.st_uid, 0, 0);
 }
 
 int CNameWalk::Resolve(int from, const std::string& text, int& folder, std::string& name,
@@ -167,11 +167,12 @@ CNameStamp CNameWalk::Stamp() const {
         stamp.m_kind = CNameStamp::Nothing;
     } else {
         const bool reached = m_followed && m_end >= 0;
-        stamp = CNameStamp::FromStat(m_atStat, reached ? &m_endStat : nullptr);
+        stamp =
+            CNameStamp::FromStat(m_atStat, reached ? &m_endStat : nullptr, reached ? m_end : m_at);
     }
     if (m_others) {
         stamp.m_othersOnWay = true;
-        stamp.m_wayOwner = m_othersOwner;
+        stamp.m_way = m_othersWay;
     }
     if (NameIsLink() || m_others) {
         const int end = End();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "FileWriters.h"
 #include "NameStamp.h"
 
 class CNameWalk {
@@ -54,11 +55,10 @@ public:
     int EndFolder() const { return m_followed ? m_endFolder : m_folder; }
     const std::string& EndName() const { return m_followed ? m_endName : m_name; }
 
-    // Whether another user's link was met on the way, and its owner; whether among the folders
-    // of the path (before the last name).
+    // Whether another user's link was met on the way; whether among the folders of the path
+    // (before the last name).
     bool MetOthersLink() const { return m_others; }
     bool OthersInFolders() const { return m_othersInFolders; }
-    uid_t OthersOwner() const { return m_othersOwner; }
     // The name as walked: what it held, the file its link led to, another user's link met, and
     // for a link (or a way through another user's) the path of what the way ended at as the
     // system names it (the text of the last link read where it leads nowhere).
@@ -92,7 +92,7 @@ private:
     std::string m_lastText;
     bool m_others = false;
     bool m_othersInFolders = false;
-    uid_t m_othersOwner = 0;
+    CFileWriters m_othersWay;
 };
 
 namespace platform_testing {
