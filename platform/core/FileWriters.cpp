@@ -118,6 +118,10 @@ CFileWriters CFileWriters::Of(uid_t owner, unsigned mode, gid_t group, const CAc
     return writers;
 }
 
+CFileWriters CFileWriters::Of(int fd, const struct stat& st) {
+    return Of(st.st_uid, st.st_mode, st.st_gid, CAccessList::ForWriting(fd, st.st_mode));
+}
+
 CFileWriters CFileWriters::Of(const CNameStamp& read) {
     if (read.IsOthersLink()) return read.WayWriters();
     if (!read.KnowsFile()) return CFileWriters();
@@ -125,18 +129,21 @@ CFileWriters CFileWriters::Of(const CNameStamp& read) {
               read.FileAccess());
 }
 
-CString CFileWriters::Words() const {
+CString CFileWriters::Words(const CString& thing) const {
     switch (m_kind) {
         case kOwner:
-            return SJ("他のユーザー（") + UserName(m_owner) + SJ("）のもの");
+            return SJ("他のユーザー（") + UserName(m_owner) + SJ("）の") + thing;
         case kUser:
-            return SJ("他のユーザー（") + UserName(m_user) + SJ("）も書き込めるもの");
+            return SJ("他のユーザー（") + UserName(m_user) + SJ("）も書き込める") + thing;
         case kGroup:
-            return SJ("グループ（") + GroupName(m_group) + SJ("）の他のユーザーも書き込めるもの");
+            return SJ("グループ（") + GroupName(m_group) + SJ("）の他のユーザーも書き込める") +
+                   thing;
         case kAnyone:
-            return SJ("どのユーザーも書き込めるもの");
+            return SJ("どのユーザーも書き込める") + thing;
         case kUserAlone:
             break;
     }
     return CString();
 }
+
+CString CFileWriters::Words() const { return Words(SJ("もの")); }

@@ -43,19 +43,24 @@ public:
         return m_leadsTo && st.st_dev == m_toDev && st.st_ino == m_toIno;
     }
     // The user who owns what is at the name (the link itself, for a link); where the way to it
-    // went through another user's link (CNameWalk), that link's owner.
+    // went through another user's link (CNameWalk), that link's owner, and through a link in a
+    // folder others may write, that folder's owner.
     uid_t Owner() const { return m_othersOnWay ? m_way.Owner() : m_uid; }
     // Whether this is a link the user may go through, to read or to write: one of the user's
     // own or the system's (root's), which no one else could have put there, as is every link
     // after it. Another user's link in a folder others can write may lead to a private file of
-    // the user's. A name reached through another user's link (a folder of the path, or further
-    // along the chain of a link of the user's) counts as another user's link.
+    // the user's, and so may the user's own link in a folder others may write, whose name there
+    // any of them may have given it. A name reached through such a link (a folder of the path,
+    // or further along the chain of a link of the user's) counts as another user's link.
     bool IsPassableLink() const { return IsLink() && IsUsersOrSystems(m_uid) && !m_othersOnWay; }
     bool IsOthersLink() const {
         return (IsLink() && !IsUsersOrSystems(m_uid)) || m_othersOnWay;
     }
-    // For another user's link: who put it where it stands, as "<the writers> は" takes them.
+    // For another user's link: who put it where it stands, as "<the writers> は" takes them:
+    // the owner of the link, or those who may write the folder that holds the user's link
+    // (InSharedFolder()).
     const CFileWriters& WayWriters() const { return m_way; }
+    bool InSharedFolder() const { return m_othersOnWay && m_wayFolder; }
     // Whether the user is this process's user or the system (root).
     static bool IsUsersOrSystems(uid_t uid);
     // For a link found by OfOpened or CReadOpen: the path of the file it led to, as the system
@@ -94,8 +99,10 @@ private:
     ino_t m_toIno = 0;
     bool m_toSpecial = false;
     CString m_toPath;
-    // Another user's link met on the way to the name or along its chain, and its owner.
+    // Another user's link met on the way to the name or along its chain (or the user's in a
+    // folder others may write), and who may have put it there.
     bool m_othersOnWay = false;
+    bool m_wayFolder = false;
     CFileWriters m_way;
     bool m_fileKnown = false;
     unsigned m_fileMode = 0;
