@@ -48,6 +48,8 @@ packages=(
   dictd dictfmt dict-freedict-eng-jpn dict-freedict-jpn-eng
   # the generated search CGI, run by the tests: perl and its Jcode module
   perl libjcode-pm-perl
+  # the tests of files and folders shared through an access list make them with setfacl
+  acl
   # pictures: the imaging library (GraphicsMagick's Magick++) and EXIF thumbnails
   libgraphicsmagick++1-dev libexif-dev
 )

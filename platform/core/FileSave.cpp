@@ -332,8 +332,9 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
             // after it on the way: another user's link may have been there when the file was
             // read, and is replaced all the same, as is the user's link whose way goes through
             // another user's.
-            if (seen.IsLink() && seen.Is(st) && CNameStamp::FromStat(st, nullptr).IsPassableLink() &&
-                walk.Follow() == 0 && !walk.MetOthersLink() && seen.LeadsTo(walk.EndStat())) {
+            if (seen.IsLink() && seen.Is(st) &&
+                CNameStamp::FromStat(st, nullptr, -1).IsPassableLink() && walk.Follow() == 0 &&
+                !walk.MetOthersLink() && seen.LeadsTo(walk.EndStat())) {
                 const struct stat& file = walk.EndStat();
                 if (S_ISREG(file.st_mode)) {
                     const int folder = sys_io::OpenFolderAt(walk.EndFolder(), ".");
@@ -361,7 +362,7 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
                     inPlace = ReopenToWrite(walk.End(), file, dirFd, base, true);
                     if (inPlace < 0) return fail(errno, m_strFileName);
                     inPlaceSt = file;
-                    m_pending.name = CNameStamp::FromStat(st, &file);
+                    m_pending.name = CNameStamp::FromStat(st, &file, -1);
                 }
             }
         } else if (!noFollow && CNameStamp::IsUsersOrSystems(st.st_uid) &&
@@ -372,7 +373,7 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
             inPlace = ReopenToWrite(at, st, dirFd, base, false);
             if (inPlace < 0) return fail(errno, m_strFileName);
             inPlaceSt = st;
-            m_pending.name = CNameStamp::FromStat(st, nullptr);
+            m_pending.name = CNameStamp::FromStat(st, nullptr, -1);
         }
         CloseFd(at);
     }
@@ -437,6 +438,11 @@ void CFile::Close() {
     if (sys_io::Fsync(fd) != 0) err = errno;
     if (!err && ::fstat(fd, &written) != 0) err = errno;
     if (!err) content = CFileStamp::OfDescriptor(fd);
+    // What the name will hold, the new file's access list read while it is open (a folder's
+    // default list gives it one).
+    const CNameStamp name = err          ? CNameStamp()
+                            : m_followed ? CNameStamp::FromStat(m_linkStat, &written, fd)
+                                         : CNameStamp::FromStat(written, nullptr, fd);
     if (sys_io::Close(fd) != 0 && !err && errno != EINTR) err = errno;
     // The old file the open found goes beside its backup now, and becomes the backup once the
     // new one is in its place.
@@ -455,8 +461,6 @@ void CFile::Close() {
     int dirFd = m_dirFd;
     m_dirFd = -1;
     const CString folderName = m_folderName;
-    const bool followed = m_followed;
-    const struct stat link = m_linkStat;
     Saved saved = m_pending;
     ResetState();
     m_seen = CNameStamp();
@@ -471,7 +475,7 @@ void CFile::Close() {
     }
     saved.known = true;
     saved.content = content;
-    saved.name = followed ? CNameStamp::FromStat(link, &written) : CNameStamp::FromStat(written, nullptr);
+    saved.name = name;
     m_saved = saved;
     // The new file is in place; a folder that cannot be synced leaves it there, but the save
     // is not known to be durable, and the caller is told. (A folder the user may not read is

@@ -11,6 +11,7 @@
 
 #include "Codec932.h"
 #include "FileSystem.h"
+#include "NameStamp.h"
 
 namespace {
 
@@ -77,40 +78,72 @@ bool CFileWriters::GroupHoldsOthers(gid_t group) {
     return MembersHoldOthers(group) || PrimaryOfOthers(group);
 }
 
-CFileWriters CFileWriters::Of(uid_t owner, unsigned mode, gid_t group) {
+CFileWriters CFileWriters::Of(uid_t owner, unsigned mode, gid_t group, const CAccessList& access) {
     CFileWriters writers;
     writers.m_owner = owner;
     writers.m_group = group;
-    if (!IsUserOrRoot(owner))
+    if (!IsUserOrRoot(owner)) {
         writers.m_kind = kOwner;
-    else if (mode & S_IWOTH)
+        return writers;
+    }
+    if (mode & S_IWOTH) {
         writers.m_kind = kAnyone;
-    else if ((mode & S_IWGRP) && GroupHoldsOthers(group))
-        writers.m_kind = kGroup;
+        return writers;
+    }
+    // The group bits bound the owning group and, with a list, every entry but the owner's and
+    // others' (they are its mask).
+    if (!(mode & S_IWGRP)) return writers;
+    if (access.GetState() != CAccessList::kRead) {
+        // Without a list the group bits are the owning group's; where a list could not be read,
+        // nobody can tell whom they let write.
+        if (access.GetState() == CAccessList::kUnreadable || GroupHoldsOthers(group))
+            writers.m_kind = kGroup;
+        return writers;
+    }
+    for (const CAccessList::Entry& entry : access.Entries()) {
+        if (!access.Writes(entry)) continue;
+        if (entry.tag == CAccessList::kUser && !IsUserOrRoot(entry.id)) {
+            writers.m_kind = kUser;
+            writers.m_user = entry.id;
+        } else if (entry.tag == CAccessList::kGroupObj && GroupHoldsOthers(group)) {
+            writers.m_kind = kGroup;
+        } else if (entry.tag == CAccessList::kGroup && GroupHoldsOthers(entry.id)) {
+            writers.m_kind = kGroup;
+            writers.m_group = entry.id;
+        } else {
+            continue;
+        }
+        break;
+    }
     return writers;
 }
 
-CFileWriters CFileWriters::Of(const CNameStamp& read) {
-    if (read.IsOthersLink()) {
-        CFileWriters writers;
-        writers.m_kind = kOwner;
-        writers.m_owner = read.Owner();
-        return writers;
-    }
-    if (!read.KnowsFile()) return CFileWriters();
-    return Of(read.FileOwner(), read.FileMode(), static_cast<gid_t>(read.FileGroup()));
+CFileWriters CFileWriters::Of(int fd, const struct stat& st) {
+    return Of(st.st_uid, st.st_mode, st.st_gid, CAccessList::ForWriting(fd, st.st_mode));
 }
 
-CString CFileWriters::Words() const {
+CFileWriters CFileWriters::Of(const CNameStamp& read) {
+    if (read.IsOthersLink()) return read.WayWriters();
+    if (!read.KnowsFile()) return CFileWriters();
+    return Of(read.FileOwner(), read.FileMode(), static_cast<gid_t>(read.FileGroup()),
+              read.FileAccess());
+}
+
+CString CFileWriters::Words(const CString& thing) const {
     switch (m_kind) {
         case kOwner:
-            return SJ("他のユーザー（") + UserName(m_owner) + SJ("）のもの");
+            return SJ("他のユーザー（") + UserName(m_owner) + SJ("）の") + thing;
+        case kUser:
+            return SJ("他のユーザー（") + UserName(m_user) + SJ("）も書き込める") + thing;
         case kGroup:
-            return SJ("グループ（") + GroupName(m_group) + SJ("）の他のユーザーも書き込めるもの");
+            return SJ("グループ（") + GroupName(m_group) + SJ("）の他のユーザーも書き込める") +
+                   thing;
         case kAnyone:
-            return SJ("どのユーザーも書き込めるもの");
+            return SJ("どのユーザーも書き込める") + thing;
         case kUserAlone:
             break;
     }
     return CString();
 }
+
+CString CFileWriters::Words() const { return Words(SJ("もの")); }

@@ -10,7 +10,7 @@
 #include "NameWalk.h"
 #include "Paths.h"
 
-CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* leadsTo) {
+CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* leadsTo, int fileHeld) {
     CNameStamp stamp;
     stamp.m_dev = name.st_dev;
     stamp.m_ino = name.st_ino;
@@ -28,6 +28,7 @@ CNameStamp CNameStamp::FromStat(const struct stat& name, const struct stat* lead
         stamp.m_fileMode = file->st_mode & 07777;
         stamp.m_fileGid = file->st_gid;
         stamp.m_fileUid = file->st_uid;
+        if (fileHeld >= 0) stamp.m_fileAccess = CAccessList::ForWriting(fileHeld, file->st_mode);
     }
     return stamp;
 }
@@ -59,5 +60,5 @@ CNameStamp CNameStamp::OfOpened(const CString& path, int fd) {
         // What the link led to as it was read: the open file's own path.
         if (end.st_dev == open.st_dev && end.st_ino == open.st_ino) return walk.Stamp();
     }
-    return FromStat(open, nullptr);
+    return FromStat(open, nullptr, fd);
 }

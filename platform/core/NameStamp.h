@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "AccessList.h"
 #include "CString.h"
+#include "FileWriters.h"
 
 class CNameStamp {
 public:
@@ -23,8 +25,10 @@ public:
     // counts only when it leads to the open file; anything else at the name stands for the
     // open file itself (so that a later save takes it for a change).
     static CNameStamp OfOpened(const CString& path, int fd);
-    // From what lstat(2) gave for the name and, for a link, what stat(2) gave for its file.
-    static CNameStamp FromStat(const struct stat& name, const struct stat* leadsTo);
+    // From what lstat(2) gave for the name and, for a link, what stat(2) gave for its file, and
+    // the descriptor that holds that file (the name's, or the link's end), from which its access
+    // list is read (-1: none is read).
+    static CNameStamp FromStat(const struct stat& name, const struct stat* leadsTo, int fileHeld);
 
     Kind GetKind() const { return m_kind; }
     bool IsKnown() const { return m_kind != Unknown; }
@@ -39,17 +43,24 @@ public:
         return m_leadsTo && st.st_dev == m_toDev && st.st_ino == m_toIno;
     }
     // The user who owns what is at the name (the link itself, for a link); where the way to it
-    // went through another user's link (CNameWalk), that link's owner.
-    uid_t Owner() const { return m_othersOnWay ? m_wayOwner : m_uid; }
+    // went through another user's link (CNameWalk), that link's owner, and through a link in a
+    // folder others may write, that folder's owner.
+    uid_t Owner() const { return m_othersOnWay ? m_way.Owner() : m_uid; }
     // Whether this is a link the user may go through, to read or to write: one of the user's
     // own or the system's (root's), which no one else could have put there, as is every link
     // after it. Another user's link in a folder others can write may lead to a private file of
-    // the user's. A name reached through another user's link (a folder of the path, or further
-    // along the chain of a link of the user's) counts as another user's link.
+    // the user's, and so may the user's own link in a folder others may write, whose name there
+    // any of them may have given it. A name reached through such a link (a folder of the path,
+    // or further along the chain of a link of the user's) counts as another user's link.
     bool IsPassableLink() const { return IsLink() && IsUsersOrSystems(m_uid) && !m_othersOnWay; }
     bool IsOthersLink() const {
         return (IsLink() && !IsUsersOrSystems(m_uid)) || m_othersOnWay;
     }
+    // For another user's link: who put it where it stands, as "<the writers> は" takes them:
+    // the owner of the link, or those who may write the folder that holds the user's link
+    // (InSharedFolder()).
+    const CFileWriters& WayWriters() const { return m_way; }
+    bool InSharedFolder() const { return m_othersOnWay && m_wayFolder; }
     // Whether the user is this process's user or the system (root).
     static bool IsUsersOrSystems(uid_t uid);
     // For a link found by OfOpened or CReadOpen: the path of the file it led to, as the system
@@ -65,6 +76,8 @@ public:
     unsigned FileMode() const { return m_fileMode; }
     unsigned FileGroup() const { return m_fileGid; }
     uid_t FileOwner() const { return m_fileUid; }
+    // Its access list, where its mode let the list matter to who may write it (CFileWriters).
+    const CAccessList& FileAccess() const { return m_fileAccess; }
     bool operator==(const CNameStamp& other) const {
         return m_kind == other.m_kind && m_dev == other.m_dev && m_ino == other.m_ino &&
                m_leadsTo == other.m_leadsTo && m_toDev == other.m_toDev &&
@@ -86,11 +99,14 @@ private:
     ino_t m_toIno = 0;
     bool m_toSpecial = false;
     CString m_toPath;
-    // Another user's link met on the way to the name or along its chain, and its owner.
+    // Another user's link met on the way to the name or along its chain (or the user's in a
+    // folder others may write), and who may have put it there.
     bool m_othersOnWay = false;
-    uid_t m_wayOwner = 0;
+    bool m_wayFolder = false;
+    CFileWriters m_way;
     bool m_fileKnown = false;
     unsigned m_fileMode = 0;
     unsigned m_fileGid = 0;
     uid_t m_fileUid = 0;
+    CAccessList m_fileAccess;
 };

@@ -48,10 +48,21 @@ int CNameWalk::Hold(int fd) {
     return fd;
 }
 
-void CNameWalk::Met(const struct stat& link) {
-    if (m_others || CNameStamp::IsUsersOrSystems(link.st_uid)) return;
+void CNameWalk::Met(const struct stat& link, int folder, const struct stat& folderStat) {
+    if (m_others) return;
+    if (!CNameStamp::IsUsersOrSystems(link.st_uid)) {
+        m_others = true;
+        m_othersWay = CFileWriters::Of(link.st_uid, 0, 0);
+        return;
+    }
+    // In a folder with the sticky bit only the link's owner, the folder's and root may rename
+    // the link: the folder of the user's own or the system's keeps it theirs.
+    if ((folderStat.st_mode & S_ISVTX) && CNameStamp::IsUsersOrSystems(folderStat.st_uid)) return;
+    const CFileWriters writers = CFileWriters::Of(folder, folderStat);
+    if (!writers.OthersMayWrite()) return;
     m_others = true;
-    m_othersOwner = link.st_uid;
+    m_othersFolder = true;
+    m_othersWay = writers;
 }
 
 int CNameWalk::Resolve(int from, const std::string& text, int& folder, std::string& name,
@@ -97,7 +108,7 @@ int CNameWalk::Resolve(int from, const std::string& text, int& folder, std::stri
             continue;
         }
         if (++m_links > kMaxLinks) return ELOOP;
-        Met(got);
+        Met(got, here, hereStat);
         char buf[PATH_MAX];
         const ssize_t n = ::readlinkat(fd, "", buf, sizeof buf);
         if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf)) return n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG;
@@ -140,7 +151,11 @@ int CNameWalk::Walk(const std::string& fs) {
     m_at = Hold(::openat(m_folder, m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (m_at < 0) return errno == ENOENT ? 0 : errno;
     if (::fstat(m_at, &m_atStat) != 0) return errno;
-    if (S_ISLNK(m_atStat.st_mode)) Met(m_atStat);
+    if (S_ISLNK(m_atStat.st_mode)) {
+        struct stat folderStat {};
+        if (::fstat(m_folder, &folderStat) != 0) return errno;
+        Met(m_atStat, m_folder, folderStat);
+    }
     return 0;
 }
 
@@ -167,11 +182,13 @@ CNameStamp CNameWalk::Stamp() const {
         stamp.m_kind = CNameStamp::Nothing;
     } else {
         const bool reached = m_followed && m_end >= 0;
-        stamp = CNameStamp::FromStat(m_atStat, reached ? &m_endStat : nullptr);
+        stamp =
+            CNameStamp::FromStat(m_atStat, reached ? &m_endStat : nullptr, reached ? m_end : m_at);
     }
     if (m_others) {
         stamp.m_othersOnWay = true;
-        stamp.m_wayOwner = m_othersOwner;
+        stamp.m_wayFolder = m_othersFolder;
+        stamp.m_way = m_othersWay;
     }
     if (NameIsLink() || m_others) {
         const int end = End();

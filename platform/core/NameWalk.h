@@ -8,10 +8,12 @@
 // A link is gone through by the text read from the very link held: an absolute text from "/", a
 // relative one from the folder that held the link; more than kMaxLinks links give ELOOP. Every
 // link met, in the folders of the path, at the last name and along the chain it starts, is looked
-// at for its owner. One of the user's own or the system's (root's) is followed without a word;
-// another user's may lead anywhere (from a folder others can write, to a private file of the
-// user's), and the walk tells it: the stamp of the name says "another user's link", with that
-// link's owner and where the way led.
+// at for its owner and its folder. One of the user's own or the system's (root's) is followed
+// without a word; another user's may lead anywhere (from a folder others can write, to a private
+// file of the user's), and so may the user's own in a folder others may write (CFileWriters)
+// without the sticky bit that keeps each name to its owner: any of them may have moved it there
+// from another name. The walk tells it: the stamp of the name says "another user's link", with
+// who may have put it there and where the way led.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "FileWriters.h"
 #include "NameStamp.h"
 
 class CNameWalk {
@@ -54,11 +57,10 @@ public:
     int EndFolder() const { return m_followed ? m_endFolder : m_folder; }
     const std::string& EndName() const { return m_followed ? m_endName : m_name; }
 
-    // Whether another user's link was met on the way, and its owner; whether among the folders
-    // of the path (before the last name).
+    // Whether another user's link (or the user's in a folder others may write) was met on the
+    // way; whether among the folders of the path (before the last name).
     bool MetOthersLink() const { return m_others; }
     bool OthersInFolders() const { return m_othersInFolders; }
-    uid_t OthersOwner() const { return m_othersOwner; }
     // The name as walked: what it held, the file its link led to, another user's link met, and
     // for a link (or a way through another user's) the path of what the way ended at as the
     // system names it (the text of the last link read where it leads nowhere).
@@ -74,8 +76,8 @@ private:
     // (or -1 where the last name holds nothing), its stat, its folder and its name there.
     int Resolve(int from, const std::string& text, int& folder, std::string& name, int& object,
                 struct stat& st);
-    // Looks at a link met: its owner.
-    void Met(const struct stat& link);
+    // Looks at a link met: its owner, and who may write the folder that holds it.
+    void Met(const struct stat& link, int folder, const struct stat& folderStat);
 
     std::vector<int> m_held;
     std::string m_path;
@@ -92,7 +94,8 @@ private:
     std::string m_lastText;
     bool m_others = false;
     bool m_othersInFolders = false;
-    uid_t m_othersOwner = 0;
+    bool m_othersFolder = false;
+    CFileWriters m_othersWay;
 };
 
 namespace platform_testing {

@@ -111,8 +111,11 @@ bool CReadOpen::StillHoldsFs(const std::string& fs, const CNameStamp& verdict, i
 
 CString CReadOpen::OthersLinkWords(const CNameStamp& link, const CString& leadsTo) {
     const CString& to = leadsTo.IsEmpty() ? link.LeadsToPath() : leadsTo;
-    CString text = SJ("このファイル名は他のユーザー（") + UserName(link.Owner()) +
-                   SJ("）が作ったリンクです");
+    CString text = link.InSharedFolder()
+                       ? SJ("このファイル名は、") + link.WayWriters().Words(SJ("フォルダー")) +
+                             SJ("にあるリンクです")
+                       : SJ("このファイル名は他のユーザー（") + UserName(link.Owner()) +
+                             SJ("）が作ったリンクです");
     if (!to.IsEmpty()) text += SJ("。リンク先は ") + to + SJ(" です");
     return text + SJ("。");
 }

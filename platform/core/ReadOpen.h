@@ -6,7 +6,8 @@
 //
 // The name is walked by CNameWalk, folder by folder and link by link, each held open: a link
 // is gone through only when it and every link before and after it on the way are the user's
-// own or the system's (root's), or where another user's is met, when the caller takes that (the
+// own or the system's (root's), each in a folder no one else may write (or that keeps each name
+// to its owner), or where another user's is met, when the caller takes that (the
 // card file's own open, which then stays read-only). The file opened is the very one looked at,
 // through the descriptor held, so nothing put at a name meanwhile is read. Only a regular file
 // is opened: the open never waits on a pipe or device.
@@ -40,7 +41,9 @@ public:
     static bool StillHoldsFs(const std::string& fsPath, const CNameStamp& verdict, int fd);
 
     // "このファイル名は他のユーザー（owner）が作ったリンクです。リンク先は … です。" for the link,
-    // the file it leads to named as given (or as the verdict knows it).
+    // the file it leads to named as given (or as the verdict knows it); for the user's link in
+    // a folder others may write, "このファイル名は、<who may write
+    // it>フォルダーにあるリンクです。…".
     static CString OthersLinkWords(const CNameStamp& link, const CString& leadsTo = CString());
     // Why a read that would bring the link's content in is refused: the words above, and that
     // nothing is read.

@@ -216,6 +216,23 @@ if [ "$(id -u)" = 0 ]; then
     for way in "$out/home/cur.csv" "$out/sub/secret.csv"; do
         refuses_path "$way" "its name is another user's link: $way: このファイル名は他のユーザー（nobody）が作ったリンクです。リンク先は $out/private/secret.csv です。" from-way.csv
     done
+    # The user's own link in a folder the group may write without the sticky bit, which the
+    # other member moved onto the shared card file's name: it stands where they put it, and the
+    # job refuses it as their link, saying who may write the folder. In a folder of the user's
+    # own the same link is followed.
+    shared=$(id -g nobody)
+    mkdir -m 770 "$out/team"
+    chgrp "$shared" "$out/team"
+    chmod 711 "$out"
+    ln -s "$out/private/secret.csv" "$out/team/mine.csv"
+    setpriv --reuid=nobody --regid="$shared" --clear-groups mv "$out/team/mine.csv" "$out/team/Q.csv"
+    refuses_path "$out/team/Q.csv" "its name is another user's link: $out/team/Q.csv: このファイル名は、グループ（$(getent group "$shared" | cut -d: -f1)）の他のユーザーも書き込めるフォルダーにあるリンクです。リンク先は $out/private/secret.csv です。" from-team.csv
+    ln -s "$out/private/secret.csv" "$out/home/Q.csv"
+    if ! "$job" "$out/home/Q.csv" "$out/from-home.csv" 2>"$out/err" ||
+        ! grep -q private "$out/from-home.csv"; then
+        echo "FAIL the user's link in a folder of their own is not followed: $(cat "$out/err")"
+        status=1
+    fi
     # The card file's settings, kept 0660 for a group that holds another account, name the
     # linked items' file outside the folder: with nobody to ask, the job reads nothing of it and
     # writes nothing, and says why. Settings of the user's own group (root's, which holds root
@@ -226,7 +243,6 @@ if [ "$(id -u)" = 0 ]; then
     cp "$2/linked/products.csv" "$out/private/products.csv"
     chmod 600 "$out/private/products.csv"
     chmod 660 "$out/orders/orders.qcj"
-    shared=$(id -g nobody)
     chgrp "$shared" "$out/orders/orders.qcj"
     export HOME="$out/home" XDG_CONFIG_HOME="$out/home/config" XDG_RUNTIME_DIR="$out/home/run"
     mkdir -p -m 700 "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"

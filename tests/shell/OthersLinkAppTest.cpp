@@ -8,8 +8,12 @@
 #include <QApplication>
 
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <map>
@@ -27,7 +31,9 @@
 #include "QueltDoc.h"
 #include "QueltView.h"
 #include "ReplaceFileDlg.h"
+#include "FileWriters.h"
 #include "TextSupport.h"
+#include "UnprivilegedUser.h"
 
 namespace {
 
@@ -343,6 +349,90 @@ TEST_F(OthersLinkApp, APictureFolderNamedByAnotherUsersSettingsOutsideTheFolderI
         } else {
             EXPECT_EQ(shown, files + "/a.png");
         }
+    }
+}
+
+// In a folder the group may write without the sticky bit, any member may rename the user's
+// names: the other member moved the user's link share/mine.qcsv (to the user's private card
+// file) onto the shared card file's name, Q.qcsv. The link stands where they put it, and is told
+// as theirs: 単純追加読み込み refuses it and brings nothing in, and the card file's own open reads
+// it read-only and says why. The user's link in a folder of their own, in a sticky folder of the
+// system's and in a folder of the user's private group is followed without a word.
+TEST_F(OthersLinkApp, TheUsersLinkMovedInAFolderTheGroupMayWriteIsToldAsTheirs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "folders of other groups take privilege to make";
+    const struct passwd* nobody = ::getpwuid(kOther);
+    const gid_t shared = nobody ? nobody->pw_gid : kOther;
+    const struct group* entry = ::getgrgid(shared);
+    const std::string groupName = entry ? entry->gr_name : std::to_string(shared);
+    // The other member reaches the shared folder through the test's folder.
+    ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
+    const struct {
+        const char* what;
+        std::string folder;
+        unsigned mode;
+        gid_t group;
+        bool theirs;
+    } cases[] = {
+        {"moved in a folder the group may write", "share", 0770, shared, true},
+        {"in a folder of the user's own", "home", 0700, 0, false},
+        {"in a sticky folder of the system's", "tmp", 01777, 0, false},
+        {"in a folder of the user's private group", "upg", 02775, 0, false},
+    };
+    ASSERT_TRUE(Start({WriteFile("cards.csv", "name,note\r\na,b\r\n")}));
+    CQueltDoc* cards = ActiveDoc();
+    ASSERT_NE(cards, nullptr);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.group == 0 && (c.mode & S_IWGRP) && CFileWriters::GroupHoldsOthers(0)) continue;
+        const std::string secret = "secret" + std::to_string(++n);
+        const std::string target = privateDir + "/" + secret + ".qcsv";
+        Put(target, "name,note\r\n" + secret + ",4711\r\n");
+        ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+        const std::string folder = dir + "/" + c.folder;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(folder.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        const std::string mine = folder + "/mine.qcsv", name = folder + "/Q.qcsv";
+        ASSERT_EQ(::symlink(target.c_str(), mine.c_str()), 0);
+        if (c.theirs) {
+            ASSERT_TRUE(
+                AsOtherMember([&] { return std::rename(mine.c_str(), name.c_str()) == 0; }));
+        } else {
+            ASSERT_EQ(std::rename(mine.c_str(), name.c_str()), 0);
+        }
+        const std::string words =
+            "このファイル名は、グループ（" + groupName +
+            "）の他のユーザーも書き込めるフォルダーにあるリンクです。リンク先は " + target +
+            " です。";
+
+        messages.clear();
+        fileAnswer = name;
+        Send(ID_FILE_APPEND_READ);
+        const std::string appended = AllValues();
+        if (c.theirs) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "ファイルが開けません\n" + words +
+                                       "リンク先の内容を取り込まないよう、読み込みません。");
+            EXPECT_EQ(appended.find(secret), std::string::npos) << appended;
+        } else {
+            EXPECT_TRUE(messages.empty()) << messages[0];
+            EXPECT_NE(appended.find(secret), std::string::npos) << appended;
+        }
+
+        const size_t notices = host.ReadOnlyNotices().size();
+        auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(name.c_str()));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetData().IsReadOnly(), c.theirs);
+        ASSERT_EQ(host.ReadOnlyNotices().size(), notices + (c.theirs ? 1 : 0));
+        if (c.theirs) {
+            EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlyOthersLink);
+            const std::string told = CStringToUtf8(host.ReadOnlyNotices().back().message);
+            EXPECT_EQ(told.rfind(words, 0), 0u) << told;
+        }
+        Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+        QApplication::processEvents();
+        ASSERT_EQ(ActiveDoc(), cards);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <map>
 
+#include "AccessLists.h"
 #include "CgiFilePage.h"
 #include "CommandIds.h"
 #include "Dialog.h"
@@ -30,6 +33,7 @@
 #include "RtfTemplateDlg.h"
 #include "StandardIds.h"
 #include "TextSupport.h"
+#include "UnprivilegedUser.h"
 
 namespace {
 
@@ -342,6 +346,125 @@ TEST_F(SharedSettingsApp, OutputNamesFromAFileOthersMayWriteAreAskedAboutBeforeW
         EXPECT_EQ(ModeOf(victim), 0600u);
         EXPECT_EQ(Listing(privateDir), own);
         EXPECT_EQ(Listing(files), before);
+    }
+}
+
+// A folder shared with the group by its default access list (setfacl -d -m g:GROUP:rwx), the
+// other usual way to share one: each new file gets the group's entry, while its owning group
+// stays the user's own. The other member rewrites the user's settings file there (as that
+// account, which the list lets write it) to name a private template, a private file of choices
+// with a linked item, and a private output outside the folder: each is asked about with its
+// whole path, and the default いいえ reads and writes nothing. The user's own settings file
+// without a list, in a folder of their own, is followed as before without a word.
+TEST_F(SharedSettingsApp, ASettingsFileTheGroupMayWriteThroughItsAccessListIsAskedAbout) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of other groups and users take privilege to make";
+    // The other member reaches the shared folder through the test's folder.
+    ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
+    const std::string share = dir + "/share", own = dir + "/own";
+    const std::string group = std::to_string(sharedGroup);
+    ASSERT_EQ(::mkdir(share.c_str(), 0755), 0);
+    ASSERT_TRUE(SetAccessList(share, "g:" + group + ":rwx", true));
+    ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+    const struct group* entry = ::getgrgid(sharedGroup);
+    const std::string groupName = entry ? entry->gr_name : group;
+    struct Road {
+        const char* what;
+        std::string name, bytes;  // the private file named, and its content
+        // The card file's files in the folder, and the settings naming the private file.
+        std::function<std::string(const std::string& card, const std::string& named)> settings;
+        // Runs the road on the card file; whether the private file was read or written.
+        std::function<bool(const std::string& card, const std::string& named)> run;
+        const char* question;
+    };
+    const Road roads[] = {
+        {"a template", "tpl.html", "<p>secret 4711</p>%%HTML%%",
+         [](const std::string& card, const std::string& named) {
+             Put(card + ".csv", kSharedCards);
+             return "{\"prop\": {\"HtmlListTemplate\": \"" + named + "\", \"HtmlFileName\": \"" +
+                    card + ".html\"}}\n";
+         },
+         [&](const std::string& card, const std::string&) {
+             Open(card + ".csv");
+             Send(ID_EXPORT_HTML_SAVE_TABLE);
+             return Slurp(card + ".html").find("secret 4711") != std::string::npos;
+         },
+         "読み込みますか？"},
+        {"a file of choices with a linked item", "products.csv",
+         "code,NAME,価格\r\nA01,secret4711,120\r\n",
+         [](const std::string& card, const std::string& named) {
+             Put(card + ".csv", Slurp(std::string(QUELT_FIXTURES) + "/linked/orders.csv"));
+             std::string json = Slurp(std::string(QUELT_FIXTURES) + "/linked/orders.qcj");
+             json.replace(json.find("\"products.csv\""), 14, "\"" + named + "\"");
+             return json;
+         },
+         [&](const std::string& card, const std::string&) {
+             CQueltDoc* doc = Open(card + ".csv");
+             const std::string value = U(doc->GetData().GetItemValue(0, 1, FALSE, TRUE));
+             Send(ID_FILE_SAVE);
+             const std::string saved = Slurp(card + ".csv") + Slurp(card + ".qcj");
+             EXPECT_EQ(value.empty(), saved.find("secret") == std::string::npos) << saved;
+             return value == "secret4711";
+         },
+         "読み込みますか？"},
+        {"an output outside the folder", "v-list.json", "mine",
+         [](const std::string& card, const std::string& named) {
+             Put(card + ".csv", kSharedCards);
+             return "{\"prop\": {\"JsonFileName\": \"" + named + "\"}}\n";
+         },
+         [&](const std::string& card, const std::string& named) {
+             Open(card + ".csv");
+             Send(ID_EXPORT_JSON);
+             EXPECT_EQ(ModeOf(named), 0600u);
+             return Slurp(named) != "mine";
+         },
+         "書き込みますか？"},
+    };
+    ASSERT_TRUE(Start());
+    int n = 0;
+    for (const Road& road : roads) {
+        for (const bool shared : {true, false}) {
+            SCOPED_TRACE(std::string(road.what) + (shared ? ", shared by the list" : ", own"));
+            const std::string folder = shared ? share : own;
+            const std::string card = folder + "/c" + std::to_string(++n);
+            const std::string named = Private(std::to_string(n) + road.name, road.bytes);
+            const std::string settings = road.settings(card, named);
+            const std::string source = card + ".qcj";
+            if (shared) {
+                // The user's file, which the group's entry lets the other member rewrite.
+                Put(source, "{}\n");
+                ASSERT_TRUE(AsOtherMember([&] {
+                    const int fd = ::open(source.c_str(), O_WRONLY | O_TRUNC);
+                    const bool written = fd >= 0 && ::write(fd, settings.data(), settings.size()) ==
+                                                        static_cast<ssize_t>(settings.size());
+                    return ::close(fd) == 0 && written;
+                }));
+            } else {
+                Put(source, settings);
+            }
+            ASSERT_EQ(Slurp(source), settings);
+            const std::vector<std::string> before = Listing(folder), mine = Listing(privateDir);
+            told.clear();
+            const bool taken = road.run(card, named);
+            if (!shared) {
+                for (const std::string& m : told)
+                    EXPECT_EQ(m.find("ますか？"), std::string::npos) << m;
+                EXPECT_TRUE(taken);
+                continue;
+            }
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].rfind("設定ファイル " + source + " はグループ（" + groupName +
+                                        "）の他のユーザーも書き込めるものです。",
+                                    0),
+                      0u)
+                << told[0];
+            EXPECT_NE(told[0].find("\n" + named + "\n" + road.question), std::string::npos)
+                << told[0];
+            EXPECT_FALSE(taken);
+            EXPECT_EQ(Listing(privateDir), mine);
+            if (road.question == std::string("書き込みますか？")) {
+                EXPECT_EQ(Listing(folder), before);
+            }
+        }
     }
 }
 

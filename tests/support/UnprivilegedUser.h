@@ -3,6 +3,7 @@
 // check runs in a child process that has given the test's folder to the unprivileged user
 // "nobody" and then become that user; for any other user the child stays who it is.
 #include <grp.h>
+#include <pwd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,4 +44,25 @@ int AsUnprivilegedUser(const std::string& folder, Check check, Prepare prepare) 
 template <class Check>
 int AsUnprivilegedUser(const std::string& folder, Check check) {
     return AsUnprivilegedUser(folder, check, [] { return true; });
+}
+
+// Runs a step as the other member of a shared folder: the account "nobody" with its primary
+// group as its only group, the files' owners left as they are (the step may do only what the
+// files' modes and access lists let that account do). Under root only; whether the step held.
+template <class Step>
+bool AsOtherMember(Step step) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) return false;
+    const struct passwd* nobody = ::getpwuid(kNobody);
+    const gid_t group = nobody ? nobody->pw_gid : kNobody;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(step() ? 0 : 1);
+    }
+    int status = -1;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
