@@ -159,8 +159,18 @@ void CQueltDoc::OnEditor() {
                           MB_OK);
             return;
         }
+        // The launcher ends at once when the entry's program cannot start, and tells why only on
+        // its error output: the user is told instead.
         args.insert(args.begin(), {CString("launch"), entry});
-        started = StartProgram("gio", args);
+        std::string why;
+        started = StartLauncher("gio", args, why);
+        if (started <= 32) {
+            const CString reason = why.empty() ? CString("gio: ") + ShellErrorText(started) : CStringFromUtf8(why);
+            AfxMessageBox(SJ("エラー：") + SJ("デスクトップのテキストエディタ（") + entry + SJ("）を起動できません。\n") +
+                              reason + SJ("\n設定でエディタを指定してください。"),
+                          MB_OK);
+            return;
+        }
     }
     if (started <= 32) AfxMessageBox(SJ("エラー：") + ShellErrorText(started), MB_OK);
 }

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -279,6 +280,49 @@ INT_PTR RunProgram(const CString& program, const std::vector<CString>& args, int
 }
 
 namespace {
+// Waits a moment (a second) for a program that hands its work on and ends: true when it ended,
+// with its status; false while it is still at work.
+bool EndsAtOnce(pid_t pid, int& status) {
+    for (int i = 0; i < 50; ++i) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return true;
+        if (r < 0 && errno != EINTR) return false;
+        ::usleep(20000);
+    }
+    return false;
+}
+}  // namespace
+
+INT_PTR StartLauncher(const CString& program, const std::vector<CString>& args, std::string& why) {
+    why.clear();
+    if (ProgramStarter()) return ProgramStarter()(program, args);
+    ReapFinished();
+    // Its standard error goes to a file in memory, read when it has failed: the program it
+    // starts inherits it too, and a pipe would close under that program. Its output goes nowhere.
+    const int errors = ::memfd_create("launcher-errors", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_t pid = 0;
+    INT_PTR result = Spawn(program, args, pid, quiet, errors);
+    if (quiet >= 0) ::close(quiet);
+    int status = 0;
+    if (result > 32 && !EndsAtOnce(pid, status)) {
+        g_started.push_back(pid);
+    } else if (result > 32 && ExitCodeOf(status) != 0) {
+        result = SE_ERR_OPENFAILED;
+        char text[1024];
+        const ssize_t n = errors >= 0 ? ::pread(errors, text, sizeof text, 0) : -1;
+        const std::string_view said(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+        why = utf::OneLine(said.substr(0, said.find('\n')), 400);
+    }
+    if (errors >= 0) {
+        // What the started program writes later has no room to grow into.
+        ::fcntl(errors, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SEAL);
+        ::close(errors);
+    }
+    return result;
+}
+
+namespace {
 std::function<INT_PTR(const CString&)>& DesktopOpener() {
     static std::function<INT_PTR(const CString&)> opener;
     return opener;
@@ -334,13 +378,8 @@ INT_PTR OpenWithDesktop(const CString& target, std::function<void(INT_PTR reason
     if (result <= 32) return result;
     // The opener ends at once when it has nothing to open the target with; otherwise it hands
     // over to the application or stays with it, and counts as started.
-    for (int i = 0; i < 50; ++i) {
-        int status = 0;
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return OpenerResult(status);
-        if (r < 0 && errno != EINTR) return PROGRAM_STARTED;
-        ::usleep(20000);
-    }
+    int status = 0;
+    if (EndsAtOnce(pid, status)) return OpenerResult(status);
     if (late)
         g_openers.push_back({pid, std::chrono::steady_clock::now() + kOpenerWatch, std::move(late)});
     else

@@ -36,6 +36,12 @@ CString ShellErrorText(INT_PTR result);
 // does not wait for it.
 INT_PTR StartProgram(const CString& program, const std::vector<CString>& args);
 
+// Starts a launcher: a program that hands the work to another program and ends (gio launch
+// with a desktop entry). It is watched for a moment: one that ends at once with a failure gives
+// SE_ERR_OPENFAILED and, in why, the first line of what it wrote to its standard error (UTF-8);
+// one that ends well, or is still at work by then, counts as started.
+INT_PTR StartLauncher(const CString& program, const std::vector<CString>& args, std::string& why);
+
 // Starts a program (a path) that this process owns, and gives the caller the id of the process
 // that stands for it, which the caller stops and waits for (it is not reaped here): a small
 // guard (a shell, not a copy of this program) that leads the program's process group, ends with

@@ -78,6 +78,24 @@ QWidget* NextTabStopAfter(QLabel* label, QWidget* form) {
     return nullptr;
 }
 
+// A list entry's text as the list shows it: a list has no mnemonics, so a layout's entry written
+// as a caption ("指定なし(&N)", "&1（最大）") shows without its marks ("指定なし", "1（最大）"), and
+// "&&" as one '&'.
+QString WithoutMnemonic(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('(') && i + 3 < text.size() && text[i + 1] == QLatin1Char('&') &&
+            text[i + 2] != QLatin1Char('&') && text[i + 3] == QLatin1Char(')')) {
+            i += 3;
+            continue;
+        }
+        if (c == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 // Every label that shows a mnemonic and names no buddy takes the control after it as its buddy,
 // so that the letter is underlined and Alt with it moves there.
 void GiveLabelsBuddies(QWidget* form) {
@@ -120,6 +138,8 @@ DialogTemplate LoadDialogTemplateFile(const QString& path, QWidget* parent) {
     for (auto* combo : form->findChildren<ComboWidget*>()) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         UseEditLineWidget(combo);
+        for (int i = 0; i < combo->count(); ++i)
+            combo->setItemText(i, WithoutMnemonic(combo->itemText(i)));
     }
     GiveLabelsBuddies(form);
     t.title = form->windowTitle();

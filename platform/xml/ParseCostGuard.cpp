@@ -1,11 +1,66 @@
 #include "ParseCostGuard.h"
 
+#include <iconv.h>
+
 #include <utility>
+#include <vector>
 
 #include "Mbcs.h"
 #include "XmlReader.h"
 
 namespace xml_detail {
+
+namespace {
+
+// Whether the C library's EUC-JP converter, which the parser decodes EUC-JP with, takes the
+// character of these bytes (0x8E or 0x8F and one or two more, or two bytes 0xA1-0xFE). Its
+// table is read once, a character at a time.
+bool EucJpConverts(std::uint32_t bytes) {
+    static const std::vector<bool> table = [] {
+        // 0x8E with 94, two bytes of 94 by 94, 0x8F with 94 by 94.
+        std::vector<bool> t(94 + 2 * 94 * 94, false);
+        const iconv_t cd = ::iconv_open("UTF-8", "EUC-JP");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+        const auto converts = [cd](unsigned char* in, std::size_t n) {
+            char out[8];
+            char* i = reinterpret_cast<char*>(in);
+            char* o = out;
+            std::size_t inLeft = n, outLeft = sizeof out;
+            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            return ::iconv(cd, &i, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+        };
+        for (unsigned a = 0; a < 94; ++a) {
+            unsigned char kana[2] = {0x8E, static_cast<unsigned char>(0xA1 + a)};
+            t[a] = converts(kana, 2);
+            for (unsigned b = 0; b < 94; ++b) {
+                unsigned char two[2] = {static_cast<unsigned char>(0xA1 + a),
+                                        static_cast<unsigned char>(0xA1 + b)};
+                unsigned char three[3] = {0x8F, two[0], two[1]};
+                t[94 + a * 94 + b] = converts(two, 2);
+                t[94 + 94 * 94 + a * 94 + b] = converts(three, 3);
+            }
+        }
+        ::iconv_close(cd);
+        return t;
+    }();
+    const unsigned lead = bytes >> 16 ? bytes >> 16 : bytes >> 8;
+    const unsigned first = ((bytes >> 8) & 0xFF) - 0xA1, last = (bytes & 0xFF) - 0xA1;
+    if (lead == 0x8F) return first < 94 && last < 94 && table[94 + 94 * 94 + first * 94 + last];
+    if (lead == 0x8E) return last < 94 && table[last];
+    return first < 94 && last < 94 && table[94 + first * 94 + last];
+}
+
+// The bytes of UTF-8 that a unit of the file takes in the parser: a byte of UTF-8 one, a code
+// unit of UTF-16 as many as its character (a surrogate half 2, so 4 for the pair), and the
+// first byte of a Shift_JIS or EUC-JP character at most 3 (the bytes after it do not come here).
+std::size_t Utf8Bytes(std::uint32_t c, int width, bool multibyte) {
+    if (c < 0x80 || (width == 1 && !multibyte)) return 1;
+    if (width == 1) return 3;
+    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return 2;
+    return 3;
+}
+
+}  // namespace
 
 bool SameEncodingName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -174,6 +229,11 @@ bool ParseCostGuard::Byte(unsigned char b) {
             --m_following;
             const bool follows =
                 m_characters == kCp932 ? IsTrailByte932(b) : b >= 0xA1 && b <= 0xFE;
+            if (follows && m_characters == kEucJp) {
+                m_eucChar = (m_eucChar << 8) | b;
+                // A whole character that the converter has no character for stops it too.
+                if (m_following == 0 && !EucJpConverts(m_eucChar)) NoteMalformed();
+            }
             if (follows) return true;
             // A character cut short: the decoder takes this byte alone; the converter of
             // EUC-JP stops at the character.
@@ -186,6 +246,7 @@ bool ParseCostGuard::Byte(unsigned char b) {
         } else if (m_characters == kEucJp &&
                    (b == 0x8E || b == 0x8F || (b >= 0xA1 && b <= 0xFE))) {
             m_following = b == 0x8F ? 2 : 1;
+            m_eucChar = b;
         } else {
             stray = m_characters == kEucJp && b >= 0x80;
         }
@@ -294,6 +355,9 @@ bool ParseCostGuard::Unit(std::uint32_t c) {
                                       true);
                     m_quote = c;
                     m_state = kValue;
+                    m_valueLine = m_line;
+                    m_valueColumn = m_column;
+                    m_valueBytes = 0;
                 } else if (c == '>') {
                     m_state = kText;
                 } else if (c == '<') {
@@ -302,7 +366,10 @@ bool ParseCostGuard::Unit(std::uint32_t c) {
                 }
                 return true;
             case kValue:
-                if (c == m_quote) m_state = kStartTag;
+                if (c == m_quote)
+                    m_state = kStartTag;
+                else
+                    CountValue(c);
                 return true;
             case kDecl:
                 if (c == '"' || c == '\'') {
@@ -322,6 +389,24 @@ bool ParseCostGuard::Unit(std::uint32_t c) {
         }
         return true;
     }
+}
+
+// One more character of an attribute value.
+void ParseCostGuard::CountValue(std::uint32_t c) {
+    const bool within = m_valueBytes <= CXmlReader::kMaxTextBytes;
+    m_valueBytes += Utf8Bytes(c, m_width, m_characters != kBytes);
+    if (within && m_valueBytes > CXmlReader::kMaxTextBytes)
+        m_longValues.emplace_back(m_valueLine, m_valueColumn);
+}
+
+bool ParseCostGuard::LongValueBefore(int line, int column, int& valueLine, int& valueColumn) const {
+    for (auto at = m_longValues.rbegin(); at != m_longValues.rend(); ++at) {
+        if (at->first > line || (at->first == line && column > 0 && at->second > column)) continue;
+        valueLine = at->first;
+        valueColumn = at->second;
+        return true;
+    }
+    return false;
 }
 
 // One more comment, CDATA section or instruction since the last tag: the parser builds them

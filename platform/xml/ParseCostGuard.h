@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace xml_detail {
 
@@ -41,10 +43,16 @@ public:
     // Where the refused markup begins: its line and column, from 1; 0 when no place is told.
     int Line() const { return m_tagLine; }
     int Column() const { return m_tagColumn; }
-    // Where the first character begins that is no EUC-JP in a document declared so, which the
-    // converter stops at without telling where: its line and column, from 1; 0 when none is seen.
+    // Where the first character begins that the converter of a document declared as EUC-JP stops
+    // at without telling where (bytes that are no EUC-JP, or a code EUC-JP leaves unassigned,
+    // such as NEC's row 13 or IBM's extensions): its line and column, from 1; 0 when none.
     int MalformedLine() const { return m_malformedLine; }
     int MalformedColumn() const { return m_malformedColumn; }
+    // Where the quote opens of the last attribute value that opens before the place given (a
+    // column of 0: anywhere on its line) among those the parser may find too long: more than
+    // CXmlReader::kMaxTextBytes bytes of UTF-8 as the file writes them (the parser counts the
+    // same, or less once references are replaced). False when no such value opens before it.
+    bool LongValueBefore(int line, int column, int& valueLine, int& valueColumn) const;
 
 private:
     enum State : std::uint8_t {
@@ -77,6 +85,7 @@ private:
     };
 
     void NoteMalformed();
+    void CountValue(std::uint32_t c);
     bool Refuse(std::string reason, bool placed);
     bool RefuseEncoding(const std::string& name);
     bool ChooseWidth();
@@ -118,6 +127,14 @@ private:
     int m_following = 0;  // bytes of the current character still to come
     int m_malformedLine = 0;
     int m_malformedColumn = 0;
+    // An EUC-JP character's bytes so far.
+    std::uint32_t m_eucChar = 0;
+    // The attribute value being read: where its quote opens and its bytes of UTF-8 so far; the
+    // places of the values that grew too long.
+    int m_valueLine = 0;
+    int m_valueColumn = 0;
+    std::size_t m_valueBytes = 0;
+    std::vector<std::pair<int, int>> m_longValues;
     unsigned char m_head[4] = {};
     std::size_t m_headBytes = 0;
     std::uint32_t m_unit = 0;

@@ -1,6 +1,12 @@
 #include "XmlParserReason.h"
 
+#include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
 
 #include <cstring>
 #include <string_view>
@@ -121,7 +127,29 @@ bool Says(const xmlError& error, const char* words) {
     return error.message && std::strstr(error.message, words) != nullptr;
 }
 
+// What stands where the parser looked for the root element's start tag: the character, with its
+// code; empty at the end of the document (it holds nothing but white space and markup before).
+std::string WhatStandsInsteadOfTheRoot(const xmlError& error) {
+    const auto* ctxt = static_cast<const xmlParserCtxt*>(error.ctxt);
+    if (!ctxt || !ctxt->input || !ctxt->input->cur || !ctxt->input->end) return {};
+    const xmlChar* at = ctxt->input->cur;
+    if (at >= ctxt->input->end || *at == 0) return {};
+    int length = static_cast<int>(std::min<std::ptrdiff_t>(ctxt->input->end - at, 4));
+    const int code = xmlGetUTF8Char(at, &length);
+    if (code < 0) return {};
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+    if (code == 0xFEFF) return std::string("二つ目のバイト順マーク（") + hex + "）";
+    const std::string shown(reinterpret_cast<const char*>(at), static_cast<std::size_t>(length));
+    if (code < 0x20 || code == 0x7F) return std::string("制御文字（") + hex + "）";
+    return "「" + shown + "」（" + hex + "）";
+}
+
 }  // namespace
+
+bool IsAttributeValueTooLong(const xmlError& error) {
+    return error.code == XML_ERR_ATTRIBUTE_NOT_FINISHED && Says(error, "AttValue length too long");
+}
 
 std::string XmlParserReason(const xmlError& error) {
     // Codes that libxml2 gives for more than one fault, told apart by what the error carries.
@@ -136,6 +164,17 @@ std::string XmlParserReason(const xmlError& error) {
                 return "一つのテキストが" + std::to_string(CXmlReader::kMaxTextBytes) +
                        "バイトを超えています";
             return "メモリが足りません";
+        case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+            if (IsAttributeValueTooLong(error))
+                return "一つの属性の値が" + std::to_string(CXmlReader::kMaxTextBytes) +
+                       "バイトを超えています";
+            break;
+        case XML_ERR_DOCUMENT_EMPTY: {
+            // libxml2 says so also where something other than a tag stands first.
+            const std::string what = WhatStandsInsteadOfTheRoot(error);
+            if (!what.empty()) return "ルート要素の開始タグ（「<」）の前に" + what + "があります";
+            break;
+        }
         case XML_ERR_GT_REQUIRED:
             if (!error.str1) return "「>」がありません";  // an end tag's
             break;

@@ -7,3 +7,6 @@
 struct _xmlError;
 
 std::string XmlParserReason(const _xmlError& error);
+
+// Whether the error is the parser's refusal of an attribute value longer than it allows.
+bool IsAttributeValueTooLong(const _xmlError& error);

@@ -191,9 +191,15 @@ struct CXmlReader::State {
         // file's: no place is given for it. The converter tells none, but the look at the bytes
         // knows where the first character begins that it cannot convert.
         if (!s->failed) {
+            int line = 0, column = 0;
             if (error->code == XML_I18N_CONV_FAILED || error->code == XML_IO_ENCODER) {
                 s->errorLine = s->costGuard.MalformedLine();
                 s->errorColumn = s->costGuard.MalformedColumn();
+            } else if (IsAttributeValueTooLong(*error) &&
+                       s->costGuard.LongValueBefore(error->line, error->int2, line, column)) {
+                // The parser stops far into the value; the value begins at its quote.
+                s->errorLine = line;
+                s->errorColumn = column;
             } else if (error->code != XML_ERR_ENTITY_LOOP && error->line > 0) {
                 s->errorLine = error->line;
                 s->errorColumn = error->int2 > 0 ? error->int2 : 0;

@@ -317,6 +317,12 @@ TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
     // More than a card's 300 values.
     std::string wide = "<QUELT><CARD>";
     for (int i = 0; i < 301; ++i) wide += "<i" + std::to_string(i) + "/>";
+    // An attribute value one byte past the parser's 10,000,000 (あ is 3 bytes of UTF-8), said
+    // where its quote opens, not where the parser gave up on it.
+    const std::string longValue = "<QUELT>\n<CARD no=\"" + std::string(10000001, 'x');
+    std::string longShiftJis = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<QUELT>\n<CARD no='";
+    for (int i = 0; i < 3333334; ++i) longShiftJis += "\x82\xA0";
+    const std::string tooLong = "一つの属性の値が10000000バイトを超えています";
     const struct {
         const char* what;
         std::string text;
@@ -347,6 +353,22 @@ TEST_F(XmlCardFileTest, HostileFilesFailCleanly) {
         {"bytes that are no EUC-JP",
          "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<QUELT><CARD><a>\xA4\xA2\xA1\x5B</a></CARD></QUELT>",
          "宣言された文字コードとして読めないバイトがあります（2行目、18桁目）"},
+        // Codes that are EUC-JP's form but that it leaves without a character: NEC's row 13 (①,
+        // AD A1) after JIS X 0212's 丂 (8F B0 A1), and an IBM extension (8F F3 F3) after あ.
+        {"NEC's row 13 in EUC-JP",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<QUELT><CARD><a>\x8F\xB0\xA1\xAD\xA1</a></CARD></QUELT>",
+         "宣言された文字コードとして読めないバイトがあります（2行目、18桁目）"},
+        {"IBM's extensions in EUC-JP",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<QUELT><CARD><a>\xA4\xA2\x8F\xF3\xF3</a></CARD></QUELT>",
+         "宣言された文字コードとして読めないバイトがあります（2行目、18桁目）"},
+        {"an attribute value too long", longValue + "\"><a>x</a></CARD></QUELT>", tooLong + "（2行目、10桁目）"},
+        {"an attribute value too long at the file's end", longValue, tooLong + "（2行目、10桁目）"},
+        {"an attribute value too long in Shift_JIS", longShiftJis + "'/></QUELT>", tooLong + "（3行目、10桁目）"},
+        // What stands where the root element's start tag should.
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF<QUELT/>",
+         "ルート要素の開始タグ（「<」）の前に二つ目のバイト順マーク（U+FEFF）があります（1行目、1桁目）"},
+        {"text before the root", "<?xml version=\"1.0\"?>\n名簿<QUELT/>",
+         "ルート要素の開始タグ（「<」）の前に「名」（U+540D）があります（2行目、1桁目）"},
         {"a second declaration", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><QUELT/>",
          "XML宣言は文書の先頭にしか置けません（1行目、27桁目）"},
         {"a value not quoted", "<QUELT><CARD no=1><a>x</a></CARD></QUELT>",

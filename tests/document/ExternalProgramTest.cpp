@@ -287,14 +287,24 @@ TEST_F(ExternalPrograms, WithoutAnEditorSetTheDesktopsTextEditorStartsThroughIts
     ::setenv("XDG_DATA_HOME", (dir + "/share").c_str(), 1);
     doc.OnEditor();
     EXPECT_EQ(Received(), (std::vector<std::string>{"launch", apps + "/text-editor.desktop", dir + "/card file.qcsv"}));
+    // The entry's program cannot start: the launcher ends at once saying why on its error output,
+    // and the user is told.
+    Put(bin + "/gio", "#!/bin/sh\necho \"gio: Unable to load application information for ‘$2‘\" >&2\n"
+                      "echo second line >&2\nexit 2\n");
+    host.Answer(IDOK);
+    doc.OnEditor();
     // No editor known to the desktop: said so, nothing starts.
     Put(bin + "/xdg-mime", "#!/bin/sh\nexit 0\n");
     host.Answer(IDOK);
     doc.OnEditor();
     ::setenv("PATH", oldPath.c_str(), 1);
     ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
-    ASSERT_EQ(host.Questions().size(), 1u);
-    EXPECT_EQ(host.Questions()[0].text.Find(S("エラー：")), 0);
+    ASSERT_EQ(host.Questions().size(), 2u);
+    EXPECT_EQ(U(host.Questions()[0].text), "エラー：デスクトップのテキストエディタ（" + apps +
+                                               "/text-editor.desktop）を起動できません。\n"
+                                               "gio: Unable to load application information for ‘" +
+                                               apps + "/text-editor.desktop‘\n設定でエディタを指定してください。");
+    EXPECT_EQ(host.Questions()[1].text.Find(S("エラー：")), 0);
 }
 
 }  // namespace

@@ -104,9 +104,10 @@ TEST_F(CommonDialogs, TheDetailColumnsFitAndTheTimeShowsHoursAndMinutes) {
     EXPECT_GT(nameWidth, nameNeeds);
 }
 
-// Another user's link is listed as the link it is: no size, the type of a link and the link's
-// own time, never its target's (a private file of the user's, it may be). A link of the user's
-// own lists as the file it leads to, as the program reads and writes it.
+// Another user's link, to a file or to a folder, is listed as the link it is: no size, the type
+// of a link and the link's own time, never its target's (a private file or folder of the user's,
+// it may be). A link of the user's own lists as the file or folder it leads to, as the program
+// reads and writes it.
 TEST_F(CommonDialogs, AnotherUsersLinkIsListedAsALink) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
     ASSERT_TRUE(InstallToolkitTranslations());
@@ -119,11 +120,17 @@ TEST_F(CommonDialogs, AnotherUsersLinkIsListedAsALink) {
         ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)),
                                   QFileDevice::FileModificationTime));
     }
-    ASSERT_EQ(::symlink((at + "private.csv").c_str(), (at + "mine.csv").c_str()), 0);
-    ASSERT_EQ(::symlink((at + "private.csv").c_str(), (at + "theirs.csv").c_str()), 0);
-    ASSERT_EQ(::lchown((at + "theirs.csv").c_str(), 65534, 65534), 0);  // "nobody"
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("private")));
     const timeval linkTime[2] = {{1000000000, 0}, {1000000000, 0}};  // the link's own, in 2001
-    ASSERT_EQ(::lutimes((at + "theirs.csv").c_str(), linkTime), 0);
+    // Links to the file and to the folder, the user's own and another user's.
+    for (const char* target : {"private.csv", "private"}) {
+        const std::string to = at + target;
+        const std::string mine = at + "mine-" + target, theirs = at + "theirs-" + target;
+        ASSERT_EQ(::symlink(to.c_str(), mine.c_str()), 0);
+        ASSERT_EQ(::symlink(to.c_str(), theirs.c_str()), 0);
+        ASSERT_EQ(::lchown(theirs.c_str(), 65534, 65534), 0);  // "nobody"
+        ASSERT_EQ(::lutimes(theirs.c_str(), linkTime), 0);
+    }
     const QString csv = QMimeDatabase().mimeTypeForName(QStringLiteral("text/csv")).comment();
     const QString link = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/symlink")).comment();
     CFileDialog dlg(TRUE, "qcsv", nullptr, OFN_FILEMUSTEXIST, CStringFromUtf8(kFilter));
@@ -133,7 +140,7 @@ TEST_F(CommonDialogs, AnotherUsersLinkIsListedAsALink) {
         auto* view = d.GetWidget()->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         QAbstractItemModel* model = view->model();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 3; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 6; }));
         // The sizes and types come in after the names.
         QTest::qWait(200);
         QApplication::processEvents();
@@ -153,13 +160,21 @@ TEST_F(CommonDialogs, AnotherUsersLinkIsListedAsALink) {
     ASSERT_EQ(file.size(), 3);
     EXPECT_FALSE(file[0].isEmpty());
     EXPECT_EQ(text(file.mid(1)), text({csv, QStringLiteral("2021/03/04 05:06")}));
+    const QStringList folder = listed[QStringLiteral("private")];
+    ASSERT_EQ(folder.size(), 3);
+    EXPECT_EQ(folder[1].toStdString(),
+              QApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms")
+                  .toStdString());
+    const QStringList theirs = {QString(), link,
+                                DesktopTimeText(QDateTime::fromSecsSinceEpoch(1000000000))};
     const struct {
         const char* name;
         QStringList shown;  // size, type, time
     } rows[] = {
-        {"mine.csv", file},
-        {"theirs.csv",
-         {QString(), link, DesktopTimeText(QDateTime::fromSecsSinceEpoch(1000000000))}},
+        {"mine-private.csv", file},
+        {"theirs-private.csv", theirs},
+        {"mine-private", folder},
+        {"theirs-private", theirs},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QKeySequence>
@@ -70,6 +71,27 @@ TEST(DialogLayouts, EveryMnemonicLabelNamesTheNextControlAsItsBuddy) {
         EXPECT_EQ(label->buddy()->objectName().toStdString(), c.buddy) << c.id << " " << c.label;
         delete t.form;
     }
+}
+
+// A list has no mnemonics: an entry a layout writes as a caption shows without its marks.
+TEST(DialogLayouts, ListEntriesShowNoMnemonicMarks) {
+    const auto entries = [](const DialogTemplate& t, const char* name) {
+        std::vector<std::string> out;
+        if (auto* box = t.form->findChild<QComboBox*>(QString::fromLatin1(name)))
+            for (int i = 0; i < box->count(); ++i) out.push_back(box->itemText(i).toStdString());
+        return out;
+    };
+    const DialogTemplate marks = LoadDialogTemplateFile(
+        QString::fromUtf8(QUELT_FIXTURES "/dialogs/list_marks.ui"), nullptr);
+    ASSERT_NE(marks.form, nullptr) << marks.error.toStdString();
+    EXPECT_EQ(entries(marks, "choices"),
+              (std::vector<std::string>{"指定なし", "1（最大）", "A&B", "(&)", "左寄せ"}));
+    delete marks.form;
+    const DialogTemplate rule = LoadDialogTemplate(1643, nullptr);
+    ASSERT_NE(rule.form, nullptr);
+    EXPECT_EQ(entries(rule, "w140"),
+              (std::vector<std::string>{"指定なし", "左寄せ", "中央", "右寄せ"}));
+    delete rule.form;
 }
 
 TEST(DialogLayouts, BadIdsAreRefusedWithAClearError) {

@@ -23,6 +23,7 @@
 #include "Dialog.h"
 #include "MDIChildWnd.h"
 #include "Process.h"
+#include "PropertySheet.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "RecentFileList.h"
@@ -301,6 +302,31 @@ TEST_F(Help, TheFormulaPageTeachesFormulasTheProgramComputes) {
             EXPECT_EQ(CStringToUtf8(data.GetItemValue(card, 1, FALSE, FALSE)),
                       expected->second[static_cast<std::size_t>(card)]);
     }
+}
+
+// Each page of 検索CGI作成 opens its own page of the help the program ships, not the index.
+TEST_F(Help, TheSearchCgiSheetsPagesOpenTheirOwnPages) {
+    const std::string shipped = std::string(QUELT_FIXTURES) + "/../../resources/help";
+    app->m_strHelpFilePath = shipped.c_str();
+    ASSERT_NE(app->OpenDocumentFile(WriteFile("shop.csv", "name,price\r\nn1,120\r\n")), nullptr);
+    int pages = 0;
+    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(&d);
+        if (!sheet) return;
+        pages = sheet->GetPageCount();
+        for (int i = 0; i < pages; ++i) {
+            EXPECT_TRUE(sheet->SetActivePage(i));
+            sheet->ClickButton(IDHELP);
+        }
+        sheet->ClickButton(IDCANCEL);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_WEB_SEARCH_CGI, 0);
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(pages, 5);
+    std::vector<std::string> expected;
+    for (const char* topic : {"178", "179", "180", "259", "229"})
+        expected.push_back(shipped + "/topic-" + topic + ".html");
+    EXPECT_EQ(opened, expected);
 }
 
 TEST_F(Help, WithoutHelpPagesTheUserIsTold) {

@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "DesktopInputMethod.h"
+#include "Dialog.h"
 #include "KeyAndClickQueue.h"
 
 namespace {
@@ -297,7 +298,8 @@ std::string XKeyboard::GiveUpSending() {
         m_queue.clear();
         m_sent = m_queued;
     }
-    // Whatever loop of its own the program runs (a modal window, a menu) ends with its window.
+    // Whatever loop of its own the program runs ends: a menu's or a toolkit's dialog's with its
+    // window, the program's own dialog's by the dialog's end (its window's does not end it).
     std::string open;
     for (int i = 0; i < 20; ++i) {
         QWidget* w = QApplication::activePopupWidget();
@@ -305,7 +307,9 @@ std::string XKeyboard::GiveUpSending() {
         if (!w) break;
         open += (open.empty() ? "" : ", ") + std::string(w->metaObject()->className()) + " \"" +
                 w->windowTitle().toStdString() + "\"";
-        if (auto* dialog = qobject_cast<QDialog*>(w))
+        if (auto* own = dynamic_cast<CDialog*>(CWnd::FromWidget(w)))
+            own->EndDialog(IDCANCEL);
+        else if (auto* dialog = qobject_cast<QDialog*>(w))
             dialog->reject();
         else
             w->close();
