@@ -1,10 +1,12 @@
 #include "SPICore.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -26,6 +28,43 @@ void FreeBlock(void** block) {
         std::free(*block);
         *block = nullptr;
     }
+}
+
+// "/proc/self/fd/N", the name of an open descriptor.
+std::string DescriptorName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The files of the modules loaded, each opened through the one open of a name and loaded by its
+// descriptor's name. The loader keeps a module's name and answers a later load of that name with
+// that module, so the descriptor stays open for the rest of the process, that no other file
+// takes its number, and a file loaded again is loaded by the same name.
+struct ModuleFile {
+    dev_t dev;
+    ino_t ino;
+    int fd;
+};
+std::mutex g_moduleFilesLock;
+std::vector<ModuleFile> g_moduleFiles;
+
+// Loads the module of the file open on the descriptor, which it takes; null when it is no
+// module.
+void* LoadModuleFile(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    const std::lock_guard<std::mutex> hold(g_moduleFilesLock);
+    for (const ModuleFile& known : g_moduleFiles) {
+        if (known.dev != st.st_dev || known.ino != st.st_ino) continue;
+        ::close(fd);
+        return dlopen(DescriptorName(known.fd).c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    void* module = dlopen(DescriptorName(fd).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module)
+        g_moduleFiles.push_back({st.st_dev, st.st_ino, fd});
+    else
+        ::close(fd);
+    return module;
 }
 
 }  // namespace
@@ -85,7 +124,12 @@ BOOL CSPICore::Load(const CString& path) {
     std::string fsPath;
     // Only a full path: a bare name would make the loader search its own folders.
     if (path.IsEmpty() || path[0] != '/' || !ToFsPath(path, fsPath)) return FALSE;
-    m_module = dlopen(fsPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module is read as every file a name leads to is, never through another user's link,
+    // and the loader reads the very file looked at.
+    CNameStamp verdict;
+    const int fd = CReadOpen::Open(path, verdict);
+    if (fd < 0) return FALSE;
+    m_module = LoadModuleFile(fd);
     if (!m_module) return FALSE;
     m_path = path;
     m_name = path.Mid(path.ReverseFind('/') + 1);
@@ -132,7 +176,7 @@ public:
     explicit HeldPicture(const CString& path) {
         CNameStamp verdict;
         m_fd = CReadOpen::Open(path, verdict);
-        if (m_fd >= 0) m_name = "/proc/self/fd/" + std::to_string(m_fd);
+        if (m_fd >= 0) m_name = DescriptorName(m_fd);
     }
     ~HeldPicture() {
         if (m_fd >= 0) ::close(m_fd);

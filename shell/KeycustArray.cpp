@@ -1,6 +1,7 @@
 #include "KeycustArray.h"
 
 #include "Archive.h"
+#include "Codec932.h"
 #include "File.h"
 #include "FileSystem.h"
 #include "PathUtil.h"
@@ -142,6 +143,11 @@ BOOL CKeycustArray::Load(LPCTSTR lpszPath) {
     }
     GetProfileStore().WriteProfileString("System", "Keycust", m_strPath);
     return TRUE;
+}
+
+CString CKeycustArray::LoadRefusalText() const {
+    if (m_loadRefusal.IsEmpty()) return CString();
+    return SJ("読み込めません - ") + m_strPath + "\n" + m_loadRefusal;
 }
 
 BOOL CKeycustArray::WriteFile(const CString& path) const {

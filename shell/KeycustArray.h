@@ -54,6 +54,9 @@ public:
     // Why the last Load could not open its file, where the open says more than that it failed
     // (another user's link at the name, which is never read through); empty otherwise.
     const CString& GetLoadRefusal() const { return m_loadRefusal; }
+    // "読み込めません - <path>" and the refusal's words on the next line, after a Load that was
+    // refused; empty otherwise.
+    CString LoadRefusalText() const;
     // Save replaces the file atomically. When the file or its folder cannot be written, the
     // table goes to the per-user QUELT.KEY instead, which becomes the path (and System\Keycust).
     // FALSE when neither could be written.

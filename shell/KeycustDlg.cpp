@@ -154,11 +154,10 @@ void CKeycustDlg::OnLoad() {
     if (dlg.DoModal() != IDOK) return;
     std::set<int> boundBefore;
     for (int i = 0; i < m_pKeys->GetSize(); ++i) boundBefore.insert(m_pKeys->GetBinding(i)->m_nCommand);
-    const CString path = dlg.GetPathName();
-    if (!m_pKeys->Load(path)) {
+    if (!m_pKeys->Load(dlg.GetPathName())) {
         // A refusal names the file and says why, as every read of a named file does.
-        const CString& why = m_pKeys->GetLoadRefusal();
-        AfxMessageBox(why.IsEmpty() ? SJ("読み込めません") : SJ("読み込めません - ") + path + "\n" + why);
+        const CString refused = m_pKeys->LoadRefusalText();
+        AfxMessageBox(refused.IsEmpty() ? SJ("読み込めません") : refused);
     }
     // Whatever the read left in the table is what the menu and the lists show now.
     for (int command : boundBefore)

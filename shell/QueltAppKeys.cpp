@@ -24,8 +24,12 @@
 
 void CQueltApp::LoadKeyCustomization() {
     // A key file that is missing or cannot be read leaves the table empty (or with what was
-    // read), and start-up goes on.
-    GetKeys().Load(ChooseKeyFile(GetModuleFolderPath("")));
+    // read), and start-up goes on; one the read refused (another user's link at the name) is
+    // told with why, as the key dialog's load tells it.
+    if (!GetKeys().Load(ChooseKeyFile(GetModuleFolderPath("")))) {
+        const CString refused = GetKeys().LoadRefusalText();
+        if (!refused.IsEmpty()) AfxMessageBox(refused);
+    }
     AddDefaultKeyBindings();
     BuildCommandCatalogue(m_menuArray, m_catalogueNames, m_catalogueIds);
 }

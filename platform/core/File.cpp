@@ -56,9 +56,6 @@ namespace {
 using file_io::SysWrite;
 using sys_io::DirOf;
 
-// Makes the renames in a folder durable; 0, or the error number.
-int SyncDir(const std::string& dir) { return sys_io::FsyncFolder(dir.c_str()) == 0 ? 0 : errno; }
-
 BYTE AttributesOf(const struct stat& st) {
     return static_cast<BYTE>(AttributesFromMode(st.st_mode, st.st_uid, st.st_gid) & 0x7F);
 }
@@ -351,16 +348,6 @@ BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
     rStatus.m_attribute = AttributesOf(st);
     rStatus.m_szFullName = lpszFileName;
     return TRUE;
-}
-
-void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
-    std::string from, to;
-    if (!ToFsPath(CString(lpszOldName), from) || !ToFsPath(CString(lpszNewName), to))
-        throw CFileException(CFileException::badPath, EINVAL, lpszOldName);
-    if (sys_io::Rename(from.c_str(), to.c_str()) != 0)
-        throw CFileException(CFileException::CauseFromErrno(errno), errno, lpszOldName);
-    if (const int err = SyncDir(DirOf(to)))
-        throw CFileException(CFileException::CauseFromErrno(err), err, lpszNewName);
 }
 
 void CFile::Remove(LPCTSTR lpszFileName) {

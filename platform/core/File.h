@@ -157,7 +157,6 @@ public:
     BOOL GetStatus(CFileStatus& rStatus) const;
 
     static BOOL GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus);
-    static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);  // throws CFileException
     static void Remove(LPCTSTR lpszFileName);                       // throws CFileException
 
     int m_hFile;

@@ -87,14 +87,6 @@ bool Fs(LPCTSTR path, std::string& fs) {
     return true;
 }
 
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // One character of a name or pattern: its code, and whether it stands in the name's extension.
 struct Char {
     unsigned code;
@@ -252,37 +244,6 @@ BOOL DeleteFile(LPCTSTR path) {
 BOOL RemoveDirectory(LPCTSTR path) {
     std::string fs;
     return Fs(path, fs) && ::rmdir(fs.c_str()) == 0;
-}
-
-BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath) {
-    std::string from, to;
-    if (!Fs(existingPath, from) || !Fs(newPath, to)) return FALSE;
-    int r = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without the no-replace rename: test, then rename.
-        struct stat st {};
-        if (::lstat(to.c_str(), &st) == 0) {
-            errno = EEXIST;
-            return FALSE;
-        }
-        r = ::rename(from.c_str(), to.c_str());
-    }
-    if (r != 0 && errno == EXDEV && !PathIsDirectory(existingPath)) {
-        // Another file system: copy, then delete the original; a failed delete takes the copy
-        // back, so that the file is never in both places or in neither.
-        if (!CopyFile(existingPath, newPath, TRUE)) return FALSE;
-        if (::unlink(from.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(to.c_str());
-            errno = err;
-            return FALSE;
-        }
-        r = 0;
-    }
-    if (r != 0) return FALSE;
-    SyncFolder(DirOf(to));
-    if (DirOf(from) != DirOf(to)) SyncFolder(DirOf(from));
-    return TRUE;
 }
 
 BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL bFailIfExists) {

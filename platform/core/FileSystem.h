@@ -40,9 +40,6 @@ BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes = nullptr);
 BOOL DeleteFile(LPCTSTR path);
 // Deletes an empty folder.
 BOOL RemoveDirectory(LPCTSTR path);
-// Renames or moves a file or folder; FALSE when the new name exists already. A file moved to
-// another file system is copied and then deleted.
-BOOL MoveFile(LPCTSTR existingPath, LPCTSTR newPath);
 // Copies a file. The copy is written beside the target and renamed into place, so the target is
 // either the old file or the whole copy. With bFailIfExists an existing target is an error; a
 // read-only target is always refused.

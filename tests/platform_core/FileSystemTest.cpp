@@ -188,40 +188,6 @@ TEST_F(FileSystemTest, CreateAndDelete) {
     EXPECT_TRUE(Exists(sub));
 }
 
-TEST_F(FileSystemTest, MoveNeverReplacesAnExistingFile) {
-    const std::string a = Put("a.csv", "A");
-    const std::string b = Put("b.csv", "B");
-    EXPECT_FALSE(MoveFile(a.c_str(), b.c_str()));
-    EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(Slurp(a), "A");
-    EXPECT_EQ(Slurp(b), "B");
-
-    const std::string c = dir + "/c.bak";
-    EXPECT_TRUE(MoveFile(a.c_str(), c.c_str()));
-    EXPECT_FALSE(Exists(a));
-    EXPECT_EQ(Slurp(c), "A");
-    EXPECT_FALSE(MoveFile(a.c_str(), (dir + "/d").c_str()));
-}
-
-TEST_F(FileSystemTest, MoveToAnotherFileSystemCopiesThenDeletes) {
-    struct stat here {
-    }, shm{};
-    if (::stat(dir.c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-        here.st_dev == shm.st_dev)
-        GTEST_SKIP() << "no second file system at /dev/shm";
-    char tmpl[] = "/dev/shm/quelt-fs-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string other = tmpl;
-    const std::string a = Put("a.csv", "A");
-    EXPECT_TRUE(MoveFile(a.c_str(), (other + "/a.csv").c_str()));
-    EXPECT_FALSE(Exists(a));
-    EXPECT_EQ(Slurp(other + "/a.csv"), "A");
-    const std::string b = Put("b.csv", "B");
-    EXPECT_FALSE(MoveFile(b.c_str(), (other + "/a.csv").c_str()));
-    EXPECT_EQ(Slurp(b), "B");
-    std::system(("rm -rf '" + other + "'").c_str());
-}
-
 TEST_F(FileSystemTest, CopyReplacesTheTargetWholeOrNotAtAll) {
     const std::string src = Put("src.csv", std::string(200000, 'S'));
     const std::string dst = Put("dst.csv", "old");

@@ -602,9 +602,8 @@ TEST_F(FileTest, OpenFailuresAndPaths) {
     CFileStatus st;
     EXPECT_TRUE(CFile::GetStatus(name, st));
     EXPECT_EQ(st.m_size, 1u);
-    CFile::Rename(name, (dir + "/b.csv").c_str());
-    CFile::Remove((dir + "/b.csv").c_str());
-    EXPECT_FALSE(CFile::GetStatus((dir + "/b.csv").c_str(), st));
+    CFile::Remove(name);
+    EXPECT_FALSE(CFile::GetStatus(name, st));
 }
 
 // Only a regular file is read: a named pipe (whose open would wait for a writer), a socket and a

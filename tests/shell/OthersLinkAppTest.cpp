@@ -26,6 +26,8 @@
 #include "FileDialog.h"
 #include "HostServices.h"
 #include "ItemPropSheet.h"
+#include "KeycustArray.h"
+#include "ProfileStore.h"
 #include "PropertyPage.h"
 #include "PropertySheet.h"
 #include "QueltDoc.h"
@@ -34,6 +36,7 @@
 #include "FileWriters.h"
 #include "TextSupport.h"
 #include "UnprivilegedUser.h"
+#include "VirtualKeys.h"
 
 namespace {
 
@@ -434,6 +437,28 @@ TEST_F(OthersLinkApp, TheUsersLinkMovedInAFolderTheGroupMayWriteIsToldAsTheirs) 
         QApplication::processEvents();
         ASSERT_EQ(ActiveDoc(), cards);
     }
+}
+
+// The key file that start-up reads, named in the settings, is another user's link to the
+// user's private key file: start-up says why it reads none, with the refusal's words as the key
+// dialog's load does, and takes none of its bindings.
+TEST_F(OthersLinkApp, AKeyFileAtAnotherUsersLinkIsToldAtStartUp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    const std::string target = privateDir + "/keys.key";
+    {
+        CKeycustArray secret;
+        secret.AddBinding(VK_F1 + 2, 0, 0, 0, ID_FILE_PRINT);
+        ASSERT_TRUE(secret.Save(target.c_str()));
+    }
+    ASSERT_EQ(::symlink(target.c_str(), F("keys.key").c_str()), 0);
+    ASSERT_EQ(::lchown(F("keys.key").c_str(), kOther, kOther), 0);
+    // The save noted its file as the last one used, which start-up would take first.
+    GetProfileStore().WriteProfileString("System", "Keycust", "");
+    GetProfileStore().WriteProfileString("System", "KeycustFile", F("keys.key").c_str());
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "読み込めません - " + F("keys.key") + "\n" + OthersLinkRefusal(target));
+    EXPECT_NE(app->GetKeys().FindCommand(VK_F1 + 2, 0, 0, 0), ID_FILE_PRINT);
 }
 
 }  // namespace

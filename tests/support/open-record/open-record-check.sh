@@ -59,9 +59,15 @@ awk -F'\t' -v root="$root/" -v tops="$tops" -v tests="$tests" -v allowed="$allow
         while ((getline entry < allowed) > 0) {
             if (entry ~ /^path /) {
                 sub(/^path /, "", entry); sub(/[[:space:]]*\|.*$/, "", entry)
+                # A pattern may begin with a folder of the environment, which each line of the
+                # record gives as it was when the call was made.
+                folder = ""
+                if (match(entry, /^\$[A-Z_0-9]+/)) {
+                    folder = substr(entry, 2, RLENGTH - 1); entry = substr(entry, RLENGTH + 1)
+                }
                 gsub(/[.^$()+{}\\|]/, "\\\\&", entry)
                 gsub(/\*/, ".*", entry); gsub(/\?/, ".", entry)
-                paths[++np] = "^" entry "$"
+                paths[++np] = entry "$"; pathFolder[np] = folder
             }
             if (entry !~ /^caller /) continue
             sub(/^caller /, "", entry); sub(/[[:space:]]*\|.*$/, "", entry)
@@ -71,7 +77,26 @@ awk -F'\t' -v root="$root/" -v tops="$tops" -v tests="$tests" -v allowed="$allow
     FILENAME == ARGV[1] { fn[$1 "\t" $2] = $3; where[$1 "\t" $2] = $4; next }
     {
         exe = $1; kind = $2; path = $3
-        for (p = 1; p <= np; p++) if (path ~ paths[p]) next
+        split("", folders)
+        for (i = 5; i <= NF; i++) {
+            at = index($i, "=")
+            if (at > 1) folders[substr($i, 1, at - 1)] = substr($i, at + 1)
+        }
+        for (p = 1; p <= np; p++) {
+            if (pathFolder[p] == "" && substr(paths[p], 1, 1) != "/") {
+                # No folder: a name the call gave alone.
+                if ("GIVEN" in folders && folders["GIVEN"] ~ ("^" paths[p])) next
+                continue
+            }
+            if (pathFolder[p] == "") {
+                if (path ~ ("^" paths[p])) next
+                continue
+            }
+            base = folders[pathFolder[p]]
+            if (base == "") continue
+            gsub(/[][.^$()+{}\\|*?]/, "\\\\&", base)
+            if (path ~ ("^" base paths[p])) next
+        }
         # A way of callers is told once, with the first name it opened (an open without one, by
         # its name).
         if (told[exe "\t" $4 "\t" ($4 == "" ? path : "")]++) next
