@@ -1,7 +1,10 @@
 #include "HandOverMessages.h"
 
+CHandOverMessages::CHandOverMessages() : m_loopsBefore(CDialogLoop::Running()) {}
+
 int CHandOverMessages::MessageBox(const CString& text, const CString& caption, UINT type) {
-    if ((type & MB_TYPEMASK) != MB_OK) return Host().MessageBox(text, caption, type);
+    if ((type & MB_TYPEMASK) != MB_OK || CDialogLoop::Running() > m_loopsBefore)
+        return Host().MessageBox(text, caption, type);
     Keep(text, type);
     m_told.boxed = true;
     return IDOK;

@@ -2,11 +2,15 @@
 // The host services while one hand-over (a file a later start handed over) is opened: what only
 // tells something (a box whose one button is OK, a read-only notice) is kept, to be told with
 // what the other hand-overs told in one box, never opened over another; questions, progress and
-// the rest go on to the host stood in for.
+// the rest go on to the host stood in for. A box that answers what the user just did in a
+// dialog the hand-over opened (a wrong password) is no report of the file and is shown at once,
+// before the dialog asks again.
 #include "StandInHost.h"
 
 class CHandOverMessages : public CStandInHost {
 public:
+    CHandOverMessages();
+
     // What one hand-over told.
     struct Told {
         CString text;        // its messages in order, each as its box says it, on lines of its own
@@ -29,4 +33,6 @@ private:
     void Keep(const CString& text, UINT type);
     Told m_told;
     int m_count = 0;
+    // The dialogs' loops that ran before the hand-over began (a dialog of the user's it came in).
+    int m_loopsBefore = 0;
 };

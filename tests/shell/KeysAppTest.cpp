@@ -31,11 +31,15 @@
 #include "CommandIds.h"
 #include "Dialog.h"
 #include "FuncBar.h"
+#include "HandOverMessages.h"
 #include "InstanceChannel.h"
 #include "KeycustArray.h"
 #include "ListBox.h"
 #include "MainFrame.h"
+#include "NewFileDlg.h"
+#include "PasswordDigest.h"
 #include "Menu.h"
+#include "QueltData.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
@@ -729,6 +733,114 @@ TEST_F(Keys, HandedOverReadOnlyNoticesJoinTheBoxAndAnUnreadableFileIsToldOnce) {
                   failed("u3.qcsv", denied));
     EXPECT_EQ(host.ReadOnlyNotices().size(), 1u);
     EXPECT_EQ(Children().size(), 3u);
+}
+
+// A handed-over file with a read password: a wrong password is told at once, over the question,
+// before it is asked again (once per try), and nothing is told once the open has ended, whether
+// the right password opened the file or the question was cancelled.
+TEST_F(Keys, AWrongPasswordOfAHandedOverFileIsToldBeforeTheNextQuestion) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    App().SetHandOverSettle(200);
+    const CString cards = WriteFile("pw.qcsv", "a\r\n1\r\n");
+    {
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(cards, 0, 0), 1);
+        data.m_property.m_readPass = PasswordDigest("right");
+        data.m_property.m_property = 1;
+        data.SavePropertyFile(cards);
+    }
+    std::vector<std::string> seen;
+    host.OnUnscripted([&](const std::string& text) { seen.push_back("told " + text); });
+    const std::string wrong = "told パスワードが違います";
+    const struct {
+        const char* what;
+        std::vector<const char*> typed;  // null: cancelled
+        std::vector<std::string> seen;
+        std::size_t windows;
+    } cases[] = {
+        {"wrong, then right", {"wrong", "right"}, {"asked", wrong, "asked"}, 1},
+        {"wrong twice, then cancelled",
+         {"wrong", "wrong", nullptr},
+         {"asked", wrong, "asked", wrong, "asked"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        std::vector<const char*> typed = c.typed;
+        platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+            ASSERT_EQ(id, 247u);
+            seen.push_back("asked");
+            ASSERT_FALSE(typed.empty());
+            const char* answer = typed.front();
+            typed.erase(typed.begin());
+            if (!answer) {
+                d.ClickButton(IDCANCEL);
+                return;
+            }
+            d.SetDlgItemText(377, answer);
+            d.ClickButton(IDOK);
+        });
+        WhileServing([&] { EXPECT_EQ(HandOver(Socket(), {"/", {CStringToUtf8(cards)}}), HandOverResult::Handled); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typed.empty(); }, 20000));
+        QTest::qWait(1500);  // far beyond the settling: what the hand-over kept is told by now
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(Children().size(), c.windows);
+        for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
+        QApplication::processEvents();
+    }
+}
+
+// What a hand-over keeps to tell later is decided by the dialog loop a box comes from: a box of
+// a dialog the hand-over opened answers the user there and shows at once; one of a hand-over
+// that came while the user's own dialog stood reports the file, and is kept all the same.
+TEST_F(Keys, AHandOverShowsAtOnceOnlyWhatItsOwnDialogsAnswer) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    App().SetHandOverSettle(200);
+    std::vector<std::string> told;
+    host.OnUnscripted([&](const std::string& text) { told.push_back(text); });
+
+    // A dialog opened during the hand-over, whose OK refuses what was typed.
+    {
+        CHandOverMessages kept;
+        CQueltData data;
+        CNewFileDlg dialog(&data, Main());
+        int boxes = -1;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            d.ClickButton(IDOK);  // no item yet
+            boxes = static_cast<int>(told.size());
+            d.ClickButton(IDCANCEL);
+        });
+        dialog.DoModal();
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(boxes, 1) << "told within the dialog";
+        EXPECT_FALSE(kept.Any());
+        AfxMessageBox(CString("kept"), MB_OK);  // outside the dialog: the file's report
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(kept.Any());
+    }
+
+    // A request that comes while the user's dialog stands, naming a file that does not open.
+    told.clear();
+    App().SetHandOverSettle(3000);
+    const std::string missing = files + "/missing.qcsv";
+    std::size_t toldWhileOpened = 99;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 100u);
+        WhileServing([&] { HandOver(Socket(), {"/", {missing}}); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return App().opened.size() == 1; }, 20000));
+        toldWhileOpened = told.size();
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_EQ(App().opened.size(), 1u);
+    EXPECT_EQ(toldWhileOpened, 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() == 1; }, 20000));
+    EXPECT_EQ(told, std::vector<std::string>{"ファイルが開けません - " + missing + "\nファイルが見つかりません。"});
 }
 
 TEST_F(Keys, AStaleSocketIsTakenOverAtStart) {
