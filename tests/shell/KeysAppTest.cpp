@@ -36,6 +36,7 @@
 #include "KeycustArray.h"
 #include "ListBox.h"
 #include "MainFrame.h"
+#include "NameWalk.h"
 #include "NewFileDlg.h"
 #include "PasswordDigest.h"
 #include "Menu.h"
@@ -735,6 +736,85 @@ TEST_F(Keys, HandedOverReadOnlyNoticesJoinTheBoxAndAnUnreadableFileIsToldOnce) {
     EXPECT_EQ(Children().size(), 3u);
 }
 
+// A later start hands over the other member's link to the user's private card file. The file
+// opens read-only and that alone is told; when it does not open after all (the name replaced
+// while it was read, a file in UTF-16) only why is told, and a read password cancelled tells
+// nothing: a file that did not open was not opened read-only.
+TEST_F(Keys, AHandedOverLinkOfAnotherUserIsToldAsWhatBecameOfTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    App().SetHandOverSettle(200);
+    const std::string mine = dir + "/private";
+    ASSERT_EQ(::mkdir(mine.c_str(), 0700), 0);
+    const auto shared = [&](const std::string& name) { return files + "/" + name; };
+    const auto link = [&](const std::string& name, const std::string& bytes) {
+        Put(mine + "/" + name, bytes);
+        ASSERT_EQ(::symlink((mine + "/" + name).c_str(), shared(name).c_str()), 0);
+        ASSERT_EQ(::lchown(shared(name).c_str(), 65534, 65534), 0);
+    };
+    const std::string cards = "a\r\n1\r\n";
+    link("D.qcsv", cards);
+    link("R.qcsv", cards);
+    Put(shared("R.qcj"), "{\"prop\":{\"IsFirstLineItem\":1}}\r\n");
+    Put(shared("other.qcsv"), cards);
+    link("U.qcsv", std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
+    {
+        // The settings file beside the link's name asks for a read password.
+        Put(shared("P.qcsv"), cards);
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(shared("P.qcsv").c_str(), 0, 0), 1);
+        data.m_property.m_readPass = PasswordDigest("right");
+        data.m_property.m_property = 1;
+        data.SavePropertyFile(shared("P.qcsv").c_str());
+        ASSERT_EQ(::unlink(shared("P.qcsv").c_str()), 0);
+        link("P.qcsv", cards);
+    }
+    std::vector<std::string> told;
+    host.OnUnscripted([&](const std::string& text) { told.push_back(text); });
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 247u);
+        d.ClickButton(IDCANCEL);
+    });
+    const auto failed = [&](const std::string& name, const std::string& why) {
+        return std::vector<std::string>{"ファイルが開けません - " + shared(name) + "\n" + why};
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> told;
+        bool notice;
+    } cases[] = {
+        {"D.qcsv", {}, true},
+        {"R.qcsv", failed("R.qcsv", "読み込む間にファイル名の指すものが入れ替わったため、読み込みません。"), false},
+        {"U.qcsv", failed("U.qcsv", "UTF-16で書かれたファイルは読み込めません。"), false},
+        {"P.qcsv", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const std::size_t notices = host.ReadOnlyNotices().size();
+        // The name is replaced once the card file is open, while the settings beside it are
+        // read (they are read once before, for the window to open).
+        bool cardOpen = false;
+        platform_testing::SetBetweenLookAndOpen([&](const std::string& walked) {
+            if (walked == shared("R.qcsv")) cardOpen = true;
+            if (cardOpen && walked == shared("R.qcj") && ::access(shared("other.qcsv").c_str(), F_OK) == 0)
+                ::rename(shared("other.qcsv").c_str(), shared("R.qcsv").c_str());
+        });
+        WhileServing([&] { EXPECT_EQ(HandOver(Socket(), {"/", {shared(c.name)}}), HandOverResult::Handled); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return App().opened.size() && App().opened.back().path == shared(c.name).c_str(); }, 20000));
+        QTest::qWait(1500);  // far beyond the settling: what the hand-over kept is told by now
+        platform_testing::SetBetweenLookAndOpen(nullptr);
+        EXPECT_EQ(told, c.told);
+        ASSERT_EQ(host.ReadOnlyNotices().size(), notices + (c.notice ? 1 : 0));
+        if (c.notice) {
+            EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlyOthersLink);
+        }
+    }
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(Children().size(), 1u);
+}
+
 // A handed-over file with a read password: a wrong password is told at once, over the question,
 // before it is asked again (once per try), and nothing is told once the open has ended, whether
 // the right password opened the file or the question was cancelled.
@@ -817,10 +897,10 @@ TEST_F(Keys, AHandOverShowsAtOnceOnlyWhatItsOwnDialogsAnswer) {
         dialog.DoModal();
         platform_testing::SetDialogObserver(nullptr);
         EXPECT_EQ(boxes, 1) << "told within the dialog";
-        EXPECT_FALSE(kept.Any());
+        EXPECT_FALSE(kept.Any(true));
         AfxMessageBox(CString("kept"), MB_OK);  // outside the dialog: the file's report
         EXPECT_EQ(told.size(), 1u);
-        EXPECT_TRUE(kept.Any());
+        EXPECT_TRUE(kept.Any(false));
     }
 
     // A request that comes while the user's dialog stands, naming a file that does not open.
