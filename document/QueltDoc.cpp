@@ -187,6 +187,8 @@ BOOL CQueltDoc::OnNewDocument() {
 BOOL CQueltDoc::CheckPassword(const CString& digest, const CString& prompt) {
     CPassCheckDlg dlg(AfxGetMainWnd());
     dlg.m_strPrompt = prompt;
+    // Asked again until the password is right: a wrong one is told before the next question.
+    const CDialogLoop asking;
     for (;;) {
         if (dlg.DoModal() != IDOK) return FALSE;
         if (DigestsEqual(PasswordDigest(dlg.m_strPassword), digest)) return TRUE;

@@ -185,16 +185,19 @@ void CQueltDoc::ExchangeCurrentItem(int step) {
     // The moved value keeps its caret and selection.
     int start = 0, end = 0;
     const bool caret = form && form->GetFocusedCaret(start, end) == item;
-    // An item placed by the automatic layout keeps its place on the form through the exchange:
-    // it takes the place its controls have now (in the window the command came from).
-    if (IQueltDocView* placed = form ? form : DocViewOf(FindCardView())) {
-        for (int i : {item, other}) {
-            CItemProperty& prop = m_data.m_header.GetItemProperty(i);
-            if (prop.HasCustomRect()) continue;
-            prop.SetLabelRect(placed->GetLabelRectInForm(i));
-            prop.SetValueRect(placed->GetValueRectInForm(i));
-            break;
-        }
+    // The places on the form stay where they are and the two items change places. Beside an
+    // item with a place of its own, one placed by the automatic layout first takes the place
+    // its controls have now (in the window the command came from), for the other to take over.
+    // Two items of the automatic layout only change order: a place taken by one of them would
+    // go to the other, with the first one's size.
+    CItemProperty& first = m_data.m_header.GetItemProperty(item);
+    CItemProperty& second = m_data.m_header.GetItemProperty(other);
+    IQueltDocView* placed = form ? form : DocViewOf(FindCardView());
+    if (placed && first.HasCustomRect() != second.HasCustomRect()) {
+        const int i = first.HasCustomRect() ? other : item;
+        CItemProperty& prop = first.HasCustomRect() ? second : first;
+        prop.SetLabelRect(placed->GetLabelRectInForm(i));
+        prop.SetValueRect(placed->GetValueRectInForm(i));
     }
     m_data.SwapItems(item, other, TRUE);
     for (CView* view : FindViewsOfKind(IQueltDocView::kCardForm)) {

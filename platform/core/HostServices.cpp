@@ -85,6 +85,11 @@ IHostServices& GetHostServices() { return g_host ? *g_host : g_stderrHost; }
 
 bool IsHostThread() { return std::this_thread::get_id() == g_hostThread; }
 
+int& CDialogLoop::Depth() {
+    static int depth = 0;
+    return depth;
+}
+
 int DefaultMessageBoxButton(UINT type) {
     static const int kButtons[][3] = {
         {IDOK, 0, 0},                  // MB_OK

@@ -84,6 +84,23 @@ IHostServices& GetHostServices();
 // only that one may show a display or let the windows handle their events.
 bool IsHostThread();
 
+// A dialog's loop, for the life of a scope: while one runs, what a message box says answers
+// what the user just did in the dialog (a wrong password, a name that will not do), and is no
+// report of the work that opened the dialog. The modal loop of every dialog is one, and so is a
+// caller's loop that asks again until the answer will do. Loops nest; the windows' thread only.
+class CDialogLoop {
+public:
+    CDialogLoop() { ++Depth(); }
+    ~CDialogLoop() { --Depth(); }
+    CDialogLoop(const CDialogLoop&) = delete;
+    CDialogLoop& operator=(const CDialogLoop&) = delete;
+    // How many run now.
+    static int Running() { return Depth(); }
+
+private:
+    static int& Depth();
+};
+
 // Keeps the wait cursor for the life of a scope.
 class CWaitCursor {
 public:

@@ -252,6 +252,8 @@ INT_PTR CDialog::DoModal() {
 }
 
 INT_PTR CDialog::RunModalLoop() {
+    // A box shown from here on answers what the user does in the dialog.
+    const CDialogLoop dialogLoop;
     BOOL focusSet = TRUE;
     try {
         focusSet = OnInitDialog();

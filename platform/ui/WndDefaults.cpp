@@ -55,10 +55,13 @@ bool ForwardCurrentEvent(WndState* st, UINT message) {
 
 namespace {
 
-// Keys whose default action belongs to the character message: typing, Enter, Backspace.
+// Keys whose default action belongs to the character message: typing, Enter, Backspace. With
+// Alt no character message follows (Alt+Enter is a key of the key table), so what a window
+// leaves of such a key goes on to its parents as other keys do.
 bool IsCharacterKey(const QKeyEvent* ke) {
     const int k = ke->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace) return true;
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace)
+        return !(ke->modifiers() & Qt::AltModifier);
     return KeyTypesText(*ke);
 }
 

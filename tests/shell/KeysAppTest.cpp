@@ -31,11 +31,16 @@
 #include "CommandIds.h"
 #include "Dialog.h"
 #include "FuncBar.h"
+#include "HandOverMessages.h"
 #include "InstanceChannel.h"
 #include "KeycustArray.h"
 #include "ListBox.h"
 #include "MainFrame.h"
+#include "NameWalk.h"
+#include "NewFileDlg.h"
+#include "PasswordDigest.h"
 #include "Menu.h"
+#include "QueltData.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltGridView.h"
@@ -729,6 +734,193 @@ TEST_F(Keys, HandedOverReadOnlyNoticesJoinTheBoxAndAnUnreadableFileIsToldOnce) {
                   failed("u3.qcsv", denied));
     EXPECT_EQ(host.ReadOnlyNotices().size(), 1u);
     EXPECT_EQ(Children().size(), 3u);
+}
+
+// A later start hands over the other member's link to the user's private card file. The file
+// opens read-only and that alone is told; when it does not open after all (the name replaced
+// while it was read, a file in UTF-16) only why is told, and a read password cancelled tells
+// nothing: a file that did not open was not opened read-only.
+TEST_F(Keys, AHandedOverLinkOfAnotherUserIsToldAsWhatBecameOfTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    App().SetHandOverSettle(200);
+    const std::string mine = dir + "/private";
+    ASSERT_EQ(::mkdir(mine.c_str(), 0700), 0);
+    const auto shared = [&](const std::string& name) { return files + "/" + name; };
+    const auto link = [&](const std::string& name, const std::string& bytes) {
+        Put(mine + "/" + name, bytes);
+        ASSERT_EQ(::symlink((mine + "/" + name).c_str(), shared(name).c_str()), 0);
+        ASSERT_EQ(::lchown(shared(name).c_str(), 65534, 65534), 0);
+    };
+    const std::string cards = "a\r\n1\r\n";
+    link("D.qcsv", cards);
+    link("R.qcsv", cards);
+    Put(shared("R.qcj"), "{\"prop\":{\"IsFirstLineItem\":1}}\r\n");
+    Put(shared("other.qcsv"), cards);
+    link("U.qcsv", std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
+    {
+        // The settings file beside the link's name asks for a read password.
+        Put(shared("P.qcsv"), cards);
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(shared("P.qcsv").c_str(), 0, 0), 1);
+        data.m_property.m_readPass = PasswordDigest("right");
+        data.m_property.m_property = 1;
+        data.SavePropertyFile(shared("P.qcsv").c_str());
+        ASSERT_EQ(::unlink(shared("P.qcsv").c_str()), 0);
+        link("P.qcsv", cards);
+    }
+    std::vector<std::string> told;
+    host.OnUnscripted([&](const std::string& text) { told.push_back(text); });
+    platform_testing::SetDialogObserver([](UINT id, CDialog& d) {
+        EXPECT_EQ(id, 247u);
+        d.ClickButton(IDCANCEL);
+    });
+    const auto failed = [&](const std::string& name, const std::string& why) {
+        return std::vector<std::string>{"ファイルが開けません - " + shared(name) + "\n" + why};
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> told;
+        bool notice;
+    } cases[] = {
+        {"D.qcsv", {}, true},
+        {"R.qcsv", failed("R.qcsv", "読み込む間にファイル名の指すものが入れ替わったため、読み込みません。"), false},
+        {"U.qcsv", failed("U.qcsv", "UTF-16で書かれたファイルは読み込めません。"), false},
+        {"P.qcsv", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const std::size_t notices = host.ReadOnlyNotices().size();
+        // The name is replaced once the card file is open, while the settings beside it are
+        // read (they are read once before, for the window to open).
+        bool cardOpen = false;
+        platform_testing::SetBetweenLookAndOpen([&](const std::string& walked) {
+            if (walked == shared("R.qcsv")) cardOpen = true;
+            if (cardOpen && walked == shared("R.qcj") && ::access(shared("other.qcsv").c_str(), F_OK) == 0)
+                ::rename(shared("other.qcsv").c_str(), shared("R.qcsv").c_str());
+        });
+        WhileServing([&] { EXPECT_EQ(HandOver(Socket(), {"/", {shared(c.name)}}), HandOverResult::Handled); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return App().opened.size() && App().opened.back().path == shared(c.name).c_str(); }, 20000));
+        QTest::qWait(1500);  // far beyond the settling: what the hand-over kept is told by now
+        platform_testing::SetBetweenLookAndOpen(nullptr);
+        EXPECT_EQ(told, c.told);
+        ASSERT_EQ(host.ReadOnlyNotices().size(), notices + (c.notice ? 1 : 0));
+        if (c.notice) {
+            EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlyOthersLink);
+        }
+    }
+    platform_testing::SetDialogObserver(nullptr);
+    EXPECT_EQ(Children().size(), 1u);
+}
+
+// A handed-over file with a read password: a wrong password is told at once, over the question,
+// before it is asked again (once per try), and nothing is told once the open has ended, whether
+// the right password opened the file or the question was cancelled.
+TEST_F(Keys, AWrongPasswordOfAHandedOverFileIsToldBeforeTheNextQuestion) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    App().SetHandOverSettle(200);
+    const CString cards = WriteFile("pw.qcsv", "a\r\n1\r\n");
+    {
+        CQueltData data;
+        ASSERT_EQ(data.LoadFile(cards, 0, 0), 1);
+        data.m_property.m_readPass = PasswordDigest("right");
+        data.m_property.m_property = 1;
+        data.SavePropertyFile(cards);
+    }
+    std::vector<std::string> seen;
+    host.OnUnscripted([&](const std::string& text) { seen.push_back("told " + text); });
+    const std::string wrong = "told パスワードが違います";
+    const struct {
+        const char* what;
+        std::vector<const char*> typed;  // null: cancelled
+        std::vector<std::string> seen;
+        std::size_t windows;
+    } cases[] = {
+        {"wrong, then right", {"wrong", "right"}, {"asked", wrong, "asked"}, 1},
+        {"wrong twice, then cancelled",
+         {"wrong", "wrong", nullptr},
+         {"asked", wrong, "asked", wrong, "asked"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        std::vector<const char*> typed = c.typed;
+        platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+            ASSERT_EQ(id, 247u);
+            seen.push_back("asked");
+            ASSERT_FALSE(typed.empty());
+            const char* answer = typed.front();
+            typed.erase(typed.begin());
+            if (!answer) {
+                d.ClickButton(IDCANCEL);
+                return;
+            }
+            d.SetDlgItemText(377, answer);
+            d.ClickButton(IDOK);
+        });
+        WhileServing([&] { EXPECT_EQ(HandOver(Socket(), {"/", {CStringToUtf8(cards)}}), HandOverResult::Handled); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typed.empty(); }, 20000));
+        QTest::qWait(1500);  // far beyond the settling: what the hand-over kept is told by now
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(Children().size(), c.windows);
+        for (CMDIChildWnd* child : Children()) child->SendMessage(WM_CLOSE);
+        QApplication::processEvents();
+    }
+}
+
+// What a hand-over keeps to tell later is decided by the dialog loop a box comes from: a box of
+// a dialog the hand-over opened answers the user there and shows at once; one of a hand-over
+// that came while the user's own dialog stood reports the file, and is kept all the same.
+TEST_F(Keys, AHandOverShowsAtOnceOnlyWhatItsOwnDialogsAnswer) {
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    ASSERT_TRUE(StartKeys());
+    App().SetHandOverSettle(200);
+    std::vector<std::string> told;
+    host.OnUnscripted([&](const std::string& text) { told.push_back(text); });
+
+    // A dialog opened during the hand-over, whose OK refuses what was typed.
+    {
+        CHandOverMessages kept;
+        CQueltData data;
+        CNewFileDlg dialog(&data, Main());
+        int boxes = -1;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            d.ClickButton(IDOK);  // no item yet
+            boxes = static_cast<int>(told.size());
+            d.ClickButton(IDCANCEL);
+        });
+        dialog.DoModal();
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(boxes, 1) << "told within the dialog";
+        EXPECT_FALSE(kept.Any(true));
+        AfxMessageBox(CString("kept"), MB_OK);  // outside the dialog: the file's report
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(kept.Any(false));
+    }
+
+    // A request that comes while the user's dialog stands, naming a file that does not open.
+    told.clear();
+    App().SetHandOverSettle(3000);
+    const std::string missing = files + "/missing.qcsv";
+    std::size_t toldWhileOpened = 99;
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        ASSERT_EQ(id, 100u);
+        WhileServing([&] { HandOver(Socket(), {"/", {missing}}); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return App().opened.size() == 1; }, 20000));
+        toldWhileOpened = told.size();
+        d.ClickButton(IDOK);
+    });
+    Main()->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+    platform_testing::SetDialogObserver(nullptr);
+    ASSERT_EQ(App().opened.size(), 1u);
+    EXPECT_EQ(toldWhileOpened, 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() == 1; }, 20000));
+    EXPECT_EQ(told, std::vector<std::string>{"ファイルが開けません - " + missing + "\nファイルが見つかりません。"});
 }
 
 TEST_F(Keys, AStaleSocketIsTakenOverAtStart) {

@@ -37,7 +37,8 @@ public:
     void ShowLayoutBar(BOOL show) override { layoutBar = show ? 1 : 0; }
 };
 
-// A document that counts its undo snapshots.
+// A document that counts its undo snapshots; its active view is the test's to choose (none by
+// default, as without a frame).
 class CountingDoc : public CQueltDoc {
 public:
     explicit CountingDoc(int& count) : count(count) {}
@@ -45,7 +46,9 @@ public:
         ++count;
         CQueltDoc::SaveUndo();
     }
+    CView* GetActiveView() const override { return active ? active : CQueltDoc::GetActiveView(); }
     int& count;
+    CView* active = nullptr;
 };
 
 // HTML and image controls that keep what the form gives them.

@@ -70,6 +70,7 @@ TEST_F(HtmlItemKeys, AKeyWhoseCommandOpensADialogOpensItOnce) {
         {"Ctrl+P", XK_p, XKeyboard::kCtrl},
         {"Ctrl+G", XK_g, XKeyboard::kCtrl},
         {"Ctrl+H", XK_h, XKeyboard::kCtrl},
+        {"Alt+Enter", XK_Return, XKeyboard::kAlt},
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.name);
