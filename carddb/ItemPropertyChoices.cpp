@@ -5,20 +5,9 @@
 #include "Codec932.h"
 #include "HostServices.h"
 #include "ItemProperty.h"
-#include "PathUtil.h"
 #include "QueltData.h"
 
 namespace {
-
-// A reference path taken from the folder of the settings file. '\' separates as '/' does (the
-// paths may come from files written on Windows); a path that begins with a separator or holds a
-// ':' is used as it is.
-CString ResolveReferencePath(const CString& settingsPath, const CString& rel) {
-    CString path = rel;
-    path.Replace('\\', '/');  // steps by character: a trail byte 0x5C stays
-    if (path.Find(':') >= 0 || path.Left(1) == "/") return path;
-    return MakeAbsolutePath(settingsPath, rel);
-}
 
 // Reads the referenced card file into the fresh card data, when the settings that name it may
 // lead there; one that is another user's link is refused, and said. False when it was refused
@@ -39,7 +28,7 @@ bool LoadReferenced(CQueltData& data, const CString& path, const CSettingsOrigin
 void CItemProperty::ReferencedCache::Deleter::operator()(CQueltData* data) const { delete data; }
 
 CString CItemProperty::GetResolvedReferencePath() const {
-    return ResolveReferencePath(m_propertyFilePath, GetReferenceFilePath());
+    return CSettingsOrigin::NamedPath(m_propertyFilePath, GetReferenceFilePath());
 }
 
 CQueltData* CItemProperty::GetReferencedData() {

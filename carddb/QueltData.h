@@ -518,6 +518,9 @@ public:
 
     const CString& GetFilePath() const { return m_filePath; }
     void SetFilePath(const CString& path) { m_filePath = path; }
+    // The path a file name from the settings (an output, a template) or given for them stands for
+    // (CSettingsOrigin::NamedPath: a relative one in the card file's folder).
+    CString NamedPath(const CString& name) const;
     int IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(int readOnly) { m_readOnly = readOnly; }
     // Why the last LoadFile left the card data read-only: a bit (1 << cause) for each cause, the

@@ -222,12 +222,13 @@ void CExportCommands::OnJsonExport() {
         data.m_property.m_property = 1;
         m_pDoc->SetModifiedFlag();
     }
-    if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, dlg.m_strFile))
-        return;
+    // A relative name is the card file's folder's, as every name of the settings is.
+    const CString path = data.NamedPath(dlg.m_strFile);
+    if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, path)) return;
     int written;
     {
         CWaitCursor wait;
-        written = data.SaveJsonData(dlg.m_strFile, dlg.m_flags);
+        written = data.SaveJsonData(path, dlg.m_flags);
     }
     if (written) AfxMessageBox(SJ("JSONファイルの作成が完了しました"), MB_OK | MB_ICONINFORMATION);
 }

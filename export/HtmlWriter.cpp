@@ -358,12 +358,7 @@ CString CHtmlWriter::CardPagePath(int c, BOOL fullPath) const {
     return CString(name);
 }
 
-CString CHtmlWriter::ResolvePath(const CString& path) const {
-    if (path.IsEmpty() || path[0] == '/') return path;
-    CString base = m_data->GetFilePath();
-    if (base.IsEmpty()) base = GetMyDocumentsPath() + "/-";
-    return MakeAbsolutePath(base, path);
-}
+CString CHtmlWriter::ResolvePath(const CString& path) const { return m_data->NamedPath(path); }
 
 CString CHtmlWriter::OutputPath() const { return ResolvePath(m_data->m_property.m_htmlFileName); }
 
