@@ -10,14 +10,14 @@
 namespace {
 
 // Reads the referenced card file into the fresh card data, when the settings that name it may
-// lead there; one that is another user's link is refused, and said. False when it was refused
-// or the user chose not to read it.
+// lead there; one that is another user's link, or whose reading lost characters, is refused,
+// and said. False when it was refused or the user chose not to read it.
 bool LoadReferenced(CQueltData& data, const CString& path, const CSettingsOrigin& origin) {
     if (!origin.MayRead(path)) {
         data.SetFilePath(path);
         return false;
     }
-    if (data.LoadOtherFile(path) != 0 || data.OthersLinkRefusal().IsEmpty()) return true;
+    if (data.LoadOtherFile(path) != 0 || data.Refusal().IsEmpty()) return true;
     AfxMessageBox(data.WithRefusal(SJ("参照ファイルを読み込めません - ") + path),
                   MB_OK | MB_ICONEXCLAMATION);
     return false;

@@ -225,8 +225,8 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath, int displayedOn
     if (HasForbiddenControl(xsl.View()) || xsl.Find('"') >= 0 || xsl.Find('>') >= 0 ||
         EndsWithBackslash(xsl.View()))
         return refuse(SJ("エラー：XMLに使用出来ない文字が含まれています："), "xml-stylesheet");
-    OneSave save;
-    if (!ConfirmSavingLost()) return 0;
+    // The cards are held while they are written: the save routine asks about what the read lost.
+    COutputLeave::Holding held(OutputValues());
 
     const bool utf8 = GetProfileStore().GetProfileInt("System", "XMLSaveCode", 0) == 0;
     auto put = [utf8](std::string& out, std::string_view text) {
@@ -282,6 +282,8 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath, int displayedOn
         m_saved = file.GetSaved();
     } catch (const CHaskoFileException& e) {
         AfxMessageBox(e.GetText(), MB_OK);
+        return 0;
+    } catch (const CUserException&) {
         return 0;
     }
     return 1;

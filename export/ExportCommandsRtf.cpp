@@ -62,7 +62,6 @@ void CExportCommands::OnRtfExport() {
     // A relative name is the card file's folder's, as every name of the settings is.
     const CString path = data.NamedPath(dlg.m_strFile);
     if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, path)) return;
-    if (!data.ConfirmSavingLost()) return;
 
     CWaitCursor wait;
     CUIntArray cards;
@@ -147,8 +146,6 @@ void CExportCommands::OnRtfTemplateOutput() {
     const bool every =
         cards.GetSize() > 1 && AfxMessageBox(SJ("選択したカード全てを出力しますか？"),
                                              MB_YESNO | MB_ICONQUESTION) == IDYES;
-    // The files of every card are one output: the lost characters are asked about once.
-    CQueltData::OneSave save;
     // Each card's file goes into the same folder: asked about once, by the first.
     if (dlg.OutputFromItem() &&
         !origin.MayWrite(every ? NumberedPath(output, 1) : output))

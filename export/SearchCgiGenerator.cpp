@@ -501,8 +501,6 @@ BOOL SearchCgiGenerator::Generate() {
             return FALSE;
         }
     }
-    // The form page lists values of the cards.
-    if (!m_data.ConfirmSavingLost()) return FALSE;
     if (!ChooseEncoding()) return FALSE;
     const BOOL cgi = WritePerlCgi();
     const BOOL form = WriteFormPage();

@@ -21,8 +21,8 @@ public:
     explicit SearchCgiGenerator(CQueltData& data);
 
     // Writes the CGI, then the form page (also when the CGI failed); TRUE when both were
-    // written. Failures are shown as message boxes. Nothing is written when the user would not
-    // have the characters the reading of the cards lost written as '?'.
+    // written. Failures are shown as message boxes. A write the user declines throws
+    // CUserException, as the save routine does (see COutputLeave).
     BOOL Generate();
     // Before a CGI in EUC-JP is written: file names it opens that hold characters beyond ASCII,
     // and the count, by kind, of characters of its shown names and values that it cannot carry,
