@@ -443,9 +443,6 @@ public:
     // writes while the cards are held (COutputLeave): by the card data's own writers, by the
     // document while its commands run.
     COutputLeave::Values OutputValues() const;
-    // One user action that may write card values through several writers: the question is asked
-    // at most once within it. Scopes nest; the outermost one counts.
-    using OneSave = COutputLeave::Action;
     // For a copy that writes none of the values read (the empty copy): nothing to ask about.
     void ForgetLost() { m_lost = LostOnRead(); }
     // A document made from another's cards (extracted, aggregated) keeps the record of what the
@@ -469,7 +466,8 @@ public:
     int SaveXml(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
     int LoadFromXml(LPCTSTR path);
     // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why); the
-    // cards written as for SaveXml. Written alone, not by SaveFile, the cards are not held.
+    // cards written as for SaveXml. Written alone, not by SaveFile, the cards are not held (a
+    // declined write throws).
     int SaveJson(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
     // With a descriptor, the file open on it is read (from its start), not the name.
     int LoadJson(LPCTSTR path, int fd = -1);
@@ -631,9 +629,11 @@ private:
     void RenumberPositions();
     // The card data is read-only, for this cause (see ReadOnlyCauses).
     void MarkReadOnly(int cause);
-    // SaveFile once the cards are held: the card file, then its settings.
+    // SaveFile and SaveXml once the cards are held (a declined write throws): the card file, then
+    // its settings; the XML card file.
     int WriteCardFile(const CString& path, int displayedOnly, int relock, int openMode,
                       const CString& backupPath);
+    int WriteXml(LPCTSTR path, const CString& backupPath, int displayedOnly);
     int SaveText(const CString& path, int displayedOnly, int openMode, const CString& backupPath);
     // Whether the card file may be written: unchanged since it was read or written here, or the
     // user says to write over the change.

@@ -282,7 +282,7 @@ int CQueltData::WriteCardFile(const CString& filePath, int displayedOnly, int re
     const CString ext = CardFileExtension(filePath);
     if (ext == "xml" || ext == "qcj") {
         // The XML and JSON writers show their own failures; a failed write writes no settings.
-        if (!(ext == "xml" ? SaveXml(filePath, backupPath, displayedOnly)
+        if (!(ext == "xml" ? WriteXml(filePath, backupPath, displayedOnly)
                            : SaveJson(filePath, backupPath, displayedOnly)))
             return 0;
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {

@@ -86,10 +86,10 @@ TEST_F(LostOnRead, EverySaveAsksOnceBeforeWritingTheLostCharactersAsQuestionMark
             ::unlink(csv.c_str());
             ::unlink(xml.c_str());
             {
-                CQueltData::OneSave action;
+                COutputLeave::Action action;
                 host.Answer(answer);
                 EXPECT_EQ(data.SaveFile(csv.c_str(), 0, 1, 0), answer == IDOK ? 1 : 0);
-                CQueltData::OneSave nested;
+                COutputLeave::Action nested;
                 EXPECT_EQ(copy.SaveXml(xml.c_str()), answer == IDOK ? 1 : 0);
             }
             EXPECT_EQ(::access(csv.c_str(), F_OK) == 0, answer == IDOK);
