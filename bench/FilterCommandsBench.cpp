@@ -39,7 +39,7 @@ public:
 // Takes the card data of a new document over, as the program's new document does.
 class TakingHost : public IQueltDocHost {
 public:
-    CDocument* OpenCardDataDocument(CQueltData& data, BOOL) override {
+    CDocument* OpenNewCardData(CQueltData& data, BOOL) override {
         taken.Exchange(data);
         return nullptr;
     }

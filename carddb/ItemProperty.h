@@ -82,7 +82,7 @@ public:
     CString GetReferencedItemName() const;
     // The card data of the referenced file: the open document's when the file is open,
     // otherwise this record's cache, loaded once per path (and again while it has no cards).
-    // A relative path is taken from the folder of PropertyFilePath; '\' separates as '/' does.
+    // A relative path is taken from the folder of PropertyFilePath (CSettingsOrigin::NamedPath).
     CQueltData* GetReferencedData();
     // Drops the cache when the file is open as a document; otherwise loads it again.
     void ReloadReferencedData();

@@ -5,30 +5,19 @@
 #include "Codec932.h"
 #include "HostServices.h"
 #include "ItemProperty.h"
-#include "PathUtil.h"
 #include "QueltData.h"
 
 namespace {
 
-// A reference path taken from the folder of the settings file. '\' separates as '/' does (the
-// paths may come from files written on Windows); a path that begins with a separator or holds a
-// ':' is used as it is.
-CString ResolveReferencePath(const CString& settingsPath, const CString& rel) {
-    CString path = rel;
-    path.Replace('\\', '/');  // steps by character: a trail byte 0x5C stays
-    if (path.Find(':') >= 0 || path.Left(1) == "/") return path;
-    return MakeAbsolutePath(settingsPath, rel);
-}
-
 // Reads the referenced card file into the fresh card data, when the settings that name it may
-// lead there; one that is another user's link is refused, and said. False when it was refused
-// or the user chose not to read it.
+// lead there; one that is another user's link, or whose reading lost characters, is refused,
+// and said. False when it was refused or the user chose not to read it.
 bool LoadReferenced(CQueltData& data, const CString& path, const CSettingsOrigin& origin) {
     if (!origin.MayRead(path)) {
         data.SetFilePath(path);
         return false;
     }
-    if (data.LoadOtherFile(path) != 0 || data.OthersLinkRefusal().IsEmpty()) return true;
+    if (data.LoadOtherFile(path) != 0 || data.Refusal().IsEmpty()) return true;
     AfxMessageBox(data.WithRefusal(SJ("参照ファイルを読み込めません - ") + path),
                   MB_OK | MB_ICONEXCLAMATION);
     return false;
@@ -39,7 +28,7 @@ bool LoadReferenced(CQueltData& data, const CString& path, const CSettingsOrigin
 void CItemProperty::ReferencedCache::Deleter::operator()(CQueltData* data) const { delete data; }
 
 CString CItemProperty::GetResolvedReferencePath() const {
-    return ResolveReferencePath(m_propertyFilePath, GetReferenceFilePath());
+    return CSettingsOrigin::NamedPath(m_propertyFilePath, GetReferenceFilePath());
 }
 
 CQueltData* CItemProperty::GetReferencedData() {

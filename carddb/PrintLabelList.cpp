@@ -22,7 +22,9 @@ enum class WriteResult { Written, OpenFailed, WriteFailed };
 WriteResult WriteLabels(const CString& path, std::vector<CPrintLabel>& labels, CString& reason) {
     CFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
+    // The label sheets hold no card values.
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::modeNoLeave,
+                   &error)) {
         reason = error.GetReason();
         return WriteResult::OpenFailed;
     }

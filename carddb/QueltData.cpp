@@ -88,6 +88,7 @@ void CQueltData::Exchange(CQueltData& other) noexcept {
     std::swap(m_calcComma, other.m_calcComma);
     std::swap(m_msCsvIn, other.m_msCsvIn);
     std::swap(m_lineCount, other.m_lineCount);
+    std::swap(m_lost, other.m_lost);
 }
 
 BOOL CQueltData::ResetWithHeader(const CItemCard& header) {

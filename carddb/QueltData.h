@@ -31,6 +31,7 @@
 #include "ItemCard.h"
 #include "LockFile.h"
 #include "NameStamp.h"
+#include "OutputLeave.h"
 #include "Quelt.h"
 #include "PreparedFind.h"
 #include "QueltIndex.h"
@@ -75,8 +76,8 @@ public:
     // the regular expression, CalcNull, the conditions in force and the index.
     void CopyFrom(CQueltData& other);
     // Exchanges the contents of two objects in constant time, for undo: header, cards, display
-    // list, settings, find condition and quoting mode. The lock, the read-only and shared-file
-    // state and the file path stay with each object.
+    // list, settings, find condition, quoting mode and the record of what the read lost. The
+    // lock, the read-only and shared-file state and the file path stay with each object.
     void Exchange(CQueltData& other) noexcept;
     // Reset, the header becomes a copy of the given one, and one new card is added (NewCard).
     BOOL ResetWithHeader(const CItemCard& header);
@@ -413,8 +414,9 @@ public:
     int LoadFile(LPCTSTR path, int ask, int openMode);
     // Reads a card file whose cards or values go into another document or an output (appending,
     // replacing from it, duplicates, a filter, choices, a linked item, an export): as LoadFile
-    // without asking, except that another user's link at its name or at its settings file's
-    // name is refused. Nothing is read then, and GetOpenFailure() says whose link it is.
+    // without asking, except that it refuses another user's link at its name or at its settings
+    // file's name, and a file whose reading lost characters (LostCharacters() tells how many).
+    // Nothing is read then (0), and GetOpenFailure() and Refusal() say why.
     int LoadOtherFile(LPCTSTR path, int openMode = 0);
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
@@ -424,8 +426,11 @@ public:
     // UTF-16; empty otherwise (a reader that shows its own failure leaves it empty).
     const CString& GetOpenFailure() const { return m_openFailure; }
     // After a LoadOtherFile refused for another user's link: why (also GetOpenFailure()); empty
-    // otherwise. WithRefusal gives a message with that reason on a line of its own.
+    // otherwise.
     const CString& OthersLinkRefusal() const { return m_othersLinkRefusal; }
+    // After a LoadOtherFile refused the file, for that link or for the characters its reading
+    // lost: why; empty otherwise. WithRefusal gives a message with it on a line of its own.
+    const CString& Refusal() const;
     CString WithRefusal(const CString& message) const;
     // Writes the card file and its settings file: 1 both written, 0 not (the reason in
     // GetLastSaveError, without the file's name, or already shown). displayedOnly writes the
@@ -438,27 +443,17 @@ public:
     // Characters the last LoadFile could not hold in code page 932 (they read as '?'). CopyFrom
     // copies it: a copy that writes the cards asks too.
     int LostCharacters() const { return m_lost.count; }
-    // Asked by every writer of card values (card files, exports, the upload's copy) before it
-    // writes, when the cards hold characters the read lost: whether to write them as '?',
-    // naming the file read, its encoding, how many and the first line, as the read-only notice
-    // did; Cancel is the default. An answer holds for the rest of the user's action (OneSave),
-    // never for a later one. false: write nothing.
-    bool ConfirmSavingLost() const;
-    // One user action that may write card values through several writers (a save with its
-    // settings, an export of many pages, an upload that saves first): the lost-characters
-    // question is asked at most once within it. Scopes nest; the outermost one counts.
-    class OneSave {
-    public:
-        OneSave();
-        ~OneSave();
-        OneSave(const OneSave&) = delete;
-        OneSave& operator=(const OneSave&) = delete;
-
-    private:
-        bool m_outermost;
-    };
+    // What a write of these cards asks, when they hold characters the read lost: whether to
+    // write them as '?', naming the file read, its encoding, how many and the first line, as the
+    // read-only notice did (Cancel the default). The save routine asks it of every file it
+    // writes while the cards are held (COutputLeave): by the card data's own writers, by the
+    // document while its commands run.
+    COutputLeave::Values OutputValues() const;
     // For a copy that writes none of the values read (the empty copy): nothing to ask about.
     void ForgetLost() { m_lost = LostOnRead(); }
+    // A document made from another's cards (extracted, aggregated) keeps the record of what the
+    // other's reading lost, so that its writes ask too.
+    void KeepLostOf(const CQueltData& source);
     // Takes the card file as it is now for what this card data last read or wrote (the reader
     // and the writer do; a caller that reads a file by other means says so here). With a
     // descriptor: the file the reader has open, which the stamps are taken from (and what its
@@ -477,12 +472,14 @@ public:
     int SaveXml(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
     int LoadFromXml(LPCTSTR path);
     // The JSON card file: 1 written or read, 0 not (the reader or writer has shown why); the
-    // cards written as for SaveXml.
+    // cards written as for SaveXml. Written alone, not by SaveFile, the cards are not held (a
+    // declined write throws).
     int SaveJson(LPCTSTR path, const CString& backupPath = CString(), int displayedOnly = 0);
     // With a descriptor, the file open on it is read (from its start), not the name.
     int LoadJson(LPCTSTR path, int fd = -1);
     // The JSON data export of every card in file order, with the items whose entry in the
-    // selection is not 0 (a missing entry is 0): 1 written, 0 not (the writer has shown why).
+    // selection is not 0 (a missing entry is 0): 1 written, 0 not (the writer has shown why, or
+    // the user declined to write the characters the read lost).
     int SaveJsonData(LPCTSTR path, const CUIntArray& selection);
     // A text in the form of a JSON string before its conversion to UTF-8: backslash, double
     // quote, slash, LF, CR and TAB escaped with a backslash, other control characters as \u00XX.
@@ -524,6 +521,9 @@ public:
 
     const CString& GetFilePath() const { return m_filePath; }
     void SetFilePath(const CString& path) { m_filePath = path; }
+    // The path a file name from the settings (an output, a template) or given for them stands for
+    // (CSettingsOrigin::NamedPath: a relative one in the card file's folder).
+    CString NamedPath(const CString& name) const;
     int IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(int readOnly) { m_readOnly = readOnly; }
     // Why the last LoadFile left the card data read-only: a bit (1 << cause) for each cause, the
@@ -635,6 +635,11 @@ private:
     void RenumberPositions();
     // The card data is read-only, for this cause (see ReadOnlyCauses).
     void MarkReadOnly(int cause);
+    // SaveFile and SaveXml once the cards are held (a declined write throws): the card file, then
+    // its settings; the XML card file.
+    int WriteCardFile(const CString& path, int displayedOnly, int relock, int openMode,
+                      const CString& backupPath);
+    int WriteXml(LPCTSTR path, const CString& backupPath, int displayedOnly);
     int SaveText(const CString& path, int displayedOnly, int openMode, const CString& backupPath);
     // Whether the card file may be written: unchanged since it was read or written here, or the
     // user says to write over the change.
@@ -657,6 +662,7 @@ private:
     // While LoadOtherFile reads: another user's link is refused, not read.
     bool m_bringingIn = false;
     CString m_othersLinkRefusal;
+    CString m_lostRefusal;  // the last LoadOtherFile refused what the reading lost
     // The name is another user's link (leading to the file given, when known): the data is
     // read-only, and a load that may ask says so.
     void TellOthersLink(const CString& name, const CNameStamp& link, const CString& leadsTo,

@@ -141,8 +141,6 @@ CString CQueltData::EscapeJson(const CString& text) {
 
 int CQueltData::SaveJson(LPCTSTR path, const CString& backupPath, int displayedOnly) {
     const CCardList& written = displayedOnly ? m_display : m_all;
-    OneSave save;
-    if (!ConfirmSavingLost()) return 0;
     try {
         // Written with the line ends the card file was read with.
         CCardFileWriter file(path ? path : "", backupPath, m_saveSeen,
@@ -191,8 +189,8 @@ int CQueltData::SaveJsonData(LPCTSTR path, const CUIntArray& selection) {
         members.push_back(std::move(member));
         items.push_back(i);
     }
-    OneSave save;
-    if (!ConfirmSavingLost()) return 0;
+    // The cards are held while they are written: the save routine asks about what the read lost.
+    COutputLeave::Holding held(OutputValues());
     try {
         CCardFileWriter file(path ? path : "", CString());
         std::string& out = file.Buffer();
@@ -214,6 +212,8 @@ int CQueltData::SaveJsonData(LPCTSTR path, const CUIntArray& selection) {
         file.Finish();
     } catch (const CHaskoFileException& e) {
         AfxMessageBox(e.GetText(), MB_OK);
+        return 0;
+    } catch (const CUserException&) {
         return 0;
     }
     return 1;

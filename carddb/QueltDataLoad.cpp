@@ -249,15 +249,32 @@ void CQueltData::TellOthersLink(const CString& name, const CNameStamp& link,
 }
 
 CString CQueltData::WithRefusal(const CString& message) const {
-    return m_othersLinkRefusal.IsEmpty() ? message : message + "\n" + m_othersLinkRefusal;
+    return Refusal().IsEmpty() ? message : message + "\n" + Refusal();
+}
+
+const CString& CQueltData::Refusal() const {
+    return m_othersLinkRefusal.IsEmpty() ? m_lostRefusal : m_othersLinkRefusal;
 }
 
 int CQueltData::LoadOtherFile(LPCTSTR path, int openMode) {
-    struct Bringing {
-        bool& on;
-        ~Bringing() { on = false; }
-    } bringing{m_bringingIn = true};
-    return LoadFile(path, 0, openMode);
+    int read;
+    {
+        struct Bringing {
+            bool& on;
+            ~Bringing() { on = false; }
+        } bringing{m_bringingIn = true};
+        read = LoadFile(path, 0, openMode);
+    }
+    if (read == 0 || m_lost.count <= 0) return read;
+    // Its values would go where no question about the lost characters follows them (into the
+    // cards, a choice, a filter): a file whose reading lost characters is not taken. Nothing
+    // read stays; the record does, for the caller's words.
+    const LostOnRead lost = m_lost;
+    Reset();
+    m_lost = lost;
+    m_openFailure = m_lostRefusal =
+        LostWords() + SJ("。読み込むとこれらの文字が失われるため、読み込みません。");
+    return 0;
 }
 
 int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
@@ -267,6 +284,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_unclosedLine = 0;
     m_openFailure.Empty();
     m_othersLinkRefusal.Empty();
+    m_lostRefusal.Empty();
     m_filePath = filePath;
     const CardFileFormat kind = CardFileFormatOf(filePath, openMode);
     // Only a regular file is a card file: a pipe, device, socket or folder is refused before

@@ -229,46 +229,15 @@ bool CQueltData::ConfirmUnwritable(int openMode, const CFileCustom* custom, int 
     return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
-namespace {
-
-// The user action under way (CQueltData::OneSave): how deep its scopes are, and the answer it
-// gave to the lost-characters question of the file named, once asked.
-struct SaveAction {
-    int depth = 0;
-    bool asked = false;
-    bool answer = false;
-    CString file;
-};
-SaveAction& CurrentSave() {
-    static SaveAction action;
-    return action;
+COutputLeave::Values CQueltData::OutputValues() const {
+    if (m_lost.count <= 0) return {};
+    // A copy of the same cards (a narrowed save, say) is about the same file: asked once.
+    return {m_lost.file,
+            LostWords() + SJ("。保存するとこれらの文字が失われます。保存しますか？")};
 }
 
-}  // namespace
-
-CQueltData::OneSave::OneSave() : m_outermost(CurrentSave().depth++ == 0) {
-    if (m_outermost) CurrentSave() = SaveAction{1};
-}
-
-CQueltData::OneSave::~OneSave() {
-    if (m_outermost) CurrentSave() = SaveAction();
-    else --CurrentSave().depth;
-}
-
-bool CQueltData::ConfirmSavingLost() const {
-    if (m_lost.count <= 0) return true;
-    SaveAction& action = CurrentSave();
-    // A copy of the same cards (a narrowed save, say) within the same action asks no more.
-    if (action.depth > 0 && action.asked && action.file == m_lost.file) return action.answer;
-    const CString text = LostWords() + SJ("。保存するとこれらの文字が失われます。保存しますか？");
-    const bool answer =
-        AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
-    if (action.depth > 0) {
-        action.asked = true;
-        action.answer = answer;
-        action.file = m_lost.file;
-    }
-    return answer;
+void CQueltData::KeepLostOf(const CQueltData& source) {
+    if (source.m_lost.count > 0 && m_lost.count <= 0) m_lost = source.m_lost;
 }
 
 int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMode,
@@ -283,11 +252,21 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
         m_readOnly = 1;
         return 0;
     }
-    // Characters the read could not hold are written as '?' only when the user says so; the
-    // writers below ask within the same action.
-    OneSave save;
-    if (!ConfirmSavingLost()) return 0;
     if (!ConfirmOverwriteChanged(filePath) || !ConfirmSettingsFileChanged(filePath)) return 0;
+    // Characters the read could not hold are written as '?' only when the user says so: the
+    // save routine asks before the first file is made, while the cards are held.
+    COutputLeave::Holding held(OutputValues());
+    const CString previousPath = m_filePath;
+    try {
+        return WriteCardFile(filePath, displayedOnly, relock, openMode, backupPath);
+    } catch (const CUserException&) {
+        m_filePath = previousPath;
+        return 0;
+    }
+}
+
+int CQueltData::WriteCardFile(const CString& filePath, int displayedOnly, int relock, int openMode,
+                              const CString& backupPath) {
     const CString previousPath = m_filePath;
     m_filePath = filePath;
     // The write goes through a link at the card file's name only where the read (or the last
@@ -303,7 +282,7 @@ int CQueltData::SaveFile(LPCTSTR path, int displayedOnly, int relock, int openMo
     const CardFileFormat kind = CardFileFormatOf(filePath, openMode);
     if (kind == CardFileFormat::kXml || kind == CardFileFormat::kJson) {
         // The XML and JSON writers show their own failures; a failed write writes no settings.
-        if (!(kind == CardFileFormat::kXml ? SaveXml(filePath, backupPath, displayedOnly)
+        if (!(kind == CardFileFormat::kXml ? WriteXml(filePath, backupPath, displayedOnly)
                            : SaveJson(filePath, backupPath, displayedOnly)))
             return 0;
     } else if (!SaveText(filePath, displayedOnly, openMode, backupPath)) {

@@ -150,6 +150,10 @@ bool CQueltData::HasPropertyFileFor(const CString& path) const {
     return !m_settingsFoundFor.IsEmpty() && m_settingsFoundFor == path;
 }
 
+CString CQueltData::NamedPath(const CString& name) const {
+    return CSettingsOrigin::NamedPath(m_filePath, name);
+}
+
 CSettingsOrigin CQueltData::CardFileOrigin() const {
     if (m_stampPath.IsEmpty() || m_stampPath != m_filePath) return CSettingsOrigin();
     return CSettingsOrigin::OfCardFile(m_stampPath, m_stampName);

@@ -189,6 +189,16 @@ bool EndsWithBackslash(std::string_view text) {
 }  // namespace
 
 int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath, int displayedOnly) {
+    // The cards are held while they are written: the save routine asks about what the read lost.
+    COutputLeave::Holding held(OutputValues());
+    try {
+        return WriteXml(path, backupPath, displayedOnly);
+    } catch (const CUserException&) {
+        return 0;
+    }
+}
+
+int CQueltData::WriteXml(LPCTSTR path, const CString& backupPath, int displayedOnly) {
     const int count = GetItemCount();
     const CCardList& cards = displayedOnly ? m_display : m_all;
     for (int i = 0; i < count; ++i) {
@@ -225,9 +235,6 @@ int CQueltData::SaveXml(LPCTSTR path, const CString& backupPath, int displayedOn
     if (HasForbiddenControl(xsl.View()) || xsl.Find('"') >= 0 || xsl.Find('>') >= 0 ||
         EndsWithBackslash(xsl.View()))
         return refuse(SJ("エラー：XMLに使用出来ない文字が含まれています："), "xml-stylesheet");
-    OneSave save;
-    if (!ConfirmSavingLost()) return 0;
-
     const bool utf8 = GetProfileStore().GetProfileInt("System", "XMLSaveCode", 0) == 0;
     auto put = [utf8](std::string& out, std::string_view text) {
         if (utf8) {

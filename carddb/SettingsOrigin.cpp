@@ -4,6 +4,7 @@
 
 #include "Codec932.h"
 #include "HostServices.h"
+#include "PathUtil.h"
 
 CSettingsOrigin CSettingsOrigin::Of(const CString& settingsPath, const CNameStamp& read) {
     CSettingsOrigin origin;
@@ -26,6 +27,13 @@ bool CSettingsOrigin::InFolderOf(const CString& file, const CString& path) {
         return false;
     const CString name = path.Mid(folder.GetLength());
     return name.Find('/') < 0 && name != "." && name != "..";
+}
+
+CString CSettingsOrigin::NamedPath(const CString& file, const CString& name) {
+    CString path = name;
+    path.Replace('\\', '/');  // steps by character: a trail byte 0x5C stays
+    if (path.IsEmpty() || path[0] == '/') return path;
+    return MakeAbsolutePath(file.IsEmpty() ? GetMyDocumentsPath() + "/-" : file, path);
 }
 
 bool CSettingsOrigin::IsOwn(const CString& path) const {

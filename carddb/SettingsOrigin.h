@@ -34,6 +34,12 @@ public:
     void Own(const CString& path);
     // Whether the path names a file directly in the folder of the file (no ".." or "." in it).
     static bool InFolderOf(const CString& file, const CString& path);
+    // The path that a name handed by a card file or its settings file (beside it) stands for,
+    // whatever it names (an output, a template, a file of choices): '\' separates as '/' does
+    // (the names may come from files written on Windows); a name that begins with a separator
+    // as it is, any other in the card file's folder (the documents folder while the card file
+    // has no name). Every such name is taken this one way, and shown as this path.
+    static CString NamedPath(const CString& file, const CString& name);
 
 private:
     // Whether the path may be followed without a word: the names are the user's, the path is in

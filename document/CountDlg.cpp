@@ -66,7 +66,6 @@ void CCountDlg::OnCsvOutput() {
 BOOL CCountDlg::WriteCsv(const CString& path) {
     // The lines end in CR LF as they are; the values' own bytes (their line breaks too) go out
     // unchanged.
-    if (m_table.Counted() && !m_table.Counted()->ConfirmSavingLost()) return FALSE;
     const std::string bytes = m_table.CsvBytes();
     CStdioFile file;
     CFileException error;

@@ -22,8 +22,8 @@ public:
     // "テキストコピー": the table on the clipboard as text.
     void OnTextCopy();
     // Writes the CSV form of the table; FALSE, after telling the user why, when the file could
-    // not be written (a file that was there stays as it was), or when the user would not have
-    // the characters the reading of the cards lost written as '?'.
+    // not be written (a file that was there stays as it was); a write the user declines throws
+    // CUserException, as the save routine does (see COutputLeave).
     BOOL WriteCsv(const CString& path);
 
     CListCtrlBox m_list;

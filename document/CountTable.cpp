@@ -27,7 +27,6 @@ template <class Cards>
 void CCountTable::CountCards(const CQueltData& data, int item, const Cards& cards, int n) {
     m_rows.clear();
     m_total = 0;
-    m_counted = &data;
     // The values are looked up by their bytes where the cards hold them; a row keeps a copy.
     std::unordered_map<std::string_view, int> rowOf;
     std::vector<std::string_view> values;

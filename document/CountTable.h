@@ -23,8 +23,6 @@ public:
     int GetCount(int row) const { return m_rows[static_cast<std::size_t>(row)].count; }
     // The number of cards counted.
     int GetTotal() const { return m_total; }
-    // The card data counted (null before a count): a file of the values asks it first.
-    const CQueltData* Counted() const { return m_counted; }
 
     // The texts of a row as shown: rank ("%d", from 1), count ("%d"), and the count's share of
     // the total ("%0.1f%%").
@@ -50,5 +48,4 @@ private:
 
     std::vector<Row> m_rows;
     int m_total = 0;
-    const CQueltData* m_counted = nullptr;
 };

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "CmdUI.h"
 #include "Codec932.h"
 #include "CommandIds.h"
@@ -332,10 +334,16 @@ void CQueltDoc::OnCloseDocument() {
 void CQueltDoc::DeleteContents() { m_data.Reset(); }
 
 BOOL CQueltDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    // Whatever a command writes of the cards (a save, an export, a count's CSV, an upload) asks
+    // about the characters their reading lost (COutputLeave), once for the whole command.
+    std::optional<COutputLeave::Holding> held;
+    if (nCode == CN_COMMAND && !pExtra && !pHandlerInfo) held.emplace(OutputValues());
     if (CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     CCmdTarget* more = GetQueltDocHost().GetExportCommands(*this);
     return more && more->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
+
+COutputLeave::Values CQueltDoc::OutputValues() const { return m_data.OutputValues(); }
 
 void CQueltDoc::OnFileSave() {
     if (GetPathName().IsEmpty()) {

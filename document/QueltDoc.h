@@ -71,6 +71,7 @@ public:
     CString PromptSaveAsPath() override { return AskSaveAsPath(); }
     // The document's own commands, then those the host's export commands take for it.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    COutputLeave::Values OutputValues() const override;
 
     // The save dialog: the chosen path, or empty when cancelled. OK sets the open mode from the
     // chosen file type and the settings-file flags from the check box.

@@ -184,7 +184,7 @@ void CQueltDoc::OnExtractMatching() {
         return;
     }
     // The new document's frame keeps the focus.
-    if (GetQueltDocHost().OpenCardDataDocument(extract, FALSE)) change.KeepFocus();
+    if (GetQueltDocHost().OpenCardDataDocument(extract, m_data, FALSE)) change.KeepFocus();
 }
 
 void CQueltDoc::OnExtractItems() {
@@ -199,7 +199,7 @@ void CQueltDoc::OnExtractItems() {
         CWaitCursor wait;
         m_data.ExtractDisplayed(extract, dlg.m_Checks);
     }
-    if (GetQueltDocHost().OpenCardDataDocument(extract, FALSE)) change.KeepFocus();
+    if (GetQueltDocHost().OpenCardDataDocument(extract, m_data, FALSE)) change.KeepFocus();
 }
 
 void CQueltDoc::OnRemoveDuplicates() {

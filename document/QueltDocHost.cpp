@@ -3,11 +3,18 @@
 #include "Codec932.h"
 #include "FileCustom.h"
 #include "ProfileStore.h"
+#include "QueltData.h"
 
 namespace {
 IQueltDocHost g_default;
 IQueltDocHost* g_host = nullptr;
 }  // namespace
+
+CDocument* IQueltDocHost::OpenCardDataDocument(CQueltData& data, const CQueltData& source,
+                                               BOOL listForm) {
+    data.KeepLostOf(source);
+    return OpenNewCardData(data, listForm);
+}
 
 CString IQueltDocHost::GetDefaultExt() {
     return GetProfileStore().GetProfileString("System", "DefaultExt", "qcsv");

@@ -44,8 +44,15 @@ public:
     // null.
     virtual CHaskoMenuArray* GetExternalPrograms() { return nullptr; }
     // Opens one new document in a list frame (listForm) or a card form frame, whose card data
-    // takes the given card data over (new-file mode 2); the new document, or null.
-    virtual CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) { return nullptr; }
+    // takes the given card data over (new-file mode 2); the new document, or null. The data was
+    // made from the source's cards (extracted, aggregated): it keeps the record of what the
+    // source's reading lost, so that the new document's writes ask about it too.
+    CDocument* OpenCardDataDocument(CQueltData& data, const CQueltData& source, BOOL listForm);
+
+protected:
+    virtual CDocument* OpenNewCardData(CQueltData& data, BOOL listForm) { return nullptr; }
+
+public:
     // The commands of export and web publishing, for the document: a command target that the
     // document offers each command and update it does not handle itself; null for none.
     virtual CCmdTarget* GetExportCommands(CQueltDoc& doc) { return nullptr; }

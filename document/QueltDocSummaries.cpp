@@ -60,7 +60,7 @@ void CQueltDoc::OnAggregate() {
         CWaitCursor wait;
         dlg.m_aggregation.Build(m_data, result);
     }
-    GetQueltDocHost().OpenCardDataDocument(result, TRUE);
+    GetQueltDocHost().OpenCardDataDocument(result, m_data, TRUE);
 }
 
 void CQueltDoc::OnCrossTabulate() {
@@ -83,5 +83,5 @@ void CQueltDoc::OnCrossTabulate() {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    GetQueltDocHost().OpenCardDataDocument(result, TRUE);
+    GetQueltDocHost().OpenCardDataDocument(result, m_data, TRUE);
 }

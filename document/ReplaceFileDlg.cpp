@@ -52,9 +52,10 @@ void CReplaceFileDlg::LoadReference() {
     if (!whole) {
         // A part of a table would replace some values and silently miss others.
         CFile probe;
-        m_strLoadError = read != 0 || probe.Open(m_strPath, CFile::modeRead | CFile::shareDenyNone)
-                             ? SJ("データを最後まで読み込めませんでした")
-                             : m_reference.WithRefusal(SJ("ファイルが開けません - ") + m_strPath);
+        m_strLoadError = read == 0 && (!m_reference.Refusal().IsEmpty() ||
+                                       !probe.Open(m_strPath, CFile::modeRead | CFile::shareDenyNone))
+                             ? m_reference.WithRefusal(SJ("ファイルが開けません - ") + m_strPath)
+                             : SJ("データを最後まで読み込めませんでした");
         m_reference.Reset();
         AfxMessageBox(m_strLoadError, MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -123,7 +123,9 @@ int CBrowserPreview::WriteFromTemplate(int displayIndex) {
     CStreamFile out;
     try {
         in.Open(templatePath, "rb");
-        out.Open(previewPath, "wb");
+        // The browser's preview, not a file of the user's values: written without the question
+        // about characters the reading lost.
+        out.Open(previewPath, "wb", CFile::modeNoLeave);
         CString line;
         while (in.ReadLine(line)) {
             const std::string filled = FillLine(std::string(line.View()), displayIndex);
@@ -141,7 +143,7 @@ int CBrowserPreview::WriteFromTemplate(int displayIndex) {
 int CBrowserPreview::WritePlainPage() {
     try {
         CStreamFile out;
-        out.Open(GetTemplatePath(), "wb");
+        out.Open(GetTemplatePath(), "wb", CFile::modeNoLeave);
         // The title and the item names are text in the page: escaped like the values.
         std::string page = "<html>\r\n<head>\r\n<title>";
         AppendHtmlEscaped(page, m_data.m_property.m_title.View());

@@ -16,7 +16,6 @@
 
 class CCmdUI;
 class CHtmlWriter;
-class CQueltData;
 class CQueltDoc;
 class CSettingsOrigin;
 class CStreamFile;
@@ -149,11 +148,9 @@ private:
     // about outside the card file's folder.
     static bool MayWriteOutput(CSettingsOrigin& origin, const CString& preset, const CString& given,
                                const CString& path);
-    // Writes values of the card data to a file in text mode through write, once the user lets
-    // the characters its reading lost go as '?'; "出力ファイルを開けません" when it cannot be
+    // Writes a file in text mode through write; "出力ファイルを開けません" when it cannot be
     // opened, the file error's text when a write fails (the old file then stays). TRUE written.
-    static BOOL WriteTextFile(const CQueltData& values, const CString& path,
-                              const std::function<void(CStreamFile&)>& write);
+    static BOOL WriteTextFile(const CString& path, const std::function<void(CStreamFile&)>& write);
     // The cards of the table commands.
     void TableCards(CUIntArray& cards);
 

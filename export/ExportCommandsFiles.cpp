@@ -134,6 +134,12 @@ void CExportCommands::OnAppendRead() {
         CWaitCursor wait;
         read = other.LoadOtherFile(path);
     }
+    // A file whose reading lost characters is refused by the loader: told as the file is when
+    // it opens read-only for them.
+    if (read == 0 && other.LostCharacters() > 0) {
+        GetHostServices().ShowReadOnlyNotice(kReadOnlyUnmappable, path, other.Refusal());
+        return;
+    }
     if (read == 0) {
         AfxMessageBox(other.WithRefusal(SJ("ファイルが開けません")), MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -141,12 +147,6 @@ void CExportCommands::OnAppendRead() {
     // A cancelled read appends nothing either: the user stopped it.
     if (read < 0) {
         AfxMessageBox(SJ("データを最後まで読み込めません"), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (other.ReadOnlyCauses() & (1u << kReadOnlyUnmappable)) {
-        GetHostServices().ShowReadOnlyNotice(
-            kReadOnlyUnmappable, path,
-            SJ("このファイルにはシフトJISで保存できない文字が含まれています。追加するとその文字が失われるため、追加読み込みしません。"));
         return;
     }
     // A line with a zero byte or with values past the 300th was read changed, as when the file
@@ -222,12 +222,13 @@ void CExportCommands::OnJsonExport() {
         data.m_property.m_property = 1;
         m_pDoc->SetModifiedFlag();
     }
-    if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, dlg.m_strFile))
-        return;
+    // A relative name is the card file's folder's, as every name of the settings is.
+    const CString path = data.NamedPath(dlg.m_strFile);
+    if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, path)) return;
     int written;
     {
         CWaitCursor wait;
-        written = data.SaveJsonData(dlg.m_strFile, dlg.m_flags);
+        written = data.SaveJsonData(path, dlg.m_flags);
     }
     if (written) AfxMessageBox(SJ("JSONファイルの作成が完了しました"), MB_OK | MB_ICONINFORMATION);
 }

@@ -59,9 +59,9 @@ void CExportCommands::OnRtfExport() {
     if (dlg.DoModal() != IDOK) return;
     SetFileSetting(data.m_property.m_rtfOutFile, dlg.m_strFile);
     GetProfileStore().WriteProfileInt("System", "RtfPreview", dlg.m_bOpenAfter);
-    if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, dlg.m_strFile))
-        return;
-    if (!data.ConfirmSavingLost()) return;
+    // A relative name is the card file's folder's, as every name of the settings is.
+    const CString path = data.NamedPath(dlg.m_strFile);
+    if (!MayWriteOutput(data.m_property.m_settingsOrigin, preset, dlg.m_strFile, path)) return;
 
     CWaitCursor wait;
     CUIntArray cards;
@@ -70,9 +70,9 @@ void CExportCommands::OnRtfExport() {
     RtfWriter rtf;
     rtf.SetFontName(font.faceName);
     CString reason;
-    if (!rtf.Open(dlg.m_strFile, &reason)) {
+    if (!rtf.Open(path, &reason)) {
         AfxMessageBox(
-            MakeFileErrorMessage(SJ("書き込みファイルが開けません"), dlg.m_strFile, reason),
+            MakeFileErrorMessage(SJ("書き込みファイルが開けません"), path, reason),
             MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -102,7 +102,7 @@ void CExportCommands::OnRtfExport() {
         AfxMessageBox(e.GetText(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (dlg.m_bOpenAfter) OpenOutputRtf(dlg.m_strFile);
+    if (dlg.m_bOpenAfter) OpenOutputRtf(path);
 }
 
 CString CExportCommands::NumberedPath(const CString& path, int k) {
@@ -136,31 +136,32 @@ void CExportCommands::OnRtfTemplateOutput() {
     const CSettingsOrigin cardOrigin = data.CardFileOrigin();
     const CSettingsOrigin& origin =
         cardOrigin.IsOthers() ? cardOrigin : data.m_property.m_settingsOrigin;
-    if (dlg.TemplateFromItem() && !origin.MayRead(dlg.m_strTemplate)) return;
+    // A relative name is the card file's folder's, as the names of the settings are.
+    const CString templatePath = data.NamedPath(dlg.m_strTemplate);
+    const CString output = data.NamedPath(dlg.m_strOutput);
+    if (dlg.TemplateFromItem() && !origin.MayRead(templatePath)) return;
     RtfTemplateExporter exporter(data);
     CUIntArray cards;
     m_pDoc->GetSelectedCards(cards);
     const bool every =
         cards.GetSize() > 1 && AfxMessageBox(SJ("選択したカード全てを出力しますか？"),
                                              MB_YESNO | MB_ICONQUESTION) == IDYES;
-    // The files of every card are one output: the lost characters are asked about once.
-    CQueltData::OneSave save;
     // Each card's file goes into the same folder: asked about once, by the first.
     if (dlg.OutputFromItem() &&
-        !origin.MayWrite(every ? NumberedPath(dlg.m_strOutput, 1) : dlg.m_strOutput))
+        !origin.MayWrite(every ? NumberedPath(output, 1) : output))
         return;
     if (every) {
         CWaitCursor wait;
         for (INT_PTR k = 0; k < cards.GetSize(); ++k)
-            exporter.Fill(static_cast<int>(cards[k]), dlg.m_strTemplate,
-                          NumberedPath(dlg.m_strOutput, static_cast<int>(k + 1)));
+            exporter.Fill(static_cast<int>(cards[k]), templatePath,
+                          NumberedPath(output, static_cast<int>(k + 1)));
         return;
     }
     int filled;
     {
         CWaitCursor wait;
-        filled = exporter.Fill(current, dlg.m_strTemplate, dlg.m_strOutput);
+        filled = exporter.Fill(current, templatePath, output);
     }
     // Both actions open the file: the desktop has no verb that prints an RTF file.
-    if (filled && dlg.m_nAfter != 0) OpenOutputRtf(dlg.m_strOutput);
+    if (filled && dlg.m_nAfter != 0) OpenOutputRtf(output);
 }

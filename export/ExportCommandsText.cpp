@@ -19,9 +19,8 @@ CString CExportCommands::AskSaveFile(const char* defExt, const char* name, const
     return dlg.GetPathName();
 }
 
-BOOL CExportCommands::WriteTextFile(const CQueltData& values, const CString& path,
+BOOL CExportCommands::WriteTextFile(const CString& path,
                                     const std::function<void(CStreamFile&)>& write) {
-    if (!values.ConfirmSavingLost()) return FALSE;
     CStreamFile file;
     try {
         file.Open(path, "wt");
@@ -57,7 +56,7 @@ void CExportCommands::OnSaveCardForm() {
     CUIntArray cards;
     m_pDoc->GetSelectedCards(cards);
     const CPlainTextExporter text(m_pDoc->GetData());
-    WriteTextFile(m_pDoc->GetData(), path, [&](CStreamFile& file) { text.WriteCardForm(file, cards); });
+    WriteTextFile(path, [&](CStreamFile& file) { text.WriteCardForm(file, cards); });
 }
 
 void CExportCommands::TableCards(CUIntArray& cards) {
@@ -75,7 +74,7 @@ void CExportCommands::OnSaveTable() {
     CUIntArray cards;
     TableCards(cards);
     const CPlainTextExporter text(m_pDoc->GetData());
-    WriteTextFile(m_pDoc->GetData(), path, [&](CStreamFile& file) { text.WriteTable(file, cards, TRUE); });
+    WriteTextFile(path, [&](CStreamFile& file) { text.WriteTable(file, cards, TRUE); });
 }
 
 void CExportCommands::OnCopyTable() {

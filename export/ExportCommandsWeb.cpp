@@ -104,9 +104,7 @@ void CExportCommands::OnWebUpload() {
     }
     if (result != IDOK) return;
     // What is uploaded is what is on disk: a modified document is saved first, and a failed
-    // save stops the upload. Text still in an editor counts as a change. The save and the
-    // upload's copy ask about the lost characters once.
-    CQueltData::OneSave save;
+    // save stops the upload. Text still in an editor counts as a change.
     if (!doc->SaveIfModified()) return;
     UploadToWebService("net:" + settings.m_netFileID + ";" + title);
 }
@@ -118,8 +116,6 @@ BOOL CExportCommands::UploadToWebService(const CString& name) {
         AfxMessageBox(SJ("アカウントの設定がされていません"), MB_OK | MB_ICONEXCLAMATION);
         if (!EditAccount(m_account, TRUE)) return FALSE;
     }
-    // The copy's search form lists values of the cards.
-    if (!doc->GetData().ConfirmSavingLost()) return FALSE;
     BundleFile bundle;
     if (!bundle.Make()) {
         AfxMessageBox(SJ("一時ファイルを作成できませんでした"), MB_OK | MB_ICONEXCLAMATION);

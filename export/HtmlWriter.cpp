@@ -358,12 +358,7 @@ CString CHtmlWriter::CardPagePath(int c, BOOL fullPath) const {
     return CString(name);
 }
 
-CString CHtmlWriter::ResolvePath(const CString& path) const {
-    if (path.IsEmpty() || path[0] == '/') return path;
-    CString base = m_data->GetFilePath();
-    if (base.IsEmpty()) base = GetMyDocumentsPath() + "/-";
-    return MakeAbsolutePath(base, path);
-}
+CString CHtmlWriter::ResolvePath(const CString& path) const { return m_data->NamedPath(path); }
 
 CString CHtmlWriter::OutputPath() const { return ResolvePath(m_data->m_property.m_htmlFileName); }
 
@@ -427,8 +422,6 @@ void WriteAll(CStreamFile& file, const std::string& text) {
 
 int CHtmlWriter::WriteListPage(BOOL withCardPages) {
     const CQueltProperty& p = m_data->m_property;
-    CQueltData::OneSave save;
-    if (!m_data->ConfirmSavingLost()) return 0;
     try {
         if (!p.m_htmlListTemplate.IsEmpty()) {
             std::string page = ReadNamedTemplate(ResolvePath(p.m_htmlListTemplate));
@@ -485,8 +478,6 @@ int CHtmlWriter::WriteListPage(BOOL withCardPages) {
 
 int CHtmlWriter::WriteCardsPage() {
     const CQueltProperty& p = m_data->m_property;
-    CQueltData::OneSave save;
-    if (!m_data->ConfirmSavingLost()) return 0;
     std::string body;
     for (int c : m_cards)
         if (c < m_data->DisplayCardCount()) AppendCardTable(body, c);
@@ -530,8 +521,6 @@ int CHtmlWriter::WriteCardsPage() {
 }
 
 int CHtmlWriter::WriteCardPage(int c, BOOL separate) {
-    CQueltData::OneSave save;
-    if (!m_data->ConfirmSavingLost()) return 0;
     try {
         WriteCardPageFile(c, separate);
         return 1;

@@ -41,8 +41,8 @@ public:
 
     // With card pages, the first card page that cannot be written stops the export with one
     // message (how many pages were written, and why); the list page then stays as it was.
-    // Each writes nothing (0) when the user would not have the characters the reading of the
-    // cards lost written as '?'.
+    // A write the user declines when asked about the characters the reading of the cards lost
+    // (COutputLeave, while a document holds them) throws CUserException; nothing is written.
     int WriteListPage(BOOL withCardPages);
     int WriteCardsPage();
     int WriteCardPage(int c, BOOL separate);

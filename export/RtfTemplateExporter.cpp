@@ -166,7 +166,6 @@ void RtfTemplateExporter::TakeBytes(const char* bytes, std::size_t size) {
 }
 
 int RtfTemplateExporter::Fill(int displayIndex, const CString& templatePath, const CString& outputPath) {
-    if (!m_data.ConfirmSavingLost()) return 0;
     CStreamFile in;
     try {
         in.Open(templatePath, "rb");

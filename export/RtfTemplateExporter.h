@@ -20,8 +20,8 @@ public:
 
     // Fills the template for the card at the display index into the output: 1 done, 0 when a
     // file cannot be opened, read or written (the message has been shown; an older output file
-    // then stays), or when the user would not have the characters the reading of the cards lost
-    // written as '?'. Text left open at the template's end (a group never closed, a marker whose
+    // then stays); a write the user declines throws CUserException, as the save routine does (see
+    // COutputLeave). Text left open at the template's end (a group never closed, a marker whose
     // "]" never comes) is written unchanged with a warning that names the template.
     int Fill(int displayIndex, const CString& templatePath, const CString& outputPath);
 

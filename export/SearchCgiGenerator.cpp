@@ -153,12 +153,7 @@ const char* AlignName(int align) { return align == 1 ? "center" : align == 2 ? "
 
 SearchCgiGenerator::SearchCgiGenerator(CQueltData& data) : m_data(data) {}
 
-CString SearchCgiGenerator::Resolve(const CString& path) const {
-    if (path.IsEmpty() || path[0] == '/') return path;
-    CString base = m_data.GetFilePath();
-    if (base.IsEmpty()) base = GetMyDocumentsPath() + "/-";
-    return MakeAbsolutePath(base, path);
-}
+CString SearchCgiGenerator::Resolve(const CString& path) const { return m_data.NamedPath(path); }
 
 CString SearchCgiGenerator::CgiPath() const { return Resolve(m_data.m_property.m_cgiFile); }
 CString SearchCgiGenerator::FormPagePath() const { return Resolve(m_data.m_property.m_cgiHtmlFile); }
@@ -577,9 +572,6 @@ BOOL SearchCgiGenerator::Generate() {
             return FALSE;
         }
     }
-    // Every question first: nothing is written when one is declined. The form page lists
-    // values of the cards.
-    if (!m_data.ConfirmSavingLost()) return FALSE;
     if (!ChooseEncoding()) return FALSE;
     // A template named by another user's settings outside the card file's folder is read only
     // when the user says so.

@@ -27,8 +27,9 @@ public:
 
     // Asks every question, then writes the CGI and the form page (each also when the other
     // could not be made); TRUE when both were written. Failures are shown as message boxes.
-    // Nothing is written when the user would not have the characters the reading of the cards
-    // lost written as '?', or declines a question.
+    // Nothing is written when the user declines a question; a write the user declines (the
+    // characters the reading of the cards lost, written as '?') throws CUserException, as the
+    // save routine does (see COutputLeave), before any file is made.
     BOOL Generate();
     // Before a CGI in EUC-JP is written: file names it opens that hold characters beyond ASCII,
     // and the count, by kind, of characters of its item names, titles and shown values that it

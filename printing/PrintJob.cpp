@@ -70,11 +70,7 @@ BOOL CPrintJob::OnPreparePrinting(CPrintInfo* pInfo) {
         if (!prompt || !prompt(Doc(), prop, m_view.GetPrintView())) return FALSE;
         if (prop.GetItemCount() == 0) return FALSE;
     }
-    if (!m_view.GetPrintView()->DoPreparePrinting(pInfo)) return FALSE;
-    // Printed into a file, the values are written there.
-    if (!pInfo->m_bPreview && pInfo->PrintsToFile() && !Doc().GetData().ConfirmSavingLost())
-        return FALSE;
-    return TRUE;
+    return m_view.GetPrintView()->DoPreparePrinting(pInfo);
 }
 
 void CPrintJob::OnBeginPrinting(CDC* pDC, CPrintInfo*) {

@@ -198,7 +198,7 @@ BOOL CImageKit::SaveFile(const CString& path, BOOL progress) {
     // The program's one save routine: the old file stays until the new one is complete.
     try {
         CStreamFile file;
-        file.Open(path, "wb");
+        file.Open(path, "wb", CFile::modeNoLeave);  // a picture, no card values
         file.Write(bytes.data(), bytes.size());
         file.Close();
     } catch (const CHaskoFileException&) {

@@ -72,7 +72,7 @@ public:
     CHaskoMenuArray* GetExternalPrograms() override { return &m_menuArray; }
     // Hands the card data over as new-file mode 2 and opens a new document through the list or
     // the card template; the hand-over is gone afterwards, whatever became of the document.
-    CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override;
+    CDocument* OpenNewCardData(CQueltData& data, BOOL listForm) override;
     // The export commands, bound to the document.
     CCmdTarget* GetExportCommands(CQueltDoc& doc) override;
     // The program-wide label sheets, read from their file while the list is empty.

@@ -120,7 +120,7 @@ void CQueltApp::OnFilePasteCsv() {
     CWinApp::OnFileNew();
 }
 
-CDocument* CQueltApp::OpenCardDataDocument(CQueltData& data, BOOL listForm) {
+CDocument* CQueltApp::OpenNewCardData(CQueltData& data, BOOL listForm) {
     CDocTemplate* tmpl = listForm ? m_pListTemplate : m_pCardTemplate;
     if (!tmpl) return nullptr;
     m_nNewFileMode = 2;

@@ -7,6 +7,7 @@
 #include "HostServices.h"
 #include "PathUtil.h"
 #include "QueltData.h"
+#include "SettingsOrigin.h"
 
 IMPLEMENT_DYNAMIC(CSelectByFileDlg, CDialog)
 
@@ -22,10 +23,7 @@ CSelectByFileDlg::CSelectByFileDlg(CWnd* pParent) : CDialog(186, pParent) {}
 CSelectByFileDlg::~CSelectByFileDlg() = default;
 
 CString CSelectByFileDlg::ResolvePath(const CString& baseFile, const CString& path) {
-    CString resolved = path;
-    resolved.Replace('\\', '/');
-    if (resolved.IsEmpty() || resolved.Left(1) == "/" || baseFile.IsEmpty()) return resolved;
-    return MakeAbsolutePath(baseFile, path);
+    return CSettingsOrigin::NamedPath(baseFile, path);
 }
 
 BOOL CSelectByFileDlg::OnInitDialog() {

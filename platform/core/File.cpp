@@ -17,6 +17,7 @@
 #include "FileSystem.h"
 #include "FileWriteHook.h"
 #include "HostServices.h"
+#include "OutputLeave.h"
 #include "Paths.h"
 #include "ReadOpen.h"
 #include "RoutineOpen.h"
@@ -175,6 +176,9 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     const bool viaTemp = truncate && access != O_RDONLY && !(nOpenFlags & modeInPlace);
     const bool noFollow = (nOpenFlags & modeNoFollow) != 0;
     m_saved = Saved();
+    // Values that cannot be written as they are go out only with the user's leave, asked here,
+    // before anything is made, whichever writer writes them (a refusal throws).
+    if (access != O_RDONLY && !(nOpenFlags & modeNoLeave)) COutputLeave::Ask(m_strFileName);
     int fd;
     if (viaTemp) {
         if (!OpenToReplace(fs, noFollow, pError)) return FALSE;

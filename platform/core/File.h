@@ -80,6 +80,10 @@ public:
         // Our own, reading: another user's link at the name is gone through (the card file's own
         // open, which then stays read-only). Without it such a link is refused (CReadOpen).
         modeOthersLink = 0x40000,
+        // Our own, writing: the file holds none of the values a write is asked about (a picture,
+        // a label sheet, a copy of a file, the browser's preview): written without the leave
+        // COutputLeave asks for. Every other file written asks for it before it is made.
+        modeNoLeave = 0x80000,
     };
     enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
     static constexpr int hFileNull = -1;

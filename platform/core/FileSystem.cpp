@@ -269,7 +269,8 @@ BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL bFailIfExists) {
     CFile in, out;
     CFileException error;
     if (!in.Open(existingPath, CFile::modeRead | CFile::typeBinary, &error) ||
-        !out.Open(newPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
+        !out.Open(newPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::modeNoLeave,
+                  &error)) {
         errno = error.m_lOsError ? error.m_lOsError : EIO;
         return FALSE;
     }

@@ -34,6 +34,8 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT message, int code, UINT id, i
 BOOL CCmdTarget::CallEntry(const AFX_MSGMAP_ENTRY* entry, AfxMessage& msg) {
     try {
         return entry->pfn(this, msg);
+    } catch (const CUserException&) {
+        // The user stopped the action when asked (COutputLeave): nothing more to say.
     } catch (const CException& e) {
         AfxReportHandlerException(CStringToUtf8(e.GetErrorMessage()).c_str());
     } catch (const std::exception& e) {

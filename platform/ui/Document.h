@@ -4,6 +4,7 @@
 #include "CString.h"
 #include "CmdTarget.h"
 #include "Collections.h"
+#include "OutputLeave.h"
 
 class CDocTemplate;
 class CFrameWnd;
@@ -58,6 +59,9 @@ public:
     virtual CString PromptSaveAsPath();
     // Called by the frame before it closes.
     virtual void PreCloseFrame(CFrameWnd* pFrame) {}
+    // What a write of the document's values asks, held while a command of the document or of
+    // its views runs (COutputLeave); nothing by default.
+    virtual COutputLeave::Values OutputValues() const { return {}; }
 
     // The document routes commands to itself only.
     BOOL m_bAutoDelete = TRUE;

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 #include "CreateContext.h"
 #include "Document.h"
 #include "FrameWnd.h"
@@ -107,6 +109,10 @@ void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    // A command of the view writes its document's values (a print into a file, say).
+    std::optional<COutputLeave::Holding> held;
+    if (m_pDocument && nCode == CN_COMMAND && !pExtra && !pHandlerInfo)
+        held.emplace(m_pDocument->OutputValues());
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 
 #include "Dialog.h"
+#include "Exceptions.h"
 #include "Document.h"
 #include "FileSystem.h"
 #include "Folders.h"
@@ -178,7 +179,15 @@ BOOL CView::PrintPages(CDC* pDC, CPrintInfo* pInfo, UINT from, UINT to, const CS
 
 BOOL CView::RunPrintLoop(CDC* pDC, CPrintInfo* pInfo) {
     const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
-    if (pDC->StartDoc(title) <= 0) {
+    int started = 0;
+    try {
+        started = pDC->StartDoc(title);
+    } catch (const CUserException&) {
+        // The user would not have a file written (COutputLeave): the print ends unstarted.
+        OnEndPrinting(pDC, pInfo);
+        throw;
+    }
+    if (started <= 0) {
         OnEndPrinting(pDC, pInfo);
         TellPrintFailed(SJ("印刷を開始できませんでした。"), pDC);
         return FALSE;
@@ -211,9 +220,14 @@ void CView::OnFilePrint() {
     // job did to them.
     WindowFocusKeeper kept;
     CPrintInfo info;
-    if (OnPreparePrinting(&info) && info.m_printer) {
-        CPrinterDC dc(info.m_printer);
-        RunPrintLoop(&dc, &info);
+    try {
+        if (OnPreparePrinting(&info) && info.m_printer) {
+            CPrinterDC dc(info.m_printer);
+            RunPrintLoop(&dc, &info);
+        }
+    } catch (const CUserException&) {
+        kept.Restore();
+        throw;
     }
     kept.Restore();
 }

@@ -17,6 +17,7 @@
 #include "DocManager.h"
 #include "Document.h"
 #include "EndRequestWatch.h"
+#include "Exceptions.h"
 #include "FrameWnd.h"
 #include "HostServices.h"
 #include "Paths.h"
@@ -263,7 +264,14 @@ BOOL CWinApp::PrintDocumentDirect(CDocument* pDoc, LPCTSTR lpszPrinterName) {
         POSITION pos = pDoc->GetFirstViewPosition();
         view = pos ? pDoc->GetNextView(pos) : nullptr;
     }
-    return view ? view->PrintDirect(lpszPrinterName) : FALSE;
+    // The pages hold the document's values (in a PDF file where there is no printer): held as
+    // while a command of the document runs; a print the user declines prints nothing.
+    const COutputLeave::Holding held(pDoc->OutputValues());
+    try {
+        return view ? view->PrintDirect(lpszPrinterName) : FALSE;
+    } catch (const CUserException&) {
+        return FALSE;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -349,7 +349,7 @@ TEST_F(ItemProperty, ReferencePathsAreTakenFromTheSettingsFilesFolder) {
         {"/a/b/x.qcv", "../../../y.csv", "/y.csv"},    // climbing past the root stays there
         {"/a/b/x.qcv", "\\abs\\y.csv", "/abs/y.csv"},  // begins with a separator
         {"/a/b/x.qcv", "/abs/y.csv", "/abs/y.csv"},
-        {"/a/b/x.qcv", "C:\\data\\y.csv", "C:/data/y.csv"},  // holds a ':'
+        {"/a/b/x.qcv", "C:\\data\\y.csv", "/a/b/C:/data/y.csv"},  // a ':' names no drive here
         {"/a/b/x.qcv", "sub/../y.csv", "/a/b/sub/../y.csv"},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 
 #include "CardFixture.h"
 #include "HostServices.h"
+#include "OutputLeave.h"
 #include "QueltData.h"
 
 namespace {
@@ -85,10 +86,10 @@ TEST_F(LostOnRead, EverySaveAsksOnceBeforeWritingTheLostCharactersAsQuestionMark
             ::unlink(csv.c_str());
             ::unlink(xml.c_str());
             {
-                CQueltData::OneSave action;
+                COutputLeave::Action action;
                 host.Answer(answer);
                 EXPECT_EQ(data.SaveFile(csv.c_str(), 0, 1, 0), answer == IDOK ? 1 : 0);
-                CQueltData::OneSave nested;
+                COutputLeave::Action nested;
                 EXPECT_EQ(copy.SaveXml(xml.c_str()), answer == IDOK ? 1 : 0);
             }
             EXPECT_EQ(::access(csv.c_str(), F_OK) == 0, answer == IDOK);
@@ -105,6 +106,55 @@ TEST_F(LostOnRead, EverySaveAsksOnceBeforeWritingTheLostCharactersAsQuestionMark
     ASSERT_EQ(whole.SaveFile(Path("whole2.csv").c_str(), 0, 1, 0), 1);
     EXPECT_EQ(host.Questions().size(), asked);
     EXPECT_EQ(Slurp(Path("whole2.csv")), "name\r\n" + kTa + "\r\n");
+}
+
+// The cards of another file (appended, a reference, choices, a filter) go where no question
+// about what their reading lost follows them: a file that lost characters is not taken, and
+// says why; nothing of it is kept.
+TEST_F(LostOnRead, AnotherFileThatLostCharactersIsNotTaken) {
+    Put(Path("other.csv"), "name\r\nok\r\n" + kYoshi + kTa + "\r\n");
+    CQueltData other;
+    EXPECT_EQ(other.LoadOtherFile(Path("other.csv").c_str()), 0);
+    EXPECT_EQ(other.GetAllCardCount(), 0);
+    EXPECT_EQ(other.GetItemCount(), 0);
+    EXPECT_EQ(other.LostCharacters(), 1);
+    const std::string why = "other.csv（UTF-8）には、QUELTで扱えない文字が1文字あります。"
+                            "読み込むとこれらの文字が失われるため、読み込みません。";
+    EXPECT_EQ(CStringToUtf8(other.Refusal()), why);
+    EXPECT_EQ(CStringToUtf8(other.WithRefusal(CStringFromUtf8("ファイルが開けません"))),
+              "ファイルが開けません\n" + why);
+
+    // A file that lost nothing is read, and a refusal is not remembered past the next load.
+    Put(Path("other.csv"), "name\r\nok\r\n" + kTa + "\r\n");
+    EXPECT_EQ(other.LoadOtherFile(Path("other.csv").c_str()), 1);
+    EXPECT_EQ(other.GetAllCardCount(), 2);
+    EXPECT_TRUE(other.Refusal().IsEmpty());
+}
+
+// The save routine asks about the cards held innermost: a document whose cards lost characters,
+// holding them while its command runs, does not make the save of other cards ask (as when the
+// program ends and saves every file), and those cards' own question is asked for their save.
+TEST_F(LostOnRead, TheCardsHeldInnermostAreAskedAbout) {
+    Put(Path("lost.csv"), "name\r\n" + kSmile + "\r\n");
+    Put(Path("whole.csv"), "name\r\n" + kTa + "\r\n");
+    CQueltData lost, whole;
+    ASSERT_EQ(lost.LoadFile(Path("lost.csv").c_str(), 1, 0), 1);
+    ASSERT_EQ(whole.LoadFile(Path("whole.csv").c_str(), 1, 0), 1);
+    const std::size_t asked = host.Questions().size();
+    {
+        COutputLeave::Holding command(lost.OutputValues());
+        EXPECT_EQ(whole.SaveFile(Path("whole2.csv").c_str(), 0, 1, 0), 1);
+        EXPECT_EQ(host.Questions().size(), asked);
+        host.Answer(IDCANCEL);
+        EXPECT_EQ(lost.SaveFile(Path("lost2.csv").c_str(), 0, 1, 0), 0);
+        EXPECT_EQ(host.Questions().size(), asked + 1);
+        // Declined once, declined for the rest of the action, unasked.
+        EXPECT_EQ(lost.SaveXml(Path("lost2.xml").c_str()), 0);
+        EXPECT_EQ(host.Questions().size(), asked + 1);
+    }
+    EXPECT_EQ(Slurp(Path("whole2.csv")), "name\r\n" + kTa + "\r\n");
+    EXPECT_NE(::access(Path("lost2.csv").c_str(), F_OK), 0);
+    EXPECT_NE(::access(Path("lost2.xml").c_str(), F_OK), 0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class ExtractHost : public IQueltDocHost {
 public:
     ExtractHost() : m_previous(SetQueltDocHost(this)) {}
     ~ExtractHost() override { SetQueltDocHost(m_previous); }
-    CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override {
+    CDocument* OpenNewCardData(CQueltData& data, BOOL listForm) override {
         ++opened;
         list = listForm;
         taken.Exchange(data);

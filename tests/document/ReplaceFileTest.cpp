@@ -193,6 +193,15 @@ TEST_F(ReplaceFile, RefusalsAndFilesThatCannotBeRead) {
              return path;
          }, {"データを最後まで読み込めませんでした", "データを最後まで読み込めませんでした"}},
         {"one item", [this] { return Reference("a\r\n1\r\n"); }, {"検索項目と置換項目が同じです。"}},
+        // 𠮷 is not in code page 932: its '?' would go into the cards, where no save asks.
+        {"a file whose reading lost a character", [&] {
+             const std::string path = named(dir + "/lost.csv");
+             Put(path, "店,値\r\n吉野家,𠮷野家\r\n");
+             return path;
+         }, {"ファイルが開けません - %s\nlost.csv（UTF-8）には、QUELTで扱えない文字が1文字あります。"
+             "読み込むとこれらの文字が失われるため、読み込みません。",
+             "ファイルが開けません - %s\nlost.csv（UTF-8）には、QUELTで扱えない文字が1文字あります。"
+             "読み込むとこれらの文字が失われるため、読み込みません。"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

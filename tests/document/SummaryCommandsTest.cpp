@@ -52,7 +52,7 @@ public:
         std::vector<int> ownSettings;  // IsProperty * 10 + Align, per item
     };
     std::vector<Opened> opened;
-    CDocument* OpenCardDataDocument(CQueltData& data, BOOL listForm) override {
+    CDocument* OpenNewCardData(CQueltData& data, BOOL listForm) override {
         Opened o{TableOf(data), listForm, data.m_property.m_fixed, {}};
         for (int i = 0; i < data.GetItemCount(); ++i) {
             const CItemProperty& p = std::as_const(data.m_header).GetItemProperty(i);

@@ -27,6 +27,7 @@
 #include "File.h"
 #include "FileDialog.h"
 #include "ItemProperty.h"
+#include "OutputLeave.h"
 #include "Process.h"
 #include "PropertyPage.h"
 #include "PropertySheet.h"
@@ -572,12 +573,18 @@ TEST_F(ExportApp, EveryExportOfValuesThatLostCharactersAsksOnceEachTime) {
         }
         d.ClickButton(IDOK);
     };
+    // The files the save routine was given leave to write: a road that went around its question
+    // would write a file that is not among them.
+    std::vector<std::string> given;
+    platform_testing::SetOutputLeaveWatcher(
+        [&](const CString& path) { given.push_back(CStringToUtf8(path)); });
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         out = &road.outs[0];
         fileAnswer = F(*out);
         for (const int answer : {IDCANCEL, IDOK}) {
             SCOPED_TRACE(answer);
+            given.clear();
             const std::size_t before = host.Questions().size();
             if (road.first) host.Answer(road.first);
             host.Answer(answer);
@@ -589,10 +596,14 @@ TEST_F(ExportApp, EveryExportOfValuesThatLostCharactersAsksOnceEachTime) {
                 if (U(asked[k].text) == question) answers.push_back(asked[k].answer);
             EXPECT_EQ(answers, std::vector<int>{answer});
             EXPECT_EQ(host.PendingAnswers(), 0);
-            for (const std::string& name : road.outs)
+            for (const std::string& name : road.outs) {
                 EXPECT_EQ(::access(F(name).c_str(), F_OK) == 0, answer == IDOK) << name;
+                EXPECT_EQ(std::count(given.begin(), given.end(), F(name)), answer == IDOK ? 1 : 0)
+                    << name;
+            }
         }
     }
+    platform_testing::SetOutputLeaveWatcher(nullptr);
     EXPECT_EQ(Read("cards.csv"), "name\r\nok\r\n😀\r\n𠮷田\r\n");
 }
 

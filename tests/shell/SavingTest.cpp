@@ -17,20 +17,26 @@
 
 #include "../carddb/SettingsTestSupport.h"
 #include "CheckListBox.h"
+#include "ComboBox.h"
 #include "CommandIds.h"
 #include "Codec932.h"
+#include "CompileDlg.h"
+#include "CrossCompileDlg.h"
 #include "CustomFileSaveDlg.h"
 #include "Dialog.h"
 #include "FileDialog.h"
 #include "HostServices.h"
 #include "KeyboardInput.h"
 #include "KeyboardPress.h"
+#include "ListBox.h"
 #include "MDIChildWnd.h"
+#include "OutputLeave.h"
 #include "ProfileStore.h"
 #include "PumpUntil.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
 #include "QueltView.h"
+#include "SelectDlg.h"
 #include "StandardIds.h"
 #include "SystemCalls.h"
 
@@ -280,6 +286,87 @@ TEST_F(Saving, EveryRoadThatSavesCardsThatLostCharactersAsksOnce) {
         Main()->MDIGetActive()->SendMessage(WM_CLOSE);
         QApplication::processEvents();
     }
+}
+
+// A document made from the cards of one whose reading lost characters (extracted, aggregated)
+// holds their '?' too: its save asks as the source's would, Cancel writes nothing, OK writes
+// the '?'. Every file written went through the save routine's question (the watcher is told of
+// each file it was given leave to write).
+TEST_F(Saving, EveryDocumentMadeFromCardsThatLostCharactersAsksBeforeItsSave) {
+    ASSERT_TRUE(Start());
+    const std::string lost = "name,city,amount\r\nok,A,1\r\n😀,B,2\r\n𠮷田,A,3\r\n";
+    const std::string question =
+        "lost.csv（UTF-8）には、QUELTで扱えない文字が2文字あります（最初は3行目）。"
+        "保存するとこれらの文字が失われます。保存しますか？";
+    std::vector<std::string> given;  // the files the save routine was given leave to write
+    platform_testing::SetOutputLeaveWatcher(
+        [&](const CString& path) { given.push_back(CStringToUtf8(path)); });
+    const struct {
+        const char* name;
+        UINT command;
+    } roads[] = {
+        {"別ファイルへ抽出 - 検索語", ID_DATA_EXTRACT_MATCHING},
+        {"別ファイルへ抽出 - 項目", ID_DATA_EXTRACT_ITEMS},
+        {"集計", ID_DATA_AGGREGATE},
+        {"クロス集計", ID_DATA_CROSS_TABULATE},
+    };
+    const char* name = nullptr;  // for the save dialog
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        switch (id) {
+            case 1537:  // the condition: 田 in any item, over every card
+                d.ClickButton(CSelectDlg::kAllItems);
+                d.SetDlgItemText(CSelectDlg::kValueCombo, CStringFromUtf8("田"));
+                d.CheckDlgButton(CSelectDlg::kMethodAll, 1);
+                break;
+            case CCompileDlg::IDD:  // by name, counted
+                static_cast<CListBox*>(d.GetDlgItem(CCompileDlg::kKeyList))->SetCurSel(0);
+                break;
+            case CCrossCompileDlg::IDD:  // name by city, the amounts
+                static_cast<CComboBox*>(d.GetDlgItem(CCrossCompileDlg::kColumnItem))->SetCurSel(1);
+                static_cast<CComboBox*>(d.GetDlgItem(CCrossCompileDlg::kValueItem))->SetCurSel(3);
+                break;
+            default:
+                if (auto* file = dynamic_cast<CFileDialog*>(&d)) file->SetFileNameText(name);
+        }
+        d.ClickButton(IDOK);
+    });
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        auto* source = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(WriteFile("lost.csv", lost)));
+        ASSERT_NE(source, nullptr);
+        Main()->SendMessage(WM_COMMAND, road.command, 0);
+        QApplication::processEvents();
+        CQueltDoc* made = ActiveDoc();
+        ASSERT_NE(made, source);
+        for (const int answer : {IDCANCEL, IDOK}) {
+            SCOPED_TRACE(answer);
+            const std::string out = files + "/made" + std::to_string(answer) + ".csv";
+            name = out.c_str();
+            given.clear();
+            const std::size_t asked = Texts().size();
+            host.Answer(answer);
+            Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+            QApplication::processEvents();
+            const std::vector<std::string> texts = Texts();
+            EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(asked), texts.end()),
+                      std::vector<std::string>{question});
+            if (answer == IDCANCEL) {
+                EXPECT_NE(::access(out.c_str(), F_OK), 0);
+                EXPECT_TRUE(given.empty());
+                continue;
+            }
+            EXPECT_NE(Slurp(out).find('?'), std::string::npos) << Slurp(out);
+            EXPECT_NE(std::find(given.begin(), given.end(), out), given.end());
+            ::unlink(out.c_str());
+        }
+        EXPECT_EQ(Slurp(files + "/lost.csv"), lost);
+        made->SetModifiedFlag(FALSE);
+        Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+        app->ActivateDocument(source);
+        Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+        QApplication::processEvents();
+    }
+    platform_testing::SetOutputLeaveWatcher(nullptr);
 }
 
 TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {

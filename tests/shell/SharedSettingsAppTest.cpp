@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -466,6 +467,64 @@ TEST_F(SharedSettingsApp, ASettingsFileTheGroupMayWriteThroughItsAccessListIsAsk
             }
         }
     }
+}
+
+// A relative output name that the other member's settings preset stands in the card file's
+// folder, whatever folder the program was started from: each road asks with that whole path,
+// いいえ writes nothing anywhere, and はい writes there, never in the working folder.
+TEST_F(SharedSettingsApp, ARelativePresetOutputNameIsTheCardFoldersAndShownWhole) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of other groups and users take privilege to make";
+    const struct {
+        const char* what;
+        UINT command;
+        std::string members;  // the out/ name given in place of %s
+    } roads[] = {
+        {"JSON出力", ID_EXPORT_JSON, "\"JsonFileName\": \"%s\""},
+        {"RTF出力", ID_EXPORT_RTF, "\"RtfOutFile\": \"%s\""},
+        {"HTML 表形式で保存", ID_EXPORT_HTML_SAVE_TABLE, "\"HtmlFileName\": \"%s\""},
+        {"HTML カード形式で保存", ID_EXPORT_HTML_SAVE_CARDS, "\"HtmlFileName\": \"%s\""},
+        {"検索CGI作成's CGI", ID_WEB_SEARCH_CGI, "\"CgiFile\": \"%s\", \"CgiHtmlFile\": \"s.html\""},
+        {"検索CGI作成's form page", ID_WEB_SEARCH_CGI,
+         "\"CgiHtmlFile\": \"%s\", \"CgiFile\": \"s.cgi\""},
+    };
+    // The program works in a folder of the user's own that has an out/ folder too.
+    const std::string cwd = std::filesystem::current_path();
+    const std::string work = dir + "/work";
+    ASSERT_EQ(::mkdir(work.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((work + "/out").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(F("out").c_str(), 0770), 0);
+    ASSERT_EQ(::chdir(work.c_str()), 0);
+    ASSERT_TRUE(Start());
+    int n = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        const std::string card = "r" + std::to_string(++n);
+        const std::string name = "out/" + card + ".out";
+        WriteFile(card + ".csv", kSharedCards);
+        std::string members = road.members;
+        members.replace(members.find("%s"), 2, name);
+        Put(F(card + ".qcj"), "{\"prop\": {" + members + "}}\n");
+        Share(F(card + ".qcj"), true);
+        Open(F(card + ".csv"));
+        for (const int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(answer);
+            const std::size_t before = host.Questions().size();
+            if (answer == IDYES) host.Answer(IDYES);
+            Send(road.command);
+            std::vector<std::string> asked;  // about writing
+            for (std::size_t k = before; k < host.Questions().size(); ++k) {
+                const std::string text = U(host.Questions()[k].text);
+                if (text.find("書き込みますか？") != std::string::npos) asked.push_back(text);
+            }
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_NE(asked[0].find("\n" + F(name) + "\n書き込みますか？"), std::string::npos)
+                << asked[0];
+            EXPECT_EQ(::access(F(name).c_str(), F_OK) == 0, answer == IDYES);
+            EXPECT_TRUE(Listing(work + "/out").empty());
+        }
+        EXPECT_EQ(host.PendingAnswers(), 0);
+    }
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
 }
 
 }  // namespace
