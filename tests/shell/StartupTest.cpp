@@ -21,6 +21,7 @@
 #include "Codec932.h"
 #include "CommandIds.h"
 #include "Dialog.h"
+#include "HelpTopics.h"
 #include "MDIChildWnd.h"
 #include "Process.h"
 #include "PropertySheet.h"
@@ -223,7 +224,7 @@ TEST_F(Shell, ContextHelpAndTheIndexSettingAreDroppedButATopicIsShown) {
     app->WinHelp(0, HELP_SETINDEX);
     app->WinHelp(0, HELP_FINDER);
     app->WinHelp(0, HELP_INDEX);
-    app->ShowHelpTopic(170);
+    app->ShowHelpTopic(HelpTopic::Formula);
     EXPECT_EQ(frame->help, (std::vector<std::pair<DWORD_PTR, UINT>>{
                                {0, HELP_FINDER}, {0, HELP_INDEX}, {170, HELP_CONTEXT}}));
     frame->DestroyWindow();
@@ -255,8 +256,8 @@ protected:
 };
 
 TEST_F(Help, TopicsOpenTheirPageOrTheIndexInTheDesktopsBrowser) {
-    app->ShowHelpTopic(170);
-    app->ShowHelpTopic(999);
+    app->ShowHelpTopic(HelpTopic::Formula);
+    app->ShowHelpTopic(static_cast<HelpTopic>(999));  // a topic the folder lacks
     Main()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);  // the contents: topic 2, the index
     Main()->SendMessage(WM_COMMAND, ID_HELP, 0);          // context help leads nowhere
     Main()->SendMessage(WM_COMMAND, ID_HELP_KEYWORD, 0);            // the keyword index
@@ -269,7 +270,7 @@ TEST_F(Help, TopicsOpenTheirPageOrTheIndexInTheDesktopsBrowser) {
 // open file as the page says.
 TEST_F(Help, TheFormulaPageTeachesFormulasTheProgramComputes) {
     app->m_strHelpFilePath = (std::string(QUELT_FIXTURES) + "/../../resources/help").c_str();
-    app->ShowHelpTopic(170);
+    app->ShowHelpTopic(HelpTopic::Formula);
     ASSERT_EQ(opened.size(), 1u);
     const std::string page = Slurp(opened[0]);
     const std::string body = page.substr(std::min(page.find("<body>"), page.size()));
@@ -332,7 +333,7 @@ TEST_F(Help, TheSearchCgiSheetsPagesOpenTheirOwnPages) {
 TEST_F(Help, WithoutHelpPagesTheUserIsTold) {
     app->m_strHelpFilePath = (dir + "/nohelp").c_str();
     host.Answer(IDOK);
-    app->ShowHelpTopic(170);
+    app->ShowHelpTopic(HelpTopic::Formula);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(host.Questions()[0].text, SJ("ヘルプファイルがありません：") + (dir + "/nohelp").c_str());
