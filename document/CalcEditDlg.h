@@ -3,6 +3,7 @@
 // item references, digits, operators, functions, BS, DEL, Undo and help. Every button gives the
 // focus back to the edit.
 #include "Dialog.h"
+#include "HelpTopics.h"
 
 class CEdit;
 class CItemCard;
@@ -25,7 +26,7 @@ public:
         kUndo = 1133,
         kHelp = 1134,
     };
-    static constexpr UINT kHelpTopic = 170;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::Formula;
 
     // In and out: the formula.
     CString m_strFormula;

@@ -5,6 +5,7 @@
 // template and the list of external programs. The application installs its implementation at start-up; without one, nothing is
 // handed over and the file types are built here from the profile.
 #include "CString.h"
+#include "HelpTopics.h"
 #include "WinTypes.h"
 
 class CCmdTarget;
@@ -34,7 +35,7 @@ public:
     // The save dialog's file types: the default extension's, seven fixed ones, then one per
     // user-defined format.
     virtual CString BuildSaveFilter();
-    virtual void ShowHelpTopic(UINT nTopic) {}
+    virtual void ShowHelpTopic(HelpTopic topic) {}
     // The colour dialog opening on black; the chosen colour as "RRGGBB", or the current value
     // when the user cancels (and always without an application).
     virtual CString PickColorHex(const CString& current) { return current; }

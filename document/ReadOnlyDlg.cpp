@@ -20,4 +20,4 @@ BOOL CReadOnlyDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CReadOnlyDlg::OnHelpButton() { GetQueltDocHost().ShowHelpTopic(201); }
+void CReadOnlyDlg::OnHelpButton() { GetQueltDocHost().ShowHelpTopic(HelpTopic::ReadOnly); }

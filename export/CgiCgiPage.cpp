@@ -59,4 +59,4 @@ void CCgiCgiPage::OnJcodeChange() {
     UpdateData(FALSE);
 }
 
-void CCgiCgiPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(180); }
+void CCgiCgiPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(HelpTopic::CgiCgi); }

@@ -12,8 +12,12 @@ BEGIN_MESSAGE_MAP(CCgiCheckListPage, CPropertyPage)
 ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
-CCgiCheckListPage::CCgiCheckListPage(UINT nIDTemplate, const char* warningUtf8, UINT helpTopic, int listId)
-    : CPropertyPage(nIDTemplate), m_warning(warningUtf8), m_nHelpTopic(helpTopic), m_listId(listId) {}
+CCgiCheckListPage::CCgiCheckListPage(UINT nIDTemplate, const char* warningUtf8, HelpTopic helpTopic,
+                                     int listId)
+    : CPropertyPage(nIDTemplate),
+      m_warning(warningUtf8),
+      m_nHelpTopic(helpTopic),
+      m_listId(listId) {}
 
 BOOL CCgiCheckListPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();

@@ -4,6 +4,7 @@
 // check; a page with a warning shows it when nothing is checked, takes the flags all the same
 // and lets the sheet close. A page never shown keeps its flags.
 #include "Collections.h"
+#include "HelpTopics.h"
 #include "PropertyPage.h"
 
 class CCgiCheckListPage : public CPropertyPage {
@@ -20,11 +21,12 @@ public:
 
 protected:
     // warning: empty for none; listId: the check list's control.
-    CCgiCheckListPage(UINT nIDTemplate, const char* warningUtf8, UINT helpTopic, int listId = kCheckList);
+    CCgiCheckListPage(UINT nIDTemplate, const char* warningUtf8, HelpTopic helpTopic,
+                      int listId = kCheckList);
 
 private:
     const char* m_warning;
-    UINT m_nHelpTopic;
+    HelpTopic m_nHelpTopic;
     int m_listId;
 
     DECLARE_MESSAGE_MAP()

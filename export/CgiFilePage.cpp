@@ -47,4 +47,4 @@ void CCgiFilePage::OnBrowseTemplate() {
     Browse(m_strTemplate, TRUE, "html", "search.html", SJ("HTMLﾌｧｲﾙ(*.htm*) |*.htm*||"), "HTMLテンプレートファイル名");
 }
 
-void CCgiFilePage::OnHelp() { GetQueltDocHost().ShowHelpTopic(178); }
+void CCgiFilePage::OnHelp() { GetQueltDocHost().ShowHelpTopic(HelpTopic::CgiFile); }

@@ -39,4 +39,4 @@ void CCgiHtmlPage::ChooseColor(COLORREF& color) {
 
 void CCgiHtmlPage::OnItemColor() { ChooseColor(m_itemColor); }
 void CCgiHtmlPage::OnBackColor() { ChooseColor(m_backColor); }
-void CCgiHtmlPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(179); }
+void CCgiHtmlPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(HelpTopic::CgiHtml); }

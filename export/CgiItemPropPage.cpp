@@ -73,4 +73,4 @@ void CCgiItemPropPage::OnOK() {
     StoreItem();
 }
 
-void CCgiItemPropPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(259); }
+void CCgiItemPropPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(HelpTopic::CgiItemProp); }

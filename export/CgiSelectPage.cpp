@@ -2,4 +2,4 @@
 
 IMPLEMENT_DYNAMIC(CCgiSelectPage, CCgiCheckListPage)
 
-CCgiSelectPage::CCgiSelectPage() : CCgiCheckListPage(1550, "", 181) {}
+CCgiSelectPage::CCgiSelectPage() : CCgiCheckListPage(1550, "", HelpTopic::CgiSelect) {}

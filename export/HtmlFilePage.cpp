@@ -90,4 +90,4 @@ void CHtmlFilePage::OnBrowseCardTemplate() {
            "カードHTMLテンプレートファイル名");
 }
 
-void CHtmlFilePage::OnHelp() { GetQueltDocHost().ShowHelpTopic(191); }
+void CHtmlFilePage::OnHelp() { GetQueltDocHost().ShowHelpTopic(HelpTopic::HtmlFile); }

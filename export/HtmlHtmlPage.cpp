@@ -70,4 +70,4 @@ void CHtmlHtmlPage::OnTableColor() {
     dlg.DoModal();
 }
 
-void CHtmlHtmlPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(192); }
+void CHtmlHtmlPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(HelpTopic::HtmlHtml); }

@@ -5,7 +5,8 @@
 IMPLEMENT_DYNAMIC(CHtmlItemsPage, CCgiCheckListPage)
 
 CHtmlItemsPage::CHtmlItemsPage(Kind kind, CItemCard* header)
-    : CCgiCheckListPage(kind == kList ? 1555 : 1556, nullptr, kind == kList ? 193 : 190, 161),
+    : CCgiCheckListPage(kind == kList ? 1555 : 1556, nullptr,
+                        kind == kList ? HelpTopic::HtmlList : HelpTopic::HtmlCard, 161),
       m_kind(kind),
       m_header(header) {
     for (int i = 0; i < header->GetCount(); ++i) {

@@ -109,4 +109,4 @@ void CHtmlParamPage::OnListDblClk(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
 }
 
-void CHtmlParamPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(229); }
+void CHtmlParamPage::OnHelp() { GetQueltDocHost().ShowHelpTopic(HelpTopic::HtmlParam); }

@@ -2,7 +2,7 @@
 
 #include "TagDialogIds.h"
 
-CCaptionDlg::CCaptionDlg() : CRecordTagDlg(tagdlg::kCaptionDlg, 100) {}
+CCaptionDlg::CCaptionDlg() : CRecordTagDlg(tagdlg::kCaptionDlg, HelpTopic::TagCaption) {}
 
 void CCaptionDlg::DoDataExchange(CDataExchange* pDX) {
     CTagBaseStyleDlg::DoDataExchange(pDX);

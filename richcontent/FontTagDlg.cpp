@@ -12,7 +12,7 @@ ON_BN_CLICKED(tagdlg::kColorPick, OnColor)
 ON_BN_CLICKED(tagdlg::kFacePick, OnFace)
 END_MESSAGE_MAP()
 
-CFontTagDlg::CFontTagDlg() : CRecordTagDlg(tagdlg::kFontDlg, 49) {}
+CFontTagDlg::CFontTagDlg() : CRecordTagDlg(tagdlg::kFontDlg, HelpTopic::TagFont) {}
 
 BOOL CFontTagDlg::OnInitDialog() {
     CTagBaseStyleDlg::OnInitDialog();

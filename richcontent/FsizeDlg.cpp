@@ -10,7 +10,9 @@ ON_CONTROL_RANGE(BN_DOUBLECLICKED, tagdlg::kLevel1, tagdlg::kLevel1 + 5, OnLevel
 ON_BN_CLICKED(tagdlg::kStyle, OnStyle)
 END_MESSAGE_MAP()
 
-CFsizeDlg::CFsizeDlg() : CTagBaseDlg(tagdlg::kHeadingDlg, nullptr) { m_nHelpTopic = 48; }
+CFsizeDlg::CFsizeDlg() : CTagBaseDlg(tagdlg::kHeadingDlg, nullptr) {
+    m_nHelpTopic = HelpTopic::TagHeading;
+}
 
 BOOL CFsizeDlg::OnInitDialog() {
     CTagBaseDlg::OnInitDialog();

@@ -2,7 +2,7 @@
 
 #include "TagDialogIds.h"
 
-CHrDlg::CHrDlg() : CRecordTagDlg(tagdlg::kRuleDlg, 43) {}
+CHrDlg::CHrDlg() : CRecordTagDlg(tagdlg::kRuleDlg, HelpTopic::TagRule) {}
 
 BOOL CHrDlg::OnInitDialog() {
     CTagBaseStyleDlg::OnInitDialog();

@@ -23,7 +23,7 @@ ON_BN_CLICKED(tagdlg::kOpen, OnOpen)
 ON_BN_CLICKED(tagdlg::kBorderCheck, OnBorderCheck)
 END_MESSAGE_MAP()
 
-CImageDlg::CImageDlg() : CRecordTagDlg(tagdlg::kImageDlg, 113) {
+CImageDlg::CImageDlg() : CRecordTagDlg(tagdlg::kImageDlg, HelpTopic::TagImage) {
     if (CWinApp* app = AfxGetApp()) m_preview = app->GetProfileInt("System", "ImgPreview", 1) ? TRUE : FALSE;
 }
 

@@ -18,7 +18,7 @@ ON_BN_CLICKED(tagdlg::kBrowse, OnBrowse)
 ON_BN_CLICKED(tagdlg::kOpen, OnOpen)
 END_MESSAGE_MAP()
 
-CLinkDlg::CLinkDlg() : CRecordTagDlg(tagdlg::kLinkDlg, 115) {}
+CLinkDlg::CLinkDlg() : CRecordTagDlg(tagdlg::kLinkDlg, HelpTopic::TagLink) {}
 
 void CLinkDlg::DoDataExchange(CDataExchange* pDX) {
     CTagBaseStyleDlg::DoDataExchange(pDX);

@@ -6,7 +6,7 @@
 template <class Fields>
 class CRecordTagDlg : public CTagBaseStyleDlg {
 public:
-    CRecordTagDlg(UINT nIDTemplate, UINT nHelpTopic) : CTagBaseStyleDlg(nIDTemplate, nullptr) {
+    CRecordTagDlg(UINT nIDTemplate, HelpTopic nHelpTopic) : CTagBaseStyleDlg(nIDTemplate, nullptr) {
         m_nHelpTopic = nHelpTopic;
     }
     Fields m_fields;

@@ -3,7 +3,7 @@
 #include "TagDialogIds.h"
 
 CSingleTagDlg::CSingleTagDlg(LPCTSTR attributeName, LPCTSTR prompt)
-    : CRecordTagDlg(tagdlg::kSingleTagDlg, 0), m_prompt(prompt ? prompt : "") {
+    : CRecordTagDlg(tagdlg::kSingleTagDlg, HelpTopic::None), m_prompt(prompt ? prompt : "") {
     m_fields.name = attributeName ? attributeName : "";
 }
 

@@ -100,7 +100,7 @@ void CStyleArrayDlg::OnGroup() {
 
 BOOL CStyleArrayDlg::PreTranslateMessage(MSG* pMsg) {
     if (style_lists::IsHelpKey(pMsg)) {
-        GetQueltDocHost().ShowHelpTopic(265);
+        GetQueltDocHost().ShowHelpTopic(HelpTopic::StyleArray);
         return TRUE;
     }
     return CDialog::PreTranslateMessage(pMsg);

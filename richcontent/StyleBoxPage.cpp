@@ -19,7 +19,7 @@ const CStylePage::Control kStyleBoxPageControls[] = {
 
 CStyleBoxPage::CStyleBoxPage()
     : CStylePage(kStyleBoxPageId, m_record, kStyleBoxPageControls,
-                 static_cast<int>(std::size(kStyleBoxPageControls)), 270) {}
+                 static_cast<int>(std::size(kStyleBoxPageControls)), HelpTopic::StyleBox) {}
 
 namespace {
 constexpr int kBoxPageWidthBox = 1002;

@@ -20,7 +20,7 @@ const CStylePage::Control kStyleColorPageControls[] = {
 
 CStyleColorPage::CStyleColorPage()
     : CStylePage(kStyleColorPageId, m_record, kStyleColorPageControls,
-                 static_cast<int>(std::size(kStyleColorPageControls)), 268) {}
+                 static_cast<int>(std::size(kStyleColorPageControls)), HelpTopic::StyleColor) {}
 
 BOOL CStyleColorPage::OnButton(UINT nID) {
     switch (nID) {

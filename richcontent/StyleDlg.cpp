@@ -23,7 +23,7 @@ constexpr int kEditorChangeTarget = 1002;
 constexpr int kEditorPreviewFrame = 1003;
 constexpr int kEditorSheetFrame = 1004;
 constexpr int kEditorRefresh = 1005;
-constexpr UINT kEditorHelpTopic = 218;
+constexpr HelpTopic kEditorHelpTopic = HelpTopic::StyleEditor;
 constexpr int kEditorPageCount = 6;
 constexpr int kEditorReloadMs = 100;
 const char kEditorSection[] = "System";
@@ -236,7 +236,7 @@ void CStyleDlg::OnCancel() {
 BOOL CStyleDlg::PreTranslateMessage(MSG* pMsg) {
     if (style_lists::IsHelpKey(pMsg)) {
         // F1 on a page opens the page's topic, elsewhere the editor's.
-        UINT topic = kEditorHelpTopic;
+        HelpTopic topic = kEditorHelpTopic;
         CWnd* focus = CWnd::GetFocus();
         CStylePage* page = GetPage(m_sheet.GetActiveIndex());
         if (page && page->m_hWnd && focus && page->GetWidget() && focus->GetWidget() &&

@@ -20,7 +20,7 @@ BOOL RunStyleEditor(CStyle& style, BOOL inlineMode, const CString& basePath, CWn
 
 CString PickColorHexText(const CString& current) { return GetQueltDocHost().PickColorHex(current); }
 
-void ShowTagHelpTopic(UINT nTopic) { GetQueltDocHost().ShowHelpTopic(nTopic); }
+void ShowTagHelpTopic(HelpTopic topic) { GetQueltDocHost().ShowHelpTopic(topic); }
 
 CString ActiveDocumentPath() {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());

@@ -22,7 +22,7 @@ const CStylePage::Control kStyleFontPageControls[] = {
 
 CStyleFontPage::CStyleFontPage()
     : CStylePage(kStyleFontPageId, m_record, kStyleFontPageControls,
-                 static_cast<int>(std::size(kStyleFontPageControls)), 267) {}
+                 static_cast<int>(std::size(kStyleFontPageControls)), HelpTopic::StyleFont) {}
 
 namespace {
 constexpr int kFontPagePointList = 1004;

@@ -106,7 +106,7 @@ void CStyleItemDlg::OnGroup() {
 
 BOOL CStyleItemDlg::PreTranslateMessage(MSG* pMsg) {
     if (style_lists::IsHelpKey(pMsg)) {
-        GetQueltDocHost().ShowHelpTopic(78);
+        GetQueltDocHost().ShowHelpTopic(HelpTopic::StyleItem);
         return TRUE;
     }
     return CDialog::PreTranslateMessage(pMsg);

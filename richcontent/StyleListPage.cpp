@@ -16,7 +16,7 @@ const CStylePage::Control kStyleListPageControls[] = {
 
 CStyleListPage::CStyleListPage()
     : CStylePage(kStyleListPageId, m_record, kStyleListPageControls,
-                 static_cast<int>(std::size(kStyleListPageControls)), 272) {}
+                 static_cast<int>(std::size(kStyleListPageControls)), HelpTopic::StyleList) {}
 
 BOOL CStyleListPage::OnButton(UINT nID) {
     if (nID != 1004) return FALSE;

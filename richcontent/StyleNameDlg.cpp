@@ -110,7 +110,7 @@ void CStyleNameDlg::OnDown() {
 
 BOOL CStyleNameDlg::PreTranslateMessage(MSG* pMsg) {
     if (style_lists::IsHelpKey(pMsg)) {
-        GetQueltDocHost().ShowHelpTopic(266);
+        GetQueltDocHost().ShowHelpTopic(HelpTopic::StyleName);
         return TRUE;
     }
     return CDialog::PreTranslateMessage(pMsg);

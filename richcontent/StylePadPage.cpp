@@ -30,4 +30,4 @@ const CStylePage::Control kStylePadPageControls[] = {
 
 CStylePadPage::CStylePadPage()
     : CStylePage(kStylePadPageId, m_record, kStylePadPageControls,
-                 static_cast<int>(std::size(kStylePadPageControls)), 271) {}
+                 static_cast<int>(std::size(kStylePadPageControls)), HelpTopic::StylePad) {}

@@ -14,7 +14,7 @@
 IMPLEMENT_DYNAMIC(CStylePage, CPropertyPage)
 
 CStylePage::CStylePage(UINT nIDTemplate, CStyleFields& fields, const Control* controls, int count,
-                       UINT helpTopic)
+                       HelpTopic helpTopic)
     : CPropertyPage(nIDTemplate),
       m_fields(fields),
       m_controls(controls),

@@ -4,6 +4,7 @@
 // filled from the unit table when the page is made. A page reaches the editor through the
 // reference the editor gives it, to have the preview updated when a control reports a change.
 #include "CString.h"
+#include "HelpTopics.h"
 #include "PropertyPage.h"
 #include "StyleFields.h"
 
@@ -22,7 +23,7 @@ public:
     };
 
     CStylePage(UINT nIDTemplate, CStyleFields& fields, const Control* controls, int count,
-               UINT helpTopic);
+               HelpTopic helpTopic);
 
     void SetEditor(CStyleDlg* editor) { m_pEditor = editor; }
     void SetRule(CStyle* rule) { m_pRule = rule; }
@@ -32,7 +33,7 @@ public:
     // Nothing until the page is made; then controls to fields, fields into the rule.
     void StoreToStyle();
     BOOL IsInitialised() const { return m_bInitialised; }
-    UINT GetHelpTopic() const { return m_nHelpTopic; }
+    HelpTopic GetHelpTopic() const { return m_nHelpTopic; }
     CStyleFields& GetFields() { return m_fields; }
 
     BOOL OnInitDialog() override;
@@ -61,7 +62,7 @@ protected:
 private:
     const Control* m_controls;
     int m_nControls;
-    UINT m_nHelpTopic;
+    HelpTopic m_nHelpTopic;
     BOOL m_bInitialised = FALSE;
     int m_nQuiet = 0;
 };

@@ -32,4 +32,5 @@ const CStylePage::Control kStylePositionPageControls[] = {
 
 CStylePositionPage::CStylePositionPage()
     : CStylePage(kStylePositionPageId, m_record, kStylePositionPageControls,
-                 static_cast<int>(std::size(kStylePositionPageControls)), 269) {}
+                 static_cast<int>(std::size(kStylePositionPageControls)),
+                 HelpTopic::StylePosition) {}

@@ -3,6 +3,7 @@
 // and reads after OK, the two operations that move attribute values between the tag and the
 // dialog's fields, the all-attributes button, help on F1 and tool tips.
 #include "Dialog.h"
+#include "HelpTopics.h"
 #include "HtmlElement.h"
 
 class CTagBaseDlg : public CDialog {
@@ -11,7 +12,7 @@ public:
     CTagBaseDlg(UINT nIDTemplate, CWnd* pParent);
 
     CHtmlElement m_tag;
-    UINT m_nHelpTopic = 0;
+    HelpTopic m_nHelpTopic = HelpTopic::None;
 
     // Tag to fields, and fields to tag.
     virtual void LoadAttributes() = 0;

@@ -9,7 +9,7 @@ ON_BN_CLICKED(tagdlg::kLightColorPick, OnLightColor)
 ON_BN_CLICKED(tagdlg::kDarkColorPick, OnDarkColor)
 END_MESSAGE_MAP()
 
-CTblAreaDlg::CTblAreaDlg() : CRecordTagDlg(tagdlg::kTableDlg, 96) {}
+CTblAreaDlg::CTblAreaDlg() : CRecordTagDlg(tagdlg::kTableDlg, HelpTopic::TagTable) {}
 
 void CTblAreaDlg::DoDataExchange(CDataExchange* pDX) {
     CTagBaseStyleDlg::DoDataExchange(pDX);

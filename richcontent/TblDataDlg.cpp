@@ -6,7 +6,7 @@ BEGIN_MESSAGE_MAP(CTblDataDlg, CTagBaseStyleDlg)
 ON_BN_CLICKED(tagdlg::kBgColorPick, OnBgColor)
 END_MESSAGE_MAP()
 
-CTblDataDlg::CTblDataDlg() : CRecordTagDlg(tagdlg::kCellDlg, 98) {}
+CTblDataDlg::CTblDataDlg() : CRecordTagDlg(tagdlg::kCellDlg, HelpTopic::TagCell) {}
 
 void CTblDataDlg::DoDataExchange(CDataExchange* pDX) {
     CTagBaseStyleDlg::DoDataExchange(pDX);

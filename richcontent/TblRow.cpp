@@ -6,7 +6,7 @@ BEGIN_MESSAGE_MAP(CTblRow, CTagBaseStyleDlg)
 ON_BN_CLICKED(tagdlg::kBgColorPick, OnBgColor)
 END_MESSAGE_MAP()
 
-CTblRow::CTblRow() : CRecordTagDlg(tagdlg::kRowDlg, 97) {}
+CTblRow::CTblRow() : CRecordTagDlg(tagdlg::kRowDlg, HelpTopic::TagRow) {}
 
 void CTblRow::DoDataExchange(CDataExchange* pDX) {
     CTagBaseStyleDlg::DoDataExchange(pDX);

@@ -9,6 +9,7 @@
 #include "DocTemplate.h"
 #include "Document.h"
 #include "FileSystem.h"
+#include "HelpTopics.h"
 #include "HostServices.h"
 #include "MDIChildWnd.h"
 #include "MainFrame.h"
@@ -175,7 +176,10 @@ void CMainFrame::OpenHelpPage(UINT nTopic) {
     const CString folder = HelpFolder();
     CString page;
     page.Format("%s/topic-%u.html", static_cast<LPCTSTR>(folder), nTopic);
-    if (nTopic == 2 || !PathFileExists(page)) page = folder + "/index.html";
+    // The contents, a dialog without a topic of its own and a page the folder lacks: the index.
+    if (nTopic == static_cast<UINT>(HelpTopic::Contents) ||
+        nTopic == static_cast<UINT>(HelpTopic::None) || !PathFileExists(page))
+        page = folder + "/index.html";
     OpenHelpFile(page);
 }
 
@@ -197,7 +201,7 @@ void CMainFrame::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     if (nCmd == HELP_CONTEXT)
         OpenHelpPage(static_cast<UINT>(dwData));
     else if (nCmd == HELP_FINDER)
-        OpenHelpPage(2);
+        OpenHelpPage(static_cast<UINT>(HelpTopic::Contents));
     if (app) app->EndWaitCursor();
 }
 

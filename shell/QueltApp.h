@@ -45,7 +45,7 @@ public:
     void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
 
     // A help topic, past the filter above (the Help buttons of dialogs use it).
-    void ShowHelpTopic(UINT nTopic) override;
+    void ShowHelpTopic(HelpTopic topic) override;
     // The colour dialog with black chosen; the chosen colour as "RRGGBB", or the current value.
     CString PickColorHex(const CString& current) override;
 

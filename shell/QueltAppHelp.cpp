@@ -9,7 +9,9 @@ void CQueltApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     CWinApp::WinHelp(dwData, nCmd);
 }
 
-void CQueltApp::ShowHelpTopic(UINT nTopic) { CWinApp::WinHelp(nTopic, HELP_CONTEXT); }
+void CQueltApp::ShowHelpTopic(HelpTopic topic) {
+    CWinApp::WinHelp(static_cast<DWORD_PTR>(topic), HELP_CONTEXT);
+}
 
 CString CQueltApp::PickColorHex(const CString& current) {
     CColorDialog dialog(RGB(0, 0, 0), 0, m_pMainWnd);

@@ -30,5 +30,5 @@ void CSetProcPage::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CSetProcPage::OnHelp() {
-    if (CQueltApp* app = QueltApp()) app->ShowHelpTopic(102);
+    if (CQueltApp* app = QueltApp()) app->ShowHelpTopic(HelpTopic::Options);
 }

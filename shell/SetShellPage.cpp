@@ -52,5 +52,5 @@ void CSetShellPage::OnChooseFolder() {
 }
 
 void CSetShellPage::OnHelp() {
-    if (CQueltApp* app = QueltApp()) app->ShowHelpTopic(102);
+    if (CQueltApp* app = QueltApp()) app->ShowHelpTopic(HelpTopic::Options);
 }

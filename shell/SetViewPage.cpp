@@ -35,5 +35,5 @@ BOOL CSetViewPage::OnInitDialog() {
 }
 
 void CSetViewPage::OnHelp() {
-    if (CQueltApp* app = QueltApp()) app->ShowHelpTopic(102);
+    if (CQueltApp* app = QueltApp()) app->ShowHelpTopic(HelpTopic::Options);
 }

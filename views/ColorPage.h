@@ -1,6 +1,7 @@
 #pragma once
 // The colour and font page of the item settings (dialog 1544): the value's and the label's own
 // fonts and colours. Fonts are kept as descriptions; the views make them.
+#include "HelpTopics.h"
 #include "PropertyPage.h"
 #include "TextMeasure.h"
 
@@ -9,7 +10,7 @@ class CColorPage : public CPropertyPage {
 public:
     CColorPage() : CPropertyPage(1544) {}
 
-    enum : int { kHelpTopic = 145 };
+    static constexpr HelpTopic kHelpTopic = HelpTopic::ItemColor;
 
     int m_nValueFont = 0;
     FontDescription m_valueFont;

@@ -1,6 +1,7 @@
 #pragma once
 // The edit page of the item settings (dialog 1543): input method, formula, multi-line mode,
 // initial value, digit grouping and the Enter key.
+#include "HelpTopics.h"
 #include "PropertyPage.h"
 
 class CQueltData;
@@ -10,7 +11,7 @@ class CEditPage : public CPropertyPage {
 public:
     CEditPage() : CPropertyPage(1543) {}
 
-    enum : int { kHelpTopic = 144 };
+    static constexpr HelpTopic kHelpTopic = HelpTopic::ItemEdit;
 
     int m_nIme = 0;
     CString m_strFormula;

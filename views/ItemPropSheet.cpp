@@ -121,7 +121,7 @@ void CItemPropSheet::ExchangeChoice(CDataExchange* pDX, int id, int& value) {
     }
 }
 
-void CItemPropSheet::ShowHelp(UINT topic) { GetQueltDocHost().ShowHelpTopic(topic); }
+void CItemPropSheet::ShowHelp(HelpTopic topic) { GetQueltDocHost().ShowHelpTopic(topic); }
 
 BOOL CItemPropSheet::OnInitDialog() {
     m_nOwnSettings = 0;

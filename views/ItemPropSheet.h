@@ -61,7 +61,7 @@ public:
     static void FillCombo(CWnd& page, int id, std::initializer_list<const char*> texts);
     static void ExchangeChoice(CDataExchange* pDX, int id, int& value);
     // Opens a help topic of the program's help.
-    static void ShowHelp(UINT topic);
+    static void ShowHelp(HelpTopic topic);
 
     BOOL OnInitDialog() override;
     void OnNextItem();

@@ -1,5 +1,6 @@
 #pragma once
 // The list page of the item settings (dialog 1545): the column's own width and alignment.
+#include "HelpTopics.h"
 #include "PropertyPage.h"
 
 class CListPage : public CPropertyPage {
@@ -7,7 +8,7 @@ class CListPage : public CPropertyPage {
 public:
     CListPage() : CPropertyPage(1545) {}
 
-    enum : int { kHelpTopic = 165 };
+    static constexpr HelpTopic kHelpTopic = HelpTopic::ItemList;
 
     int m_nOwnWidth = 0;
     int m_nWidth = 0;

@@ -2,6 +2,7 @@
 // The position page of the item settings (dialog 1542): the item's own label and value
 // rectangles, alignment, visibility, label mode and line count. The eight rectangle fields
 // may be typed in millimetres on the printer, through the document's printer factors.
+#include "HelpTopics.h"
 #include "PropertyPage.h"
 
 class CPositionPage : public CPropertyPage {
@@ -9,7 +10,7 @@ class CPositionPage : public CPropertyPage {
 public:
     CPositionPage() : CPropertyPage(1542) {}
 
-    enum : int { kHelpTopic = 143 };
+    static constexpr HelpTopic kHelpTopic = HelpTopic::ItemPosition;
 
     int m_nOwnPosition = 0;
     // Label left, top, width, height, then the value's.

@@ -4,6 +4,7 @@
 // a preview shows the item's values.
 #include <vector>
 
+#include "HelpTopics.h"
 #include "Dialog.h"
 #include "PreviewListBox.h"
 
@@ -15,7 +16,7 @@ class CRefFileDlg : public CDialog {
 public:
     explicit CRefFileDlg(CWnd* pParent = nullptr) : CDialog(206, pParent) {}
 
-    enum : int { kHelpTopic = 211 };
+    static constexpr HelpTopic kHelpTopic = HelpTopic::LinkedItem;
 
     CItemCard* m_pHeader = nullptr;
     // In and out: the choice item (RefOptionItem) and the shown item's name (RefItem).

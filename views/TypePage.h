@@ -1,6 +1,7 @@
 #pragma once
 // The type page of the item settings (dialog 1558): the item's type and what each type needs
 // (choices, image folder and file-name item, linked item, check box text).
+#include "HelpTopics.h"
 #include "Collections.h"
 #include "PropertyPage.h"
 
@@ -11,7 +12,7 @@ class CTypePage : public CPropertyPage {
 public:
     CTypePage() : CPropertyPage(1558) {}
 
-    enum : int { kHelpTopic = 196 };
+    static constexpr HelpTopic kHelpTopic = HelpTopic::ItemType;
 
     int m_nType = 0;
     int m_nPreviewItem = 0;

@@ -36,7 +36,7 @@ namespace {
 class Recorder : public IQueltDocHost {
 public:
     std::vector<UINT> topics;
-    void ShowHelpTopic(UINT nTopic) override { topics.push_back(nTopic); }
+    void ShowHelpTopic(HelpTopic topic) override { topics.push_back(static_cast<UINT>(topic)); }
 };
 
 class CardFileDialogs : public ProfileFixture {

@@ -26,7 +26,7 @@ namespace {
 class HelpRecorder : public IQueltDocHost {
 public:
     std::vector<UINT> topics;
-    void ShowHelpTopic(UINT nTopic) override { topics.push_back(nTopic); }
+    void ShowHelpTopic(HelpTopic topic) override { topics.push_back(static_cast<UINT>(topic)); }
 };
 
 class FormulaDialogs : public ProfileFixture {

@@ -32,6 +32,7 @@
 #include "ImageDlg.h"
 #include "LinkDlg.h"
 #include "Menu.h"
+#include "QueltDocHost.h"
 #include "ScriptedHost.h"
 #include "TagBaseDlg.h"
 #include "TagDialogIds.h"
@@ -483,6 +484,20 @@ TEST_F(HtmlEditCommandsTest, ColourStartsOnBlackAndTheWizardPastesItsTable) {
 
 namespace {
 
+// One of each tag dialog, in the order of their layouts' ids.
+struct EveryTagDialog {
+    CFsizeDlg heading;
+    CImageDlg image;
+    CLinkDlg link;
+    CHrDlg rule;
+    CTblAreaDlg table;
+    CTblRow row;
+    CTblDataDlg cell;
+    CCaptionDlg caption;
+    CFontTagDlg font;
+    CSingleTagDlg single{"NAME", "p"};
+};
+
 // Every tag dialog opens from its layout with the tag's values in its controls.
 TEST(TagDialogsTest, EachLayoutOpensWithTheTagsValues) {
     CScriptedHost host;
@@ -493,22 +508,14 @@ TEST(TagDialogsTest, EachLayoutOpensWithTheTagsValues) {
         if (id == 1641) d.GetDlgItem(1110)->GetWindowText(shownSrc);
         d.ClickButton(IDCANCEL);
     });
-    CImageDlg image;
-    image.m_tag.ConstructFromTag("<img src=\"a.gif\">");
-    CFsizeDlg heading;
-    CLinkDlg link;
-    CHrDlg rule;
-    CTblAreaDlg table;
-    CTblRow row;
-    CTblDataDlg cell;
-    CCaptionDlg caption;
-    CFontTagDlg font;
-    CSingleTagDlg single("NAME", "p");
+    EveryTagDialog t;
+    t.image.m_tag.ConstructFromTag("<img src=\"a.gif\">");
     CTbl1Dlg wizard;
     CTagElementDlg all;
     CElementDlg one;
-    for (CDialog* d : std::initializer_list<CDialog*>{&image, &heading, &link, &rule, &table, &row, &cell, &caption,
-                                                      &font, &single, &wizard, &all, &one})
+    for (CDialog* d : std::initializer_list<CDialog*>{&t.image, &t.heading, &t.link, &t.rule,
+                                                      &t.table, &t.row, &t.cell, &t.caption,
+                                                      &t.font, &t.single, &wizard, &all, &one})
         EXPECT_EQ(d->DoModal(), IDCANCEL);
     platform_testing::SetDialogObserver(nullptr);
     EXPECT_EQ(opened, (std::vector<UINT>{1641, 1640, 1642, 1643, 1644, 1645, 1646, 1647, 1648, 1649, 1650, 1585, 1586}));
@@ -519,6 +526,36 @@ TEST(TagDialogsTest, EachLayoutOpensWithTheTagsValues) {
 }  // namespace
 
 namespace {
+
+// ヘルプ... and F1 open each tag dialog's own topic; the one-attribute dialog has none of its own.
+TEST(TagDialogsTest, HelpAndF1OpenTheDialogsTopic) {
+    CScriptedHost host;
+    struct : IQueltDocHost {
+        std::vector<UINT> topics;
+        void ShowHelpTopic(HelpTopic topic) override { topics.push_back(static_cast<UINT>(topic)); }
+    } help;
+    IQueltDocHost* previous = SetQueltDocHost(&help);
+    platform_testing::SetDialogObserver([](UINT, CDialog& d) {
+        d.ClickButton(tagdlg::kHelp);
+        QApplication::setActiveWindow(d.GetWidget());
+        CWnd* ok = d.GetDlgItem(IDOK);
+        ok->SetFocus();
+        QTest::keyClick(ok->GetWidget(), Qt::Key_F1);
+        d.ClickButton(IDCANCEL);
+    });
+    EveryTagDialog t;
+    const std::pair<CTagBaseDlg*, UINT> cases[] = {
+        {&t.heading, 48}, {&t.image, 113}, {&t.link, 115},    {&t.rule, 43}, {&t.table, 96},
+        {&t.row, 97},     {&t.cell, 98},   {&t.caption, 100}, {&t.font, 49}, {&t.single, 0}};
+    for (const auto& [dialog, topic] : cases) {
+        help.topics.clear();
+        EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+        EXPECT_EQ(help.topics, (std::vector<UINT>{topic, topic})) << "topic " << topic;
+    }
+    platform_testing::SetDialogObserver(nullptr);
+    SetQueltDocHost(previous);
+    EXPECT_TRUE(host.Questions().empty());
+}
 
 // Alt with a label's letter, as a keyboard sends it, moves to the control after the label: in
 // the heading dialog "ﾃｷｽﾄの位置(&T)" leads to its combo box, in the attribute dialog "内容(&V):"

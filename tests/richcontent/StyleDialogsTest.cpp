@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -42,7 +43,7 @@ void Shot(CWnd& w, const char* name) {
 struct RecordingHost : IQueltDocHost {
     std::vector<UINT> topics;
     CString color = "12ABEF";
-    void ShowHelpTopic(UINT topic) override { topics.push_back(topic); }
+    void ShowHelpTopic(HelpTopic topic) override { topics.push_back(static_cast<UINT>(topic)); }
     CString PickColorHex(const CString&) override { return color; }
 };
 
@@ -402,6 +403,45 @@ TEST_F(StyleDialogs, SelectorTextsAndListEditing) {
     EXPECT_EQ(U(questions.Questions()[0].text), "bを削除しますか？");
     ASSERT_EQ(chain.m_style.GetSize(), 1);
     EXPECT_EQ(chain.m_style[0].GetSize(), 0);
+}
+
+// F1 opens the topic of the editor's page it is pressed on, and each selector dialog's own.
+TEST_F(StyleDialogs, F1OpensTheTopicOfThePageOrDialogItIsPressedIn) {
+    // F1 on the first control of a window that takes the focus.
+    const auto pressF1 = [](CWnd& window) {
+        QApplication::setActiveWindow(window.GetWidget()->window());
+        QWidget* target = window.GetWidget();
+        for (QWidget* child : window.GetWidget()->findChildren<QWidget*>())
+            if (child->isVisible() && (child->focusPolicy() & Qt::TabFocus)) {
+                target = child;
+                break;
+            }
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F1);
+    };
+    OnDialog(kStyleDlgId, [&](CDialog& d) {
+        auto& editor = static_cast<CStyleDlg&>(d);
+        for (int i = 0; i < 6; ++i) {
+            editor.GetSheet().SetActivePage(i);
+            pressF1(*editor.GetPage(i));
+        }
+        d.ClickButton(IDCANCEL);
+    });
+    for (UINT selectorDialog : {1583u, 222u, 1578u})
+        OnDialog(selectorDialog, [&](CDialog& d) {
+            pressF1(d);
+            d.ClickButton(IDCANCEL);
+        });
+    CStyleDlg editor;
+    editor.SetRuleText(S("p {color: red}"));
+    editor.DoModal();
+    CStyleItemDlg item;
+    item.DoModal();
+    CStyleArrayDlg chain;
+    chain.DoModal();
+    CStyleNameDlg group;
+    group.DoModal();
+    EXPECT_EQ(host.topics, (std::vector<UINT>{267, 268, 269, 270, 271, 272, 78, 265, 266}));
 }
 
 TEST_F(StyleDialogs, TheBorderSideDialogEditsOneSide) {

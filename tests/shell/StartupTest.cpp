@@ -21,6 +21,7 @@
 #include "Codec932.h"
 #include "CommandIds.h"
 #include "Dialog.h"
+#include "HelpTopics.h"
 #include "MDIChildWnd.h"
 #include "Process.h"
 #include "PropertySheet.h"
@@ -223,7 +224,7 @@ TEST_F(Shell, ContextHelpAndTheIndexSettingAreDroppedButATopicIsShown) {
     app->WinHelp(0, HELP_SETINDEX);
     app->WinHelp(0, HELP_FINDER);
     app->WinHelp(0, HELP_INDEX);
-    app->ShowHelpTopic(170);
+    app->ShowHelpTopic(HelpTopic::Formula);
     EXPECT_EQ(frame->help, (std::vector<std::pair<DWORD_PTR, UINT>>{
                                {0, HELP_FINDER}, {0, HELP_INDEX}, {170, HELP_CONTEXT}}));
     frame->DestroyWindow();
@@ -255,8 +256,8 @@ protected:
 };
 
 TEST_F(Help, TopicsOpenTheirPageOrTheIndexInTheDesktopsBrowser) {
-    app->ShowHelpTopic(170);
-    app->ShowHelpTopic(999);
+    app->ShowHelpTopic(HelpTopic::Formula);
+    app->ShowHelpTopic(static_cast<HelpTopic>(999));  // a topic the folder lacks
     Main()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);  // the contents: topic 2, the index
     Main()->SendMessage(WM_COMMAND, ID_HELP, 0);          // context help leads nowhere
     Main()->SendMessage(WM_COMMAND, ID_HELP_KEYWORD, 0);            // the keyword index
@@ -269,7 +270,7 @@ TEST_F(Help, TopicsOpenTheirPageOrTheIndexInTheDesktopsBrowser) {
 // open file as the page says.
 TEST_F(Help, TheFormulaPageTeachesFormulasTheProgramComputes) {
     app->m_strHelpFilePath = (std::string(QUELT_FIXTURES) + "/../../resources/help").c_str();
-    app->ShowHelpTopic(170);
+    app->ShowHelpTopic(HelpTopic::Formula);
     ASSERT_EQ(opened.size(), 1u);
     const std::string page = Slurp(opened[0]);
     const std::string body = page.substr(std::min(page.find("<body>"), page.size()));
@@ -304,35 +305,70 @@ TEST_F(Help, TheFormulaPageTeachesFormulasTheProgramComputes) {
     }
 }
 
-// Each page of 検索CGI作成 opens its own page of the help the program ships, not the index.
-TEST_F(Help, TheSearchCgiSheetsPagesOpenTheirOwnPages) {
+// Every topic the program can ask for opens a page of its own among the pages the program
+// ships, and the index links it; a dialog without a topic of its own, and the contents, open
+// the index.
+TEST_F(Help, EveryTopicTheProgramAsksForOpensItsOwnShippedPage) {
+    const std::string shipped = std::string(QUELT_FIXTURES) + "/../../resources/help";
+    app->m_strHelpFilePath = shipped.c_str();
+    const std::string index = Slurp(shipped + "/index.html");
+    for (HelpTopic topic : kHelpPages) {
+        const std::string page = "topic-" + std::to_string(static_cast<unsigned>(topic)) + ".html";
+        SCOPED_TRACE(page);
+        opened.clear();
+        app->ShowHelpTopic(topic);
+        EXPECT_EQ(opened, std::vector<std::string>{shipped + "/" + page});
+        EXPECT_NE(index.find("<a href=\"" + page + "\">"), std::string::npos)
+            << "the index does not link the page";
+    }
+    opened.clear();
+    app->ShowHelpTopic(HelpTopic::None);
+    app->ShowHelpTopic(HelpTopic::Contents);
+    EXPECT_EQ(opened, std::vector<std::string>(2, shipped + "/index.html"));
+}
+
+// Each page of the web and HTML export sheets opens its own page of the help the program ships
+// through the sheet's ヘルプ, not the index.
+TEST_F(Help, EachPageOfTheWebAndHtmlSheetsOpensItsOwnPage) {
     const std::string shipped = std::string(QUELT_FIXTURES) + "/../../resources/help";
     app->m_strHelpFilePath = shipped.c_str();
     ASSERT_NE(app->OpenDocumentFile(WriteFile("shop.csv", "name,price\r\nn1,120\r\n")), nullptr);
-    int pages = 0;
-    platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
-        auto* sheet = dynamic_cast<CPropertySheet*>(&d);
-        if (!sheet) return;
-        pages = sheet->GetPageCount();
-        for (int i = 0; i < pages; ++i) {
-            EXPECT_TRUE(sheet->SetActivePage(i));
-            sheet->ClickButton(IDHELP);
-        }
-        sheet->ClickButton(IDCANCEL);
-    });
-    Main()->SendMessage(WM_COMMAND, ID_WEB_SEARCH_CGI, 0);
-    platform_testing::SetDialogObserver(nullptr);
-    EXPECT_EQ(pages, 5);
-    std::vector<std::string> expected;
-    for (const char* topic : {"178", "179", "180", "259", "229"})
-        expected.push_back(shipped + "/topic-" + topic + ".html");
-    EXPECT_EQ(opened, expected);
+    const struct {
+        UINT command;
+        std::vector<unsigned> topics;  // one per page, 0 for a page without help of its own
+    } sheets[] = {
+        {ID_WEB_SEARCH_CGI, {178, 179, 180, 259, 229}},
+        {ID_WEB_SEARCH_FORM_SETTINGS, {0, 111, 181, 182}},
+        {ID_EXPORT_HTML_SAVE_TABLE_AND_CARDS, {191, 192, 193, 190, 229}},
+    };
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.command);
+        opened.clear();
+        int pages = 0;
+        platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(&d);
+            if (!sheet) return;
+            pages = sheet->GetPageCount();
+            for (int i = 0; i < pages; ++i) {
+                EXPECT_TRUE(sheet->SetActivePage(i));
+                sheet->ClickButton(IDHELP);
+            }
+            sheet->ClickButton(IDCANCEL);
+        });
+        Main()->SendMessage(WM_COMMAND, s.command, 0);
+        platform_testing::SetDialogObserver(nullptr);
+        EXPECT_EQ(pages, static_cast<int>(s.topics.size()));
+        std::vector<std::string> expected;
+        for (unsigned topic : s.topics)
+            if (topic) expected.push_back(shipped + "/topic-" + std::to_string(topic) + ".html");
+        EXPECT_EQ(opened, expected);
+    }
 }
 
 TEST_F(Help, WithoutHelpPagesTheUserIsTold) {
     app->m_strHelpFilePath = (dir + "/nohelp").c_str();
     host.Answer(IDOK);
-    app->ShowHelpTopic(170);
+    app->ShowHelpTopic(HelpTopic::Formula);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(host.Questions().size(), 1u);
     EXPECT_EQ(host.Questions()[0].text, SJ("ヘルプファイルがありません：") + (dir + "/nohelp").c_str());

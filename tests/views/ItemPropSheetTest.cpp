@@ -425,7 +425,7 @@ TEST_F(ItemSheet, ScreenshotsOfTheCardPages) {
 // The help topics of the pages, through the program's help.
 class TopicHost : public IQueltDocHost {
 public:
-    void ShowHelpTopic(UINT topic) override { topics.push_back(topic); }
+    void ShowHelpTopic(HelpTopic topic) override { topics.push_back(static_cast<UINT>(topic)); }
     std::vector<UINT> topics;
 };
 
