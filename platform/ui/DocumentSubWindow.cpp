@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -103,6 +104,16 @@ void DocumentSubWindow::changeEvent(QEvent* e) {
             before->setFocus(Qt::OtherFocusReason);
     }
     if (m_control && QApplication::focusWidget() == m_control) GiveCaretBack();
+}
+
+void DocumentSubWindow::focusInEvent(QFocusEvent* e) {
+    QMdiSubWindow::focusInEvent(e);
+    // The window itself took the focus (a click on its title bar or frame): its kept control
+    // has it, not the one the toolkit would give it, which it remembered from when the window
+    // was last left. Tab and Shift+Tab go on to the next control as the toolkit's way.
+    const Qt::FocusReason reason = e->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || !Steady()) return;
+    if (QWidget* control = Usable()) control->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* DocumentSubWindow::WindowFocus() const {

@@ -13,11 +13,13 @@
 // loses the focus or the window changes state, and gives it back when the focus comes back into
 // the window, or the change is over.
 //
-// The toolkit also gives a sub-window that becomes active, or ends a change of state, the focus
-// it remembered when the window was last left, which may be long out of date (a click into the
-// window since does not update it), even while another window is becoming the active one. So a
-// change of state ends with the focus where it was as the change began, and a window made
-// active gives it to its kept control, unless the program gave it to another control there.
+// The toolkit also gives a sub-window that becomes active, ends a change of state, or itself
+// takes the focus (the press of a click on its title bar or frame, before the click maximises
+// it, say) the focus it remembered when the window was last left, which may be long out of date
+// (a click into the window since does not update it), even while another window is becoming
+// the active one. So a change of state ends with the focus where it was as the change began, a
+// window made active gives it to its kept control, unless the program gave it to another control
+// there, and a window given the focus itself gives it to its kept control.
 //
 // A control of the window that hides while it holds the main window's focus (the list's cell
 // editor ends its edit as the keyboard goes to another program) gives the focus to its nearest
@@ -44,6 +46,7 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -5,6 +5,8 @@
 #include <X11/keysym.h>
 
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QStyle>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "Dialog.h"
 #include "Edit.h"
 #include "MDIChildWnd.h"
+#include "MouseClicks.h"
 #include "ProfileStore.h"
 #include "QueltDoc.h"
 #include "QueltFrame.h"
@@ -30,19 +33,31 @@ constexpr int kAddr = 2;
 
 class TwoWindows : public XShell {
 protected:
-    // The program on the file as its own main loop runs it, a second window opened on it and
-    // the two laid side by side, through the ウィンドウ menu's letters; the second is active.
-    bool StartTwo() {
+    // The program on the file as its own main loop runs it, with a second window: a new window
+    // on the file (ウィンドウ › 新しいウィンドウを開く), or a second file's; both maximised as a
+    // fresh profile opens them, the second active.
+    bool StartWithSecond(bool otherFile) {
         saved = files + "/cards.csv";
         if (!StartActive(WriteFile("cards.csv", kFile))) return false;
-        Menu(XK_w, XK_n);  // 新しいウィンドウを開く
-        Menu(XK_w, XK_i);  // 左右に並べて表示
+        if (otherFile) {
+            if (!app->OpenDocumentFile(WriteFile("other.csv", "name,zip\r\nC,100\r\n"))) return false;
+        } else {
+            Menu(XK_w, XK_n);  // 新しいウィンドウを開く
+        }
         keys.WaitIdle();
         const std::vector<CMDIChildWnd*> children = Children();
         if (children.size() != 2) return false;
         first = children[0];
         second = children[1];
-        return FormOf(first) && FormOf(second) && Main()->MDIGetActive() == second;
+        return FormOf(first) != nullptr;
+    }
+    // The program on the file as its own main loop runs it, a second window opened on it and
+    // the two laid side by side, through the ウィンドウ menu's letters; the second is active.
+    bool StartTwo() {
+        if (!StartWithSecond(false)) return false;
+        Menu(XK_w, XK_i);  // 左右に並べて表示
+        keys.WaitIdle();
+        return FormOf(second) && Main()->MDIGetActive() == second;
     }
     // A person waits for the menu to show, then presses its item's letter.
     void Menu(unsigned long menuKey, unsigned long itemKey) {
@@ -61,6 +76,13 @@ protected:
         const QPoint at = w->mapToGlobal(w->rect().center());
         keys.Click(at.x(), at.y());
         keys.WaitIdle();
+    }
+    // A click on a part of the window's title bar (a button, or the caption), or two.
+    void ClickTitle(CMDIChildWnd* frame, QStyle::SubControl part, bool twice = false) {
+        QMdiSubWindow* sub = frame->GetSubWindow();
+        const QPoint at = sub->mapToGlobal(mouse::TitleBarPart(sub, part));
+        keys.Click(at.x(), at.y());
+        if (twice) keys.Click(at.x(), at.y());
     }
     // The item whose value holds the keyboard in the window, -1 when none does.
     static int Focused(CMDIChildWnd* frame) { return FormOf(frame)->GetFocusedItem(); }

@@ -11,7 +11,6 @@
 #include <QStyle>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "MouseClicks.h"
 #include "PrivateInputMethod.h"
@@ -35,19 +34,7 @@ protected:
     // The program on the file with a second window (of the same file, or of a second one),
     // both maximised as a fresh profile opens them; the first window active.
     bool StartBoth() {
-        saved = files + "/cards.csv";
-        if (!StartActive(WriteFile("cards.csv", kFile))) return false;
-        if (GetParam().otherFile) {
-            if (!app->OpenDocumentFile(WriteFile("other.csv", "name,zip\r\nC,100\r\n")))
-                return false;
-        } else {
-            Menu(XK_w, XK_n);  // 新しいウィンドウを開く
-        }
-        keys.WaitIdle();
-        const std::vector<CMDIChildWnd*> children = Children();
-        if (children.size() != 2) return false;
-        first = children[0];
-        second = children[1];
+        if (!StartWithSecond(GetParam().otherFile)) return false;
         if (GetParam().inputMethod) {
             CQueltData& data = dynamic_cast<CQueltDoc*>(first->GetActiveDocument())->m_data;
             data.m_header.GetItemProperty(kAddr).m_isProperty = 1;
@@ -84,12 +71,6 @@ protected:
         keys.Press(digit);
         keys.WaitIdle();
     }
-    void ClickTitle(QStyle::SubControl part, bool twice) {
-        QMdiSubWindow* sub = first->GetSubWindow();
-        const QPoint at = sub->mapToGlobal(mouse::TitleBarPart(sub, part));
-        keys.Click(at.x(), at.y());
-        if (twice) keys.Click(at.x(), at.y());
-    }
 
 public:
     // The roads away from the first window and back to it.
@@ -112,8 +93,8 @@ public:
         keys.WaitIdle();
         keys.Press(XK_Tab, XKeyboard::kCtrl);
     }
-    void MaximiseButton() { ClickTitle(QStyle::SC_TitleBarMaxButton, false); }
-    void TitleDoubleClick() { ClickTitle(QStyle::SC_TitleBarLabel, true); }
+    void MaximiseButton() { ClickTitle(first, QStyle::SC_TitleBarMaxButton); }
+    void TitleDoubleClick() { ClickTitle(first, QStyle::SC_TitleBarLabel, true); }
     void MainMinimisedAndRestored() {
         QWidget* main = Main()->GetWidget();
         main->showMinimized();
