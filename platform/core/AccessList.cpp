@@ -16,6 +16,9 @@ unsigned Little16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 std::uint32_t Little32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
 }
+void PutLittle(std::vector<unsigned char>& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
 
 // The attribute of the object held: through the descriptor, or where the descriptor holds the
 // object for its name alone (which the system does not read attributes through), through its
@@ -81,4 +84,23 @@ bool CAccessList::Writes(const Entry& entry) const {
     for (const Entry& mask : m_entries)
         if (mask.tag == kMask) return (mask.perm & kWrite) != 0;
     return true;
+}
+
+void CAccessList::LimitOwningGroupToOthers() {
+    unsigned others = 0;
+    for (const Entry& entry : m_entries)
+        if (entry.tag == kOther) others = entry.perm;
+    for (Entry& entry : m_entries)
+        if (entry.tag == kGroupObj) entry.perm &= others;
+}
+
+int CAccessList::WriteTo(int fd) const {
+    std::vector<unsigned char> bytes;
+    PutLittle(bytes, kVersion, 4);
+    for (const Entry& entry : m_entries) {
+        PutLittle(bytes, entry.tag, 2);
+        PutLittle(bytes, entry.perm, 2);
+        PutLittle(bytes, entry.id, 4);
+    }
+    return ::fsetxattr(fd, kAttribute, bytes.data(), bytes.size(), 0) == 0 ? 0 : errno;
 }

@@ -45,6 +45,12 @@ public:
     const std::vector<Entry>& Entries() const { return m_entries; }
     // Whether the entry lets its user or group write: its own permission and the mask's.
     bool Writes(const Entry& entry) const;
+    // The owning group's entry cut to what others may do (for a file that gets another group,
+    // whose members were others to it); the mask and the named entries stay.
+    void LimitOwningGroupToOthers();
+    // Gives the file the descriptor holds open this list as its access list; the system sets
+    // the mode's permission bits from it. 0, or the error number.
+    int WriteTo(int fd) const;
 
 private:
     State m_state = kNone;
