@@ -115,13 +115,14 @@ int MakeTemporary(int folder, const std::string& target, std::string& name) {
 
 // The mode, owner, group and access list a new file takes: the old file's where there was one
 // (where the process may give them; the old file open on oldFd), else the mode and group of the
-// file it is made like, else the usual mode and the folder's group. The mode is set after the
+// file it is made like, else what a plain create with mode 0666 gives in the folder: its default
+// access list decides the mode where it has one, the umask where not. The mode is set after the
 // owner (a change of owner clears the set-id bits) and the access list. A file that cannot have
 // the group it should gets another group, whose members get at most what others had
 // (ModeForChangedGroup; with an access list, its entry for the owning group is cut so, and the
 // mask and the named users and groups stay). 0, or the error number where the old file's access
 // list could not be read or given to the new file.
-int TakeOwnerAndMode(int fd, const struct stat* old, int oldFd, bool like,
+int TakeOwnerAndMode(int fd, int folder, const struct stat* old, int oldFd, bool like,
                      unsigned likeMode, unsigned likeGid, CFile::Saved& got) {
     mode_t mode;
     bool wantGroup = true;
@@ -139,9 +140,16 @@ int TakeOwnerAndMode(int fd, const struct stat* old, int oldFd, bool like,
         mode = static_cast<mode_t>(likeMode) & 0666;
         group = static_cast<gid_t>(likeGid);
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        // The temporary file was made for its owner alone, which the folder's default list took
+        // for its mask as well; the mode gives back what a create with 0666 would have.
+        const CAccessList inherited = CAccessList::ReadDefault(folder);
+        if (inherited.GetState() == CAccessList::kRead) {
+            mode = static_cast<mode_t>(inherited.ModeOfNewFile(0666));
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
         wantGroup = false;
     }
     struct stat st {};
@@ -217,7 +225,7 @@ int PlaceBesideBackup(int oldFd, const std::string& backup, std::string& name) {
         // The copy keeps what it can of the old file's permissions (another file system may
         // keep no access list).
         CFile::Saved ignored;
-        (void)TakeOwnerAndMode(copy, &st, oldFd, false, 0, 0, ignored);
+        (void)TakeOwnerAndMode(copy, folder, &st, oldFd, false, 0, 0, ignored);
         // The old file is read again through its descriptor, never through its name.
         int in = sys_io::Open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat again {};
@@ -421,9 +429,10 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
         // The caller read (or last wrote) another file at this name than the one found now, or
         // found a link or pipe now: the new file is made like the file the caller had, not like
         // whatever has been put at the name since.
-        err = TakeOwnerAndMode(fd, nullptr, -1, true, seen.FileMode(), seen.FileGroup(), m_pending);
+        err = TakeOwnerAndMode(fd, targetDir, nullptr, -1, true, seen.FileMode(), seen.FileGroup(),
+                               m_pending);
     } else {
-        err = TakeOwnerAndMode(fd, hadOld ? &old : nullptr, oldFd, m_likeSet, m_likeMode,
+        err = TakeOwnerAndMode(fd, targetDir, hadOld ? &old : nullptr, oldFd, m_likeSet, m_likeMode,
                                m_likeGid, m_pending);
     }
     if (err) {

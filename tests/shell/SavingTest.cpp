@@ -661,18 +661,23 @@ TEST_F(Saving, ANewSettingsFileTakesItsCardFilesModeAndGroup) {
 
 // Each road's file saved over one with an access list of its own, and saved new: the card file
 // (上書き保存, a new one by 名前を付けて保存), its settings file and an export, in a folder of no
-// default list and in one whose default list shares it with the group of "nobody" (setfacl -d -m
-// g:GROUP:rwx, the usual way). A file saved over keeps its own list (where it had none, the new
-// one takes what the folder's default gives, with the old mode); a new file gets what a plain
-// create with mode 0666 gives in that folder, as the system itself makes one beside it.
+// default list, in one whose default list shares it with the group of "nobody" (setfacl -d -m
+// g:GROUP:rwx, the usual way) and in one whose default list names no one (which gives new files
+// its group's write and others' nothing, whatever the umask). A file saved over keeps its own
+// list (where it had none, the new one takes what the folder's default gives, with the old
+// mode); a new file gets what a plain create with mode 0666 gives in that folder, as the system
+// itself makes one beside it.
 TEST_F(Saving, EverySaveKeepsTheAccessListOrGetsWhatACreateGives) {
-    const std::string plain = files + "/plain", shared = files + "/shared";
-    for (const std::string& folder : {plain, shared}) {
+    enum Folder { Plain, Shared, Unnamed };
+    const std::string folders[] = {files + "/plain", files + "/shared", files + "/unnamed"};
+    for (const std::string& folder : folders) {
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     }
-    if (!SetAccessList(shared, "g:65534:rwx", true))
+    if (!SetAccessList(folders[Shared], "g:65534:rwx", true))
         GTEST_SKIP() << "no access lists on this file system";
+    ASSERT_EQ(std::system(("setfacl -d --set u::rwx,g::rwx,o::- '" + folders[Unnamed] + "'").c_str()),
+              0);
     ASSERT_TRUE(Start());
     std::vector<std::string> messages;
     host.OnUnscripted([&](const std::string& text) { messages.push_back(text); });
@@ -706,7 +711,8 @@ TEST_F(Saving, EverySaveKeepsTheAccessListOrGetsWhatACreateGives) {
         std::string bytes;  // what is saved over
         // Saves into the target, which exists or not, from a card file beside it (of the base).
         std::function<void(const std::string& target, const std::string& base, bool existing)> run;
-        const char* newExtension;
+        const char* extension;     // of the file saved over
+        const char* newExtension;  // of a new one
     };
     const Road roads[] = {
         {"the card file", cards,
@@ -716,7 +722,7 @@ TEST_F(Saving, EverySaveKeepsTheAccessListOrGetsWhatACreateGives) {
              exportTo = target;
              save(open(base + "-from.csv"), ID_FILE_SAVE_AS);
          },
-         ".csv"},
+         ".csv", ".csv"},
         {"the settings file", kFormulaSettings,
          [&](const std::string&, const std::string& base, bool existing) {
              Put(base + ".csv", cards);
@@ -725,7 +731,7 @@ TEST_F(Saving, EverySaveKeepsTheAccessListOrGetsWhatACreateGives) {
              if (!existing) doc->GetData().m_property.m_property = 1;
              save(doc, ID_FILE_SAVE);
          },
-         ".qcv"},
+         ".qcj", ".qcv"},
         {"an export", "old",
          [&](const std::string& target, const std::string& base, bool) {
              Put(base + ".csv", cards);
@@ -733,36 +739,37 @@ TEST_F(Saving, EverySaveKeepsTheAccessListOrGetsWhatACreateGives) {
              exportTo = target;
              Main()->SendMessage(WM_COMMAND, ID_EXPORT_JSON, 0);
          },
-         ".json"},
+         ".json", ".json"},
     };
     enum Before { OwnList, NoList, Nothing };
     const struct {
         const char* what;
         Before before;
-        bool inShared;
+        Folder folder;
         const char* entries;  // setfacl --set's, for OwnList
         std::string want;     // getfacl's entries after the save; for Nothing, beside the create's
     } cases[] = {
-        {"its own list", OwnList, false, "u::rw,g::r,g:65534:rw,m::rw,o::-",
+        {"its own list", OwnList, Plain, "u::rw,g::r,g:65534:rw,m::rw,o::-",
          "user::rw-\ngroup::r--\ngroup:65534:rw-\nmask::rw-\nother::---\n\n"},
-        {"its own list, in the shared folder", OwnList, true, "u::rw,u:65534:r,g::r,m::r,o::-",
+        {"its own list, in the shared folder", OwnList, Shared, "u::rw,u:65534:r,g::r,m::r,o::-",
          "user::rw-\nuser:65534:r--\ngroup::r--\nmask::r--\nother::---\n\n"},
-        {"no list, in the shared folder", NoList, true, "",
+        {"no list, in the shared folder", NoList, Shared, "",
          "user::rw-\ngroup::r-x\t#effective:r--\ngroup:65534:rwx\t#effective:r--\nmask::r--\n"
          "other::---\n\n"},
-        {"nothing", Nothing, false, "", ""},
+        {"nothing", Nothing, Plain, "", ""},
+        {"nothing, in the shared folder", Nothing, Shared, "",
+         "user::rw-\ngroup::r-x\t#effective:r--\ngroup:65534:rwx\t#effective:rw-\nmask::rw-\n"
+         "other::r--\n\n"},
+        {"nothing, in the folder whose list names no one", Nothing, Unnamed, "",
+         "user::rw-\ngroup::rw-\nother::---\n\n"},
     };
     int n = 0;
     for (const Road& road : roads) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(road.what) + ", " + c.what);
-            const std::string folder = c.inShared ? shared : plain;
-            const std::string base = folder + "/f" + std::to_string(++n);
+            const std::string base = folders[c.folder] + "/f" + std::to_string(++n);
             const bool existing = c.before != Nothing;
-            const std::string target =
-                base + (existing ? (road.newExtension == std::string(".qcv") ? ".qcj"
-                                                                             : road.newExtension)
-                                 : road.newExtension);
+            const std::string target = base + (existing ? road.extension : road.newExtension);
             struct stat old {};
             if (existing) {
                 Put(target, road.bytes);
@@ -781,7 +788,7 @@ TEST_F(Saving, EverySaveKeepsTheAccessListOrGetsWhatACreateGives) {
             struct stat now {};
             ASSERT_EQ(::stat(target.c_str(), &now), 0);
             ASSERT_NE(now.st_ino, old.st_ino);
-            if (existing || c.inShared) {
+            if (existing || c.folder != Plain) {
                 EXPECT_EQ(AccessListOf(target), c.want);
             }
             if (!existing) {
