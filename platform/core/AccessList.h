@@ -3,7 +3,8 @@
 // "system.posix_acl_access", read from the file held open (never by its name). Beside the
 // owner's, the owning group's and others' entries it may name further users and groups, and a
 // mask that bounds every entry but the owner's and others'. With a list, the group bits of the
-// file's mode are the mask; without one, the owning group's entry.
+// file's mode are the mask; without one, the owning group's entry. A folder may also have a
+// default list ("system.posix_acl_default"), which each file made in it takes as its own.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -37,6 +38,8 @@ public:
     // The list where it may let someone besides the owner and others write: a mode whose group
     // bits refuse writing refuses it to every entry the list holds, and nothing is read.
     static CAccessList ForWriting(int fd, unsigned mode);
+    // The default list of the folder the descriptor holds.
+    static CAccessList ReadDefault(int folder);
     // From the attribute's bytes: a version word (2), then for each entry its tag and permission
     // (16 bits each) and its id (32 bits), every number little-endian.
     static CAccessList Decode(const unsigned char* bytes, std::size_t size);
@@ -45,8 +48,20 @@ public:
     const std::vector<Entry>& Entries() const { return m_entries; }
     // Whether the entry lets its user or group write: its own permission and the mask's.
     bool Writes(const Entry& entry) const;
+    // For a folder's default list: the permission bits that a file made in the folder with this
+    // mode gets (the owner's, the mask's or else the owning group's, and others' entries, each
+    // within the mode); the umask does not count where a folder has a default list.
+    unsigned ModeOfNewFile(unsigned mode) const;
+    // The owning group's entry cut to what others may do (for a file that gets another group,
+    // whose members were others to it); the mask and the named entries stay.
+    void LimitOwningGroupToOthers();
+    // Gives the file the descriptor holds open this list as its access list; the system sets
+    // the mode's permission bits from it. 0, or the error number.
+    int WriteTo(int fd) const;
 
 private:
+    static CAccessList ReadAttribute(int fd, const char* attribute);
+
     State m_state = kNone;
     std::vector<Entry> m_entries;
 };

@@ -23,16 +23,18 @@
 // place there. A pipe is written without holding the window: while it is full the windows are
 // served, and a progress display offers to cancel the write.
 //
-// This is the one save routine of the program. The new file keeps the old one's permissions,
-// and its owner and group where the process may give them; where the caller saw a file at the
-// name (SetSeenAtName) and the open finds something else there, the new file takes the mode and
-// group of the file seen. A file that cannot keep its group gets another, whose members get at
-// most what others had (ModeForChangedGroup). A backup path, when set, receives the old file (the
-// one the open found) once the new one is safely written. The temporary files are named
+// This is the one save routine of the program. The new file keeps the old one's permissions and
+// access list, and its owner and group where the process may give them; a file where none was
+// gets what a plain create with mode 0666 gives in its folder (by the folder's default access
+// list, where it has one, else by the umask). Where the caller saw a file at the name
+// (SetSeenAtName) and the open finds something else there, the new file takes the mode and group
+// of the file seen. A file that cannot keep its group gets another, whose members get at most
+// what others had (ModeForChangedGroup). A backup path, when set, receives the old file (the one
+// the open found) once the new one is safely written. The temporary files are named
 // ".quelt-save-<the target's name hash>-<writer's pid>-XXXXXX"; a save removes the ones of its
-// own target that a save killed midway left behind: those whose writer is no longer running
-// and that have not changed for a minute, and any that have not changed for a day (a save that
-// runs is never that quiet).
+// own target that a save killed midway left behind: those whose writer is no longer running and
+// that have not changed for a minute, and any that have not changed for a day (a save that runs
+// is never that quiet).
 #include <ctime>
 #include <memory>
 #include <string>

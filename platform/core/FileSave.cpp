@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "AccessList.h"
 #include "Codec932.h"
 #include "FileSystem.h"
 #include "ExchangeWindow.h"
@@ -112,40 +113,64 @@ int MakeTemporary(int folder, const std::string& target, std::string& name) {
                                      0, name);
 }
 
-// The mode, owner and group a new file takes: the old file's where there was one (where the
-// process may give them), else those of the file it is made like, else the usual mode and the
-// folder's group. The mode is set after the owner (a change of owner clears the set-id bits).
-// A file that cannot have the group it should gets another group, whose members get at most
-// what others had (ModeForChangedGroup).
-void TakeOwnerAndMode(int fd, const struct stat* old, bool like, unsigned likeMode,
-                      unsigned likeGid, CFile::Saved& got) {
+// The mode, owner, group and access list a new file takes: the old file's where there was one
+// (where the process may give them; the old file open on oldFd), else the mode and group of the
+// file it is made like, else what a plain create with mode 0666 gives in the folder: its default
+// access list decides the mode where it has one, the umask where not. The mode is set after the
+// owner (a change of owner clears the set-id bits) and the access list. A file that cannot have
+// the group it should gets another group, whose members get at most what others had
+// (ModeForChangedGroup; with an access list, its entry for the owning group is cut so, and the
+// mask and the named users and groups stay). 0, or the error number where the old file's access
+// list could not be read or given to the new file.
+int TakeOwnerAndMode(int fd, int folder, const struct stat* old, int oldFd, bool like,
+                     unsigned likeMode, unsigned likeGid, CFile::Saved& got) {
     mode_t mode;
     bool wantGroup = true;
     gid_t group = 0;
+    CAccessList access;
     if (old) {
         if (::fchown(fd, old->st_uid, old->st_gid) != 0)
             (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
         mode = old->st_mode & 07777;
         group = old->st_gid;
+        access = CAccessList::Read(oldFd);
+        if (access.GetState() == CAccessList::kUnreadable) return EIO;
     } else if (like) {
         (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(likeGid));
         mode = static_cast<mode_t>(likeMode) & 0666;
         group = static_cast<gid_t>(likeGid);
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        // The temporary file was made for its owner alone, which the folder's default list took
+        // for its mask as well; the mode gives back what a create with 0666 would have.
+        const CAccessList inherited = CAccessList::ReadDefault(folder);
+        if (inherited.GetState() == CAccessList::kRead) {
+            mode = static_cast<mode_t>(inherited.ModeOfNewFile(0666));
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
         wantGroup = false;
     }
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
     got.groupLost = wantGroup && known && st.st_gid != group;
     got.groupWanted = group;
-    if (got.groupLost) mode = static_cast<mode_t>(ModeForChangedGroup(mode));
+    if (access.GetState() == CAccessList::kRead) {
+        // The mode's group bits are the list's mask, which bounds the named entries too.
+        if (got.groupLost) {
+            access.LimitOwningGroupToOthers();
+            mode &= ~static_cast<mode_t>(S_ISGID);
+        }
+        if (const int err = access.WriteTo(fd)) return err;
+    } else if (got.groupLost) {
+        mode = static_cast<mode_t>(ModeForChangedGroup(mode));
+    }
     ::fchmod(fd, mode);
     got.mode = mode;
     got.uid = known ? st.st_uid : ::geteuid();
     got.gid = known ? st.st_gid : ::getegid();
+    return 0;
 }
 
 // Copies the bytes of one descriptor into the other and syncs it.
@@ -197,8 +222,10 @@ int PlaceBesideBackup(int oldFd, const std::string& backup, std::string& name) {
         if (errno == EEXIST) continue;
         int copy = MakeTemporary(folder, backup, name);
         if (copy < 0) break;
+        // The copy keeps what it can of the old file's permissions (another file system may
+        // keep no access list).
         CFile::Saved ignored;
-        TakeOwnerAndMode(copy, &st, false, 0, 0, ignored);
+        (void)TakeOwnerAndMode(copy, folder, &st, oldFd, false, 0, 0, ignored);
         // The old file is read again through its descriptor, never through its name.
         int in = sys_io::Open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat again {};
@@ -397,13 +424,21 @@ BOOL CFile::OpenToReplace(const std::string& fs, bool noFollow, CFileException* 
     }
     struct stat old {};
     const bool hadOld = oldFd >= 0 && ::fstat(oldFd, &old) == 0;
+    int err = 0;
     if (seen.KnowsFile() && !(hadOld && seen.IsTheFile(old))) {
         // The caller read (or last wrote) another file at this name than the one found now, or
         // found a link or pipe now: the new file is made like the file the caller had, not like
         // whatever has been put at the name since.
-        TakeOwnerAndMode(fd, nullptr, true, seen.FileMode(), seen.FileGroup(), m_pending);
+        err = TakeOwnerAndMode(fd, targetDir, nullptr, -1, true, seen.FileMode(), seen.FileGroup(),
+                               m_pending);
     } else {
-        TakeOwnerAndMode(fd, hadOld ? &old : nullptr, m_likeSet, m_likeMode, m_likeGid, m_pending);
+        err = TakeOwnerAndMode(fd, targetDir, hadOld ? &old : nullptr, oldFd, m_likeSet, m_likeMode,
+                               m_likeGid, m_pending);
+    }
+    if (err) {
+        sys_io::Close(fd);
+        sys_io::UnlinkAt(targetDir, temp.c_str());
+        return fail(err, m_strFileName);
     }
     if (targetDir != dirFd) CloseFd(dirFd);
     m_dirFd = targetDir;

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <future>
+#include <thread>
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <iterator>
 #include <vector>
 
+#include "AccessLists.h"
 #include "Codec932.h"
 #include "File.h"
 #include "NamedTargets.h"
@@ -490,6 +493,81 @@ TEST_F(FileTest, ASaveThatCannotKeepTheGroupGivesTheNewGroupNoMoreThanOthers) {
     if (status == 2 || status == 3) GTEST_SKIP() << "no unprivileged user to save as";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Slurp(locked + "/file.txt"), "theirs");
+}
+
+// A file shared through its access list: a named user and the group of "nobody" may write it,
+// its owning group is the owner's own. The other member (in that group) saves it: the new file
+// is theirs, since they can give it neither the old owner nor the old group, and the owning
+// group's entry gets no more than others had; the named user and group keep what they had, and
+// the mask with them.
+TEST_F(FileTest, AnotherMembersSaveKeepsTheNamedEntriesOfTheAccessList) {
+    if (::geteuid() != 0) GTEST_SKIP() << "saving as another member takes privilege";
+    const std::string path = dir + "/shared.csv";
+    Put(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    if (!SetAccessList(dir, "g:65534:rwx") || !SetAccessList(path, "u:54321:rw,g:65534:rw"))
+        GTEST_SKIP() << "no access lists on this file system";
+    ASSERT_TRUE(AsOtherMember([&] {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write("new", 3);
+        f.Close();
+        return f.GetSaved().groupLost && f.GetSaved().groupWanted == 0;
+    }));
+    EXPECT_EQ(Slurp(path), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(AccessListOf(path),
+              "user::rw-\nuser:54321:rw-\ngroup::---\ngroup:65534:rw-\nmask::rw-\nother::---\n\n");
+}
+
+// Saves killed at any point over a file with an access list of its own, before, during and
+// after the rename: the name holds the old file or a new one, whole, with the old file's list.
+TEST_F(FileTest, ASaveKilledAnywhereLeavesAWholeFileWithItsAccessList) {
+    const std::string path = dir + "/cards.csv";
+    const std::string first(256 << 10, 'a'), second(256 << 10, 'b');
+    Put(path, first);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    if (!SetAccessList(path, "u:65534:r,g:65534:rw"))
+        GTEST_SKIP() << "no access lists on this file system";
+    const std::string before = AccessListOf(path);
+    ASSERT_EQ(before,
+              "user::rw-\nuser:65534:r--\ngroup::r--\ngroup:65534:rw-\nmask::rw-\nother::---\n\n");
+    bool sawNew = false;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves the second content, then the first, and so on; a byte on the pipe after each.
+            ::close(done[0]);
+            for (int i = 0;; ++i) {
+                const std::string& bytes = i % 2 ? first : second;
+                CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+                f.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+                f.Close();
+                if (::write(done[1], "s", 1) != 1) ::_exit(1);
+            }
+        }
+        ::close(done[1]);
+        // Killed after 0, 1 or 2 whole saves, and at a time that moves through the next one.
+        char byte;
+        for (int saves = 0; saves < round % 3; ++saves) ASSERT_EQ(::read(done[0], &byte, 1), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 250));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(done[0]);
+        const std::string now = Slurp(path);
+        EXPECT_TRUE(now == first || now == second) << now.size() << " bytes";
+        sawNew = sawNew || now == second;
+        EXPECT_EQ(AccessListOf(path), before);
+    }
+    EXPECT_TRUE(sawNew);
 }
 
 // A file the user may write, in a folder the user may not write: the save cannot make its new

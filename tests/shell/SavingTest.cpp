@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "../carddb/SettingsTestSupport.h"
+#include "AccessLists.h"
 #include "CheckListBox.h"
 #include "ComboBox.h"
 #include "CommandIds.h"
@@ -741,6 +743,150 @@ TEST_F(Saving, ANewSettingsFileTakesItsCardFilesModeAndGroup) {
         ASSERT_EQ(::stat((files + "/" + name).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0660u);
         EXPECT_EQ(st.st_gid, kGroup);
+    }
+}
+
+// Each road's file saved over one with an access list of its own, and saved new: the card file
+// (上書き保存, a new one by 名前を付けて保存), its settings file and an export, in a folder of no
+// default list, in one whose default list shares it with the group of "nobody" (setfacl -d -m
+// g:GROUP:rwx, the usual way) and in one whose default list names no one (which gives new files
+// its group's write and others' nothing, whatever the umask). A file saved over keeps its own
+// list (where it had none, the new one takes what the folder's default gives, with the old
+// mode); a new file gets what a plain create with mode 0666 gives in that folder, as the system
+// itself makes one beside it.
+TEST_F(Saving, EverySaveKeepsTheAccessListOrGetsWhatACreateGives) {
+    enum Folder { Plain, Shared, Unnamed };
+    const std::string folders[] = {files + "/plain", files + "/shared", files + "/unnamed"};
+    for (const std::string& folder : folders) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+    if (!SetAccessList(folders[Shared], "g:65534:rwx", true))
+        GTEST_SKIP() << "no access lists on this file system";
+    ASSERT_EQ(std::system(("setfacl -d --set u::rwx,g::rwx,o::- '" + folders[Unnamed] + "'").c_str()),
+              0);
+    ASSERT_TRUE(Start());
+    std::vector<std::string> messages;
+    host.OnUnscripted([&](const std::string& text) { messages.push_back(text); });
+    std::string exportTo;  // the export dialog's output, the save dialog's name
+    platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+        if (id == 257) {
+            d.SetDlgItemText(404, exportTo.c_str());
+            static_cast<CCheckListBox*>(d.GetDlgItem(258))->SetCheck(0, 1);
+        } else if (auto* dialog = dynamic_cast<CCustomFileSaveDlg*>(&d)) {
+            dialog->SetFileNameText(exportTo.c_str());
+        }
+        d.ClickButton(IDOK);
+    });
+    const auto open = [&](const std::string& path) {
+        auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(path.c_str()));
+        EXPECT_NE(doc, nullptr) << path;
+        QApplication::processEvents();
+        return doc;
+    };
+    const auto save = [&](CQueltDoc* doc, UINT command) {
+        ASSERT_NE(doc, nullptr);
+        doc->GetData().WritableCardAt(0)->SetValue(0, "2");
+        doc->SetModifiedFlag(TRUE);
+        Main()->SendMessage(WM_COMMAND, command, 0);
+        QApplication::processEvents();
+        EXPECT_FALSE(doc->IsModified());
+    };
+    const std::string cards = "a,b\r\n1,\r\n";
+    struct Road {
+        const char* what;
+        std::string bytes;  // what is saved over
+        // Saves into the target, which exists or not, from a card file beside it (of the base).
+        std::function<void(const std::string& target, const std::string& base, bool existing)> run;
+        const char* extension;     // of the file saved over
+        const char* newExtension;  // of a new one
+    };
+    const Road roads[] = {
+        {"the card file", cards,
+         [&](const std::string& target, const std::string& base, bool existing) {
+             if (existing) return save(open(target), ID_FILE_SAVE);
+             Put(base + "-from.csv", cards);
+             exportTo = target;
+             save(open(base + "-from.csv"), ID_FILE_SAVE_AS);
+         },
+         ".csv", ".csv"},
+        {"the settings file", kFormulaSettings,
+         [&](const std::string&, const std::string& base, bool existing) {
+             Put(base + ".csv", cards);
+             CQueltDoc* doc = open(base + ".csv");
+             ASSERT_NE(doc, nullptr);
+             if (!existing) doc->GetData().m_property.m_property = 1;
+             save(doc, ID_FILE_SAVE);
+         },
+         ".qcj", ".qcv"},
+        {"an export", "old",
+         [&](const std::string& target, const std::string& base, bool) {
+             Put(base + ".csv", cards);
+             ASSERT_NE(open(base + ".csv"), nullptr);
+             exportTo = target;
+             Main()->SendMessage(WM_COMMAND, ID_EXPORT_JSON, 0);
+         },
+         ".json", ".json"},
+    };
+    enum Before { OwnList, NoList, Nothing };
+    const struct {
+        const char* what;
+        Before before;
+        Folder folder;
+        const char* entries;  // setfacl --set's, for OwnList
+        std::string want;     // getfacl's entries after the save; for Nothing, beside the create's
+    } cases[] = {
+        {"its own list", OwnList, Plain, "u::rw,g::r,g:65534:rw,m::rw,o::-",
+         "user::rw-\ngroup::r--\ngroup:65534:rw-\nmask::rw-\nother::---\n\n"},
+        {"its own list, in the shared folder", OwnList, Shared, "u::rw,u:65534:r,g::r,m::r,o::-",
+         "user::rw-\nuser:65534:r--\ngroup::r--\nmask::r--\nother::---\n\n"},
+        {"no list, in the shared folder", NoList, Shared, "",
+         "user::rw-\ngroup::r-x\t#effective:r--\ngroup:65534:rwx\t#effective:r--\nmask::r--\n"
+         "other::---\n\n"},
+        {"nothing", Nothing, Plain, "", ""},
+        {"nothing, in the shared folder", Nothing, Shared, "",
+         "user::rw-\ngroup::r-x\t#effective:r--\ngroup:65534:rwx\t#effective:rw-\nmask::rw-\n"
+         "other::r--\n\n"},
+        {"nothing, in the folder whose list names no one", Nothing, Unnamed, "",
+         "user::rw-\ngroup::rw-\nother::---\n\n"},
+    };
+    int n = 0;
+    for (const Road& road : roads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(road.what) + ", " + c.what);
+            const std::string base = folders[c.folder] + "/f" + std::to_string(++n);
+            const bool existing = c.before != Nothing;
+            const std::string target = base + (existing ? road.extension : road.newExtension);
+            struct stat old {};
+            if (existing) {
+                Put(target, road.bytes);
+                ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+                const std::string set = c.before == OwnList
+                                            ? "setfacl --set '" + std::string(c.entries) + "' '"
+                                            : "setfacl -b '";
+                ASSERT_EQ(std::system((set + target + "'").c_str()), 0);
+                ASSERT_EQ(::stat(target.c_str(), &old), 0);
+            }
+            messages.clear();
+            road.run(target, base, existing);
+            for (const std::string& m : messages)
+                if (m != "JSONファイルの作成が完了しました") ADD_FAILURE() << m;
+            // Saved: a new file at the name.
+            struct stat now {};
+            ASSERT_EQ(::stat(target.c_str(), &now), 0);
+            ASSERT_NE(now.st_ino, old.st_ino);
+            if (existing || c.folder != Plain) {
+                EXPECT_EQ(AccessListOf(target), c.want);
+            }
+            if (!existing) {
+                // The system's own new file beside it.
+                const std::string created = base + ".created";
+                const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                ASSERT_GE(fd, 0);
+                ::close(fd);
+                EXPECT_EQ(AccessListOf(target), AccessListOf(created));
+            }
+        }
     }
 }
 
