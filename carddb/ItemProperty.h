@@ -83,8 +83,11 @@ public:
     // The card data of the referenced file: the open document's when the file is open,
     // otherwise this record's cache, loaded once per path (and again while it has no cards).
     // A relative path is taken from the folder of PropertyFilePath (CSettingsOrigin::NamedPath).
+    // A file refused, whether read from the disk (CQueltData::LoadOtherFile) or taken from its
+    // document (CQueltData::OpenDocumentOf), gives card data without cards, and is said once.
     CQueltData* GetReferencedData();
-    // Drops the cache when the file is open as a document; otherwise loads it again.
+    // Takes the referenced file again: drops the cache (the open document is used when the file
+    // is open; otherwise it is loaded again), and a refusal is said again.
     void ReloadReferencedData();
     // The path GetReferencedData reads.
     CString GetResolvedReferencePath() const;
@@ -200,8 +203,8 @@ private:
         ReferencedCache(ReferencedCache&&) noexcept = default;
         ReferencedCache& operator=(ReferencedCache&&) noexcept = default;
         std::unique_ptr<CQueltData, Deleter> data;
-        // The file was refused (another user's link) or the user chose not to read it: it is
-        // not tried again until it is reloaded.
+        // The file was refused (another user's link, characters its reading lost) or the user
+        // chose not to read it: it is not tried again until it is reloaded.
         bool refused = false;
     };
 

@@ -412,6 +412,12 @@ public:
     // file's name, and a file whose reading lost characters (LostCharacters() tells how many).
     // Nothing is read then (0), and GetOpenFailure() and Refusal() say why.
     int LoadOtherFile(LPCTSTR path, int openMode = 0);
+    // The card data of the document that has this card file open (the path compared exactly),
+    // for values another file takes from it as they stand (choices, linked items); null when no
+    // document has it open. Its values go where LoadOtherFile's would, so the same rule holds: a
+    // document whose reading lost characters is not taken (null, and refusal says why; empty
+    // otherwise).
+    static CQueltData* OpenDocumentOf(const CString& path, CString& refusal);
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
     int GetUnclosedLine() const { return m_unclosedLine; }
@@ -589,6 +595,10 @@ private:
     // What the read lost, to begin the question: "<file>（<encoding>）には、QUELTで扱えない文字が
     // N文字あります（最初はL行目）".
     CString LostWords() const;
+    // Why these cards are not taken into another file (LoadOtherFile, OpenDocumentOf): their
+    // reading lost characters, whose '?' would go where no question about them follows (into
+    // the cards, a choice, a filter); empty when it lost none.
+    CString NotTakenWhy() const;
     int m_unclosedLine = 0;
     CString m_openFailure;
 
