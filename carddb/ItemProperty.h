@@ -179,9 +179,10 @@ public:
     DWORD m_options = 0;
     int m_enterMode = 0;
     CString m_previewDir;
-    // Whether the pictures of m_previewDir may be read: asked once per folder when another
-    // user's settings file named one outside the card file's folder (see CSettingsOrigin).
-    bool PreviewDirMayBeRead() const;
+    // Whether the pictures of m_previewDir may be read from the folder given, the path it stands
+    // for (CQueltData::NamedPath): asked once per name when another user's settings file named
+    // one outside the card file's folder (see CSettingsOrigin).
+    bool PreviewDirMayBeRead(const CString& folder) const;
     // In memory only: the folder last answered about, and the answer.
     mutable CString m_previewDirAnswered;
     mutable bool m_previewDirAllowed = false;

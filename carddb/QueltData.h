@@ -397,7 +397,8 @@ public:
     // Widens the header to count items in one step, the new ones named by GeneratedItemName.
     void AppendGeneratedItems(int count);
     // The file named by the preview source of the item on the card, resolved against the
-    // item's preview folder or the base folder; empty when the item has no valid source.
+    // item's preview folder (NamedPath: a relative one is in the card file's folder) or the base
+    // folder; empty when the item has no valid source.
     CString GetPreviewFilePath(int displayIndex, int item, const CString& baseFolder) const;
     int SetPreviewFileName(int displayIndex, int item, LPCTSTR text);
 
