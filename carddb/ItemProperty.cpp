@@ -25,10 +25,10 @@ void CItemProperty::CopyLayout(const CItemProperty& src) {
     m_settingsOrigin = src.m_settingsOrigin;
 }
 
-bool CItemProperty::PreviewDirMayBeRead() const {
+bool CItemProperty::PreviewDirMayBeRead(const CString& folder) const {
     if (m_previewDir != m_previewDirAnswered || m_previewDirAnswered.IsEmpty()) {
         m_previewDirAnswered = m_previewDir;
-        m_previewDirAllowed = m_previewDir.IsEmpty() || m_settingsOrigin.MayReadIn(m_previewDir);
+        m_previewDirAllowed = m_previewDir.IsEmpty() || m_settingsOrigin.MayReadIn(folder);
     }
     return m_previewDirAllowed;
 }

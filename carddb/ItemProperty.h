@@ -83,8 +83,11 @@ public:
     // The card data of the referenced file: the open document's when the file is open,
     // otherwise this record's cache, loaded once per path (and again while it has no cards).
     // A relative path is taken from the folder of PropertyFilePath (CSettingsOrigin::NamedPath).
+    // A file refused, whether read from the disk (CQueltData::LoadOtherFile) or taken from its
+    // document (CQueltData::OpenDocumentOf), gives card data without cards, and is said once.
     CQueltData* GetReferencedData();
-    // Drops the cache when the file is open as a document; otherwise loads it again.
+    // Takes the referenced file again: drops the cache (the open document is used when the file
+    // is open; otherwise it is loaded again), and a refusal is said again.
     void ReloadReferencedData();
     // The path GetReferencedData reads.
     CString GetResolvedReferencePath() const;
@@ -176,9 +179,10 @@ public:
     DWORD m_options = 0;
     int m_enterMode = 0;
     CString m_previewDir;
-    // Whether the pictures of m_previewDir may be read: asked once per folder when another
-    // user's settings file named one outside the card file's folder (see CSettingsOrigin).
-    bool PreviewDirMayBeRead() const;
+    // Whether the pictures of m_previewDir may be read from the folder given, the path it stands
+    // for (CQueltData::NamedPath): asked once per name when another user's settings file named
+    // one outside the card file's folder (see CSettingsOrigin).
+    bool PreviewDirMayBeRead(const CString& folder) const;
     // In memory only: the folder last answered about, and the answer.
     mutable CString m_previewDirAnswered;
     mutable bool m_previewDirAllowed = false;
@@ -200,8 +204,8 @@ private:
         ReferencedCache(ReferencedCache&&) noexcept = default;
         ReferencedCache& operator=(ReferencedCache&&) noexcept = default;
         std::unique_ptr<CQueltData, Deleter> data;
-        // The file was refused (another user's link) or the user chose not to read it: it is
-        // not tried again until it is reloaded.
+        // The file was refused (another user's link, characters its reading lost) or the user
+        // chose not to read it: it is not tried again until it is reloaded.
         bool refused = false;
     };
 

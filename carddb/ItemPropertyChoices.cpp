@@ -1,13 +1,18 @@
 // The choices of a choice item: its own list, or the values of an item of another card file.
 #include <string>
 
-#include "CardDbHost.h"
 #include "Codec932.h"
 #include "HostServices.h"
 #include "ItemProperty.h"
 #include "QueltData.h"
 
 namespace {
+
+// The referenced file is not taken, and why.
+void SayRefused(const CString& path, const CString& why) {
+    AfxMessageBox(SJ("参照ファイルを読み込めません - ") + path + "\n" + why,
+                  MB_OK | MB_ICONEXCLAMATION);
+}
 
 // Reads the referenced card file into the fresh card data, when the settings that name it may
 // lead there; one that is another user's link, or whose reading lost characters, is refused,
@@ -18,8 +23,7 @@ bool LoadReferenced(CQueltData& data, const CString& path, const CSettingsOrigin
         return false;
     }
     if (data.LoadOtherFile(path) != 0 || data.Refusal().IsEmpty()) return true;
-    AfxMessageBox(data.WithRefusal(SJ("参照ファイルを読み込めません - ") + path),
-                  MB_OK | MB_ICONEXCLAMATION);
+    SayRefused(path, data.Refusal());
     return false;
 }
 
@@ -33,29 +37,33 @@ CString CItemProperty::GetResolvedReferencePath() const {
 
 CQueltData* CItemProperty::GetReferencedData() {
     const CString path = GetResolvedReferencePath();
-    if (CQueltData* open = GetCardDbHost().FindOpenDocument(path)) {
-        m_referencedData.data.reset();
+    ReferencedCache& cache = m_referencedData;
+    CString refusal;
+    if (CQueltData* open = CQueltData::OpenDocumentOf(path, refusal)) {
+        cache.data.reset();
         return open;
     }
-    std::unique_ptr<CQueltData, ReferencedCache::Deleter>& cache = m_referencedData.data;
-    // A refused file is not read again (nor asked about or said again) until it is reloaded.
-    if (!cache || cache->GetFilePath() != path ||
-        (cache->DisplayCardCount() == 0 && !m_referencedData.refused)) {
+    // A refused file is not taken again (nor asked about or said again) until it is reloaded.
+    const bool refused = cache.data && cache.refused && cache.data->GetFilePath() == path;
+    if (!refused && !refusal.IsEmpty()) {
+        // Open as a document whose cards may not be taken: refused as its file would be.
+        cache.data.reset(new CQueltData);
+        cache.data->SetFilePath(path);
+        cache.refused = true;
+        SayRefused(path, refusal);
+    } else if (!refused && (!cache.data || cache.data->GetFilePath() != path ||
+                            cache.data->DisplayCardCount() == 0)) {
         // A fresh object, so that nothing of another file's settings is carried over.
-        cache.reset(new CQueltData);
-        m_referencedData.refused = !LoadReferenced(*cache, path, m_settingsOrigin);
+        cache.data.reset(new CQueltData);
+        cache.refused = !LoadReferenced(*cache.data, path, m_settingsOrigin);
     }
-    return cache.get();
+    return cache.data.get();
 }
 
 void CItemProperty::ReloadReferencedData() {
-    const CString path = GetResolvedReferencePath();
-    if (GetCardDbHost().FindOpenDocument(path)) {
-        m_referencedData.data.reset();
-        return;
-    }
-    m_referencedData.data.reset(new CQueltData);
-    m_referencedData.refused = !LoadReferenced(*m_referencedData.data, path, m_settingsOrigin);
+    m_referencedData.data.reset();
+    m_referencedData.refused = false;
+    GetReferencedData();
 }
 
 namespace {

@@ -403,7 +403,8 @@ public:
     // Widens the header to count items in one step, the new ones named by GeneratedItemName.
     void AppendGeneratedItems(int count);
     // The file named by the preview source of the item on the card, resolved against the
-    // item's preview folder or the base folder; empty when the item has no valid source.
+    // item's preview folder (NamedPath: a relative one is in the card file's folder) or the base
+    // folder; empty when the item has no valid source.
     CString GetPreviewFilePath(int displayIndex, int item, const CString& baseFolder) const;
     int SetPreviewFileName(int displayIndex, int item, LPCTSTR text);
 
@@ -418,6 +419,12 @@ public:
     // file's name, and a file whose reading lost characters (LostCharacters() tells how many).
     // Nothing is read then (0), and GetOpenFailure() and Refusal() say why.
     int LoadOtherFile(LPCTSTR path, int openMode = 0);
+    // The card data of the document that has this card file open (the path compared exactly),
+    // for values another file takes from it as they stand (choices, linked items); null when no
+    // document has it open. Its values go where LoadOtherFile's would, so the same rule holds: a
+    // document whose reading lost characters is not taken (null, and refusal says why; empty
+    // otherwise).
+    static CQueltData* OpenDocumentOf(const CString& path, CString& refusal);
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
     int GetUnclosedLine() const { return m_unclosedLine; }
@@ -595,6 +602,10 @@ private:
     // What the read lost, to begin the question: "<file>（<encoding>）には、QUELTで扱えない文字が
     // N文字あります（最初はL行目）".
     CString LostWords() const;
+    // Why these cards are not taken into another file (LoadOtherFile, OpenDocumentOf): their
+    // reading lost characters, whose '?' would go where no question about them follows (into
+    // the cards, a choice, a filter); empty when it lost none.
+    CString NotTakenWhy() const;
     int m_unclosedLine = 0;
     CString m_openFailure;
 

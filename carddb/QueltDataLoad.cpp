@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CardChunkReader.h"
+#include "CardDbHost.h"
 #include "Codec932.h"
 #include "FileCustom.h"
 #include "FileSystem.h"
@@ -265,16 +266,26 @@ int CQueltData::LoadOtherFile(LPCTSTR path, int openMode) {
         } bringing{m_bringingIn = true};
         read = LoadFile(path, 0, openMode);
     }
-    if (read == 0 || m_lost.count <= 0) return read;
-    // Its values would go where no question about the lost characters follows them (into the
-    // cards, a choice, a filter): a file whose reading lost characters is not taken. Nothing
-    // read stays; the record does, for the caller's words.
+    if (read == 0) return read;
+    const CString why = NotTakenWhy();
+    if (why.IsEmpty()) return read;
+    // Nothing read stays; the record does, for the caller's words.
     const LostOnRead lost = m_lost;
     Reset();
     m_lost = lost;
-    m_openFailure = m_lostRefusal =
-        LostWords() + SJ("。読み込むとこれらの文字が失われるため、読み込みません。");
+    m_openFailure = m_lostRefusal = why;
     return 0;
+}
+
+CQueltData* CQueltData::OpenDocumentOf(const CString& path, CString& refusal) {
+    CQueltData* open = GetCardDbHost().FindOpenDocument(path);
+    refusal = open ? open->NotTakenWhy() : CString();
+    return refusal.IsEmpty() ? open : nullptr;
+}
+
+CString CQueltData::NotTakenWhy() const {
+    if (m_lost.count <= 0) return CString();
+    return LostWords() + SJ("。読み込むとこれらの文字が失われるため、読み込みません。");
 }
 
 int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {

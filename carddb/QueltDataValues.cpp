@@ -260,9 +260,11 @@ CString CQueltData::GetPreviewFilePath(int displayIndex, int item,
         slashed.compare(0, 1, "/") == 0 || slashed.find(":/") != std::string::npos;
     CString path = value;
     if (!absolute) {
-        const std::string_view dir = prop.m_previewDir.View();
-        if (!dir.empty()) {
-            if (!prop.PreviewDirMayBeRead()) return CString();
+        if (!prop.m_previewDir.IsEmpty()) {
+            // The folder is a name the settings give: a relative one is in the card file's folder.
+            const CString folder = NamedPath(prop.m_previewDir);
+            if (!prop.PreviewDirMayBeRead(folder)) return CString();
+            const std::string_view dir = folder.View();
             path = CString(std::string(dir) + (EndsWithSeparator(dir) ? "" : "/") + slashed);
         } else if (!baseFolder.IsEmpty()) {
             path = CString(ResolveInFolder(WithSlashes(baseFolder.View()), slashed));

@@ -11,13 +11,13 @@ class CQueltCardDbHost : public ICardDbHost {
 public:
     explicit CQueltCardDbHost(CQueltApp& app) : m_app(app) {}
     int GetQuartCheck() override;
-    CQueltData* FindOpenDocument(const CString& path) override;
     CString GetActiveDocumentTitle() override;
     void SetActiveDocumentTitle(const CString& title) override;
     // The title without the filter suffix: the title before filtering.
     void RestoreActiveDocumentTitle() override;
 
 private:
+    CQueltData* FindOpenDocument(const CString& path) override;
     // The document of the main window's active child frame, or null.
     CQueltDoc* ActiveDocument() const;
 

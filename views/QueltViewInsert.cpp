@@ -130,12 +130,12 @@ void CQueltView::OnInsertFileName() {
     const CItemProperty& prop = data.m_header.GetItemProperty(item);
     const bool image = prop.m_type == CItemProperty::kTypePreview;
     int target = item;
-    CString folder;
+    CString folder;  // the image folder, a relative one in the card file's folder
     CString title;
     if (image) {
         target = prop.m_previewItem;
         if (target < 0 || target >= data.GetItemCount()) return;
-        folder = prop.m_previewDir;
+        folder = data.NamedPath(prop.m_previewDir);
         title = SJ("ファイル名の挿入");
     } else {
         title = SJ("ファイル名の設定");
@@ -143,7 +143,7 @@ void CQueltView::OnInsertFileName() {
         for (int i = 0; i < data.GetItemCount(); ++i) {
             const CItemProperty& p = data.m_header.GetItemProperty(i);
             if (p.m_type == CItemProperty::kTypePreview && p.m_previewItem == item && !p.m_previewDir.IsEmpty())
-                folder = p.m_previewDir;
+                folder = data.NamedPath(p.m_previewDir);
         }
     }
     CString start = data.CardAt(current)->GetValue(target);

@@ -11,6 +11,7 @@
 #include "OptionDlg.h"
 #include "QueltData.h"
 #include "RefFileDlg.h"
+#include "SettingsOrigin.h"
 #include "SelectByFileDlg.h"
 
 IMPLEMENT_DYNAMIC(CTypePage, CPropertyPage)
@@ -147,7 +148,8 @@ void CTypePage::OnLinkedItem() {
 void CTypePage::OnChooseFolder() {
     if (!UpdateData(TRUE)) return;
     CFolderChooser chooser;
-    chooser.m_strPath = m_strPreviewDir;
+    // A relative folder is the card file's folder's, as the pictures are read from it.
+    chooser.m_strPath = CSettingsOrigin::NamedPath(m_strDocumentPath, m_strPreviewDir);
     if (chooser.DoModal() == 1) m_strPreviewDir = chooser.m_strPath;
     UpdateData(FALSE);
 }

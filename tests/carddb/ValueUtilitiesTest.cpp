@@ -358,10 +358,16 @@ TEST_F(ValueUtilitiesTest, PreviewFiles) {
         {"a.jpg", "", "", "a.jpg"},
         {"表\\a.jpg", "/img", "", "/img/表/a.jpg"},
         {"ソ.jpg", "/img表", "", "/img表/ソ.jpg"},  // ソ and 表 end in the byte of '\'
+        // A relative folder is in the card file's folder, never in the working folder.
+        {"a.jpg", "img", "/docs", "/cards/img/a.jpg"},
+        {"sub\\a.jpg", "img\\2024\\", "", "/cards/img/2024/sub/a.jpg"},
+        {"a.jpg", "..\\pics", "", "/pics/a.jpg"},
+        {"a.jpg", "./img", "", "/cards/img/a.jpg"},
     };
     for (const Case& c : cases) {
         CQueltData data;
         FillData(data, {"img,file", "x,y"});
+        data.SetFilePath("/cards/x.csv");
         data.WritableCardAt(0)->SetValue(1, CStringFromUtf8(c.value));
         CItemProperty& prop = data.m_header.GetItemProperty(0);
         prop.m_previewItem = 1;

@@ -111,12 +111,17 @@ TEST_F(LabelPagesTest, ValuesAreIndentedByTheWidestNameAndIsEnterPairsShareALine
     EXPECT_EQ(v3->rect.left, left + nw);
 }
 
-TEST_F(LabelPagesTest, APictureFillsTheLabelAndTheNextItemsGoBelowIt) {
+// The picture's name in full, or in the card file's folder.
+class LabelPicture : public LabelPagesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LabelPicture, FillsTheLabelAndTheNextItemsGoBelowIt) {
     const std::string picture = dir + "/face.png";
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::black);
     ASSERT_TRUE(image.save(QString::fromStdString(picture)));
-    Load("photo,file,name\n," + picture + ",Aoki\n,missing.png,Baba\n");
+    const bool relative = GetParam();
+    Load("photo,file,name\n," + (relative ? std::string("face.png") : picture) + ",Aoki\n,missing.png,Baba\n");
+    doc.SetPathName((dir + "/cards.csv").c_str(), FALSE);
     CItemProperty& p = doc.m_data.m_header.GetItemProperty(0);
     p.m_type = CItemProperty::kTypePreview;
     p.m_previewItem = 1;
@@ -142,6 +147,8 @@ TEST_F(LabelPagesTest, APictureFillsTheLabelAndTheNextItemsGoBelowIt) {
     const int second = top + H + 5 * PerMmY(dc);
     EXPECT_EQ(Find(dc, "Baba")->rect.top, second + h);
 }
+
+INSTANTIATE_TEST_SUITE_P(FullOrRelative, LabelPicture, ::testing::Bool());
 
 TEST_F(LabelPagesTest, AShortPaperEndsThePageEarlyAndTheNextGoesOnWithTheNextRow) {
     LoadNumbered(10);

@@ -371,6 +371,57 @@ TEST_F(Saving, EveryDocumentMadeFromCardsThatLostCharactersAsksBeforeItsSave) {
     platform_testing::SetOutputLeaveWatcher(nullptr);
 }
 
+// Choices and linked values taken from another card file go into this file's cards, where no
+// question about what that file's reading lost follows them: a file whose reading lost
+// characters gives none, whether it is read from its file or taken from the document that has it
+// open, and that is said once; Ctrl+S then writes no '?'.
+TEST_F(Saving, AFileThatLostCharactersGivesNoChoicesOrLinkedValuesFromItsFileOrItsDocument) {
+    ASSERT_TRUE(Start());
+    const std::string products = "code,NAME,価格\r\nA01,𠮷野家,120\r\n";
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "taken from its document" : "read from its file");
+        const CString productsPath = WriteFile("products.csv", products);
+        const CString ordersPath =
+            WriteFile("orders.csv", Slurp(std::string(QUELT_FIXTURES) + "/linked/orders.csv"));
+        WriteFile("orders.qcj", Slurp(std::string(QUELT_FIXTURES) + "/linked/orders.qcj"));
+        CQueltDoc* source = nullptr;
+        if (open) {
+            source = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(productsPath));
+            ASSERT_NE(source, nullptr);
+            ASSERT_EQ(source->GetData().LostCharacters(), 1);
+        }
+        // The document's reading counted lines: it names the first one.
+        const std::string told = "参照ファイルを読み込めません - " + files +
+                                 "/products.csv\nproducts.csv（UTF-8）には、QUELTで扱えない文字が1文字"
+                                 "あります" + std::string(open ? "（最初は2行目）" : "") +
+                                 "。読み込むとこれらの文字が失われるため、読み込みません。";
+        const std::size_t asked = Texts().size();
+        host.Answer(IDOK);
+        auto* orders = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(ordersPath));
+        ASSERT_NE(orders, nullptr);
+        QApplication::processEvents();
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(CStringToUtf8(orders->GetData().GetItemValue(0, 1, FALSE, TRUE)), "");
+            EXPECT_EQ(CStringToUtf8(orders->GetData().m_header.GetItemProperty(0).GetChoicesText()), "");
+        }
+        Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+        QApplication::processEvents();
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(asked), texts.end()),
+                  std::vector<std::string>{told});
+        EXPECT_EQ(host.PendingAnswers(), 0);
+        const std::string saved = Slurp(files + "/orders.csv");
+        EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
+        Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+        if (source) {
+            app->ActivateDocument(source);
+            Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(Slurp(files + "/products.csv"), products);
+    }
+}
+
 TEST_F(Saving, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     ASSERT_TRUE(Start());
     const CString path = WriteFile("shared.csv", "name\r\nmine\r\n");

@@ -527,4 +527,40 @@ TEST_F(SharedSettingsApp, ARelativePresetOutputNameIsTheCardFoldersAndShownWhole
     ASSERT_EQ(::chdir(cwd.c_str()), 0);
 }
 
+// A relative folder of pictures that the other member's settings give is the card file's folder's
+// too: it is asked about with that whole path, いいえ shows no picture, and はい the one there,
+// never the one of the same name in the program's working folder.
+TEST_F(SharedSettingsApp, ARelativePictureFolderIsTheCardFoldersAndShownWhole) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of other groups and users take privilege to make";
+    const std::string cwd = std::filesystem::current_path();
+    const std::string work = dir + "/work";
+    ASSERT_EQ(::mkdir(work.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((work + "/pics").c_str(), 0700), 0);
+    Put(work + "/pics/a.png", "secret 4711");
+    ASSERT_EQ(::mkdir(F("pics").c_str(), 0770), 0);
+    Put(F("pics/a.png"), "shared");
+    ASSERT_EQ(::chdir(work.c_str()), 0);
+    ASSERT_TRUE(Start());
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        const std::string card = answer == IDYES ? "yes" : "no";
+        WriteFile(card + ".csv", "name,pic\r\na,a.png\r\n");
+        Put(F(card + ".qcj"),
+            "{\"prop\": {\"IsFirstLineItem\": 1, \"Property\": 1, \"ItemProps\": [{\"IsView\": 1}, "
+            "{\"IsView\": 1, \"Type\": 2, \"PreviewItem\": 1, \"PreviewDir\": \"pics\"}]}}\n");
+        Share(F(card + ".qcj"), true);
+        const std::size_t before = host.Questions().size();
+        if (answer == IDYES) host.Answer(IDYES);
+        CQueltDoc* doc = Open(F(card + ".csv"));
+        ASSERT_NE(doc, nullptr);
+        const std::string shown = U(doc->GetData().GetPreviewFilePath(0, 1, CString(files.c_str())));
+        ASSERT_EQ(host.Questions().size(), before + 1);
+        const std::string asked = U(host.Questions().back().text);
+        EXPECT_NE(asked.find("\n" + F("pics") + "\n読み込みますか？"), std::string::npos) << asked;
+        EXPECT_EQ(shown, answer == IDYES ? F("pics/a.png") : "");
+    }
+    EXPECT_EQ(host.PendingAnswers(), 0);
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+}
+
 }  // namespace

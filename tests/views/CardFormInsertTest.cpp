@@ -353,25 +353,32 @@ TEST_F(CardFormInsert, AChosenFileNameIsWrittenFromTheImageFolder) {
     Put(folder + "/a b.jpg", "x");
     Put(dir + "/other.jpg", "x");
     CItemProperty& photo = Data().m_header.GetItemProperty(kPhoto);
-    photo.m_previewDir = folder.c_str();
     const int target = photo.m_previewItem;
     const struct {
+        std::string folder;  // as the settings give it: a relative one is the card file's
         std::string chosen;
         const char* stored;
     } cases[] = {
-        {folder + "/a b.jpg", "\"a b.jpg\""},
-        {dir + "/other.jpg", nullptr},  // outside the folder: the full path
+        {folder, folder + "/a b.jpg", "\"a b.jpg\""},
+        {folder, dir + "/other.jpg", nullptr},  // outside the folder: the full path
+        {"pics", folder + "/a b.jpg", "\"a b.jpg\""},
+        {"pics", dir + "/other.jpg", nullptr},
     };
     for (const auto& c : cases) {
+        photo.m_previewDir = c.folder.c_str();
         view->m_pValues[kPhoto]->SetFocus();
         auto* tile = static_cast<RecordingRich*>(view->m_pValues[kPhoto]);
         tile->hasFocus = TRUE;
         const int before = snapshots;
+        std::string start;
         platform_testing::SetDialogObserver([&](UINT, CDialog& d) {
-            static_cast<CFileDialog&>(d).SetFileNameText(c.chosen.c_str());
+            auto& file = static_cast<CFileDialog&>(d);
+            start = file.m_ofn.lpstrInitialDir ? file.m_ofn.lpstrInitialDir : "";
+            file.SetFileNameText(c.chosen.c_str());
             d.ClickButton(IDOK);
         });
         Command(ID_EDIT_INSERT_FILE_NAME);
+        EXPECT_EQ(start, folder);
         platform_testing::SetDialogObserver(nullptr);
         tile->hasFocus = FALSE;
         QApplication::setActiveWindow(top.GetWidget());

@@ -10,6 +10,7 @@
 #include "ComboBox.h"
 #include "CommandIds.h"
 #include "FileDialog.h"
+#include "FolderDialog.h"
 #include "CalcEditDlg.h"
 #include "InputDlg.h"
 #include "InputMethod.h"
@@ -406,6 +407,38 @@ TEST_F(ItemSheet, TheTypePageEnablesWhatEachTypeNeeds) {
                   "注意：チェックボックスにするとこの項目の既存のデータが全て１か０に置き換わります。ご注意下さい");
         sheet.ClickButton(IDCANCEL);
     });
+}
+
+// The chooser of the image folder starts where the pictures are read from: a relative folder
+// is in the card file's folder, wherever the program runs.
+TEST_F(ItemSheet, TheImageFolderChooserStartsWhereThePicturesAreRead) {
+    Open();
+    const struct {
+        const char* given;
+        std::string start;
+    } cases[] = {
+        {"pics", dir + "/pics"},
+        {"..\\pics", dir.substr(0, dir.rfind('/')) + "/pics"},
+        {"/srv/pics", "/srv/pics"},
+    };
+    int asked = 0;
+    RunSheet(kName, [&](CItemPropSheet& sheet) {
+        sheet.SetActivePage(&sheet.m_typePage);
+        SelectChoice(sheet.m_typePage, 304, CItemProperty::kTypePreview);
+        for (const auto& c : cases) {
+            sheet.m_typePage.SetDlgItemText(148, c.given);
+            CString start;
+            dialogs.On(0, [&](CDialog& d) {
+                ++asked;
+                start = static_cast<CFolderDialog&>(d).GetStartFolder();
+                d.ClickButton(IDCANCEL);
+            });
+            sheet.m_typePage.ClickButton(383);
+            EXPECT_EQ(U(start), c.start) << c.given;
+        }
+        sheet.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(ItemSheet, ScreenshotsOfTheCardPages) {
