@@ -247,6 +247,9 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         return TRUE;
     }
 
+    // What the read tells of the file (that it opens read-only, say) is told once the file is
+    // open: a file that does not open is told only why, and a cancelled password nothing.
+    CQueltData::HeldNotices notices(m_data);
     GetHostServices().BeginWaitCursor();
     const int r = m_data.LoadFile(path, 1, mode);
     GetHostServices().EndWaitCursor();
@@ -281,6 +284,7 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     SetModifiedFlag(FALSE);
     ComputeColumnWidths();
     GetProfileStore().WriteProfileString("System", "IniFile", path);
+    notices.Tell();
     return TRUE;
 }
 

@@ -897,10 +897,10 @@ TEST_F(Keys, AHandOverShowsAtOnceOnlyWhatItsOwnDialogsAnswer) {
         dialog.DoModal();
         platform_testing::SetDialogObserver(nullptr);
         EXPECT_EQ(boxes, 1) << "told within the dialog";
-        EXPECT_FALSE(kept.Any(true));
+        EXPECT_FALSE(kept.Any());
         AfxMessageBox(CString("kept"), MB_OK);  // outside the dialog: the file's report
         EXPECT_EQ(told.size(), 1u);
-        EXPECT_TRUE(kept.Any(false));
+        EXPECT_TRUE(kept.Any());
     }
 
     // A request that comes while the user's dialog stands, naming a file that does not open.
