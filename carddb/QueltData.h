@@ -426,6 +426,9 @@ public:
     private:
         CQueltData& m_data;
     };
+    // After a LoadFile that read nothing because the file was empty: true. Its name was walked
+    // as any card file's, so that another user's link there has left the data read-only.
+    bool FoundEmptyFile() const { return m_foundEmpty; }
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
     int GetUnclosedLine() const { return m_unclosedLine; }
@@ -685,6 +688,7 @@ private:
     void TellNotices();
     std::vector<Notice> m_notices;
     bool m_holdNotices = false;
+    bool m_foundEmpty = false;
     // The card file as this card data last read or wrote it (not copied or exchanged with the
     // undo copy: it belongs to the file, as the lock does).
     CString m_stampPath;

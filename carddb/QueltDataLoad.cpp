@@ -284,6 +284,7 @@ int CQueltData::LoadOtherFile(LPCTSTR path, int openMode) {
 
 int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     m_notices.clear();
+    m_foundEmpty = false;
     if (!path || !*path) return 0;
     const int result = ReadCardFile(CString(path), ask, openMode);
     if (!m_holdNotices) {
@@ -328,7 +329,6 @@ int CQueltData::ReadCardFile(const CString& filePath, int ask, int openMode) {
     }
     if (notice < 0 && m_sharedFile == 1 && ask == 1 && !atName.IsOthersLink() && !m_lock.Lock())
         notice = kReadOnlyLockFailed;
-    if (notice >= 0) MarkReadOnly(notice);
 
     const bool custom = openMode >= 1000;
     CTextFile file;
@@ -381,13 +381,17 @@ int CQueltData::ReadCardFile(const CString& filePath, int ask, int openMode) {
     Reset();
     const ULONGLONG length = file.FileLength();
     if (length == 0) {
+        // Nothing to read: only the walk of its name above counts for an empty file.
+        m_foundEmpty = true;
         m_openFailure = SJ("ファイルが空です。");
         return 0;
     }
     IHostServices& host = GetHostServices();
-    // Noted once the file is open and holds something: a file refused (one that cannot be read,
-    // say) is told why, and only that.
-    if (notice >= 0 && ask == 1) Note(notice, filePath);
+    // A file that holds something is read-only for its permissions or another's lock, too.
+    if (notice >= 0) {
+        MarkReadOnly(notice);
+        if (ask == 1) Note(notice, filePath);
+    }
     // Text that code page 932 cannot hold keeps the file from being saved over.
     auto noteLost = [&](int encoding) {
         if (!m_lostOnRead) return;

@@ -257,9 +257,9 @@ TEST_F(OthersLinkApp, AWayThroughAnotherUsersLinkIsToldAsTheirLinkWhereverItIs) 
 
 // Another user's link to the user's private card file, opened by each road to the document's
 // open: 開く, the command line of a first start, the recent-file list and a dropped file. A file
-// that opens is told as a read-only notice alone (and no save writes through the link); one
-// whose name is replaced while it is read, or that cannot be read, is told only why it did not
-// open; a cancelled read password tells nothing.
+// that opens is told as a read-only notice alone, an empty one too (and no save writes through
+// the link); one whose name is replaced while it is read, or that cannot be read, is told only
+// why it did not open; a cancelled read password tells nothing.
 TEST_F(OthersLinkApp, AnotherUsersLinkOpenedByAnyRoadIsToldOnlyAsWhatBecameOfIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
     GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
@@ -307,6 +307,7 @@ TEST_F(OthersLinkApp, AnotherUsersLinkOpenedByAnyRoadIsToldOnlyAsWhatBecameOfIt)
         bool opens;
     } cases[] = {
         {"D", cards, nullptr, true},
+        {"E", "", nullptr, true},
         {"R", cards, "読み込む間にファイル名の指すものが入れ替わったため、読み込みません。", false},
         {"U", std::string("\xFF\xFE" "a\0\r\0\n\0", 8), "UTF-16で書かれたファイルは読み込めません。", false},
         {"P", cards, nullptr, false},
