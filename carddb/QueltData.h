@@ -425,6 +425,25 @@ public:
     // document whose reading lost characters is not taken (null, and refusal says why; empty
     // otherwise).
     static CQueltData* OpenDocumentOf(const CString& path, CString& refusal);
+    // What a LoadFile that may ask tells of the file (its read-only notices, the line of a value
+    // the card cannot keep, look-alike characters) is told once the file has been read whole: a
+    // file that does not open is told only why, by the caller. A caller whose open goes on after
+    // the read (the read password) holds it until the file is open and tells it then; what is
+    // not told when the hold ends is dropped.
+    class HeldNotices {
+    public:
+        explicit HeldNotices(CQueltData& data);
+        ~HeldNotices();
+        HeldNotices(const HeldNotices&) = delete;
+        HeldNotices& operator=(const HeldNotices&) = delete;
+        void Tell();
+
+    private:
+        CQueltData& m_data;
+    };
+    // After a LoadFile that read nothing because the file was empty: true. Its name was walked
+    // as any card file's, so that another user's link there has left the data read-only.
+    bool FoundEmptyFile() const { return m_foundEmpty; }
     // After a load that stopped early at a quoted value that never closed: the line (from 1) on
     // which that value's card began; 0 otherwise.
     int GetUnclosedLine() const { return m_unclosedLine; }
@@ -678,6 +697,21 @@ private:
     // read-only, and a load that may ask says so.
     void TellOthersLink(const CString& name, const CNameStamp& link, const CString& leadsTo,
                         int ask);
+    // LoadFile's reading, which notes what it tells of the file.
+    int ReadCardFile(const CString& filePath, int ask, int openMode);
+    // What the load tells of the file, in order: a read-only notice (mode 0 and up), else a box.
+    struct Notice {
+        int mode;
+        CString path;
+        CString text;
+        UINT type;
+    };
+    void Note(int mode, const CString& path, const CString& message = CString());
+    void NoteBox(const CString& text, UINT type);
+    void TellNotices();
+    std::vector<Notice> m_notices;
+    bool m_holdNotices = false;
+    bool m_foundEmpty = false;
     // The card file as this card data last read or wrote it (not copied or exchanged with the
     // undo copy: it belongs to the file, as the lock does).
     CString m_stampPath;

@@ -246,8 +246,39 @@ void CQueltData::TellOthersLink(const CString& name, const CNameStamp& link,
         CReadOpen::OthersLinkWords(link, leadsTo) +
         SJ("保存でリンク先の内容を共有の場所に書き出さないよう、読み取り専用モードで開きます。");
     m_othersLinkNotice = name + ": " + text;
-    if (ask == 1) GetHostServices().ShowReadOnlyNotice(kReadOnlyOthersLink, name, text);
+    if (ask == 1) Note(kReadOnlyOthersLink, name, text);
 }
+
+void CQueltData::Note(int mode, const CString& path, const CString& message) {
+    m_notices.push_back({mode, path, message, MB_OK});
+}
+
+void CQueltData::NoteBox(const CString& text, UINT type) {
+    m_notices.push_back({-1, CString(), text, type});
+}
+
+void CQueltData::TellNotices() {
+    std::vector<Notice> notices;
+    notices.swap(m_notices);
+    IHostServices& host = GetHostServices();
+    for (const Notice& notice : notices) {
+        if (notice.mode >= 0)
+            host.ShowReadOnlyNotice(notice.mode, notice.path, notice.text);
+        else
+            AfxMessageBox(notice.text, notice.type);
+    }
+}
+
+CQueltData::HeldNotices::HeldNotices(CQueltData& data) : m_data(data) {
+    m_data.m_holdNotices = true;
+}
+
+CQueltData::HeldNotices::~HeldNotices() {
+    m_data.m_holdNotices = false;
+    m_data.m_notices.clear();
+}
+
+void CQueltData::HeldNotices::Tell() { m_data.TellNotices(); }
 
 CString CQueltData::WithRefusal(const CString& message) const {
     return Refusal().IsEmpty() ? message : message + "\n" + Refusal();
@@ -289,8 +320,18 @@ CString CQueltData::NotTakenWhy() const {
 }
 
 int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
+    m_notices.clear();
+    m_foundEmpty = false;
     if (!path || !*path) return 0;
-    const CString filePath(path);
+    const int result = ReadCardFile(CString(path), ask, openMode);
+    if (!m_holdNotices) {
+        if (result == 1) TellNotices();
+        m_notices.clear();
+    }
+    return result;
+}
+
+int CQueltData::ReadCardFile(const CString& filePath, int ask, int openMode) {
     m_quoteState = 0;
     m_unclosedLine = 0;
     m_openFailure.Empty();
@@ -326,7 +367,6 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     }
     if (notice < 0 && m_sharedFile == 1 && ask == 1 && !atName.IsOthersLink() && !m_lock.Lock())
         notice = kReadOnlyLockFailed;
-    if (notice >= 0) MarkReadOnly(notice);
 
     const bool custom = kind == CardFileFormat::kCustom;
     CTextFile file;
@@ -379,21 +419,24 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
     Reset();
     const ULONGLONG length = file.FileLength();
     if (length == 0) {
+        // Nothing to read: only the walk of its name above counts for an empty file.
+        m_foundEmpty = true;
         m_openFailure = SJ("ファイルが空です。");
         return 0;
     }
     IHostServices& host = GetHostServices();
-    // Told once the file is open and holds something: a file refused (one that cannot be read,
-    // say) is told why, and only that.
-    if (notice >= 0 && ask == 1) host.ShowReadOnlyNotice(notice, filePath);
+    // A file that holds something is read-only for its permissions or another's lock, too.
+    if (notice >= 0) {
+        MarkReadOnly(notice);
+        if (ask == 1) Note(notice, filePath);
+    }
     // Text that code page 932 cannot hold keeps the file from being saved over.
     auto noteLost = [&](int encoding) {
         if (!m_lostOnRead) return;
         MarkReadOnly(kReadOnlyUnmappable);
         m_lost = LostOnRead{m_lostOnRead, 0, encoding, filePath};
         if (ask == 1)
-            host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath,
-                                    UnmappableNotice(encoding, m_lostOnRead, 0));
+            Note(kReadOnlyUnmappable, filePath, UnmappableNotice(encoding, m_lostOnRead, 0));
     };
     if (json) {
         // A JSON card file has no settings file.
@@ -433,7 +476,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         noteLost(-1);
         if (settingsUnread) {
             MarkReadOnly(kReadOnlySettingsFile);
-            if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, m_unreadSettingsFile);
+            if (ask == 1) Note(kReadOnlySettingsFile, m_unreadSettingsFile);
         }
         return 1;
     }
@@ -609,7 +652,7 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
             CString text;
             text.Format(SJ("%d行目に読み込めない値があります。読み取り専用モードで開きます。"),
                         badLine);
-            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            NoteBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
     }
     if (!chunked) {
@@ -625,16 +668,15 @@ int CQueltData::LoadFile(LPCTSTR path, int ask, int openMode) {
         m_lost = LostOnRead{lost, ask == 1 ? FirstLostLine(file, m_property.m_fileEncoding) : 0,
                             m_property.m_fileEncoding, filePath};
         if (ask == 1)
-            host.ShowReadOnlyNotice(kReadOnlyUnmappable, filePath,
-                                    UnmappableNotice(m_property.m_fileEncoding, lost, m_lost.line,
-                                                     lookAlikes));
+            Note(kReadOnlyUnmappable, filePath,
+                 UnmappableNotice(m_property.m_fileEncoding, lost, m_lost.line, lookAlikes));
     } else if (lookAlikes.Replaced() > 0 && ask == 1) {
-        AfxMessageBox(LookAlikesNotice(m_property.m_fileEncoding, lookAlikes),
-                      MB_OK | MB_ICONINFORMATION);
+        NoteBox(LookAlikesNotice(m_property.m_fileEncoding, lookAlikes),
+                MB_OK | MB_ICONINFORMATION);
     }
     if (settingsUnread) {
         MarkReadOnly(kReadOnlySettingsFile);
-        if (ask == 1) host.ShowReadOnlyNotice(kReadOnlySettingsFile, m_unreadSettingsFile);
+        if (ask == 1) Note(kReadOnlySettingsFile, m_unreadSettingsFile);
     }
     return result;
 }

@@ -1,8 +1,6 @@
 // CQueltDoc: new, open and close.
 #include "QueltDoc.h"
 
-#include <sys/stat.h>
-
 #include <optional>
 
 #include "CmdUI.h"
@@ -13,7 +11,6 @@
 #include "NewFileDlg.h"
 #include "PassCheckDlg.h"
 #include "PasswordDigest.h"
-#include "Paths.h"
 #include "ProfileStore.h"
 #include "QueltDocHost.h"
 #include "StandardIds.h"
@@ -234,24 +231,25 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     m_nOpenMode = mode;
     DeleteContents();
 
-    std::string fsPath;
-    struct stat st {};
-    if (ToFsPath(path, fsPath) && ::stat(fsPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_size == 0) {
-        // An empty file: one item and one empty card; nothing is read and no lock is taken.
+    // What the read tells of the file (that it opens read-only, say) is told once the file is
+    // open: a file that does not open is told only why, and a cancelled password nothing.
+    CQueltData::HeldNotices notices(m_data);
+    GetHostServices().BeginWaitCursor();
+    const int r = m_data.LoadFile(path, 1, mode);
+    GetHostServices().EndWaitCursor();
+    if (r == 0 && m_data.FoundEmptyFile()) {
+        // An empty file: one item and one empty card; nothing is read and no lock is kept. Its
+        // name was walked as any card file's: another user's link there leaves it read-only.
+        m_data.m_lock.Unlock();
         if (!StartWithDefaultHeader()) return FALSE;
-        m_data.StampFile(path);
         m_nCurrentCard = 0;
         SetPathName(path, TRUE);
         SetModifiedFlag(FALSE);
         ComputeColumnWidths();
         GetProfileStore().WriteProfileString("System", "IniFile", path);
+        notices.Tell();
         return TRUE;
     }
-
-    GetHostServices().BeginWaitCursor();
-    const int r = m_data.LoadFile(path, 1, mode);
-    GetHostServices().EndWaitCursor();
     if (r != 1) {
         // Whatever was read goes, and with it any lock the read took.
         m_data.m_lock.Unlock();
@@ -283,6 +281,7 @@ BOOL CQueltDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     SetModifiedFlag(FALSE);
     ComputeColumnWidths();
     GetProfileStore().WriteProfileString("System", "IniFile", path);
+    notices.Tell();
     return TRUE;
 }
 

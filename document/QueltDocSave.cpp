@@ -5,6 +5,7 @@
 #include "Codec932.h"
 #include "CustomFileSaveDlg.h"
 #include "HostServices.h"
+#include "NameStamp.h"
 #include "PathUtil.h"
 #include "Paths.h"
 #include "ProfileStore.h"
@@ -94,9 +95,12 @@ int CQueltDoc::SaveFilterOfOpenMode(int mode) {
 }
 
 BOOL CQueltDoc::IsWritablePath(const CString& path) const {
+    // The file a save writes over, as the walk of the name finds it: another user's link there
+    // is replaced, never written through, so the file it leads to does not count.
     std::string fs;
     struct stat st {};
-    if (ToFsPath(path, fs) && ::stat(fs.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (!CNameStamp::Of(path).IsOthersLink() && ToFsPath(path, fs) &&
+        ::stat(fs.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         // A file no one may write, or one this process may not write, counts as read-only.
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return FALSE;
         if (::access(fs.c_str(), W_OK) != 0) return FALSE;

@@ -5,8 +5,6 @@
 // the rest go on to the host stood in for. A box that answers what the user just did in a
 // dialog the hand-over opened (a wrong password) is no report of the file and is shown at once,
 // before the dialog asks again.
-#include <vector>
-
 #include "StandInHost.h"
 
 class CHandOverMessages : public CStandInHost {
@@ -24,24 +22,17 @@ public:
         CString noticePath;
         CString noticeMessage;
     };
-    // Whether anything is to be told, and what, once the hand-over's file has opened or not: a
-    // file that did not open was not opened read-only, whatever a notice said on the way.
-    bool Any(bool opened) const;
-    Told WhatWasTold(bool opened) const;
+    // Whether anything was told, and what.
+    bool Any() const { return m_count > 0; }
+    const Told& WhatWasTold() const { return m_told; }
 
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
     void ShowReadOnlyNotice(int mode, const CString& path, const CString& message) override;
 
 private:
-    struct Kept {
-        CString text;
-        UINT type = MB_OK;
-        int noticeMode = -1;  // a read-only notice's mode; -1 for a box
-        CString noticePath;
-        CString noticeMessage;
-    };
-    bool Tells(const Kept& kept, bool opened) const { return opened || kept.noticeMode < 0; }
-    std::vector<Kept> m_kept;
+    void Keep(const CString& text, UINT type);
+    Told m_told;
+    int m_count = 0;
     // The dialogs' loops that ran before the hand-over began (a dialog of the user's it came in).
     int m_loopsBefore = 0;
 };

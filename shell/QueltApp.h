@@ -107,9 +107,8 @@ public:
 
     // Requests handed over by later starts, oldest first; command ID_APP_HAND_OVER takes them.
     BOOL TakeHandOver(HandOverRequest& request);
-    // Opens what a handed-over command line names, as at start, and raises the main window;
-    // false when it names a file that did not open.
-    bool OpenHandOver(const HandOverRequest& request);
+    // Opens what a handed-over command line names, as at start, and raises the main window.
+    void OpenHandOver(const HandOverRequest& request);
     // Opens the requests waiting, one at a time: a request that comes while one is opened (its
     // question or dialog open) or while the box of their messages is open waits for it. Between
     // two requests the window repaints and runs its timers; the user's input waits for the

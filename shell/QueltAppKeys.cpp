@@ -79,8 +79,8 @@ void CQueltApp::ServeHandOvers() {
     while (TakeHandOver(request)) {
         {
             CHandOverMessages told;
-            const bool opened = OpenHandOver(request);
-            if (told.Any(opened)) m_handOverMessages.push_back(told.WhatWasTold(opened));
+            OpenHandOver(request);
+            if (told.Any()) m_handOverMessages.push_back(told.WhatWasTold());
         }
         window.Serve();
     }
@@ -135,7 +135,7 @@ void CQueltApp::TellHandOverMessages() {
     ServeHandOvers();  // those that came while the box was open
 }
 
-bool CQueltApp::OpenHandOver(const HandOverRequest& request) {
+void CQueltApp::OpenHandOver(const HandOverRequest& request) {
     // The words are parsed exactly as this process's own were at start.
     CQueltCommandLineInfo info;
     std::vector<CString> own = RequestWords(request);
@@ -149,12 +149,12 @@ bool CQueltApp::OpenHandOver(const HandOverRequest& request) {
         else
             m_pMainWnd->BringWindowToTop();
     }
-    if (info.m_strFileName.IsEmpty()) return true;
+    if (info.m_strFileName.IsEmpty()) return;
     // A name of the web file service is no path: it goes on as it was given.
     const CString& name = info.m_strFileName;
     const CString path =
         IsNetFileName(UnquotedDocumentName(name)) ? name : RequestFilePath(request, name);
-    if (path.IsEmpty()) return false;
+    if (path.IsEmpty()) return;
     const bool print = info.m_nShellCommand == CCommandLineInfo::FilePrint ||
                        info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
     // The documents open before, to tell a file opened for a print from one the user has open.
@@ -166,7 +166,7 @@ bool CQueltApp::OpenHandOver(const HandOverRequest& request) {
     m_nCommandLineCard = CommandLineCardNumber(info);
     CDocument* doc = OpenDocumentFile(path);
     m_nCommandLineCard = 0;  // also when the file was open already and only came forward
-    if (!print || !doc) return doc != nullptr;
+    if (!print || !doc) return;
     // A print asked of a later start is this program's to do, as the start would have done it:
     // without a dialog, on the printer named or the default one; a print that does not come
     // out says why. A file opened only for the print is closed again.
@@ -174,5 +174,4 @@ bool CQueltApp::OpenHandOver(const HandOverRequest& request) {
                                  ? info.m_strPrinterName.GetString()
                                  : nullptr);
     if (std::find(before.begin(), before.end(), doc) == before.end()) doc->OnCloseDocument();
-    return true;
 }

@@ -362,6 +362,48 @@ TEST_F(DocLife, TheReadPasswordIsAskedUntilRightAndACancelLeavesNoLock) {
     doc.OnCloseDocument();
 }
 
+// What the read tells of the file comes once the file is open: a file without write permission
+// is told read-only after its read password, and not at all when the password is cancelled; a
+// reading that stops early is told alone, without the line it could not keep first.
+TEST_F(DocLife, WhatTheReadTellsOfTheFileWaitsUntilTheFileIsOpen) {
+    WithPasswords("open", nullptr);
+    ASSERT_EQ(::chmod(cards, 0444), 0);
+    std::vector<std::string> told;
+    host.OnUnscripted([&](const std::string& text) { told.push_back(text); });
+    for (const char* answer : {static_cast<const char*>(nullptr), "open"}) {
+        SCOPED_TRACE(answer ? answer : "cancelled");
+        const std::size_t before = host.ReadOnlyNotices().size();
+        std::size_t noticesAsked = 0;
+        platform_testing::SetDialogObserver([&](UINT id, CDialog& d) {
+            ASSERT_EQ(id, 247u);
+            noticesAsked = host.ReadOnlyNotices().size() - before;
+            if (!answer) {
+                d.ClickButton(IDCANCEL);
+                return;
+            }
+            d.SetDlgItemText(377, answer);
+            d.ClickButton(IDOK);
+        });
+        TestDoc doc;
+        EXPECT_EQ(doc.OnOpenDocument(cards), answer != nullptr);
+        EXPECT_EQ(noticesAsked, 0u);
+        EXPECT_EQ(host.ReadOnlyNotices().size() - before, answer ? 1u : 0u);
+        if (answer) {
+            EXPECT_EQ(host.ReadOnlyNotices().back().mode, kReadOnlyAttribute);
+        }
+    }
+    EXPECT_TRUE(told.empty());
+
+    platform_testing::SetDialogObserver(nullptr);
+    static const char bytes[] = "a\r\nx\0y\r\n\"open\r\n";
+    Put(dir + "/stops.csv", std::string(bytes, sizeof bytes - 1));
+    const CString stops = P("stops.csv");
+    TestDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(stops));
+    EXPECT_EQ(told, std::vector<std::string>{"データを最後まで読み込めませんでした - " + CStringToUtf8(stops) +
+                                             "\n3行目から始まる値の引用符が閉じていません。"});
+}
+
 TEST_F(DocLife, AWritePasswordIsAskedOnEverySaveAndSaveAs) {
     WithPasswords(nullptr, "save");
     platform_testing::SetDialogObserver([](UINT id, CDialog&) { ADD_FAILURE() << id; });

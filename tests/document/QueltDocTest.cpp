@@ -62,6 +62,7 @@ TEST_F(Documents, ANewDocumentHasOneItemAndOneCard) {
 }
 
 TEST_F(Documents, AnEmptyFileOpensWithTheDefaultHeader) {
+    GetProfileStore().WriteProfileInt("System", "SharedFile", 1);
     const CString path = File("empty.qcsv", "");
     CQueltDoc doc;
     handOver.openMode = 1;
@@ -72,7 +73,10 @@ TEST_F(Documents, AnEmptyFileOpensWithTheDefaultHeader) {
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_EQ(doc.GetTitle(), "empty.qcsv");
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.GetData().IsReadOnly());
     EXPECT_EQ(GetProfileStore().GetProfileString("System", "IniFile", ""), path);
+    // Nothing is read, and no lock is kept.
+    EXPECT_NE(::access((dir + "/empty.qcsv.lock").c_str(), F_OK), 0);
 }
 
 TEST_F(Documents, TheOpenModeHandedOverIsTakenOnceAndRememberedForThePath) {

@@ -737,9 +737,9 @@ TEST_F(Keys, HandedOverReadOnlyNoticesJoinTheBoxAndAnUnreadableFileIsToldOnce) {
 }
 
 // A later start hands over the other member's link to the user's private card file. The file
-// opens read-only and that alone is told; when it does not open after all (the name replaced
-// while it was read, a file in UTF-16) only why is told, and a read password cancelled tells
-// nothing: a file that did not open was not opened read-only.
+// opens read-only and that alone is told, an empty one too; when it does not open after all (the
+// name replaced while it was read, a file in UTF-16) only why is told, and a read password
+// cancelled tells nothing: a file that did not open was not opened read-only.
 TEST_F(Keys, AHandedOverLinkOfAnotherUserIsToldAsWhatBecameOfTheFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
     GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
@@ -755,6 +755,7 @@ TEST_F(Keys, AHandedOverLinkOfAnotherUserIsToldAsWhatBecameOfTheFile) {
     };
     const std::string cards = "a\r\n1\r\n";
     link("D.qcsv", cards);
+    link("E.qcsv", "");
     link("R.qcsv", cards);
     Put(shared("R.qcj"), "{\"prop\":{\"IsFirstLineItem\":1}}\r\n");
     Put(shared("other.qcsv"), cards);
@@ -785,6 +786,7 @@ TEST_F(Keys, AHandedOverLinkOfAnotherUserIsToldAsWhatBecameOfTheFile) {
         bool notice;
     } cases[] = {
         {"D.qcsv", {}, true},
+        {"E.qcsv", {}, true},
         {"R.qcsv", failed("R.qcsv", "読み込む間にファイル名の指すものが入れ替わったため、読み込みません。"), false},
         {"U.qcsv", failed("U.qcsv", "UTF-16で書かれたファイルは読み込めません。"), false},
         {"P.qcsv", {}, false},
@@ -812,7 +814,7 @@ TEST_F(Keys, AHandedOverLinkOfAnotherUserIsToldAsWhatBecameOfTheFile) {
         }
     }
     platform_testing::SetDialogObserver(nullptr);
-    EXPECT_EQ(Children().size(), 1u);
+    EXPECT_EQ(Children().size(), 2u);
 }
 
 // A handed-over file with a read password: a wrong password is told at once, over the question,
@@ -897,10 +899,10 @@ TEST_F(Keys, AHandOverShowsAtOnceOnlyWhatItsOwnDialogsAnswer) {
         dialog.DoModal();
         platform_testing::SetDialogObserver(nullptr);
         EXPECT_EQ(boxes, 1) << "told within the dialog";
-        EXPECT_FALSE(kept.Any(true));
+        EXPECT_FALSE(kept.Any());
         AfxMessageBox(CString("kept"), MB_OK);  // outside the dialog: the file's report
         EXPECT_EQ(told.size(), 1u);
-        EXPECT_TRUE(kept.Any(false));
+        EXPECT_TRUE(kept.Any());
     }
 
     // A request that comes while the user's dialog stands, naming a file that does not open.

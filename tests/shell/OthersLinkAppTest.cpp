@@ -6,6 +6,9 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 #include <dirent.h>
 #include <grp.h>
@@ -27,9 +30,12 @@
 #include "HostServices.h"
 #include "ItemPropSheet.h"
 #include "KeycustArray.h"
-#include "ProfileStore.h"
+#include "NameWalk.h"
+#include "PasswordDigest.h"
 #include "PropertyPage.h"
 #include "PropertySheet.h"
+#include "ProfileStore.h"
+#include "QueltData.h"
 #include "QueltDoc.h"
 #include "QueltView.h"
 #include "ReplaceFileDlg.h"
@@ -255,6 +261,134 @@ TEST_F(OthersLinkApp, AWayThroughAnotherUsersLinkIsToldAsTheirLinkWhereverItIs) 
         ASSERT_EQ(ActiveDoc(), cards);
     }
     EXPECT_EQ(AllValues().find("4711"), std::string::npos);
+}
+
+// Another user's link to the user's private card file, opened by each road to the document's
+// open: 開く, the command line of a first start, the recent-file list and a dropped file. A file
+// that opens is told as a read-only notice alone, an empty one too (and no save writes through
+// the link); one whose name is replaced while it is read, or that cannot be read, is told only
+// why it did not open; a cancelled read password tells nothing.
+TEST_F(OthersLinkApp, AnotherUsersLinkOpenedByAnyRoadIsToldOnlyAsWhatBecameOfIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    GetProfileStore().WriteProfileInt("System", "IniFileMode", 2);
+    const auto stop = [&] {
+        if (app && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> open;
+    } roads[] = {
+        {"開く",
+         [&](const std::string& path) {
+             ASSERT_TRUE(Start());
+             fileAnswer = path;
+             Send(ID_FILE_OPEN);
+         }},
+        {"command line", [&](const std::string& path) { ASSERT_TRUE(Start({path.c_str()})); }},
+        {"recent files",
+         [&](const std::string& path) {
+             GetProfileStore().WriteProfileString("Recent File List", "File1", path.c_str());
+             ASSERT_TRUE(Start());
+             Send(ID_FILE_MRU_FILE1);
+         }},
+        {"dropped",
+         [&](const std::string& path) {
+             ASSERT_TRUE(Start());
+             QMimeData dropped;
+             dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+             QWidget* main = Main()->GetWidget();
+             const QPoint at = main->rect().center();
+             QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(main, &enter);
+             QApplication::sendEvent(main, &drop);
+             QApplication::processEvents();
+         }},
+    };
+    const std::string cards = "a\r\n1\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;  // why it did not open; nullptr: no box at all
+        bool opens;
+    } cases[] = {
+        {"D", cards, nullptr, true},
+        {"E", "", nullptr, true},
+        {"R", cards, "読み込む間にファイル名の指すものが入れ替わったため、読み込みません。", false},
+        {"U", std::string("\xFF\xFE" "a\0\r\0\n\0", 8), "UTF-16で書かれたファイルは読み込めません。", false},
+        {"P", cards, nullptr, false},
+    };
+    steps[247] = [](CDialog& d) { d.ClickButton(IDCANCEL); };  // the read password
+    int n = 0;
+    for (const auto& road : roads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + " " + c.name);
+            const std::string name = c.name + std::to_string(++n), card = name + ".qcsv";
+            if (c.name == std::string("P")) {
+                // The settings file beside the link's name asks for a read password.
+                Put(F(card), cards);
+                CQueltData data;
+                ASSERT_EQ(data.LoadFile(F(card).c_str(), 0, 0), 1);
+                data.m_property.m_readPass = PasswordDigest("right");
+                data.m_property.m_property = 1;
+                data.SavePropertyFile(F(card).c_str());
+                ASSERT_EQ(::unlink(F(card).c_str()), 0);
+            }
+            const std::string target = PrivateLink(card, c.bytes);
+            // The name is replaced once the card file is open, while the settings beside it
+            // are read (they are read once before, for the window to open).
+            const bool replaced = c.name == std::string("R");
+            if (replaced) {
+                Put(F(name + ".qcj"), "{\"prop\":{\"IsFirstLineItem\":1}}\r\n");
+                Put(F(name + "-other.qcsv"), cards);
+            }
+            bool cardOpen = false;
+            platform_testing::SetBetweenLookAndOpen([&](const std::string& walked) {
+                if (!replaced) return;
+                if (walked == F(card)) cardOpen = true;
+                if (cardOpen && walked == F(name + ".qcj"))
+                    ::rename(F(name + "-other.qcsv").c_str(), F(card).c_str());
+            });
+            messages.clear();
+            const std::size_t before = host.ReadOnlyNotices().size();
+            road.open(F(card));
+            platform_testing::SetBetweenLookAndOpen(nullptr);
+            if (!app) continue;
+            std::vector<std::string> told;
+            if (c.why) told.push_back("ファイルが開けません - " + F(card) + "\n" + c.why);
+            EXPECT_EQ(messages, told);
+            const std::vector<CScriptedHost::Notice> notices(
+                host.ReadOnlyNotices().begin() + static_cast<std::ptrdiff_t>(before),
+                host.ReadOnlyNotices().end());
+            CQueltDoc* doc = ActiveDoc();
+            if (c.opens && doc) {
+                EXPECT_TRUE(doc->GetData().IsReadOnly());
+                EXPECT_EQ(notices.size(), 1u);
+                if (!notices.empty()) {
+                    EXPECT_EQ(notices[0].mode, kReadOnlyOthersLink);
+                    EXPECT_EQ(CStringToUtf8(notices[0].path), F(card));
+                    const std::string notice = CStringToUtf8(notices[0].message);
+                    EXPECT_NE(notice.find("（nobody）が作ったリンクです。リンク先は " + target + " です。"),
+                              std::string::npos)
+                        << notice;
+                }
+                // A changed card is not saved through the link.
+                doc->GetData().WritableCardAt(0)->SetValue(0, "changed");
+                doc->SetModifiedFlag(TRUE);
+                Send(ID_FILE_SAVE);
+                EXPECT_EQ(Slurp(target), c.bytes);
+                struct stat st {};
+                EXPECT_TRUE(::lstat(F(card).c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+                doc->SetModifiedFlag(FALSE);
+            } else {
+                EXPECT_EQ(doc != nullptr, c.opens);
+                EXPECT_TRUE(notices.empty()) << CStringToUtf8(notices[0].message);
+            }
+            stop();
+        }
+    }
 }
 
 // The search CGI's form-page template, typed by the user or preset in a settings file that the

@@ -665,6 +665,49 @@ TEST_F(Saving, ACardFileOpenedThroughAnotherUsersLinkIsToldAndReadOnly) {
     ::closedir(folder);
 }
 
+// The other member of the shared folder puts a link of theirs at the name of the user's open card
+// file, to a file the user may write or to one no one may: the save asks the same either way
+// (the link is replaced, never written through, so the file it leads to counts for nothing), and
+// on the default answer nothing is written.
+TEST_F(Saving, ASaveOverAnotherUsersLinkAsksTheSameWhateverItLeadsTo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user takes privilege to make";
+    const std::string privateDir = dir + "/private";
+    ASSERT_EQ(::mkdir(privateDir.c_str(), 0700), 0);
+    ASSERT_TRUE(Start());
+    const struct {
+        const char* name;
+        mode_t mode;
+    } targets[] = {{"writable.qcsv", 0600}, {"readonly.qcsv", 0400}};
+    for (const auto& [name, mode] : targets) {
+        SCOPED_TRACE(name);
+        const std::string card = files + "/" + name;
+        const std::string secret = privateDir + "/" + name;
+        Put(secret, "a\r\nprivate\r\n");
+        ASSERT_EQ(::chmod(secret.c_str(), mode), 0);
+        auto* doc = dynamic_cast<CQueltDoc*>(app->OpenDocumentFile(WriteFile(name, "a\r\nmine\r\n")));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(::unlink(card.c_str()), 0);
+        ASSERT_EQ(::symlink(secret.c_str(), card.c_str()), 0);
+        ASSERT_EQ(::lchown(card.c_str(), 65534, 65534), 0);
+        doc->GetData().WritableCardAt(0)->SetValue(0, "changed");
+        doc->SetModifiedFlag(TRUE);
+        const std::size_t asked = host.Questions().size();
+        host.Answer(IDNO);
+        Main()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+        QApplication::processEvents();
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(asked), texts.end()),
+                  std::vector<std::string>{std::string(name) + " は他で変更されています。上書きしますか？"});
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Slurp(secret), "a\r\nprivate\r\n");
+        struct stat st {};
+        EXPECT_TRUE(::lstat(card.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+        doc->SetModifiedFlag(FALSE);
+        Main()->MDIGetActive()->SendMessage(WM_CLOSE);
+        QApplication::processEvents();
+    }
+}
+
 // Another user puts a named pipe at the settings file's name while the file is open: Ctrl+S
 // asks, and on Yes puts a settings file in the pipe's place; the pipe gets nothing, and the
 // file opens with its settings again.
