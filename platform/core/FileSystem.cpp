@@ -246,51 +246,6 @@ BOOL RemoveDirectory(LPCTSTR path) {
     return Fs(path, fs) && ::rmdir(fs.c_str()) == 0;
 }
 
-BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL bFailIfExists) {
-    std::string from, to;
-    if (!Fs(existingPath, from) || !Fs(newPath, to)) return FALSE;
-    const DWORD source = GetFileAttributes(existingPath);
-    if (source == INVALID_FILE_ATTRIBUTES) return FALSE;
-    if (source & FILE_ATTRIBUTE_DIRECTORY) {
-        errno = EISDIR;
-        return FALSE;
-    }
-    const DWORD target = GetFileAttributes(newPath);
-    if (target != INVALID_FILE_ATTRIBUTES) {
-        if (bFailIfExists) {
-            errno = EEXIST;
-            return FALSE;
-        }
-        if (target & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
-            errno = (target & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EACCES;
-            return FALSE;
-        }
-    }
-    CFile in, out;
-    CFileException error;
-    if (!in.Open(existingPath, CFile::modeRead | CFile::typeBinary, &error) ||
-        !out.Open(newPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::modeNoLeave,
-                  &error)) {
-        errno = error.m_lOsError ? error.m_lOsError : EIO;
-        return FALSE;
-    }
-    try {
-        std::vector<char> buf(1 << 16);
-        for (;;) {
-            const UINT n = in.Read(buf.data(), static_cast<UINT>(buf.size()));
-            if (n == 0) break;
-            out.Write(buf.data(), n);
-        }
-        in.Close();
-        out.Close();
-    } catch (const CFileException& e) {
-        out.Abort();
-        errno = e.m_lOsError ? e.m_lOsError : EIO;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL FindFiles(LPCTSTR pattern, std::vector<FileFindData>& found) {
     found.clear();
     std::string fs;

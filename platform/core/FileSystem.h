@@ -40,10 +40,6 @@ BOOL CreateDirectory(LPCTSTR path, LPVOID securityAttributes = nullptr);
 BOOL DeleteFile(LPCTSTR path);
 // Deletes an empty folder.
 BOOL RemoveDirectory(LPCTSTR path);
-// Copies a file. The copy is written beside the target and renamed into place, so the target is
-// either the old file or the whole copy. With bFailIfExists an existing target is an error; a
-// read-only target is always refused.
-BOOL CopyFile(LPCTSTR existingPath, LPCTSTR newPath, BOOL bFailIfExists);
 
 // One entry found by FindFiles.
 struct FileFindData {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -34,13 +33,6 @@ protected:
         return path;
     }
     static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-    int Entries() {
-        int n = 0;
-        DIR* d = ::opendir(dir.c_str());
-        while (const dirent* e = ::readdir(d)) n += e->d_name[0] != '.' || e->d_name[1] == 'q';
-        ::closedir(d);
-        return n;
-    }
     std::string dir;
 };
 
@@ -186,36 +178,6 @@ TEST_F(FileSystemTest, CreateAndDelete) {
     EXPECT_TRUE(Exists(ro));
     EXPECT_FALSE(DeleteFile(sub.c_str()));
     EXPECT_TRUE(Exists(sub));
-}
-
-TEST_F(FileSystemTest, CopyReplacesTheTargetWholeOrNotAtAll) {
-    const std::string src = Put("src.csv", std::string(200000, 'S'));
-    const std::string dst = Put("dst.csv", "old");
-
-    EXPECT_FALSE(CopyFile(src.c_str(), dst.c_str(), TRUE));
-    EXPECT_EQ(Slurp(dst), "old");
-
-    // A disk that fills part-way leaves the old target and no temporary file behind.
-    const int before = Entries();
-    platform_testing::FailWritesAfter(70000, ENOSPC);
-    EXPECT_FALSE(CopyFile(src.c_str(), dst.c_str(), FALSE));
-    EXPECT_EQ(errno, ENOSPC);
-    platform_testing::FailWritesAfter(-1, 0);
-    EXPECT_EQ(Slurp(dst), "old");
-    EXPECT_EQ(Entries(), before);
-
-    EXPECT_TRUE(CopyFile(src.c_str(), dst.c_str(), FALSE));
-    EXPECT_EQ(Slurp(dst), Slurp(src));
-    const std::string fresh = dir + "/fresh.csv";
-    EXPECT_TRUE(CopyFile(src.c_str(), fresh.c_str(), TRUE));
-    EXPECT_EQ(Slurp(fresh), Slurp(src));
-
-    ::chmod(dst.c_str(), 0444);
-    EXPECT_FALSE(CopyFile(Put("new.csv", "new").c_str(), dst.c_str(), FALSE));
-    EXPECT_EQ(errno, EACCES);
-    EXPECT_EQ(Slurp(dst), Slurp(src));
-    EXPECT_FALSE(CopyFile((dir + "/missing").c_str(), fresh.c_str(), FALSE));
-    EXPECT_FALSE(CopyFile(dir.c_str(), fresh.c_str(), FALSE));
 }
 
 }  // namespace
