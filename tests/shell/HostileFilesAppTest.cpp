@@ -292,8 +292,9 @@ TEST_F(HostileFiles, EachIsAnsweredInTimeAndMemoryWithItsReasonOnOneLine) {
          "a,b\n1,\"" + lines, "", "",
          {"データを最後まで読み込めませんでした - @\n2行目から始まる値の引用符が閉じていません。"},
          false},
+        // 3.6 of the sanitizer build's 4 seconds on a quiet machine: a busy one went past them.
         {"a million repeats of the last item in one card of an XML card file", "repeats.xml",
-         repeated, "", "", {}, true},
+         repeated, "", "", {}, true, 2.0},
         {"30,000 elements of names of 1,000 characters away from their places", "away.xml",
          longNames, "", "", {}, true, 2.0},
         {"a million empty lines in an XML card file", "lines.xml", "<QUELT>" + lines + "</QUELT>",
