@@ -150,7 +150,7 @@ __attribute__((constructor(101))) void Start() {
 bool InExecutable(uintptr_t address) { return address >= g_textStart && address < g_textEnd; }
 
 // The folder an environment variable names, without a trailing '/': the XDG folders fall back
-// to their usual places under $HOME as the specification of those variables says. False when it
+// to their usual places under $HOME, as the XDG base directory rules have it. False when it
 // names none (unset, empty or relative): a pattern beginning with it matches nothing.
 bool FolderOf(const char* name, size_t length, char* out, size_t size) {
     char variable[32];
