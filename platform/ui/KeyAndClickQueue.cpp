@@ -268,9 +268,12 @@ private:
         });
     }
     // fcitx5 focused the context anew: when the key with the input method went there, it found
-    // the composition gone, and what it did is dropped.
+    // the composition gone, and what it did is dropped. A key that has already reached the
+    // program or committed text has done its work (F6 has switched the window): typed again, it
+    // would do it twice.
     void Refocused(const QString& path, const std::function<void()>& drop) {
-        if (!m_inputMethodBusy || m_key.lost || m_key.context.isEmpty() || path != m_key.context)
+        if (!m_inputMethodBusy || m_key.lost || m_key.context.isEmpty() || path != m_key.context ||
+            m_key.passed || m_key.committed)
             return;
         m_key.lost = true;
         drop();
