@@ -270,10 +270,13 @@ private:
     // fcitx5 focused the context anew: when the key with the input method went there, it found
     // the composition gone, and what it did is dropped. A key that has already reached the
     // program or committed text has done its work (F6 has switched the window): typed again, it
-    // would do it twice.
+    // would do it twice. With no composition under way there was nothing to lose: fcitx5 focuses
+    // the context before it takes the key, which then does there what it would have done anyway.
+    // Typed again, it would do it twice too, since the press fcitx5 passes on may come to the
+    // program only after it has answered, too late to be dropped.
     void Refocused(const QString& path, const std::function<void()>& drop) {
         if (!m_inputMethodBusy || m_key.lost || m_key.context.isEmpty() || path != m_key.context ||
-            m_key.passed || m_key.committed)
+            m_key.passed || m_key.committed || m_kept.empty())
             return;
         m_key.lost = true;
         drop();
