@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "FcitxContextWatch.h"
@@ -113,9 +113,15 @@ private:
         QPointer<QObject> context;
         std::function<void()> done;
     };
-    FcitxSwitch() : m_contexts([this](const QString& path) { Heard(path); }, this) {
+    FcitxSwitch()
+        : m_contexts([this](const QString& service, const QString& path,
+                            const QString& inputMethod) { Heard(service, path, inputMethod); },
+                     this) {
         if (QWindow* focus = QGuiApplication::focusWindow()) m_known.push_back(focus);
         m_contexts.Listen();
+        // The module focuses the contexts anew as the focus moves: what fcitx5 says of them
+        // until it has answered what the module sent then is no news.
+        connect(qGuiApp, &QGuiApplication::focusObjectChanged, this, [this] { FocusMoved(); });
         m_contextTimeout.setSingleShot(true);
         m_contextTimeout.setInterval(kFcitxAnswerTimeoutMs);
         connect(&m_contextTimeout, &QTimer::timeout, this, [this] { ContextFocused(); });
@@ -142,10 +148,43 @@ private:
         return false;
     }
     // fcitx5 told the module the input method of the context at this path.
-    void Heard(const QString& path) {
-        const bool fresh = m_paths.insert(path).second;
+    void Heard(const QString& service, const QString& path, const QString& inputMethod) {
+        const auto [told, fresh] = m_inputMethods.try_emplace(path, inputMethod);
+        const bool again = !fresh && told->second == inputMethod;
+        told->second = inputMethod;
         if (fresh && m_awaited && m_awaited == QGuiApplication::focusWindow()) ContextFocused();
+        if (again && m_focusMoves == 0) Refocused(service, path);
+        m_focused = path;
     }
+    void FocusMoved() {
+        ++m_focusMoves;
+        WhenDesktopInputMethodAnswered(this, [this] { --m_focusMoves; });
+    }
+    // fcitx5 gave the context the focus again without the program having moved it: fcitx5 had
+    // taken it away by itself. It does so once for each new context, when the module's word that
+    // puts the context into the display's group comes to it through the X server, which may be
+    // well after the keys typed there have come by the bus; the context then loses what it was
+    // composing, and the next key focuses it again.
+    void Refocused(const QString& service, const QString& path) {
+        const auto drop = [service, path] {
+            QDBusMessage reset = QDBusMessage::createMethodCall(
+                service, path, QStringLiteral("org.fcitx.Fcitx.InputContext1"),
+                QStringLiteral("Reset"));
+            FcitxConnection().send(reset);
+        };
+        std::erase_if(m_refocusWatchers, [](const RefocusWatcher& w) { return !w.context; });
+        const std::vector<RefocusWatcher> watchers = m_refocusWatchers;
+        for (const RefocusWatcher& w : watchers)
+            if (w.context) w.refocused(path, drop);
+    }
+
+public:
+    void WatchRefocus(QObject* context, RefocusCall refocused) {
+        m_refocusWatchers.push_back(RefocusWatcher{context, std::move(refocused)});
+    }
+    const QString& Focused() const { return m_focused; }
+
+private:
     // The window waited for has its context focused (or has waited long enough).
     void ContextFocused() {
         if (!m_awaited) return;
@@ -205,14 +244,24 @@ private:
         const QWidget* focus = w->window()->focusWidget();
         return focus && (focus == w || w->isAncestorOf(focus));
     }
-    static void Send(bool open) {
+    void Send(bool open) {
+        // Switched by the program: the context tells its input method anew.
+        FocusMoved();
         FcitxConnection().send(
             FcitxCall(QStringLiteral("org.fcitx.Fcitx.Controller1"),
                       open ? QStringLiteral("Activate") : QStringLiteral("Deactivate")));
     }
 
+    struct RefocusWatcher {
+        QPointer<QObject> context;
+        RefocusCall refocused;
+    };
     FcitxContextWatch m_contexts;
-    std::set<QString> m_paths;  // the contexts fcitx5 has told of
+    // The contexts fcitx5 has told of, each with the input method it told of last.
+    std::map<QString, QString> m_inputMethods;
+    int m_focusMoves = 0;  // moves of the focus (or switches) whose words fcitx5 has yet to answer
+    QString m_focused;     // the context fcitx5 told of last: the one that has the focus
+    std::vector<RefocusWatcher> m_refocusWatchers;
     std::vector<QPointer<QWindow>> m_known;
     QPointer<QWindow> m_awaited;  // new to the keyboard: its context is not focused yet
     QTimer m_contextTimeout;
@@ -281,6 +330,16 @@ bool DesktopInputMethodSwitching() {
     if (!KeysGoThroughDesktopInputMethod()) return false;
     FcitxSwitch* sw = FcitxSwitch::Instance();
     return sw && sw->Switching();
+}
+
+QString FocusedDesktopInputContext() {
+    FcitxSwitch* sw = KeysGoThroughDesktopInputMethod() ? FcitxSwitch::Instance() : nullptr;
+    return sw ? sw->Focused() : QString();
+}
+
+void WatchDesktopInputMethodRefocus(QObject* context, RefocusCall refocused) {
+    if (!KeysGoThroughDesktopInputMethod()) return;
+    if (FcitxSwitch* sw = FcitxSwitch::Instance()) sw->WatchRefocus(context, std::move(refocused));
 }
 
 void WhenDesktopInputMethodSwitched(QObject* context, std::function<void()> done) {

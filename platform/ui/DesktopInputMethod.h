@@ -5,6 +5,7 @@
 // since the toolkit's Latin hint reaches no input method that ignores hints. "Off" is the input
 // method's own inactive state, which its own key (the trigger key) turns on again: the user can
 // always switch Japanese input back on.
+#include <QString>
 #include <functional>
 
 class QObject;
@@ -40,3 +41,12 @@ void WatchDesktopInputMethod();
 bool DesktopInputMethodSwitching();
 // Calls done (with context alive) once no such request waits; at once when none does.
 void WhenDesktopInputMethodSwitched(QObject* context, std::function<void()> done);
+// The input context that has the focus as fcitx5 last told (its path on the bus); empty before it
+// told of one.
+QString FocusedDesktopInputContext();
+// Calls refocused (with context alive) each time fcitx5 gives an input context of the program
+// the focus back after taking it away by itself, without the program having moved the focus:
+// what the context was composing is gone, and the key that came next began anew. It is handed
+// the context's path and a call that drops what the context composes since.
+using RefocusCall = std::function<void(const QString& path, std::function<void()> drop)>;
+void WatchDesktopInputMethodRefocus(QObject* context, RefocusCall refocused);

@@ -1,8 +1,10 @@
 #include "FcitxContextWatch.h"
 
 #include <QDBusConnection>
+#include <QList>
+#include <QVariant>
 
-FcitxContextWatch::FcitxContextWatch(std::function<void(const QString&)> heard, QObject* parent)
+FcitxContextWatch::FcitxContextWatch(Callback heard, QObject* parent)
     : QObject(parent), m_heard(std::move(heard)) {}
 
 bool FcitxContextWatch::Listen() {
@@ -18,5 +20,8 @@ bool FcitxContextWatch::Listen() {
 }
 
 void FcitxContextWatch::Heard(const QDBusMessage& message) {
-    if (m_heard) m_heard(message.path());
+    // The input method's display name, its unique name, its language.
+    const QList<QVariant> args = message.arguments();
+    const QString inputMethod = args.size() > 1 ? args[1].toString() : QString();
+    if (m_heard) m_heard(message.service(), message.path(), inputMethod);
 }

@@ -3,6 +3,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -46,6 +48,15 @@ namespace {
 // while the input method is being turned on or off for the window with the keyboard. Else the
 // keys meant for the dialog a command opens would reach the input context of the window it
 // stands over, or none, or the dialog's in its old state, and arrive as Latin letters.
+//
+// fcitx5 may take the focus from a window's input context by itself and drop what it was
+// composing there (it does so once for each new context, when the module's word that puts the
+// context into the display's group comes to it through the X server, which may be well after the
+// keys typed into a dialog just opened); the next key focuses the context again and begins anew.
+// So the keys of the composition under way are kept (from its first key until text is committed,
+// or a key passes it by with nothing composed), and when the key with the input method turns out
+// to have found its context focused anew, what it did is dropped and the kept keys go again
+// before it, as typed.
 class KeyAndClickQueue : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeyAndClickQueue(QObject* parent) : QObject(parent) {
@@ -60,6 +71,39 @@ public:
             m_clicksOnTheWay = 0;
             SendWhenFree();
         });
+        if (KeysGoThroughDesktopInputMethod()) {
+            qApp->installEventFilter(this);
+            // Keys typed elsewhere are no part of the composition there.
+            connect(qGuiApp, &QGuiApplication::focusObjectChanged, this, [this] {
+                m_kept.clear();
+                m_composing = false;
+            });
+            WatchDesktopInputMethodRefocus(
+                this, [this](const QString& path, auto drop) { Refocused(path, std::move(drop)); });
+        }
+    }
+    // What the key with the input method did: text committed, the key passed on to the widget;
+    // and whether the input method composes. After the context was found focused anew, what the
+    // key did goes unseen, since it goes again.
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+                if (m_inputMethodBusy && m_key.lost) return true;
+                // A press the input method took never comes here, not even as a shortcut.
+                if (e->type() != QEvent::KeyRelease && m_inputMethodBusy) m_key.passed = true;
+                return false;
+            case QEvent::InputMethod: {
+                if (m_inputMethodBusy && m_key.lost) return true;
+                const auto* im = static_cast<const QInputMethodEvent*>(e);
+                m_composing = !im->preeditString().isEmpty();
+                if (m_inputMethodBusy && !im->commitString().isEmpty()) m_key.committed = true;
+                return false;
+            }
+            default:
+                return false;
+        }
     }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -87,7 +131,7 @@ public:
                 SendWhenFree();
                 return true;
             }
-            HandedToTheInputMethod();
+            HandedToTheInputMethod(*key);
             return false;
         }
         if (m_onTheWay > 0) {
@@ -103,7 +147,7 @@ public:
             SendWhenFree();
             return true;
         }
-        HandedToTheInputMethod();
+        HandedToTheInputMethod(*key);
         return false;
     }
 
@@ -206,17 +250,57 @@ private:
     }
     // The key going on now reaches the input method (when the keys go through one) as the
     // toolkit takes it, right after this; the keys behind it wait until it has answered.
-    void HandedToTheInputMethod() {
+    void HandedToTheInputMethod(const xcb_key_press_event_t& key) {
         if (!KeysGoThroughDesktopInputMethod()) return;
         m_inputMethodBusy = true;
+        m_key = KeyWithTheInputMethod{key, QGuiApplication::focusObject()};
+        // The context it goes to, when the place takes the input method.
+        if (QInputMethod::queryFocusObject(Qt::ImEnabled, QVariant()).toBool())
+            m_key.context = FocusedDesktopInputContext();
         const int serial = ++m_inputMethodSerial;
         QTimer::singleShot(0, this, [this, serial] {
             WhenDesktopInputMethodAnswered(this, [this, serial] {
                 if (serial != m_inputMethodSerial) return;
+                Answered();
                 m_inputMethodBusy = false;
                 SendWhenFree();
             });
         });
+    }
+    // fcitx5 focused the context anew: when the key with the input method went there, it found
+    // the composition gone, and what it did is dropped. A key that has already reached the
+    // program or committed text has done its work (F6 has switched the window): typed again, it
+    // would do it twice. With no composition under way there was nothing to lose: fcitx5 focuses
+    // the context before it takes the key, which then does there what it would have done anyway.
+    // Typed again, it would do it twice too, since the press fcitx5 passes on may come to the
+    // program only after it has answered, too late to be dropped.
+    void Refocused(const QString& path, const std::function<void()>& drop) {
+        if (!m_inputMethodBusy || m_key.lost || m_key.context.isEmpty() || path != m_key.context ||
+            m_key.passed || m_key.committed || m_kept.empty())
+            return;
+        m_key.lost = true;
+        drop();
+    }
+    // The input method has answered the key: it joins the composition's keys, or ends them; or,
+    // when it found its context focused anew, the composition's keys go again, and it after them.
+    void Answered() {
+        const xcb_key_press_event_t key = m_key.key;
+        const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
+        // The key was for a place that has lost the caret meanwhile (its command opened a dialog):
+        // it begins nothing in the new one.
+        if (m_key.place != QGuiApplication::focusObject()) m_kept.clear();
+        if (m_key.lost) {
+            m_kept.push_back(key);
+            m_waiting.insert(m_waiting.begin(), m_kept.begin(), m_kept.end());
+            m_kept.clear();
+        } else if (m_key.place != QGuiApplication::focusObject() || m_key.committed ||
+                   (press && m_key.passed && !m_composing)) {
+            m_kept.clear();
+        } else if ((press && !m_key.passed) || !m_kept.empty()) {
+            // A key the input method took, and whatever follows it until the composition ends.
+            m_kept.push_back(key);
+        }
+        m_key = {};
     }
 
 public:
@@ -330,6 +414,17 @@ private:
     int m_clicksOnTheWay = 0;
     QTimer m_clickBack;
     bool m_switchAwaited = false;
+    // The key the input method has yet to answer, and what came of it.
+    struct KeyWithTheInputMethod {
+        xcb_key_press_event_t key{};
+        QPointer<QObject> place;  // what had the caret then
+        QString context;          // the input context it went to
+        bool passed = false;      // the press reached the program
+        bool committed = false;   // the input method committed text
+        bool lost = false;        // its context was found focused anew
+    } m_key;
+    std::deque<xcb_key_press_event_t> m_kept;  // the keys of the composition under way
+    bool m_composing = false;
 };
 
 QPointer<KeyAndClickQueue> g_queue;
